@@ -1,0 +1,77 @@
+# Build-wide settings: compiler cache, linker, warnings and the helpers that
+# tests and benchmarks use to register themselves.
+
+find_program(QUELDA_CCACHE ccache)
+if(QUELDA_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_C_COMPILER_LAUNCHER ${QUELDA_CCACHE})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${QUELDA_CCACHE})
+endif()
+
+# lld links the many test programs several times faster than bfd.
+find_program(QUELDA_LLD ld.lld)
+if(QUELDA_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
+add_compile_options(-Wall -Wextra)
+# Keep file paths relative in debug info so the cache is shared across clones.
+add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+
+# The Qt headers nearly every native file includes; one precompiled header is
+# built for the program library and reused by every test.
+set(QUELDA_PCH_HEADERS
+    <QtCore/QObject>
+    <QtCore/QString>
+    <QtCore/QStringList>
+    <QtCore/QList>
+    <QtCore/QHash>
+    <QtCore/QMap>
+    <QtCore/QVariant>
+    <QtCore/QPointer>
+    <QtCore/QJsonObject>
+    <QtCore/QJsonArray>
+    <QtCore/QJsonValue>
+    <QtCore/QAbstractListModel>
+    <QtCore/QTimer>
+    <QtGui/QColor>
+    <QtGui/QFont>
+    <QtQml/qqmlregistration.h>
+    <QtQml/QQmlListProperty>
+)
+
+set(QUELDA_TEST_RUNNER ${CMAKE_SOURCE_DIR}/tests/run-test.sh)
+
+# quelda_add_test(<name> LABEL <folder> SOURCES <files...> [LIBS <libs...>] [QUICK])
+# A QUICK test runs the QML test files of the folder <name> beside its sources.
+# Every test runs offscreen with a fresh, empty HOME so that nothing touches
+# the user's own data folder.
+function(quelda_add_test name)
+    cmake_parse_arguments(T "QUICK" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE queldalib Qt6::Test ${T_LIBS})
+    if(T_QUICK)
+        target_link_libraries(${name} PRIVATE queldalibplugin Qt6::QuickTest)
+    else()
+        target_precompile_headers(${name} REUSE_FROM quelda_test_pch)
+    endif()
+    if(T_QUICK)
+        add_test(NAME ${name} COMMAND ${QUELDA_TEST_RUNNER} $<TARGET_FILE:${name}>
+                 -input ${CMAKE_CURRENT_SOURCE_DIR}/${name})
+    else()
+        add_test(NAME ${name} COMMAND ${QUELDA_TEST_RUNNER} $<TARGET_FILE:${name}>)
+    endif()
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 300)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${T_LABEL}"
+        TIMEOUT ${T_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QUELDA_TESTDATA=${CMAKE_SOURCE_DIR}/tests/data;QUELDA_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}")
+endfunction()
+
+# quelda_add_bench(<name> SOURCES <files...> [LIBS <libs...>])
+function(quelda_add_bench name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_link_libraries(${name} PRIVATE ${B_LIBS})
+endfunction()

@@ -1,0 +1,31 @@
+#include <QApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QUrl>
+
+Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
+
+int main(int argc, char **argv)
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVA Technologies"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("quelda.local"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUELDA_VERSION));
+
+    QApplication app(argc, argv);
+
+    QQmlApplicationEngine engine;
+    // Files of a static QML module are only found through the resource root.
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"));
+    QObject::connect(
+            &engine, &QQmlApplicationEngine::objectCreated, &app,
+            [mainFile](QObject *object, const QUrl &url) {
+                if (!object && url == mainFile)
+                    QCoreApplication::exit(1);
+            },
+            Qt::QueuedConnection);
+    engine.load(mainFile);
+
+    return app.exec();
+}

@@ -1,0 +1,3 @@
+# Native sources of src/app, relative to src/.
+list(APPEND QUELDA_SOURCES
+)

@@ -1,0 +1,3 @@
+# Native sources and QML files of src/model/screenplay, relative to src/.
+list(APPEND QUELDA_SOURCES
+)

@@ -1,0 +1,3 @@
+# Native sources and QML files of src/reports, relative to src/.
+list(APPEND QUELDA_SOURCES
+)
