@@ -1,3 +1,6 @@
 # Native sources and QML files of src/core, relative to src/.
 list(APPEND QUELDA_SOURCES
+    core/execlatertimer.h core/execlatertimer.cpp
+    core/qobjectproperty.h core/qobjectproperty.cpp
+    core/garbagecollector.h core/garbagecollector.cpp
 )
