@@ -3,4 +3,8 @@ list(APPEND QUELDA_SOURCES
     core/execlatertimer.h core/execlatertimer.cpp
     core/qobjectproperty.h core/qobjectproperty.cpp
     core/garbagecollector.h core/garbagecollector.cpp
+    core/abstractqobjectlistmodel.h core/abstractqobjectlistmodel.cpp
+    core/qobjectlistmodel.h
+    core/objectlistmodel.h core/objectlistmodel.cpp
+    core/sortfilterobjectlistmodel.h core/sortfilterobjectlistmodel.cpp
 )
