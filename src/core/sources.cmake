@@ -7,4 +7,9 @@ list(APPEND QUELDA_SOURCES
     core/qobjectlistmodel.h
     core/objectlistmodel.h core/objectlistmodel.cpp
     core/sortfilterobjectlistmodel.h core/sortfilterobjectlistmodel.cpp
+    core/undohub.h core/undohub.cpp
+    core/undostack.h core/undostack.cpp
+    core/objectpropertyinfo.h core/objectpropertyinfo.cpp
+    core/objectpropertyundocommand.h core/objectpropertyundocommand.cpp
+    core/objectpropertyundoguard.h core/objectpropertyundoguard.cpp
 )
