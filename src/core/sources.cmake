@@ -1,3 +1,15 @@
 # Native sources and QML files of src/core, relative to src/.
 list(APPEND QUELDA_SOURCES
+    core/execlatertimer.h core/execlatertimer.cpp
+    core/qobjectproperty.h core/qobjectproperty.cpp
+    core/garbagecollector.h core/garbagecollector.cpp
+    core/abstractqobjectlistmodel.h core/abstractqobjectlistmodel.cpp
+    core/qobjectlistmodel.h
+    core/objectlistmodel.h core/objectlistmodel.cpp
+    core/sortfilterobjectlistmodel.h core/sortfilterobjectlistmodel.cpp
+    core/undohub.h core/undohub.cpp
+    core/undostack.h core/undostack.cpp
+    core/objectpropertyinfo.h core/objectpropertyinfo.cpp
+    core/objectpropertyundocommand.h core/objectpropertyundocommand.cpp
+    core/objectpropertyundoguard.h core/objectpropertyundoguard.cpp
 )

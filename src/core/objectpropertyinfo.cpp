@@ -1,0 +1,116 @@
+#include "core/objectpropertyinfo.h"
+
+#include <QMetaClassInfo>
+#include <QMetaProperty>
+#include <QScopedValueRollback>
+
+namespace {
+int s_lastId = 1000;
+// Null once the registry is being destroyed at exit.
+ObjectPropertyInfoList *s_registry = nullptr;
+}
+
+ObjectPropertyInfoList &ObjectPropertyInfoList::instance()
+{
+    static ObjectPropertyInfoList theInstance;
+    return theInstance;
+}
+
+ObjectPropertyInfoList::ObjectPropertyInfoList()
+{
+    s_registry = this;
+}
+
+ObjectPropertyInfoList::~ObjectPropertyInfoList()
+{
+    s_registry = nullptr;
+    const QList<ObjectPropertyInfo *> records = *this;
+    clear();
+    qDeleteAll(records);
+}
+
+ObjectPropertyInfo *ObjectPropertyInfo::get(QObject *object, const QByteArray &property)
+{
+    if (object == nullptr || property.isEmpty())
+        return nullptr;
+
+    const QMetaObject *metaObject = object->metaObject();
+    const int index = metaObject->indexOfProperty(property.constData());
+    if (index < 0)
+        return nullptr;
+
+    const QMetaProperty metaProperty = metaObject->property(index);
+    if (!metaProperty.isReadable())
+        return nullptr;
+    if (!metaProperty.isWritable()
+        && !QByteArray(metaProperty.typeName()).startsWith("QQmlListProperty"))
+        return nullptr;
+
+    const QMetaObject *declaringClass = metaObject;
+    while (declaringClass->propertyOffset() > index)
+        declaringClass = declaringClass->superClass();
+
+    const ObjectPropertyInfoList &registry = ObjectPropertyInfoList::instance();
+    for (ObjectPropertyInfo *info : registry) {
+        if (info->object == object && info->declaringClass == declaringClass
+            && info->property == property)
+            return info;
+    }
+
+    return new ObjectPropertyInfo(object, property, declaringClass);
+}
+
+ObjectPropertyInfo::ObjectPropertyInfo(
+    QObject *object, const QByteArray &property, const QMetaObject *declaringClass)
+    : id(++s_lastId)
+    , object(object)
+    , property(property)
+    , declaringClass(declaringClass)
+{
+    const QMetaObject *metaObject = object->metaObject();
+    const int infoIndex
+        = metaObject->indexOfClassInfo(QByteArray("UndoBundleFor_" + property).constData());
+    if (infoIndex >= 0) {
+        const QByteArray value(metaObject->classInfo(infoIndex).value());
+        const QList<QByteArray> names = value.split(',');
+        for (const QByteArray &name : names) {
+            const QByteArray trimmed = name.trimmed();
+            if (!trimmed.isEmpty())
+                linkedProperties.append(trimmed);
+        }
+    }
+
+    m_connection = QObject::connect(object, &QObject::destroyed, object, [this]() { delete this; });
+    ObjectPropertyInfoList::instance().append(this);
+}
+
+ObjectPropertyInfo::~ObjectPropertyInfo()
+{
+    QObject::disconnect(m_connection);
+    if (s_registry != nullptr)
+        s_registry->removeOne(this);
+}
+
+QVariant ObjectPropertyInfo::read() const
+{
+    QVariantList values;
+    values.reserve(1 + linkedProperties.size());
+    values.append(object->property(property.constData()));
+    for (const QByteArray &name : linkedProperties)
+        values.append(object->property(name.constData()));
+    return values;
+}
+
+bool ObjectPropertyInfo::write(const QVariant &values)
+{
+    const QScopedValueRollback<bool> lock(isLocked, true);
+
+    const QVariantList list = values.toList();
+    if (list.isEmpty())
+        return false;
+
+    const bool result = object->setProperty(property.constData(), list.first());
+    for (int i = 0; i < linkedProperties.size() && i + 1 < list.size(); ++i)
+        object->setProperty(linkedProperties.at(i).constData(), list.at(i + 1));
+    return result;
+}

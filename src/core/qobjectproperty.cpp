@@ -1,0 +1,56 @@
+#include "core/qobjectproperty.h"
+
+#include <QMetaMethod>
+
+QObjectPropertyBase::QObjectPropertyBase(QObject *owner, const char *propertyName)
+    : QObject(nullptr)
+    , m_owner(owner)
+{
+    if (owner == nullptr)
+        return;
+
+    const QMetaObject *metaObject = owner->metaObject();
+    const int index = metaObject->indexOfProperty(propertyName);
+    if (index < 0) {
+        qWarning("Resettable property %s not found in %s", propertyName, metaObject->className());
+        return;
+    }
+    m_property = metaObject->property(index);
+}
+
+QObjectPropertyBase::~QObjectPropertyBase() = default;
+
+void QObjectPropertyBase::setPointer(QObject *ptr)
+{
+    if (ptr == m_pointer)
+        return;
+
+    if (m_pointer != nullptr)
+        disconnect(m_pointer, &QObject::destroyed, this, &QObjectPropertyBase::objectDestroyed);
+    m_pointer = ptr;
+    if (m_pointer != nullptr)
+        connect(m_pointer, &QObject::destroyed, this, &QObjectPropertyBase::objectDestroyed);
+}
+
+void QObjectPropertyBase::objectDestroyed(QObject *object)
+{
+    if (object != m_pointer)
+        return;
+
+    resetPointer();
+    m_pointer = nullptr;
+
+    QObject *owner = m_owner.data();
+    if (owner == nullptr || !m_property.isReadable())
+        return;
+
+    if (m_property.isResettable()) {
+        m_property.reset(owner);
+    } else if (m_property.isWritable()) {
+        m_property.write(owner, QVariant::fromValue(nullptr));
+    } else {
+        const QMetaMethod notify = m_property.notifySignal();
+        if (notify.isValid() && notify.parameterCount() == 0)
+            notify.invoke(owner, Qt::AutoConnection);
+    }
+}
