@@ -27,7 +27,9 @@ public:
     FileInfo() = default;
     explicit FileInfo(const QFileInfo &info) : m_info(info) { }
 
-    bool isValid() const { return m_info != QFileInfo(); }
+    // Qt's QFileInfo equality calls no two default-constructed objects equal, so a comparison
+    // with QFileInfo() would call every object valid; an empty path is what marks the default.
+    bool isValid() const { return !m_info.filePath().isEmpty(); }
     bool exists() const { return m_info.exists(); }
     bool isReadable() const { return m_info.isReadable(); }
     bool isWritable() const { return m_info.isWritable(); }
