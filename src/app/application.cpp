@@ -51,7 +51,8 @@ quint64 Application::byteCipherKey(const QSettings *settings)
 {
     if (!settings)
         return defaultByteCipherKey;
-    QString text = settings->value(QStringLiteral("Application/byteCipherKey")).toString().trimmed();
+    QString text =
+            settings->value(QStringLiteral("Application/byteCipherKey")).toString().trimmed();
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
         text = text.mid(2);
     bool ok = false;

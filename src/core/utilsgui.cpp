@@ -36,7 +36,8 @@ QString Gui::themedIcon(const QString &source, ColorScheme::Value colorScheme)
     if (source.isEmpty())
         return source;
 
-    const QString prefix = QStringLiteral("image://") + ThemedIconProvider::name() + QLatin1Char('/');
+    const QString prefix =
+            QStringLiteral("image://") + ThemedIconProvider::name() + QLatin1Char('/');
     QString s = source;
     if (s.startsWith(prefix))
         s = s.mid(prefix.size());

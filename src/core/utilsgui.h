@@ -51,7 +51,10 @@ public:
     {
         return keySequence(k1, k2, k3, 0);
     }
-    Q_INVOKABLE static QKeySequence keySequence(int k1, int k2) { return keySequence(k1, k2, 0, 0); }
+    Q_INVOKABLE static QKeySequence keySequence(int k1, int k2)
+    {
+        return keySequence(k1, k2, 0, 0);
+    }
     Q_INVOKABLE static QKeySequence keySequence(int k1) { return keySequence(k1, 0, 0, 0); }
 
     // A portable shortcut broken into the first key's modifiers and the key codes.

@@ -91,7 +91,9 @@ QString TMath::timeLengthString(const QTime &time)
     const int h = time.hour();
     const int m = time.minute();
     const int s = time.second();
-    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    const auto twoDigits = [](int value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
 
     if (h == 0) {
         if (m == 0)
