@@ -1,4 +1,5 @@
-#include <QApplication>
+#include "app/application.h"
+
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QUrl>
@@ -12,7 +13,7 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationDomain(QStringLiteral("quelda.local"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELDA_VERSION));
 
-    QApplication app(argc, argv);
+    Application app(argc, argv);
 
     QQmlApplicationEngine engine;
     // Files of a static QML module are only found through the resource root.

@@ -7,12 +7,10 @@ namespace ColorScheme {
 
 Value current()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return Unknown;
-    const QPalette palette = QGuiApplication::palette();
-    const int text = palette.color(QPalette::WindowText).lightness();
-    const int window = palette.color(QPalette::Window).lightness();
-    return text > window ? Dark : Light;
+    const QColor window = QGuiApplication::palette().color(QPalette::Window);
+    return window.lightness() < 128 ? Dark : Light;
 }
 
 } // namespace ColorScheme

@@ -3,18 +3,18 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-// The light or dark colour scheme of the user interface. Qt 6.4 has neither
-// Qt::ColorScheme nor QStyleHints::colorScheme; this mirrors their values so
-// that the switch to Qt's own type is a rename. QML: ColorScheme.Dark.
+// Light or dark appearance of the user interface, with the values of Qt::ColorScheme.
+// Qt 6.4 has no Qt::ColorScheme (it came with 6.5); this namespace stands in for it, so
+// moving to Qt's enumeration later touches only this file.
 namespace ColorScheme {
 Q_NAMESPACE
-QML_ELEMENT
+QML_NAMED_ELEMENT(ColorScheme)
 
 enum Value { Unknown = 0, Light = 1, Dark = 2 };
 Q_ENUM_NS(Value)
 
-// The scheme in force: Dark when the application palette draws light text on
-// a darker window, Light otherwise; Unknown without a GUI application.
+// The scheme in force: Dark when the application palette's window colour is dark, Light when
+// it is light, Unknown without a GUI application.
 Value current();
 
 } // namespace ColorScheme

@@ -1,3 +1,4 @@
 # Native sources and QML files of src/items, relative to src/.
 list(APPEND QUELDA_SOURCES
+    items/themediconprovider.h items/themediconprovider.cpp
 )

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QSettings;
+class QQuickItem;
+class QQuickWindow;
+Q_MOC_INCLUDE(<QQuickItem>)
+Q_MOC_INCLUDE(<QQuickWindow>)
+
+// The program's application object; exactly one exists per process, created by main().
+// Owns the settings object of "settings.ini" in the data folder.
+class Application : public QApplication
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Use Quelda.app to access the only application instance.")
+
+public:
+    Application(int &argc, char **argv);
+    ~Application() override;
+
+    // The application object, or null when the running core application is not one.
+    static Application *instance();
+
+    // $HOME/.quelda, created when missing. Follows HOME at every call.
+    static QString appDataFolder();
+
+    // "settings.ini" inside appDataFolder(); usable before the application object exists.
+    static QString settingsFilePath();
+
+    // INI settings on settingsFilePath(); a child of the application.
+    QSettings *settings() const { return m_settings; }
+
+    // Key for the program's byte cipher (SimpleCrypt). Read from the setting
+    // "Application/byteCipherKey" (hexadecimal text, "0x" prefix optional); the built-in
+    // value when the setting is absent or does not parse to a non-zero number.
+    static quint64 byteCipherKey(const QSettings *settings);
+    quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
+    static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
+
+    Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
+    int idealFontPointSize() const { return m_idealFontPointSize; }
+
+    // Shows the file or folder in the desktop's file manager: a folder is opened, a file's
+    // folder is opened (with the file selected where the desktop allows it).
+    void revealFileOnDesktop(const QString &path);
+
+    // True when the window's active focus item is item or lies inside it.
+    Q_INVOKABLE static bool hasActiveFocus(QQuickWindow *window, QQuickItem *item);
+
+signals:
+    void idealFontPointSizeChanged();
+
+private:
+    QSettings *m_settings = nullptr;
+    int m_idealFontPointSize = 10;
+};

@@ -1,0 +1,188 @@
+#include "utilsfile.h"
+
+#include "app/application.h"
+#include "utilsinstance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+namespace Utils {
+
+namespace {
+
+constexpr int MaximumNameLength = 255;
+
+bool isInvalidFileNameCharacter(QChar ch)
+{
+    static const QString invalid = QStringLiteral("\\/:*?\"<>|");
+    return ch.unicode() < 32 || invalid.contains(ch);
+}
+
+bool isReservedDeviceName(const QString &name)
+{
+    static const QStringList reserved = [] {
+        QStringList names = { QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                              QStringLiteral("NUL") };
+        for (int i = 1; i <= 9; ++i) {
+            names << QStringLiteral("COM%1").arg(i);
+            names << QStringLiteral("LPT%1").arg(i);
+        }
+        return names;
+    }();
+    return reserved.contains(name.toUpper());
+}
+
+// Removes trailing dots; true when any was removed.
+bool chopTrailingDots(QString &name)
+{
+    bool changed = false;
+    while (!name.isEmpty() && name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+        changed = true;
+    }
+    return changed;
+}
+
+} // namespace
+
+File::File(QObject *parent) : QObject(parent) { }
+
+File *File::create(QQmlEngine *, QJSEngine *)
+{
+    return processInstance<File>();
+}
+
+bool File::write(const QString &fileName, const QString &content)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        qWarning("Cannot write %s: %s", qPrintable(fileName), qPrintable(file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = content.toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        qWarning("Cannot write %s: %s", qPrintable(fileName), qPrintable(file.errorString()));
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void File::revealOnDesktop(const QString &path)
+{
+    if (Application *app = Application::instance())
+        app->revealFileOnDesktop(path);
+}
+
+QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
+{
+    const QFileInfo source(fromFilePath);
+    if (source.isDir() || !source.isReadable() || source.isSymLink())
+        return QString();
+
+    const QFileInfo folderInfo(toFolder);
+    QString target = folderInfo.isDir()
+            ? QDir(folderInfo.absoluteFilePath()).absoluteFilePath(source.fileName())
+            : folderInfo.absoluteFilePath();
+
+    // Sanitise before looking for a free name, so the name tried is the one copied to.
+    target = sanitiseFileName(target);
+
+    int n = 1;
+    while (QFileInfo::exists(target)) {
+        const QFileInfo tried(target);
+        QString name = tried.completeBaseName() + QLatin1Char(' ') + QString::number(n);
+        if (!tried.suffix().isEmpty())
+            name += QLatin1Char('.') + tried.suffix();
+        target = tried.absoluteDir().absoluteFilePath(name);
+        ++n;
+    }
+
+    return QFile::copy(source.absoluteFilePath(), target) ? target : QString();
+}
+
+QString File::completeBaseName(const QString &path)
+{
+    return QFileInfo(path).completeBaseName();
+}
+
+QString File::neighbouringFilePath(const QString &filePath, const QString &nfileName)
+{
+    return QFileInfo(filePath).absoluteDir().absoluteFilePath(nfileName);
+}
+
+QString File::path(const QString &name)
+{
+    return QFileInfo(name).absolutePath();
+}
+
+QString File::read(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (!decoder.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+FileInfo File::info(const QString &path)
+{
+    return FileInfo(QFileInfo(path));
+}
+
+QString File::sanitiseFileName(const QString &filePath, QSet<QChar> *removedCharacters)
+{
+    const QFileInfo info(filePath);
+    QString name = info.completeBaseName();
+    bool changed = false;
+
+    for (qsizetype i = name.size() - 1; i >= 0; --i) {
+        const QChar ch = name.at(i);
+        if (ch.isLetterOrNumber() || !isInvalidFileNameCharacter(ch))
+            continue;
+        name.remove(i, 1);
+        if (removedCharacters)
+            removedCharacters->insert(ch);
+        changed = true;
+    }
+
+    name = name.trimmed();
+    if (chopTrailingDots(name))
+        changed = true;
+
+    if (isReservedDeviceName(name)) {
+        name += QLatin1Char('_');
+        changed = true;
+    }
+
+    if (name.size() > MaximumNameLength) {
+        int length = MaximumNameLength;
+        // Never split a surrogate pair.
+        if (name.at(length - 1).isHighSurrogate())
+            --length;
+        name = name.left(length).trimmed();
+        chopTrailingDots(name);
+        changed = true;
+    }
+
+    if (name.isEmpty()) {
+        name = QStringLiteral("untitled");
+        changed = true;
+    }
+
+    if (!changed)
+        return filePath;
+
+    const QString suffix = info.suffix();
+    const QString fileName = suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
+    return info.absoluteDir().absoluteFilePath(fileName);
+}
+
+} // namespace Utils

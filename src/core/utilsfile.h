@@ -1,0 +1,58 @@
+#pragma once
+
+#include "utilsfileinfo.h"
+
+#include <QChar>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace Utils {
+
+// Small text files, copies under a free name, path pieces and file facts.
+class File : public QObject
+{
+    Q_OBJECT
+    QML_NAMED_ELEMENT(File)
+    QML_SINGLETON
+
+public:
+    explicit File(QObject *parent = nullptr);
+    static File *create(QQmlEngine *, QJSEngine *);
+
+    // Writes content as UTF-8, atomically: the old file survives a failed write.
+    // False, with a warning, when the file could not be written.
+    Q_INVOKABLE static bool write(const QString &fileName, const QString &content);
+
+    // Shows the file or folder in the desktop's file manager.
+    Q_INVOKABLE static void revealOnDesktop(const QString &path);
+
+    // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
+    // folder) under a free, sanitised name; the path of the copy, or empty on failure.
+    Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
+
+    Q_INVOKABLE static QString completeBaseName(const QString &path);
+    Q_INVOKABLE static QString neighbouringFilePath(const QString &filePath,
+                                                    const QString &nfileName);
+    Q_INVOKABLE static QString path(const QString &name);
+
+    // The whole file as text: UTF-8, or Latin-1 when the bytes are not valid UTF-8 (files of
+    // older versions). Empty when the file cannot be opened. Resource paths (":/") work too.
+    Q_INVOKABLE static QString read(const QString &fileName);
+
+    Q_INVOKABLE static Utils::FileInfo info(const QString &path);
+
+    // filePath with a file name that every platform accepts: characters \ / : * ? " < > | and
+    // controls removed (and added to removedCharacters), surrounding blanks and trailing dots
+    // dropped, reserved device names given a "_", at most 255 characters, "untitled" when
+    // nothing is left. Only the complete base name is changed; an unchanged name returns
+    // filePath exactly as given, a changed one an absolute path.
+    static QString sanitiseFileName(const QString &filePath,
+                                    QSet<QChar> *removedCharacters = nullptr);
+};
+
+} // namespace Utils

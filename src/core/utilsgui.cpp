@@ -1,0 +1,144 @@
+#include "utilsgui.h"
+
+#include "items/themediconprovider.h"
+#include "utilsinstance.h"
+
+#include <QQuickItem>
+
+#include <cstdio>
+
+namespace Utils {
+
+namespace {
+
+constexpr int KeyCodeMask = 0x01ffffff;
+
+bool hasUnknownKey(const QKeySequence &sequence)
+{
+    for (int i = 0; i < sequence.count(); ++i) {
+        if (sequence[i].key() == Qt::Key_unknown)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+Gui::Gui(QObject *parent) : QObject(parent) { }
+
+Gui *Gui::create(QQmlEngine *, QJSEngine *)
+{
+    return processInstance<Gui>();
+}
+
+QString Gui::themedIcon(const QString &source, ColorScheme::Value colorScheme)
+{
+    if (source.isEmpty())
+        return source;
+
+    const QString prefix =
+            QStringLiteral("image://") + ThemedIconProvider::name() + QLatin1Char('/');
+    QString s = source;
+    if (s.startsWith(prefix))
+        s = s.mid(prefix.size());
+
+    const QString folder = colorScheme == ColorScheme::Dark ? QStringLiteral("dark/")
+                                                            : QStringLiteral("light/");
+    if (s.startsWith(folder))
+        s = s.mid(folder.size());
+
+    if (s.startsWith(QLatin1String("qrc:/")))
+        return prefix + folder + s;
+    return s;
+}
+
+QString Gui::shortcut(int k1, int k2, int k3, int k4)
+{
+    return QKeySequence(k1, k2, k3, k4).toString(QKeySequence::PortableText);
+}
+
+QKeySequence Gui::keySequence(int k1, int k2, int k3, int k4)
+{
+    return QKeySequence(k1, k2, k3, k4);
+}
+
+KeyCombinations Gui::keyCombinations(const QString &shortcut)
+{
+    KeyCombinations result;
+    const QKeySequence sequence = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+
+    QList<int> keyCodes;
+    QStringList keys;
+    for (int i = 0; i < sequence.count(); ++i) {
+        const int combined = sequence[i].toCombined();
+        if (i == 0) {
+            result.setControlModifier(combined & Qt::ControlModifier);
+            result.setAltModifier(combined & Qt::AltModifier);
+            result.setShiftModifier(combined & Qt::ShiftModifier);
+            result.setMetaModifier(combined & Qt::MetaModifier);
+        }
+        const int code = combined & KeyCodeMask;
+        if (code != 0) {
+            keyCodes.append(code);
+            keys.append(QKeySequence(code).toString(QKeySequence::PortableText));
+        }
+    }
+    result.setKeyCodes(keyCodes);
+    result.setKeys(keys);
+    return result;
+}
+
+QString Gui::standardShortcut(int standardKey)
+{
+    return standardKeySequence(standardKey).toString(QKeySequence::PortableText);
+}
+
+QKeySequence Gui::standardKeySequence(int standardKey)
+{
+    return QKeySequence::keyBindings(QKeySequence::StandardKey(standardKey)).value(0);
+}
+
+QString Gui::nativeShortcut(const QString &shortcut)
+{
+    if (shortcut.isEmpty())
+        return QString();
+    const QKeySequence sequence = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+    return sequence.isEmpty() ? QString() : sequence.toString(QKeySequence::NativeText);
+}
+
+QString Gui::portableShortcut(const QVariant &shortcut)
+{
+    if (shortcut.isNull() || !shortcut.isValid())
+        return QString();
+
+    QKeySequence sequence;
+    if (shortcut.typeId() == QMetaType::QString) {
+        const QString text = shortcut.toString().trimmed();
+        sequence = QKeySequence::fromString(text, QKeySequence::NativeText);
+        if (sequence.isEmpty() || hasUnknownKey(sequence))
+            sequence = QKeySequence::fromString(text, QKeySequence::PortableText);
+    } else if (shortcut.canConvert<QKeySequence>()) {
+        sequence = shortcut.value<QKeySequence>();
+    } else {
+        return QString();
+    }
+
+    if (sequence.isEmpty() || hasUnknownKey(sequence))
+        return QString();
+    return sequence.toString(QKeySequence::PortableText);
+}
+
+bool Gui::acceptsTextInput(QQuickItem *item)
+{
+    return item && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+void Gui::log(const QString &message)
+{
+    const QByteArray bytes = message.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace Utils

@@ -1,0 +1,6 @@
+#include "themediconprovider.h"
+
+QString ThemedIconProvider::name()
+{
+    return QStringLiteral("icon");
+}
