@@ -1,3 +1,4 @@
 # Native sources and QML files of src/document, relative to src/.
 list(APPEND QUELDA_SOURCES
+    document/zipfunctions.h document/zipfunctions.cpp
 )
