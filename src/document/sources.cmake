@@ -1,4 +1,5 @@
 # Native sources and QML files of src/document, relative to src/.
 list(APPEND QUELDA_SOURCES
     document/zipfunctions.h document/zipfunctions.cpp
+    document/documentfilesystem.h document/documentfilesystem.cpp
 )
