@@ -2,4 +2,6 @@
 list(APPEND QUELDA_SOURCES
     document/zipfunctions.h document/zipfunctions.cpp
     document/documentfilesystem.h document/documentfilesystem.cpp
+    document/filelocker.h document/filelocker.cpp
+    document/filemodificationtracker.h document/filemodificationtracker.cpp
 )
