@@ -13,7 +13,7 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
-// Small helpers shared by the document tests.
+// Small functions shared by the document tests.
 namespace DocumentTesting {
 
 using Entry = QPair<QString, QByteArray>;
