@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "document/documentfilesystem.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -12,6 +13,8 @@ int main(int argc, char **argv)
     QCoreApplication::setOrganizationName(QStringLiteral("ORVA Technologies"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("quelda.local"));
     QCoreApplication::setApplicationVersion(QStringLiteral(QUELDA_VERSION));
+    // Before any document exists: legacy stream files begin with these bytes.
+    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
 
     Application app(argc, argv);
 

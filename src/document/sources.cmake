@@ -1,3 +1,7 @@
 # Native sources and QML files of src/document, relative to src/.
 list(APPEND QUELDA_SOURCES
+    document/zipfunctions.h document/zipfunctions.cpp
+    document/documentfilesystem.h document/documentfilesystem.cpp
+    document/filelocker.h document/filelocker.cpp
+    document/filemodificationtracker.h document/filemodificationtracker.cpp
 )

@@ -1,0 +1,600 @@
+#include "document/documentfilesystem.h"
+
+#include "app/application.h"
+#include "core/simplecrypt.h"
+#include "document/zipfunctions.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QImage>
+#include <QMutexLocker>
+#include <QRecursiveMutex>
+#include <QSaveFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <atomic>
+
+// Shared between the container and its save tasks, so that a task never outlives what it
+// locks. The mutex is recursive because auction() receivers may call back into the container.
+struct DocumentSaveState
+{
+    QRecursiveMutex mutex;
+    std::atomic<quint64> generation { 0 };
+};
+
+namespace {
+
+constexpr int CopyBufferSize = 65535;
+constexpr QFileDevice::Permissions StoredFilePermissions
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const char SaveTaskWatcherName[] = "saveTaskWatcher";
+
+QByteArray &markerStorage()
+{
+    static QByteArray marker;
+    return marker;
+}
+
+QString nativePath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("DocumentFileSystem", text);
+}
+
+// Everything a save task needs, copied at the moment save() was called.
+struct SaveRequest
+{
+    QByteArray header;
+    bool encipherHeader = false;
+    quint64 cipherKey = 0;
+    QString folder;
+    QString target;
+    quint64 generation = 0;
+};
+
+// Writes the header into the folder and zips the folder over the target. Touches no container
+// member, so it can run on a pool thread. Empty text on success, else why it failed.
+QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
+{
+    const QMutexLocker locker(&state->mutex);
+
+    // A newer save was asked for after this one: it alone may write the file.
+    if (state->generation.load() != request.generation)
+        return translated("A newer save replaced this one.");
+
+    const QDir folder(request.folder);
+    if (request.folder.isEmpty() || !folder.exists())
+        return translated("The document's working folder is missing.");
+
+    QByteArray bytes = request.header;
+    if (request.encipherHeader) {
+        SimpleCrypt cipher(request.cipherKey);
+        bytes = cipher.encrypt(request.header);
+        if (cipher.lastError() != SimpleCrypt::NoError)
+            return translated("Could not encipher the document header.");
+    }
+
+    const QString headerPath
+        = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
+                                                 : DocumentFileSystem::plainHeaderFileName());
+    QSaveFile headerFile(headerPath);
+    if (!headerFile.open(QIODevice::WriteOnly) || headerFile.write(bytes) != bytes.size()
+        || !headerFile.commit()) {
+        qInfo("Could not write %s", qPrintable(headerPath));
+        return translated("Could not write the document header into the working folder.");
+    }
+    QFile::setPermissions(headerPath, StoredFilePermissions);
+
+    // zipFolder() writes beside the target and replaces it only once the archive is complete.
+    if (!zipFolder(QFileInfo(request.target), folder))
+        return translated("Could not write the file '%1'. The previous file is unchanged.")
+            .arg(nativePath(request.target));
+    return QString();
+}
+
+// Files under folder relative to base: files of a folder by name, then its sub-folders.
+void collectStoredFiles(const QDir &folder, const QDir &base, QStringList &files)
+{
+    const QFileInfoList entries
+        = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDir::Name | QDir::DirsLast);
+    for (const QFileInfo &info : entries) {
+        if (info.isDir())
+            collectStoredFiles(QDir(info.absoluteFilePath()), base, files);
+        else
+            files.append(base.relativeFilePath(info.absoluteFilePath()));
+    }
+}
+
+bool skipRawData(QDataStream &stream, qint64 size)
+{
+    while (size > 0) {
+        const int chunk = int(qMin<qint64>(size, CopyBufferSize));
+        if (stream.skipRawData(chunk) != chunk)
+            return false;
+        size -= chunk;
+    }
+    return true;
+}
+
+} // namespace
+
+DocumentFile::DocumentFile(const QString &filePath, DocumentFileSystem *fileSystem)
+    : QFile(filePath, fileSystem)
+    , m_fileSystem(fileSystem)
+{
+    fileSystem->m_files.append(this);
+    connect(this, &QIODevice::aboutToClose, this, &DocumentFile::unregister);
+}
+
+DocumentFile::~DocumentFile()
+{
+    unregister();
+}
+
+void DocumentFile::unregister()
+{
+    if (m_fileSystem)
+        m_fileSystem->m_files.removeOne(this);
+    m_fileSystem.clear();
+}
+
+DocumentFileSystem::DocumentFileSystem(QObject *parent)
+    : QObject(parent)
+    , m_saveState(std::make_shared<DocumentSaveState>())
+    , m_folder(std::make_unique<QTemporaryDir>())
+    , m_counter(QDateTime::currentMSecsSinceEpoch())
+{
+}
+
+DocumentFileSystem::~DocumentFileSystem()
+{
+    waitForPendingSaves();
+    const QMutexLocker locker(&m_saveState->mutex);
+    const QList<DocumentFile *> files = m_files;
+    for (DocumentFile *file : files)
+        file->close();
+    m_files.clear();
+    m_folder.reset();
+}
+
+void DocumentFileSystem::setMarker(const QByteArray &marker)
+{
+    QByteArray &stored = markerStorage();
+    if (stored.isEmpty())
+        stored = marker;
+}
+
+QByteArray DocumentFileSystem::marker()
+{
+    return markerStorage();
+}
+
+QString DocumentFileSystem::plainHeaderFileName()
+{
+    return QStringLiteral("_header.json");
+}
+
+QString DocumentFileSystem::encipheredHeaderFileName()
+{
+    return QStringLiteral("_header.json_encrypted");
+}
+
+quint64 DocumentFileSystem::headerCipherKey()
+{
+    Application *app = Application::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return app->byteCipherKey();
+    // The application's settings object belongs to its thread; read the file afresh here.
+    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    return Application::byteCipherKey(&settings);
+}
+
+void DocumentFileSystem::reset()
+{
+    waitForPendingSaves();
+    const QMutexLocker locker(&m_saveState->mutex);
+    resetLocked();
+}
+
+void DocumentFileSystem::resetLocked()
+{
+    m_header.clear();
+    m_counter = QDateTime::currentMSecsSinceEpoch();
+    const QList<DocumentFile *> files = m_files;
+    for (DocumentFile *file : files)
+        file->close();
+    auto freshFolder = std::make_unique<QTemporaryDir>();
+    m_folder.swap(freshFolder);
+}
+
+void DocumentFileSystem::waitForPendingSaves()
+{
+    for (QFuture<QString> &future : m_pendingSaves)
+        future.waitForFinished();
+    m_pendingSaves.clear();
+}
+
+void DocumentFileSystem::setHeader(const QByteArray &header)
+{
+    m_header = header;
+}
+
+QString DocumentFileSystem::folderPath() const
+{
+    return m_folder && m_folder->isValid() ? QDir::cleanPath(m_folder->path()) : QString();
+}
+
+QString DocumentFileSystem::absolutePath(const QString &relativePath, bool createFolder) const
+{
+    if (relativePath.isEmpty())
+        return QString();
+
+    const QString folder = folderPath();
+    if (folder.isEmpty())
+        return QString();
+
+    if (QDir::isRelativePath(relativePath)) {
+        const QString absolute = confinedFilePath(folder, relativePath);
+        if (absolute.isEmpty())
+            return QString();
+        if (createFolder && !QFileInfo::exists(absolute)
+            && !QDir().mkpath(QFileInfo(absolute).absolutePath()))
+            return QString();
+        return absolute;
+    }
+
+    const QString cleaned = QDir::cleanPath(relativePath);
+    return cleaned.startsWith(folder + QLatin1Char('/')) ? cleaned : QString();
+}
+
+QString DocumentFileSystem::relativePath(const QString &path) const
+{
+    if (path.isEmpty())
+        return QString();
+    return QDir(folderPath()).relativeFilePath(path);
+}
+
+bool DocumentFileSystem::contains(const QString &path) const
+{
+    if (path.isEmpty())
+        return false;
+    const QString absolute = absolutePath(path);
+    if (absolute.isEmpty())
+        return false;
+    return QDir::isRelativePath(path) ? QFileInfo::exists(absolute) : true;
+}
+
+QString DocumentFileSystem::add(const QString &fileName, const QString &ns)
+{
+    if (fileName.isEmpty())
+        return QString();
+    if (contains(fileName))
+        return absolutePath(fileName);
+
+    const QFileInfo info(fileName);
+    if (!info.exists() || !info.isFile())
+        return QString();
+
+    const QMutexLocker locker(&m_saveState->mutex);
+    return storeCopy(info.absoluteFilePath(), ns);
+}
+
+QString DocumentFileSystem::duplicate(const QString &path, const QString &ns)
+{
+    if (path.isEmpty() || !contains(path))
+        return QString();
+    const QFileInfo info(absolutePath(path));
+    if (!info.exists() || !info.isFile())
+        return QString();
+
+    const QMutexLocker locker(&m_saveState->mutex);
+    return storeCopy(info.absoluteFilePath(), ns);
+}
+
+QString DocumentFileSystem::storeCopy(const QString &sourcePath, const QString &ns)
+{
+    const QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    const QString name
+        = ns + QLatin1Char('/') + QString::number(nextCounter()) + QLatin1Char('.') + suffix;
+    const QString target = absolutePath(name, true);
+    if (target.isEmpty())
+        return QString();
+
+    if (!QFile::copy(sourcePath, target)) {
+        QFile::remove(target);
+        return QString();
+    }
+    QFile::setPermissions(target, StoredFilePermissions);
+    return name;
+}
+
+QString DocumentFileSystem::addImage(const QString &fromFile, const QString &toRelativePath,
+    const QSize &maxSize, bool replaceExisting)
+{
+    if (contains(fromFile))
+        return QDir::isRelativePath(fromFile) ? absolutePath(fromFile) : relativePath(fromFile);
+
+    // An empty or unreadable file gives a null image, which removes the stored one.
+    const QImage image = fromFile.isEmpty() ? QImage() : QImage(fromFile);
+    return addImage(image, toRelativePath, maxSize, replaceExisting);
+}
+
+QString DocumentFileSystem::addImage(
+    const QImage &image, const QString &toRelativePath, const QSize &maxSize, bool replaceExisting)
+{
+    if (toRelativePath.isEmpty() || !QDir::isRelativePath(toRelativePath))
+        return QString();
+
+    const QMutexLocker locker(&m_saveState->mutex);
+
+    const QString target = absolutePath(toRelativePath, true);
+    if (target.isEmpty())
+        return QString();
+    const QFileInfo targetInfo(target);
+    if (targetInfo.isDir())
+        return QString();
+
+    if (image.isNull()) {
+        if (targetInfo.exists())
+            QFile::remove(target);
+        return QString();
+    }
+
+    if (targetInfo.exists() && !replaceExisting)
+        return QString();
+
+    QImage scaled = image;
+    if (!maxSize.isEmpty()
+        && (image.width() > maxSize.width() || image.height() > maxSize.height()))
+        scaled = image.scaled(maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+
+    // Written aside and renamed over an existing image, so a failed write keeps the old one.
+    const QByteArray format = targetInfo.suffix().toUpper().toLatin1();
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || !scaled.save(&file, format.constData())
+        || !file.commit())
+        return QString();
+    QFile::setPermissions(target, StoredFilePermissions);
+    return relativePath(target);
+}
+
+QByteArray DocumentFileSystem::read(const QString &path)
+{
+    if (path.isEmpty())
+        return QByteArray();
+    const QString absolute = absolutePath(path);
+    if (absolute.isEmpty())
+        return QByteArray();
+
+    std::unique_ptr<DocumentFile> file(new DocumentFile(absolute, this));
+    if (!file->open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file->readAll();
+    file->close();
+    return bytes;
+}
+
+bool DocumentFileSystem::remove(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString absolute = absolutePath(path);
+    if (absolute.isEmpty())
+        return false;
+    const QMutexLocker locker(&m_saveState->mutex);
+    return QFile::remove(absolute);
+}
+
+bool DocumentFileSystem::failLoad(const QString &message)
+{
+    m_errorMessage = message;
+    qInfo("%s", qPrintable(message));
+    return false;
+}
+
+bool DocumentFileSystem::load(const QString &fileName, Format *format)
+{
+    waitForPendingSaves();
+    const QMutexLocker locker(&m_saveState->mutex);
+    resetLocked();
+    m_errorMessage.clear();
+    if (format)
+        *format = UnknownFormat;
+
+    if (fileName.isEmpty())
+        return failLoad(tr("No file name was given."));
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return failLoad(tr("Could not open the file '%1' for reading.").arg(nativePath(fileName)));
+
+    // Without a marker every file would look like a legacy stream.
+    const QByteArray marker = DocumentFileSystem::marker();
+    if (!marker.isEmpty() && file.peek(marker.size()) == marker) {
+        file.skip(marker.size());
+        if (format)
+            *format = LegacyFormat;
+        QDataStream stream(&file);
+        if (!loadLegacyFormat(stream)) {
+            resetLocked();
+            return failLoad(tr("The file '%1' is damaged: its content could not be read.")
+                                .arg(nativePath(fileName)));
+        }
+        return true;
+    }
+
+    if (file.peek(4) == QByteArrayLiteral("qbjs")) {
+        m_header = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            m_header.clear();
+            return failLoad(tr("Could not read the file '%1'.").arg(nativePath(fileName)));
+        }
+        if (format)
+            *format = BinaryJsonFormat;
+        return true;
+    }
+    file.close();
+
+    if (!unzipToFolder(QFileInfo(fileName), *m_folder)) {
+        resetLocked();
+        return failLoad(
+            tr("The file '%1' is not a document file or is damaged.").arg(nativePath(fileName)));
+    }
+
+    const QDir folder(folderPath());
+    const QString plainPath = folder.filePath(plainHeaderFileName());
+    const QString encipheredPath = folder.filePath(encipheredHeaderFileName());
+    const bool plain = QFileInfo::exists(plainPath);
+    if (!plain && !QFileInfo::exists(encipheredPath))
+        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)));
+
+    QFile headerFile(plain ? plainPath : encipheredPath);
+    const QByteArray bytes
+        = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
+    if (plain) {
+        m_header = bytes;
+    } else {
+        SimpleCrypt cipher(headerCipherKey());
+        m_header = cipher.decrypt(bytes);
+    }
+    if (format)
+        *format = ZipFormat;
+
+    if (m_header.isEmpty())
+        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)));
+    return true;
+}
+
+bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
+{
+    QByteArray compressedHeader;
+    stream >> compressedHeader;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    m_header = compressedHeader.isEmpty() ? QByteArray() : qUncompress(compressedHeader);
+
+    const QString folder = folderPath();
+    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    while (!stream.atEnd()) {
+        QString path;
+        qint64 size = 0;
+        stream >> path >> size;
+        if (stream.status() != QDataStream::Ok || size < 0)
+            return false;
+        if (size == 0)
+            continue;
+
+        const QString target = confinedFilePath(folder, path);
+        if (target.isEmpty()) {
+            qInfo("Attempted path traversal in document file: %s", qPrintable(path));
+            if (!skipRawData(stream, size))
+                return false;
+            continue;
+        }
+
+        if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+            return false;
+        QFile file(target);
+        if (!file.open(QIODevice::WriteOnly, StoredFilePermissions))
+            return false;
+
+        qint64 remaining = size;
+        while (remaining > 0) {
+            const int chunk = int(qMin<qint64>(remaining, CopyBufferSize));
+            const int read = stream.readRawData(buffer.data(), chunk);
+            if (read <= 0)
+                return false;
+            if (file.write(buffer.constData(), read) != read)
+                return false;
+            remaining -= read;
+        }
+    }
+    return true;
+}
+
+void DocumentFileSystem::runAuction()
+{
+    const QMutexLocker locker(&m_saveState->mutex);
+    const QString folderName = folderPath();
+    if (folderName.isEmpty())
+        return;
+
+    const QDir folder(folderName);
+    QStringList files;
+    collectStoredFiles(folder, folder, files);
+    for (const QString &file : std::as_const(files)) {
+        int claims = 0;
+        emit auction(file, &claims);
+        if (claims == 0)
+            QFile::remove(folder.filePath(file));
+    }
+}
+
+bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode)
+{
+    if (fileName.isEmpty()) {
+        m_errorMessage = tr("No file name was given for saving.");
+        return false;
+    }
+    m_errorMessage.clear();
+
+    runAuction();
+
+    SaveRequest request;
+    request.header = m_header;
+    request.encipherHeader = encipherHeader;
+    request.cipherKey = headerCipherKey();
+    request.folder = folderPath();
+    request.target = QFileInfo(fileName).absoluteFilePath();
+    request.generation = ++m_saveState->generation;
+
+    if (mode != AsyncSave) {
+        m_errorMessage = saveTask(m_saveState, request);
+        if (!m_errorMessage.isEmpty())
+            qInfo("%s", qPrintable(m_errorMessage));
+        return m_errorMessage.isEmpty();
+    }
+
+    emit saveStarted();
+
+    // A superseded task still runs (and gives way to the newer one), but never reports.
+    const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
+    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
+        disconnect(previous, nullptr, this, nullptr);
+        previous->setObjectName(QString());
+        previous->deleteLater();
+    }
+
+    auto *watcher = new QFutureWatcher<QString>(this);
+    watcher->setObjectName(watcherName);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, watcherName] {
+        if (watcher->objectName() != watcherName)
+            return;
+        const QString error = watcher->result();
+        watcher->deleteLater();
+        m_pendingSaves.removeIf([](const QFuture<QString> &future) { return future.isFinished(); });
+        m_errorMessage = error;
+        if (!error.isEmpty())
+            qInfo("%s", qPrintable(error));
+        emit saveFinished(error.isEmpty());
+    });
+
+    const QFuture<QString> future
+        = QtConcurrent::run(QThreadPool::globalInstance(), saveTask, m_saveState, request);
+    m_pendingSaves.append(future);
+    watcher->setFuture(future);
+    return true;
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QFuture>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+class QDataStream;
+class QImage;
+class QTemporaryDir;
+class DocumentFileSystem;
+struct DocumentSaveState;
+
+// A file opened on a stored file of a DocumentFileSystem. It stays registered with the
+// container until it is closed or destroyed; DocumentFileSystem::reset() closes it.
+class DocumentFile : public QFile
+{
+    Q_OBJECT
+
+public:
+    ~DocumentFile() override;
+
+private:
+    friend class DocumentFileSystem;
+    DocumentFile(const QString &filePath, DocumentFileSystem *fileSystem);
+    void unregister();
+
+    QPointer<DocumentFileSystem> m_fileSystem;
+};
+
+// The container behind a document file. While a document is open its content lives in a
+// private temporary folder: the header (the document's JSON) and stored files (photos,
+// annotation images, attachments) that model objects refer to by paths relative to the folder.
+// Saving zips the folder into the document file; loading unpacks a document file (ZIP form,
+// legacy stream form or binary JSON form) into a fresh folder.
+//
+// Used on the thread that created it; only an asynchronous save task runs on the global
+// thread pool. Every path that comes from a document file is confined to the folder.
+class DocumentFileSystem : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum Format { UnknownFormat = 0, LegacyFormat = 1, ZipFormat = 2, BinaryJsonFormat = 3 };
+    Q_ENUM(Format)
+
+    enum SaveMode { SyncSave = 0, AsyncSave = 1 };
+    Q_ENUM(SaveMode)
+
+    explicit DocumentFileSystem(QObject *parent = nullptr);
+    // Waits for a running save task, so the last save always reaches its file.
+    ~DocumentFileSystem() override;
+
+    // The process-wide marker that begins a legacy stream file. Only the first non-empty
+    // marker given is kept.
+    static void setMarker(const QByteArray &marker);
+    static QByteArray marker();
+
+    // Names of the header file inside the folder (and of the header entry of a ZIP file).
+    static QString plainHeaderFileName();
+    static QString encipheredHeaderFileName();
+
+    // Key of the enciphered header: the program's byte-cipher key setting (its built-in default
+    // when unset). Readable from any thread.
+    static quint64 headerCipherKey();
+
+    // Clears the header, renews the name counter, closes open DocumentFiles and replaces the
+    // folder (the old one is deleted with its content). Waits for a running save task.
+    void reset();
+
+    QByteArray header() const { return m_header; }
+    void setHeader(const QByteArray &header);
+
+    // A relative path: its cleaned path inside the folder (empty when it would lie outside);
+    // with createFolder its parent folder is created when the file does not exist yet (empty
+    // when that fails). An absolute path: its cleaned form when it lies inside the folder, else
+    // empty. Empty for an empty path.
+    QString absolutePath(const QString &relativePath, bool createFolder = false) const;
+
+    // path relative to the folder (a relative path comes back cleaned); empty for empty.
+    QString relativePath(const QString &path) const;
+
+    // A relative path: whether that file exists inside the folder. An absolute path: whether it
+    // lies inside the folder (existence not checked). False for an empty path.
+    bool contains(const QString &path) const;
+
+    // Copies an outside file in as ns + "/" + counter + "." + lower-case suffix and returns
+    // that relative name. A file already inside the container is not copied: its absolute path
+    // comes back. Empty when the file is missing, not a regular file or cannot be copied.
+    QString add(const QString &fileName, const QString &ns);
+
+    // Copies a stored file to a new name made like add()'s; the new relative name, or empty.
+    QString duplicate(const QString &path, const QString &ns);
+
+    // Stores an image file under the relative path toRelativePath, scaled down to fit maxSize
+    // (keeping its aspect ratio) when it is larger. An existing file there is replaced only when
+    // replaceExisting is true. The relative name, or empty on failure. A fromFile already inside
+    // the container is not stored again: a relative one comes back absolute, an absolute one
+    // relative.
+    QString addImage(const QString &fromFile, const QString &toRelativePath, const QSize &maxSize,
+        bool replaceExisting);
+    // The same for an image in memory. A null image removes an existing file at the path.
+    QString addImage(const QImage &image, const QString &toRelativePath, const QSize &maxSize,
+        bool replaceExisting);
+
+    // The whole content of a stored file; empty when the path is empty, the file is missing or
+    // cannot be opened.
+    QByteArray read(const QString &path);
+
+    // Removes the stored file at absolutePath(path); false for an empty path or a failure.
+    bool remove(const QString &path);
+
+    // Unpacks a document file into a fresh folder and takes its header. format, when given,
+    // receives the form found. The container is reset whatever happens; on failure
+    // errorMessage() says why.
+    bool load(const QString &fileName, Format *format = nullptr);
+
+    // Offers every stored file in auction() and deletes those nobody claims, writes the header
+    // (enciphered when encipherHeader is true) and zips the folder into fileName. The old file
+    // is replaced only once the new one is complete; on failure it stays as it was and
+    // errorMessage() says why. SyncSave returns the result; AsyncSave returns true at once,
+    // emits saveStarted() and later saveFinished(). A newer save supersedes a pending one: the
+    // superseded task never writes after the newer one and never reports.
+    bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
+
+    // Why the last load or save failed; empty after a success.
+    QString errorMessage() const { return m_errorMessage; }
+
+signals:
+    // Raised for each stored file (path relative to the folder) during save(). Every object
+    // that still uses the file increments *claims. Connect directly, on this object's thread.
+    void auction(const QString &path, int *claims);
+    void saveStarted();
+    void saveFinished(bool success);
+
+private:
+    friend class DocumentFile;
+
+    void resetLocked();
+    void waitForPendingSaves();
+    qint64 nextCounter() { return m_counter++; }
+    QString storeCopy(const QString &sourcePath, const QString &ns);
+    void runAuction();
+    bool loadLegacyFormat(QDataStream &stream);
+    bool failLoad(const QString &message);
+    QString folderPath() const;
+
+    QByteArray m_header;
+    QList<DocumentFile *> m_files;
+    std::shared_ptr<DocumentSaveState> m_saveState;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    qint64 m_counter = 0;
+    QString m_errorMessage;
+    // Save tasks not yet known to be finished; each gives an empty text on success.
+    QList<QFuture<QString>> m_pendingSaves;
+};

@@ -1,0 +1,202 @@
+#include "document/filelocker.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonDocument>
+#include <QUuid>
+
+FileLocker::FileLocker(QObject *parent)
+    : QObject(parent)
+{
+    m_modifiedTimer.setSingleShot(true);
+    m_modifiedTimer.setInterval(0);
+    connect(&m_modifiedTimer, &QTimer::timeout, this, &FileLocker::modified);
+
+    const auto startModifiedTimer = [this] { m_modifiedTimer.start(); };
+    connect(this, &FileLocker::canReadChanged, this, startModifiedTimer);
+    connect(this, &FileLocker::canWriteChanged, this, startModifiedTimer);
+    connect(this, &FileLocker::lockInfoChanged, this, startModifiedTimer);
+    connect(this, &FileLocker::claimedChanged, this, startModifiedTimer);
+    connect(this, &FileLocker::filePathChanged, this, startModifiedTimer);
+}
+
+FileLocker::~FileLocker()
+{
+    release();
+}
+
+void FileLocker::setFilePath(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    if (canonical == m_filePath)
+        return;
+
+    release();
+    m_filePath = canonical;
+    setupLock();
+    emit filePathChanged();
+}
+
+void FileLocker::setStrategy(int value)
+{
+    if (value == m_strategy)
+        return;
+    m_strategy = value;
+    emit strategyChanged();
+    evaluateLock();
+}
+
+bool FileLocker::claim()
+{
+    setLockInfo(QJsonObject());
+    evaluateLock();
+    return m_claimed;
+}
+
+void FileLocker::setupLock()
+{
+    if (m_filePath.isEmpty())
+        return;
+    const QFileInfo info(m_filePath);
+    if (!info.exists() || !info.isFile())
+        return;
+
+    m_id = QUuid::createUuid().toString();
+    m_lockFilePath
+        = info.absolutePath() + QLatin1Char('/') + info.fileName() + QStringLiteral(".lock");
+    evaluateLock();
+}
+
+bool FileLocker::writeLockFile()
+{
+    QFile file(m_lockFilePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+        return false;
+
+    QJsonObject info;
+    info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
+    info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+    info.insert(QStringLiteral("id"), m_id);
+    info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
+    info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
+    info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
+    info.insert(QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
+    const QByteArray bytes = QJsonDocument(info).toJson(QJsonDocument::Indented);
+    return file.write(bytes) == bytes.size();
+}
+
+void FileLocker::evaluateLock()
+{
+    if (m_lockFilePath.isEmpty())
+        return;
+
+    if (!QFileInfo::exists(m_lockFilePath)) {
+        if (m_lockInfo.isEmpty()) {
+            if (!writeLockFile()) {
+                setCanRead(false);
+                setCanWrite(false);
+                setLockInfo(QJsonObject());
+                return;
+            }
+            setClaimed(true);
+        } else {
+            // A lock that was read earlier has gone.
+            unclaim();
+        }
+    }
+
+    QFile file(m_lockFilePath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setCanRead(false);
+        setCanWrite(false);
+        setLockInfo(QJsonObject());
+        unclaim();
+        return;
+    }
+
+    if (!m_watcher) {
+        m_watcher = new QFileSystemWatcher(QStringList { m_lockFilePath }, this);
+        connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileLocker::evaluateLock);
+    }
+
+    setLockInfo(QJsonDocument::fromJson(file.readAll()).object());
+    if (m_lockInfo.isEmpty()) {
+        setCanRead(false);
+        setCanWrite(false);
+        unclaim();
+        return;
+    }
+
+    if (m_lockInfo.value(QStringLiteral("id")).toString() == m_id) {
+        setCanRead(true);
+        setCanWrite(true);
+    } else {
+        setCanWrite(false);
+        setCanRead(m_strategy == AllowReadStrategy);
+    }
+    setClaimed(true);
+}
+
+void FileLocker::unclaim()
+{
+    setClaimed(false);
+    if (m_watcher) {
+        // The watcher may be the sender of the signal being handled.
+        m_watcher->disconnect(this);
+        m_watcher->deleteLater();
+        m_watcher.clear();
+    }
+}
+
+void FileLocker::release()
+{
+    const QJsonObject oldInfo = m_lockInfo;
+    setCanRead(false);
+    setCanWrite(false);
+    setLockInfo(QJsonObject());
+    if (m_claimed)
+        unclaim();
+
+    // Another instance's lock file is never deleted.
+    if (!m_lockFilePath.isEmpty() && QFileInfo::exists(m_lockFilePath) && !m_id.isEmpty()
+        && oldInfo.value(QStringLiteral("id")).toString() == m_id)
+        QFile::remove(m_lockFilePath);
+
+    m_lockFilePath.clear();
+    m_id.clear();
+}
+
+void FileLocker::setCanRead(bool value)
+{
+    if (value == m_canRead)
+        return;
+    m_canRead = value;
+    emit canReadChanged();
+}
+
+void FileLocker::setCanWrite(bool value)
+{
+    if (value == m_canWrite)
+        return;
+    m_canWrite = value;
+    emit canWriteChanged();
+}
+
+void FileLocker::setLockInfo(const QJsonObject &value)
+{
+    if (value == m_lockInfo)
+        return;
+    m_lockInfo = value;
+    emit lockInfoChanged();
+}
+
+void FileLocker::setClaimed(bool value)
+{
+    if (value == m_claimed)
+        return;
+    m_claimed = value;
+    emit claimedChanged();
+}

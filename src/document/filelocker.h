@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+class QFileSystemWatcher;
+
+// Marks an open document file as held by this program instance with a lock file beside it
+// (the document's file name + ".lock", indented JSON with "name", "pid", "id", "version",
+// "org", "domain" and "timestamp"), reads lock files of other instances and says whether this
+// instance may read and write the file. Only "id" is compared. Lives on the GUI thread.
+class FileLocker : public QObject
+{
+    Q_OBJECT
+
+public:
+    // How another instance's lock is treated.
+    enum Strategy { AllowReadStrategy = 0, DenyReadStrategy = 1 };
+    Q_ENUM(Strategy)
+
+    explicit FileLocker(QObject *parent = nullptr);
+    // Releases the lock: an own lock file is deleted, another instance's stays.
+    ~FileLocker() override;
+
+    // Canonical path of the locked document; empty when none. Setting a path of a file that
+    // does not exist gives an empty path and no lock.
+    Q_PROPERTY(QString filePath READ filePath WRITE setFilePath NOTIFY filePathChanged)
+    void setFilePath(const QString &path);
+    QString filePath() const { return m_filePath; }
+
+    // A Strategy value; DenyReadStrategy initially.
+    Q_PROPERTY(int strategy READ strategy WRITE setStrategy NOTIFY strategyChanged)
+    void setStrategy(int value);
+    int strategy() const { return m_strategy; }
+
+    Q_PROPERTY(bool canRead READ canRead NOTIFY canReadChanged)
+    bool canRead() const { return m_canRead; }
+
+    Q_PROPERTY(bool canWrite READ canWrite NOTIFY canWriteChanged)
+    bool canWrite() const { return m_canWrite; }
+
+    // Content of the lock file as last read; empty when none.
+    Q_PROPERTY(QJsonObject lockInfo READ lockInfo NOTIFY lockInfoChanged)
+    QJsonObject lockInfo() const { return m_lockInfo; }
+
+    // A lock file is in place and watched.
+    Q_PROPERTY(bool claimed READ claimed NOTIFY claimedChanged)
+    bool claimed() const { return m_claimed; }
+
+    // Path of the lock file of the current document; empty when there is none.
+    QString lockFilePath() const { return m_lockFilePath; }
+
+    // Writes a lock file when none exists (never over another instance's) and evaluates it
+    // again; the new claimed.
+    Q_INVOKABLE bool claim();
+
+signals:
+    void filePathChanged();
+    void strategyChanged();
+    void canReadChanged();
+    void canWriteChanged();
+    void lockInfoChanged();
+    void claimedChanged();
+    // Once per event-loop pass after any of the properties changed.
+    void modified();
+
+private:
+    void setupLock();
+    void evaluateLock();
+    void release();
+    void unclaim();
+    bool writeLockFile();
+    void setCanRead(bool value);
+    void setCanWrite(bool value);
+    void setLockInfo(const QJsonObject &value);
+    void setClaimed(bool value);
+
+    QString m_filePath;
+    int m_strategy = DenyReadStrategy;
+    bool m_canRead = false;
+    bool m_canWrite = false;
+    bool m_claimed = false;
+    QJsonObject m_lockInfo;
+    QString m_lockFilePath;
+    QString m_id;
+    QPointer<QFileSystemWatcher> m_watcher;
+    QTimer m_modifiedTimer;
+};

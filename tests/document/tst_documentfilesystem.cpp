@@ -1,0 +1,656 @@
+#include "document/documentfilesystem.h"
+
+#include "app/application.h"
+#include "core/simplecrypt.h"
+#include "documenttesting.h"
+
+#include <QBinaryJson>
+#include <QDataStream>
+#include <QDateTime>
+#include <QImage>
+#include <QJsonDocument>
+#include <QSet>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+using namespace DocumentTesting;
+
+namespace {
+
+const QByteArray Header = R"({"screenplay": {"title": "Rain on the Roof"}})";
+
+QByteArray legacyFile(const QByteArray &header, const QList<Entry> &entries)
+{
+    QByteArray body;
+    QDataStream stream(&body, QIODevice::WriteOnly);
+    stream << (header.isEmpty() ? QByteArray() : qCompress(header));
+    for (const Entry &entry : entries) {
+        stream << entry.first << qint64(entry.second.size());
+        stream.writeRawData(entry.second.constData(), int(entry.second.size()));
+    }
+    return QByteArrayLiteral("QUELDA") + body;
+}
+
+QImage filledImage(int width, int height, QColor color)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
+// Claims every path in paths during the container's auctions.
+void claimPaths(DocumentFileSystem &container, const QSet<QString> &paths)
+{
+    QObject::connect(&container, &DocumentFileSystem::auction, &container,
+        [paths](const QString &path, int *claims) {
+            if (paths.contains(path))
+                ++*claims;
+        });
+}
+
+} // namespace
+
+class tst_DocumentFileSystem : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void markerIsSetOnce();
+
+    void zipRoundTripKeepsHeaderAndStoredFiles();
+    void encipheredHeaderRoundTrip();
+    void headerCipherKeyComesFromTheSetting();
+    void plainHeaderWinsOverEnciphered();
+    void legacyStreamLoads();
+    void legacyStreamWithEmptyHeader();
+    void truncatedLegacyStreamFails();
+    void binaryJsonLoads();
+    void unknownOrHeaderlessFilesFail_data();
+    void unknownOrHeaderlessFilesFail();
+
+    void auctionDeletesUnclaimedFiles();
+    void failedSaveKeepsTheOldFile();
+    void asyncSaveReportsOnlyTheNewest();
+    void loadWaitsForAsyncSave();
+
+    void storedFilesAreNamedByTheCounter();
+    void addOfAStoredFileCopiesNothing();
+    void storedFilesAreOwnerOnly();
+    void absolutePathIsConfined_data();
+    void absolutePathIsConfined();
+    void containsAndRemove();
+    void duplicateCopiesAStoredFile();
+    void addImageScalesAndReplaces();
+    void resetClosesOpenFilesAndEmptiesTheFolder();
+};
+
+void tst_DocumentFileSystem::initTestCase()
+{
+    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+}
+
+void tst_DocumentFileSystem::markerIsSetOnce()
+{
+    DocumentFileSystem::setMarker(QByteArrayLiteral("OTHER!"));
+    QCOMPARE(DocumentFileSystem::marker(), QByteArrayLiteral("QUELDA"));
+}
+
+void tst_DocumentFileSystem::zipRoundTripKeepsHeaderAndStoredFiles()
+{
+    QTemporaryDir work;
+    const QString outside = work.filePath(QStringLiteral("नोट्स.TXT"));
+    QVERIFY(writeFile(outside, "attachment bytes"));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString attachment = container.add(outside, QStringLiteral("attachments"));
+    QVERIFY(attachment.endsWith(QStringLiteral(".txt")));
+    const QString photo = container.addImage(
+        filledImage(40, 30, Qt::red), QStringLiteral("characters/ਫੋਟੋ.png"), QSize(), true);
+    QCOMPARE(photo, QStringLiteral("characters/ਫੋਟੋ.png"));
+    claimPaths(container, { attachment, photo });
+
+    const QString document = work.filePath(QStringLiteral("script.quelda"));
+    QVERIFY2(container.save(document), qPrintable(container.errorMessage()));
+    QVERIFY(archiveEntries(document).contains(QStringLiteral("_header.json")));
+
+    DocumentFileSystem loaded;
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    QVERIFY2(loaded.load(document, &format), qPrintable(loaded.errorMessage()));
+    QCOMPARE(format, DocumentFileSystem::ZipFormat);
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(loaded.read(attachment), QByteArray("attachment bytes"));
+    QCOMPARE(QImage(loaded.absolutePath(photo)).size(), QSize(40, 30));
+}
+
+void tst_DocumentFileSystem::encipheredHeaderRoundTrip()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("shared.quelda"));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    QVERIFY(container.save(document, true));
+    QCOMPARE(archiveEntries(document), QStringList(QStringLiteral("_header.json_encrypted")));
+    const QByteArray stored = archiveEntry(document, QStringLiteral("_header.json_encrypted"));
+    QVERIFY(!stored.contains("Rain on the Roof"));
+    QCOMPARE(SimpleCrypt(Application::defaultByteCipherKey).decrypt(stored), Header);
+
+    DocumentFileSystem loaded;
+    QVERIFY(loaded.load(document));
+    QCOMPARE(loaded.header(), Header);
+
+    // Saving the same container in plain form drops the enciphered header.
+    QVERIFY(container.save(document, false));
+    QCOMPARE(archiveEntries(document), QStringList(QStringLiteral("_header.json")));
+}
+
+void tst_DocumentFileSystem::headerCipherKeyComesFromTheSetting()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("shared.quelda"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    QVERIFY(container.save(document, true));
+
+    {
+        QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+        settings.setValue(
+            QStringLiteral("Application/byteCipherKey"), QStringLiteral("0x1122334455667788"));
+    }
+    QCOMPARE(DocumentFileSystem::headerCipherKey(), Q_UINT64_C(0x1122334455667788));
+    DocumentFileSystem other;
+    QVERIFY(!other.load(document));
+    QVERIFY(other.header().isEmpty());
+
+    {
+        QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+        settings.remove(QStringLiteral("Application/byteCipherKey"));
+    }
+    QCOMPARE(DocumentFileSystem::headerCipherKey(), Application::defaultByteCipherKey);
+    QVERIFY(other.load(document));
+    QCOMPARE(other.header(), Header);
+}
+
+void tst_DocumentFileSystem::plainHeaderWinsOverEnciphered()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("both.quelda"));
+    SimpleCrypt cipher(Application::defaultByteCipherKey);
+    QVERIFY(writeArchive(document,
+        { { QStringLiteral("_header.json_encrypted"),
+              cipher.encrypt(QByteArray("{\"from\": \"enciphered\"}")) },
+            { QStringLiteral("_header.json"), QByteArray("{\"from\": \"plain\"}") },
+            { QStringLiteral("../outside.txt"), QByteArray("escaped") } }));
+
+    DocumentFileSystem container;
+    QTest::ignoreMessage(QtInfoMsg, "Attempted path traversal in ZIP file: ../outside.txt");
+    QVERIFY(container.load(document));
+    QCOMPARE(container.header(), QByteArray("{\"from\": \"plain\"}"));
+    QVERIFY(!container.contains(QStringLiteral("../outside.txt")));
+}
+
+void tst_DocumentFileSystem::legacyStreamLoads()
+{
+    const QJsonObject object { { QStringLiteral("title"), QStringLiteral("Old Times") } };
+    const QByteArray binaryHeader = QBinaryJson::toBinaryData(QJsonDocument(object));
+    const QByteArray big = noise(150000, 3);
+
+    QTemporaryDir outer;
+    const QString document = outer.filePath(QStringLiteral("old.quelda"));
+    QVERIFY(writeFile(document,
+        legacyFile(binaryHeader,
+            { { QStringLiteral("attachments/1.txt"), "first" },
+                { QStringLiteral("attachments/empty.txt"), QByteArray() },
+                { QStringLiteral("../../escape.txt"), "outside" },
+                { QStringLiteral("characters/ਚਿੱਤਰ.jpg"), big },
+                { QStringLiteral("/abs.txt"), "absolute" },
+                { QStringLiteral("notes\\deep.txt"), "backslash" } })));
+
+    DocumentFileSystem container;
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    QTest::ignoreMessage(QtInfoMsg, "Attempted path traversal in document file: ../../escape.txt");
+    QTest::ignoreMessage(QtInfoMsg, "Attempted path traversal in document file: /abs.txt");
+    QVERIFY2(container.load(document, &format), qPrintable(container.errorMessage()));
+    QCOMPARE(format, DocumentFileSystem::LegacyFormat);
+    QCOMPARE(container.header(), binaryHeader);
+    QCOMPARE(QBinaryJson::fromBinaryData(container.header()).object(), object);
+    QCOMPARE(container.read(QStringLiteral("attachments/1.txt")), QByteArray("first"));
+    QCOMPARE(container.read(QStringLiteral("characters/ਚਿੱਤਰ.jpg")), big);
+    QCOMPARE(container.read(QStringLiteral("notes/deep.txt")), QByteArray("backslash"));
+    QVERIFY(!container.contains(QStringLiteral("attachments/empty.txt")));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/abs.txt")));
+    QCOMPARE(filesUnder(outer.path()), QStringList(QStringLiteral("old.quelda")));
+}
+
+void tst_DocumentFileSystem::legacyStreamWithEmptyHeader()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("empty.quelda"));
+    QVERIFY(writeFile(document, legacyFile(QByteArray(), {})));
+
+    DocumentFileSystem container;
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    QVERIFY(container.load(document, &format));
+    QCOMPARE(format, DocumentFileSystem::LegacyFormat);
+    QVERIFY(container.header().isEmpty());
+}
+
+void tst_DocumentFileSystem::truncatedLegacyStreamFails()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("cut.quelda"));
+    QByteArray bytes = legacyFile(Header,
+        { { QStringLiteral("a.txt"), "complete" }, { QStringLiteral("b.txt"), noise(5000, 1) } });
+    bytes.chop(100);
+    QVERIFY(writeFile(document, bytes));
+
+    DocumentFileSystem container;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("is damaged")));
+    QVERIFY(!container.load(document));
+    QVERIFY(container.header().isEmpty());
+    QVERIFY(!container.contains(QStringLiteral("a.txt")));
+    QVERIFY(!container.errorMessage().isEmpty());
+}
+
+void tst_DocumentFileSystem::binaryJsonLoads()
+{
+    const QJsonObject object { { QStringLiteral("version"), 1 } };
+    const QByteArray bytes = QBinaryJson::toBinaryData(QJsonDocument(object));
+    QVERIFY(bytes.startsWith("qbjs"));
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("oldest.quelda"));
+    QVERIFY(writeFile(document, bytes));
+
+    DocumentFileSystem container;
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    QVERIFY(container.load(document, &format));
+    QCOMPARE(format, DocumentFileSystem::BinaryJsonFormat);
+    QCOMPARE(container.header(), bytes);
+    QCOMPARE(QBinaryJson::fromBinaryData(container.header()).object(), object);
+}
+
+void tst_DocumentFileSystem::unknownOrHeaderlessFilesFail_data()
+{
+    QTest::addColumn<QList<Entry>>("entries");
+    QTest::addColumn<QByteArray>("rawBytes");
+    QTest::newRow("not an archive") << QList<Entry>() << QByteArray("just some text");
+    QTest::newRow("archive without header")
+        << QList<Entry> { { QStringLiteral("attachments/1.txt"), "x" } } << QByteArray();
+    QTest::newRow("empty plain header")
+        << QList<Entry> { { QStringLiteral("_header.json"), QByteArray() } } << QByteArray();
+    QTest::newRow("undecipherable header")
+        << QList<Entry> { { QStringLiteral("_header.json_encrypted"), "garbage" } } << QByteArray();
+}
+
+void tst_DocumentFileSystem::unknownOrHeaderlessFilesFail()
+{
+    QFETCH(QList<Entry>, entries);
+    QFETCH(QByteArray, rawBytes);
+
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("bad.quelda"));
+    if (rawBytes.isEmpty())
+        QVERIFY(writeArchive(document, entries));
+    else
+        QVERIFY(writeFile(document, rawBytes));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    DocumentFileSystem::Format format = DocumentFileSystem::LegacyFormat;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
+    if (!rawBytes.isEmpty())
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
+    QVERIFY(!container.load(document, &format));
+    QVERIFY(container.header().isEmpty());
+    QVERIFY(!container.errorMessage().isEmpty());
+    if (rawBytes.isEmpty())
+        QCOMPARE(format,
+            entries.constFirst().first.startsWith(QLatin1String("_header"))
+                ? DocumentFileSystem::ZipFormat
+                : DocumentFileSystem::UnknownFormat);
+    else
+        QCOMPARE(format, DocumentFileSystem::UnknownFormat);
+}
+
+void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("keep.txt")), "keep"));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("drop.txt")), "drop"));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString kept
+        = container.add(work.filePath(QStringLiteral("keep.txt")), QStringLiteral("attachments"));
+    const QString dropped
+        = container.add(work.filePath(QStringLiteral("drop.txt")), QStringLiteral("annotation"));
+    QStringList offered;
+    connect(&container, &DocumentFileSystem::auction, this,
+        [&offered](const QString &path, int *) { offered.append(path); });
+    claimPaths(container, { kept });
+
+    const QString document = work.filePath(QStringLiteral("doc.quelda"));
+    QVERIFY(container.save(document));
+    QCOMPARE(offered, QStringList({ dropped, kept }));
+    QVERIFY(!container.contains(dropped));
+    QVERIFY(container.contains(kept));
+    QCOMPARE(archiveEntries(document), QStringList({ QStringLiteral("_header.json"), kept }));
+
+    // The header written by the last save is offered next time like any stored file.
+    offered.clear();
+    QVERIFY(container.save(document));
+    QCOMPARE(offered, QStringList({ QStringLiteral("_header.json"), kept }));
+}
+
+void tst_DocumentFileSystem::failedSaveKeepsTheOldFile()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("precious.quelda"));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    QVERIFY(container.save(document));
+    const QByteArray previous = readFile(document);
+
+    QVERIFY(!container.save(work.filePath(QStringLiteral("missing/folder/x.quelda"))));
+    QVERIFY(!container.errorMessage().isEmpty());
+    QVERIFY(!container.save(QString()));
+
+#ifdef Q_OS_UNIX
+    // A full disk, as far as this process can tell: no file can grow past 16 KiB, so the
+    // small header is written but the archive with a large stored file is not.
+    QVERIFY(writeFile(work.filePath(QStringLiteral("big.bin")), noise(200000, 11)));
+    const QString big
+        = container.add(work.filePath(QStringLiteral("big.bin")), QStringLiteral("attachments"));
+    QVERIFY(QFile::remove(work.filePath(QStringLiteral("big.bin"))));
+    claimPaths(container, { big });
+    struct rlimit original;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = original;
+    limited.rlim_cur = 16384;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not pack ")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("previous file is unch")));
+    const bool saved = container.save(document);
+    setrlimit(RLIMIT_FSIZE, &original);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!saved);
+    QVERIFY(container.errorMessage().contains(QStringLiteral("previous file is unchanged")));
+    QCOMPARE(readFile(document), previous);
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList(QStringLiteral("precious.quelda")));
+
+    DocumentFileSystem loaded;
+    QVERIFY(loaded.load(document));
+    QCOMPARE(loaded.header(), Header);
+#endif
+}
+
+void tst_DocumentFileSystem::asyncSaveReportsOnlyTheNewest()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("auto.quelda"));
+    DocumentFileSystem container;
+    QSignalSpy started(&container, &DocumentFileSystem::saveStarted);
+    QSignalSpy finished(&container, &DocumentFileSystem::saveFinished);
+
+    for (int i = 1; i <= 5; ++i) {
+        container.setHeader(QByteArray::number(i) + noise(100000, i).toBase64());
+        QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+    }
+    const QByteArray last = container.header();
+
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.constFirst().constFirst().toBool(), true);
+    QTest::qWait(300);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(started.size(), 5);
+    QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")), last);
+    QVERIFY(container.findChildren<QObject *>(QStringLiteral("saveTaskWatcher")).isEmpty());
+}
+
+void tst_DocumentFileSystem::loadWaitsForAsyncSave()
+{
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("auto.quelda"));
+    DocumentFileSystem container;
+    const QByteArray header = noise(500000, 5).toBase64();
+    container.setHeader(header);
+    QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+    QVERIFY(container.load(document));
+    QCOMPARE(container.header(), header);
+}
+
+void tst_DocumentFileSystem::storedFilesAreNamedByTheCounter()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("a.PDF")), "a"));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("b.png")), "b"));
+
+    DocumentFileSystem container;
+    const qint64 before = QDateTime::currentMSecsSinceEpoch();
+    container.reset();
+    const qint64 after = QDateTime::currentMSecsSinceEpoch();
+
+    const QString first
+        = container.add(work.filePath(QStringLiteral("a.PDF")), QStringLiteral("attachments"));
+    const QString second
+        = container.add(work.filePath(QStringLiteral("b.png")), QStringLiteral("annotation"));
+    const QRegularExpression pattern(QStringLiteral("^(\\w+)/(\\d+)\\.(\\w+)$"));
+    const QRegularExpressionMatch firstMatch = pattern.match(first);
+    const QRegularExpressionMatch secondMatch = pattern.match(second);
+    QVERIFY2(firstMatch.hasMatch(), qPrintable(first));
+    QVERIFY2(secondMatch.hasMatch(), qPrintable(second));
+    QCOMPARE(firstMatch.captured(1), QStringLiteral("attachments"));
+    QCOMPARE(firstMatch.captured(3), QStringLiteral("pdf"));
+    const qint64 stamp = firstMatch.captured(2).toLongLong();
+    QVERIFY(stamp >= before && stamp <= after);
+    QCOMPARE(secondMatch.captured(1), QStringLiteral("annotation"));
+    QCOMPARE(secondMatch.captured(2).toLongLong(), stamp + 1);
+    QCOMPARE(container.read(first), QByteArray("a"));
+}
+
+void tst_DocumentFileSystem::addOfAStoredFileCopiesNothing()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("a.txt")), "a"));
+    DocumentFileSystem container;
+    const QString stored
+        = container.add(work.filePath(QStringLiteral("a.txt")), QStringLiteral("attachments"));
+    const QString absolute = container.absolutePath(stored);
+    QCOMPARE(container.add(stored, QStringLiteral("attachments")), absolute);
+    QCOMPARE(container.add(absolute, QStringLiteral("attachments")), absolute);
+    QCOMPARE(filesUnder(QFileInfo(absolute).absolutePath()).size(), 1);
+
+    QVERIFY(container.add(QString(), QStringLiteral("attachments")).isEmpty());
+    QVERIFY(container.add(work.path(), QStringLiteral("attachments")).isEmpty());
+    QVERIFY(
+        container.add(work.filePath(QStringLiteral("none.txt")), QStringLiteral("x")).isEmpty());
+}
+
+void tst_DocumentFileSystem::storedFilesAreOwnerOnly()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("a.txt")), "a"));
+    QFile::setPermissions(work.filePath(QStringLiteral("a.txt")), QFileDevice::Permissions(0x6666));
+
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString added
+        = container.add(work.filePath(QStringLiteral("a.txt")), QStringLiteral("attachments"));
+    const QString image = container.addImage(
+        filledImage(4, 4, Qt::blue), QStringLiteral("coverPage/photo.png"), QSize(), true);
+    claimPaths(container, { added, image });
+    const QString document = work.filePath(QStringLiteral("d.quelda"));
+    QVERIFY(container.save(document));
+
+    DocumentFileSystem loaded;
+    QVERIFY(loaded.load(document));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const DocumentFileSystem *fs : { &container, &loaded }) {
+        for (const QString &path : { added, image, QStringLiteral("_header.json") }) {
+            const QFileDevice::Permissions permissions
+                = QFileInfo(fs->absolutePath(path)).permissions();
+            QVERIFY2(!(permissions & others), qPrintable(path));
+            QVERIFY(permissions & QFileDevice::WriteOwner);
+        }
+    }
+}
+
+void tst_DocumentFileSystem::absolutePathIsConfined_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected"); // relative to the folder; "-" for empty
+    QTest::newRow("empty") << ""
+                           << "-";
+    QTest::newRow("relative") << "characters/1.jpg"
+                              << "characters/1.jpg";
+    QTest::newRow("dot segments") << "a/./b/../c.jpg"
+                                  << "a/c.jpg";
+    QTest::newRow("backslash") << "annotation\\2.png"
+                               << "annotation/2.png";
+    QTest::newRow("parent") << "../x"
+                            << "-";
+    QTest::newRow("climbs") << "a/../../x"
+                            << "-";
+    QTest::newRow("drive letter") << "C:/Windows/x"
+                                  << "-";
+    QTest::newRow("outside absolute") << "/etc/passwd"
+                                      << "-";
+    QTest::newRow("sibling folder with the same prefix") << "<folder>-sibling/x"
+                                                         << "-";
+    QTest::newRow("inside absolute") << "<folder>/a/b.txt"
+                                     << "a/b.txt";
+    QTest::newRow("absolute climbing out") << "<folder>/a/../../x"
+                                           << "-";
+}
+
+void tst_DocumentFileSystem::absolutePathIsConfined()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+
+    DocumentFileSystem container;
+    const QString folder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+    path.replace(QStringLiteral("<folder>"), folder);
+    const QString result = container.absolutePath(path);
+    QCOMPARE(result, expected == QLatin1String("-") ? QString() : folder + '/' + expected);
+}
+
+void tst_DocumentFileSystem::containsAndRemove()
+{
+    QTemporaryDir work;
+    const QString outside = work.filePath(QStringLiteral("outside.txt"));
+    QVERIFY(writeFile(outside, "outside"));
+
+    DocumentFileSystem container;
+    const QString stored = container.add(outside, QStringLiteral("attachments"));
+    const QString folder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+
+    QVERIFY(container.contains(stored));
+    QVERIFY(!container.contains(QStringLiteral("attachments/none.txt")));
+    QVERIFY(container.contains(folder + QStringLiteral("/not/there.txt")));
+    QVERIFY(!container.contains(outside));
+    QVERIFY(!container.contains(QString()));
+    QCOMPARE(container.relativePath(container.absolutePath(stored)), stored);
+    QCOMPARE(container.relativePath(QStringLiteral("a/./b")), QStringLiteral("a/b"));
+
+    QVERIFY(!container.remove(outside));
+    QVERIFY(QFileInfo::exists(outside));
+    QVERIFY(!container.remove(QStringLiteral("../") + QFileInfo(outside).fileName()));
+    QVERIFY(!container.remove(QString()));
+    QVERIFY(container.remove(stored));
+    QVERIFY(!container.contains(stored));
+}
+
+void tst_DocumentFileSystem::duplicateCopiesAStoredFile()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("pic.JPG")), "jpeg bytes"));
+    DocumentFileSystem container;
+    const QString stored
+        = container.add(work.filePath(QStringLiteral("pic.JPG")), QStringLiteral("annotation"));
+    const QString copy = container.duplicate(stored, QStringLiteral("annotation"));
+    QVERIFY(!copy.isEmpty());
+    QVERIFY(copy != stored);
+    QVERIFY(copy.endsWith(QStringLiteral(".jpg")));
+    QCOMPARE(container.read(copy), QByteArray("jpeg bytes"));
+
+    QVERIFY(container.duplicate(QString(), QStringLiteral("annotation")).isEmpty());
+    QVERIFY(
+        container.duplicate(work.filePath(QStringLiteral("pic.JPG")), QStringLiteral("annotation"))
+            .isEmpty());
+    QVERIFY(container.duplicate(QStringLiteral("annotation"), QStringLiteral("x")).isEmpty());
+}
+
+void tst_DocumentFileSystem::addImageScalesAndReplaces()
+{
+    QTemporaryDir work;
+    const QString small = work.filePath(QStringLiteral("small.png"));
+    const QString wide = work.filePath(QStringLiteral("wide.png"));
+    QVERIFY(filledImage(100, 50, Qt::green).save(small));
+    QVERIFY(filledImage(2000, 500, Qt::red).save(wide));
+
+    DocumentFileSystem container;
+    const QString target = QStringLiteral("coverPage/photo.png");
+    QCOMPARE(container.addImage(small, target, QSize(512, 512), true), target);
+    QCOMPARE(QImage(container.absolutePath(target)).size(), QSize(100, 50));
+
+    // An existing image stays when replacing is not asked for.
+    QVERIFY(container.addImage(wide, target, QSize(512, 512), false).isEmpty());
+    QCOMPARE(QImage(container.absolutePath(target)).size(), QSize(100, 50));
+
+    QCOMPARE(container.addImage(wide, target, QSize(512, 512), true), target);
+    QCOMPARE(QImage(container.absolutePath(target)).size(), QSize(512, 128));
+
+    const QString jpeg
+        = container.addImage(wide, QStringLiteral("characters/1.jpg"), QSize(100, 100), true);
+    QCOMPARE(QImage(container.absolutePath(jpeg)).size(), QSize(100, 25));
+
+    // A file already inside comes back in the other form.
+    QCOMPARE(container.addImage(target, QStringLiteral("x/y.png"), QSize(), true),
+        container.absolutePath(target));
+    QCOMPARE(container.addImage(
+                 container.absolutePath(target), QStringLiteral("x/y.png"), QSize(), true),
+        target);
+
+    QVERIFY(container.addImage(small, QStringLiteral("/abs/photo.png"), QSize(), true).isEmpty());
+    QVERIFY(container.addImage(small, QStringLiteral("coverPage"), QSize(), true).isEmpty());
+
+    // An empty or unreadable source removes the stored image.
+    QVERIFY(container.addImage(QString(), target, QSize(), true).isEmpty());
+    QVERIFY(!container.contains(target));
+}
+
+void tst_DocumentFileSystem::resetClosesOpenFilesAndEmptiesTheFolder()
+{
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("a.txt")), "a"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString stored
+        = container.add(work.filePath(QStringLiteral("a.txt")), QStringLiteral("attachments"));
+    const QString oldFolder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+
+    container.reset();
+    QVERIFY(container.header().isEmpty());
+    QVERIFY(!container.contains(stored));
+    QVERIFY(!QFileInfo::exists(oldFolder));
+    QVERIFY(container.absolutePath(QStringLiteral("x")) != oldFolder + QStringLiteral("/x"));
+}
+
+QTEST_GUILESS_MAIN(tst_DocumentFileSystem)
+#include "tst_documentfilesystem.moc"

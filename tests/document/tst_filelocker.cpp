@@ -1,0 +1,233 @@
+#include "document/filelocker.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+} // namespace
+
+class tst_FileLocker : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void ownLockIsWrittenAndReleased();
+    void foreignLockIsRespected_data();
+    void foreignLockIsRespected();
+    void strategyChangeReevaluates();
+    void deletedLockIsLostUntilClaimed();
+    void missingOrSamePathChangesNothing();
+    void burstOfChangesGivesOneModified();
+    void unreadableLockCountsAsNoLock();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_document;
+    QString m_lockFile;
+};
+
+void tst_FileLocker::initTestCase()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVA Technologies"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("quelda.local"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("3.2.0"));
+}
+
+void tst_FileLocker::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_document = QFileInfo(m_dir->filePath(QStringLiteral("My Script.quelda"))).absoluteFilePath();
+    QVERIFY(writeFile(m_document, "document"));
+    m_document = QFileInfo(m_document).canonicalFilePath();
+    m_lockFile = m_document + QStringLiteral(".lock");
+}
+
+void tst_FileLocker::ownLockIsWrittenAndReleased()
+{
+    FileLocker locker;
+    QCOMPARE(locker.strategy(), int(FileLocker::DenyReadStrategy));
+    QSignalSpy pathSpy(&locker, &FileLocker::filePathChanged);
+    locker.setFilePath(m_document);
+
+    QCOMPARE(pathSpy.size(), 1);
+    QCOMPARE(locker.filePath(), m_document);
+    QCOMPARE(locker.lockFilePath(), m_lockFile);
+    QVERIFY(locker.claimed());
+    QVERIFY(locker.canRead());
+    QVERIFY(locker.canWrite());
+
+    const QJsonObject info = readJson(m_lockFile);
+    QCOMPARE(info, locker.lockInfo());
+    QCOMPARE(info.value("name").toString(), QStringLiteral("Quelda"));
+    QCOMPARE(info.value("pid").toInteger(), QCoreApplication::applicationPid());
+    QCOMPARE(info.value("version").toString(), QStringLiteral("3.2.0"));
+    QCOMPARE(info.value("org").toString(), QStringLiteral("ORVA Technologies"));
+    QCOMPARE(info.value("domain").toString(), QStringLiteral("quelda.local"));
+    QVERIFY(QDateTime::fromString(info.value("timestamp").toString(), Qt::TextDate).isValid());
+    QVERIFY(!QUuid::fromString(info.value("id").toString()).isNull());
+
+    // Indented JSON.
+    QFile file(m_lockFile);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\n    \"id\""));
+    file.close();
+
+    locker.setFilePath(QString());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.canRead());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(locker.lockInfo().isEmpty());
+
+    // Destroying the locker releases its lock too; a new path gets a new identity.
+    const QString firstId = info.value("id").toString();
+    {
+        FileLocker other;
+        other.setFilePath(m_document);
+        QVERIFY(other.canWrite());
+        QVERIFY(readJson(m_lockFile).value("id").toString() != firstId);
+    }
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::foreignLockIsRespected_data()
+{
+    QTest::addColumn<int>("strategy");
+    QTest::addColumn<bool>("canRead");
+    QTest::newRow("deny reading") << int(FileLocker::DenyReadStrategy) << false;
+    QTest::newRow("allow reading") << int(FileLocker::AllowReadStrategy) << true;
+}
+
+void tst_FileLocker::foreignLockIsRespected()
+{
+    QFETCH(int, strategy);
+    QFETCH(bool, canRead);
+
+    const QJsonObject foreign { { "name", "Quelda" }, { "pid", 4242 }, { "id", "{someone-else}" } };
+    QVERIFY(writeFile(m_lockFile, QJsonDocument(foreign).toJson()));
+
+    FileLocker locker;
+    locker.setStrategy(strategy);
+    locker.setFilePath(m_document);
+    QVERIFY(locker.claimed());
+    QCOMPARE(locker.canRead(), canRead);
+    QVERIFY(!locker.canWrite());
+    QCOMPARE(locker.lockInfo(), foreign);
+
+    // claim() never takes over another instance's lock.
+    QVERIFY(locker.claim());
+    QVERIFY(!locker.canWrite());
+    QCOMPARE(readJson(m_lockFile), foreign);
+
+    locker.setFilePath(QString());
+    QCOMPARE(readJson(m_lockFile), foreign);
+}
+
+void tst_FileLocker::strategyChangeReevaluates()
+{
+    QVERIFY(writeFile(m_lockFile, QJsonDocument(QJsonObject { { "id", "{x}" } }).toJson()));
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(!locker.canRead());
+    QSignalSpy strategySpy(&locker, &FileLocker::strategyChanged);
+    locker.setStrategy(FileLocker::AllowReadStrategy);
+    QCOMPARE(strategySpy.size(), 1);
+    QVERIFY(locker.canRead());
+    locker.setStrategy(FileLocker::AllowReadStrategy);
+    QCOMPARE(strategySpy.size(), 1);
+}
+
+void tst_FileLocker::deletedLockIsLostUntilClaimed()
+{
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+
+    QSignalSpy claimedSpy(&locker, &FileLocker::claimedChanged);
+    QVERIFY(QFile::remove(m_lockFile));
+    QTRY_VERIFY(!locker.claimed());
+    QVERIFY(!locker.canRead());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(locker.lockInfo().isEmpty());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+
+    QVERIFY(locker.claim());
+    QVERIFY(locker.canWrite());
+    QVERIFY(QFileInfo::exists(m_lockFile));
+
+    // Another instance overwriting the lock file is noticed through the watcher.
+    QVERIFY(writeFile(m_lockFile, QJsonDocument(QJsonObject { { "id", "{intruder}" } }).toJson()));
+    QTRY_VERIFY(!locker.canWrite());
+    QVERIFY(locker.claimed());
+    locker.setFilePath(QString());
+    QVERIFY(QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::missingOrSamePathChangesNothing()
+{
+    FileLocker locker;
+    QSignalSpy pathSpy(&locker, &FileLocker::filePathChanged);
+    locker.setFilePath(m_dir->filePath(QStringLiteral("none.quelda")));
+    QCOMPARE(pathSpy.size(), 0);
+    QVERIFY(locker.filePath().isEmpty());
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.claim());
+
+    locker.setFilePath(m_document);
+    QCOMPARE(pathSpy.size(), 1);
+    const QJsonObject info = locker.lockInfo();
+    locker.setFilePath(m_dir->path() + QStringLiteral("/./My Script.quelda"));
+    QCOMPARE(pathSpy.size(), 1);
+    QCOMPARE(locker.lockInfo(), info);
+}
+
+void tst_FileLocker::burstOfChangesGivesOneModified()
+{
+    FileLocker locker;
+    QSignalSpy modifiedSpy(&locker, &FileLocker::modified);
+    locker.setFilePath(m_document);
+    QCOMPARE(modifiedSpy.size(), 0);
+    QTRY_COMPARE(modifiedSpy.size(), 1);
+    QTest::qWait(20);
+    QCOMPARE(modifiedSpy.size(), 1);
+}
+
+void tst_FileLocker::unreadableLockCountsAsNoLock()
+{
+    QVERIFY(writeFile(m_lockFile, "not json"));
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.canRead());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(locker.lockInfo().isEmpty());
+    locker.setFilePath(QString());
+    QVERIFY(QFileInfo::exists(m_lockFile));
+}
+
+QTEST_GUILESS_MAIN(tst_FileLocker)
+#include "tst_filelocker.moc"

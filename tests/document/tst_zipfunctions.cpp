@@ -1,0 +1,245 @@
+#include "document/zipfunctions.h"
+
+#include "documenttesting.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace DocumentTesting;
+
+class tst_ZipFunctions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void roundTripKeepsNestedUtf8Files();
+    void zipFolderWritesFilesBeforeSubFolders();
+    void zipFilesUsesEachLevel();
+    void unzipSkipsEntriesOutsideTheFolder_data();
+    void unzipSkipsEntriesOutsideTheFolder();
+    void unzipRefusesANonArchive();
+    void unzipFailsOnACorruptEntry();
+    void failedZipKeepsTheOldArchive();
+    void confinedFilePath_data();
+    void confinedFilePath();
+};
+
+void tst_ZipFunctions::roundTripKeepsNestedUtf8Files()
+{
+    QTemporaryDir source;
+    const QMap<QString, QByteArray> files {
+        { QStringLiteral("readme.txt"), "top level" },
+        { QStringLiteral("कथा/दृश्य 1.txt"), "Devanagari name" },
+        { QStringLiteral("a/b/c/größe.bin"), noise(200000, 7) },
+        { QStringLiteral("a/ಕನ್ನಡ.json"), "{\"k\": 1}" },
+        { QStringLiteral(".hidden"), "dot file" },
+    };
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(writeFile(source.filePath(it.key()), it.value()));
+    QVERIFY(QDir().mkpath(source.filePath(QStringLiteral("empty/inner"))));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("pack.zip"));
+    QVERIFY(zipFolder(QFileInfo(archive), QDir(source.path())));
+
+    // The UTF-8 name flag is set on every entry.
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QuaZipFileInfo64 info;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QVERIFY(zip.getCurrentFileInfo(&info));
+        QVERIFY2(info.flags & 0x800, qPrintable(info.name));
+        QCOMPARE(info.method, quint16(8));
+    }
+    zip.close();
+
+    QTemporaryDir target;
+    QVERIFY(unzipToFolder(QFileInfo(archive), target));
+    QCOMPARE(filesUnder(target.path()), QStringList(files.keys()));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(readFile(target.filePath(it.key())), it.value());
+    QVERIFY(!QFileInfo::exists(target.filePath(QStringLiteral("empty"))));
+}
+
+void tst_ZipFunctions::zipFolderWritesFilesBeforeSubFolders()
+{
+    QTemporaryDir source;
+    for (const char *name :
+        { "b.txt", "a.txt", "sub/z.txt", "sub/deeper/y.txt", "sub/c.txt", "aa/x.txt" })
+        QVERIFY(writeFile(source.filePath(QString::fromLatin1(name)), name));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("order.zip"));
+    QVERIFY(zipFolder(QFileInfo(archive), QDir(source.path())));
+    const QStringList expected { "a.txt", "b.txt", "aa/x.txt", "sub/c.txt", "sub/z.txt",
+        "sub/deeper/y.txt" };
+    QCOMPARE(archiveEntries(archive), expected);
+}
+
+void tst_ZipFunctions::zipFilesUsesEachLevel()
+{
+    QTemporaryDir source;
+    const QByteArray text = QByteArray("All work and no play makes a dull script. ").repeated(500);
+    QVERIFY(writeFile(source.filePath(QStringLiteral("stored.txt")), text));
+    QVERIFY(writeFile(source.filePath(QStringLiteral("content/packed.txt")), text));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("files.odt"));
+    QVERIFY(zipFiles(QFileInfo(archive), QDir(source.path()),
+        { { QStringLiteral("stored.txt"), 0 }, { QStringLiteral("content/packed.txt"), -5 } }));
+    QCOMPARE(archiveEntries(archive),
+        QStringList({ QStringLiteral("stored.txt"), QStringLiteral("content/packed.txt") }));
+
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QuaZipFileInfo64 info;
+    QVERIFY(zip.setCurrentFile(QStringLiteral("stored.txt")));
+    QVERIFY(zip.getCurrentFileInfo(&info));
+    QCOMPARE(info.method, quint16(8));
+    QVERIFY(info.compressedSize >= quint64(text.size()));
+    QVERIFY(zip.setCurrentFile(QStringLiteral("content/packed.txt")));
+    QVERIFY(zip.getCurrentFileInfo(&info));
+    QCOMPARE(info.method, quint16(8));
+    QVERIFY(info.compressedSize < quint64(text.size() / 20));
+    zip.close();
+
+    QCOMPARE(archiveEntry(archive, QStringLiteral("stored.txt")), text);
+    QCOMPARE(archiveEntry(archive, QStringLiteral("content/packed.txt")), text);
+}
+
+void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("parent") << "../x.txt";
+    QTest::newRow("climbs through a folder") << "a/../../x.txt";
+    QTest::newRow("two leading dots") << "..x.txt";
+    QTest::newRow("backslash parent") << "..\\x.txt";
+    QTest::newRow("absolute") << "/tmp/quelda-zip-escape.txt";
+    QTest::newRow("drive letter") << "C:/x.txt";
+    QTest::newRow("drive relative") << "c:x.txt";
+}
+
+void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir outer;
+    QTemporaryDir inner(outer.filePath(QStringLiteral("inner-XXXXXX")));
+    QVERIFY(inner.isValid());
+    const QString archive = outer.filePath(QStringLiteral("evil.zip"));
+    QVERIFY(writeArchive(archive,
+        { { QStringLiteral("good.txt"), "kept" }, { name, "escaped" },
+            { QStringLiteral("later/also.txt"), "kept too" } }));
+
+    QTest::ignoreMessage(QtInfoMsg,
+        qPrintable(QStringLiteral("Attempted path traversal in ZIP "
+                                  "file: ")
+            + name));
+    QVERIFY(unzipToFolder(QFileInfo(archive), inner));
+    QCOMPARE(filesUnder(inner.path()),
+        QStringList({ QStringLiteral("good.txt"), QStringLiteral("later/also.txt") }));
+    QCOMPARE(filesUnder(outer.path()),
+        QStringList({ QStringLiteral("evil.zip"),
+            QDir(outer.path()).relativeFilePath(inner.filePath("good.txt")),
+            QDir(outer.path()).relativeFilePath(inner.filePath("later/also.txt")) }));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/quelda-zip-escape.txt")));
+}
+
+void tst_ZipFunctions::unzipRefusesANonArchive()
+{
+    QTemporaryDir work;
+    const QString path = work.filePath(QStringLiteral("plain.txt"));
+    QVERIFY(writeFile(path, "this is not an archive at all"));
+    QTemporaryDir target;
+    QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("Could not open ") + path));
+    QVERIFY(!unzipToFolder(QFileInfo(path), target));
+}
+
+void tst_ZipFunctions::unzipFailsOnACorruptEntry()
+{
+    QTemporaryDir source;
+    // Level 0 keeps the bytes as they are inside the deflate stream, so one can be changed
+    // without breaking the stream: only the CRC check can notice.
+    const QByteArray text = QByteArray(4000, 'A');
+    QVERIFY(writeFile(source.filePath(QStringLiteral("first.txt")), "intact"));
+    QVERIFY(writeFile(source.filePath(QStringLiteral("plain.txt")), text));
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("corrupt.zip"));
+    QVERIFY(zipFiles(QFileInfo(archive), QDir(source.path()),
+        { { QStringLiteral("first.txt"), 0 }, { QStringLiteral("plain.txt"), 0 } }));
+
+    QTemporaryDir intactTarget;
+    QVERIFY(unzipToFolder(QFileInfo(archive), intactTarget));
+
+    QByteArray bytes = readFile(archive);
+    const qsizetype at = bytes.indexOf(QByteArray(100, 'A'));
+    QVERIFY(at > 0);
+    bytes[at + 50] = 'B';
+    QVERIFY(writeFile(archive, bytes));
+
+    QTemporaryDir target;
+    QTest::ignoreMessage(QtInfoMsg,
+        QRegularExpression(QStringLiteral("^Could not extract "
+                                          "'plain.txt'")));
+    QVERIFY(!unzipToFolder(QFileInfo(archive), target));
+}
+
+void tst_ZipFunctions::failedZipKeepsTheOldArchive()
+{
+    QTemporaryDir source;
+    QVERIFY(writeFile(source.filePath(QStringLiteral("one.txt")), "one"));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("kept.zip"));
+    QVERIFY(writeFile(archive, "the previous archive"));
+
+    QTest::ignoreMessage(QtInfoMsg,
+        QRegularExpression(QStringLiteral("^Could not open '.*"
+                                          "missing.txt' for "
+                                          "reading.")));
+    QVERIFY(!zipFiles(QFileInfo(archive), QDir(source.path()),
+        { { QStringLiteral("one.txt"), -1 }, { QStringLiteral("missing.txt"), -1 } }));
+    QCOMPARE(readFile(archive), QByteArray("the previous archive"));
+    QCOMPARE(QDir(work.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList(QStringLiteral("kept.zip")));
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not create ")));
+    QVERIFY(!zipFolder(
+        QFileInfo(work.filePath(QStringLiteral("no/such/folder/x.zip"))), QDir(source.path())));
+}
+
+void tst_ZipFunctions::confinedFilePath_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "a/b.txt"
+                           << "/base/a/b.txt";
+    QTest::newRow("dot segments") << "a/./b/../c.txt"
+                                  << "/base/a/c.txt";
+    QTest::newRow("backslashes") << "a\\b.txt"
+                                 << "/base/a/b.txt";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("parent") << "../base2/x"
+                            << "";
+    QTest::newRow("climbs") << "a/../../x"
+                            << "";
+    QTest::newRow("folder itself") << "a/.."
+                                   << "";
+    QTest::newRow("absolute") << "/base/a"
+                              << "";
+    QTest::newRow("drive letter") << "D:\\x"
+                                  << "";
+    QTest::newRow("unc") << "\\\\server\\share"
+                         << "";
+}
+
+void tst_ZipFunctions::confinedFilePath()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(::confinedFilePath(QStringLiteral("/base"), name), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_ZipFunctions)
+#include "tst_zipfunctions.moc"
