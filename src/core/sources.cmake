@@ -36,4 +36,6 @@ list(APPEND QUELDA_SOURCES
     core/utilssystemenvironment.h core/utilssystemenvironment.cpp
     core/utilstmath.h core/utilstmath.cpp
     core/utilsurl.h core/utilsurl.cpp
+    core/errorreport.h core/errorreport.cpp
+    core/progressreport.h core/progressreport.cpp
 )
