@@ -43,4 +43,6 @@ list(APPEND QUELDA_SOURCES
     core/utilsobjectregistry.h core/utilsobjectregistry.cpp
     core/utilsobjectregister.h core/utilsobjectregister.cpp
     core/aggregation.h core/aggregation.cpp
+    core/notification.h core/notification.cpp
+    core/notificationmanager.h core/notificationmanager.cpp
 )
