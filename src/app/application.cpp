@@ -1,5 +1,10 @@
 #include "application.h"
 
+#include "core/errorreport.h"
+#include "core/notification.h"
+#include "core/notificationmanager.h"
+#include "core/progressreport.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +21,9 @@
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     m_settings = new QSettings(settingsFilePath(), QSettings::IniFormat, this);
+    m_errorReport = new ErrorReport(this);
+    m_progressReport = new ProgressReport(this);
+    NotificationManager::instance();
 
     bool ok = false;
     const int customSize =
@@ -62,29 +70,49 @@ quint64 Application::byteCipherKey(const QSettings *settings)
 
 void Application::revealFileOnDesktop(const QString &path)
 {
+    m_errorReport->clear();
     const QFileInfo info(path);
-    if (!info.exists()) {
-        qWarning("Unable to show path. %s", qPrintable(info.absoluteFilePath()));
-        return;
-    }
 
 #ifdef Q_OS_WIN
     const QString explorer = QStandardPaths::findExecutable(QStringLiteral("explorer.exe"));
     if (explorer.isEmpty()) {
-        qWarning("Could not find explorer.exe in path to launch Windows Explorer.");
+        m_errorReport->setErrorMessage(
+                QStringLiteral("Could not find explorer.exe in path to launch Windows Explorer."));
         return;
     }
     QStringList arguments;
     if (!info.isDir())
         arguments << QStringLiteral("/select,");
     arguments << QDir::toNativeSeparators(info.canonicalFilePath());
-    QProcess::startDetached(explorer, arguments);
+    const bool shown = info.exists() && QProcess::startDetached(explorer, arguments);
 #else
     // Desktop file managers differ in how to select a file; opening its folder works everywhere.
     const QString folder = info.isDir() ? info.canonicalFilePath() : info.canonicalPath();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        qWarning("Unable to show path. %s", qPrintable(folder));
+    const bool shown = info.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 #endif
+
+    if (shown) {
+        // File names may hold markup characters; the notification shows rich text.
+        postNotification(QStringLiteral("File available"),
+                         QStringLiteral("<b>%1</b> is available at '<i>%2</i>'. You can take a "
+                                        "look at the file by switching to the Explorer window "
+                                        "which has been opened in the background with this "
+                                        "file selected.")
+                                 .arg(info.fileName().toHtmlEscaped(),
+                                      info.absolutePath().toHtmlEscaped()));
+    } else {
+        postNotification(QStringLiteral("Unable to show path."), info.absoluteFilePath());
+    }
+}
+
+void Application::postNotification(const QString &title, const QString &text)
+{
+    auto *notification = new Notification(this);
+    connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
+    notification->setTitle(title);
+    notification->setText(text);
+    notification->setAutoClose(false);
+    notification->setActive(true);
 }
 
 bool Application::hasActiveFocus(QQuickWindow *window, QQuickItem *item)

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class ErrorReport;
+class ProgressReport;
 class QSettings;
 class QQuickItem;
 class QQuickWindow;
@@ -11,7 +13,8 @@ Q_MOC_INCLUDE(<QQuickItem>)
 Q_MOC_INCLUDE(<QQuickWindow>)
 
 // The program's application object; exactly one exists per process, created by main().
-// Owns the settings object of "settings.ini" in the data folder.
+// Owns the settings object of "settings.ini" in the data folder, its error and progress
+// reports, and the notification manager.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -44,8 +47,14 @@ public:
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }
 
+    ErrorReport *errorReport() const { return m_errorReport; }
+    ProgressReport *progressReport() const { return m_progressReport; }
+
     // Shows the file or folder in the desktop's file manager: a folder is opened, a file's
-    // folder is opened (with the file selected where the desktop allows it).
+    // folder is opened (with the file selected where the desktop allows it). Then posts a
+    // notification that stays until dismissed: "File available", or "Unable to show path."
+    // when the path does not exist or could not be shown. Failures to start the file manager
+    // go to the error report.
     void revealFileOnDesktop(const QString &path);
 
     // True when the window's active focus item is item or lies inside it.
@@ -55,6 +64,10 @@ signals:
     void idealFontPointSizeChanged();
 
 private:
+    void postNotification(const QString &title, const QString &text);
+
     QSettings *m_settings = nullptr;
+    ErrorReport *m_errorReport = nullptr;
+    ProgressReport *m_progressReport = nullptr;
     int m_idealFontPointSize = 10;
 };

@@ -36,4 +36,13 @@ list(APPEND QUELDA_SOURCES
     core/utilssystemenvironment.h core/utilssystemenvironment.cpp
     core/utilstmath.h core/utilstmath.cpp
     core/utilsurl.h core/utilsurl.cpp
+    core/errorreport.h core/errorreport.cpp
+    core/progressreport.h core/progressreport.cpp
+    core/utilsobject.h core/utilsobject.cpp
+    core/utilsobjectconfig.h core/utilsobjectconfig.cpp
+    core/utilsobjectregistry.h core/utilsobjectregistry.cpp
+    core/utilsobjectregister.h core/utilsobjectregister.cpp
+    core/aggregation.h core/aggregation.cpp
+    core/notification.h core/notification.cpp
+    core/notificationmanager.h core/notificationmanager.cpp
 )

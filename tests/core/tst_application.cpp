@@ -1,4 +1,9 @@
 #include "app/application.h"
+#include "core/aggregation.h"
+#include "core/errorreport.h"
+#include "core/notification.h"
+#include "core/notificationmanager.h"
+#include "core/progressreport.h"
 
 #include <QDir>
 #include <QQuickItem>
@@ -17,6 +22,8 @@ private slots:
     void idealFontPointSizeFromSettings();
     void dataFolderFollowsHome();
     void hasActiveFocus();
+    void reportsAndNotifications();
+    void revealMissingPathNotifies();
 };
 
 void tst_Application::instance()
@@ -80,6 +87,40 @@ void tst_Application::hasActiveFocus()
     QVERIFY(!Application::hasActiveFocus(&window, inner));
     QVERIFY(!Application::hasActiveFocus(nullptr, focused));
     QVERIFY(!Application::hasActiveFocus(&window, nullptr));
+}
+
+void tst_Application::reportsAndNotifications()
+{
+    Application *app = Application::instance();
+    QVERIFY(app->errorReport());
+    QCOMPARE(Aggregation::errorReport(app), app->errorReport());
+    QCOMPARE(Aggregation::progressReport(app), app->progressReport());
+    QVERIFY(NotificationManager::instance());
+    QCOMPARE(NotificationManager::instance()->parent(), app);
+}
+
+void tst_Application::revealMissingPathNotifies()
+{
+    Application *app = Application::instance();
+    app->errorReport()->setErrorMessage(QStringLiteral("An earlier failure."));
+    NotificationManager *manager = NotificationManager::instance();
+    QCOMPARE(manager->count(), 0);
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing <b>.quelda"));
+    app->revealFileOnDesktop(missing);
+
+    QVERIFY(!app->errorReport()->hasError());
+    QCOMPARE(manager->count(), 1);
+    QPointer<Notification> notification = manager->notificationAt(0);
+    QCOMPARE(notification->parent(), app);
+    QCOMPARE(notification->title(), QStringLiteral("Unable to show path."));
+    QCOMPARE(notification->text(), QFileInfo(missing).absoluteFilePath());
+    QVERIFY(!notification->autoClose());
+
+    manager->dismissNotification(0);
+    QCOMPARE(manager->count(), 0);
+    QTRY_VERIFY(notification.isNull());
 }
 
 int main(int argc, char **argv)
