@@ -90,8 +90,14 @@ AbstractSceneElementUndoCommand::~AbstractSceneElementUndoCommand() = default;
 
 SceneElement *AbstractSceneElementUndoCommand::element()
 {
-    if (!m_element.isNull())
-        return m_element;
+    // A paragraph that left its scene lingers until its deferred deletion;
+    // the paragraph that stands in its place has its id.
+    if (!m_element.isNull()) {
+        Scene *owner = m_element->scene();
+        if (m_sceneId.isEmpty() || (owner != nullptr && owner->indexOfElement(m_element) >= 0))
+            return m_element;
+        m_element = nullptr;
+    }
     Scene *s = scene();
     SceneElement *found = s != nullptr ? s->findElementById(m_elementId) : nullptr;
     if (found == nullptr) {

@@ -15,6 +15,7 @@
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QScopeGuard>
 #include <QTimer>
@@ -601,9 +602,30 @@ QHash<int, QByteArray> Scene::roleNames() const
 
 bool Scene::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange && m_structureElement == nullptr) {
-        m_structureElement = qobject_cast<StructureElement *>(parent());
-        emit structureElementChanged();
+    // Plain QObjects get no parent-change event of their own; a parent learns
+    // of its children's moves through child events and tells its paragraphs.
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        parentChanged();
+        break;
+    case QEvent::ChildAdded:
+        if (auto *element = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+            element->resolveScene();
+        break;
+    case QEvent::ChildRemoved:
+        if (auto *element = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+            element->leaveScene(this);
+        break;
+    default:
+        break;
     }
     return QAbstractListModel::event(event);
+}
+
+void Scene::parentChanged()
+{
+    if (m_structureElement != nullptr)
+        return;
+    m_structureElement = qobject_cast<StructureElement *>(parent());
+    emit structureElementChanged();
 }

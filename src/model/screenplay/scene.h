@@ -329,7 +329,10 @@ protected:
 
 private:
     friend class AddInvisibleCharactersTimer;
+    friend class StructureElement;
 
+    // Follows a parent change: a scene without a card takes its new parent.
+    void parentChanged();
     // A property undo guard when this edit is to be recorded, else null.
     std::unique_ptr<ObjectPropertyUndoGuard> undoGuard(const char *property);
     void attachElement(SceneElement *ptr);

@@ -269,12 +269,27 @@ void SceneElement::deserializeFromJson(const QJsonObject &json)
 
 bool SceneElement::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange) {
-        disconnectFromScene();
-        m_scene = qobject_cast<Scene *>(parent());
-        connectToScene();
-    }
+    if (event->type() == QEvent::ParentChange)
+        resolveScene();
     return QObject::event(event);
+}
+
+void SceneElement::resolveScene()
+{
+    Scene *scene = qobject_cast<Scene *>(parent());
+    if (scene == m_scene)
+        return;
+    disconnectFromScene();
+    m_scene = scene;
+    connectToScene();
+}
+
+void SceneElement::leaveScene(Scene *scene)
+{
+    if (m_scene != scene)
+        return;
+    disconnectFromScene();
+    m_scene = nullptr;
 }
 
 void SceneElement::timerEvent(QTimerEvent *event)

@@ -139,6 +139,10 @@ private:
 
     void connectToScene();
     void disconnectFromScene();
+    // Follows a parent change: the scene is the parent when it is one.
+    void resolveScene();
+    // The paragraph is leaving scene as its parent.
+    void leaveScene(Scene *scene);
     // Counts one change report of kind for the scene and arms the change timer.
     void reportChange(int kind);
     // Stores a text directly and reports it, without undo (renames, loading).

@@ -145,6 +145,7 @@ void Structure::insertElement(StructureElement *element, int index)
         index = elementCount();
 
     element->setParent(this);
+    element->connectGroups();
     m_elements.insert(index, element);
 
     const auto watchScene = [this, element] {

@@ -4,6 +4,7 @@
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/structure.h"
 
+#include <QChildEvent>
 #include <QEvent>
 
 namespace {
@@ -17,7 +18,6 @@ bool fuzzyEqual(qreal a, qreal b)
 
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
-    , m_structure(qobject_cast<Structure *>(parent))
 {
     connect(this, &StructureElement::sceneChanged, this, &StructureElement::elementChanged);
     connect(this, &StructureElement::titleChanged, this, &StructureElement::elementChanged);
@@ -27,6 +27,11 @@ StructureElement::StructureElement(QObject *parent)
 }
 
 StructureElement::~StructureElement() = default;
+
+Structure *StructureElement::structure() const
+{
+    return qobject_cast<Structure *>(parent());
+}
 
 void StructureElement::setScene(Scene *scene)
 {
@@ -95,8 +100,12 @@ void StructureElement::setStackLeader(bool value)
 
 bool StructureElement::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange) {
-        m_structure = qobject_cast<Structure *>(parent());
+    // A scene that moves in learns of it here: plain QObjects get no
+    // parent-change event of their own.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto *scene = qobject_cast<Scene *>(static_cast<QChildEvent *>(event)->child()))
+            scene->parentChanged();
+    } else if (event->type() == QEvent::ParentChange) {
         connectGroups();
     }
     return QObject::event(event);
@@ -105,7 +114,8 @@ bool StructureElement::event(QEvent *event)
 void StructureElement::connectGroups()
 {
     disconnect(m_groupsConnection);
-    if (m_structure != nullptr && m_scene != nullptr)
-        m_groupsConnection = connect(m_structure, &Structure::groupsModelChanged, m_scene,
-            [this] { m_scene->verifyGroups(m_structure->groupsModel()); });
+    Structure *owner = structure();
+    if (owner != nullptr && m_scene != nullptr)
+        m_groupsConnection = connect(owner, &Structure::groupsModelChanged, m_scene,
+            [this, owner] { m_scene->verifyGroups(owner->groupsModel()); });
 }

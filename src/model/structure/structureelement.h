@@ -24,7 +24,7 @@ public:
 
     // The owning structure, the parent when it is one.
     Q_PROPERTY(Structure *structure READ structure CONSTANT STORED false)
-    Structure *structure() const { return m_structure; }
+    Structure *structure() const;
 
     // Set once; the card becomes the scene's parent.
     Q_PROPERTY(Scene *scene READ scene WRITE setScene NOTIFY sceneChanged)
@@ -69,11 +69,12 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    friend class Structure;
+
     // The scene follows the structure's groups model.
     void connectGroups();
 
     QMetaObject::Connection m_groupsConnection;
-    Structure *m_structure = nullptr;
     Scene *m_scene = nullptr;
     QString m_nativeTitle;
     QString m_stackId;
