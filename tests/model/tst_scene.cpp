@@ -3,6 +3,7 @@
 #include "modeltesting.h"
 
 #include "model/notebook/notes.h"
+#include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelementundocommands.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/sceneundocommand.h"
@@ -47,6 +48,8 @@ private slots:
     void trimIndexCardFieldValues();
     void screenplayBookkeeping();
     void structureElementFromParent();
+    void structureFindsScenes();
+    void dualDialogues();
 };
 
 void tst_Scene::cleanup()
@@ -686,6 +689,88 @@ void tst_Scene::structureElementFromParent()
     QSignalSpy aboutToDelete(scene, &Scene::aboutToDelete);
     delete scene;
     QCOMPARE(aboutToDelete.count(), 1);
+}
+
+void tst_Scene::structureFindsScenes()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *first = sceneInDocument();
+    Scene *second = sceneInDocument();
+    first->appendElement(QStringLiteral("ANNA"), SceneElement::Character);
+    second->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    processEvents();
+
+    QCOMPARE(structure->elementCount(), 2);
+    QCOMPARE(structure->findElementBySceneID(second->id()), second->structureElement());
+    QCOMPARE(structure->findElementBySceneID(QString()), nullptr);
+    QCOMPARE(structure->indexOfScene(second), 1);
+    QCOMPARE(structure->characterNames(), QStringList({ "ANNA", "BOB" }));
+    QCOMPARE(structure->sortCharacterNames({ "ZED", "AL" }), QStringList({ "AL", "ZED" }));
+
+    structure->setCurrentElementIndex(7);
+    QCOMPARE(structure->currentElementIndex(), 1);
+
+    // The heading gives the card its title until the card has its own.
+    StructureElement *card = first->structureElement();
+    first->heading()->parseFrom(QStringLiteral("INT. HALL - DAY"));
+    QCOMPARE(card->title(), QStringLiteral("INT. HALL - DAY"));
+    card->setTitle(QStringLiteral("Arrival"));
+    QCOMPARE(card->title(), QStringLiteral("Arrival"));
+    QTRY_COMPARE(first->summary(), QStringLiteral("Arrival"));
+
+    QSignalSpy removing(first, &Scene::aboutToRemoveScene);
+    QPointer<Scene> guard(first);
+    structure->removeElement(card);
+    QCOMPARE(removing.count(), 1);
+    QCOMPARE(structure->elementCount(), 1);
+    QCOMPARE(structure->currentElementIndex(), 0);
+    processEvents();
+    QVERIFY(guard.isNull());
+    QCOMPARE(structure->characterNames(), QStringList { "BOB" });
+}
+
+void tst_Scene::dualDialogues()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *john = scene->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    SceneElement *johnLine = scene->appendElement(QStringLiteral("Now?"), SceneElement::Dialogue);
+    SceneElement *mary = scene->appendElement(QStringLiteral("MARY"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Now!"), SceneElement::Dialogue);
+    stack->clear();
+
+    QString reason;
+    QVERIFY(!scene->canCreateDualDialogue(mary, &reason));
+    QCOMPARE(reason, QStringLiteral("Next character must have non-empty dialogue content."));
+    QVERIFY(!scene->canCreateDualDialogue(nullptr, &reason));
+    QCOMPARE(reason, QStringLiteral("No element selected."));
+
+    SceneDualDialogue *dd = scene->createDualDialogue(johnLine);
+    QVERIFY(dd != nullptr);
+    QVERIFY(dd->isValid());
+    QCOMPARE(dd->leftCharacter(), john);
+    QCOMPARE(dd->rightCharacter(), mary);
+    QCOMPARE(dd->lastElement(), scene->elementAt(3));
+    QCOMPARE(scene->findDualDialogue(mary), dd);
+    QVERIFY(!scene->canCreateDualDialogue(john, &reason));
+    QCOMPARE(reason, QStringLiteral("Element is already in a dual dialogue."));
+    QCOMPARE(stack->count(), 1);
+
+    stack->undo();
+    QVERIFY(!scene->hasDualDialogues());
+    stack->redo();
+    QCOMPARE(scene->dualDialogues().size(), 1);
+
+    // Turning the right cue into action breaks the pair.
+    QSignalSpy changed(scene, &Scene::dualDialoguesChanged);
+    scene->dualDialogues().first()->rightCharacter()->setType(SceneElement::Action);
+    processEvents();
+    QVERIFY(!scene->hasDualDialogues());
+    QVERIFY(changed.count() >= 1);
+
+    const Scene::DualDialogueToggleResult refused = scene->toggleDualDialogue(john);
+    QCOMPARE(refused.kind, 3);
+    QVERIFY(!refused.reason.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Scene)
