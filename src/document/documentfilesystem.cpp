@@ -37,8 +37,8 @@ QString DocumentFileSystem::absolutePath(const QString &relativePath, bool creat
     return path;
 }
 
-QString DocumentFileSystem::addImage(
-    const QString &fromFile, const QString &toRelativePath, const QSize &maxSize, bool replaceExisting)
+QString DocumentFileSystem::addImage(const QString &fromFile, const QString &toRelativePath,
+    const QSize &maxSize, bool replaceExisting)
 {
     const QString root = QDir::cleanPath(folder()) + QLatin1Char('/');
     const QString source = QDir::cleanPath(QFileInfo(fromFile).absoluteFilePath());

@@ -27,7 +27,8 @@ public:
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
     Structure *structure() const { return m_structure; }
 
-    Q_PROPERTY(ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
+    Q_PROPERTY(
+        ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
     ScreenplayFormat *printFormat() const { return m_printFormat; }
 
     Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged STORED false)

@@ -13,7 +13,8 @@ QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
     if (of.isEmpty())
         return result;
 
-    const Qt::CaseSensitivity cs = (flags & CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const Qt::CaseSensitivity cs
+        = (flags & CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const bool wholeWords = (flags & WholeWords) != 0;
 
     qsizetype from = 0;

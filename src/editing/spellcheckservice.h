@@ -31,7 +31,8 @@ public:
     Method method() const { return m_method; }
 
     // Whether checks run on the service's thread pool instead of the caller's thread.
-    Q_PROPERTY(bool asynchronous READ isAsynchronous WRITE setAsynchronous NOTIFY asynchronousChanged)
+    Q_PROPERTY(
+        bool asynchronous READ isAsynchronous WRITE setAsynchronous NOTIFY asynchronousChanged)
     void setAsynchronous(bool value);
     bool isAsynchronous() const { return m_asynchronous; }
 

@@ -51,16 +51,19 @@ public:
     void setFontItalics(Tristate value);
     Tristate fontItalics() const { return m_fontItalics; }
 
-    Q_PROPERTY(Tristate fontUnderline READ fontUnderline WRITE setFontUnderline NOTIFY fontUnderlineChanged)
+    Q_PROPERTY(Tristate fontUnderline READ fontUnderline WRITE setFontUnderline NOTIFY
+            fontUnderlineChanged)
     void setFontUnderline(Tristate value);
     Tristate fontUnderline() const { return m_fontUnderline; }
 
     // 0 or less keeps the default font's size.
-    Q_PROPERTY(int fontPointSize READ fontPointSize WRITE setFontPointSize NOTIFY fontPointSizeChanged)
+    Q_PROPERTY(
+        int fontPointSize READ fontPointSize WRITE setFontPointSize NOTIFY fontPointSizeChanged)
     void setFontPointSize(int value);
     int fontPointSize() const { return m_fontPointSize; }
 
-    Q_PROPERTY(QFont::Capitalization fontCapitalization READ fontCapitalization WRITE setFontCapitalization NOTIFY fontCapitalizationChanged)
+    Q_PROPERTY(QFont::Capitalization fontCapitalization READ fontCapitalization WRITE
+            setFontCapitalization NOTIFY fontCapitalizationChanged)
     void setFontCapitalization(QFont::Capitalization value);
     QFont::Capitalization fontCapitalization() const { return m_fontCapitalization; }
 
@@ -68,12 +71,14 @@ public:
     void setTextColor(const QColor &value);
     QColor textColor() const { return m_textColor; }
 
-    Q_PROPERTY(Qt::Alignment textAlignment READ textAlignment WRITE setTextAlignment NOTIFY textAlignmentChanged)
+    Q_PROPERTY(Qt::Alignment textAlignment READ textAlignment WRITE setTextAlignment NOTIFY
+            textAlignmentChanged)
     void setTextAlignment(Qt::Alignment value);
     Qt::Alignment textAlignment() const { return m_textAlignment; }
 
     // Stored at alpha 0.25; black and white store as transparent.
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY backgroundColorChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
+            backgroundColorChanged)
     void setBackgroundColor(const QColor &value);
     QColor backgroundColor() const { return m_backgroundColor; }
 
@@ -88,16 +93,19 @@ public:
     qreal lineHeight() const { return m_lineHeight; }
 
     // Lines, 0 to 2.
-    Q_PROPERTY(qreal lineSpacingBefore READ lineSpacingBefore WRITE setLineSpacingBefore NOTIFY lineSpacingBeforeChanged STORED false)
+    Q_PROPERTY(qreal lineSpacingBefore READ lineSpacingBefore WRITE setLineSpacingBefore NOTIFY
+            lineSpacingBeforeChanged STORED false)
     void setLineSpacingBefore(qreal value);
     qreal lineSpacingBefore() const { return m_lineSpacingBefore; }
 
     // Fractions of the content width, 0 to 1.
-    Q_PROPERTY(qreal leftMargin READ leftMargin WRITE setLeftMargin NOTIFY leftMarginChanged STORED false)
+    Q_PROPERTY(
+        qreal leftMargin READ leftMargin WRITE setLeftMargin NOTIFY leftMarginChanged STORED false)
     void setLeftMargin(qreal value);
     qreal leftMargin() const { return m_leftMargin; }
 
-    Q_PROPERTY(qreal rightMargin READ rightMargin WRITE setRightMargin NOTIFY rightMarginChanged STORED false)
+    Q_PROPERTY(qreal rightMargin READ rightMargin WRITE setRightMargin NOTIFY rightMarginChanged
+            STORED false)
     void setRightMargin(qreal value);
     qreal rightMargin() const { return m_rightMargin; }
 
@@ -133,7 +141,8 @@ signals:
 private:
     template <typename T, typename Signal>
     void assign(T &member, const T &value, Signal signal, bool feedsFont);
-    void assignReal(qreal &member, qreal value, qreal min, qreal max, void (SceneElementFormat::*signal)());
+    void assignReal(
+        qreal &member, qreal value, qreal min, qreal max, void (SceneElementFormat::*signal)());
 
     int m_fontPointSize = -1;
     qreal m_textIndent = 0;

@@ -21,7 +21,9 @@ Q_MOC_INCLUDE("formatting/screenplaypagelayout.h")
 // screenplay font; languages, screen zoom levels, transactions and the user's
 // saved defaults join it with formatting. Can be made without a parent on any
 // thread and used on that thread.
-class ScreenplayFormat : public QAbstractListModel, public Modifiable, public QObjectSerializer::Interface
+class ScreenplayFormat : public QAbstractListModel,
+                         public Modifiable,
+                         public QObjectSerializer::Interface
 {
     Q_OBJECT
     Q_INTERFACES(QObjectSerializer::Interface)
@@ -41,7 +43,8 @@ public:
     Q_PROPERTY(QQmlListProperty<SceneElementFormat> elementFormats READ elementFormats CONSTANT)
     QQmlListProperty<SceneElementFormat> elementFormats();
 
-    Q_PROPERTY(int secondsPerPage READ secondsPerPage WRITE setSecondsPerPage NOTIFY secondsPerPageChanged)
+    Q_PROPERTY(
+        int secondsPerPage READ secondsPerPage WRITE setSecondsPerPage NOTIFY secondsPerPageChanged)
     void setSecondsPerPage(int value);
     int secondsPerPage() const { return m_secondsPerPage; }
 
@@ -64,7 +67,8 @@ signals:
 
 private:
     static qsizetype formatCount(QQmlListProperty<SceneElementFormat> *list);
-    static SceneElementFormat *formatAt(QQmlListProperty<SceneElementFormat> *list, qsizetype index);
+    static SceneElementFormat *formatAt(
+        QQmlListProperty<SceneElementFormat> *list, qsizetype index);
 
     int m_secondsPerPage = 60;
     ScreenplayPageLayout *m_pageLayout = nullptr;

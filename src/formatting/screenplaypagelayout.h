@@ -60,7 +60,8 @@ public:
     Q_PROPERTY(qreal defaultResolution READ defaultResolution NOTIFY defaultResolutionChanged)
     qreal defaultResolution() const { return m_defaultResolution; }
 
-    Q_PROPERTY(qreal customResolution READ customResolution WRITE setCustomResolution NOTIFY customResolutionChanged)
+    Q_PROPERTY(qreal customResolution READ customResolution WRITE setCustomResolution NOTIFY
+            customResolutionChanged)
     void setCustomResolution(qreal value);
     qreal customResolution() const { return m_customResolution; }
 

@@ -111,8 +111,8 @@ void tst_ScreenplayFormat::blockFormatForPageWidth()
     dialogue->setLeftMargin(0.5);
     QCOMPARE(dialogue->createQTextBlockFormat(0, &width).leftMargin(), 300.0);
 
-    const QTextCharFormat chars =
-        format.elementFormat(SceneElement::Character)->createQTextCharFormat(&width);
+    const QTextCharFormat chars
+        = format.elementFormat(SceneElement::Character)->createQTextCharFormat(&width);
     QCOMPARE(chars.fontCapitalization(), QFont::AllUppercase);
 }
 
@@ -120,8 +120,8 @@ void tst_ScreenplayFormat::dualDialogueCell()
 {
     ScreenplayFormat format;
     const qreal width = 600;
-    const QTextBlockFormat cue =
-        format.elementFormat(SceneElement::Character)->createQTextBlockFormat(0, &width, true);
+    const QTextBlockFormat cue
+        = format.elementFormat(SceneElement::Character)->createQTextBlockFormat(0, &width, true);
     QCOMPARE(cue.alignment(), Qt::Alignment(Qt::AlignHCenter));
     QCOMPARE(cue.leftMargin(), 0.0);
     QCOMPARE(cue.rightMargin(), 0.0);
@@ -149,7 +149,8 @@ void tst_ScreenplayFormat::pageLayoutRects()
 void tst_ScreenplayFormat::listModel()
 {
     ScreenplayFormat format;
-    QAbstractItemModelTester tester(&format, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QAbstractItemModelTester tester(
+        &format, QAbstractItemModelTester::FailureReportingMode::QtTest);
     QCOMPARE(format.rowCount(), 7);
     QCOMPARE(format.data(format.index(2), Qt::UserRole).value<QObject *>(),
         format.elementFormat(SceneElement::Dialogue));

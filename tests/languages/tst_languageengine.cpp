@@ -26,7 +26,8 @@ void tst_LanguageEngine::wordCount_data()
     QTest::newRow("punctuation apart") << "One, two - three." << 3;
     QTest::newRow("apostrophe") << "John's house" << 2;
     QTest::newRow("soft hyphen") << "in\u00ADcredible" << 1;
-    QTest::newRow("devanagari") << "\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E" << 2;
+    QTest::newRow("devanagari")
+        << "\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E" << 2;
 }
 
 void tst_LanguageEngine::wordCount()

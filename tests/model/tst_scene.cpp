@@ -396,9 +396,12 @@ void tst_Scene::nameAndSynopsis_data()
     QTest::addColumn<QString>("synopsis");
     QTest::addColumn<QString>("name");
 
-    QTest::newRow("15 characters") << "123456789012345" << "Scene: 123456789012345";
-    QTest::newRow("16 characters") << "1234567890123456" << "Scene: 1234567890123...";
-    QTest::newRow("empty") << "" << "Scene: ";
+    QTest::newRow("15 characters") << "123456789012345"
+                                   << "Scene: 123456789012345";
+    QTest::newRow("16 characters") << "1234567890123456"
+                                   << "Scene: 1234567890123...";
+    QTest::newRow("empty") << ""
+                           << "Scene: ";
 }
 
 void tst_Scene::nameAndSynopsis()
@@ -542,7 +545,8 @@ void tst_Scene::characterIndex()
     scene.appendElement(QStringLiteral("JOHN"), SceneElement::Character);
     scene.appendElement(QStringLiteral("Hi."), SceneElement::Dialogue);
     scene.appendElement(QStringLiteral("John (V.O.)"), SceneElement::Character);
-    SceneElement *third = scene.appendElement(QStringLiteral("JOHN (CONT'D)"), SceneElement::Character);
+    SceneElement *third
+        = scene.appendElement(QStringLiteral("JOHN (CONT'D)"), SceneElement::Character);
     scene.appendElement(QStringLiteral("(V.O.)"), SceneElement::Character);
     processEvents();
 

@@ -124,8 +124,8 @@ void tst_SceneElement::textEditIsUndoable()
     element->setText(QStringLiteral("Hello world"));
     QCOMPARE(stack->count(), 1);
     QCOMPARE(stack->command(0)->id(), int(SceneElementTextUndoCommand::Id));
-    QCOMPARE(stack->command(0)->text(),
-        QStringLiteral("[%1]: Hello -> Hello world").arg(scene->id()));
+    QCOMPARE(
+        stack->command(0)->text(), QStringLiteral("[%1]: Hello -> Hello world").arg(scene->id()));
 
     QSignalSpy resetSpy(scene, &Scene::sceneReset);
     stack->undo();
@@ -218,8 +218,10 @@ void tst_SceneElement::changesAreReportedOncePerTurn()
 
     processEvents();
     QCOMPARE(reportSpy.count(), 2);
-    QCOMPARE(reportSpy.at(0).at(1).value<Scene::SceneElementChangeType>(), Scene::ElementTypeChange);
-    QCOMPARE(reportSpy.at(1).at(1).value<Scene::SceneElementChangeType>(), Scene::ElementTextChange);
+    QCOMPARE(
+        reportSpy.at(0).at(1).value<Scene::SceneElementChangeType>(), Scene::ElementTypeChange);
+    QCOMPARE(
+        reportSpy.at(1).at(1).value<Scene::SceneElementChangeType>(), Scene::ElementTextChange);
     QCOMPARE(reportSpy.at(0).at(0).value<SceneElement *>(), element);
 
     // Pending reports can be dropped before they are delivered.
@@ -331,8 +333,9 @@ void tst_SceneElement::textFormatsToJson_data()
     f = QTextCharFormat();
     f.setBackground(QColor(255, 0, 0));
     f.setForeground(QColor(0, 0, 0x80));
-    QTest::newRow("colours")
-        << f << QJsonObject { { "background", "#ff0000" }, { "foreground", "#000080" } };
+    QTest::newRow("colours") << f
+                             << QJsonObject { { "background", "#ff0000" },
+                                    { "foreground", "#000080" } };
     f = QTextCharFormat();
     f.setBackground(QColor(255, 0, 0, 0));
     QTest::newRow("transparent background") << f << QJsonObject();
@@ -407,10 +410,18 @@ void tst_SceneElement::loadingSpacesCharacterExtension_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("loaded");
 
-    QTest::newRow("extension glued to name") << "Character" << "JOHN(V.O.)" << "JOHN (V.O.)";
-    QTest::newRow("extension first") << "Character" << "(V.O.) JOHN" << "(V.O.) JOHN";
-    QTest::newRow("already spaced") << "Character" << "JOHN (O.S.)" << "JOHN (O.S.)";
-    QTest::newRow("action keeps text") << "Action" << "A(B)" << "A(B)";
+    QTest::newRow("extension glued to name") << "Character"
+                                             << "JOHN(V.O.)"
+                                             << "JOHN (V.O.)";
+    QTest::newRow("extension first") << "Character"
+                                     << "(V.O.) JOHN"
+                                     << "(V.O.) JOHN";
+    QTest::newRow("already spaced") << "Character"
+                                    << "JOHN (O.S.)"
+                                    << "JOHN (O.S.)";
+    QTest::newRow("action keeps text") << "Action"
+                                       << "A(B)"
+                                       << "A(B)";
 }
 
 void tst_SceneElement::loadingSpacesCharacterExtension()
@@ -443,11 +454,16 @@ void tst_SceneElement::formattedText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("formatted");
 
-    QTest::newRow("parenthetical closed") << int(SceneElement::Parenthetical) << "(beat" << "(beat)";
-    QTest::newRow("transition") << int(SceneElement::Transition) << "fade out:" << "FADE OUT:";
-    QTest::newRow("shot") << int(SceneElement::Shot) << "wide" << "WIDE:";
-    QTest::newRow("character") << int(SceneElement::Character) << "John" << "JOHN";
-    QTest::newRow("action") << int(SceneElement::Action) << "a door." << "a door.";
+    QTest::newRow("parenthetical closed") << int(SceneElement::Parenthetical) << "(beat"
+                                          << "(beat)";
+    QTest::newRow("transition") << int(SceneElement::Transition) << "fade out:"
+                                << "FADE OUT:";
+    QTest::newRow("shot") << int(SceneElement::Shot) << "wide"
+                          << "WIDE:";
+    QTest::newRow("character") << int(SceneElement::Character) << "John"
+                               << "JOHN";
+    QTest::newRow("action") << int(SceneElement::Action) << "a door."
+                            << "a door.";
 }
 
 void tst_SceneElement::formattedText()
@@ -470,13 +486,16 @@ void tst_SceneElement::polishText_data()
     QTest::addColumn<QString>("polished");
 
     const int character = SceneElement::Character;
-    QTest::newRow("extension spaced") << QStringList() << character << "john(v.o.)" << "JOHN (V.O.)";
-    QTest::newRow("same speaker continues")
-        << QStringList { "JOHN" } << character << "john" << "JOHN (CONT'D)";
+    QTest::newRow("extension spaced") << QStringList() << character << "john(v.o.)"
+                                      << "JOHN (V.O.)";
+    QTest::newRow("same speaker continues") << QStringList { "JOHN" } << character << "john"
+                                            << "JOHN (CONT'D)";
     QTest::newRow("other speaker drops mark")
-        << QStringList { "MARY" } << character << "JOHN (CONT'D)" << "JOHN";
+        << QStringList { "MARY" } << character << "JOHN (CONT'D)"
+        << "JOHN";
     QTest::newRow("other speaker keeps extension")
-        << QStringList { "MARY" } << character << "JOHN (V.O., CONT'D)" << "JOHN (V.O.,)";
+        << QStringList { "MARY" } << character << "JOHN (V.O., CONT'D)"
+        << "JOHN (V.O.,)";
     QTest::newRow("shot") << QStringList() << int(SceneElement::Shot) << "close on hands"
                           << "CLOSE ON HANDS:";
     QTest::newRow("transition") << QStringList() << int(SceneElement::Transition) << "cut to:"

@@ -54,11 +54,25 @@ void tst_SceneHeading::toString_data()
     QTest::addColumn<QString>("display");
     QTest::addColumn<QString>("edit");
 
-    QTest::newRow("disabled") << false << "INT" << "DAY" << "" << "";
-    QTest::newRow("location only") << true << "" << "" << "HOUSE" << "HOUSE";
-    QTest::newRow("no type") << true << "" << "NIGHT" << "HOUSE - NIGHT" << "HOUSE - NIGHT";
-    QTest::newRow("no moment") << true << "INT" << "" << "INT. HOUSE - " << "INT. HOUSE";
-    QTest::newRow("complete") << true << "INT" << "NIGHT" << "INT. HOUSE - NIGHT"
+    QTest::newRow("disabled") << false << "INT"
+                              << "DAY"
+                              << ""
+                              << "";
+    QTest::newRow("location only") << true << ""
+                                   << ""
+                                   << "HOUSE"
+                                   << "HOUSE";
+    QTest::newRow("no type") << true << ""
+                             << "NIGHT"
+                             << "HOUSE - NIGHT"
+                             << "HOUSE - NIGHT";
+    QTest::newRow("no moment") << true << "INT"
+                               << ""
+                               << "INT. HOUSE - "
+                               << "INT. HOUSE";
+    QTest::newRow("complete") << true << "INT"
+                              << "NIGHT"
+                              << "INT. HOUSE - NIGHT"
                               << "INT. HOUSE - NIGHT";
 }
 
@@ -117,32 +131,54 @@ void tst_SceneHeading::parse_data()
     QTest::addColumn<bool>("result");
 
     // "-" marks an output the parser leaves untouched.
-    QTest::newRow("standard") << "int. john's house - day" << false << "INT" << "JOHN'S HOUSE"
+    QTest::newRow("standard") << "int. john's house - day" << false << "INT"
+                              << "JOHN'S HOUSE"
                               << "DAY" << true;
     QTest::newRow("hyphen inside location") << "EXT. SAN-DIEGO STREET - NIGHT" << false << "EXT"
-                                            << "SAN-DIEGO STREET" << "NIGHT" << true;
-    QTest::newRow("unknown moment") << "INT. HOUSE - TEATIME" << false << "INT" << "HOUSE"
+                                            << "SAN-DIEGO STREET"
+                                            << "NIGHT" << true;
+    QTest::newRow("unknown moment") << "INT. HOUSE - TEATIME" << false << "INT"
+                                    << "HOUSE"
                                     << "TEATIME" << false;
-    QTest::newRow("one separator") << "INT. HOUSE" << false << "INT" << "HOUSE" << "-" << false;
-    QTest::newRow("location type only") << "EXT" << false << "EXT" << "-" << "-" << false;
-    QTest::newRow("moment only") << "moments later" << false << "-" << "-" << "MOMENTS LATER"
-                                 << false;
-    QTest::newRow("location only") << "Garage" << false << "-" << "GARAGE" << "-" << false;
-    QTest::newRow("combined INT./EXT.") << "INT./EXT. CAR - DAY" << false << "I/E" << "CAR"
+    QTest::newRow("one separator") << "INT. HOUSE" << false << "INT"
+                                   << "HOUSE"
+                                   << "-" << false;
+    QTest::newRow("location type only") << "EXT" << false << "EXT"
+                                        << "-"
+                                        << "-" << false;
+    QTest::newRow("moment only") << "moments later" << false << "-"
+                                 << "-"
+                                 << "MOMENTS LATER" << false;
+    QTest::newRow("location only") << "Garage" << false << "-"
+                                   << "GARAGE"
+                                   << "-" << false;
+    QTest::newRow("combined INT./EXT.") << "INT./EXT. CAR - DAY" << false << "I/E"
+                                        << "CAR"
                                         << "DAY" << true;
-    QTest::newRow("combined I/E.") << "I/E. CAR - DAY" << false << "I/E" << "CAR" << "DAY" << true;
-    QTest::newRow("combined EXT./INT.") << "ext./int. car - night" << false << "I/E" << "CAR"
+    QTest::newRow("combined I/E.") << "I/E. CAR - DAY" << false << "I/E"
+                                   << "CAR"
+                                   << "DAY" << true;
+    QTest::newRow("combined EXT./INT.") << "ext./int. car - night" << false << "I/E"
+                                        << "CAR"
                                         << "NIGHT" << true;
-    QTest::newRow("combined INT/EXT") << "INT/EXT. CAR - DAY" << false << "I/E" << "CAR" << "DAY"
-                                      << true;
-    QTest::newRow("combined strict") << "INT./EXT. CAR - DAY" << true << "I/E" << "CAR" << "DAY"
-                                     << true;
-    QTest::newRow("INTERIOR is no combined type") << "INTERIOR/EXTRA. CAR - DAY" << false
-                                                  << "INTERIOR/EXTRA" << "CAR" << "DAY" << false;
-    QTest::newRow("strict one separator") << "INT. HOUSE" << true << "-" << "-" << "-" << false;
-    QTest::newRow("strict unknown type") << "FOO. BAR - DAY" << true << "FOO" << "BAR" << "DAY"
-                                         << false;
-    QTest::newRow("strict any moment") << "INT. HOUSE - TEATIME" << true << "INT" << "HOUSE"
+    QTest::newRow("combined INT/EXT") << "INT/EXT. CAR - DAY" << false << "I/E"
+                                      << "CAR"
+                                      << "DAY" << true;
+    QTest::newRow("combined strict") << "INT./EXT. CAR - DAY" << true << "I/E"
+                                     << "CAR"
+                                     << "DAY" << true;
+    QTest::newRow("INTERIOR is no combined type")
+        << "INTERIOR/EXTRA. CAR - DAY" << false << "INTERIOR/EXTRA"
+        << "CAR"
+        << "DAY" << false;
+    QTest::newRow("strict one separator") << "INT. HOUSE" << true << "-"
+                                          << "-"
+                                          << "-" << false;
+    QTest::newRow("strict unknown type") << "FOO. BAR - DAY" << true << "FOO"
+                                         << "BAR"
+                                         << "DAY" << false;
+    QTest::newRow("strict any moment") << "INT. HOUSE - TEATIME" << true << "INT"
+                                       << "HOUSE"
                                        << "TEATIME" << true;
 }
 
@@ -192,9 +228,18 @@ void tst_SceneHeading::parseFromAssignsMissingPartsEmpty_data()
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("moment");
 
-    QTest::newRow("no moment") << "INT. HOUSE" << "INT" << "HOUSE" << "";
-    QTest::newRow("location") << "GARAGE" << "" << "GARAGE" << "";
-    QTest::newRow("moment") << "NIGHT" << "" << "" << "NIGHT";
+    QTest::newRow("no moment") << "INT. HOUSE"
+                               << "INT"
+                               << "HOUSE"
+                               << "";
+    QTest::newRow("location") << "GARAGE"
+                              << ""
+                              << "GARAGE"
+                              << "";
+    QTest::newRow("moment") << "NIGHT"
+                            << ""
+                            << ""
+                            << "NIGHT";
 }
 
 void tst_SceneHeading::parseFromAssignsMissingPartsEmpty()

@@ -32,9 +32,9 @@ Attachment *Attachments::includeAttachment(const QString &filePath)
         return nullptr;
 
     DocumentFileSystem *fileSystem = QueldaDocument::instance()->fileSystem();
-    const QString relativePath = QStringLiteral("attachments/%1.%2")
-                                     .arg(QUuid::createUuid().toString(QUuid::WithoutBraces),
-                                         source.suffix().toLower());
+    const QString relativePath
+        = QStringLiteral("attachments/%1.%2")
+              .arg(QUuid::createUuid().toString(QUuid::WithoutBraces), source.suffix().toLower());
     const QString target = fileSystem->absolutePath(relativePath, true);
     if (target.isEmpty() || !QFile::copy(source.absoluteFilePath(), target))
         return nullptr;
@@ -49,9 +49,9 @@ Attachment *Attachments::includeAttachment(const QString &filePath)
 void Attachments::objectInserted(Attachment *attachment)
 {
     connect(attachment, &Attachment::attachmentModified, this, &Attachments::attachmentsModified);
-    connect(attachment, &Attachment::featuredChanged, this, &Attachments::featuredAttachmentChanged);
-    connect(attachment, &Attachment::aboutToDelete, this,
-        [this](Attachment *ptr) { remove(ptr); });
+    connect(
+        attachment, &Attachment::featuredChanged, this, &Attachments::featuredAttachmentChanged);
+    connect(attachment, &Attachment::aboutToDelete, this, [this](Attachment *ptr) { remove(ptr); });
 }
 
 void Attachments::objectRemoved(Attachment *attachment)

@@ -26,7 +26,8 @@ public:
     int attachmentCount() const { return objectCount(); }
 
     // The first featured attachment, or null.
-    Q_PROPERTY(Attachment *featuredAttachment READ featuredAttachment NOTIFY featuredAttachmentChanged STORED false)
+    Q_PROPERTY(Attachment *featuredAttachment READ featuredAttachment NOTIFY
+            featuredAttachmentChanged STORED false)
     Attachment *featuredAttachment() const;
 
     // Copies a readable local file into the container's "attachments" folder

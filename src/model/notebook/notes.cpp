@@ -43,7 +43,8 @@ void Notes::setColor(const QColor &value)
         return;
     m_color = value;
     emit colorChanged();
-    if (auto *scene = qobject_cast<Scene *>(parent()); scene != nullptr && m_ownerType == SceneOwner)
+    if (auto *scene = qobject_cast<Scene *>(parent());
+        scene != nullptr && m_ownerType == SceneOwner)
         scene->setColor(value);
 }
 
@@ -133,8 +134,8 @@ void Notes::renameCharacter(const QString &from, const QString &to)
 
         if (note->content().isString()) {
             count = 0;
-            const QString content =
-                Utils::replaceCharacterName(from, to, note->content().toString(), &count);
+            const QString content
+                = Utils::replaceCharacterName(from, to, note->content().toString(), &count);
             if (count > 0)
                 note->setContent(content);
         }
@@ -143,7 +144,8 @@ void Notes::renameCharacter(const QString &from, const QString &to)
         bool changed = false;
         for (auto it = formData.begin(); it != formData.end(); ++it) {
             count = 0;
-            const QString value = Utils::replaceCharacterName(from, to, it.value().toString(), &count);
+            const QString value
+                = Utils::replaceCharacterName(from, to, it.value().toString(), &count);
             if (count > 0) {
                 it.value() = value;
                 changed = true;

@@ -35,8 +35,8 @@ Scene *AbstractSceneUndoCommand::scene()
         return m_scene;
     if (!m_sceneId.isEmpty()) {
         Structure *structure = QueldaDocument::instance()->structure();
-        StructureElement *card =
-            structure != nullptr ? structure->findElementBySceneID(m_sceneId) : nullptr;
+        StructureElement *card
+            = structure != nullptr ? structure->findElementBySceneID(m_sceneId) : nullptr;
         if (card != nullptr && card->scene() != nullptr) {
             m_scene = card->scene();
             return m_scene;

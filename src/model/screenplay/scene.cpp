@@ -179,7 +179,8 @@ void Scene::trimIndexCardFieldValues()
 {
     if (m_indexCardFieldValues.isEmpty())
         return;
-    Structure *structure = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
+    Structure *structure
+        = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
     const qsizetype fieldCount = structure != nullptr ? structure->indexCardFields().size() : 0;
     if (m_indexCardFieldValues.size() <= fieldCount)
         return;
@@ -300,9 +301,8 @@ void Scene::setCharacterRelationshipGraph(const QJsonObject &value)
 
 QQmlListProperty<SceneElement> Scene::elements()
 {
-    return QQmlListProperty<SceneElement>(
-        this, nullptr, &Scene::elementsAppend, &Scene::elementsCount, &Scene::elementsAt,
-        &Scene::elementsClear);
+    return QQmlListProperty<SceneElement>(this, nullptr, &Scene::elementsAppend,
+        &Scene::elementsCount, &Scene::elementsAt, &Scene::elementsClear);
 }
 
 void Scene::elementsAppend(QQmlListProperty<SceneElement> *list, SceneElement *ptr)
@@ -609,11 +609,13 @@ bool Scene::event(QEvent *event)
         parentChanged();
         break;
     case QEvent::ChildAdded:
-        if (auto *element = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+        if (auto *element
+            = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
             element->resolveScene();
         break;
     case QEvent::ChildRemoved:
-        if (auto *element = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+        if (auto *element
+            = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
             element->leaveScene(this);
         break;
     default:

@@ -62,7 +62,8 @@ public:
     Q_INVOKABLE explicit Scene(QObject *parent = nullptr);
     ~Scene() override;
 
-    Q_PROPERTY(StructureElement *structureElement READ structureElement NOTIFY structureElementChanged STORED false)
+    Q_PROPERTY(StructureElement *structureElement READ structureElement NOTIFY
+            structureElementChanged STORED false)
     StructureElement *structureElement() const { return m_structureElement; }
     // Makes element the scene's index card and QObject parent.
     void setStructureElement(StructureElement *element);
@@ -97,7 +98,8 @@ public:
     bool hasSynopsis() const { return !m_synopsis.isEmpty(); }
 
     // One value per index-card field of the structure, by position.
-    Q_PROPERTY(QStringList indexCardFieldValues READ indexCardFieldValues WRITE setIndexCardFieldValues NOTIFY indexCardFieldValuesChanged)
+    Q_PROPERTY(QStringList indexCardFieldValues READ indexCardFieldValues WRITE
+            setIndexCardFieldValues NOTIFY indexCardFieldValuesChanged)
     void setIndexCardFieldValues(const QStringList &values);
     QStringList indexCardFieldValues() const { return m_indexCardFieldValues; }
 
@@ -125,11 +127,13 @@ public:
     Q_PROPERTY(bool isBeingReset READ isBeingReset NOTIFY resetStateChanged)
     bool isBeingReset() const { return m_beingReset; }
 
-    Q_PROPERTY(bool undoRedoEnabled READ isUndoRedoEnabled WRITE setUndoRedoEnabled NOTIFY undoRedoEnabledChanged STORED false)
+    Q_PROPERTY(bool undoRedoEnabled READ isUndoRedoEnabled WRITE setUndoRedoEnabled NOTIFY
+            undoRedoEnabledChanged STORED false)
     void setUndoRedoEnabled(bool value);
     bool isUndoRedoEnabled() const { return m_undoRedoEnabled; }
 
-    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY cursorPositionChanged STORED false)
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY
+            cursorPositionChanged STORED false)
     void setCursorPosition(int value);
     int cursorPosition() const { return m_cursorPosition; }
 
@@ -159,7 +163,8 @@ public:
     QString episode() const { return m_episode; }
     void setEpisode(const QString &value);
 
-    Q_PROPERTY(QList<int> screenplayElementIndexList READ screenplayElementIndexList NOTIFY screenplayElementIndexListChanged STORED false)
+    Q_PROPERTY(QList<int> screenplayElementIndexList READ screenplayElementIndexList NOTIFY
+            screenplayElementIndexListChanged STORED false)
     QList<int> screenplayElementIndexList() const { return m_screenplayElementIndexList; }
     void setScreenplayElementIndexList(const QList<int> &value);
 
@@ -192,7 +197,8 @@ public:
     Q_PROPERTY(int elementCount READ elementCount NOTIFY elementCountChanged)
     int elementCount() const { return int(m_elements.size()); }
 
-    Q_PROPERTY(QList<SceneDualDialogue *> dualDialogues READ dualDialogues NOTIFY dualDialoguesChanged STORED false)
+    Q_PROPERTY(QList<SceneDualDialogue *> dualDialogues READ dualDialogues NOTIFY
+            dualDialoguesChanged STORED false)
     QList<SceneDualDialogue *> dualDialogues() const { return m_dualDialogues; }
 
     Q_PROPERTY(bool hasDualDialogues READ hasDualDialogues NOTIFY dualDialoguesChanged)
@@ -208,7 +214,8 @@ public:
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     QString summary() const { return m_summary; }
 
-    Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE setCharacterRelationshipGraph NOTIFY characterRelationshipGraphChanged)
+    Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
+            setCharacterRelationshipGraph NOTIFY characterRelationshipGraphChanged)
     void setCharacterRelationshipGraph(const QJsonObject &value);
     QJsonObject characterRelationshipGraph() const { return m_characterRelationshipGraph; }
 
@@ -278,7 +285,8 @@ public:
     void serializeToJson(QJsonObject &json) override;
     void deserializeFromJson(const QJsonObject &json) override;
     bool canSetPropertyFromObjectList(const QString &propName) override;
-    void setPropertyFromObjectList(const QString &propName, const QList<QObject *> &objects) override;
+    void setPropertyFromObjectList(
+        const QString &propName, const QList<QObject *> &objects) override;
 
 public slots:
     // Restarts the 100 ms word-count delay.

@@ -75,7 +75,8 @@ void Scene::onAboutToRemoveSceneElement(SceneElement *element)
 void Scene::updateCharacterNames()
 {
     QStringList names = m_characterElementMap.characterNames();
-    Structure *structure = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
+    Structure *structure
+        = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
     if (structure != nullptr)
         names = structure->sortCharacterNames(names);
     m_characterNames = names;
@@ -345,10 +346,10 @@ void Scene::verifyGroups(const QJsonArray &groupsModel)
     }
     QStringList kept;
     for (const QString &group : std::as_const(m_groups)) {
-        const bool known = std::any_of(groupsModel.begin(), groupsModel.end(),
-            [&](const QJsonValue &item) {
-                return item.toObject().value(QStringLiteral("name")).toString() == group;
-            });
+        const bool known
+            = std::any_of(groupsModel.begin(), groupsModel.end(), [&](const QJsonValue &item) {
+                  return item.toObject().value(QStringLiteral("name")).toString() == group;
+              });
         if (known)
             kept.append(group);
     }

@@ -12,7 +12,8 @@ SceneDualDialogue::SceneDualDialogue(QObject *parent)
     , m_scene(qobject_cast<Scene *>(parent))
 {
     connect(this, &SceneDualDialogue::leftCharacterChanged, this, &SceneDualDialogue::validChanged);
-    connect(this, &SceneDualDialogue::rightCharacterChanged, this, &SceneDualDialogue::validChanged);
+    connect(
+        this, &SceneDualDialogue::rightCharacterChanged, this, &SceneDualDialogue::validChanged);
     if (m_scene != nullptr) {
         connect(m_scene, &Scene::aboutToRemoveSceneElement, this,
             &SceneDualDialogue::onAboutToRemoveSceneElement);

@@ -38,10 +38,12 @@ public:
     Q_PROPERTY(Scene *scene READ scene CONSTANT STORED false)
     Scene *scene() const { return m_scene; }
 
-    Q_PROPERTY(SceneElement *leftCharacter READ leftCharacter NOTIFY leftCharacterChanged STORED false)
+    Q_PROPERTY(
+        SceneElement *leftCharacter READ leftCharacter NOTIFY leftCharacterChanged STORED false)
     SceneElement *leftCharacter() const { return m_leftCharacter; }
 
-    Q_PROPERTY(SceneElement *rightCharacter READ rightCharacter NOTIFY rightCharacterChanged STORED false)
+    Q_PROPERTY(
+        SceneElement *rightCharacter READ rightCharacter NOTIFY rightCharacterChanged STORED false)
     SceneElement *rightCharacter() const { return m_rightCharacter; }
 
     Q_INVOKABLE QList<SceneElement *> leftElements() const;

@@ -131,8 +131,8 @@ bool Scene::dissolveDualDialogue(SceneElement *element)
 Scene::DualDialogueToggleResult Scene::toggleDualDialogue(SceneElement *element)
 {
     DualDialogueToggleResult result;
-    const bool inPair =
-        element != nullptr && element->scene() == this && findDualDialogue(element) != nullptr;
+    const bool inPair
+        = element != nullptr && element->scene() == this && findDualDialogue(element) != nullptr;
     if (!inPair && !canCreateDualDialogue(element, &result.reason)) {
         result.kind = 3;
         return result;

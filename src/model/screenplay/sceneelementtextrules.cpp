@@ -101,7 +101,8 @@ bool SceneElement::polishText(Scene *previousScene)
         const SceneElement *speaker = previousSpeaker(this, m_scene, previousScene);
         const qsizetype open = text.indexOf(u'(');
         const QString afterBracket = open < 0 ? QString() : text.mid(open + 1);
-        if (speaker != nullptr && nameOfCue(speaker->text()).compare(name, Qt::CaseInsensitive) == 0) {
+        if (speaker != nullptr
+            && nameOfCue(speaker->text()).compare(name, Qt::CaseInsensitive) == 0) {
             if (afterBracket.trimmed().isEmpty())
                 text = name + QStringLiteral(" (") + contd + QStringLiteral(")");
         } else {
@@ -175,11 +176,11 @@ QList<int> SceneElement::autoCapitalizePositions(const QStringList &exceptions) 
             } else {
                 const QString word = m_text.mid(wordStart, i - wordStart + 1);
                 const bool wordEnds = i + 1 == m_text.length() || m_text.at(i + 1).isSpace();
-                const bool excepted =
-                    std::any_of(exceptions.begin(), exceptions.end(), [&](const QString &e) {
-                        return wordEnds ? e.compare(word, Qt::CaseInsensitive) == 0
-                                        : e.startsWith(word, Qt::CaseInsensitive);
-                    });
+                const bool excepted
+                    = std::any_of(exceptions.begin(), exceptions.end(), [&](const QString &e) {
+                          return wordEnds ? e.compare(word, Qt::CaseInsensitive) == 0
+                                          : e.startsWith(word, Qt::CaseInsensitive);
+                      });
                 capitalizeNext = !excepted;
             }
         }

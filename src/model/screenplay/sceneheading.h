@@ -33,7 +33,8 @@ public:
     bool isEnabled() const { return m_enabled; }
 
     // The text setters upper-case and trim their value.
-    Q_PROPERTY(QString locationType READ locationType WRITE setLocationType NOTIFY locationTypeChanged)
+    Q_PROPERTY(
+        QString locationType READ locationType WRITE setLocationType NOTIFY locationTypeChanged)
     void setLocationType(const QString &value);
     QString locationType() const { return m_locationType; }
 

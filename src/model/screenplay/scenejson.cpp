@@ -51,8 +51,8 @@ void Scene::serializeToJson(QJsonObject &json)
 
 void Scene::deserializeFromJson(const QJsonObject &json)
 {
-    const QJsonArray invisibleCharacters =
-        json.value(QStringLiteral("#invisibleCharacters")).toArray();
+    const QJsonArray invisibleCharacters
+        = json.value(QStringLiteral("#invisibleCharacters")).toArray();
     if (!invisibleCharacters.isEmpty())
         (new AddInvisibleCharactersTimer(this, invisibleCharacters))->start();
 

@@ -171,8 +171,8 @@ Scene *Scene::fromByteArray(const QByteArray &snapshot)
     stream >> sceneId;
 
     Structure *structure = QueldaDocument::instance()->structure();
-    StructureElement *card =
-        structure != nullptr ? structure->findElementBySceneID(sceneId) : nullptr;
+    StructureElement *card
+        = structure != nullptr ? structure->findElementBySceneID(sceneId) : nullptr;
     Scene *scene = card != nullptr ? card->scene() : nullptr;
     if (scene != nullptr && scene->resetFromByteArray(snapshot))
         return scene;

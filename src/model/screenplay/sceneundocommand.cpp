@@ -49,8 +49,8 @@ bool SceneUndoCommand::mergeWith(const QUndoCommand *other)
         return false;
 
     // Read once: later changes of the hub's gap do not affect running captures.
-    static const int mergeTimeGap =
-        UndoHub::instance() != nullptr ? UndoHub::instance()->mergeTimeGap() : 1000;
+    static const int mergeTimeGap
+        = UndoHub::instance() != nullptr ? UndoHub::instance()->mergeTimeGap() : 1000;
     if (qAbs(m_time.msecsTo(o->m_time)) >= mergeTimeGap)
         return false;
 

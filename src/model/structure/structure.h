@@ -32,7 +32,8 @@ public:
     Q_INVOKABLE explicit Structure(QObject *parent = nullptr);
     ~Structure() override;
 
-    Q_PROPERTY(CanvasUIMode canvasUIMode READ canvasUIMode WRITE setCanvasUIMode NOTIFY canvasUIModeChanged)
+    Q_PROPERTY(CanvasUIMode canvasUIMode READ canvasUIMode WRITE setCanvasUIMode NOTIFY
+            canvasUIModeChanged)
     void setCanvasUIMode(CanvasUIMode value);
     CanvasUIMode canvasUIMode() const { return m_canvasUIMode; }
 
@@ -43,7 +44,8 @@ public:
     int elementCount() const { return int(m_elements.size()); }
 
     // Clamped to -1 .. elementCount - 1.
-    Q_PROPERTY(int currentElementIndex READ currentElementIndex WRITE setCurrentElementIndex NOTIFY currentElementIndexChanged STORED false)
+    Q_PROPERTY(int currentElementIndex READ currentElementIndex WRITE setCurrentElementIndex NOTIFY
+            currentElementIndexChanged STORED false)
     void setCurrentElementIndex(int value);
     int currentElementIndex() const { return m_currentElementIndex; }
 
@@ -52,12 +54,14 @@ public:
     QStringList characterNames() const;
 
     // One {"name", "description"} object per index-card field.
-    Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY indexCardFieldsChanged)
+    Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY
+            indexCardFieldsChanged)
     void setIndexCardFields(const QJsonArray &value);
     QJsonArray indexCardFields() const { return m_indexCardFields; }
 
     // The groups scenes can belong to: {"name", "act", "category", "desc", "label", "type"}.
-    Q_PROPERTY(QJsonArray groupsModel READ groupsModel WRITE setGroupsModel NOTIFY groupsModelChanged)
+    Q_PROPERTY(
+        QJsonArray groupsModel READ groupsModel WRITE setGroupsModel NOTIFY groupsModelChanged)
     void setGroupsModel(const QJsonArray &value);
     QJsonArray groupsModel() const { return m_groupsModel; }
 
