@@ -4,4 +4,5 @@ list(APPEND QUELDA_SOURCES
     document/documentfilesystem.h document/documentfilesystem.cpp
     document/filelocker.h document/filelocker.cpp
     document/filemodificationtracker.h document/filemodificationtracker.cpp
+    document/queldadocument.h document/queldadocument.cpp
 )

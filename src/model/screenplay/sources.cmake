@@ -1,3 +1,20 @@
 # Native sources and QML files of src/model/screenplay, relative to src/.
 list(APPEND QUELDA_SOURCES
+    model/screenplay/modifiable.h
+    model/screenplay/characterelementmap.h model/screenplay/characterelementmap.cpp
+    model/screenplay/sceneelement.h model/screenplay/sceneelement.cpp
+    model/screenplay/sceneelementtextrules.cpp
+    model/screenplay/sceneheading.h model/screenplay/sceneheading.cpp
+    model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
+    model/screenplay/scenecharacters.cpp
+    model/screenplay/scenedualdialogues.cpp
+    model/screenplay/scenejson.cpp
+    model/screenplay/scenesnapshot.cpp
+    model/screenplay/scenedualdialogue.h model/screenplay/scenedualdialogue.cpp
+    model/screenplay/abstractsceneundocommand.h model/screenplay/abstractsceneundocommand.cpp
+    model/screenplay/sceneelementundocommands.h model/screenplay/sceneelementundocommands.cpp
+    model/screenplay/sceneheadingundocommand.h model/screenplay/sceneheadingundocommand.cpp
+    model/screenplay/sceneundocommand.h model/screenplay/sceneundocommand.cpp
+    model/screenplay/scenedualdialogueundocommands.h
+    model/screenplay/scenedualdialogueundocommands.cpp
 )

@@ -1,3 +1,5 @@
 # Native sources and QML files of src/model/structure, relative to src/.
 list(APPEND QUELDA_SOURCES
+    model/structure/structure.h model/structure/structure.cpp
+    model/structure/structureelement.h model/structure/structureelement.cpp
 )

@@ -1,0 +1,43 @@
+#include "document/queldadocument.h"
+
+#include "core/garbagecollector.h"
+#include "document/documentfilesystem.h"
+#include "formatting/screenplayformat.h"
+#include "model/structure/structure.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+QueldaDocument *QueldaDocument::instance()
+{
+    static QPointer<QueldaDocument> theInstance;
+    if (theInstance.isNull())
+        theInstance = new QueldaDocument(QCoreApplication::instance());
+    return theInstance;
+}
+
+QueldaDocument::QueldaDocument(QObject *parent)
+    : QObject(parent)
+{
+    reset();
+}
+
+QueldaDocument::~QueldaDocument() = default;
+
+void QueldaDocument::reset()
+{
+    Structure *oldStructure = m_structure;
+    ScreenplayFormat *oldFormat = m_printFormat;
+    DocumentFileSystem *oldFileSystem = m_fileSystem;
+
+    m_fileSystem = new DocumentFileSystem(this);
+    m_structure = new Structure(this);
+    m_printFormat = new ScreenplayFormat(this);
+
+    emit structureChanged();
+    emit printFormatChanged();
+
+    GarbageCollector::instance()->add(oldStructure);
+    GarbageCollector::instance()->add(oldFormat);
+    GarbageCollector::instance()->add(oldFileSystem);
+}

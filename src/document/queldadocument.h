@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class DocumentFileSystem;
+class ScreenplayFormat;
+class Structure;
+Q_MOC_INCLUDE("formatting/screenplayformat.h")
+Q_MOC_INCLUDE("model/structure/structure.h")
+
+// The document: one per process, parented to the application. This first
+// form holds the structure, the print format and the container of stored
+// files, and can be reset to fresh ones; loading, saving, the screenplay and
+// the rest of the document join it with document storage. GUI thread only.
+class QueldaDocument : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Use Quelda.document to access the document.")
+
+public:
+    // Created on first call as a child of the application object.
+    static QueldaDocument *instance();
+    ~QueldaDocument() override;
+
+    Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
+    Structure *structure() const { return m_structure; }
+
+    Q_PROPERTY(
+        ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
+    ScreenplayFormat *printFormat() const { return m_printFormat; }
+
+    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged STORED false)
+    bool isReadOnly() const { return m_readOnly; }
+
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
+    bool isLoading() const { return m_loading; }
+
+    DocumentFileSystem *fileSystem() const { return m_fileSystem; }
+
+    // Replaces structure, formats and stored files with fresh ones.
+    Q_INVOKABLE void reset();
+
+signals:
+    void structureChanged();
+    void printFormatChanged();
+    void readOnlyChanged();
+    void loadingChanged();
+
+private:
+    explicit QueldaDocument(QObject *parent = nullptr);
+
+    Structure *m_structure = nullptr;
+    ScreenplayFormat *m_printFormat = nullptr;
+    DocumentFileSystem *m_fileSystem = nullptr;
+    bool m_readOnly = false;
+    bool m_loading = false;
+};

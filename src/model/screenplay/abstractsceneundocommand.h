@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTextLayout>
+#include <QUndoCommand>
+
+class Scene;
+class SceneElement;
+
+// Base of every command that records an edit of a scene's content. A command
+// names its scene by id and keeps a guarded pointer as a cache, so a scene
+// that was deleted and made again is found through the document's structure.
+// A command whose target cannot be found marks itself obsolete.
+class AbstractSceneUndoCommand : public QUndoCommand
+{
+public:
+    explicit AbstractSceneUndoCommand(Scene *scene);
+    ~AbstractSceneUndoCommand() override;
+
+    // The command applying values right now, null otherwise. Setters of
+    // scenes, headings and paragraphs record nothing while it is set.
+    static AbstractSceneUndoCommand *current;
+
+    // The push rule: pushes command onto UndoHub::active() when allowed (no
+    // scene command was applying when the change began), a stack is active
+    // and the command is not obsolete; deletes it otherwise.
+    static void pushOrDelete(QUndoCommand *command, bool allowed);
+
+    QString sceneId() const { return m_sceneId; }
+
+protected:
+    Scene *scene();
+    // Moves the structure's current card to the scene's card.
+    void makeSceneCurrent();
+
+    // Sets current to this command for the lifetime of the object.
+    class Applying
+    {
+    public:
+        explicit Applying(AbstractSceneUndoCommand *command);
+        ~Applying();
+        Q_DISABLE_COPY_MOVE(Applying)
+
+    private:
+        AbstractSceneUndoCommand *m_previous = nullptr;
+    };
+
+    QString m_sceneId;
+    QPointer<Scene> m_scene;
+};
+
+// Base of the commands about one paragraph, found again by its id.
+class AbstractSceneElementUndoCommand : public AbstractSceneUndoCommand
+{
+public:
+    explicit AbstractSceneElementUndoCommand(SceneElement *element);
+    AbstractSceneElementUndoCommand(Scene *scene, SceneElement *element);
+    ~AbstractSceneElementUndoCommand() override;
+
+    QString elementId() const { return m_elementId; }
+
+protected:
+    SceneElement *element();
+
+    QString m_elementId;
+    QPointer<SceneElement> m_element;
+    bool m_initialized = false;
+};
+
+// What a removed paragraph needs to be made again.
+struct SceneElementState
+{
+    QString id;
+    int type = 0;
+    QString text;
+    int alignment = 0;
+    QList<QTextLayout::FormatRange> formats;
+
+    static SceneElementState capture(SceneElement *element);
+    // A new paragraph without parent, with the recorded id, type, text,
+    // alignment and format ranges.
+    SceneElement *createElement() const;
+};

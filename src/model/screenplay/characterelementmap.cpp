@@ -1,0 +1,68 @@
+#include "model/screenplay/characterelementmap.h"
+
+#include "model/screenplay/sceneelement.h"
+
+CharacterElementMap::CharacterElementMap(int elementType)
+    : m_elementType(elementType)
+{
+}
+
+QString CharacterElementMap::nameOf(const SceneElement *element, int elementType)
+{
+    QString name = element->formattedText();
+    const qsizetype bracket = name.indexOf(u'(');
+    if (bracket >= 0)
+        name.truncate(bracket);
+    name = name.trimmed();
+    if ((elementType == SceneElement::Shot || elementType == SceneElement::Transition)
+        && name.endsWith(u':'))
+        name.chop(1);
+    return name;
+}
+
+bool CharacterElementMap::include(SceneElement *element)
+{
+    if (element == nullptr)
+        return false;
+
+    if (element->type() != m_elementType)
+        return m_forwardMap.contains(element) ? remove(element) : false;
+
+    const bool removed = remove(element);
+    const QString name = nameOf(element, m_elementType);
+    if (name.isEmpty())
+        return removed;
+    m_forwardMap.insert(element, name);
+    m_reverseMap[name].append(element);
+    return true;
+}
+
+bool CharacterElementMap::remove(SceneElement *element)
+{
+    const QString name = m_forwardMap.take(element);
+    if (name.isEmpty())
+        return false;
+
+    auto it = m_reverseMap.find(name);
+    if (it == m_reverseMap.end() || !it->contains(element))
+        return false;
+
+    it->removeOne(element);
+    if (it->isEmpty()) {
+        m_reverseMap.erase(it);
+        return true;
+    }
+    if (it->size() == 1 && m_elementType == SceneElement::Character)
+        return it->first()->property("#mute").toBool();
+    return false;
+}
+
+QList<SceneElement *> CharacterElementMap::characterElements(const QString &name) const
+{
+    return m_reverseMap.value(name.toUpper());
+}
+
+bool CharacterElementMap::containsCharacter(const QString &name) const
+{
+    return m_reverseMap.contains(name.toUpper());
+}

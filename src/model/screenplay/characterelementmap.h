@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class SceneElement;
+
+// Which paragraphs of one paragraph type name which character. A paragraph's
+// name is its printed text up to the first "(", trimmed (and, for shots and
+// transitions, without one trailing ":"), so "John (V.O.)" and
+// "JOHN (CONT'D)" both name JOHN. The index holds pointers only; its owner
+// removes a paragraph before the paragraph goes. A plain value class.
+class CharacterElementMap
+{
+public:
+    explicit CharacterElementMap(int elementType = 1 /* SceneElement::Character */);
+
+    int elementType() const { return m_elementType; }
+
+    // Enters or re-enters element under its current name; an element whose
+    // type moved away from the index's type leaves it. True when the index changed.
+    bool include(SceneElement *element);
+    // Takes element out. True when a name disappeared or, for character cues,
+    // when only a mute character is left under the name.
+    bool remove(SceneElement *element);
+
+    QStringList characterNames() const { return m_reverseMap.keys(); }
+    QList<SceneElement *> characterElements(const QString &name) const;
+    bool containsCharacter(const QString &name) const;
+    bool isEmpty() const { return m_forwardMap.isEmpty(); }
+
+    // The name a paragraph files under in an index of elementType.
+    static QString nameOf(const SceneElement *element, int elementType);
+
+private:
+    int m_elementType = 1;
+    QMap<SceneElement *, QString> m_forwardMap;
+    QMap<QString, QList<SceneElement *>> m_reverseMap;
+};

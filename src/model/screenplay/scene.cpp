@@ -1,0 +1,633 @@
+#include "model/screenplay/scene.h"
+
+#include "core/color.h"
+#include "core/garbagecollector.h"
+#include "core/objectpropertyinfo.h"
+#include "core/objectpropertyundoguard.h"
+#include "core/undohub.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/abstractsceneundocommand.h"
+#include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/sceneelementundocommands.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/sceneundocommand.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QChildEvent>
+#include <QEvent>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QUuid>
+
+Scene::Scene(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    m_attachments = new Attachments(this);
+    m_notes = new Notes(this);
+    m_heading = new SceneHeading(this);
+
+    if (auto *card = qobject_cast<StructureElement *>(parent)) {
+        m_structureElement = card;
+        if (Structure *structure = card->structure())
+            connect(structure, &Structure::indexCardFieldsChanged, this,
+                &Scene::trimIndexCardFieldValues);
+        emit structureElementChanged();
+    }
+
+    connect(this, &Scene::synopsisChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::colorChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::groupsChanged, this, &Scene::sceneChanged);
+    connect(m_notes, &Notes::notesModified, this, &Scene::sceneChanged);
+    connect(this, &Scene::elementCountChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::characterRelationshipGraphChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::commentsChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::indexCardFieldValuesChanged, this, &Scene::sceneChanged);
+    connect(m_heading, &SceneHeading::textChanged, this, &Scene::sceneChanged);
+    connect(m_heading, &SceneHeading::enabledChanged, this, &Scene::sceneChanged);
+    connect(this, &Scene::sceneChanged, this, [this] { markAsModified(); });
+    connect(this, &Scene::sceneElementChanged, this, &Scene::onSceneElementChanged);
+    connect(this, &Scene::aboutToRemoveSceneElement, this, &Scene::onAboutToRemoveSceneElement);
+    connect(this, &Scene::dualDialoguesChanged, this, &Scene::sceneRefreshed);
+    connect(this, &Scene::sceneAboutToReset, this, [this] {
+        m_beingReset = true;
+        emit resetStateChanged();
+    });
+    connect(this, &Scene::sceneReset, this, [this] {
+        m_beingReset = false;
+        emit resetStateChanged();
+    });
+    connect(m_attachments, &Attachments::attachmentsModified, this, &Scene::sceneChanged);
+
+    m_wordCountTimer.start(100, this);
+
+    m_summaryTimer = new QTimer(this);
+    m_summaryTimer->setSingleShot(true);
+    m_summaryTimer->setInterval(100);
+    connect(m_summaryTimer, &QTimer::timeout, this, &Scene::updateSummary);
+    connect(this, &Scene::sceneChanged, m_summaryTimer, qOverload<>(&QTimer::start));
+}
+
+Scene::~Scene()
+{
+    for (SceneElement *element : std::as_const(m_elements))
+        disconnect(element, nullptr, this, nullptr);
+    for (SceneDualDialogue *dd : std::as_const(m_dualDialogues))
+        disconnect(dd, nullptr, this, nullptr);
+    // The children go after this object is gone: nothing of theirs may reach it.
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
+
+    emit aboutToDelete(this);
+
+    delete m_undoCapture;
+    m_undoCapture = nullptr;
+}
+
+void Scene::setStructureElement(StructureElement *element)
+{
+    if (m_structureElement == element)
+        return;
+    m_structureElement = element;
+    setParent(element);
+    if (element != nullptr && element->structure() != nullptr)
+        connect(element->structure(), &Structure::indexCardFieldsChanged, this,
+            &Scene::trimIndexCardFieldValues, Qt::UniqueConnection);
+    emit structureElementChanged();
+}
+
+bool Scene::isEmpty() const
+{
+    if (m_notes != nullptr && m_notes->objectCount() > 0)
+        return false;
+    if (m_attachments != nullptr && m_attachments->attachmentCount() > 0)
+        return false;
+    if (hasContent())
+        return false;
+    return m_synopsis.isEmpty();
+}
+
+bool Scene::hasContent() const
+{
+    return std::any_of(m_elements.begin(), m_elements.end(),
+        [](const SceneElement *element) { return !element->text().isEmpty(); });
+}
+
+void Scene::setId(const QString &value)
+{
+    if (!m_id.isEmpty() || m_id == value)
+        return;
+    m_id = value;
+    emit idChanged();
+}
+
+QString Scene::id() const
+{
+    if (m_id.isEmpty())
+        m_id = QUuid::createUuid().toString();
+    return m_id;
+}
+
+QString Scene::name() const
+{
+    if (m_synopsis.length() < 16)
+        return QStringLiteral("Scene: %1").arg(m_synopsis);
+    return QStringLiteral("Scene: %1...").arg(m_synopsis.left(13));
+}
+
+std::unique_ptr<ObjectPropertyUndoGuard> Scene::undoGuard(const char *property)
+{
+    ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, property);
+    if (info == nullptr || info->isLocked || !m_undoRedoEnabled)
+        return nullptr;
+    return std::make_unique<ObjectPropertyUndoGuard>(this, info->property, true);
+}
+
+void Scene::setSynopsis(const QString &value)
+{
+    if (m_synopsis == value)
+        return;
+    const auto guard = undoGuard("title");
+    m_synopsis = value;
+    emit synopsisChanged();
+}
+
+void Scene::setSynopsisDirectly(const QString &value)
+{
+    if (m_synopsis == value)
+        return;
+    m_synopsis = value;
+    emit synopsisChanged();
+}
+
+void Scene::trimSynopsis()
+{
+    setSynopsisDirectly(m_synopsis.trimmed());
+}
+
+void Scene::setIndexCardFieldValues(const QStringList &values)
+{
+    if (m_indexCardFieldValues == values)
+        return;
+    m_indexCardFieldValues = values;
+    emit indexCardFieldValuesChanged();
+}
+
+void Scene::trimIndexCardFieldValues()
+{
+    if (m_indexCardFieldValues.isEmpty())
+        return;
+    Structure *structure
+        = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
+    const qsizetype fieldCount = structure != nullptr ? structure->indexCardFields().size() : 0;
+    if (m_indexCardFieldValues.size() <= fieldCount)
+        return;
+    while (m_indexCardFieldValues.size() > fieldCount)
+        m_indexCardFieldValues.removeLast();
+    emit indexCardFieldValuesChanged();
+}
+
+void Scene::setColor(const QColor &value)
+{
+    if (m_color == value)
+        return;
+    const auto guard = undoGuard("color");
+    m_color = value;
+    emit colorChanged();
+}
+
+QColor Scene::highlightColor() const
+{
+    return Utils::Color::isLight(m_color) ? m_color.darker(200) : m_color;
+}
+
+void Scene::setEnabled(bool value)
+{
+    if (m_enabled == value)
+        return;
+    m_enabled = value;
+    emit enabledChanged();
+}
+
+void Scene::setType(Type value)
+{
+    if (m_type == value)
+        return;
+    const auto guard = undoGuard("type");
+    m_type = value;
+    emit typeChanged();
+}
+
+void Scene::setComments(const QString &value)
+{
+    if (m_comments == value)
+        return;
+    const auto guard = undoGuard("comments");
+    m_comments = value;
+    emit commentsChanged();
+}
+
+void Scene::setUndoRedoEnabled(bool value)
+{
+    if (m_undoRedoEnabled == value)
+        return;
+    m_undoRedoEnabled = value;
+    emit undoRedoEnabledChanged();
+}
+
+void Scene::setCursorPosition(int value)
+{
+    if (m_cursorPosition == value)
+        return;
+    m_cursorPosition = value;
+    emit cursorPositionChanged();
+}
+
+void Scene::setAct(const QString &value)
+{
+    const QString upper = value.toUpper();
+    if (m_act == upper)
+        return;
+    m_act = upper;
+    emit actChanged();
+}
+
+void Scene::setActIndex(int value)
+{
+    if (m_actIndex == value)
+        return;
+    m_actIndex = value;
+    emit actIndexChanged();
+}
+
+void Scene::setEpisodeIndex(int value)
+{
+    if (m_episodeIndex == value)
+        return;
+    m_episodeIndex = value;
+    emit episodeIndexChanged();
+}
+
+void Scene::setEpisode(const QString &value)
+{
+    if (m_episode == value)
+        return;
+    m_episode = value;
+    emit episodeChanged();
+}
+
+void Scene::setScreenplayElementIndexList(const QList<int> &value)
+{
+    if (m_screenplayElementIndexList == value)
+        return;
+    const bool wasAdded = isAddedToScreenplay();
+    m_screenplayElementIndexList = value;
+    emit screenplayElementIndexListChanged();
+    if (wasAdded != isAddedToScreenplay())
+        emit addedToScreenplayChanged();
+}
+
+void Scene::setCharacterRelationshipGraph(const QJsonObject &value)
+{
+    if (m_characterRelationshipGraph == value)
+        return;
+    m_characterRelationshipGraph = value;
+    emit characterRelationshipGraphChanged();
+}
+
+// Paragraphs
+
+QQmlListProperty<SceneElement> Scene::elements()
+{
+    return QQmlListProperty<SceneElement>(this, nullptr, &Scene::elementsAppend,
+        &Scene::elementsCount, &Scene::elementsAt, &Scene::elementsClear);
+}
+
+void Scene::elementsAppend(QQmlListProperty<SceneElement> *list, SceneElement *ptr)
+{
+    auto *scene = static_cast<Scene *>(list->object);
+    scene->insertElementAt(ptr, scene->elementCount());
+}
+
+qsizetype Scene::elementsCount(QQmlListProperty<SceneElement> *list)
+{
+    return static_cast<Scene *>(list->object)->elementCount();
+}
+
+SceneElement *Scene::elementsAt(QQmlListProperty<SceneElement> *list, qsizetype index)
+{
+    return static_cast<Scene *>(list->object)->elementAt(int(index));
+}
+
+void Scene::elementsClear(QQmlListProperty<SceneElement> *list)
+{
+    static_cast<Scene *>(list->object)->clearElements();
+}
+
+SceneElement *Scene::appendElement(const QString &text, int type)
+{
+    auto *element = new SceneElement(this);
+    element->setType(SceneElement::Type(type));
+    element->setText(text);
+    insertElementAt(element, elementCount());
+    return element;
+}
+
+void Scene::addElement(SceneElement *ptr)
+{
+    insertElementAt(ptr, elementCount());
+}
+
+void Scene::insertElementAfter(SceneElement *ptr, SceneElement *after)
+{
+    const int index = indexOfElement(after);
+    if (index >= 0)
+        insertElementAt(ptr, index + 1);
+}
+
+void Scene::insertElementBefore(SceneElement *ptr, SceneElement *before)
+{
+    const int index = indexOfElement(before);
+    if (index >= 0)
+        insertElementAt(ptr, index);
+}
+
+void Scene::attachElement(SceneElement *ptr)
+{
+    connect(ptr, &SceneElement::elementChanged, this, &Scene::sceneChanged);
+    connect(ptr, &SceneElement::aboutToDelete, this, &Scene::removeElement);
+}
+
+void Scene::detachElement(SceneElement *ptr)
+{
+    disconnect(ptr, &SceneElement::elementChanged, this, &Scene::sceneChanged);
+    disconnect(ptr, &SceneElement::aboutToDelete, this, &Scene::removeElement);
+}
+
+void Scene::insertElementAt(SceneElement *ptr, int index)
+{
+    if (ptr == nullptr || m_elements.contains(ptr) || index < 0 || index > m_elements.size())
+        return;
+
+    auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    if (!m_inSetElements)
+        beginInsertRows(QModelIndex(), index, index);
+    ptr->setParent(this);
+    m_elements.insert(index, ptr);
+    attachElement(ptr);
+    if (!m_inSetElements)
+        endInsertRows();
+
+    emit elementCountChanged();
+
+    if (ptr->type() == SceneElement::Character)
+        emit sceneElementChanged(ptr, ElementTypeChange);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+void Scene::removeElement(SceneElement *ptr)
+{
+    const int index = indexOfElement(ptr);
+    if (ptr == nullptr || index < 0)
+        return;
+
+    auto *command = new SceneRemoveElementUndoCommand(this, ptr, index);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    if (!m_inSetElements)
+        beginRemoveRows(QModelIndex(), index, index);
+    emit aboutToRemoveSceneElement(ptr);
+    m_elements.removeOne(ptr);
+    detachElement(ptr);
+    if (!m_inSetElements)
+        endRemoveRows();
+
+    emit elementCountChanged();
+
+    if (ptr->parent() == this)
+        GarbageCollector::instance()->add(ptr);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+SceneElement *Scene::elementAt(int index) const
+{
+    return index >= 0 && index < m_elements.size() ? m_elements.at(index) : nullptr;
+}
+
+SceneElement *Scene::findElementById(const QString &id) const
+{
+    for (SceneElement *element : m_elements) {
+        if (element->id() == id)
+            return element;
+    }
+    return nullptr;
+}
+
+void Scene::clearElements()
+{
+    while (!m_elements.isEmpty())
+        removeElement(m_elements.first());
+}
+
+void Scene::removeLastElementIfEmpty()
+{
+    if (m_elements.isEmpty() || !m_elements.last()->text().isEmpty())
+        return;
+    emit sceneAboutToReset();
+    removeElement(m_elements.last());
+    emit sceneReset(-1, nullptr);
+}
+
+void Scene::setElements(const QList<SceneElement *> &list)
+{
+    const bool savedFlag = m_inSetElements;
+    m_inSetElements = true;
+    const auto restore = qScopeGuard([&] { m_inSetElements = savedFlag; });
+
+    for (SceneElement *element : list) {
+        if (element == nullptr || element->scene() != this)
+            return;
+    }
+    if (list == m_elements)
+        return;
+
+    QList<SceneElement *> oldList = m_elements;
+    const int oldCount = elementCount();
+    beginResetModel();
+    m_elements.clear();
+
+    for (SceneElement *element : list) {
+        if (oldList.removeOne(element))
+            m_elements.append(element);
+        else
+            insertElementAt(element, elementCount());
+        if (element->type() == SceneElement::Character)
+            m_characterElementMap.include(element);
+    }
+
+    for (SceneElement *element : std::as_const(oldList)) {
+        emit aboutToRemoveSceneElement(element);
+        if (element->type() == SceneElement::Character)
+            m_characterElementMap.remove(element);
+        GarbageCollector::instance()->add(element);
+    }
+
+    endResetModel();
+    if (elementCount() != oldCount)
+        emit elementCountChanged();
+    emit sceneChanged();
+    emit sceneRefreshed();
+}
+
+// Undo capture
+
+void Scene::beginUndoCapture(bool allowMerging)
+{
+    if (m_undoCapture != nullptr)
+        return;
+    if (AbstractSceneUndoCommand::current == nullptr && UndoHub::active() != nullptr
+        && m_undoRedoEnabled)
+        m_undoCapture = new SceneUndoCommand(this, allowMerging, QStringLiteral("Scene Capture"));
+    emit inUndoCaptureChanged();
+}
+
+void Scene::endUndoCapture()
+{
+    if (m_undoCapture == nullptr)
+        return;
+    SceneUndoCommand *command = m_undoCapture;
+    m_undoCapture = nullptr;
+    if (QUndoStack *stack = UndoHub::active())
+        stack->push(command);
+    else
+        delete command;
+    emit inUndoCaptureChanged();
+}
+
+// Word count and summary
+
+void Scene::evaluateWordCountLater()
+{
+    m_wordCountTimer.start(100, this);
+}
+
+void Scene::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_wordCountTimer.timerId()) {
+        QAbstractListModel::timerEvent(event);
+        return;
+    }
+    m_wordCountTimer.stop();
+    int count = m_heading->isEnabled() ? m_heading->wordCount() : 0;
+    for (const SceneElement *element : std::as_const(m_elements))
+        count += element->wordCount();
+    if (count != m_wordCount) {
+        m_wordCount = count;
+        emit wordCountChanged();
+    }
+}
+
+void Scene::updateSummary()
+{
+    QString text = m_structureElement != nullptr ? m_structureElement->nativeTitle() : QString();
+    if (text.isEmpty())
+        text = m_synopsis;
+    if (text.isEmpty() && !m_elements.isEmpty()) {
+        int index = int(m_elements.size()) - 1;
+        for (int i = 0; i < m_elements.size(); ++i) {
+            if (!m_elements.at(i)->text().isEmpty()) {
+                index = i;
+                break;
+            }
+        }
+        const SceneElement *element = m_elements.at(index);
+        text = element->text();
+        if (element->type() == SceneElement::Character && index + 1 < m_elements.size())
+            text += QStringLiteral(": ") + m_elements.at(index + 1)->text();
+    }
+    if (text.isEmpty())
+        text = QStringLiteral("Empty scene");
+    if (m_summary == text)
+        return;
+    m_summary = text;
+    emit summaryChanged();
+}
+
+// Whole-scene text rules
+
+bool Scene::polishText(Scene *previousScene)
+{
+    bool changed = false;
+    for (SceneElement *element : std::as_const(m_elements))
+        changed |= element->polishText(previousScene);
+    if (changed)
+        emit sceneRefreshed();
+    return changed;
+}
+
+bool Scene::capitalizeSentences()
+{
+    bool changed = false;
+    for (SceneElement *element : std::as_const(m_elements))
+        changed |= element->capitalizeSentences();
+    if (changed)
+        emit sceneRefreshed();
+    return changed;
+}
+
+// List model
+
+int Scene::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : elementCount();
+}
+
+QVariant Scene::data(const QModelIndex &index, int role) const
+{
+    if (role != SceneElementRole || !index.isValid())
+        return QVariant();
+    return QVariant::fromValue(elementAt(index.row()));
+}
+
+QHash<int, QByteArray> Scene::roleNames() const
+{
+    return { { SceneElementRole, QByteArrayLiteral("sceneElement") } };
+}
+
+bool Scene::event(QEvent *event)
+{
+    // Plain QObjects get no parent-change event of their own; a parent learns
+    // of its children's moves through child events and tells its paragraphs.
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        parentChanged();
+        break;
+    case QEvent::ChildAdded:
+        if (auto *element
+            = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+            element->resolveScene();
+        break;
+    case QEvent::ChildRemoved:
+        if (auto *element
+            = qobject_cast<SceneElement *>(static_cast<QChildEvent *>(event)->child()))
+            element->leaveScene(this);
+        break;
+    default:
+        break;
+    }
+    return QAbstractListModel::event(event);
+}
+
+void Scene::parentChanged()
+{
+    if (m_structureElement != nullptr)
+        return;
+    m_structureElement = qobject_cast<StructureElement *>(parent());
+    emit structureElementChanged();
+}

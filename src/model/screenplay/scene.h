@@ -1,0 +1,390 @@
+#pragma once
+
+#include "core/qobjectserializer.h"
+#include "model/screenplay/characterelementmap.h"
+#include "model/screenplay/modifiable.h"
+#include "model/screenplay/sceneelement.h"
+
+#include <QAbstractListModel>
+#include <QBasicTimer>
+#include <QColor>
+#include <QHash>
+#include <QJsonObject>
+#include <QList>
+#include <QQmlListProperty>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+class Attachments;
+class Notes;
+class ObjectPropertyUndoGuard;
+class SceneDualDialogue;
+class SceneHeading;
+class SceneUndoCommand;
+class StructureElement;
+class QTimer;
+Q_MOC_INCLUDE("model/screenplay/scenedualdialogue.h")
+Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
+Q_MOC_INCLUDE("model/structure/structureelement.h")
+Q_MOC_INCLUDE("model/notebook/notes.h")
+Q_MOC_INCLUDE("model/notebook/attachments.h")
+
+// One scene: a heading, the ordered list of its paragraphs (the rows of this
+// list model, role "sceneElement") and what index cards, editors and reports
+// show beside the text. The QObject parent is the index card that holds the
+// scene; heading, paragraphs, notes and attachments are children.
+//
+// Every change of its parts is relayed into sceneChanged. The word count and
+// the summary follow 100 ms after the last change. Property edits and whole-
+// scene captures are recorded on the undo hub once the scene was loaded or
+// setUndoRedoEnabled(true) was called; paragraph insertions and removals are
+// always recorded. GUI thread only.
+class Scene : public QAbstractListModel, public QObjectSerializer::Interface, public Modifiable
+{
+    Q_OBJECT
+    Q_INTERFACES(QObjectSerializer::Interface)
+    QML_ELEMENT
+    Q_CLASSINFO("Type.Standard:icon", "qrc:/icons/content/blank.png")
+    Q_CLASSINFO("Type.Song:icon", "qrc:/icons/content/music.png")
+    Q_CLASSINFO("Type.Action:icon", "qrc:/icons/content/fight.png")
+    Q_CLASSINFO("Type.Montage:icon", "qrc:/icons/content/montage.png")
+
+public:
+    enum Type { Standard = 0, Song = 1, Action = 2, Montage = 3 };
+    Q_ENUM(Type)
+
+    enum SceneElementChangeType { ElementTypeChange = 0, ElementTextChange = 1 };
+
+    enum Roles { SceneElementRole = Qt::UserRole };
+
+    Q_INVOKABLE explicit Scene(QObject *parent = nullptr);
+    ~Scene() override;
+
+    Q_PROPERTY(StructureElement *structureElement READ structureElement NOTIFY
+            structureElementChanged STORED false)
+    StructureElement *structureElement() const { return m_structureElement; }
+    // Makes element the scene's index card and QObject parent.
+    void setStructureElement(StructureElement *element);
+
+    // No notes, attachments, paragraph text or synopsis.
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY sceneChanged)
+    bool isEmpty() const;
+
+    Q_PROPERTY(bool hasContent READ hasContent NOTIFY sceneChanged)
+    bool hasContent() const;
+
+    // A braced UUID is assigned on first read; once set it never changes.
+    Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
+    void setId(const QString &value);
+    QString id() const;
+
+    Q_PROPERTY(QString name READ name NOTIFY synopsisChanged)
+    QString name() const;
+
+    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY synopsisChanged STORED false)
+    void setTitle(const QString &value) { setSynopsis(value); }
+    QString title() const { return m_synopsis; }
+
+    Q_PROPERTY(QString synopsis READ synopsis WRITE setSynopsis NOTIFY synopsisChanged)
+    void setSynopsis(const QString &value);
+    QString synopsis() const { return m_synopsis; }
+    // Stores without undo.
+    Q_INVOKABLE void setSynopsisDirectly(const QString &value);
+    Q_INVOKABLE void trimSynopsis();
+
+    Q_PROPERTY(bool hasSynopsis READ hasSynopsis NOTIFY synopsisChanged)
+    bool hasSynopsis() const { return !m_synopsis.isEmpty(); }
+
+    // One value per index-card field of the structure, by position.
+    Q_PROPERTY(QStringList indexCardFieldValues READ indexCardFieldValues WRITE
+            setIndexCardFieldValues NOTIFY indexCardFieldValuesChanged)
+    void setIndexCardFieldValues(const QStringList &values);
+    QStringList indexCardFieldValues() const { return m_indexCardFieldValues; }
+
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    void setColor(const QColor &value);
+    QColor color() const { return m_color; }
+
+    // The colour darkened when it is light.
+    Q_PROPERTY(QColor highlightColor READ highlightColor NOTIFY colorChanged)
+    QColor highlightColor() const;
+
+    Q_PROPERTY(bool enabled READ isEnabled WRITE setEnabled NOTIFY enabledChanged)
+    void setEnabled(bool value);
+    bool isEnabled() const { return m_enabled; }
+
+    Q_PROPERTY(Type type READ type WRITE setType NOTIFY typeChanged)
+    void setType(Type value);
+    Type type() const { return m_type; }
+
+    Q_PROPERTY(QString comments READ comments WRITE setComments NOTIFY commentsChanged)
+    void setComments(const QString &value);
+    QString comments() const { return m_comments; }
+
+    // True between sceneAboutToReset and sceneReset.
+    Q_PROPERTY(bool isBeingReset READ isBeingReset NOTIFY resetStateChanged)
+    bool isBeingReset() const { return m_beingReset; }
+
+    Q_PROPERTY(bool undoRedoEnabled READ isUndoRedoEnabled WRITE setUndoRedoEnabled NOTIFY
+            undoRedoEnabledChanged STORED false)
+    void setUndoRedoEnabled(bool value);
+    bool isUndoRedoEnabled() const { return m_undoRedoEnabled; }
+
+    Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY
+            cursorPositionChanged STORED false)
+    void setCursorPosition(int value);
+    int cursorPosition() const { return m_cursorPosition; }
+
+    Q_PROPERTY(SceneHeading *heading READ heading CONSTANT)
+    SceneHeading *heading() const { return m_heading; }
+
+    Q_PROPERTY(bool hasCharacters READ hasCharacters NOTIFY characterNamesChanged)
+    bool hasCharacters() const { return !m_characterElementMap.isEmpty(); }
+
+    Q_PROPERTY(QStringList characterNames READ characterNames NOTIFY characterNamesChanged)
+    QStringList characterNames() const { return m_characterNames; }
+
+    // Numbering and bookkeeping by the screenplay; not undoable.
+    Q_PROPERTY(QString act READ act NOTIFY actChanged STORED false)
+    QString act() const { return m_act; }
+    void setAct(const QString &value);
+
+    Q_PROPERTY(int actIndex READ actIndex NOTIFY actIndexChanged STORED false)
+    int actIndex() const { return m_actIndex; }
+    void setActIndex(int value);
+
+    Q_PROPERTY(int episodeIndex READ episodeIndex NOTIFY episodeIndexChanged)
+    int episodeIndex() const { return m_episodeIndex; }
+    void setEpisodeIndex(int value);
+
+    Q_PROPERTY(QString episode READ episode NOTIFY episodeChanged)
+    QString episode() const { return m_episode; }
+    void setEpisode(const QString &value);
+
+    Q_PROPERTY(QList<int> screenplayElementIndexList READ screenplayElementIndexList NOTIFY
+            screenplayElementIndexListChanged STORED false)
+    QList<int> screenplayElementIndexList() const { return m_screenplayElementIndexList; }
+    void setScreenplayElementIndexList(const QList<int> &value);
+
+    Q_PROPERTY(bool addedToScreenplay READ isAddedToScreenplay NOTIFY addedToScreenplayChanged)
+    bool isAddedToScreenplay() const { return !m_screenplayElementIndexList.isEmpty(); }
+
+    Q_PROPERTY(QStringList groups READ groups WRITE setGroups NOTIFY groupsChanged)
+    void setGroups(const QStringList &value);
+    QStringList groups() const { return m_groups; }
+    Q_INVOKABLE void addToGroup(const QString &group);
+    Q_INVOKABLE void removeFromGroup(const QString &group);
+    Q_INVOKABLE bool isInGroup(const QString &group) const;
+    // Keeps only the groups that the structure's groups model still names.
+    void verifyGroups(const QJsonArray &groupsModel);
+
+    // Sorted, without empty entries.
+    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
+    void setTags(const QStringList &value);
+    QStringList tags() const { return m_tags; }
+    Q_INVOKABLE void addTag(const QString &tag);
+    Q_INVOKABLE void removeTag(const QString &tag);
+    Q_INVOKABLE bool hasTag(const QString &tag) const;
+
+    Q_PROPERTY(int wordCount READ wordCount NOTIFY wordCountChanged)
+    int wordCount() const { return m_wordCount; }
+
+    Q_PROPERTY(QQmlListProperty<SceneElement> elements READ elements NOTIFY elementCountChanged)
+    QQmlListProperty<SceneElement> elements();
+
+    Q_PROPERTY(int elementCount READ elementCount NOTIFY elementCountChanged)
+    int elementCount() const { return int(m_elements.size()); }
+
+    Q_PROPERTY(QList<SceneDualDialogue *> dualDialogues READ dualDialogues NOTIFY
+            dualDialoguesChanged STORED false)
+    QList<SceneDualDialogue *> dualDialogues() const { return m_dualDialogues; }
+
+    Q_PROPERTY(bool hasDualDialogues READ hasDualDialogues NOTIFY dualDialoguesChanged)
+    bool hasDualDialogues() const { return !m_dualDialogues.isEmpty(); }
+
+    Q_PROPERTY(Notes *notes READ notes CONSTANT)
+    Notes *notes() const { return m_notes; }
+
+    Q_PROPERTY(bool inUndoCapture READ isInUndoCapture NOTIFY inUndoCaptureChanged)
+    bool isInUndoCapture() const { return m_undoCapture != nullptr; }
+
+    // One line about the scene: card title, synopsis or the first text.
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
+    QString summary() const { return m_summary; }
+
+    Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
+            setCharacterRelationshipGraph NOTIFY characterRelationshipGraphChanged)
+    void setCharacterRelationshipGraph(const QJsonObject &value);
+    QJsonObject characterRelationshipGraph() const { return m_characterRelationshipGraph; }
+
+    Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
+    Attachments *attachments() const { return m_attachments; }
+
+    // Paragraphs.
+    Q_INVOKABLE SceneElement *appendElement(const QString &text, int type = SceneElement::Action);
+    Q_INVOKABLE void addElement(SceneElement *ptr);
+    Q_INVOKABLE void insertElementAfter(SceneElement *ptr, SceneElement *after);
+    Q_INVOKABLE void insertElementBefore(SceneElement *ptr, SceneElement *before);
+    Q_INVOKABLE void insertElementAt(SceneElement *ptr, int index);
+    Q_INVOKABLE void removeElement(SceneElement *ptr);
+    Q_INVOKABLE int indexOfElement(SceneElement *ptr) const { return int(m_elements.indexOf(ptr)); }
+    Q_INVOKABLE SceneElement *elementAt(int index) const;
+    Q_INVOKABLE SceneElement *findElementById(const QString &id) const;
+    Q_INVOKABLE void clearElements();
+    Q_INVOKABLE void removeLastElementIfEmpty();
+    // Replaces the list as one model reset (the editor binding's rebuild).
+    void setElements(const QList<SceneElement *> &list);
+
+    // Characters.
+    Q_INVOKABLE bool hasCharacter(const QString &name) const;
+    Q_INVOKABLE int characterPresence(const QString &name) const;
+    Q_INVOKABLE void addMuteCharacter(const QString &characterName);
+    Q_INVOKABLE void removeMuteCharacter(const QString &characterName);
+    Q_INVOKABLE bool isCharacterMute(const QString &name) const;
+    Q_INVOKABLE bool isCharacterVisible(const QString &name) const;
+    QHash<QString, QList<SceneElement *>> dialogueElements() const;
+    void scanForMuteCharacters(const QStringList &characterNames = QStringList());
+    void renameCharacter(const QString &from, const QString &to);
+
+    // Whole-scene undo around compound edits.
+    Q_INVOKABLE void beginUndoCapture(bool allowMerging = true);
+    Q_INVOKABLE void endUndoCapture();
+
+    // Whole-scene text rules; true when something changed.
+    Q_INVOKABLE bool polishText(Scene *previousScene = nullptr);
+    Q_INVOKABLE bool capitalizeSentences();
+
+    // Binary snapshot of the editable content, for undo.
+    QByteArray toByteArray() const;
+    bool resetFromByteArray(const QByteArray &snapshot);
+    static Scene *fromByteArray(const QByteArray &snapshot);
+
+    // Dual dialogues.
+    QList<SceneElement *> characterDialogueRun(SceneElement *element) const;
+    SceneDualDialogue *findDualDialogue(SceneElement *element) const;
+    bool canCreateDualDialogue(SceneElement *element, QString *reason = nullptr) const;
+    bool canToggleDualDialogue(SceneElement *element, QString *reason = nullptr) const;
+    SceneDualDialogue *createDualDialogue(SceneElement *element);
+    bool dissolveDualDialogue(SceneElement *element);
+    struct DualDialogueToggleResult
+    {
+        int kind = 3; // 1 created, 2 dissolved, 3 refused
+        SceneDualDialogue *dualDialogue = nullptr;
+        QString reason;
+    };
+    DualDialogueToggleResult toggleDualDialogue(SceneElement *element);
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // QObjectSerializer::Interface
+    void serializeToJson(QJsonObject &json) override;
+    void deserializeFromJson(const QJsonObject &json) override;
+    bool canSetPropertyFromObjectList(const QString &propName) override;
+    void setPropertyFromObjectList(
+        const QString &propName, const QList<QObject *> &objects) override;
+
+public slots:
+    // Restarts the 100 ms word-count delay.
+    void evaluateWordCountLater();
+    void trimIndexCardFieldValues();
+    void updateSummary();
+
+signals:
+    void aboutToDelete(Scene *scene);
+    void aboutToRemoveScene(Scene *scene);
+    void structureElementChanged();
+    void idChanged();
+    void synopsisChanged();
+    void indexCardFieldValuesChanged();
+    void colorChanged();
+    void enabledChanged();
+    void typeChanged();
+    void commentsChanged();
+    void resetStateChanged();
+    void undoRedoEnabledChanged();
+    void cursorPositionChanged();
+    void characterNamesChanged();
+    void actChanged();
+    void actIndexChanged();
+    void episodeIndexChanged();
+    void episodeChanged();
+    void screenplayElementIndexListChanged();
+    void addedToScreenplayChanged();
+    void groupsChanged();
+    void tagsChanged();
+    void wordCountChanged();
+    void elementCountChanged();
+    void dualDialoguesChanged();
+    void hasDualDialoguesChanged();
+    void sceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);
+    void aboutToRemoveSceneElement(SceneElement *element);
+    void sceneChanged();
+    void sceneRefreshed();
+    void sceneAboutToReset();
+    void sceneReset(int cursorPosition, SceneElement *inElement = nullptr);
+    void inUndoCaptureChanged();
+    void summaryChanged();
+    void characterRelationshipGraphChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    friend class AddInvisibleCharactersTimer;
+    friend class StructureElement;
+
+    // Follows a parent change: a scene without a card takes its new parent.
+    void parentChanged();
+    // A property undo guard when this edit is to be recorded, else null.
+    std::unique_ptr<ObjectPropertyUndoGuard> undoGuard(const char *property);
+    void attachElement(SceneElement *ptr);
+    void detachElement(SceneElement *ptr);
+    void onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);
+    void onAboutToRemoveSceneElement(SceneElement *element);
+    void onDualDialogueAboutToDelete(SceneDualDialogue *dd);
+    void updateCharacterNames();
+
+    static void elementsAppend(QQmlListProperty<SceneElement> *list, SceneElement *ptr);
+    static qsizetype elementsCount(QQmlListProperty<SceneElement> *list);
+    static SceneElement *elementsAt(QQmlListProperty<SceneElement> *list, qsizetype index);
+    static void elementsClear(QQmlListProperty<SceneElement> *list);
+
+    int m_actIndex = -1;
+    int m_cursorPosition = -1;
+    int m_episodeIndex = -1;
+    int m_wordCount = 0;
+    Type m_type = Standard;
+    bool m_enabled = true;
+    bool m_inSetElements = false;
+    bool m_beingReset = false;
+    bool m_undoRedoEnabled = false;
+    QString m_act;
+    QString m_comments;
+    QString m_episode;
+    QString m_summary;
+    QString m_synopsis;
+    mutable QString m_id;
+    QStringList m_groups;
+    QStringList m_indexCardFieldValues;
+    QStringList m_characterNames;
+    QStringList m_tags;
+    QColor m_color = Qt::white;
+    QBasicTimer m_wordCountTimer;
+    QJsonObject m_characterRelationshipGraph;
+    QList<int> m_screenplayElementIndexList;
+    CharacterElementMap m_characterElementMap;
+    Attachments *m_attachments = nullptr;
+    Notes *m_notes = nullptr;
+    SceneUndoCommand *m_undoCapture = nullptr;
+    SceneHeading *m_heading = nullptr;
+    StructureElement *m_structureElement = nullptr;
+    QList<SceneElement *> m_elements;
+    QList<SceneDualDialogue *> m_dualDialogues;
+    QTimer *m_summaryTimer = nullptr;
+};

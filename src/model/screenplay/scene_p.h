@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QPointer>
+#include <QTimer>
+
+class Scene;
+
+// Re-creates the mute characters of a loaded scene 100 ms after loading, when
+// the scene's cues have entered its index; deletes itself afterwards.
+class AddInvisibleCharactersTimer : public QTimer
+{
+    Q_OBJECT
+
+public:
+    AddInvisibleCharactersTimer(Scene *scene, const QJsonArray &names);
+    ~AddInvisibleCharactersTimer() override;
+
+private:
+    void addCharacters();
+
+    QPointer<Scene> m_scene;
+    QJsonArray m_names;
+};

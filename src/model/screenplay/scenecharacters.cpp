@@ -1,0 +1,361 @@
+// The scene's characters (its cue index and mute characters), tags and groups.
+
+#include "model/screenplay/scene.h"
+
+#include "core/characternames.h"
+#include "core/garbagecollector.h"
+#include "core/objectpropertyundoguard.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+
+bool isMute(const SceneElement *element)
+{
+    return element->property("#mute").toBool();
+}
+
+// Holds the wait cursor while a possibly long operation runs.
+class WaitCursor
+{
+public:
+    WaitCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            m_set = true;
+        }
+    }
+    ~WaitCursor()
+    {
+        if (m_set)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    Q_DISABLE_COPY_MOVE(WaitCursor)
+
+private:
+    bool m_set = false;
+};
+
+} // namespace
+
+void Scene::onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType)
+{
+    if (m_characterElementMap.include(element))
+        updateCharacterNames();
+}
+
+void Scene::onAboutToRemoveSceneElement(SceneElement *element)
+{
+    if (m_characterElementMap.remove(element))
+        updateCharacterNames();
+
+    bool removed = false;
+    for (qsizetype i = m_dualDialogues.size() - 1; i >= 0; --i) {
+        SceneDualDialogue *dd = m_dualDialogues.at(i);
+        if (dd->leftCharacter() == nullptr || dd->rightCharacter() == nullptr) {
+            m_dualDialogues.removeAt(i);
+            disconnect(dd, nullptr, this, nullptr);
+            delete dd;
+            removed = true;
+        }
+    }
+    if (removed)
+        emit dualDialoguesChanged();
+}
+
+void Scene::updateCharacterNames()
+{
+    QStringList names = m_characterElementMap.characterNames();
+    Structure *structure
+        = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
+    if (structure != nullptr)
+        names = structure->sortCharacterNames(names);
+    m_characterNames = names;
+    emit characterNamesChanged();
+}
+
+bool Scene::hasCharacter(const QString &name) const
+{
+    return m_characterElementMap.containsCharacter(name);
+}
+
+int Scene::characterPresence(const QString &name) const
+{
+    return int(m_characterElementMap.characterElements(name).size());
+}
+
+bool Scene::isCharacterVisible(const QString &name) const
+{
+    const QList<SceneElement *> elements = m_characterElementMap.characterElements(name);
+    return std::any_of(elements.begin(), elements.end(),
+        [](const SceneElement *element) { return !element->text().contains(u'('); });
+}
+
+bool Scene::isCharacterMute(const QString &name) const
+{
+    const QList<SceneElement *> elements = m_characterElementMap.characterElements(name);
+    return elements.size() == 1 && isMute(elements.first());
+}
+
+void Scene::addMuteCharacter(const QString &characterName)
+{
+    const WaitCursor waitCursor;
+
+    bool added = false;
+    const QStringList names = characterName.split(u',', Qt::SkipEmptyParts);
+    for (const QString &part : names) {
+        const QString name = part.trimmed();
+        if (name.isEmpty() || !m_characterElementMap.characterElements(name).isEmpty())
+            continue;
+        auto *element = new SceneElement(this);
+        element->setProperty("#mute", true);
+        element->setType(SceneElement::Character);
+        element->setText(name);
+        emit sceneElementChanged(element, ElementTypeChange);
+        added = true;
+    }
+    if (added)
+        emit sceneChanged();
+}
+
+void Scene::removeMuteCharacter(const QString &characterName)
+{
+    const QList<SceneElement *> elements = m_characterElementMap.characterElements(characterName);
+    if (elements.size() != 1 || !isMute(elements.first()))
+        return;
+    SceneElement *element = elements.first();
+    emit aboutToRemoveSceneElement(element);
+    GarbageCollector::instance()->add(element);
+    emit sceneChanged();
+}
+
+QHash<QString, QList<SceneElement *>> Scene::dialogueElements() const
+{
+    QHash<QString, QList<SceneElement *>> result;
+    QString speaker;
+    for (SceneElement *element : m_elements) {
+        switch (element->type()) {
+        case SceneElement::Character:
+            speaker = CharacterElementMap::nameOf(element, SceneElement::Character);
+            break;
+        case SceneElement::Dialogue:
+            if (!speaker.isEmpty())
+                result[speaker].append(element);
+            break;
+        case SceneElement::Parenthetical:
+            break;
+        default:
+            speaker.clear();
+            break;
+        }
+    }
+    return result;
+}
+
+void Scene::scanForMuteCharacters(const QStringList &characterNames)
+{
+    QStringList candidates = characterNames;
+    if (candidates.isEmpty()) {
+        if (auto *structure = qobject_cast<Structure *>(parent()))
+            candidates = structure->characterNames();
+    }
+    for (const QString &name : std::as_const(m_characterNames))
+        candidates.removeAll(name);
+
+    const auto isBoundary = [](QChar ch) { return ch.isPunct() || ch.isSpace(); };
+
+    for (SceneElement *element : std::as_const(m_elements)) {
+        const SceneElement::Type type = element->type();
+        if (type == SceneElement::Character || type == SceneElement::Transition
+            || type == SceneElement::Shot)
+            continue;
+        const QString text = element->text();
+        for (const QString &candidate : std::as_const(candidates)) {
+            if (candidate.isEmpty())
+                continue;
+            qsizetype from = 0;
+            while (from < text.length()) {
+                const qsizetype hit = text.indexOf(candidate, from, Qt::CaseInsensitive);
+                if (hit < 0)
+                    break;
+                const qsizetype after = hit + candidate.length();
+                if ((hit == 0 || isBoundary(text.at(hit - 1))) && after < text.length()
+                    && isBoundary(text.at(after)))
+                    addMuteCharacter(candidate);
+                from = after;
+            }
+        }
+    }
+}
+
+void Scene::renameCharacter(const QString &from, const QString &to)
+{
+    emit sceneAboutToReset();
+
+    const bool wasMute = isCharacterMute(from);
+
+    int count = 0;
+    QString replaced = Utils::replaceCharacterName(from, to, m_synopsis, &count);
+    if (count > 0) {
+        m_synopsis = replaced;
+        emit synopsisChanged();
+    }
+
+    count = 0;
+    replaced = Utils::replaceCharacterName(from, to, m_heading->location(), &count);
+    if (count > 0)
+        m_heading->setLocationDirectly(replaced.toUpper());
+
+    for (SceneElement *element : std::as_const(m_elements)) {
+        count = 0;
+        replaced = Utils::replaceCharacterName(from, to, element->text(), &count);
+        if (count <= 0)
+            continue;
+        switch (element->type()) {
+        case SceneElement::Character:
+        case SceneElement::Shot:
+        case SceneElement::Transition:
+        case SceneElement::Heading:
+            replaced = replaced.toUpper();
+            break;
+        default:
+            break;
+        }
+        element->setTextDirectly(replaced);
+    }
+
+    if (wasMute) {
+        const QList<SceneElement *> elements = m_characterElementMap.characterElements(from);
+        if (elements.size() == 1 && isMute(elements.first())) {
+            emit aboutToRemoveSceneElement(elements.first());
+            GarbageCollector::instance()->add(elements.first());
+            emit sceneChanged();
+        }
+        addMuteCharacter(to);
+    }
+
+    if (m_notes != nullptr)
+        m_notes->renameCharacter(from, to);
+
+    count = 0;
+    replaced = Utils::replaceCharacterName(from, to, m_comments, &count);
+    if (count > 0) {
+        m_comments = replaced;
+        emit commentsChanged();
+    }
+
+    if (wasMute) {
+        setCharacterRelationshipGraph(QJsonObject());
+        updateCharacterNames();
+    }
+
+    emit sceneReset(0, nullptr);
+}
+
+// Tags and groups
+
+void Scene::setTags(const QStringList &value)
+{
+    if (m_tags == value)
+        return;
+    const auto guard = undoGuard("tags");
+    QStringList tags = value;
+    std::sort(tags.begin(), tags.end(), [](const QString &a, const QString &b) {
+        return a.toLower().localeAwareCompare(b.toLower()) < 0;
+    });
+    tags.removeAll(QString());
+    m_tags = tags;
+    emit tagsChanged();
+}
+
+void Scene::addTag(const QString &tag)
+{
+    if (!tag.isEmpty() && hasTag(tag))
+        return;
+    setTags(m_tags + QStringList { tag });
+}
+
+void Scene::removeTag(const QString &tag)
+{
+    if (!hasTag(tag))
+        return;
+    const auto guard = undoGuard("tags");
+    m_tags.removeOne(tag);
+    emit tagsChanged();
+}
+
+bool Scene::hasTag(const QString &tag) const
+{
+    return m_tags.contains(tag, Qt::CaseInsensitive);
+}
+
+void Scene::setGroups(const QStringList &value)
+{
+    if (m_groups == value)
+        return;
+    const auto guard = undoGuard("groups");
+    const QSet<QString> distinct(value.begin(), value.end());
+    m_groups = QStringList(distinct.begin(), distinct.end());
+    emit groupsChanged();
+}
+
+void Scene::addToGroup(const QString &group)
+{
+    if (group.isEmpty() || isInGroup(group))
+        return;
+    const auto guard = undoGuard("groups");
+    m_groups.append(group);
+    m_groups.sort(Qt::CaseInsensitive);
+    emit groupsChanged();
+}
+
+void Scene::removeFromGroup(const QString &group)
+{
+    for (qsizetype i = 0; i < m_groups.size(); ++i) {
+        if (m_groups.at(i).compare(group, Qt::CaseInsensitive) == 0) {
+            const auto guard = undoGuard("groups");
+            m_groups.removeAt(i);
+            emit groupsChanged();
+            return;
+        }
+    }
+}
+
+bool Scene::isInGroup(const QString &group) const
+{
+    return m_groups.contains(group, Qt::CaseInsensitive);
+}
+
+void Scene::verifyGroups(const QJsonArray &groupsModel)
+{
+    if (m_groups.isEmpty())
+        return;
+    if (groupsModel.isEmpty()) {
+        m_groups.clear();
+        emit groupsChanged();
+        return;
+    }
+    QStringList kept;
+    for (const QString &group : std::as_const(m_groups)) {
+        const bool known
+            = std::any_of(groupsModel.begin(), groupsModel.end(), [&](const QJsonValue &item) {
+                  return item.toObject().value(QStringLiteral("name")).toString() == group;
+              });
+        if (known)
+            kept.append(group);
+    }
+    kept.sort(Qt::CaseInsensitive);
+    if (kept == m_groups)
+        return;
+    m_groups = kept;
+    emit groupsChanged();
+}

@@ -1,0 +1,355 @@
+#include "model/screenplay/sceneelement.h"
+
+#include "editing/searchagent.h"
+#include "editing/spellcheckservice.h"
+#include "languages/languageengine.h"
+#include "model/screenplay/abstractsceneundocommand.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelementundocommands.h"
+
+#include <QEvent>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QTimerEvent>
+#include <QUuid>
+
+SceneElement::SceneElement(QObject *parent)
+    : QObject(parent)
+    , m_scene(qobject_cast<Scene *>(parent))
+{
+    connect(this, &SceneElement::typeChanged, this, &SceneElement::elementChanged);
+    connect(this, &SceneElement::textChanged, this, &SceneElement::elementChanged);
+    connect(this, &SceneElement::elementChanged, this, [this] { markAsModified(); });
+    connectToScene();
+}
+
+SceneElement::~SceneElement()
+{
+    emit aboutToDelete(this);
+}
+
+SpellCheckService *SceneElement::spellCheck()
+{
+    if (m_spellCheck == nullptr) {
+        m_spellCheck = new SpellCheckService(this);
+        m_spellCheck->setMethod(SpellCheckService::OnDemand);
+        m_spellCheck->setAsynchronous(true);
+        m_spellCheck->setText(m_text);
+    }
+    return m_spellCheck;
+}
+
+void SceneElement::setId(const QString &value)
+{
+    if (!m_id.isEmpty() || m_id == value)
+        return;
+    m_id = value;
+    emit idChanged();
+}
+
+QString SceneElement::id() const
+{
+    if (m_id.isEmpty())
+        m_id = QUuid::createUuid().toString();
+    return m_id;
+}
+
+void SceneElement::setType(Type value)
+{
+    if (m_type == value)
+        return;
+
+    auto *command = new SceneElementTypeUndoCommand(this);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    m_type = value;
+    emit typeChanged();
+    if (value != Action && m_alignment != Qt::Alignment())
+        emit alignmentChanged();
+    reportChange(Scene::ElementTypeChange);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+QString SceneElement::typeAsString() const
+{
+    const QMetaEnum metaEnum = QMetaEnum::fromType<Type>();
+    return QString::fromLatin1(metaEnum.valueToKey(m_type));
+}
+
+void SceneElement::setText(const QString &value)
+{
+    // A text that differs only in surrounding white space stores nothing new,
+    // so it records and reports nothing either.
+    const QString trimmed = value.trimmed();
+    if (m_text == trimmed)
+        return;
+
+    auto *command = new SceneElementTextUndoCommand(this);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    m_text = trimmed;
+    if (m_spellCheck != nullptr)
+        m_spellCheck->setText(m_text);
+    emit textChanged(value);
+    reportChange(Scene::ElementTextChange);
+    m_wordCountTimer.start(100, this);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+void SceneElement::setAlignment(Qt::Alignment value)
+{
+    if (m_type != Action)
+        value = Qt::Alignment();
+    if (m_alignment == value)
+        return;
+
+    auto *command = new SceneElementAlignmentUndoCommand(this);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    m_alignment = value;
+    emit alignmentChanged();
+    reportChange(Scene::ElementTypeChange);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+Qt::Alignment SceneElement::alignment() const
+{
+    return m_type == Action ? m_alignment : Qt::Alignment();
+}
+
+void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats)
+{
+    bool same = formats.size() == m_textFormats.size();
+    for (qsizetype i = 0; same && i < formats.size(); ++i) {
+        const QTextLayout::FormatRange &a = formats.at(i);
+        const QTextLayout::FormatRange &b = m_textFormats.at(i);
+        same = a.start == b.start && a.length == b.length && a.format == b.format;
+    }
+    if (same)
+        return;
+    if (m_textFormats.isEmpty()) {
+        const bool allEmpty = std::all_of(formats.begin(), formats.end(),
+            [](const QTextLayout::FormatRange &range) { return range.format.isEmpty(); });
+        if (allEmpty)
+            return;
+    }
+
+    auto *command = new SceneElementTextFormatsUndoCommand(this);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+
+    m_textFormats = formats;
+    emit elementChanged();
+    reportChange(Scene::ElementTextChange);
+
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+QJsonArray SceneElement::find(const QString &text, int flags) const
+{
+    return SearchAgent::findAll(text, m_text, flags);
+}
+
+void SceneElement::discardPendingChanges()
+{
+    m_changeTimer.stop();
+    m_pendingChanges.clear();
+}
+
+QJsonArray SceneElement::textFormatsToJson(const QList<QTextLayout::FormatRange> &formats)
+{
+    static const qreal transparent = 0.00001;
+
+    QJsonArray result;
+    for (const QTextLayout::FormatRange &range : formats) {
+        const QTextCharFormat &format = range.format;
+        QJsonObject attribs;
+
+        if (format.isAnchor() && format.hasProperty(QTextFormat::AnchorHref)
+            && !format.anchorHref().isEmpty())
+            attribs.insert(QStringLiteral("href"), format.anchorHref());
+        if (format.hasProperty(QTextFormat::FontWeight)
+            && format.intProperty(QTextFormat::FontWeight) == 700)
+            attribs.insert(QStringLiteral("bold"), true);
+        if (format.hasProperty(QTextFormat::FontItalic) && format.fontItalic())
+            attribs.insert(QStringLiteral("italics"), true);
+        if (format.hasProperty(QTextFormat::TextUnderlineStyle) && format.fontUnderline())
+            attribs.insert(QStringLiteral("underline"), true);
+        if (format.hasProperty(QTextFormat::FontStrikeOut) && format.fontStrikeOut())
+            attribs.insert(QStringLiteral("strikeout"), true);
+        if (format.hasProperty(QTextFormat::BackgroundBrush)
+            && format.background().color().alphaF() > transparent)
+            attribs.insert(QStringLiteral("background"), format.background().color().name());
+        if (format.hasProperty(QTextFormat::ForegroundBrush)
+            && format.foreground().color().alphaF() > transparent)
+            attribs.insert(QStringLiteral("foreground"), format.foreground().color().name());
+
+        if (attribs.isEmpty())
+            continue;
+
+        QJsonObject item;
+        item.insert(QStringLiteral("start"), range.start);
+        item.insert(QStringLiteral("length"), range.length);
+        item.insert(QStringLiteral("attribs"), attribs);
+        result.append(item);
+    }
+    return result;
+}
+
+QList<QTextLayout::FormatRange> SceneElement::textFormatsFromJson(const QJsonArray &json)
+{
+    const auto colorOf = [](const QJsonValue &value) -> QColor {
+        const QString name = value.toString();
+        if (name.isEmpty())
+            return Qt::transparent;
+        const QColor color(name);
+        return color.isValid() ? color : QColor(Qt::transparent);
+    };
+
+    QList<QTextLayout::FormatRange> result;
+    result.reserve(json.size());
+    for (const QJsonValue &value : json) {
+        const QJsonObject item = value.toObject();
+        const QJsonObject attribs = item.value(QStringLiteral("attribs")).toObject();
+
+        QTextLayout::FormatRange range;
+        range.start = item.value(QStringLiteral("start")).toInt();
+        range.length = item.value(QStringLiteral("length")).toInt();
+
+        const QString href = attribs.value(QStringLiteral("href")).toString();
+        if (!href.isEmpty()) {
+            range.format.setAnchor(true);
+            range.format.setAnchorHref(href);
+        }
+        if (attribs.value(QStringLiteral("bold")).toBool())
+            range.format.setFontWeight(700);
+        if (attribs.value(QStringLiteral("italics")).toBool())
+            range.format.setFontItalic(true);
+        if (attribs.value(QStringLiteral("underline")).toBool())
+            range.format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+        if (attribs.value(QStringLiteral("strikeout")).toBool())
+            range.format.setFontStrikeOut(true);
+        const QColor background = colorOf(attribs.value(QStringLiteral("background")));
+        if (background != QColor(Qt::transparent))
+            range.format.setBackground(QBrush(background));
+        const QColor foreground = colorOf(attribs.value(QStringLiteral("foreground")));
+        if (foreground != QColor(Qt::transparent))
+            range.format.setForeground(QBrush(foreground));
+
+        if (!range.format.properties().isEmpty())
+            result.append(range);
+    }
+    return result;
+}
+
+void SceneElement::serializeToJson(QJsonObject &json)
+{
+    const QJsonArray formats = textFormatsToJson(m_textFormats);
+    if (!formats.isEmpty())
+        json.insert(QStringLiteral("#textFormats"), formats);
+}
+
+void SceneElement::deserializeFromJson(const QJsonObject &json)
+{
+    // Older documents wrote extensions without a space: "JOHN(V.O.)".
+    if (m_type == Character) {
+        const qsizetype bracket = m_text.indexOf(u'(');
+        if (bracket > 0 && !m_text.at(bracket - 1).isSpace()) {
+            m_text.insert(bracket, u' ');
+            emit textChanged(m_text);
+            reportChange(Scene::ElementTextChange);
+        }
+    }
+
+    setTextFormats(textFormatsFromJson(json.value(QStringLiteral("#textFormats")).toArray()));
+    m_wordCountTimer.start(100, this);
+}
+
+bool SceneElement::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        resolveScene();
+    return QObject::event(event);
+}
+
+void SceneElement::resolveScene()
+{
+    Scene *scene = qobject_cast<Scene *>(parent());
+    if (scene == m_scene)
+        return;
+    disconnectFromScene();
+    m_scene = scene;
+    connectToScene();
+}
+
+void SceneElement::leaveScene(Scene *scene)
+{
+    if (m_scene != scene)
+        return;
+    disconnectFromScene();
+    m_scene = nullptr;
+}
+
+void SceneElement::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_changeTimer.timerId()) {
+        m_changeTimer.stop();
+        if (m_scene != nullptr) {
+            const int typeChanges = m_pendingChanges.take(Scene::ElementTypeChange);
+            if (typeChanges > 0)
+                emit m_scene->sceneElementChanged(this, Scene::ElementTypeChange);
+            const int textChanges = m_pendingChanges.take(Scene::ElementTextChange);
+            if (textChanges > 0 && m_scene != nullptr)
+                emit m_scene->sceneElementChanged(this, Scene::ElementTextChange);
+        }
+        m_pendingChanges.clear();
+        return;
+    }
+
+    if (event->timerId() == m_wordCountTimer.timerId()) {
+        m_wordCountTimer.stop();
+        const int count = LanguageEngine::wordCount(m_text);
+        if (count != m_wordCount) {
+            m_wordCount = count;
+            emit wordCountChanged();
+        }
+        return;
+    }
+
+    QObject::timerEvent(event);
+}
+
+void SceneElement::connectToScene()
+{
+    if (m_scene != nullptr)
+        connect(this, &SceneElement::wordCountChanged, m_scene, &Scene::evaluateWordCountLater,
+            Qt::UniqueConnection);
+}
+
+void SceneElement::disconnectFromScene()
+{
+    if (m_scene != nullptr)
+        disconnect(this, &SceneElement::wordCountChanged, m_scene, &Scene::evaluateWordCountLater);
+}
+
+void SceneElement::reportChange(int kind)
+{
+    if (m_scene == nullptr)
+        return;
+    ++m_pendingChanges[kind];
+    m_changeTimer.start(0, this);
+}
+
+void SceneElement::setTextDirectly(const QString &value)
+{
+    if (m_text == value)
+        return;
+    m_text = value;
+    if (m_spellCheck != nullptr)
+        m_spellCheck->setText(m_text);
+    emit textChanged(m_text);
+    reportChange(Scene::ElementTextChange);
+    m_wordCountTimer.start(100, this);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/qobjectserializer.h"
+#include "model/screenplay/modifiable.h"
+
+#include <QBasicTimer>
+#include <QJsonArray>
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTextLayout>
+#include <QtQml/qqmlregistration.h>
+
+class Scene;
+class SpellCheckService;
+Q_MOC_INCLUDE("model/screenplay/scene.h")
+Q_MOC_INCLUDE("editing/spellcheckservice.h")
+
+// One paragraph of a scene: an id, a type, a trimmed text, an alignment (in
+// effect for Action paragraphs only) and character-format ranges over the
+// text. The owning scene is the QObject parent. Every change of type, text,
+// alignment and format ranges is recorded on the undo hub and reported to the
+// scene once per kind per turn of the event loop (Scene::sceneElementChanged).
+// GUI thread only.
+class SceneElement : public QObject, public Modifiable, public QObjectSerializer::Interface
+{
+    Q_OBJECT
+    Q_INTERFACES(QObjectSerializer::Interface)
+    QML_ELEMENT
+    Q_CLASSINFO("Type.Action:icon", "qrc:/icons/screenplay/action.png")
+    Q_CLASSINFO("Type.Character:icon", "qrc:/icons/screenplay/character.png")
+    Q_CLASSINFO("Type.Dialogue:icon", "qrc:/icons/screenplay/dialogue.png")
+    Q_CLASSINFO("Type.Parenthetical:icon", "qrc:/icons/screenplay/parenthetical.png")
+    Q_CLASSINFO("Type.Shot:icon", "qrc:/icons/screenplay/shot.png")
+    Q_CLASSINFO("Type.Transition:icon", "qrc:/icons/screenplay/transition.png")
+    Q_CLASSINFO("Type.Heading:icon", "qrc:/icons/screenplay/heading.png")
+    Q_CLASSINFO("UndoBundleFor_type", "cursorPosition")
+
+public:
+    enum Type {
+        Action = 0,
+        Character = 1,
+        Dialogue = 2,
+        Parenthetical = 3,
+        Shot = 4,
+        Transition = 5,
+        Heading = 6,
+        Min = 0,
+        Max = 6,
+        All = -1
+    };
+    Q_ENUM(Type)
+
+    Q_INVOKABLE explicit SceneElement(QObject *parent = nullptr);
+    ~SceneElement() override;
+
+    // The owning scene: the parent when it is a scene.
+    Q_PROPERTY(Scene *scene READ scene CONSTANT STORED false)
+    Scene *scene() const { return m_scene; }
+
+    // Created on first read, checking on demand, fed with the paragraph's text.
+    Q_PROPERTY(SpellCheckService *spellCheck READ spellCheck CONSTANT STORED false)
+    SpellCheckService *spellCheck();
+
+    // A braced UUID is assigned on first read; once set or read it never changes.
+    Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
+    void setId(const QString &value);
+    QString id() const;
+
+    Q_PROPERTY(Type type READ type WRITE setType NOTIFY typeChanged)
+    void setType(Type value);
+    Type type() const { return m_type; }
+
+    Q_PROPERTY(QString typeAsString READ typeAsString NOTIFY typeChanged)
+    QString typeAsString() const;
+
+    // Stored trimmed; textChanged carries the value passed.
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)
+    void setText(const QString &value);
+    QString text() const { return m_text; }
+
+    // 0 for every type but Action; the stored value survives type changes.
+    Q_PROPERTY(Qt::Alignment alignment READ alignment WRITE setAlignment NOTIFY alignmentChanged)
+    void setAlignment(Qt::Alignment value);
+    Qt::Alignment alignment() const;
+
+    // Recomputed 100 ms after the last text change.
+    Q_PROPERTY(int wordCount READ wordCount NOTIFY wordCountChanged)
+    int wordCount() const { return m_wordCount; }
+
+    void setTextFormats(const QList<QTextLayout::FormatRange> &formats);
+    QList<QTextLayout::FormatRange> textFormats() const { return m_textFormats; }
+
+    // Occurrences of text in the paragraph as {"from", "to"} objects (see SearchAgent::findAll).
+    Q_INVOKABLE QJsonArray find(const QString &text, int flags) const;
+
+    // The text as printed: capitals for cues, headings, shots and transitions,
+    // brackets around parentheticals, a colon after shots and transitions.
+    QString formattedText() const;
+
+    // Tidies the text by the conventions of its type; true when it changed.
+    bool polishText(Scene *previousScene);
+
+    // Words after whose full stop no capital is forced; process-wide.
+    static QStringList &autoCapitalizeExceptions();
+    // Positions whose letters automatic capitalisation turns to capitals.
+    QList<int> autoCapitalizePositions(const QStringList &exceptions) const;
+    // Upper-cases those positions in place, without signals or undo.
+    bool capitalizeSentences();
+
+    // Drops the change reports not yet delivered to the scene.
+    void discardPendingChanges();
+
+    static QJsonArray textFormatsToJson(const QList<QTextLayout::FormatRange> &formats);
+    static QList<QTextLayout::FormatRange> textFormatsFromJson(const QJsonArray &json);
+
+    // QObjectSerializer::Interface
+    void serializeToJson(QJsonObject &json) override;
+    void deserializeFromJson(const QJsonObject &json) override;
+
+signals:
+    void aboutToDelete(SceneElement *element);
+    void idChanged();
+    void typeChanged();
+    void textChanged(const QString &val);
+    void alignmentChanged();
+    void wordCountChanged();
+    void elementChanged();
+
+protected:
+    bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    friend class Scene;
+    friend class SceneElementTypeUndoCommand;
+    friend class SceneElementAlignmentUndoCommand;
+
+    void connectToScene();
+    void disconnectFromScene();
+    // Follows a parent change: the scene is the parent when it is one.
+    void resolveScene();
+    // The paragraph is leaving scene as its parent.
+    void leaveScene(Scene *scene);
+    // Counts one change report of kind for the scene and arms the change timer.
+    void reportChange(int kind);
+    // Stores a text directly and reports it, without undo (renames, loading).
+    void setTextDirectly(const QString &value);
+
+    mutable QString m_id;
+    Type m_type = Action;
+    QString m_text;
+    Qt::Alignment m_alignment;
+    QList<QTextLayout::FormatRange> m_textFormats;
+    Scene *m_scene = nullptr;
+    int m_wordCount = 0;
+    SpellCheckService *m_spellCheck = nullptr;
+    QBasicTimer m_changeTimer;
+    QBasicTimer m_wordCountTimer;
+    QMap<int, int> m_pendingChanges;
+};

@@ -1,0 +1,226 @@
+// The typing conventions of screenplay paragraphs: the printed form, the
+// tidying of a paragraph's text and automatic capitalisation.
+
+#include "model/screenplay/sceneelement.h"
+
+#include "document/queldadocument.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelementundocommands.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/structure/structure.h"
+
+#include <QScopedValueRollback>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+const QString contd = QStringLiteral("CONT'D");
+
+QString nameOfCue(const QString &text)
+{
+    const qsizetype bracket = text.indexOf(u'(');
+    return (bracket < 0 ? text : text.left(bracket)).trimmed();
+}
+
+bool isSentenceEnder(QChar ch)
+{
+    return ch == u'.' || ch == u'!' || ch == u'?';
+}
+
+SceneElement *previousSpeaker(const SceneElement *element, Scene *scene, Scene *previousScene)
+{
+    for (int i = scene->indexOfElement(const_cast<SceneElement *>(element)) - 1; i >= 0; --i) {
+        SceneElement *candidate = scene->elementAt(i);
+        if (candidate->type() == SceneElement::Character)
+            return candidate;
+    }
+    if (previousScene == nullptr || scene->heading()->isEnabled())
+        return nullptr;
+    for (int i = previousScene->elementCount() - 1; i >= 0; --i) {
+        SceneElement *candidate = previousScene->elementAt(i);
+        if (candidate->type() == SceneElement::Character)
+            return candidate;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString SceneElement::formattedText() const
+{
+    switch (m_type) {
+    case Character:
+    case Heading:
+        return m_text.toUpper();
+    case Parenthetical: {
+        QString text = m_text;
+        if (!text.startsWith(u'('))
+            text.prepend(u'(');
+        if (!text.endsWith(u')'))
+            text.append(u')');
+        return text;
+    }
+    case Shot:
+    case Transition: {
+        QString text = m_text.toUpper();
+        if (!text.endsWith(u':'))
+            text.append(u':');
+        return text;
+    }
+    default:
+        return m_text;
+    }
+}
+
+bool SceneElement::polishText(Scene *previousScene)
+{
+    if (m_scene == nullptr)
+        return false;
+
+    QString text = m_text;
+    switch (m_type) {
+    case Shot:
+    case Transition:
+        text = text.trimmed().toUpper();
+        if (!text.endsWith(u':'))
+            text.append(u':');
+        break;
+    case Character: {
+        text = text.simplified().toUpper();
+        const qsizetype bracket = text.indexOf(u'(');
+        if (bracket > 0) {
+            if (text.at(bracket - 1).category() != QChar::Separator_Space)
+                text.insert(bracket, u' ');
+            if (!text.endsWith(u')'))
+                text.append(u')');
+        } else if (bracket == 0 && !text.endsWith(u')')) {
+            text.append(u')');
+        }
+
+        const QString name = nameOfCue(text);
+        const SceneElement *speaker = previousSpeaker(this, m_scene, previousScene);
+        const qsizetype open = text.indexOf(u'(');
+        const QString afterBracket = open < 0 ? QString() : text.mid(open + 1);
+        if (speaker != nullptr
+            && nameOfCue(speaker->text()).compare(name, Qt::CaseInsensitive) == 0) {
+            if (afterBracket.trimmed().isEmpty())
+                text = name + QStringLiteral(" (") + contd + QStringLiteral(")");
+        } else {
+            QString extension = afterBracket.trimmed();
+            if (extension.endsWith(u')'))
+                extension.chop(1);
+            extension.remove(contd, Qt::CaseInsensitive);
+            extension = extension.simplified();
+            if (!extension.isEmpty()) {
+                extension.replace(QStringLiteral(",,"), QStringLiteral(","));
+                extension.replace(QStringLiteral(", ,"), QStringLiteral(","));
+            }
+            if (extension.isEmpty() || extension == QStringLiteral(","))
+                text = name;
+            else
+                text = name + QStringLiteral(" (") + extension + QStringLiteral(")");
+        }
+        break;
+    }
+    case Parenthetical:
+        text = text.trimmed();
+        if (!text.startsWith(u'('))
+            text.prepend(u'(');
+        if (!text.endsWith(u')'))
+            text.append(u')');
+        break;
+    default:
+        break;
+    }
+
+    const QString before = m_text;
+    {
+        const QScopedValueRollback<bool> noTextUndo(SceneElementTextUndoCommand::enabled, false);
+        setText(text);
+    }
+    return m_text != before;
+}
+
+QStringList &SceneElement::autoCapitalizeExceptions()
+{
+    static QStringList exceptions;
+    return exceptions;
+}
+
+QList<int> SceneElement::autoCapitalizePositions(const QStringList &exceptions) const
+{
+    QList<int> positions;
+    if (m_type != Action && m_type != Dialogue)
+        return positions;
+
+    // Sentence starts.
+    bool capitalizeNext = true;
+    QChar previous;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i < m_text.length(); ++i) {
+        const QChar ch = m_text.at(i);
+        if (ch.isSpace()) {
+            wordStart = i + 1;
+            continue;
+        }
+        if (capitalizeNext) {
+            capitalizeNext = false;
+            if (ch.toUpper() != ch)
+                positions.append(int(i));
+        }
+        if (ch == u'!' || ch == u'?') {
+            capitalizeNext = true;
+        } else if (ch == u'.' && !isSentenceEnder(previous)) {
+            if (exceptions.isEmpty()) {
+                capitalizeNext = true;
+            } else {
+                const QString word = m_text.mid(wordStart, i - wordStart + 1);
+                const bool wordEnds = i + 1 == m_text.length() || m_text.at(i + 1).isSpace();
+                const bool excepted
+                    = std::any_of(exceptions.begin(), exceptions.end(), [&](const QString &e) {
+                          return wordEnds ? e.compare(word, Qt::CaseInsensitive) == 0
+                                          : e.startsWith(word, Qt::CaseInsensitive);
+                      });
+                capitalizeNext = !excepted;
+            }
+        }
+        previous = ch;
+    }
+
+    // The pronoun "i" and known character names.
+    QStringList characterNames;
+    if (Structure *structure = QueldaDocument::instance()->structure())
+        characterNames = structure->characterNames();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_text);
+    qsizetype start = finder.position();
+    while (start >= 0 && start < m_text.length()) {
+        const bool startsItem = finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem);
+        const qsizetype end = finder.toNextBoundary();
+        if (end < 0)
+            break;
+        if (startsItem && end > start) {
+            if (end == m_text.length())
+                break;
+            const QString item = m_text.mid(start, end - start);
+            const QString word = item.section(u'\'', 0, 0);
+            if (item.length() == 1) {
+                if (word == QStringLiteral("i"))
+                    positions.append(int(start));
+            } else if (!word.isEmpty() && word.at(0).isLower()
+                && characterNames.contains(word, Qt::CaseInsensitive)) {
+                positions.append(int(start));
+            }
+        }
+        start = end;
+    }
+
+    return positions;
+}
+
+bool SceneElement::capitalizeSentences()
+{
+    const QList<int> positions = autoCapitalizePositions(autoCapitalizeExceptions());
+    for (int position : positions)
+        m_text[position] = m_text.at(position).toUpper();
+    return !positions.isEmpty();
+}

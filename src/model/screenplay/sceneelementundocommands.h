@@ -1,0 +1,136 @@
+#pragma once
+
+#include "model/screenplay/abstractsceneundocommand.h"
+
+#include <QList>
+#include <QString>
+#include <QTextLayout>
+
+class Scene;
+class SceneElement;
+
+// The per-field commands of a paragraph. Each captures the old value at
+// construction and the new value at its first redo (run by the push);
+// consecutive commands of one kind for one paragraph merge.
+class SceneElementTypeUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    explicit SceneElementTypeUndoCommand(SceneElement *element);
+    ~SceneElementTypeUndoCommand() override;
+
+    enum { Id = 110 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void apply(int value);
+    int m_old = 0;
+    int m_new = 0;
+};
+
+class SceneElementAlignmentUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    explicit SceneElementAlignmentUndoCommand(SceneElement *element);
+    ~SceneElementAlignmentUndoCommand() override;
+
+    enum { Id = 111 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void apply(int value);
+    int m_old = 0;
+    int m_new = 0;
+};
+
+class SceneElementTextFormatsUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    explicit SceneElementTextFormatsUndoCommand(SceneElement *element);
+    ~SceneElementTextFormatsUndoCommand() override;
+
+    enum { Id = 112 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void apply(const QList<QTextLayout::FormatRange> &value);
+    QList<QTextLayout::FormatRange> m_old;
+    QList<QTextLayout::FormatRange> m_new;
+};
+
+// A run of typing in one paragraph: merges while the cursor moves on by less
+// than two characters, within 5 seconds of the run's first edit and within one
+// sentence count.
+class SceneElementTextUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    explicit SceneElementTextUndoCommand(SceneElement *element);
+    ~SceneElementTextUndoCommand() override;
+
+    // While false, new text commands are born obsolete; text polishing clears
+    // it around its own text change.
+    static bool enabled;
+
+    enum { Id = 101 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+private:
+    void updateText();
+
+    int m_cursorBefore = -1;
+    int m_cursorAfter = -1;
+    QString m_oldText;
+    QString m_newText;
+    qint64 m_time = 0;
+};
+
+// Insertion and removal of a paragraph; undo and redo make the paragraph
+// again from its recorded state when it is needed.
+class AbstractSceneElementLifetimeUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    AbstractSceneElementLifetimeUndoCommand(Scene *scene, SceneElement *element, int index);
+    ~AbstractSceneElementLifetimeUndoCommand() override;
+
+protected:
+    void insertElement();
+    void removeElement();
+
+    int m_index = -1;
+    SceneElementState m_state;
+};
+
+class SceneInsertElementUndoCommand : public AbstractSceneElementLifetimeUndoCommand
+{
+public:
+    SceneInsertElementUndoCommand(Scene *scene, SceneElement *element, int index);
+    ~SceneInsertElementUndoCommand() override;
+
+    enum { Id = 113 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+};
+
+class SceneRemoveElementUndoCommand : public AbstractSceneElementLifetimeUndoCommand
+{
+public:
+    SceneRemoveElementUndoCommand(Scene *scene, SceneElement *element, int index);
+    ~SceneRemoveElementUndoCommand() override;
+
+    enum { Id = 114 };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+};

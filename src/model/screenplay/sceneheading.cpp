@@ -1,0 +1,181 @@
+#include "model/screenplay/sceneheading.h"
+
+#include "languages/languageengine.h"
+#include "model/screenplay/abstractsceneundocommand.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheadingundocommand.h"
+#include "model/structure/structure.h"
+
+#include <QRegularExpression>
+#include <QTimerEvent>
+
+SceneHeading::SceneHeading(QObject *parent)
+    : QObject(parent)
+    , m_scene(qobject_cast<Scene *>(parent))
+{
+    connect(this, &SceneHeading::momentChanged, this, &SceneHeading::textChanged);
+    connect(this, &SceneHeading::enabledChanged, this, &SceneHeading::textChanged);
+    connect(this, &SceneHeading::locationChanged, this, &SceneHeading::textChanged);
+    connect(this, &SceneHeading::locationTypeChanged, this, &SceneHeading::textChanged);
+    connect(this, &SceneHeading::textChanged, this, [this] {
+        markAsModified();
+        m_wordCountTimer.start(100, this);
+    });
+    if (m_scene != nullptr)
+        connect(this, &SceneHeading::wordCountChanged, m_scene, &Scene::evaluateWordCountLater,
+            Qt::UniqueConnection);
+}
+
+SceneHeading::~SceneHeading() = default;
+
+template <typename Store> void SceneHeading::record(Store store)
+{
+    auto *command = new SceneHeadingUndoCommand(this);
+    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    store();
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+}
+
+void SceneHeading::setEnabled(bool value)
+{
+    if (m_enabled == value)
+        return;
+    record([&] {
+        m_enabled = value;
+        emit enabledChanged();
+    });
+}
+
+void SceneHeading::setLocationType(const QString &value)
+{
+    const QString normalized = value.toUpper().trimmed();
+    if (m_locationType == normalized)
+        return;
+    record([&] {
+        m_locationType = normalized;
+        emit locationTypeChanged();
+    });
+}
+
+void SceneHeading::setLocation(const QString &value)
+{
+    const QString normalized = value.toUpper().trimmed();
+    if (m_location == normalized)
+        return;
+    record([&] {
+        m_location = normalized;
+        emit locationChanged();
+    });
+}
+
+void SceneHeading::setMoment(const QString &value)
+{
+    const QString normalized = value.toUpper().trimmed();
+    if (m_moment == normalized)
+        return;
+    record([&] {
+        m_moment = normalized;
+        emit momentChanged();
+    });
+}
+
+void SceneHeading::setLocationDirectly(const QString &value)
+{
+    if (m_location == value)
+        return;
+    m_location = value;
+    emit locationChanged();
+}
+
+QString SceneHeading::toString(int form) const
+{
+    if (!m_enabled)
+        return QString();
+
+    const QString typeSeparator = QStringLiteral(". ");
+    const QString momentSeparator = QStringLiteral(" - ");
+
+    if (m_locationType.isEmpty()) {
+        if (m_moment.isEmpty())
+            return m_location;
+        return m_location + momentSeparator + m_moment;
+    }
+    if (m_moment.isEmpty()) {
+        const QString text = m_locationType + typeSeparator + m_location;
+        return form == 0 ? text + momentSeparator : text;
+    }
+    return m_locationType + typeSeparator + m_location + momentSeparator + m_moment;
+}
+
+void SceneHeading::parseFrom(const QString &text)
+{
+    if (!m_enabled || text == toString(1))
+        return;
+
+    QString locationType, location, moment;
+    parse(text, locationType, location, moment, false);
+    setLocationType(locationType);
+    setLocation(location);
+    setMoment(moment);
+}
+
+bool SceneHeading::parse(
+    const QString &line, QString &locationType, QString &location, QString &moment, bool strict)
+{
+    // "INT./EXT." and its spellings name one location type; the full stop
+    // after "INT" is no separator between location type and location.
+    static const QRegularExpression combinedType(
+        QStringLiteral("^(INT\\.?\\s*/\\s*EXT|EXT\\.?\\s*/\\s*INT|I\\s*/\\s*E)(?=[\\s.\\-]|$)"));
+    static const QRegularExpression separators(QStringLiteral("[\\.-]"));
+
+    QString text = line.toUpper().trimmed();
+    text.replace(combinedType, QStringLiteral("I/E"));
+
+    const qsizetype first = text.indexOf(separators);
+    qsizetype last = text.lastIndexOf(separators);
+    if (last == first)
+        last = -1;
+
+    const QStringList standardTypes = Structure::standardLocationTypes();
+    const QStringList standardMoments = Structure::standardMoments();
+
+    if (first >= 0 && last >= 0) {
+        locationType = text.left(first).trimmed();
+        moment = text.mid(last + 1).trimmed();
+        location = text.mid(first + 1, last - first - 1).trimmed();
+        if (strict)
+            return standardTypes.contains(locationType);
+        return standardTypes.contains(locationType) && standardMoments.contains(moment);
+    }
+
+    if (strict)
+        return false;
+
+    if (first < 0) {
+        if (standardTypes.contains(text))
+            locationType = text;
+        else if (standardMoments.contains(text))
+            moment = text;
+        else
+            location = text;
+        return false;
+    }
+
+    locationType = text.left(first).trimmed();
+    location = text.mid(first + 1).trimmed();
+    return false;
+}
+
+void SceneHeading::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_wordCountTimer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_wordCountTimer.stop();
+    const int count = LanguageEngine::wordCount(toString(0));
+    if (count != m_wordCount) {
+        m_wordCount = count;
+        emit wordCountChanged();
+    }
+}

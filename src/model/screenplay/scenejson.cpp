@@ -1,0 +1,107 @@
+// The scene's part of the document JSON: the serializer hooks.
+
+#include "model/screenplay/scene.h"
+#include "model/screenplay/scene_p.h"
+
+#include "model/notebook/notes.h"
+#include "model/screenplay/scenedualdialogue.h"
+
+#include <QJsonArray>
+
+AddInvisibleCharactersTimer::AddInvisibleCharactersTimer(Scene *scene, const QJsonArray &names)
+    : QTimer(scene)
+    , m_scene(scene)
+    , m_names(names)
+{
+    setInterval(100);
+    setSingleShot(true);
+    connect(this, &QTimer::timeout, this, &AddInvisibleCharactersTimer::addCharacters);
+}
+
+AddInvisibleCharactersTimer::~AddInvisibleCharactersTimer() = default;
+
+void AddInvisibleCharactersTimer::addCharacters()
+{
+    if (!m_scene.isNull()) {
+        for (const QJsonValue &name : std::as_const(m_names))
+            m_scene->addMuteCharacter(name.toString());
+    }
+    deleteLater();
+}
+
+void Scene::serializeToJson(QJsonObject &json)
+{
+    QJsonArray invisibleCharacters;
+    const QStringList names = m_characterElementMap.characterNames();
+    for (const QString &name : names) {
+        if (isCharacterMute(name))
+            invisibleCharacters.append(name);
+    }
+    if (!invisibleCharacters.isEmpty())
+        json.insert(QStringLiteral("#invisibleCharacters"), invisibleCharacters);
+
+    QJsonArray dualDialogues;
+    for (SceneDualDialogue *dd : std::as_const(m_dualDialogues)) {
+        if (SceneElement *left = dd->leftCharacter())
+            dualDialogues.append(left->id());
+    }
+    if (!dualDialogues.isEmpty())
+        json.insert(QStringLiteral("#dualDialogues"), dualDialogues);
+}
+
+void Scene::deserializeFromJson(const QJsonObject &json)
+{
+    const QJsonArray invisibleCharacters
+        = json.value(QStringLiteral("#invisibleCharacters")).toArray();
+    if (!invisibleCharacters.isEmpty())
+        (new AddInvisibleCharactersTimer(this, invisibleCharacters))->start();
+
+    const QJsonValue notes = json.value(QStringLiteral("notes"));
+    if (notes.isArray())
+        m_notes->loadOldNotes(notes.toArray());
+
+    const QJsonArray dualDialogues = json.value(QStringLiteral("#dualDialogues")).toArray();
+    for (const QJsonValue &id : dualDialogues) {
+        if (SceneElement *element = findElementById(id.toString()))
+            createDualDialogue(element);
+    }
+
+    m_wordCountTimer.start(100, this);
+
+    const QJsonValue title = json.value(QStringLiteral("title"));
+    if (!title.isUndefined())
+        setSynopsis(title.toString());
+
+    setUndoRedoEnabled(true);
+}
+
+bool Scene::canSetPropertyFromObjectList(const QString &propName)
+{
+    return propName == QStringLiteral("elements") && m_elements.isEmpty();
+}
+
+void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObject *> &objects)
+{
+    if (propName != QStringLiteral("elements"))
+        return;
+
+    QList<SceneElement *> elements;
+    for (QObject *object : objects) {
+        if (auto *element = qobject_cast<SceneElement *>(object))
+            elements.append(element);
+        else if (object != nullptr)
+            object->deleteLater();
+    }
+
+    if (!m_elements.isEmpty() || elements.isEmpty())
+        return;
+
+    beginResetModel();
+    for (SceneElement *element : std::as_const(elements)) {
+        element->setParent(this);
+        attachElement(element);
+        m_elements.append(element);
+    }
+    endResetModel();
+    emit elementCountChanged();
+}

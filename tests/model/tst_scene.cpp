@@ -1,0 +1,781 @@
+#include <QtTest>
+
+#include "modeltesting.h"
+
+#include "model/notebook/notes.h"
+#include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/sceneelementundocommands.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/sceneundocommand.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QPointer>
+
+using namespace ModelTesting;
+
+class tst_Scene : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void modelRows();
+    void insertAtBounds_data();
+    void insertAtBounds();
+    void insertingCueSignalsInOrder();
+    void insertIsUndoable();
+    void removeIsUndoable();
+    void clearElementsRecordsEachRemoval();
+    void removeLastElementIfEmpty();
+    void setElementsWithSameListDoesNothing();
+    void setElementsDropsAndAdds();
+    void setElementsRefusesForeignParagraphs();
+    void deletedParagraphLeavesTheList();
+    void wordCountAfterDelay();
+    void summary_data();
+    void summary();
+    void nameAndSynopsis_data();
+    void nameAndSynopsis();
+    void emptiness();
+    void highlightColor();
+    void propertyUndoNeedsRecording();
+    void undoCapture();
+    void characterIndex();
+    void muteCharacters();
+    void tagsAndGroups();
+    void trimIndexCardFieldValues();
+    void screenplayBookkeeping();
+    void structureElementFromParent();
+    void structureFindsScenes();
+    void dualDialogues();
+};
+
+void tst_Scene::cleanup()
+{
+    QueldaDocument::instance()->reset();
+    processEvents();
+}
+
+void tst_Scene::modelRows()
+{
+    Scene scene;
+    QAbstractItemModelTester tester(&scene, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(&scene, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&scene, &QAbstractItemModel::rowsRemoved);
+
+    SceneElement *a = scene.appendElement(QStringLiteral("A"));
+    SceneElement *c = scene.appendElement(QStringLiteral("C"));
+    auto *b = new SceneElement;
+    b->setText(QStringLiteral("B"));
+    scene.insertElementBefore(b, c);
+    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.last().at(1).toInt(), 1);
+    QCOMPARE(b->parent(), &scene);
+    QCOMPARE(b->scene(), &scene);
+
+    QCOMPARE(scene.rowCount(), 3);
+    QCOMPARE(scene.rowCount(scene.index(0)), 0);
+    QCOMPARE(scene.roleNames().value(Qt::UserRole), QByteArray("sceneElement"));
+    for (int row = 0; row < 3; ++row) {
+        const QVariant value = scene.data(scene.index(row), Qt::UserRole);
+        QCOMPARE(value.value<SceneElement *>(), scene.elementAt(row));
+    }
+    QVERIFY(!scene.data(scene.index(0), Qt::DisplayRole).isValid());
+    QCOMPARE(scene.elementAt(3), nullptr);
+    QCOMPARE(scene.elementAt(-1), nullptr);
+    QCOMPARE(scene.findElementById(b->id()), b);
+    QCOMPARE(scene.findElementById(QStringLiteral("{none}")), nullptr);
+
+    scene.removeElement(a);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.last().at(1).toInt(), 0);
+    QCOMPARE(scene.elementCount(), 2);
+    QCOMPARE(scene.elementAt(0), b);
+
+    auto *d = new SceneElement;
+    scene.insertElementAfter(d, b);
+    QCOMPARE(scene.indexOfElement(d), 1);
+    auto *stranger = new SceneElement(&scene);
+    scene.insertElementAfter(new SceneElement(&scene), stranger);
+    QCOMPARE(scene.elementCount(), 3);
+}
+
+void tst_Scene::insertAtBounds_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<bool>("inserted");
+
+    QTest::newRow("at the count appends") << 2 << true;
+    QTest::newRow("first") << 0 << true;
+    QTest::newRow("beyond the count") << 3 << false;
+    QTest::newRow("negative") << -1 << false;
+}
+
+void tst_Scene::insertAtBounds()
+{
+    QFETCH(int, index);
+    QFETCH(bool, inserted);
+
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->appendElement(QStringLiteral("One"));
+    scene->appendElement(QStringLiteral("Two"));
+    stack->clear();
+
+    auto *element = new SceneElement;
+    scene->insertElementAt(element, index);
+    QCOMPARE(scene->indexOfElement(element), inserted ? index : -1);
+    QCOMPARE(stack->count(), inserted ? 1 : 0);
+    if (!inserted)
+        delete element;
+
+    // A paragraph already in the scene is not inserted again.
+    SceneElement *first = scene->elementAt(0);
+    scene->insertElementAt(first, 1);
+    QCOMPARE(scene->indexOfElement(first), 0);
+    QCOMPARE(stack->count(), inserted ? 1 : 0);
+}
+
+void tst_Scene::insertingCueSignalsInOrder()
+{
+    Scene scene;
+    QStringList order;
+    connect(&scene, &Scene::elementCountChanged, this, [&] { order << "count"; });
+    connect(&scene, &Scene::sceneChanged, this, [&] { order << "changed"; });
+    connect(&scene, &Scene::sceneElementChanged, this,
+        [&](SceneElement *, Scene::SceneElementChangeType type) {
+            order << (type == Scene::ElementTypeChange ? "type" : "text");
+        });
+
+    auto *cue = new SceneElement;
+    cue->setType(SceneElement::Character);
+    cue->setText(QStringLiteral("JOHN"));
+    scene.addElement(cue);
+    // The count change relays into sceneChanged; the cue is reported last.
+    QCOMPARE(order.size(), 3);
+    QVERIFY(order.contains("count") && order.contains("changed"));
+    QCOMPARE(order.last(), QStringLiteral("type"));
+    QCOMPARE(scene.characterNames(), QStringList { "JOHN" });
+
+    order.clear();
+    scene.appendElement(QStringLiteral("He waits."));
+    QVERIFY(!order.contains("type"));
+}
+
+void tst_Scene::insertIsUndoable()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->appendElement(QStringLiteral("First"));
+    SceneElement *element = scene->appendElement(QStringLiteral("Second"), SceneElement::Dialogue);
+    const QString id = element->id();
+    // The insertion was recorded with the paragraph's first state; the later
+    // type and text changes were recorded on their own.
+    stack->clear();
+    auto *third = new SceneElement;
+    scene->insertElementAt(third, 1);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->text(), QStringLiteral("Insert Element"));
+    third->setText(QStringLiteral("Third"));
+    const QString thirdId = third->id();
+
+    stack->undo(); // the text
+    stack->undo(); // the insertion
+    QCOMPARE(scene->elementCount(), 2);
+    QCOMPARE(scene->findElementById(thirdId), nullptr);
+
+    // Redo makes the paragraph again with its id; the text command that
+    // follows finds the new object by that id.
+    stack->redo();
+    QCOMPARE(scene->elementCount(), 3);
+    SceneElement *again = scene->elementAt(1);
+    QCOMPARE(again->id(), thirdId);
+    QVERIFY(again->text().isEmpty());
+    stack->redo();
+    QCOMPARE(again->text(), QStringLiteral("Third"));
+    QCOMPARE(scene->findElementById(id), element);
+}
+
+void tst_Scene::removeIsUndoable()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->appendElement(QStringLiteral("Keep"));
+    SceneElement *gone = scene->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    gone->setAlignment(Qt::AlignRight);
+    const QString id = gone->id();
+    stack->clear();
+
+    QSignalSpy aboutToRemove(scene, &Scene::aboutToRemoveSceneElement);
+    scene->removeElement(gone);
+    QCOMPARE(aboutToRemove.count(), 1);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(scene->elementCount(), 1);
+    QVERIFY(!scene->hasCharacter(QStringLiteral("John")));
+    QPointer<SceneElement> guard(gone);
+    processEvents();
+    QVERIFY(guard.isNull());
+
+    stack->undo();
+    QCOMPARE(scene->elementCount(), 2);
+    SceneElement *back = scene->elementAt(1);
+    QCOMPARE(back->id(), id);
+    QCOMPARE(back->type(), SceneElement::Character);
+    QCOMPARE(back->text(), QStringLiteral("JOHN"));
+    QVERIFY(scene->hasCharacter(QStringLiteral("John")));
+
+    stack->redo();
+    QCOMPARE(scene->elementCount(), 1);
+    QCOMPARE(scene->findElementById(id), nullptr);
+}
+
+void tst_Scene::clearElementsRecordsEachRemoval()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    for (int i = 0; i < 3; ++i)
+        scene->appendElement(QString::number(i));
+    stack->clear();
+    QSignalSpy removed(scene, &QAbstractItemModel::rowsRemoved);
+    scene->clearElements();
+    QCOMPARE(removed.count(), 3);
+    QCOMPARE(stack->count(), 3);
+    QCOMPARE(scene->elementCount(), 0);
+}
+
+void tst_Scene::removeLastElementIfEmpty()
+{
+    Scene scene;
+    scene.appendElement(QStringLiteral("Text"));
+    QSignalSpy aboutToReset(&scene, &Scene::sceneAboutToReset);
+    QSignalSpy reset(&scene, &Scene::sceneReset);
+    scene.removeLastElementIfEmpty();
+    QCOMPARE(aboutToReset.count(), 0);
+    QCOMPARE(scene.elementCount(), 1);
+
+    scene.appendElement(QString());
+    scene.removeLastElementIfEmpty();
+    QCOMPARE(scene.elementCount(), 1);
+    QCOMPARE(aboutToReset.count(), 1);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.first().at(0).toInt(), -1);
+    QVERIFY(!scene.isBeingReset());
+}
+
+void tst_Scene::setElementsWithSameListDoesNothing()
+{
+    Scene scene;
+    QAbstractItemModelTester tester(&scene, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    scene.appendElement(QStringLiteral("A"));
+    scene.appendElement(QStringLiteral("B"));
+    QList<SceneElement *> list { scene.elementAt(0), scene.elementAt(1) };
+    QSignalSpy reset(&scene, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&scene, &Scene::sceneChanged);
+    scene.setElements(list);
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(changed.count(), 0);
+}
+
+void tst_Scene::setElementsDropsAndAdds()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    QAbstractItemModelTester tester(scene, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    SceneElement *a = scene->appendElement(QStringLiteral("A"));
+    SceneElement *b = scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    SceneElement *c = scene->appendElement(QStringLiteral("C"));
+    stack->clear();
+
+    auto *d = new SceneElement(scene);
+    d->setText(QStringLiteral("D"));
+    stack->clear();
+    QSignalSpy reset(scene, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(scene, &QAbstractItemModel::rowsInserted);
+    QSignalSpy aboutToRemove(scene, &Scene::aboutToRemoveSceneElement);
+    QSignalSpy count(scene, &Scene::elementCountChanged);
+    QSignalSpy refreshed(scene, &Scene::sceneRefreshed);
+
+    scene->setElements({ c, d, a });
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(aboutToRemove.count(), 1);
+    QCOMPARE(aboutToRemove.first().at(0).value<SceneElement *>(), b);
+    QCOMPARE(refreshed.count(), 1);
+    QVERIFY(count.count() >= 1);
+    QCOMPARE(scene->elementAt(0), c);
+    QCOMPARE(scene->elementAt(1), d);
+    QCOMPARE(scene->elementAt(2), a);
+    QVERIFY(!scene->hasCharacter(QStringLiteral("BOB")));
+
+    // Only the added paragraph was recorded; the dropped one was not.
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->id(), int(SceneInsertElementUndoCommand::Id));
+
+    QPointer<SceneElement> dropped(b);
+    processEvents();
+    QVERIFY(dropped.isNull());
+    QCOMPARE(scene->elementCount(), 3);
+}
+
+void tst_Scene::setElementsRefusesForeignParagraphs()
+{
+    Scene scene;
+    Scene other;
+    scene.appendElement(QStringLiteral("Mine"));
+    SceneElement *foreign = other.appendElement(QStringLiteral("Theirs"));
+    QSignalSpy reset(&scene, &QAbstractItemModel::modelReset);
+    scene.setElements({ scene.elementAt(0), foreign });
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(scene.elementCount(), 1);
+    QCOMPARE(foreign->scene(), &other);
+}
+
+void tst_Scene::deletedParagraphLeavesTheList()
+{
+    Scene scene;
+    QAbstractItemModelTester tester(&scene, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    scene.appendElement(QStringLiteral("A"));
+    SceneElement *b = scene.appendElement(QStringLiteral("B"));
+    delete b;
+    QCOMPARE(scene.elementCount(), 1);
+}
+
+void tst_Scene::wordCountAfterDelay()
+{
+    Scene scene;
+    scene.heading()->parseFrom(QStringLiteral("INT. HOUSE - DAY"));
+    scene.appendElement(QStringLiteral("One two three."));
+    SceneElement *line = scene.appendElement(QStringLiteral("Four five."), SceneElement::Dialogue);
+    QSignalSpy spy(&scene, &Scene::wordCountChanged);
+    QTRY_COMPARE(scene.wordCount(), 3 + 3 + 2);
+
+    scene.heading()->setEnabled(false);
+    QTRY_COMPARE(scene.wordCount(), 5);
+    scene.removeElement(line);
+    line->setText(QStringLiteral("Gone now, really."));
+    QTest::qWait(250);
+    QCOMPARE(scene.wordCount(), 5);
+}
+
+void tst_Scene::summary_data()
+{
+    QTest::addColumn<QString>("synopsis");
+    QTest::addColumn<QStringList>("paragraphs"); // type letter + text
+    QTest::addColumn<QString>("summary");
+
+    QTest::newRow("synopsis") << "A fight" << QStringList { "AThe door." } << "A fight";
+    QTest::newRow("cue and line") << "" << QStringList { "A", "CJOHN", "DHello." }
+                                  << "JOHN: Hello.";
+    QTest::newRow("last cue") << "" << QStringList { "A", "CJOHN" } << "JOHN";
+    QTest::newRow("action") << "" << QStringList { "AThe door opens.", "CMARY" }
+                            << "The door opens.";
+    QTest::newRow("nothing") << "" << QStringList { "A", "A" } << "Empty scene";
+}
+
+void tst_Scene::summary()
+{
+    QFETCH(QString, synopsis);
+    QFETCH(QStringList, paragraphs);
+    QFETCH(QString, summary);
+
+    const QHash<QChar, int> types { { u'A', SceneElement::Action },
+        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue } };
+    Scene scene;
+    scene.setSynopsis(synopsis);
+    for (const QString &p : paragraphs)
+        scene.appendElement(p.mid(1), types.value(p.at(0)));
+    QSignalSpy spy(&scene, &Scene::summaryChanged);
+    QTRY_COMPARE(scene.summary(), summary);
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_Scene::nameAndSynopsis_data()
+{
+    QTest::addColumn<QString>("synopsis");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("15 characters") << "123456789012345"
+                                   << "Scene: 123456789012345";
+    QTest::newRow("16 characters") << "1234567890123456"
+                                   << "Scene: 1234567890123...";
+    QTest::newRow("empty") << ""
+                           << "Scene: ";
+}
+
+void tst_Scene::nameAndSynopsis()
+{
+    QFETCH(QString, synopsis);
+    QFETCH(QString, name);
+
+    Scene scene;
+    QSignalSpy spy(&scene, &Scene::synopsisChanged);
+    scene.setTitle(synopsis);
+    QCOMPARE(scene.synopsis(), synopsis);
+    QCOMPARE(scene.name(), name);
+    QCOMPARE(scene.hasSynopsis(), !synopsis.isEmpty());
+    QCOMPARE(spy.count(), synopsis.isEmpty() ? 0 : 1);
+
+    scene.setSynopsisDirectly(QStringLiteral("  padded  "));
+    scene.trimSynopsis();
+    QCOMPARE(scene.synopsis(), QStringLiteral("padded"));
+}
+
+void tst_Scene::emptiness()
+{
+    Scene scene;
+    QVERIFY(scene.isEmpty());
+    scene.heading()->parseFrom(QStringLiteral("INT. HOUSE - DAY"));
+    QVERIFY(scene.isEmpty());
+    scene.setSynopsis(QStringLiteral("Something"));
+    QVERIFY(!scene.isEmpty());
+    QVERIFY(!scene.hasContent());
+    scene.setSynopsis(QString());
+
+    scene.appendElement(QString());
+    QVERIFY(scene.isEmpty());
+    scene.appendElement(QStringLiteral("Text"));
+    QVERIFY(!scene.isEmpty());
+    QVERIFY(scene.hasContent());
+
+    Scene withNote;
+    withNote.notes()->addTextNote();
+    QVERIFY(!withNote.isEmpty());
+}
+
+void tst_Scene::highlightColor()
+{
+    Scene scene;
+    scene.setColor(QColor(Qt::yellow));
+    QCOMPARE(scene.highlightColor(), QColor(Qt::yellow).darker(200));
+    scene.setColor(QColor(Qt::darkBlue));
+    QCOMPARE(scene.highlightColor(), QColor(Qt::darkBlue));
+}
+
+void tst_Scene::propertyUndoNeedsRecording()
+{
+    ActiveUndoStack stack;
+    Scene scene;
+    QVERIFY(!scene.isUndoRedoEnabled());
+    scene.setColor(QColor(Qt::red));
+    scene.setSynopsis(QStringLiteral("One"));
+    QCOMPARE(stack->count(), 0);
+
+    QSignalSpy enabledSpy(&scene, &Scene::undoRedoEnabledChanged);
+    scene.setUndoRedoEnabled(true);
+    QCOMPARE(enabledSpy.count(), 1);
+    scene.setColor(QColor(Qt::blue));
+    scene.setSynopsis(QStringLiteral("Two"));
+    scene.setComments(QStringLiteral("Note"));
+    scene.setType(Scene::Montage);
+    QCOMPARE(stack->count(), 4);
+
+    stack->undo();
+    stack->undo();
+    stack->undo();
+    QCOMPARE(scene.synopsis(), QStringLiteral("One"));
+    QCOMPARE(scene.type(), Scene::Standard);
+    stack->undo();
+    QCOMPARE(scene.color(), QColor(Qt::red));
+    stack->redo();
+    stack->redo();
+    QCOMPARE(scene.color(), QColor(Qt::blue));
+    QCOMPARE(scene.synopsis(), QStringLiteral("Two"));
+
+    // Writers without undo.
+    scene.setEnabled(false);
+    scene.setIndexCardFieldValues({ QStringLiteral("x") });
+    QCOMPARE(stack->count(), 4);
+}
+
+void tst_Scene::undoCapture()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *first = scene->appendElement(QStringLiteral("Before"));
+    scene->appendElement(QStringLiteral("Tail"));
+    stack->clear();
+
+    QSignalSpy captureSpy(scene, &Scene::inUndoCaptureChanged);
+    scene->beginUndoCapture();
+    scene->beginUndoCapture();
+    QCOMPARE(captureSpy.count(), 1);
+    QVERIFY(scene->isInUndoCapture());
+
+    first->setText(QStringLiteral("After"));
+    scene->heading()->setLocation(QStringLiteral("Attic"));
+    SceneElement *added = scene->appendElement(QStringLiteral("Added"), SceneElement::Shot);
+    const QString addedId = added->id();
+    const int commandsInside = stack->count();
+    scene->endUndoCapture();
+    QCOMPARE(captureSpy.count(), 2);
+    QVERIFY(!scene->isInUndoCapture());
+    QCOMPARE(stack->count(), commandsInside + 1);
+    QCOMPARE(stack->command(stack->count() - 1)->id(), int(SceneUndoCommand::Id));
+    QCOMPARE(stack->command(stack->count() - 1)->text(), QStringLiteral("Scene Capture"));
+
+    // Undoing the capture restores the scene as it was when the capture began.
+    stack->undo();
+    QCOMPARE(scene->elementCount(), 2);
+    QCOMPARE(scene->elementAt(0), first);
+    QCOMPARE(first->text(), QStringLiteral("Before"));
+    QCOMPARE(scene->heading()->location(), QStringLiteral("SOMEWHERE"));
+    stack->redo();
+    QCOMPARE(scene->elementCount(), 3);
+    QCOMPARE(first->text(), QStringLiteral("After"));
+    QCOMPARE(scene->elementAt(2)->id(), addedId);
+    QCOMPARE(scene->elementAt(2)->type(), SceneElement::Shot);
+    QCOMPARE(scene->heading()->location(), QStringLiteral("ATTIC"));
+
+    // Without recording a capture opens no command but still signals.
+    scene->setUndoRedoEnabled(false);
+    const int before = stack->count();
+    scene->beginUndoCapture();
+    QVERIFY(!scene->isInUndoCapture());
+    QCOMPARE(captureSpy.count(), 3);
+    scene->endUndoCapture();
+    QCOMPARE(stack->count(), before);
+}
+
+void tst_Scene::characterIndex()
+{
+    Scene scene;
+    QSignalSpy namesSpy(&scene, &Scene::characterNamesChanged);
+    scene.appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    scene.appendElement(QStringLiteral("Hi."), SceneElement::Dialogue);
+    scene.appendElement(QStringLiteral("John (V.O.)"), SceneElement::Character);
+    SceneElement *third
+        = scene.appendElement(QStringLiteral("JOHN (CONT'D)"), SceneElement::Character);
+    scene.appendElement(QStringLiteral("(V.O.)"), SceneElement::Character);
+    processEvents();
+
+    QCOMPARE(scene.characterNames(), QStringList { "JOHN" });
+    QCOMPARE(scene.characterPresence(QStringLiteral("john")), 3);
+    QVERIFY(scene.hasCharacters());
+    QVERIFY(scene.isCharacterVisible(QStringLiteral("John")));
+    QVERIFY(!scene.isCharacterMute(QStringLiteral("JOHN")));
+    QVERIFY(namesSpy.count() > 0);
+
+    third->setType(SceneElement::Action);
+    processEvents();
+    QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 2);
+
+    const auto dialogue = scene.dialogueElements();
+    QCOMPARE(dialogue.value(QStringLiteral("JOHN")).size(), 1);
+}
+
+void tst_Scene::muteCharacters()
+{
+    Scene scene;
+    QSignalSpy changed(&scene, &Scene::sceneChanged);
+    scene.addMuteCharacter(QStringLiteral("Anna, Bob , ,"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(scene.characterNames(), QStringList({ "ANNA", "BOB" }));
+    QVERIFY(scene.isCharacterMute(QStringLiteral("anna")));
+    QCOMPARE(scene.elementCount(), 0);
+
+    scene.addMuteCharacter(QStringLiteral("ANNA"));
+    QCOMPARE(changed.count(), 1);
+
+    QJsonObject json;
+    scene.serializeToJson(json);
+    QCOMPARE(json.value("#invisibleCharacters").toArray(), QJsonArray({ "ANNA", "BOB" }));
+
+    // A real cue makes Anna speak; removing it leaves her mute again.
+    SceneElement *cue = scene.appendElement(QStringLiteral("ANNA"), SceneElement::Character);
+    QVERIFY(!scene.isCharacterMute(QStringLiteral("ANNA")));
+    scene.removeMuteCharacter(QStringLiteral("ANNA"));
+    QCOMPARE(scene.characterPresence(QStringLiteral("ANNA")), 2);
+    scene.removeElement(cue);
+    QVERIFY(scene.isCharacterMute(QStringLiteral("ANNA")));
+
+    scene.removeMuteCharacter(QStringLiteral("Bob"));
+    QVERIFY(!scene.hasCharacter(QStringLiteral("BOB")));
+
+    Scene scanned;
+    scanned.appendElement(QStringLiteral("Anna waves to annabel."));
+    scanned.appendElement(QStringLiteral("He nods to anna."));
+    scanned.appendElement(QStringLiteral("Ends with anna"));
+    scanned.scanForMuteCharacters({ QStringLiteral("ANNA"), QStringLiteral("CARL") });
+    QCOMPARE(scanned.characterNames(), QStringList { "ANNA" });
+}
+
+void tst_Scene::tagsAndGroups()
+{
+    ActiveUndoStack stack;
+    Scene scene;
+    scene.setUndoRedoEnabled(true);
+
+    scene.setTags({ "beta", "Alpha", "", "gamma" });
+    QCOMPARE(scene.tags(), QStringList({ "Alpha", "beta", "gamma" }));
+    scene.addTag(QStringLiteral("ALPHA"));
+    QCOMPARE(scene.tags().size(), 3);
+    QVERIFY(scene.hasTag(QStringLiteral("alpha")));
+    scene.removeTag(QStringLiteral("beta"));
+    QCOMPARE(scene.tags(), QStringList({ "Alpha", "gamma" }));
+
+    scene.addToGroup(QStringLiteral("Act 2"));
+    scene.addToGroup(QStringLiteral("act 1"));
+    QCOMPARE(scene.groups(), QStringList({ "act 1", "Act 2" }));
+    QSignalSpy groupsSpy(&scene, &Scene::groupsChanged);
+    scene.addToGroup(QStringLiteral("ACT 2"));
+    scene.removeFromGroup(QStringLiteral("Act 9"));
+    QCOMPARE(groupsSpy.count(), 0);
+    scene.removeFromGroup(QStringLiteral("ACT 2"));
+    QCOMPARE(scene.groups(), QStringList { "act 1" });
+    QVERIFY(scene.isInGroup(QStringLiteral("ACT 1")));
+
+    // Consecutive edits of one property merge into one step.
+    QCOMPARE(stack->count(), 2);
+    stack->undo();
+    QVERIFY(scene.groups().isEmpty());
+    stack->redo();
+    QCOMPARE(scene.groups(), QStringList { "act 1" });
+
+    scene.setGroups({ "A", "B", "A" });
+    QCOMPARE(scene.groups().size(), 2);
+    groupsSpy.clear();
+    scene.verifyGroups(QJsonArray { QJsonObject { { "name", "A" } } });
+    QCOMPARE(scene.groups(), QStringList { "A" });
+    QCOMPARE(groupsSpy.count(), 1);
+    scene.verifyGroups(QJsonArray());
+    QVERIFY(scene.groups().isEmpty());
+}
+
+void tst_Scene::trimIndexCardFieldValues()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *scene = sceneInDocument();
+    scene->setIndexCardFieldValues({ "1", "2", "3", "4", "5" });
+    QSignalSpy spy(scene, &Scene::indexCardFieldValuesChanged);
+    QJsonArray fields;
+    for (int i = 0; i < 3; ++i)
+        fields.append(QJsonObject { { "name", QString::number(i) }, { "description", "" } });
+    structure->setIndexCardFields(fields);
+    QCOMPARE(scene->indexCardFieldValues(), QStringList({ "1", "2", "3" }));
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst_Scene::screenplayBookkeeping()
+{
+    Scene scene;
+    QSignalSpy added(&scene, &Scene::addedToScreenplayChanged);
+    QSignalSpy list(&scene, &Scene::screenplayElementIndexListChanged);
+    scene.setScreenplayElementIndexList({ 3 });
+    scene.setScreenplayElementIndexList({ 3, 5 });
+    scene.setScreenplayElementIndexList({ 3, 5 });
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(added.count(), 1);
+    QVERIFY(scene.isAddedToScreenplay());
+    scene.setScreenplayElementIndexList({});
+    QCOMPARE(added.count(), 2);
+
+    scene.setAct(QStringLiteral("act one"));
+    QCOMPARE(scene.act(), QStringLiteral("ACT ONE"));
+}
+
+void tst_Scene::structureElementFromParent()
+{
+    StructureElement card;
+    auto *scene = new Scene;
+    QSignalSpy spy(scene, &Scene::structureElementChanged);
+    scene->setParent(&card);
+    QCOMPARE(scene->structureElement(), &card);
+    QCOMPARE(spy.count(), 1);
+
+    // A later parent change keeps the card.
+    StructureElement other;
+    scene->setParent(&other);
+    QCOMPARE(scene->structureElement(), &card);
+    scene->setParent(&card);
+
+    QSignalSpy aboutToDelete(scene, &Scene::aboutToDelete);
+    delete scene;
+    QCOMPARE(aboutToDelete.count(), 1);
+}
+
+void tst_Scene::structureFindsScenes()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *first = sceneInDocument();
+    Scene *second = sceneInDocument();
+    first->appendElement(QStringLiteral("ANNA"), SceneElement::Character);
+    second->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    processEvents();
+
+    QCOMPARE(structure->elementCount(), 2);
+    QCOMPARE(structure->findElementBySceneID(second->id()), second->structureElement());
+    QCOMPARE(structure->findElementBySceneID(QString()), nullptr);
+    QCOMPARE(structure->indexOfScene(second), 1);
+    QCOMPARE(structure->characterNames(), QStringList({ "ANNA", "BOB" }));
+    QCOMPARE(structure->sortCharacterNames({ "ZED", "AL" }), QStringList({ "AL", "ZED" }));
+
+    structure->setCurrentElementIndex(7);
+    QCOMPARE(structure->currentElementIndex(), 1);
+
+    // The heading gives the card its title until the card has its own.
+    StructureElement *card = first->structureElement();
+    first->heading()->parseFrom(QStringLiteral("INT. HALL - DAY"));
+    QCOMPARE(card->title(), QStringLiteral("INT. HALL - DAY"));
+    card->setTitle(QStringLiteral("Arrival"));
+    QCOMPARE(card->title(), QStringLiteral("Arrival"));
+    QTRY_COMPARE(first->summary(), QStringLiteral("Arrival"));
+
+    QSignalSpy removing(first, &Scene::aboutToRemoveScene);
+    QPointer<Scene> guard(first);
+    structure->removeElement(card);
+    QCOMPARE(removing.count(), 1);
+    QCOMPARE(structure->elementCount(), 1);
+    QCOMPARE(structure->currentElementIndex(), 0);
+    processEvents();
+    QVERIFY(guard.isNull());
+    QCOMPARE(structure->characterNames(), QStringList { "BOB" });
+}
+
+void tst_Scene::dualDialogues()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *john = scene->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    SceneElement *johnLine = scene->appendElement(QStringLiteral("Now?"), SceneElement::Dialogue);
+    SceneElement *mary = scene->appendElement(QStringLiteral("MARY"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Now!"), SceneElement::Dialogue);
+    stack->clear();
+
+    QString reason;
+    QVERIFY(!scene->canCreateDualDialogue(mary, &reason));
+    QCOMPARE(reason, QStringLiteral("Next character must have non-empty dialogue content."));
+    QVERIFY(!scene->canCreateDualDialogue(nullptr, &reason));
+    QCOMPARE(reason, QStringLiteral("No element selected."));
+
+    SceneDualDialogue *dd = scene->createDualDialogue(johnLine);
+    QVERIFY(dd != nullptr);
+    QVERIFY(dd->isValid());
+    QCOMPARE(dd->leftCharacter(), john);
+    QCOMPARE(dd->rightCharacter(), mary);
+    QCOMPARE(dd->lastElement(), scene->elementAt(3));
+    QCOMPARE(scene->findDualDialogue(mary), dd);
+    QVERIFY(!scene->canCreateDualDialogue(john, &reason));
+    QCOMPARE(reason, QStringLiteral("Element is already in a dual dialogue."));
+    QCOMPARE(stack->count(), 1);
+
+    stack->undo();
+    QVERIFY(!scene->hasDualDialogues());
+    stack->redo();
+    QCOMPARE(scene->dualDialogues().size(), 1);
+
+    // Turning the right cue into action breaks the pair.
+    QSignalSpy changed(scene, &Scene::dualDialoguesChanged);
+    scene->dualDialogues().first()->rightCharacter()->setType(SceneElement::Action);
+    processEvents();
+    QVERIFY(!scene->hasDualDialogues());
+    QVERIFY(changed.count() >= 1);
+
+    const Scene::DualDialogueToggleResult refused = scene->toggleDualDialogue(john);
+    QCOMPARE(refused.kind, 3);
+    QVERIFY(!refused.reason.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_Scene)
+#include "tst_scene.moc"

@@ -1,0 +1,241 @@
+#include <QtTest>
+
+#include "modeltesting.h"
+
+#include "model/notebook/notes.h"
+#include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/sceneheading.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTextCharFormat>
+
+using namespace ModelTesting;
+
+namespace {
+
+// A scene with a heading and a paragraph of every type, formats, an aligned
+// action line, a mute character, a dual dialogue, tags, groups and a note.
+void fill(Scene &scene)
+{
+    scene.heading()->parseFrom(QStringLiteral("INT. KITCHEN - NIGHT"));
+    scene.setSynopsis(QStringLiteral("Breakfast at midnight"));
+    scene.setColor(QColor(QStringLiteral("#ffd700")));
+    scene.setComments(QStringLiteral("Keep it short."));
+    scene.setType(Scene::Montage);
+    scene.setTags({ QStringLiteral("night"), QStringLiteral("food") });
+    scene.addToGroup(QStringLiteral("Act 1"));
+    scene.setIndexCardFieldValues({ QStringLiteral("value") });
+    scene.setCharacterRelationshipGraph(QJsonObject { { "nodes", QJsonArray() } });
+
+    SceneElement *action = scene.appendElement(QStringLiteral("The fridge hums."));
+    action->setAlignment(Qt::AlignHCenter);
+    QTextLayout::FormatRange bold;
+    bold.start = 4;
+    bold.length = 6;
+    bold.format.setFontWeight(700);
+    bold.format.setForeground(QColor(Qt::red));
+    action->setTextFormats({ bold });
+
+    scene.appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    scene.appendElement(QStringLiteral("whispering"), SceneElement::Parenthetical);
+    scene.appendElement(QStringLiteral("Any eggs?"), SceneElement::Dialogue);
+    scene.appendElement(QStringLiteral("MARY"), SceneElement::Character);
+    scene.appendElement(QStringLiteral("None."), SceneElement::Dialogue);
+    scene.appendElement(QStringLiteral("CLOSE ON THE EGG BOX"), SceneElement::Shot);
+    scene.appendElement(QStringLiteral("CUT TO:"), SceneElement::Transition);
+    scene.appendElement(QStringLiteral("LATER"), SceneElement::Heading);
+    scene.addMuteCharacter(QStringLiteral("Cat"));
+    QVERIFY(scene.createDualDialogue(scene.elementAt(1)) != nullptr);
+
+    Note *note = scene.notes()->addTextNote();
+    note->setTitle(QStringLiteral("Idea"));
+    note->setContent(QStringLiteral("John hides the eggs."));
+}
+
+} // namespace
+
+class tst_SceneJson : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+
+    void roundTrip();
+    void storedMembers();
+    void muteCharactersComeBackAfterLoading();
+    void legacyTitleAndNotes();
+    void loadedParagraphsAreNotReplaced();
+    void structureRoundTrip();
+    void snapshotRoundTrip();
+};
+
+void tst_SceneJson::cleanup()
+{
+    QueldaDocument::instance()->reset();
+    processEvents();
+}
+
+void tst_SceneJson::roundTrip()
+{
+    Scene scene;
+    fill(scene);
+    processEvents();
+    const QJsonObject json = QObjectSerializer::toJson(&scene);
+
+    Scene copy;
+    QAbstractItemModelTester tester(&copy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy count(&copy, &Scene::elementCountChanged);
+    QVERIFY(QObjectSerializer::fromJson(json, &copy));
+    QCOMPARE(count.count(), 1);
+    QVERIFY(copy.isUndoRedoEnabled());
+    QTRY_COMPARE(copy.characterNames(), scene.characterNames());
+
+    QCOMPARE(copy.id(), scene.id());
+    QCOMPARE(copy.elementCount(), scene.elementCount());
+    for (int i = 0; i < scene.elementCount(); ++i) {
+        SceneElement *a = scene.elementAt(i);
+        SceneElement *b = copy.elementAt(i);
+        QCOMPARE(b->scene(), &copy);
+        QCOMPARE(b->id(), a->id());
+        QCOMPARE(b->type(), a->type());
+        QCOMPARE(b->text(), a->text());
+        QCOMPARE(b->alignment(), a->alignment());
+        QCOMPARE(SceneElement::textFormatsToJson(b->textFormats()),
+            SceneElement::textFormatsToJson(a->textFormats()));
+    }
+    QCOMPARE(copy.heading()->text(), QStringLiteral("INT. KITCHEN - NIGHT"));
+    QCOMPARE(copy.dualDialogues().size(), 1);
+    QCOMPARE(copy.dualDialogues().first()->leftCharacter(), copy.elementAt(1));
+    QCOMPARE(copy.dualDialogues().first()->rightCharacter(), copy.elementAt(4));
+    QCOMPARE(copy.notes()->noteCount(), 1);
+    QVERIFY(copy.isCharacterMute(QStringLiteral("CAT")));
+
+    // Written again, the copy gives the same JSON.
+    QCOMPARE(QObjectSerializer::toJson(&copy), json);
+}
+
+void tst_SceneJson::storedMembers()
+{
+    Scene scene;
+    fill(scene);
+    processEvents();
+    const QJsonObject json = QObjectSerializer::toJson(&scene);
+
+    for (const char *key : { "id", "synopsis", "color", "enabled", "type", "comments", "heading",
+             "groups", "tags", "elements", "notes", "indexCardFieldValues",
+             "characterRelationshipGraph", "#invisibleCharacters", "#dualDialogues" })
+        QVERIFY2(json.contains(QLatin1String(key)), key);
+    for (const char *key : { "structureElement", "title", "undoRedoEnabled", "cursorPosition",
+             "act", "actIndex", "screenplayElementIndexList", "dualDialogues", "wordCount" })
+        QVERIFY2(!json.contains(QLatin1String(key)), key);
+
+    QCOMPARE(json.value("type").toString(), QStringLiteral("Montage"));
+    const QJsonObject heading = json.value("heading").toObject();
+    QCOMPARE(heading.keys(), QStringList({ "enabled", "location", "locationType", "moment" }));
+    QCOMPARE(json.value("#invisibleCharacters").toArray(), QJsonArray { "CAT" });
+    QCOMPARE(json.value("#dualDialogues").toArray(), QJsonArray { scene.elementAt(1)->id() });
+
+    const QJsonArray elements = json.value("elements").toArray();
+    QCOMPARE(elements.size(), 9);
+    const QJsonObject action = elements.first().toObject();
+    QCOMPARE(action.value("alignment").toString(), QStringLiteral("AlignHCenter"));
+    QCOMPARE(action.value("#textFormats").toArray().first().toObject().value("attribs").toObject(),
+        (QJsonObject { { "bold", true }, { "foreground", "#ff0000" } }));
+    QVERIFY(!elements.at(1).toObject().contains("#textFormats"));
+}
+
+void tst_SceneJson::muteCharactersComeBackAfterLoading()
+{
+    const QJsonObject json { { "#invisibleCharacters", QJsonArray { "ANNA", "JOHN" } },
+        { "elements",
+            QJsonArray { QJsonObject { { "type", "Character" }, { "text", "JOHN" } } } } };
+    Scene scene;
+    QVERIFY(QObjectSerializer::fromJson(json, &scene));
+    QVERIFY(!scene.hasCharacter(QStringLiteral("ANNA")));
+    QTRY_VERIFY(scene.isCharacterMute(QStringLiteral("ANNA")));
+    // JOHN has a cue by then and gets no mute paragraph.
+    QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 1);
+    QVERIFY(!scene.isCharacterMute(QStringLiteral("JOHN")));
+}
+
+void tst_SceneJson::legacyTitleAndNotes()
+{
+    const QJsonObject json { { "title", "Old synopsis" },
+        { "notes",
+            QJsonArray { QJsonObject {
+                { "heading", "Look" }, { "color", "#ff0000" }, { "content", "Text" } } } } };
+    Scene scene;
+    QVERIFY(QObjectSerializer::fromJson(json, &scene));
+    QCOMPARE(scene.synopsis(), QStringLiteral("Old synopsis"));
+    QCOMPARE(scene.notes()->noteCount(), 1);
+    Note *note = scene.notes()->noteAt(0);
+    QCOMPARE(note->title(), QStringLiteral("Look"));
+    QCOMPARE(note->content().toString(), QStringLiteral("Text"));
+    QCOMPARE(note->color(), QColor(Qt::red));
+}
+
+void tst_SceneJson::loadedParagraphsAreNotReplaced()
+{
+    Scene scene;
+    SceneElement *existing = scene.appendElement(QStringLiteral("Mine"));
+    QVERIFY(!scene.canSetPropertyFromObjectList(QStringLiteral("elements")));
+
+    auto *loaded = new SceneElement(&scene);
+    scene.setPropertyFromObjectList(QStringLiteral("elements"), { loaded });
+    QCOMPARE(scene.elementCount(), 1);
+    QCOMPARE(scene.elementAt(0), existing);
+}
+
+void tst_SceneJson::structureRoundTrip()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *scene = sceneInDocument();
+    fill(*scene);
+    processEvents();
+    const QJsonObject json = QObjectSerializer::toJson(structure);
+
+    Structure copy;
+    QVERIFY(QObjectSerializer::fromJson(json, &copy));
+    QCOMPARE(copy.elementCount(), 1);
+    Scene *loaded = copy.elementAt(0)->scene();
+    QVERIFY(loaded != nullptr);
+    QCOMPARE(loaded->structureElement(), copy.elementAt(0));
+    QCOMPARE(copy.findElementBySceneID(scene->id()), copy.elementAt(0));
+    QTRY_COMPARE(copy.characterNames(), QStringList({ "CAT", "JOHN", "MARY" }));
+    QCOMPARE(QObjectSerializer::toJson(&copy), json);
+}
+
+void tst_SceneJson::snapshotRoundTrip()
+{
+    Scene *scene = sceneInDocument();
+    fill(*scene);
+    scene->setCursorPosition(7);
+    const QByteArray before = scene->toByteArray();
+    QCOMPARE(scene->toByteArray(), before);
+
+    SceneElement *keep = scene->elementAt(0);
+    scene->removeElement(scene->elementAt(8));
+    scene->elementAt(6)->setText(QStringLiteral("WIDE ON THE TABLE"));
+    scene->appendElement(QStringLiteral("More"));
+    scene->setSynopsis(QStringLiteral("Changed"));
+
+    QSignalSpy reset(scene, &Scene::sceneReset);
+    QCOMPARE(Scene::fromByteArray(before), scene);
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(reset.first().at(0).toInt(), 7);
+    QCOMPARE(scene->elementCount(), 9);
+    QCOMPARE(scene->elementAt(0), keep);
+    QCOMPARE(scene->elementAt(6)->text(), QStringLiteral("CLOSE ON THE EGG BOX"));
+    QCOMPARE(scene->elementAt(8)->type(), SceneElement::Heading);
+    QCOMPARE(scene->synopsis(), QStringLiteral("Breakfast at midnight"));
+    QCOMPARE(scene->toByteArray(), before);
+
+    Scene other;
+    other.id();
+    QVERIFY(!other.resetFromByteArray(before));
+}
+
+QTEST_GUILESS_MAIN(tst_SceneJson)
+#include "tst_scenejson.moc"
