@@ -2,7 +2,9 @@
 
 #include "core/garbagecollector.h"
 #include "document/documentfilesystem.h"
+#include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
@@ -37,7 +39,17 @@ void QueldaDocument::reset()
     emit structureChanged();
     emit printFormatChanged();
 
+    PageSetup *oldPageSetup = m_pageSetup;
+    m_pageSetup = new PageSetup(this);
+    emit pageSetupChanged();
+    m_printFormat->pageLayout()->setPaperSize(
+        ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize()));
+
     GarbageCollector::instance()->add(oldStructure);
     GarbageCollector::instance()->add(oldFormat);
     GarbageCollector::instance()->add(oldFileSystem);
+    if (oldPageSetup != nullptr) {
+        oldPageSetup->disconnect(this);
+        GarbageCollector::instance()->add(oldPageSetup);
+    }
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/qobjectproperty.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 class DocumentFileSystem;
+class PageSetup;
 class ScreenplayFormat;
 class Structure;
+Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
@@ -37,6 +41,10 @@ public:
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
     bool isLoading() const { return m_loading; }
 
+    // Replaced by every reset; starts with the user's saved page-setup defaults.
+    Q_PROPERTY(PageSetup *pageSetup READ pageSetup NOTIFY pageSetupChanged)
+    PageSetup *pageSetup() const { return m_pageSetup; }
+
     DocumentFileSystem *fileSystem() const { return m_fileSystem; }
 
     // Replaces structure, formats and stored files with fresh ones.
@@ -47,6 +55,7 @@ signals:
     void printFormatChanged();
     void readOnlyChanged();
     void loadingChanged();
+    void pageSetupChanged();
 
 private:
     explicit QueldaDocument(QObject *parent = nullptr);
@@ -54,6 +63,7 @@ private:
     Structure *m_structure = nullptr;
     ScreenplayFormat *m_printFormat = nullptr;
     DocumentFileSystem *m_fileSystem = nullptr;
+    QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
     bool m_readOnly = false;
     bool m_loading = false;
 };

@@ -3,4 +3,8 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplayformat.h formatting/screenplayformat.cpp
     formatting/sceneelementformat.h formatting/sceneelementformat.cpp
     formatting/screenplaypagelayout.h formatting/screenplaypagelayout.cpp
+    formatting/headerfooter.h formatting/headerfooter.cpp
+    formatting/watermark.h formatting/watermark.cpp
+    formatting/qtextdocumentpagesidebarinterface.h
+    formatting/qtextdocumentpagedprinter.h formatting/qtextdocumentpagedprinter.cpp
 )
