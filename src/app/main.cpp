@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "document/documentfilesystem.h"
+#include "languages/languageengine.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -17,10 +18,12 @@ int main(int argc, char **argv)
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
 
     Application app(argc, argv);
+    LanguageEngine::instance();
 
     QQmlApplicationEngine engine;
     // Files of a static QML module are only found through the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    LanguageEngine::init("Quelda.App", &engine);
     const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"));
     QObject::connect(
             &engine, &QQmlApplicationEngine::objectCreated, &app,

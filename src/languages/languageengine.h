@@ -1,18 +1,38 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
-#include <QString>
-#include <QTextLayout>
+#include "languages/scriptboundary.h"
+#include "languages/transliterationoption.h"
 
+#include <QChar>
+#include <QHash>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTextLayout>
+#include <QtQml/qqmlregistration.h>
+
+class AbstractTransliterationEngine;
+class QJSEngine;
+class QQmlEngine;
 class QTextCursor;
 
-// The language engine of the program. For now it offers the script-aware
-// text services the model needs; the language list, the transliteration
-// engines and the settings join it later.
+// The process-wide singleton of the languages subsystem, the QML singleton
+// "LanguageEngine". It registers the program's script fonts, knows the font
+// family of every writing script (the user's choice, else the resource
+// font), holds the transliteration engines and whether the application
+// switches input methods itself. Its static functions cut text into script
+// runs and apply the per-script fonts; they work also without the engine and
+// then use "Courier Prime". GUI thread only.
 class LanguageEngine : public QObject
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool handleLanguageSwitch READ handleLanguageSwitch WRITE setHandleLanguageSwitch
+            NOTIFY handleLanguageSwitchChanged)
 
 public:
     // Words of text: word boundaries that start an item, soft hyphens not counted.
@@ -23,12 +43,101 @@ public:
 
     // Inserts text at the cursor and merges each format range (positions
     // relative to the inserted text) into the inserted characters. The cursor
-    // ends after the inserted text. applyScriptFonts asks for the per-script
-    // fonts of the language settings; without such settings the text keeps the
-    // cursor's font.
+    // ends after the inserted text. applyScriptFonts gives every script run
+    // its script's font family; links are shown blue and underlined.
     static void insertTextAtCursor(QTextCursor &cursor, const QString &text,
         const QList<QTextLayout::FormatRange> &formatRanges = {}, bool applyScriptFonts = false);
 
+    // Created on the first call as a child of the application object; null
+    // once it has been destroyed with the application.
+    static LanguageEngine *instance();
+    // The process-wide instance for QML, kept in C++ ownership.
+    static LanguageEngine *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+    ~LanguageEngine() override;
+
+    // Once per process: registers the enumerations of QChar, QLocale and
+    // QFontDatabase as the uncreatable QML types "QtChar", "QtLocale" and
+    // "QtFontDatabase" of the uri, version 1.0. Later calls do nothing.
+    static void init(const char *uri, QQmlEngine *qmlEngine);
+
+    // The family every script without a font of its own falls back to.
+    static QString defaultFontFamily() { return QStringLiteral("Courier Prime"); }
+
+    // True: the application activates the input method of the active
+    // language itself; false: switching is left to the operating system.
+    bool handleLanguageSwitch() const { return m_handleLanguageSwitch; }
+    void setHandleLanguageSwitch(bool value);
+
+    // The family used for the script: the user's choice, else the resource
+    // font, else the first installed fixed-pitch family of the script's
+    // writing system, else "Courier Prime".
+    Q_INVOKABLE QString scriptFontFamily(QChar::Script script) const;
+    // The families offered for the script: its resource font first.
+    Q_INVOKABLE QStringList scriptFontFamilies(QChar::Script script) const;
+    // Chooses an installed family for the script; false for an empty,
+    // unknown or unchanged family.
+    Q_INVOKABLE bool setScriptFontFamily(QChar::Script script, const QString &fontFamily);
+
+    // scriptFontFamily() of the running engine, or "Courier Prime" without one.
+    static QString fontFamilyForScript(QChar::Script script);
+
+    // The resource font files registered for the script; empty when none.
+    QStringList scriptFontFiles(QChar::Script script) const;
+
+    // The families Qt should try for the script: the given families, then
+    // "Courier Prime", then the application font's family, each once.
+    static void applyFallbackFontFamilies(QChar::Script script, const QStringList &families);
+    static QStringList fallbackFontFamilies(QChar::Script script);
+
+    // The engines in their fixed order.
+    QList<AbstractTransliterationEngine *> transliterationEngines() const;
+    // Appends an engine to the list; the language engine becomes its parent.
+    void addTransliterationEngine(AbstractTransliterationEngine *engine);
+
+    // Activates the option through its engine, after putting the platform
+    // keyboard back to its default language for an in-application option.
+    // False while language switching is left to the operating system.
+    static bool activateOption(
+        AbstractTransliterationEngine *engine, const TransliterationOption &option);
+
+    // The script of the language, or fallback when the table has none.
+    static QChar::Script scriptForLanguage(QLocale::Language language, QChar::Script fallback);
+
+    // The script of the first character that is neither common nor
+    // inherited; Latin when there is none.
+    static QChar::Script determineScript(const QString &text);
+
+    // The text cut into runs of one script that cover it without gaps; spaces
+    // and punctuation join the runs around them.
+    static QList<ScriptBoundary> determineBoundaries(const QString &text);
+
+    // Inserts the text run by run, each with the cursor's format and its
+    // script's font family.
+    static void determineBoundariesAndInsertText(QTextCursor &cursor, const QString &text);
+
+    // The format ranges of the script runs (font family and script, the
+    // script under QTextFormat::UserProperty) combined with the given ranges.
+    // Ends are exclusive. A text of one Latin run gets no font families.
+    static QList<QTextLayout::FormatRange> mergeTextFormats(const QList<ScriptBoundary> &boundaries,
+        const QList<QTextLayout::FormatRange> &formatRanges);
+
+    // The text as HTML, HTML-escaped, with every non-Latin run in a span of
+    // its script's font family.
+    static QString formattedInHtml(const QString &text);
+
+signals:
+    void handleLanguageSwitchChanged();
+    void scriptFontFamilyChanged(QChar::Script script, const QString &fontFamily);
+    void transliterationOptionsUpdated();
+
 private:
     explicit LanguageEngine(QObject *parent = nullptr);
+
+    void registerResourceFonts();
+
+    bool m_handleLanguageSwitch = true;
+    QHash<int, QString> m_defaultScriptFontFamily;
+    QHash<int, QString> m_chosenScriptFontFamily;
+    QList<QPointer<AbstractTransliterationEngine>> m_transliterationEngines;
+    QHash<int, QStringList> m_scriptFontFileLists;
 };
