@@ -17,8 +17,9 @@ add_compile_options(-Wall -Wextra)
 # Keep file paths relative in debug info so the cache is shared across clones.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
-# The Qt headers nearly every native file includes; one precompiled header is
-# built for the program library and reused by every test.
+# The Qt headers nearly every native file includes, precompiled once for the
+# program library. Tests do without: loading a large precompiled header costs a
+# test file about as much as it saves.
 set(QUELDA_PCH_HEADERS
     <QtCore/QObject>
     <QtCore/QString>
@@ -51,8 +52,6 @@ function(quelda_add_test name)
     target_link_libraries(${name} PRIVATE queldalib Qt6::Test ${T_LIBS})
     if(T_QUICK)
         target_link_libraries(${name} PRIVATE queldalibplugin Qt6::QuickTest)
-    else()
-        target_precompile_headers(${name} REUSE_FROM quelda_test_pch)
     endif()
     if(T_QUICK)
         add_test(NAME ${name} COMMAND ${QUELDA_TEST_RUNNER} $<TARGET_FILE:${name}>

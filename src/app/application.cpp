@@ -126,3 +126,5 @@ bool Application::hasActiveFocus(QQuickWindow *window, QQuickItem *item)
     }
     return false;
 }
+
+#include "moc_application.cpp"

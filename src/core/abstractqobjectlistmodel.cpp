@@ -99,3 +99,5 @@ QHash<int, QByteArray> AbstractQObjectListModel::roleNames() const
         { ObjectTypeHierarchyRole, QByteArrayLiteral("objectTypeHierarchy") },
         { ObjectKindRole, QByteArrayLiteral("objectKind") } };
 }
+
+#include "moc_abstractqobjectlistmodel.cpp"

@@ -59,3 +59,5 @@ QObject *Aggregation::firstSiblingByName(const QString &objectName) const
 {
     return Utils::Object::firstSiblingByName(parent(), objectName);
 }
+
+#include "moc_aggregation.cpp"

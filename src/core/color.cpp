@@ -154,3 +154,5 @@ QString Color::name(const QColor &color)
 }
 
 } // namespace Utils
+
+#include "moc_color.cpp"

@@ -14,3 +14,5 @@ Value current()
 }
 
 } // namespace ColorScheme
+
+#include "moc_colorscheme.cpp"

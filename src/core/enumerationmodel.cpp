@@ -212,3 +212,5 @@ QString EnumerationModel::iconOf(const char *key) const
     const int index = m_metaObject->indexOfClassInfo(name.constData());
     return index < 0 ? QString() : QString::fromLatin1(m_metaObject->classInfo(index).value());
 }
+
+#include "moc_enumerationmodel.cpp"

@@ -115,3 +115,5 @@ void ErrorReport::disconnectFollowed()
         disconnect(connection);
     m_followConnections.clear();
 }
+
+#include "moc_errorreport.cpp"

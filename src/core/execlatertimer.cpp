@@ -135,3 +135,5 @@ void ExecLaterTimer::call(
     });
     timer->start();
 }
+
+#include "moc_execlatertimer.cpp"

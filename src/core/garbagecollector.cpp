@@ -25,3 +25,5 @@ void GarbageCollector::add(QObject *ptr)
     if (ptr != nullptr)
         ptr->deleteLater();
 }
+
+#include "moc_garbagecollector.cpp"

@@ -154,3 +154,5 @@ void Notification::close()
 {
     setActive(false);
 }
+
+#include "moc_notification.cpp"

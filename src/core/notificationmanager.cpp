@@ -74,3 +74,5 @@ void NotificationManager::removeNotification(Notification *notification)
     endRemoveRows();
     emit countChanged();
 }
+
+#include "moc_notificationmanager.cpp"

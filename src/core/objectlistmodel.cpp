@@ -108,3 +108,5 @@ void ObjectListModelAttached::setIndex(int value)
     }
     emit indexChanged();
 }
+
+#include "moc_objectlistmodel.cpp"

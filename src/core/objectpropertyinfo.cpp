@@ -114,3 +114,5 @@ bool ObjectPropertyInfo::write(const QVariant &values)
         object->setProperty(linkedProperties.at(i).constData(), list.at(i + 1));
     return result;
 }
+
+#include "moc_objectpropertyinfo.cpp"

@@ -153,3 +153,5 @@ void ProgressReport::disconnectFollowed()
         disconnect(connection);
     m_followConnections.clear();
 }
+
+#include "moc_progressreport.cpp"

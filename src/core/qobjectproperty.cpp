@@ -54,3 +54,5 @@ void QObjectPropertyBase::objectDestroyed(QObject *object)
             notify.invoke(owner, Qt::AutoConnection);
     }
 }
+
+#include "moc_qobjectproperty.cpp"

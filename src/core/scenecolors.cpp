@@ -89,3 +89,5 @@ QColor SceneColors::pick(int index)
 }
 
 } // namespace Utils
+
+#include "moc_scenecolors.cpp"

@@ -116,3 +116,5 @@ QString SMath::removeNewlineAndTabsIn(const QString &val)
 }
 
 } // namespace Utils
+
+#include "moc_smath.cpp"

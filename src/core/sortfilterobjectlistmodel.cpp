@@ -166,3 +166,5 @@ bool SortFilterObjectListModel::lessThan(const QModelIndex &left, const QModelIn
     const QVariant vb = b->property(m_sortByProperty.constData());
     return QVariant::compare(va, vb) == QPartialOrdering::Less;
 }
+
+#include "moc_sortfilterobjectlistmodel.cpp"

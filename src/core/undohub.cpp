@@ -74,3 +74,5 @@ void UndoHub::setMergeTimeGap(int value)
     m_mergeTimeGap = value;
     emit mergeTimeGapChanged();
 }
+
+#include "moc_undohub.cpp"

@@ -28,3 +28,5 @@ void UndoStack::onActiveStackChanged()
     m_wasActive = active;
     emit activeChanged();
 }
+
+#include "moc_undostack.cpp"

@@ -35,3 +35,5 @@ QString Clipboard::get()
 }
 
 } // namespace Utils
+
+#include "moc_utilsclipboard.cpp"

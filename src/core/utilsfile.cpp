@@ -186,3 +186,5 @@ QString File::sanitiseFileName(const QString &filePath, QSet<QChar> *removedChar
 }
 
 } // namespace Utils
+
+#include "moc_utilsfile.cpp"

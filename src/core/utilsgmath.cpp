@@ -139,3 +139,5 @@ QList<int> GMath::availableFontPointSizes(const QString &family, const QString &
 }
 
 } // namespace Utils
+
+#include "moc_utilsgmath.cpp"

@@ -142,3 +142,5 @@ void Gui::log(const QString &message)
 }
 
 } // namespace Utils
+
+#include "moc_utilsgui.cpp"

@@ -48,3 +48,5 @@ bool KeyCombinations::operator==(const KeyCombinations &other) const
 }
 
 } // namespace Utils
+
+#include "moc_utilskeycombinations.cpp"

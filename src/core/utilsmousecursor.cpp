@@ -61,3 +61,5 @@ QPointF MouseCursor::itemPosition(QQuickItem *item)
 }
 
 } // namespace Utils
+
+#include "moc_utilsmousecursor.cpp"

@@ -324,3 +324,5 @@ QAbstractListModel *Object::typeEnumModel(
 }
 
 } // namespace Utils
+
+#include "moc_utilsobject.cpp"

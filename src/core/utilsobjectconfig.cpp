@@ -227,3 +227,5 @@ bool Object::load(QObject *object)
 }
 
 } // namespace Utils
+
+#include "moc_utilsobjectconfig.cpp"

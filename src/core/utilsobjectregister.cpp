@@ -32,3 +32,5 @@ void ObjectRegister::setName(const QString &value)
 }
 
 } // namespace Utils
+
+#include "moc_utilsobjectregister.cpp"

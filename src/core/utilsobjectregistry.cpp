@@ -116,3 +116,5 @@ void ObjectRegistry::remove(QObject *object)
 }
 
 } // namespace Utils
+
+#include "moc_utilsobjectregistry.cpp"

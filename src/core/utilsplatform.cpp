@@ -156,3 +156,5 @@ QString Platform::modifierDescription(int modifier)
 }
 
 } // namespace Utils
+
+#include "moc_utilsplatform.cpp"

@@ -27,3 +27,5 @@ QString SystemClipboard::text() const
 }
 
 } // namespace Utils
+
+#include "moc_utilssystemclipboard.cpp"

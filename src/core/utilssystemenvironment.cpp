@@ -72,3 +72,5 @@ QVariant SystemEnvironment::get(const QString &key, const QVariant &fallback)
 }
 
 } // namespace Utils
+
+#include "moc_utilssystemenvironment.cpp"

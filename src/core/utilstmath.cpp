@@ -129,3 +129,5 @@ QString TMath::dateTimeToString(const QDateTime &dateTime)
 }
 
 } // namespace Utils
+
+#include "moc_utilstmath.cpp"

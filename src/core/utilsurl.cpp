@@ -31,3 +31,5 @@ QString Url::toPath(const QUrl &url)
 }
 
 } // namespace Utils
+
+#include "moc_utilsurl.cpp"

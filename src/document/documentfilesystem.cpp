@@ -598,3 +598,5 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     watcher->setFuture(future);
     return true;
 }
+
+#include "moc_documentfilesystem.cpp"

@@ -200,3 +200,5 @@ void FileLocker::setClaimed(bool value)
     m_claimed = value;
     emit claimedChanged();
 }
+
+#include "moc_filelocker.cpp"

@@ -117,3 +117,5 @@ void FileModificationTracker::resumeTracking()
     if (m_pollTimer)
         m_pollTimer->start();
 }
+
+#include "moc_filemodificationtracker.cpp"

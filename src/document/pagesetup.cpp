@@ -324,3 +324,5 @@ void PageSetup::evaluateDefaultsFlags()
         emit usingSavedDefaultsChanged();
     }
 }
+
+#include "moc_pagesetup.cpp"

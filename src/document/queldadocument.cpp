@@ -53,3 +53,5 @@ void QueldaDocument::reset()
         GarbageCollector::instance()->add(oldPageSetup);
     }
 }
+
+#include "moc_queldadocument.cpp"

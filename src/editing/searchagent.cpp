@@ -33,3 +33,5 @@ QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
     }
     return result;
 }
+
+#include "moc_searchagent.cpp"

@@ -30,3 +30,5 @@ void SpellCheckService::setAsynchronous(bool value)
     m_asynchronous = value;
     emit asynchronousChanged();
 }
+
+#include "moc_spellcheckservice.cpp"

@@ -144,3 +144,5 @@ QList<QRectF> HeaderFooter::columnRects() const
         rects.append(column.rect);
     return rects;
 }
+
+#include "moc_headerfooter.cpp"

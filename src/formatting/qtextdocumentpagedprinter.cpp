@@ -303,3 +303,5 @@ void QTextDocumentPagedPrinter::paintDecorations(
     m_sideBar->paint(painter, QTextDocumentPageSideBarInterface::RightSide, rightStrip, view);
     m_sideBar->paint(painter, QTextDocumentPageSideBarInterface::LeftSide, leftStrip, view);
 }
+
+#include "moc_qtextdocumentpagedprinter.cpp"

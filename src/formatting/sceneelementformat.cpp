@@ -255,3 +255,5 @@ void SceneElementFormat::serializeToJson(QJsonObject &json)
     json.insert(QStringLiteral("#kind"),
         QString::fromLatin1(QMetaEnum::fromType<SceneElement::Type>().valueToKey(m_elementType)));
 }
+
+#include "moc_sceneelementformat.cpp"

@@ -135,3 +135,5 @@ QHash<int, QByteArray> ScreenplayFormat::roleNames() const
 {
     return { { Qt::UserRole, QByteArrayLiteral("sceneElementFormat") } };
 }
+
+#include "moc_screenplayformat.cpp"

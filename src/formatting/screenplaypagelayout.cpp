@@ -154,3 +154,5 @@ void ScreenplayPageLayout::configure(QTextDocument *document) const
     format.setRightMargin(margins.right());
     document->rootFrame()->setFrameFormat(format);
 }
+
+#include "moc_screenplaypagelayout.cpp"

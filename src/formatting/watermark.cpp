@@ -137,3 +137,5 @@ void Watermark::paint(QPainter *painter, const QRectF &rect, int pageNumber)
     painter->drawText(textRect, Qt::AlignCenter | Qt::TextDontClip, m_text);
     painter->restore();
 }
+
+#include "moc_watermark.cpp"

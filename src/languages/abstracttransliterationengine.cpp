@@ -24,3 +24,5 @@ AlphabetMappings AbstractTransliterationEngine::alphabetMappings(int language)
     Q_UNUSED(language)
     return AlphabetMappings();
 }
+
+#include "moc_abstracttransliterationengine.cpp"

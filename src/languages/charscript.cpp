@@ -17,3 +17,5 @@ int CharScript::fromKey(const QString &key)
     const int value = scripts.keyToValue(key.toLatin1().constData(), &ok);
     return ok ? value : -1;
 }
+
+#include "moc_charscript.cpp"

@@ -152,3 +152,5 @@ QList<TransliterationOption> Language::transliterationOptions() const
     }
     return result;
 }
+
+#include "moc_language.cpp"

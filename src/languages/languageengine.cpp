@@ -373,3 +373,5 @@ void LanguageEngine::insertTextAtCursor(QTextCursor &cursor, const QString &text
             rangeCursor.mergeCharFormat(linkFormat);
     }
 }
+
+#include "moc_languageengine.cpp"

@@ -6,3 +6,5 @@ QString ScriptBoundary::fontFamily() const
 {
     return LanguageEngine::fontFamilyForScript(m_script);
 }
+
+#include "moc_scriptboundary.cpp"

@@ -65,3 +65,5 @@ bool TransliterationOption::operator==(const TransliterationOption &other) const
     return m_transliterator == other.m_transliterator && m_languageCode == other.m_languageCode
         && m_id == other.m_id && m_name == other.m_name && m_inApp == other.m_inApp;
 }
+
+#include "moc_transliterationoption.cpp"

@@ -70,3 +70,5 @@ Attachment::Type Attachment::determineType(const QString &fileName)
         return Audio;
     return Document;
 }
+
+#include "moc_attachment.cpp"

@@ -59,3 +59,5 @@ void Attachments::objectRemoved(Attachment *attachment)
     if (attachment->isFeatured())
         emit featuredAttachmentChanged();
 }
+
+#include "moc_attachments.cpp"

@@ -88,3 +88,5 @@ void Note::deserializeFromJson(const QJsonObject &json)
     if (ok)
         setType(Type(type));
 }
+
+#include "moc_note.cpp"

@@ -194,3 +194,5 @@ void Notes::deserializeFromJson(const QJsonObject &json)
     if (!notes.isEmpty())
         setNotes(notes);
 }
+
+#include "moc_notes.cpp"

@@ -631,3 +631,5 @@ void Scene::parentChanged()
     m_structureElement = qobject_cast<StructureElement *>(parent());
     emit structureElementChanged();
 }
+
+#include "moc_scene.cpp"

@@ -145,3 +145,5 @@ void SceneDualDialogue::onSceneElementChanged(SceneElement *element, int kind)
     }
     clearCaches();
 }
+
+#include "moc_scenedualdialogue.cpp"

@@ -353,3 +353,5 @@ void SceneElement::setTextDirectly(const QString &value)
     reportChange(Scene::ElementTextChange);
     m_wordCountTimer.start(100, this);
 }
+
+#include "moc_sceneelement.cpp"

@@ -179,3 +179,5 @@ void SceneHeading::timerEvent(QTimerEvent *event)
         emit wordCountChanged();
     }
 }
+
+#include "moc_sceneheading.cpp"

@@ -239,3 +239,5 @@ QStringList Structure::standardMoments()
         QStringLiteral("MOMENTS EARLIER"), QStringLiteral("THE PREVIOUS DAY"),
         QStringLiteral("DAWN"), QStringLiteral("DUSK") };
 }
+
+#include "moc_structure.cpp"

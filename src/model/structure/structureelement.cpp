@@ -119,3 +119,5 @@ void StructureElement::connectGroups()
         m_groupsConnection = connect(owner, &Structure::groupsModelChanged, m_scene,
             [this, owner] { m_scene->verifyGroups(owner->groupsModel()); });
 }
+
+#include "moc_structureelement.cpp"
