@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScreen>
 #include <QSettings>
+#include <QWidget>
+#include <QWindow>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -113,6 +116,19 @@ void Application::postNotification(const QString &title, const QString &text)
     notification->setText(text);
     notification->setAutoClose(false);
     notification->setActive(true);
+}
+
+QScreen *Application::windowScreen(QObject *window)
+{
+    if (window == nullptr)
+        return nullptr;
+    if (auto *qwindow = qobject_cast<QWindow *>(window))
+        return qwindow->screen();
+    if (auto *widget = qobject_cast<QWidget *>(window))
+        return widget->window()->screen();
+    if (auto *item = qobject_cast<QQuickItem *>(window))
+        return item->window() != nullptr ? item->window()->screen() : nullptr;
+    return nullptr;
 }
 
 bool Application::hasActiveFocus(QQuickWindow *window, QQuickItem *item)

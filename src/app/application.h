@@ -7,6 +7,7 @@
 class ErrorReport;
 class ProgressReport;
 class QSettings;
+class QScreen;
 class QQuickItem;
 class QQuickWindow;
 Q_MOC_INCLUDE(<QQuickItem>)
@@ -56,6 +57,10 @@ public:
     // when the path does not exist or could not be shown. Failures to start the file manager
     // go to the error report.
     void revealFileOnDesktop(const QString &path);
+
+    // The screen of a window, of a widget's window or of a Quick item's window; null when
+    // the object is none of these or has no screen yet.
+    static QScreen *windowScreen(QObject *window);
 
     // True when the window's active focus item is item or lies inside it.
     Q_INVOKABLE static bool hasActiveFocus(QQuickWindow *window, QQuickItem *item);

@@ -1,9 +1,12 @@
 #include "formatting/sceneelementformat.h"
 
 #include "formatting/screenplayformat.h"
+#include "formatting/screenplayformat_p.h"
 #include "formatting/screenplaypagelayout.h"
+#include "languages/languageengine.h"
 
-#include <QFontMetricsF>
+#include <QFontMetrics>
+#include <QJsonObject>
 #include <QMetaEnum>
 
 namespace {
@@ -20,18 +23,31 @@ SceneElementFormat::SceneElementFormat(SceneElement::Type type, ScreenplayFormat
     , m_elementType(type)
     , m_format(format)
 {
-    connect(this, &SceneElementFormat::elementFormatChanged, this, [this] {
-        markAsModified();
-        m_cachedBlockWidth = -1.0;
-        m_cachedCharWidth = -1.0;
-    });
+    connect(
+        this, &SceneElementFormat::elementFormatChanged, this,
+        [this] {
+            markAsModified();
+            m_cachedBlockWidth = -1.0;
+            m_cachedCharWidth = -1.0;
+        },
+        Qt::DirectConnection);
+    connect(this, &SceneElementFormat::fontChanged, this, &SceneElementFormat::font2Changed);
+    if (m_format != nullptr) {
+        connect(m_format, &ScreenplayFormat::fontPointSizeDeltaChanged, this,
+            &SceneElementFormat::font2Changed);
+        connect(m_format, &ScreenplayFormat::fontPointSizeDeltaChanged, this,
+            &SceneElementFormat::elementFormatChanged);
+    }
 }
 
 SceneElementFormat::~SceneElementFormat() = default;
 
 QFont SceneElementFormat::font() const
 {
-    QFont font = m_format != nullptr ? m_format->defaultFont() : QFont();
+    int code = m_defaultLanguageCode;
+    if (code < 0 && m_format != nullptr)
+        code = m_format->defaultLanguageCode();
+    QFont font = LanguageEngine::languageFont(code);
     if (m_fontBold != Auto)
         font.setWeight(m_fontBold == Set ? QFont::Bold : QFont::Normal);
     if (m_fontItalics != Auto)
@@ -41,6 +57,14 @@ QFont SceneElementFormat::font() const
     if (m_fontPointSize > 0)
         font.setPointSize(m_fontPointSize);
     font.setCapitalization(m_fontCapitalization);
+    return font;
+}
+
+QFont SceneElementFormat::font2() const
+{
+    QFont font = this->font();
+    if (m_format != nullptr && m_format->fontPointSizeDelta() != 0)
+        font.setPointSize(font.pointSize() + m_format->fontPointSizeDelta());
     return font;
 }
 
@@ -142,6 +166,97 @@ void SceneElementFormat::setRightMargin(qreal value)
     assignReal(m_rightMargin, value, 0, 1, &SceneElementFormat::rightMarginChanged);
 }
 
+void SceneElementFormat::setDefaultLanguageCode(int value)
+{
+    if (m_defaultLanguageCode == value)
+        return;
+    m_defaultLanguageCode = value;
+    emit defaultLanguageCodeChanged();
+    emit fontChanged();
+}
+
+void SceneElementFormat::activateDefaultLanguage()
+{
+    int code = m_defaultLanguageCode;
+    if (code < 0 && m_format != nullptr)
+        code = m_format->activeLanguageCode();
+    if (LanguageEngine::activateLanguage(code) && m_format != nullptr)
+        m_format->setActiveLanguageCode(code);
+}
+
+void SceneElementFormat::applyToAll(Properties properties)
+{
+    if (m_format == nullptr)
+        return;
+    for (int type = SceneElement::Min; type <= SceneElement::Max; ++type) {
+        SceneElementFormat *target = m_format->elementFormat(type);
+        if (target == this)
+            continue;
+        if (properties == AllProperties) {
+            for (int group = FontSize; group < AllProperties; ++group)
+                applyGroup(Properties(group), target);
+        } else {
+            applyGroup(properties, target);
+        }
+    }
+}
+
+void SceneElementFormat::applyGroup(Properties group, SceneElementFormat *target) const
+{
+    switch (group) {
+    case FontSize:
+        target->setFontPointSize(font().pointSize());
+        break;
+    case FontStyle:
+        target->setFontBold(m_fontBold);
+        target->setFontItalics(m_fontItalics);
+        target->setFontUnderline(m_fontUnderline);
+        break;
+    case LineHeight:
+        target->setLineHeight(m_lineHeight);
+        break;
+    case LineSpacingBefore:
+        target->setLineSpacingBefore(m_lineSpacingBefore);
+        break;
+    case TextAlignment:
+        target->setTextAlignment(m_textAlignment);
+        break;
+    case TextAndBackgroundColors:
+        target->setTextColor(m_textColor);
+        target->setBackgroundColor(m_backgroundColor);
+        break;
+    case TextIndent:
+        target->setTextIndent(m_textIndent);
+        break;
+    case AllProperties:
+        break;
+    }
+}
+
+void SceneElementFormat::beginTransaction()
+{
+    if (m_inTransaction)
+        return;
+    m_inTransaction = true;
+    emit inTransactionChanged();
+    m_changeCounter = 0;
+    m_transactionConnection = connect(
+        this, &SceneElementFormat::elementFormatChanged, this, [this] { ++m_changeCounter; },
+        Qt::DirectConnection);
+}
+
+void SceneElementFormat::commitTransaction()
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    emit inTransactionChanged();
+    disconnect(m_transactionConnection);
+    if (m_changeCounter > 0)
+        emit elementFormatChanged();
+    m_changeCounter = 0;
+}
+
 QTextBlockFormat SceneElementFormat::createQTextBlockFormat(
     int alignmentOverride, const qreal *pageWidth, bool inDualDialogue)
 {
@@ -150,13 +265,22 @@ QTextBlockFormat SceneElementFormat::createQTextBlockFormat(
         && alignmentOverride == m_cachedBlockAlignment) {
         format = m_cachedBlockFormat;
     } else {
-        // Without a screen there is no zoom: one pixel per layout pixel.
-        const qreal zoom = 1.0;
-        const QFontMetricsF metrics(m_format != nullptr ? m_format->defaultFont() : QFont());
-        ScreenplayPageLayout *layout = m_format != nullptr ? m_format->pageLayout() : nullptr;
-        const qreal width = pageWidth != nullptr ? *pageWidth
-            : layout != nullptr                  ? layout->contentWidth()
-                                                 : 0;
+        const qreal zoom = m_format != nullptr ? m_format->devicePixelRatio() : 1.0;
+        QFont metricsFont;
+        if (m_format != nullptr)
+            metricsFont = m_format->screen() != nullptr ? m_format->defaultFont2()
+                                                        : m_format->defaultFont();
+        const QFontMetrics metrics(metricsFont);
+        qreal width = 0;
+        if (pageWidth != nullptr) {
+            width = *pageWidth;
+        } else if (m_format != nullptr) {
+            // Right after construction the rectangles are still pending; a
+            // block made now would otherwise get no side margins.
+            ScreenplayPageLayout *layout = m_format->pageLayout();
+            layout->evaluateRectsNow();
+            width = layout->contentWidth();
+        }
 
         format.setTopMargin(metrics.lineSpacing() * m_lineSpacingBefore * m_lineHeight);
         format.setLineHeight(m_lineHeight * 100, QTextBlockFormat::ProportionalHeight);
@@ -206,7 +330,7 @@ QTextCharFormat SceneElementFormat::createQTextCharFormat(const qreal *pageWidth
     if (m_cachedCharWidth > 0 && pageWidth != nullptr && *pageWidth == m_cachedCharWidth)
         return m_cachedCharFormat;
 
-    const QFont font = this->font();
+    const QFont font = font2();
     QTextCharFormat format;
     format.setFontFamilies({ font.family() });
     format.setFontStretch(font.stretch());
@@ -248,12 +372,19 @@ void SceneElementFormat::resetToFactoryDefaults()
     setTextColor(Qt::black);
     setBackgroundColor(Qt::transparent);
     setTextAlignment(Qt::AlignLeft);
+    setDefaultLanguageCode(-1);
 }
 
 void SceneElementFormat::serializeToJson(QJsonObject &json)
 {
+    json.insert(QStringLiteral("defaultLanguage"), FormatJson::languageJson(m_defaultLanguageCode));
     json.insert(QStringLiteral("#kind"),
         QString::fromLatin1(QMetaEnum::fromType<SceneElement::Type>().valueToKey(m_elementType)));
+}
+
+void SceneElementFormat::deserializeFromJson(const QJsonObject &json)
+{
+    setDefaultLanguageCode(FormatJson::languageCodeFromJson(json));
 }
 
 #include "moc_sceneelementformat.cpp"

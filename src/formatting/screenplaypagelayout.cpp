@@ -1,16 +1,15 @@
 #include "formatting/screenplaypagelayout.h"
 
-#include "app/application.h"
+#include "core/defaultdpi.h"
+#include "formatting/formattingsettings.h"
+#include "formatting/screenplayfactorydefaults_p.h"
 #include "formatting/screenplayformat.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QPageSize>
-#include <QSettings>
+#include <QPagedPaintDevice>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTimerEvent>
-
-Q_GUI_EXPORT int qt_defaultDpi();
 
 namespace {
 
@@ -27,18 +26,45 @@ bool isZero(qreal value)
     return qAbs(value) < 1e-12;
 }
 
-QSettings settings()
+struct PixelGeometry
 {
-    return QSettings(Application::settingsFilePath(), QSettings::IniFormat);
+    QRectF paper;
+    QRectF paint;
+    QMarginsF margins;
+};
+
+// The page in whole pixels at a resolution. The content area's left edge and
+// width are rounded from inches directly, and the right margin takes the
+// rest: QPageLayout rounds each margin through whole points, which made the
+// content width differ by paper size.
+PixelGeometry pixelGeometry(const QPageSize &pageSize, int resolution)
+{
+    const ScreenplayFactoryDefaults factory;
+    const QSize paper = pageSize.sizePixels(resolution);
+    const int left = qRound(factory.leftEdge * resolution);
+    const int top = qRound(factory.topMargin * resolution);
+    const int bottom = qRound(factory.bottomMargin * resolution);
+    const int width = qRound(factory.contentWidth * resolution);
+    const int right = qMax(paper.width() - left - width, 0);
+
+    PixelGeometry geometry;
+    geometry.paper = QRectF(QPointF(0, 0), QSizeF(paper));
+    geometry.margins = QMarginsF(left, top, right, bottom);
+    geometry.paint = geometry.paper.marginsRemoved(geometry.margins);
+    return geometry;
 }
 
 } // namespace
 
 ScreenplayPageLayout::ScreenplayPageLayout(ScreenplayFormat *format)
     : QObject(format)
+    , m_resolution(Utils::defaultDpi())
     , m_format(format)
     , m_rectTimer(QStringLiteral("Quelda ExecLaterTimer"))
 {
+    if (m_format != nullptr)
+        connect(m_format, &ScreenplayFormat::screenChanged, this,
+            [this] { m_rectTimer.start(0, this); });
     m_rectTimer.start(0, this);
 }
 
@@ -58,7 +84,7 @@ void ScreenplayPageLayout::setCustomResolution(qreal value)
     if (fuzzyEqual(m_customResolution, value))
         return;
     m_customResolution = value;
-    settings().setValue(customResolutionKey, value);
+    FormattingSettings::setValue(customResolutionKey, value);
     emit customResolutionChanged();
     m_rectTimer.start(0, this);
 }
@@ -83,18 +109,18 @@ void ScreenplayPageLayout::timerEvent(QTimerEvent *event)
 
 void ScreenplayPageLayout::evaluateRects()
 {
-    const qreal dpi = qt_defaultDpi();
+    const qreal dpi = Utils::defaultDpi();
     if (!fuzzyEqual(m_defaultResolution, dpi)) {
         m_defaultResolution = dpi;
-        settings().setValue(defaultResolutionKey, dpi);
+        FormattingSettings::setValue(defaultResolutionKey, dpi);
         emit defaultResolutionChanged();
     }
 
     if (isZero(m_customResolution)) {
-        const qreal stored = settings().value(customResolutionKey, 0).toReal();
+        const qreal stored = FormattingSettings::value(customResolutionKey, 0).toReal();
         if (!fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
             m_customResolution = stored;
-            settings().setValue(customResolutionKey, stored);
+            FormattingSettings::setValue(customResolutionKey, stored);
             emit customResolutionChanged();
             m_rectTimer.start(0, this);
         }
@@ -106,17 +132,19 @@ void ScreenplayPageLayout::evaluateRects()
         emit resolutionChanged();
     }
 
+    const ScreenplayFactoryDefaults factory;
     const QPageSize pageSize(m_paperSize == A4 ? QPageSize::A4 : QPageSize::Letter);
     const qreal paperWidth = pageSize.size(QPageSize::Inch).width();
-    const QMarginsF inches(1.5, 0.5, paperWidth - 6.19 - 1.5, 0.5);
+    const QMarginsF inches(factory.leftEdge, factory.topMargin,
+        paperWidth - factory.contentWidth - factory.leftEdge, factory.bottomMargin);
     m_pageLayout = QPageLayout(
         pageSize, QPageLayout::Portrait, inches, QPageLayout::Inch, QMarginsF(0, 0, 0, 0));
     m_pageLayout.setMode(QPageLayout::StandardMode);
 
-    const int r = int(m_resolution);
-    m_paperRect = m_pageLayout.fullRectPixels(r);
-    m_paintRect = m_pageLayout.paintRectPixels(r);
-    m_margins = QMarginsF(m_pageLayout.marginsPixels(r));
+    const PixelGeometry geometry = pixelGeometry(pageSize, int(m_resolution));
+    m_paperRect = geometry.paper;
+    m_paintRect = geometry.paint;
+    m_margins = geometry.margins;
 
     m_headerRect = m_paperRect;
     m_headerRect.setLeft(m_paintRect.left());
@@ -131,19 +159,21 @@ void ScreenplayPageLayout::evaluateRects()
     emit rectsChanged();
 }
 
-void ScreenplayPageLayout::configure(QTextDocument *document) const
+void ScreenplayPageLayout::configure(QTextDocument *document)
 {
     if (document == nullptr)
         return;
-    const int dpi = qt_defaultDpi();
+    evaluateRectsNow();
+    const int dpi = Utils::defaultDpi();
     QSizeF pageSize;
     QMarginsF margins;
     if (fuzzyEqual(m_resolution, dpi)) {
         pageSize = m_paperRect.size();
         margins = m_margins;
     } else {
-        pageSize = m_pageLayout.fullRectPixels(dpi).size();
-        margins = QMarginsF(m_pageLayout.marginsPixels(dpi));
+        const PixelGeometry geometry = pixelGeometry(m_pageLayout.pageSize(), dpi);
+        pageSize = geometry.paper.size();
+        margins = geometry.margins;
     }
     document->setUseDesignMetrics(true);
     document->setPageSize(pageSize);
@@ -153,6 +183,14 @@ void ScreenplayPageLayout::configure(QTextDocument *document) const
     format.setLeftMargin(margins.left());
     format.setRightMargin(margins.right());
     document->rootFrame()->setFrameFormat(format);
+}
+
+void ScreenplayPageLayout::configure(QPagedPaintDevice *device)
+{
+    if (device == nullptr)
+        return;
+    evaluateRectsNow();
+    device->setPageLayout(m_pageLayout);
 }
 
 #include "moc_screenplaypagelayout.cpp"

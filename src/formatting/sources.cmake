@@ -1,6 +1,8 @@
 # Native sources and QML files of src/formatting, relative to src/.
 list(APPEND QUELDA_SOURCES
-    formatting/screenplayformat.h formatting/screenplayformat.cpp
+    formatting/formattingsettings.h formatting/formattingsettings.cpp
+    formatting/screenplayformat.h formatting/screenplayformat_p.h formatting/screenplayformat.cpp
+    formatting/screenplayformatdefaults.cpp
     formatting/sceneelementformat.h formatting/sceneelementformat.cpp
     formatting/screenplaypagelayout.h formatting/screenplaypagelayout.cpp
     formatting/headerfooter.h formatting/headerfooter.cpp

@@ -4,6 +4,7 @@
 #include "languages/transliterationoption.h"
 
 #include <QChar>
+#include <QFont>
 #include <QHash>
 #include <QList>
 #include <QLocale>
@@ -129,6 +130,31 @@ signals:
     void handleLanguageSwitchChanged();
     void scriptFontFamilyChanged(QChar::Script script, const QString &fontFamily);
     void transliterationOptionsUpdated();
+
+public:
+    // Languages as the paragraph formats see them. Until the language models
+    // and the script font table exist, every language is drawn in the
+    // screenplay font (the font system falls back for glyphs it lacks).
+
+    // Registers the resource faces of the screenplay font (Courier Prime
+    // regular, bold, italic, bold italic) with the font database, once per
+    // process. Does nothing until a QGuiApplication exists. Any thread.
+    static void registerScreenplayFonts();
+
+    // The font of a language's script at the screenplay's 12 points; also
+    // for a code that names no language.
+    static QFont languageFont(int languageCode);
+
+    // The QLocale::Language key of the code, such as "English" or "Bangla";
+    // empty when the code names no language.
+    static QString languageName(int languageCode);
+
+    // The application-wide default language: English.
+    static int defaultLanguageCode();
+
+    // Makes the language the one typed in; false, changing nothing, while no
+    // input method serves it.
+    static bool activateLanguage(int languageCode);
 
 private:
     explicit LanguageEngine(QObject *parent = nullptr);

@@ -8,4 +8,5 @@ list(APPEND QUELDA_SOURCES
     languages/scriptboundary.h languages/scriptboundary.cpp
     languages/scripttables.h languages/scripttables.cpp
     languages/transliterationoption.h languages/transliterationoption.cpp
+    languages/languageenginefonts.cpp
 )

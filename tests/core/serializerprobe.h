@@ -2,6 +2,7 @@
 
 #include "core/qobjectserializer.h"
 
+#include <QMetaProperty>
 #include <QColor>
 #include <QDateTime>
 #include <QFont>

@@ -1,0 +1,245 @@
+#include <QtTest>
+
+#include "app/application.h"
+#include "core/defaultdpi.h"
+#include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
+
+#include <QPdfWriter>
+#include <QSettings>
+#include <QTextDocument>
+#include <QTextFrame>
+
+class tst_ScreenplayPageLayout : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void defaultDpi();
+    void emptyUntilEvaluated();
+    void paperSizes_data();
+    void paperSizes();
+    void letterToA4();
+    void headerAndFooter();
+    void customResolution();
+    void customResolutionFromSettings();
+    void configureTextDocument();
+    void configurePrinter();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+void tst_ScreenplayPageLayout::init()
+{
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", m_home->path().toLocal8Bit());
+}
+
+void tst_ScreenplayPageLayout::cleanup()
+{
+    m_home.reset();
+}
+
+void tst_ScreenplayPageLayout::defaultDpi()
+{
+    const int dpi = Utils::defaultDpi();
+    QVERIFY(dpi > 0);
+    QCOMPARE(qreal(dpi), QGuiApplication::primaryScreen()->logicalDotsPerInchY());
+
+    ScreenplayFormat format;
+    QCOMPARE(format.pageLayout()->resolution(), qreal(dpi));
+}
+
+void tst_ScreenplayPageLayout::emptyUntilEvaluated()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    QCOMPARE(layout->format(), &format);
+    QVERIFY(layout->paperRect().isEmpty());
+    QVERIFY(layout->paintRect().isEmpty());
+    QCOMPARE(layout->contentWidth(), 0.0);
+
+    QSignalSpy rects(layout, &ScreenplayPageLayout::rectsChanged);
+    layout->evaluateRectsNow();
+    QCOMPARE(rects.count(), 1);
+    QVERIFY(!layout->paperRect().isEmpty());
+    layout->evaluateRectsNow();
+    QCOMPARE(rects.count(), 1);
+
+    // The event loop evaluates a change once.
+    layout->setPaperSize(ScreenplayPageLayout::Letter);
+    layout->setPaperSize(ScreenplayPageLayout::A4);
+    QTRY_COMPARE(rects.count(), 2);
+    QTest::qWait(20);
+    QCOMPARE(rects.count(), 2);
+}
+
+void tst_ScreenplayPageLayout::paperSizes_data()
+{
+    QTest::addColumn<ScreenplayPageLayout::PaperSize>("paper");
+    QTest::addColumn<qreal>("widthInches");
+
+    QTest::newRow("letter") << ScreenplayPageLayout::Letter << 8.5;
+    QTest::newRow("a4") << ScreenplayPageLayout::A4 << 8.27;
+}
+
+void tst_ScreenplayPageLayout::paperSizes()
+{
+    QFETCH(ScreenplayPageLayout::PaperSize, paper);
+    QFETCH(qreal, widthInches);
+
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->setPaperSize(paper);
+    layout->evaluateRectsNow();
+
+    const qreal dpi = layout->resolution();
+    QVERIFY(qAbs(layout->paperWidth() - widthInches * dpi) <= 1.0);
+    QCOMPARE(layout->property("pageWidth").toReal(), layout->paperWidth());
+    QCOMPARE(layout->contentWidth(), qreal(qRound(6.19 * dpi)));
+    QCOMPARE(layout->property("contentRect").toRectF(), layout->paintRect());
+    QCOMPARE(layout->leftMargin(), qreal(qRound(1.5 * dpi)));
+    QVERIFY(qAbs(layout->topMargin() - 0.5 * dpi) <= 1.0);
+    QVERIFY(qAbs(layout->bottomMargin() - 0.5 * dpi) <= 1.0);
+    QVERIFY(qAbs(layout->rightMargin() - (widthInches - 6.19 - 1.5) * dpi) <= 1.0);
+    QCOMPARE(layout->margins().left(), layout->leftMargin());
+    QCOMPARE(layout->paintRect().left(), layout->leftMargin());
+}
+
+void tst_ScreenplayPageLayout::letterToA4()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->setPaperSize(ScreenplayPageLayout::Letter);
+    layout->evaluateRectsNow();
+    const QRectF letterPaper = layout->paperRect();
+    const QMarginsF letterMargins = layout->margins();
+    const qreal letterContent = layout->contentWidth();
+
+    QSignalSpy paper(layout, &ScreenplayPageLayout::paperSizeChanged);
+    layout->setPaperSize(ScreenplayPageLayout::A4);
+    QCOMPARE(paper.count(), 1);
+    layout->evaluateRectsNow();
+    QVERIFY(layout->paperRect().width() < letterPaper.width());
+    QVERIFY(layout->rightMargin() < letterMargins.right());
+    QCOMPARE(layout->leftMargin(), letterMargins.left());
+    QCOMPARE(layout->contentWidth(), letterContent);
+}
+
+void tst_ScreenplayPageLayout::headerAndFooter()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->evaluateRectsNow();
+
+    const QRectF paper = layout->paperRect();
+    const QRectF paint = layout->paintRect();
+    const QRectF header = layout->headerRect();
+    const QRectF footer = layout->footerRect();
+    QCOMPARE(header.top(), paper.top());
+    QCOMPARE(header.bottom(), paint.top());
+    QCOMPARE(header.left(), paint.left());
+    QCOMPARE(header.right(), paint.right());
+    QCOMPARE(footer.top(), paint.bottom());
+    QCOMPARE(footer.bottom(), paper.bottom());
+    QCOMPARE(footer.width(), paint.width());
+}
+
+void tst_ScreenplayPageLayout::customResolution()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->evaluateRectsNow();
+    const qreal dpi = layout->defaultResolution();
+    QCOMPARE(dpi, qreal(Utils::defaultDpi()));
+    const qreal contentAtDefault = layout->contentWidth();
+
+    QSignalSpy custom(layout, &ScreenplayPageLayout::customResolutionChanged);
+    QSignalSpy resolution(layout, &ScreenplayPageLayout::resolutionChanged);
+    layout->setCustomResolution(2 * dpi);
+    layout->setCustomResolution(2 * dpi);
+    QCOMPARE(custom.count(), 1);
+    layout->evaluateRectsNow();
+    QCOMPARE(resolution.count(), 1);
+    QCOMPARE(layout->resolution(), 2 * dpi);
+    QVERIFY(qAbs(layout->contentWidth() - 2 * contentAtDefault) <= 2.0);
+
+    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 2 * dpi);
+    QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(), dpi);
+
+    // Zero means none: back to the default DPI.
+    layout->setCustomResolution(0);
+    layout->evaluateRectsNow();
+    QCOMPARE(layout->resolution(), dpi);
+    QCOMPARE(layout->contentWidth(), contentAtDefault);
+}
+
+void tst_ScreenplayPageLayout::customResolutionFromSettings()
+{
+    {
+        QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+        settings.setValue("ScreenplayPageLayout/customResolution", 150.0);
+    }
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    QSignalSpy custom(layout, &ScreenplayPageLayout::customResolutionChanged);
+    layout->evaluateRectsNow();
+    QCOMPARE(custom.count(), 1);
+    QCOMPARE(layout->customResolution(), 150.0);
+    QCOMPARE(layout->resolution(), 150.0);
+}
+
+void tst_ScreenplayPageLayout::configureTextDocument()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->setPaperSize(ScreenplayPageLayout::Letter);
+
+    // Pending rectangles are applied before the document is configured.
+    QTextDocument document;
+    layout->configure(&document);
+    const QSizeF atDefault = document.pageSize();
+    QCOMPARE(atDefault, layout->paperRect().size());
+    QVERIFY(document.useDesignMetrics());
+    const QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    QCOMPARE(frame.leftMargin(), layout->leftMargin());
+    QCOMPARE(frame.rightMargin(), layout->rightMargin());
+    QCOMPARE(frame.topMargin(), layout->topMargin());
+    QCOMPARE(frame.bottomMargin(), layout->bottomMargin());
+
+    // A custom resolution leaves text documents at the default DPI.
+    layout->setCustomResolution(3 * layout->defaultResolution());
+    layout->evaluateRectsNow();
+    QTextDocument custom;
+    layout->configure(&custom);
+    QCOMPARE(custom.pageSize(), atDefault);
+    QCOMPARE(custom.rootFrame()->frameFormat().leftMargin(), frame.leftMargin());
+}
+
+void tst_ScreenplayPageLayout::configurePrinter()
+{
+    ScreenplayFormat format;
+    ScreenplayPageLayout *layout = format.pageLayout();
+    layout->setPaperSize(ScreenplayPageLayout::A4);
+
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    layout->configure(&writer);
+    const QPageLayout pageLayout = writer.pageLayout();
+    QCOMPARE(pageLayout.pageSize().id(), QPageSize::A4);
+    QCOMPARE(pageLayout.orientation(), QPageLayout::Portrait);
+    const QMarginsF margins = pageLayout.margins(QPageLayout::Inch);
+    QVERIFY(qAbs(margins.left() - 1.5) < 0.01);
+    QVERIFY(qAbs(margins.top() - 0.5) < 0.01);
+    QVERIFY(qAbs(margins.right() - (8.27 - 6.19 - 1.5)) < 0.01);
+}
+
+QTEST_MAIN(tst_ScreenplayPageLayout)
+#include "tst_screenplaypagelayout.moc"
