@@ -507,20 +507,21 @@ void tst_Scene::undoCapture()
     scene->heading()->setLocation(QStringLiteral("Attic"));
     SceneElement *added = scene->appendElement(QStringLiteral("Added"), SceneElement::Shot);
     const QString addedId = added->id();
-    const int commandsInside = stack->count();
     scene->endUndoCapture();
     QCOMPARE(captureSpy.count(), 2);
     QVERIFY(!scene->isInUndoCapture());
-    QCOMPARE(stack->count(), commandsInside + 1);
-    QCOMPARE(stack->command(stack->count() - 1)->id(), int(SceneUndoCommand::Id));
-    QCOMPARE(stack->command(stack->count() - 1)->text(), QStringLiteral("Scene Capture"));
+    // The capture is the one undo step of everything done inside it.
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->id(), int(SceneUndoCommand::Id));
+    QCOMPARE(stack->command(0)->text(), QStringLiteral("Scene Capture"));
 
-    // Undoing the capture restores the scene as it was when the capture began.
+    // Undoing the capture restores the scene as it was when the capture began,
+    // down to the heading's default location in its original case.
     stack->undo();
     QCOMPARE(scene->elementCount(), 2);
     QCOMPARE(scene->elementAt(0), first);
     QCOMPARE(first->text(), QStringLiteral("Before"));
-    QCOMPARE(scene->heading()->location(), QStringLiteral("SOMEWHERE"));
+    QCOMPARE(scene->heading()->location(), QStringLiteral("Somewhere"));
     stack->redo();
     QCOMPARE(scene->elementCount(), 3);
     QCOMPARE(first->text(), QStringLiteral("After"));

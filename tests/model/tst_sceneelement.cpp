@@ -4,6 +4,8 @@
 
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneelementundocommands.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/sceneundocommand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -57,6 +59,13 @@ private slots:
     void formattedText();
     void polishText_data();
     void polishText();
+    void polishTextNeedsScene();
+    void polishTextContinuesPreviousScene();
+    void polishTextRecordsOtherChanges();
+    void scenePolishIsOneUndoStep();
+    void capitalizeSentences_data();
+    void capitalizeSentences();
+    void sceneCapitalizationIsOneUndoStep();
     void autoCapitalizePositions_data();
     void autoCapitalizePositions();
 };
@@ -488,20 +497,37 @@ void tst_SceneElement::polishText_data()
     const int character = SceneElement::Character;
     QTest::newRow("extension spaced") << QStringList() << character << "john(v.o.)"
                                       << "JOHN (V.O.)";
+    QTest::newRow("extension closed") << QStringList() << character << "  john   (v.o. "
+                                      << "JOHN (V.O.)";
     QTest::newRow("same speaker continues") << QStringList { "JOHN" } << character << "john"
                                             << "JOHN (CONT'D)";
+    QTest::newRow("same speaker keeps extension")
+        << QStringList { "JOHN (V.O.)" } << character << "john (o.s.)"
+        << "JOHN (O.S.)";
+    QTest::newRow("nearest speaker counts")
+        << QStringList { "JOHN", "MARY" } << character << "john (cont'd)"
+        << "JOHN";
     QTest::newRow("other speaker drops mark")
         << QStringList { "MARY" } << character << "JOHN (CONT'D)"
         << "JOHN";
     QTest::newRow("other speaker keeps extension")
         << QStringList { "MARY" } << character << "JOHN (V.O., CONT'D)"
-        << "JOHN (V.O.,)";
+        << "JOHN (V.O.)";
+    QTest::newRow("mark before extension")
+        << QStringList { "MARY" } << character << "john (cont'd, v.o.)"
+        << "JOHN (V.O.)";
+    QTest::newRow("mark between extensions")
+        << QStringList() << character << "JOHN (V.O., CONT'D, O.S.)"
+        << "JOHN (V.O., O.S.)";
     QTest::newRow("shot") << QStringList() << int(SceneElement::Shot) << "close on hands"
                           << "CLOSE ON HANDS:";
     QTest::newRow("transition") << QStringList() << int(SceneElement::Transition) << "cut to:"
                                 << "CUT TO:";
     QTest::newRow("parenthetical") << QStringList() << int(SceneElement::Parenthetical) << "beat"
                                    << "(beat)";
+    QTest::newRow("parenthetical half open")
+        << QStringList() << int(SceneElement::Parenthetical) << "beat)"
+        << "(beat)";
 }
 
 void tst_SceneElement::polishText()
@@ -526,24 +552,204 @@ void tst_SceneElement::polishText()
     QVERIFY(!element->polishText(nullptr));
 }
 
+void tst_SceneElement::polishTextNeedsScene()
+{
+    SceneElement element;
+    element.setType(SceneElement::Shot);
+    element.setText(QStringLiteral("wide"));
+    QVERIFY(!element.polishText(nullptr));
+    QCOMPARE(element.text(), QStringLiteral("wide"));
+}
+
+void tst_SceneElement::polishTextContinuesPreviousScene()
+{
+    Scene *previous = sceneInDocument();
+    previous->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    previous->appendElement(QStringLiteral("Wait."), SceneElement::Dialogue);
+    previous->appendElement(QStringLiteral("He leaves."));
+
+    Scene *scene = sceneInDocument();
+    SceneElement *cue = scene->appendElement(QStringLiteral("john"), SceneElement::Character);
+
+    // With its heading shown the scene starts afresh.
+    QVERIFY(cue->polishText(previous));
+    QCOMPARE(cue->text(), QStringLiteral("JOHN"));
+
+    scene->heading()->setEnabled(false);
+    QVERIFY(cue->polishText(previous));
+    QCOMPARE(cue->text(), QStringLiteral("JOHN (CONT'D)"));
+
+    // Without the previous scene there is nobody to continue.
+    cue->setText(QStringLiteral("JOHN (CONT'D)"));
+    QVERIFY(cue->polishText(nullptr));
+    QCOMPARE(cue->text(), QStringLiteral("JOHN"));
+}
+
+void tst_SceneElement::polishTextRecordsOtherChanges()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *element = scene->appendElement(QStringLiteral("close on hands"));
+    stack->clear();
+
+    // One operation: a type change (recorded) and the polish (not recorded).
+    element->setType(SceneElement::Shot);
+    QVERIFY(element->polishText(nullptr));
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->id(), int(SceneElementTypeUndoCommand::Id));
+    QVERIFY(SceneElementTextUndoCommand::enabled);
+
+    // Text commands are back afterwards.
+    element->setText(QStringLiteral("WIDE:"));
+    QCOMPARE(stack->count(), 2);
+}
+
+void tst_SceneElement::scenePolishIsOneUndoStep()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *cue = scene->appendElement(QStringLiteral("john(v.o.)"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Hi."), SceneElement::Dialogue);
+    SceneElement *shot = scene->appendElement(QStringLiteral("wide"), SceneElement::Shot);
+    stack->clear();
+    const QByteArray before = scene->toByteArray();
+
+    QSignalSpy textSpy(shot, &SceneElement::textChanged);
+    QVERIFY(scene->polishText());
+    QCOMPARE(cue->text(), QStringLiteral("JOHN (V.O.)"));
+    QCOMPARE(shot->text(), QStringLiteral("WIDE:"));
+    QCOMPARE(textSpy.count(), 1);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(stack->command(0)->id(), int(SceneUndoCommand::Id));
+    const QByteArray after = scene->toByteArray();
+
+    stack->undo();
+    QCOMPARE(scene->toByteArray(), before);
+    QCOMPARE(cue->text(), QStringLiteral("john(v.o.)"));
+    stack->redo();
+    QCOMPARE(scene->toByteArray(), after);
+
+    // Nothing left to polish: no undo step.
+    QVERIFY(!scene->polishText());
+    QCOMPARE(stack->count(), 1);
+}
+
+void tst_SceneElement::capitalizeSentences_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("capitalized");
+
+    QTest::newRow("dialogue") << int(SceneElement::Dialogue) << "yes. and i know."
+                              << "Yes. And I know.";
+    QTest::newRow("action") << int(SceneElement::Action) << "what? no! fine"
+                            << "What? No! Fine";
+    QTest::newRow("character") << int(SceneElement::Character) << "yes. and i know."
+                               << "yes. and i know.";
+    QTest::newRow("already capitalised") << int(SceneElement::Action) << "Done. Gone."
+                                         << "Done. Gone.";
+}
+
+void tst_SceneElement::capitalizeSentences()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(QString, capitalized);
+
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *element = scene->appendElement(text, type);
+    stack->clear();
+    processEvents();
+    const int modified = element->modificationCounter();
+    QSignalSpy textSpy(element, &SceneElement::textChanged);
+    QSignalSpy reportSpy(scene, &Scene::sceneElementChanged);
+
+    const bool changes = capitalized != text;
+    QCOMPARE(element->capitalizeSentences(), changes);
+    QCOMPARE(element->text(), capitalized);
+    if (!changes) {
+        QCOMPARE(textSpy.count(), 0);
+        QCOMPARE(stack->count(), 0);
+        return;
+    }
+
+    // Changed through the setter: editors hear of it, the document counts
+    // it, and it is one undo step.
+    QCOMPARE(textSpy.count(), 1);
+    QVERIFY(element->modificationCounter() > modified);
+    processEvents();
+    QCOMPARE(reportSpy.count(), 1);
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    QCOMPARE(element->text(), text);
+    stack->redo();
+    QCOMPARE(element->text(), capitalized);
+}
+
+void tst_SceneElement::sceneCapitalizationIsOneUndoStep()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *first = scene->appendElement(QStringLiteral("one. two."));
+    SceneElement *second = scene->appendElement(QStringLiteral("three."), SceneElement::Dialogue);
+    stack->clear();
+
+    QVERIFY(scene->capitalizeSentences());
+    QCOMPARE(first->text(), QStringLiteral("One. Two."));
+    QCOMPARE(second->text(), QStringLiteral("Three."));
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    QCOMPARE(first->text(), QStringLiteral("one. two."));
+    QCOMPARE(second->text(), QStringLiteral("three."));
+    stack->redo();
+    QCOMPARE(first->text(), QStringLiteral("One. Two."));
+    QVERIFY(!scene->capitalizeSentences());
+    QCOMPARE(stack->count(), 1);
+}
+
 void tst_SceneElement::autoCapitalizePositions_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("exceptions");
+    QTest::addColumn<QStringList>("characters");
     QTest::addColumn<QList<int>>("positions");
 
+    const QStringList none;
     QTest::newRow("exception after full stop")
-        << "hello. mr. smith is here" << QStringList { "Mr." } << QList<int> { 0, 7 };
-    QTest::newRow("ellipsis") << "wait... what" << QStringList() << QList<int> { 0 };
-    QTest::newRow("pronoun being typed") << "And i" << QStringList() << QList<int>();
-    QTest::newRow("pronoun") << "And i know" << QStringList() << QList<int> { 4 };
+        << "hello. mr. smith is here" << QStringList { "Mr." } << none << QList<int> { 0, 7 };
+    QTest::newRow("other exception")
+        << "hello. mr. smith" << QStringList { "Dr." } << none << QList<int> { 0, 7, 11 };
+    QTest::newRow("no exceptions") << "hello. mr. smith" << none << none << QList<int> { 0, 7, 11 };
+    QTest::newRow("exception being typed")
+        << "see e.g. this" << QStringList { "e.g." } << none << QList<int> { 0 };
+    QTest::newRow("abbreviation without exception")
+        << "see e.g. this" << none << none << QList<int> { 0, 6, 9 };
+    QTest::newRow("ellipsis") << "wait... what" << none << none << QList<int> { 0 };
+    QTest::newRow("question and exclamation")
+        << "what? no! yes" << none << none << QList<int> { 0, 6, 10 };
+    QTest::newRow("pronoun being typed") << "And i" << none << none << QList<int>();
+    QTest::newRow("pronoun") << "And i know" << none << none << QList<int> { 4 };
+    QTest::newRow("sentence and pronoun") << "and i know" << none << none << QList<int> { 0, 4 };
+    QTest::newRow("character name")
+        << "Then john's coat, then john" << none << QStringList { "JOHN" } << QList<int> { 5 };
+    QTest::newRow("capital name") << "Then John waits" << none << QStringList { "JOHN" }
+                                  << QList<int>();
 }
 
 void tst_SceneElement::autoCapitalizePositions()
 {
     QFETCH(QString, text);
     QFETCH(QStringList, exceptions);
+    QFETCH(QStringList, characters);
     QFETCH(QList<int>, positions);
+
+    if (!characters.isEmpty()) {
+        Scene *scene = sceneInDocument();
+        for (const QString &name : characters)
+            scene->appendElement(name, SceneElement::Character);
+        QCOMPARE(QueldaDocument::instance()->structure()->characterNames(), characters);
+    }
 
     SceneElement element;
     element.setText(text);

@@ -114,9 +114,9 @@ void tst_SceneHeading::settersNormalize()
     QCOMPARE(locationSpy.count(), 1);
     QCOMPARE(stack->count(), 1);
 
-    // Undo writes through the setters, which upper-case.
+    // Undo restores the texts as they were stored, mixed-case default included.
     stack->undo();
-    QCOMPARE(heading->location(), QStringLiteral("SOMEWHERE"));
+    QCOMPARE(heading->location(), QStringLiteral("Somewhere"));
     stack->redo();
     QCOMPARE(heading->location(), QStringLiteral("JOHN'S HOUSE"));
 }
@@ -211,7 +211,7 @@ void tst_SceneHeading::parseFromLeavesOneCommand()
     QCOMPARE(stack->command(0)->id(), int(SceneHeadingUndoCommand::Id));
 
     stack->undo();
-    QCOMPARE(heading->displayText(), QStringLiteral("EXT. SOMEWHERE - DAY"));
+    QCOMPARE(heading->displayText(), QStringLiteral("EXT. Somewhere - DAY"));
     stack->redo();
     QCOMPARE(heading->text(), QStringLiteral("INT. HOUSE - NIGHT"));
 
@@ -280,7 +280,7 @@ void tst_SceneHeading::editsOfTwoScenesStaySeparate()
     QCOMPARE(stack->count(), 2);
 
     stack->undo();
-    QCOMPARE(second->heading()->location(), QStringLiteral("SOMEWHERE"));
+    QCOMPARE(second->heading()->location(), QStringLiteral("Somewhere"));
     QCOMPARE(first->heading()->location(), QStringLiteral("KITCHEN"));
 }
 

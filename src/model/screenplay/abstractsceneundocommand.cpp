@@ -7,7 +7,11 @@
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
+#include <QDateTime>
+
 AbstractSceneUndoCommand *AbstractSceneUndoCommand::current = nullptr;
+AbstractSceneUndoCommand::Clock AbstractSceneUndoCommand::clock
+    = &QDateTime::currentMSecsSinceEpoch;
 
 AbstractSceneUndoCommand::AbstractSceneUndoCommand(Scene *scene)
     : m_scene(scene)
@@ -58,6 +62,12 @@ void AbstractSceneUndoCommand::makeSceneCurrent()
         structure->setCurrentElementIndex(index);
 }
 
+bool AbstractSceneUndoCommand::isCoveredByCapture()
+{
+    Scene *s = scene();
+    return s != nullptr && s->isInUndoCapture();
+}
+
 AbstractSceneUndoCommand::Applying::Applying(AbstractSceneUndoCommand *command)
     : m_previous(AbstractSceneUndoCommand::current)
 {
@@ -90,11 +100,16 @@ AbstractSceneElementUndoCommand::~AbstractSceneElementUndoCommand() = default;
 
 SceneElement *AbstractSceneElementUndoCommand::element()
 {
+    // A paragraph outside any scene is in no document: nothing to undo.
+    if (m_sceneId.isEmpty()) {
+        setObsolete(true);
+        return nullptr;
+    }
     // A paragraph that left its scene lingers until its deferred deletion;
     // the paragraph that stands in its place has its id.
     if (!m_element.isNull()) {
         Scene *owner = m_element->scene();
-        if (m_sceneId.isEmpty() || (owner != nullptr && owner->indexOfElement(m_element) >= 0))
+        if (owner != nullptr && owner->indexOfElement(m_element) >= 0)
             return m_element;
         m_element = nullptr;
     }
@@ -106,6 +121,14 @@ SceneElement *AbstractSceneElementUndoCommand::element()
     }
     m_element = found;
     return found;
+}
+
+SceneElement *AbstractSceneElementUndoCommand::paragraphInScene()
+{
+    // element() may find the scene again by id, so it is asked first.
+    SceneElement *e = element();
+    Scene *s = e != nullptr ? scene() : nullptr;
+    return s != nullptr && e->scene() == s ? e : nullptr;
 }
 
 SceneElementState SceneElementState::capture(SceneElement *element)

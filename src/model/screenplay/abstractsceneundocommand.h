@@ -28,12 +28,22 @@ public:
     // and the command is not obsolete; deletes it otherwise.
     static void pushOrDelete(QUndoCommand *command, bool allowed);
 
+    // Milliseconds since the epoch at which commands take their time; the
+    // merge windows of text and whole-scene commands are measured with it.
+    // Replaceable so that those windows can be tested without waiting.
+    using Clock = qint64 (*)();
+    static Clock clock;
+
     QString sceneId() const { return m_sceneId; }
 
 protected:
     Scene *scene();
     // Moves the structure's current card to the scene's card.
     void makeSceneCurrent();
+    // True when the scene has an open undo capture, whose whole-scene
+    // command records this change as well; the capture is then the only
+    // undo step, so the command drops itself at its first redo.
+    bool isCoveredByCapture();
 
     // Sets current to this command for the lifetime of the object.
     class Applying
@@ -63,6 +73,8 @@ public:
 
 protected:
     SceneElement *element();
+    // The paragraph when it is found and belongs to the command's scene.
+    SceneElement *paragraphInScene();
 
     QString m_elementId;
     QPointer<SceneElement> m_element;

@@ -563,9 +563,16 @@ void Scene::updateSummary()
 
 bool Scene::polishText(Scene *previousScene)
 {
+    // One undo step for the whole scene; the paragraphs' own polishing
+    // records no text command.
+    const bool capture = !isInUndoCapture();
+    if (capture)
+        beginUndoCapture(false);
     bool changed = false;
     for (SceneElement *element : std::as_const(m_elements))
         changed |= element->polishText(previousScene);
+    if (capture)
+        endUndoCapture();
     if (changed)
         emit sceneRefreshed();
     return changed;
@@ -573,9 +580,14 @@ bool Scene::polishText(Scene *previousScene)
 
 bool Scene::capitalizeSentences()
 {
+    const bool capture = !isInUndoCapture();
+    if (capture)
+        beginUndoCapture(false);
     bool changed = false;
     for (SceneElement *element : std::as_const(m_elements))
         changed |= element->capitalizeSentences();
+    if (capture)
+        endUndoCapture();
     if (changed)
         emit sceneRefreshed();
     return changed;

@@ -252,7 +252,8 @@ public:
     Q_INVOKABLE void beginUndoCapture(bool allowMerging = true);
     Q_INVOKABLE void endUndoCapture();
 
-    // Whole-scene text rules; true when something changed.
+    // Whole-scene text rules, each one undo step (a capture, unless one is
+    // already open); true when something changed.
     Q_INVOKABLE bool polishText(Scene *previousScene = nullptr);
     Q_INVOKABLE bool capitalizeSentences();
 

@@ -3,16 +3,6 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 
-namespace {
-
-// The paragraph when it still belongs to the command's scene, else null.
-SceneElement *inScene(SceneElement *element, Scene *scene)
-{
-    return element != nullptr && scene != nullptr && element->scene() == scene ? element : nullptr;
-}
-
-} // namespace
-
 CreateDualDialogueCommand::CreateDualDialogueCommand(SceneElement *element)
     : AbstractSceneElementUndoCommand(element)
 {
@@ -27,24 +17,24 @@ void CreateDualDialogueCommand::undo()
         setObsolete(true);
         return;
     }
-    SceneElement *e = inScene(element(), m_scene);
-    if (e == nullptr)
-        return;
-    const Applying applying(this);
-    m_scene->dissolveDualDialogue(e);
+    if (SceneElement *e = paragraphInScene()) {
+        const Applying applying(this);
+        e->scene()->dissolveDualDialogue(e);
+    }
 }
 
 void CreateDualDialogueCommand::redo()
 {
     if (!m_initialized) {
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
-    SceneElement *e = inScene(element(), m_scene);
-    if (e == nullptr)
-        return;
-    const Applying applying(this);
-    m_scene->createDualDialogue(e);
+    if (SceneElement *e = paragraphInScene()) {
+        const Applying applying(this);
+        e->scene()->createDualDialogue(e);
+    }
 }
 
 DissolveDualDialogueCommand::DissolveDualDialogueCommand(SceneElement *element)
@@ -61,22 +51,22 @@ void DissolveDualDialogueCommand::undo()
         setObsolete(true);
         return;
     }
-    SceneElement *e = inScene(element(), m_scene);
-    if (e == nullptr)
-        return;
-    const Applying applying(this);
-    m_scene->createDualDialogue(e);
+    if (SceneElement *e = paragraphInScene()) {
+        const Applying applying(this);
+        e->scene()->createDualDialogue(e);
+    }
 }
 
 void DissolveDualDialogueCommand::redo()
 {
     if (!m_initialized) {
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
-    SceneElement *e = inScene(element(), m_scene);
-    if (e == nullptr)
-        return;
-    const Applying applying(this);
-    m_scene->dissolveDualDialogue(e);
+    if (SceneElement *e = paragraphInScene()) {
+        const Applying applying(this);
+        e->scene()->dissolveDualDialogue(e);
+    }
 }

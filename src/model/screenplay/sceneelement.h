@@ -106,7 +106,9 @@ public:
     static QStringList &autoCapitalizeExceptions();
     // Positions whose letters automatic capitalisation turns to capitals.
     QList<int> autoCapitalizePositions(const QStringList &exceptions) const;
-    // Upper-cases those positions in place, without signals or undo.
+    // Upper-cases those positions (with the process-wide exceptions) through
+    // setText, inside an undo capture of the scene unless one is open; true
+    // when any position was found.
     bool capitalizeSentences();
 
     // Drops the change reports not yet delivered to the scene.

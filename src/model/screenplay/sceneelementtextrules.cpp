@@ -22,6 +22,18 @@ QString nameOfCue(const QString &text)
     return (bracket < 0 ? text : text.left(bracket)).trimmed();
 }
 
+QString trimCommas(const QString &text)
+{
+    const auto isTrimmed = [](QChar ch) { return ch == u',' || ch.isSpace(); };
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isTrimmed(text.at(from)))
+        ++from;
+    while (to > from && isTrimmed(text.at(to - 1)))
+        --to;
+    return text.mid(from, to - from);
+}
+
 bool isSentenceEnder(QChar ch)
 {
     return ch == u'.' || ch == u'!' || ch == u'?';
@@ -115,7 +127,10 @@ bool SceneElement::polishText(Scene *previousScene)
                 extension.replace(QStringLiteral(",,"), QStringLiteral(","));
                 extension.replace(QStringLiteral(", ,"), QStringLiteral(","));
             }
-            if (extension.isEmpty() || extension == QStringLiteral(","))
+            // A mark taken from either end of a list leaves its comma behind:
+            // "V.O., CONT'D" must give "V.O.", not "V.O.,".
+            extension = trimCommas(extension);
+            if (extension.isEmpty())
                 text = name;
             else
                 text = name + QStringLiteral(" (") + extension + QStringLiteral(")");
@@ -220,7 +235,21 @@ QList<int> SceneElement::autoCapitalizePositions(const QStringList &exceptions) 
 bool SceneElement::capitalizeSentences()
 {
     const QList<int> positions = autoCapitalizePositions(autoCapitalizeExceptions());
+    if (positions.isEmpty())
+        return false;
+
+    QString text = m_text;
     for (int position : positions)
-        m_text[position] = m_text.at(position).toUpper();
-    return !positions.isEmpty();
+        text[position] = text.at(position).toUpper();
+
+    // Through the setter, so that the document counts the change, editors
+    // follow it and it can be undone. A capture already open on the scene (a
+    // run over the whole scene) covers it.
+    const bool capture = m_scene != nullptr && !m_scene->isInUndoCapture();
+    if (capture)
+        m_scene->beginUndoCapture(false);
+    setText(text);
+    if (capture)
+        m_scene->endUndoCapture();
+    return true;
 }

@@ -4,8 +4,6 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 
-#include <QDateTime>
-
 // Type
 
 SceneElementTypeUndoCommand::SceneElementTypeUndoCommand(SceneElement *element)
@@ -39,6 +37,8 @@ void SceneElementTypeUndoCommand::redo()
         m_elementId = e->id();
         m_new = e->type();
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     apply(m_new);
@@ -46,7 +46,7 @@ void SceneElementTypeUndoCommand::redo()
 
 bool SceneElementTypeUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
+    if (other->id() != id() || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneElementTypeUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -98,6 +98,8 @@ void SceneElementAlignmentUndoCommand::redo()
         m_elementId = e->id();
         m_new = int(e->alignment());
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     apply(m_new);
@@ -105,7 +107,7 @@ void SceneElementAlignmentUndoCommand::redo()
 
 bool SceneElementAlignmentUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
+    if (other->id() != id() || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneElementAlignmentUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -157,6 +159,8 @@ void SceneElementTextFormatsUndoCommand::redo()
         m_elementId = e->id();
         m_new = e->textFormats();
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     apply(m_new);
@@ -164,7 +168,7 @@ void SceneElementTextFormatsUndoCommand::redo()
 
 bool SceneElementTextFormatsUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id())
+    if (other->id() != id() || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneElementTextFormatsUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -194,7 +198,7 @@ SceneElementTextUndoCommand::SceneElementTextUndoCommand(SceneElement *element)
     if (enabled && s != nullptr && s->isUndoRedoEnabled() && !s->isInUndoCapture()) {
         m_oldText = element->text();
         m_cursorBefore = s->cursorPosition();
-        m_time = QDateTime::currentMSecsSinceEpoch();
+        m_time = clock();
     } else {
         setObsolete(true);
     }
@@ -241,7 +245,7 @@ void SceneElementTextUndoCommand::redo()
 
 bool SceneElementTextUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != Id)
+    if (other->id() != Id || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneElementTextUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -328,6 +332,8 @@ void SceneInsertElementUndoCommand::redo()
 {
     if (!m_initialized) {
         m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     insertElement();
@@ -356,6 +362,8 @@ void SceneRemoveElementUndoCommand::redo()
     if (!m_initialized) {
         m_initialized = true;
         m_element = nullptr;
+        if (isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     removeElement();

@@ -87,6 +87,20 @@ void SceneHeading::setLocationDirectly(const QString &value)
     emit locationChanged();
 }
 
+void SceneHeading::restoreTexts(
+    const QString &locationType, const QString &location, const QString &moment)
+{
+    if (m_locationType != locationType) {
+        m_locationType = locationType;
+        emit locationTypeChanged();
+    }
+    setLocationDirectly(location);
+    if (m_moment != moment) {
+        m_moment = moment;
+        emit momentChanged();
+    }
+}
+
 QString SceneHeading::toString(int form) const
 {
     if (!m_enabled)

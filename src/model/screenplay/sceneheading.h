@@ -86,10 +86,15 @@ protected:
 
 private:
     friend class Scene;
+    friend class SceneHeadingUndoCommand;
 
     template <typename Store> void record(Store store);
     // Stores a location without undo and announces it (character renames).
     void setLocationDirectly(const QString &value);
+    // Stores the three texts exactly as given, without undo, announcing each
+    // that changes (undo and snapshot restores: the mixed-case default
+    // location survives).
+    void restoreTexts(const QString &locationType, const QString &location, const QString &moment);
 
     bool m_enabled = true;
     Scene *m_scene = nullptr;

@@ -43,6 +43,10 @@ void SceneHeadingUndoCommand::redo()
     if (!m_initialized) {
         m_new = capture(s->heading());
         m_initialized = true;
+        // A capture's snapshots hold the heading's texts but not whether it
+        // is shown, so only a change of that outlives an open capture.
+        if (m_new.enabled == m_old.enabled && isCoveredByCapture())
+            setObsolete(true);
         return;
     }
     apply(m_new);
@@ -50,7 +54,7 @@ void SceneHeadingUndoCommand::redo()
 
 bool SceneHeadingUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != Id)
+    if (other->id() != Id || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneHeadingUndoCommand *>(other);
     if (o->m_sceneId != m_sceneId)
@@ -64,8 +68,8 @@ void SceneHeadingUndoCommand::apply(const State &state)
     const Applying applying(this);
     SceneHeading *heading = scene()->heading();
     heading->setEnabled(state.enabled);
-    heading->setMoment(state.moment);
-    heading->setLocation(state.location);
-    heading->setLocationType(state.locationType);
+    // The recorded texts as they were stored: the writers would upper-case
+    // the mixed-case default location.
+    heading->restoreTexts(state.locationType, state.location, state.moment);
     makeSceneCurrent();
 }

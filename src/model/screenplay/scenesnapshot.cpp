@@ -12,7 +12,6 @@
 #include <QDataStream>
 #include <QScopeGuard>
 #include <QTextCharFormat>
-#include <QUuid>
 
 namespace {
 
@@ -26,31 +25,110 @@ struct ParagraphRecord
     bool dualDialogueStart = false;
 };
 
+struct SnapshotData
+{
+    QString sceneId;
+    QString synopsis;
+    QColor color;
+    qint32 cursorPosition = -1;
+    QString locationType;
+    QString location;
+    QString moment;
+    QList<ParagraphRecord> records;
+};
+
+// Container sizes as Qt writes them: a quint32, or this marker followed by a
+// qint64 for sizes that do not fit below it.
+constexpr quint32 ExtendedSizeMarker = 0xFFFFFFFE;
+constexpr quint32 NullSizeMarker = 0xFFFFFFFF;
+
+// The fewest bytes a paragraph record and a format range can take; counts
+// that promise more than the data holds come from damaged data.
+constexpr qint64 MinimumRecordSize = 4 + 4 + 4 + 4 + 4 + 1;
+constexpr qint64 MinimumRangeSize = 4 + 4 + 4 + 4;
+
+void writeSize(QDataStream &stream, qint64 size)
+{
+    if (size < qint64(ExtendedSizeMarker)) {
+        stream << quint32(size);
+    } else {
+        stream << ExtendedSizeMarker << size;
+    }
+}
+
+qint64 readSize(QDataStream &stream)
+{
+    quint32 size = 0;
+    stream >> size;
+    if (size == NullSizeMarker)
+        return -1;
+    if (size != ExtendedSizeMarker)
+        return qint64(size);
+    qint64 extended = -1;
+    stream >> extended;
+    return extended;
+}
+
+qint64 bytesLeft(const QDataStream &stream)
+{
+    return stream.device() != nullptr ? stream.device()->bytesAvailable() : 0;
+}
+
 void writeFormats(QDataStream &stream, const QList<QTextLayout::FormatRange> &formats)
 {
-    stream << quint32(formats.size());
+    writeSize(stream, formats.size());
     for (const QTextLayout::FormatRange &range : formats)
         stream << qint32(range.start) << qint32(range.length) << range.format;
 }
 
-QList<QTextLayout::FormatRange> readFormats(QDataStream &stream)
+bool readFormats(QDataStream &stream, QList<QTextLayout::FormatRange> &formats)
 {
-    quint32 count = 0;
-    stream >> count;
-    QList<QTextLayout::FormatRange> formats;
-    for (quint32 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
-        qint32 start = 0, length = 0;
+    const qint64 count = readSize(stream);
+    if (stream.status() != QDataStream::Ok || count < 0
+        || count > bytesLeft(stream) / MinimumRangeSize)
+        return false;
+    for (qint64 i = 0; i < count; ++i) {
+        qint32 start = 0;
+        qint32 length = 0;
         QTextCharFormat format;
         stream >> start >> length >> format;
         if (stream.status() != QDataStream::Ok)
-            break;
+            return false;
         QTextLayout::FormatRange range;
         range.start = start;
         range.length = length;
         range.format = format;
         formats.append(range);
     }
-    return formats;
+    return true;
+}
+
+// Reads a whole snapshot; false when it is short, damaged or has bytes left
+// over, so that nothing is applied from it.
+bool readSnapshot(const QByteArray &bytes, SnapshotData &data)
+{
+    QDataStream stream(bytes);
+    stream >> data.sceneId >> data.synopsis >> data.color >> data.cursorPosition;
+    stream >> data.locationType >> data.location >> data.moment;
+
+    qint64 count = -1;
+    stream >> count;
+    if (stream.status() != QDataStream::Ok || count < 0
+        || count > bytesLeft(stream) / MinimumRecordSize)
+        return false;
+
+    for (qint64 i = 0; i < count; ++i) {
+        ParagraphRecord record;
+        stream >> record.id >> record.type >> record.alignment >> record.text;
+        if (stream.status() != QDataStream::Ok || !readFormats(stream, record.formats))
+            return false;
+        stream >> record.dualDialogueStart;
+        if (stream.status() != QDataStream::Ok || record.type < SceneElement::Min
+            || record.type > SceneElement::Max)
+            return false;
+        data.records.append(record);
+    }
+    return stream.status() == QDataStream::Ok && stream.atEnd();
 }
 
 } // namespace
@@ -78,69 +156,59 @@ QByteArray Scene::toByteArray() const
 
 bool Scene::resetFromByteArray(const QByteArray &snapshot)
 {
+    // The whole snapshot is read and checked before anything changes: a
+    // damaged one must not empty or garble the scene.
+    SnapshotData data;
+    if (!readSnapshot(snapshot, data))
+        return false;
+    if (!m_id.isEmpty() && m_id != data.sceneId)
+        return false;
+
     const bool savedUndo = m_undoRedoEnabled;
     m_undoRedoEnabled = false;
     const auto restore = qScopeGuard([&] { m_undoRedoEnabled = savedUndo; });
 
-    QDataStream stream(snapshot);
-
-    QString sceneId;
-    stream >> sceneId;
     if (m_id.isEmpty())
-        setId(sceneId);
-    else if (m_id != sceneId)
-        return false;
+        setId(data.sceneId);
 
     emit sceneAboutToReset();
 
-    QString synopsis;
-    stream >> synopsis;
-    setSynopsis(synopsis);
+    setSynopsis(data.synopsis);
+    setColor(data.color);
+    // As stored, not through the upper-casing writers, so that a restore
+    // gives back exactly what was captured.
+    m_heading->restoreTexts(data.locationType, data.location, data.moment);
 
-    QColor color;
-    stream >> color;
-    setColor(color);
-
-    qint32 cursorPosition = -1;
-    stream >> cursorPosition;
-
-    QString text;
-    stream >> text;
-    m_heading->setLocationType(text);
-    stream >> text;
-    m_heading->setLocation(text);
-    stream >> text;
-    m_heading->setMoment(text);
-
-    qint64 count = 0;
-    stream >> count;
-    QList<ParagraphRecord> records;
     QStringList ids;
-    for (qint64 i = 0; i < count && stream.status() == QDataStream::Ok; ++i) {
-        ParagraphRecord record;
-        stream >> record.id >> record.type >> record.alignment >> record.text;
-        record.formats = readFormats(stream);
-        stream >> record.dualDialogueStart;
-        if (stream.status() != QDataStream::Ok)
-            break;
+    ids.reserve(data.records.size());
+    for (const ParagraphRecord &record : std::as_const(data.records))
         ids.append(record.id);
-        records.append(record);
-    }
 
     for (int i = elementCount() - 1; i >= 0; --i) {
         SceneElement *element = m_elements.at(i);
-        const QString id = element->id();
-        if (ids.contains(id))
-            ids.removeOne(id);
-        else
+        if (!ids.removeOne(element->id()))
             removeElement(element);
     }
 
     QList<SceneElement *> dualDialogueStarts;
-    for (int i = 0; i < records.size(); ++i) {
-        const ParagraphRecord &record = records.at(i);
+    for (int i = 0; i < data.records.size(); ++i) {
+        const ParagraphRecord &record = data.records.at(i);
         SceneElement *element = elementAt(i);
-        const bool reuse = element != nullptr && element->id() == record.id;
+        bool reuse = element != nullptr && element->id() == record.id;
+        if (!reuse) {
+            // A surviving paragraph further down moves up to its place, so
+            // that no two paragraphs ever share an id.
+            for (int j = i + 1; j < elementCount(); ++j) {
+                if (m_elements.at(j)->id() != record.id)
+                    continue;
+                beginMoveRows(QModelIndex(), j, j, QModelIndex(), i);
+                m_elements.move(j, i);
+                endMoveRows();
+                element = m_elements.at(i);
+                reuse = true;
+                break;
+            }
+        }
         if (!reuse) {
             element = new SceneElement(this);
             element->setId(record.id);
@@ -157,10 +225,19 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
             dualDialogueStarts.append(element);
     }
 
+    // Pairs that the snapshot does not start go; the others are built again.
+    const QList<SceneDualDialogue *> pairs = m_dualDialogues;
+    for (SceneDualDialogue *dd : pairs) {
+        SceneElement *left = dd->leftCharacter();
+        const bool kept = dd->isValid() && dualDialogueStarts.contains(left)
+            && indexOfElement(dd->rightCharacter()) >= 0;
+        if (!kept && left != nullptr)
+            dissolveDualDialogue(left);
+    }
     for (SceneElement *element : std::as_const(dualDialogueStarts))
         createDualDialogue(element);
 
-    emit sceneReset(cursorPosition, nullptr);
+    emit sceneReset(data.cursorPosition, nullptr);
     return true;
 }
 
@@ -169,6 +246,8 @@ Scene *Scene::fromByteArray(const QByteArray &snapshot)
     QDataStream stream(snapshot);
     QString sceneId;
     stream >> sceneId;
+    if (stream.status() != QDataStream::Ok)
+        return nullptr;
 
     Structure *structure = QueldaDocument::instance()->structure();
     StructureElement *card

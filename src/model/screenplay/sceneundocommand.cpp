@@ -6,7 +6,7 @@
 SceneUndoCommand::SceneUndoCommand(Scene *scene, bool allowMerging, const QString &text)
     : AbstractSceneUndoCommand(scene)
     , m_allowMerging(allowMerging)
-    , m_time(QDateTime::currentDateTime())
+    , m_time(QDateTime::fromMSecsSinceEpoch(clock()))
 {
     if (scene != nullptr && scene->isUndoRedoEnabled() && !scene->isInUndoCapture()) {
         m_before = scene->toByteArray();
@@ -35,6 +35,9 @@ void SceneUndoCommand::redo()
         }
         if (m_after.isEmpty())
             m_after = s->toByteArray();
+        // A capture in which nothing changed is no undo step.
+        if (m_after == m_before)
+            setObsolete(true);
         return;
     }
     apply(m_after);
@@ -42,7 +45,7 @@ void SceneUndoCommand::redo()
 
 bool SceneUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (!m_allowMerging || other->id() != Id)
+    if (!m_allowMerging || other->id() != Id || other->isObsolete())
         return false;
     const auto *o = static_cast<const SceneUndoCommand *>(other);
     if (!o->m_allowMerging || o->m_sceneId != m_sceneId)

@@ -8,6 +8,7 @@
 // Records a compound edit of one scene as snapshots before and after it
 // (undo captures, scene splits). Captures of one scene that follow each other
 // within the undo hub's merge time gap merge, until one was undone or redone.
+// A command whose snapshots are equal drops itself at its first redo.
 class SceneUndoCommand : public AbstractSceneUndoCommand
 {
 public:
