@@ -3,6 +3,7 @@
 #include "core/garbagecollector.h"
 #include "document/documentfilesystem.h"
 #include "formatting/screenplayformat.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
@@ -27,16 +28,21 @@ QueldaDocument::~QueldaDocument() = default;
 void QueldaDocument::reset()
 {
     Structure *oldStructure = m_structure;
+    Screenplay *oldScreenplay = m_screenplay;
     ScreenplayFormat *oldFormat = m_printFormat;
     DocumentFileSystem *oldFileSystem = m_fileSystem;
 
     m_fileSystem = new DocumentFileSystem(this);
     m_structure = new Structure(this);
+    m_screenplay = new Screenplay(this);
     m_printFormat = new ScreenplayFormat(this);
 
     emit structureChanged();
+    emit screenplayChanged();
     emit printFormatChanged();
 
+    // The old screenplay goes before the scenes its entries show.
+    GarbageCollector::instance()->add(oldScreenplay);
     GarbageCollector::instance()->add(oldStructure);
     GarbageCollector::instance()->add(oldFormat);
     GarbageCollector::instance()->add(oldFileSystem);
