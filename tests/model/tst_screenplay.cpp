@@ -75,6 +75,7 @@ private slots:
     void titlePageEmptiness();
     void authorSavedAsSet();
     void documentResetReplacesScreenplay();
+    void deletingScreenplayWithLooseEntry();
 };
 
 void tst_Screenplay::cleanup()
@@ -688,6 +689,20 @@ void tst_Screenplay::documentResetReplacesScreenplay()
     QCOMPARE(document->screenplay()->elementCount(), 0);
     processEvents();
     QVERIFY(old.isNull());
+}
+
+void tst_Screenplay::deletingScreenplayWithLooseEntry()
+{
+    auto *screenplay = new Screenplay;
+    screenplay->addScene(sceneInDocument());
+    // Bound to the screenplay as its child, never inserted.
+    QPointer<ScreenplayElement> loose = new ScreenplayElement(screenplay);
+    loose->setScene(sceneInDocument());
+    QCOMPARE(loose->screenplay(), screenplay);
+    QSignalSpy aboutToDelete(screenplay, &Screenplay::aboutToDelete);
+    delete screenplay;
+    QCOMPARE(aboutToDelete.count(), 1);
+    QVERIFY(loose.isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_Screenplay)

@@ -62,8 +62,13 @@ Screenplay::Screenplay(QObject *parent)
 
 Screenplay::~Screenplay()
 {
+    // Entries may outlive this part of the object (children go last, and
+    // entries not in the list still report word counts): nothing of theirs
+    // may reach it.
     for (ScreenplayElement *element : std::as_const(m_elements))
         disconnect(element, nullptr, this, nullptr);
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
     emit aboutToDelete(this);
 }
 
