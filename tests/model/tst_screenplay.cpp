@@ -107,8 +107,8 @@ void tst_Screenplay::modelRowsAndRoles()
     for (int row = 0; row < 6; ++row)
         kinds.append(data(row, Screenplay::DelegateKindRole).toString());
     QCOMPARE(kinds,
-        QStringList({ "scene", "actBreak", "omittedScene", "episodeBreak", "intervalBreak",
-            "scene" }));
+        QStringList(
+            { "scene", "actBreak", "omittedScene", "episodeBreak", "intervalBreak", "scene" }));
     QCOMPARE(data(0, Screenplay::SceneIDRole).toString(), screenplay->elementAt(0)->sceneID());
     QCOMPARE(data(1, Screenplay::BreakTypeRole).toInt(), int(Screenplay::Act));
     QCOMPARE(data(1, Screenplay::ScreenplayElementTypeRole).toInt(), 1);
@@ -487,10 +487,10 @@ void tst_Screenplay::omitStatus_data()
     QTest::newRow("nothing selected") << QList<int> {} << int(Screenplay::NotOmitted);
     QTest::newRow("included only") << QList<int> { 1 } << int(Screenplay::NotOmitted);
     QTest::newRow("omitted only") << QList<int> { 0 } << int(Screenplay::Omitted);
-    QTest::newRow("omitted then included") << QList<int> { 0, 1 }
-                                           << int(Screenplay::PartiallyOmitted);
-    QTest::newRow("included then omitted") << QList<int> { 1, 2 }
-                                           << int(Screenplay::PartiallyOmitted);
+    QTest::newRow("omitted then included")
+        << QList<int> { 0, 1 } << int(Screenplay::PartiallyOmitted);
+    QTest::newRow("included then omitted")
+        << QList<int> { 1, 2 } << int(Screenplay::PartiallyOmitted);
 }
 
 void tst_Screenplay::omitStatus()

@@ -65,10 +65,14 @@ void tst_ScreenplayElement::breakIdAndTitleByType_data()
     QTest::addColumn<int>("breakType");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("delegateKind");
-    QTest::newRow("act") << 0 << "Act" << "actBreak";
-    QTest::newRow("episode") << 1 << "Episode" << "episodeBreak";
-    QTest::newRow("interval") << 2 << "Interval" << "intervalBreak";
-    QTest::newRow("other") << 7 << "Break" << "genericBreak";
+    QTest::newRow("act") << 0 << "Act"
+                         << "actBreak";
+    QTest::newRow("episode") << 1 << "Episode"
+                             << "episodeBreak";
+    QTest::newRow("interval") << 2 << "Interval"
+                              << "intervalBreak";
+    QTest::newRow("other") << 7 << "Break"
+                           << "genericBreak";
 }
 
 void tst_ScreenplayElement::breakIdAndTitleByType()
@@ -94,9 +98,9 @@ void tst_ScreenplayElement::jsonKeysPerKind_data()
     QTest::addColumn<int>("breakType");
     QTest::addColumn<QStringList>("keys");
 
-    const QStringList common { "breakSubtitle", "breakType", "cursorPositionHint",
-        "elementType", "expanded", "heightHint", "omitted", "pageBreakAfter", "pageBreakBefore",
-        "sceneID", "userSceneNumber" };
+    const QStringList common { "breakSubtitle", "breakType", "cursorPositionHint", "elementType",
+        "expanded", "heightHint", "omitted", "pageBreakAfter", "pageBreakBefore", "sceneID",
+        "userSceneNumber" };
     // A break's own notes and attachments are written as nested objects.
     QStringList withSummary = common + QStringList { "attachments", "breakSummary", "notes" };
     withSummary.sort();
@@ -123,8 +127,7 @@ void tst_ScreenplayElement::jsonKeysPerKind()
     written.sort();
     QCOMPARE(written, keys);
     QCOMPARE(json.value("elementType").toString(),
-        elementType == 0 ? QStringLiteral("SceneElementType")
-                         : QStringLiteral("BreakElementType"));
+        elementType == 0 ? QStringLiteral("SceneElementType") : QStringLiteral("BreakElementType"));
 }
 
 void tst_ScreenplayElement::jsonRoundTripOfBreak()

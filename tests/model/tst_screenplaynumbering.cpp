@@ -49,10 +49,11 @@ void tst_ScreenplayNumbering::numberingAndTitles_data()
     // sceneCount, actCount, episodeCount.
     QTest::addColumn<QList<int>>("counts");
 
-    QTest::newRow("plain scenes")
-        << QStringList { "S", "S", "S" } << false << false << QStringList { "1", "2", "3" }
-        << QList<int> { 0, 0, 0 } << QList<int> { 0, 0, 0 }
-        << QStringList { "ACT 1", "ACT 1", "ACT 1" } << QStringList {} << QList<int> { 3, 0, 0 };
+    QTest::newRow("plain scenes") << QStringList { "S", "S", "S" } << false << false
+                                  << QStringList { "1", "2", "3" } << QList<int> { 0, 0, 0 }
+                                  << QList<int> { 0, 0, 0 }
+                                  << QStringList { "ACT 1", "ACT 1", "ACT 1" } << QStringList {}
+                                  << QList<int> { 3, 0, 0 };
     QTest::newRow("first heading disabled")
         << QStringList { "S-", "S" } << false << false << QStringList { "", "1" }
         << QList<int> { -1, 0 } << QList<int> { -1, 0 } << QStringList { "NO ACT", "ACT 1" }
@@ -75,15 +76,14 @@ void tst_ScreenplayNumbering::numberingAndTitles_data()
         tokens.append(QStringLiteral("S:1A"));
         numbers.append(i < 26 ? QStringLiteral("4") + QChar(u'A' + i) : QStringLiteral("4AA"));
     }
-    QTest::newRow("letters after Z") << tokens << false << true << numbers << QList<int>(31, 0)
-                                     << QList<int>(31, 0) << QStringList(31, "ACT 1")
-                                     << QStringList {} << QList<int> { 31, 0, 0 };
+    QTest::newRow("letters after Z")
+        << tokens << false << true << numbers << QList<int>(31, 0) << QList<int>(31, 0)
+        << QStringList(31, "ACT 1") << QStringList {} << QList<int> { 31, 0, 0 };
 
     QTest::newRow("episodes restart at one")
-        << QStringList { "E", "S", "S", "E", "S" } << true << false
-        << QStringList { "1", "2", "1" } << QList<int> { 0, 0, 0 } << QList<int> { 0, 0, 1 }
-        << QStringList(3, "ACT 1") << QStringList { "EPISODE 1", "EPISODE 2" }
-        << QList<int> { 3, 0, 2 };
+        << QStringList { "E", "S", "S", "E", "S" } << true << false << QStringList { "1", "2", "1" }
+        << QList<int> { 0, 0, 0 } << QList<int> { 0, 0, 1 } << QStringList(3, "ACT 1")
+        << QStringList { "EPISODE 1", "EPISODE 2" } << QList<int> { 3, 0, 2 };
     QTest::newRow("episodes continue")
         << QStringList { "E", "S", "S", "E", "S" } << false << false
         << QStringList { "1", "2", "3" } << QList<int> { 0, 0, 0 } << QList<int> { 0, 0, 1 }
@@ -108,11 +108,11 @@ void tst_ScreenplayNumbering::numberingAndTitles_data()
         << QStringList { "S", "E", "S" } << false << false << QStringList { "1", "2" }
         << QList<int> { 0, 0 } << QList<int> { 0, 1 } << QStringList { "ACT 1", "ACT 1" }
         << QStringList { "EPISODE 2" } << QList<int> { 2, 0, 2 };
-    QTest::newRow("intervals")
-        << QStringList { "S", "I", "S", "I", "S" } << false << false
-        << QStringList { "1", "2", "3" } << QList<int> { 0, 0, 0 } << QList<int> { 0, 0, 0 }
-        << QStringList(3, "ACT 1") << QStringList { "INTERVAL 1", "INTERVAL 2" }
-        << QList<int> { 3, 0, 0 };
+    QTest::newRow("intervals") << QStringList { "S", "I", "S", "I", "S" } << false << false
+                               << QStringList { "1", "2", "3" } << QList<int> { 0, 0, 0 }
+                               << QList<int> { 0, 0, 0 } << QStringList(3, "ACT 1")
+                               << QStringList { "INTERVAL 1", "INTERVAL 2" }
+                               << QList<int> { 3, 0, 0 };
 }
 
 void tst_ScreenplayNumbering::numberingAndTitles()
@@ -162,8 +162,8 @@ void tst_ScreenplayNumbering::numberingAndTitles()
     QCOMPARE(actualTitles, titles);
     for (int i = 0; i < elementIndexes.size(); ++i)
         QCOMPARE(elementIndexes.at(i), i);
-    QCOMPARE(QList<int>({ screenplay->sceneCount(), screenplay->actCount(),
-                 screenplay->episodeCount() }),
+    QCOMPARE(QList<int>(
+                 { screenplay->sceneCount(), screenplay->actCount(), screenplay->episodeCount() }),
         counts);
 }
 

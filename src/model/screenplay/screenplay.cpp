@@ -22,17 +22,16 @@ Screenplay::Screenplay(QObject *parent)
     , m_sceneNumberTimer(QStringLiteral("Screenplay.m_sceneNumberEvaluationTimer"))
 {
     readTitlePageSettings();
-    m_restartEpisodeScenesAtOne
-        = ScreenplayPrivate::setting(QStringLiteral("Screenplay Editor/restartEpisodeScenesAtOne"),
-            false)
-              .toBool();
+    m_restartEpisodeScenesAtOne = ScreenplayPrivate::setting(
+        QStringLiteral("Screenplay Editor/restartEpisodeScenesAtOne"), false)
+                                      .toBool();
 
-    for (auto signal : { &Screenplay::titleChanged, &Screenplay::subtitleChanged,
-             &Screenplay::loglineChanged, &Screenplay::basedOnChanged, &Screenplay::authorChanged,
-             &Screenplay::contactChanged, &Screenplay::addressChanged,
-             &Screenplay::phoneNumberChanged, &Screenplay::emailChanged,
-             &Screenplay::websiteChanged, &Screenplay::versionChanged,
-             &Screenplay::elementsChanged })
+    for (auto signal :
+        { &Screenplay::titleChanged, &Screenplay::subtitleChanged, &Screenplay::loglineChanged,
+            &Screenplay::basedOnChanged, &Screenplay::authorChanged, &Screenplay::contactChanged,
+            &Screenplay::addressChanged, &Screenplay::phoneNumberChanged, &Screenplay::emailChanged,
+            &Screenplay::websiteChanged, &Screenplay::versionChanged,
+            &Screenplay::elementsChanged })
         connect(this, signal, this, &Screenplay::emptyChanged);
     for (auto signal : { &Screenplay::emptyChanged, &Screenplay::coverPagePhotoChanged,
              &Screenplay::coverPagePhotoSizeChanged, &Screenplay::titlePageIsCenteredChanged })
@@ -52,8 +51,7 @@ Screenplay::Screenplay(QObject *parent)
 
     if (QueldaDocument *document = queldaDocument()) {
         if (DocumentFileSystem *fileSystem = document->fileSystem())
-            connect(fileSystem, &DocumentFileSystem::auction, this,
-                &Screenplay::onClaimCoverPhoto);
+            connect(fileSystem, &DocumentFileSystem::auction, this, &Screenplay::onClaimCoverPhoto);
     }
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
         connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
@@ -535,8 +533,8 @@ void Screenplay::wireElement(ScreenplayElement *e)
 {
     const auto unique = Qt::UniqueConnection;
     connect(e, &ScreenplayElement::elementChanged, this, &Screenplay::onElementChanged, unique);
-    connect(e, &ScreenplayElement::aboutToDelete, this, &Screenplay::onElementAboutToDelete,
-        unique);
+    connect(
+        e, &ScreenplayElement::aboutToDelete, this, &Screenplay::onElementAboutToDelete, unique);
     connect(e, &ScreenplayElement::sceneReset, this, &Screenplay::onElementSceneReset, unique);
     connect(e, &ScreenplayElement::sceneContentChanged, this,
         &Screenplay::onElementSceneContentChanged, unique);
@@ -546,23 +544,23 @@ void Screenplay::wireElement(ScreenplayElement *e)
         &Screenplay::onElementSceneElementChanged, unique);
     connect(e, &ScreenplayElement::evaluateSceneNumberRequest, this,
         &Screenplay::startSceneNumberTimer, unique);
-    connect(e, &ScreenplayElement::sceneTypeChanged, this, &Screenplay::startSceneNumberTimer,
+    connect(
+        e, &ScreenplayElement::sceneTypeChanged, this, &Screenplay::startSceneNumberTimer, unique);
+    connect(e, &ScreenplayElement::sceneGroupsChanged, this, &Screenplay::elementSceneGroupsChanged,
         unique);
-    connect(e, &ScreenplayElement::sceneGroupsChanged, this,
-        &Screenplay::elementSceneGroupsChanged, unique);
     connect(e, &ScreenplayElement::sceneTagsChanged, this, &Screenplay::elementTagsChanged, unique);
     connect(e, &ScreenplayElement::elementTypeChanged, this, &Screenplay::updateBreakTitlesLater,
         unique);
-    connect(e, &ScreenplayElement::breakTypeChanged, this, &Screenplay::updateBreakTitlesLater,
-        unique);
+    connect(
+        e, &ScreenplayElement::breakTypeChanged, this, &Screenplay::updateBreakTitlesLater, unique);
     connect(e, &ScreenplayElement::breakTitleChanged, this, &Screenplay::breakTitleChanged, unique);
     connect(e, &ScreenplayElement::selectedChanged, this, &Screenplay::selectionChanged, unique);
-    connect(e, &ScreenplayElement::heightHintChanged, this, &Screenplay::startHeightHintTimer,
-        unique);
-    connect(e, &ScreenplayElement::omittedChanged, this, &Screenplay::onElementOmittedChanged,
-        unique);
-    connect(e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater,
-        unique);
+    connect(
+        e, &ScreenplayElement::heightHintChanged, this, &Screenplay::startHeightHintTimer, unique);
+    connect(
+        e, &ScreenplayElement::omittedChanged, this, &Screenplay::onElementOmittedChanged, unique);
+    connect(
+        e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater, unique);
 }
 
 void Screenplay::unwireElement(ScreenplayElement *element)

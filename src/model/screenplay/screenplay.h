@@ -110,8 +110,8 @@ public:
     QString author() const;
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY emptyChanged)
     bool isEmpty() const;
-    Q_PROPERTY(bool heightHintsAvailable READ heightHintsAvailable NOTIFY
-            heightHintsAvailableChanged)
+    Q_PROPERTY(
+        bool heightHintsAvailable READ heightHintsAvailable NOTIFY heightHintsAvailableChanged)
     bool heightHintsAvailable() const { return m_heightHintsAvailable; }
     // Absolute path of the photo in the document's container; empty for none.
     Q_PROPERTY(QString coverPagePhoto READ coverPagePhoto NOTIFY coverPagePhotoChanged STORED false)
@@ -131,8 +131,8 @@ public:
     Q_INVOKABLE void clearCoverPagePhoto() { setCoverPagePhoto(QString()); }
     static QString standardCoverPagePhotoPath();
 
-    Q_PROPERTY(bool hasNonStandardScenes READ hasNonStandardScenes NOTIFY
-            hasNonStandardScenesChanged)
+    Q_PROPERTY(
+        bool hasNonStandardScenes READ hasNonStandardScenes NOTIFY hasNonStandardScenesChanged)
     bool hasNonStandardScenes() const { return m_hasNonStandardScenes; }
 
     Q_PROPERTY(bool hasSelectedElements READ hasSelectedElements NOTIFY selectionChanged)
@@ -161,12 +161,12 @@ public:
     int actCount() const { return m_actCount; }
     Q_PROPERTY(int episodeCount READ episodeCount NOTIFY episodeCountChanged)
     int episodeCount() const { return m_episodeCount; }
-    Q_PROPERTY(QList<ScreenplayBreakInfo> episodeInfoList READ episodeInfoList NOTIFY
-            episodeCountChanged)
+    Q_PROPERTY(
+        QList<ScreenplayBreakInfo> episodeInfoList READ episodeInfoList NOTIFY episodeCountChanged)
     QList<ScreenplayBreakInfo> episodeInfoList() const;
 
-    Q_PROPERTY(int currentElementIndex READ currentElementIndex WRITE setCurrentElementIndex
-            NOTIFY currentElementIndexChanged STORED false)
+    Q_PROPERTY(int currentElementIndex READ currentElementIndex WRITE setCurrentElementIndex NOTIFY
+            currentElementIndexChanged STORED false)
     void setCurrentElementIndex(int index);
     int currentElementIndex() const { return m_currentElementIndex; }
 

@@ -329,8 +329,7 @@ void Screenplay::clearElements()
     validateCurrentElementIndex();
 
     if (QUndoStack *stack = UndoHub::active())
-        stack->push(
-            new UndoClearScreenplayCommand(this, sceneIds, entries, scenes, currentBefore));
+        stack->push(new UndoClearScreenplayCommand(this, sceneIds, entries, scenes, currentBefore));
 
     if (info != nullptr)
         info->isLocked = wasLocked;

@@ -53,13 +53,13 @@ ScreenplayElement::ScreenplayElement(QObject *parent)
     connect(this, &ScreenplayElement::sceneChanged, this, &ScreenplayElement::elementChanged);
     connect(this, &ScreenplayElement::omittedChanged, this, &ScreenplayElement::elementChanged);
     connect(this, &ScreenplayElement::expandedChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::userSceneNumberChanged, this,
-        &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::userSceneNumberChanged, this, &ScreenplayElement::elementChanged);
     connect(this, &ScreenplayElement::breakTitleChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::breakSubtitleChanged, this,
-        &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::breakSummaryChanged, this,
-        &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::breakSubtitleChanged, this, &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::breakSummaryChanged, this, &ScreenplayElement::elementChanged);
     connect(this, &ScreenplayElement::elementChanged, this, [this] { markAsModified(); });
     connect(this, &ScreenplayElement::sceneChanged, this, [this] {
         if (m_elementType == BreakElementType)
@@ -304,10 +304,9 @@ void ScreenplayElement::setScene(Scene *scene)
     if (SceneHeading *heading = scene->heading()) {
         connect(heading, &SceneHeading::enabledChanged, this,
             &ScreenplayElement::evaluateSceneNumberRequest);
-        connect(heading, &SceneHeading::enabledChanged, this,
-            &ScreenplayElement::sceneHeadingChanged);
         connect(
-            heading, &SceneHeading::textChanged, this, &ScreenplayElement::sceneHeadingChanged);
+            heading, &SceneHeading::enabledChanged, this, &ScreenplayElement::sceneHeadingChanged);
+        connect(heading, &SceneHeading::textChanged, this, &ScreenplayElement::sceneHeadingChanged);
     }
 
     if (Screenplay *screenplay = m_screenplay.data())

@@ -60,8 +60,8 @@ public:
     void setEpisodeIndex(int value);
 
     // Refused once the entry was bound by id.
-    Q_PROPERTY(ElementType elementType READ elementType WRITE setElementType NOTIFY
-            elementTypeChanged)
+    Q_PROPERTY(
+        ElementType elementType READ elementType WRITE setElementType NOTIFY elementTypeChanged)
     void setElementType(ElementType value);
     ElementType elementType() const { return m_elementType; }
 
@@ -75,8 +75,8 @@ public:
     QString breakTitle() const;
     void setBreakTitle(const QString &value);
 
-    Q_PROPERTY(QString breakSubtitle READ breakSubtitle WRITE setBreakSubtitle NOTIFY
-            breakSubtitleChanged)
+    Q_PROPERTY(
+        QString breakSubtitle READ breakSubtitle WRITE setBreakSubtitle NOTIFY breakSubtitleChanged)
     void setBreakSubtitle(const QString &value);
     QString breakSubtitle() const { return m_breakSubtitle; }
 
@@ -105,8 +105,8 @@ public:
     Q_PROPERTY(bool hasUserSceneNumber READ hasUserSceneNumber NOTIFY userSceneNumberChanged)
     bool hasUserSceneNumber() const { return !m_userSceneNumber.isEmpty(); }
 
-    Q_PROPERTY(QString resolvedSceneNumber READ resolvedSceneNumber NOTIFY
-            resolvedSceneNumberChanged)
+    Q_PROPERTY(
+        QString resolvedSceneNumber READ resolvedSceneNumber NOTIFY resolvedSceneNumberChanged)
     QString resolvedSceneNumber() const;
 
     Q_PROPERTY(Scene *scene READ scene RESET resetScene NOTIFY sceneChanged STORED false)
@@ -123,8 +123,8 @@ public:
     void setOmitted(bool value);
     bool isOmitted() const { return m_omitted; }
 
-    Q_PROPERTY(QJsonValue userData READ userData WRITE setUserData NOTIFY userDataChanged STORED
-            false)
+    Q_PROPERTY(
+        QJsonValue userData READ userData WRITE setUserData NOTIFY userDataChanged STORED false)
     void setUserData(const QJsonValue &value);
     QJsonValue userData() const { return m_userData; }
 
@@ -141,8 +141,8 @@ public:
     void setSelected(bool value);
     bool isSelected() const { return m_selected; }
 
-    Q_PROPERTY(QString breakSummary READ breakSummary WRITE setBreakSummary NOTIFY
-            breakSummaryChanged)
+    Q_PROPERTY(
+        QString breakSummary READ breakSummary WRITE setBreakSummary NOTIFY breakSummaryChanged)
     void setBreakSummary(const QString &value);
     QString breakSummary() const { return m_breakSummary; }
 

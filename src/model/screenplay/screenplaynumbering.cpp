@@ -131,9 +131,9 @@ void Screenplay::evaluateSceneNumbers(bool minorAlso)
             element->setActIndex(actIndex);
             element->setEpisodeIndex(episodeIndex);
 
-            scene->setAct(lastActBreak != nullptr ? actName
-                                                  : (actIndex < 0 ? QStringLiteral("No Act")
-                                                                  : QStringLiteral("ACT 1")));
+            scene->setAct(lastActBreak != nullptr
+                    ? actName
+                    : (actIndex < 0 ? QStringLiteral("No Act") : QStringLiteral("ACT 1")));
             scene->setActIndex(actIndex);
             scene->setEpisode(lastEpisodeBreak != nullptr
                     ? episodeName
@@ -216,9 +216,8 @@ void Screenplay::setUnboundSceneIds(const QStringList &ids)
         return;
     for (const QString &id : ids) {
         if (!m_unboundSceneIds.contains(id))
-            qCWarning(lcNumbering).noquote()
-                << "No scene of the structure has the id" << id
-                << "- the screenplay keeps its entry unbound.";
+            qCWarning(lcNumbering).noquote() << "No scene of the structure has the id" << id
+                                             << "- the screenplay keeps its entry unbound.";
     }
     m_unboundSceneIds = ids;
     emit unboundSceneIdsChanged();

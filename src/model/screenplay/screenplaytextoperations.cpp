@@ -21,8 +21,8 @@ QJsonArray Screenplay::search(const QString &text, int flags) const
     for (int row = 0; row < m_elements.size(); ++row) {
         const ScreenplayElement *element = m_elements.at(row);
         const Scene *scene = element->scene();
-        if (element->elementType() == ScreenplayElement::BreakElementType
-            || element->isOmitted() || scene == nullptr)
+        if (element->elementType() == ScreenplayElement::BreakElementType || element->isOmitted()
+            || scene == nullptr)
             continue;
         int sceneResultIndex = 0;
         for (int p = 0; p < scene->elementCount(); ++p) {

@@ -46,13 +46,13 @@ void Screenplay::readTitlePageSettings()
     take(m_website, QStringLiteral("website"));
 }
 
-#define QUELDA_PLAIN_SETTER(Setter, member, notify)                                              \
-    void Screenplay::Setter(const QString &value)                                               \
-    {                                                                                            \
-        if (member == value)                                                                     \
-            return;                                                                              \
-        member = value;                                                                          \
-        emit notify();                                                                           \
+#define QUELDA_PLAIN_SETTER(Setter, member, notify)                                                \
+    void Screenplay::Setter(const QString &value)                                                  \
+    {                                                                                              \
+        if (member == value)                                                                       \
+            return;                                                                                \
+        member = value;                                                                            \
+        emit notify();                                                                             \
     }
 
 QUELDA_PLAIN_SETTER(setTitle, m_title, titleChanged)
@@ -73,7 +73,8 @@ void Screenplay::setLogline(const QString &value)
     if (m_logline == value)
         return;
     std::unique_ptr<ObjectPropertyUndoGuard> guard;
-    if (ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "logline"); info && !info->isLocked)
+    if (ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "logline");
+        info && !info->isLocked)
         guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property);
     m_logline = value;
     emit loglineChanged();
@@ -114,8 +115,7 @@ void Screenplay::setTitlePageIsCentered(bool value)
 
 bool Screenplay::isEmpty() const
 {
-    if (!m_title.isEmpty() || !m_subtitle.isEmpty() || !m_logline.isEmpty()
-        || !m_basedOn.isEmpty())
+    if (!m_title.isEmpty() || !m_subtitle.isEmpty() || !m_logline.isEmpty() || !m_basedOn.isEmpty())
         return false;
     if (!m_author.isEmpty() && m_author != QSysInfo::machineHostName()
         && m_author != titlePageSetting(QStringLiteral("author")))
@@ -167,8 +167,8 @@ void Screenplay::setCoverPagePhoto(const QString &path)
 
     connect(fileSystem, &DocumentFileSystem::auction, this, &Screenplay::onClaimCoverPhoto,
         Qt::UniqueConnection);
-    const QString stored = fileSystem->addImage(
-        path, standardCoverPagePhotoPath(), QSize(1920, 1080), true);
+    const QString stored
+        = fileSystem->addImage(path, standardCoverPagePhotoPath(), QSize(1920, 1080), true);
 
     // Cleared first so that views drop a cached image of the same path.
     m_coverPagePhoto.clear();
@@ -176,9 +176,8 @@ void Screenplay::setCoverPagePhoto(const QString &path)
 
     const QPointer<DocumentFileSystem> container(fileSystem);
     QTimer::singleShot(500, this, [this, stored, container] {
-        m_coverPagePhoto = stored.isEmpty() || container.isNull()
-            ? QString()
-            : container->absolutePath(stored);
+        m_coverPagePhoto
+            = stored.isEmpty() || container.isNull() ? QString() : container->absolutePath(stored);
         emit coverPagePhotoChanged();
     });
 }

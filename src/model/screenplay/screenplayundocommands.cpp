@@ -41,9 +41,8 @@ ScreenplayElement *recreateElement(Screenplay *screenplay, const QJsonObject &js
     const UndoSwitchOff undoOff;
     auto *element = new ScreenplayElement(screenplay);
     QObjectSerializer::fromJson(json, element);
-    if (element->elementType() == ScreenplayElement::SceneElementType
-        && element->scene() == nullptr && scene != nullptr
-        && scene->id() == json.value(QStringLiteral("sceneID")).toString())
+    if (element->elementType() == ScreenplayElement::SceneElementType && element->scene() == nullptr
+        && scene != nullptr && scene->id() == json.value(QStringLiteral("sceneID")).toString())
         element->setScene(scene);
     return element;
 }
@@ -55,8 +54,8 @@ void followBeatBoard(Screenplay *screenplay)
     Structure *structure = document != nullptr ? document->structure() : nullptr;
     if (structure == nullptr || !structure->property("forceBeatBoardLayout").toBool())
         return;
-    QMetaObject::invokeMethod(structure, "placeElementsInBeatBoardLayout",
-        Q_ARG(Screenplay *, screenplay));
+    QMetaObject::invokeMethod(
+        structure, "placeElementsInBeatBoardLayout", Q_ARG(Screenplay *, screenplay));
 }
 
 // An entry key: a break's type and false, or a scene element's id and its
@@ -76,8 +75,8 @@ ScreenplayElementsMoveCommand::ScreenplayElementsMoveCommand(Screenplay *screenp
     setText(QStringLiteral("Element Selection Move"));
     m_orderBefore = captureOrder();
     if (screenplay != nullptr)
-        m_connection = QObject::connect(screenplay, &Screenplay::aboutToDelete, screenplay,
-            [this] { setObsolete(true); });
+        m_connection = QObject::connect(
+            screenplay, &Screenplay::aboutToDelete, screenplay, [this] { setObsolete(true); });
 }
 
 ScreenplayElementsMoveCommand::~ScreenplayElementsMoveCommand()
