@@ -7,16 +7,18 @@
 
 class DocumentFileSystem;
 class PageSetup;
+class Screenplay;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
+Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
 // The document: one per process, parented to the application. This first
-// form holds the structure, the print format and the container of stored
-// files, and can be reset to fresh ones; loading, saving, the screenplay and
-// the rest of the document join it with document storage. GUI thread only.
+// form holds the structure, the screenplay, the print format and the
+// container of stored files, and can be reset to fresh ones; loading, saving
+// and the rest of the document join it with document storage. GUI thread only.
 class QueldaDocument : public QObject
 {
     Q_OBJECT
@@ -30,6 +32,11 @@ public:
 
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
     Structure *structure() const { return m_structure; }
+
+    // Declared after structure: stored properties are read in declaration
+    // order, so every scene exists when the screenplay's entries bind by id.
+    Q_PROPERTY(Screenplay *screenplay READ screenplay NOTIFY screenplayChanged)
+    Screenplay *screenplay() const { return m_screenplay; }
 
     Q_PROPERTY(
         ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
@@ -52,6 +59,7 @@ public:
 
 signals:
     void structureChanged();
+    void screenplayChanged();
     void printFormatChanged();
     void readOnlyChanged();
     void loadingChanged();
@@ -61,6 +69,7 @@ private:
     explicit QueldaDocument(QObject *parent = nullptr);
 
     Structure *m_structure = nullptr;
+    Screenplay *m_screenplay = nullptr;
     ScreenplayFormat *m_printFormat = nullptr;
     DocumentFileSystem *m_fileSystem = nullptr;
     QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
