@@ -3,6 +3,8 @@
 #include "core/garbagecollector.h"
 #include "document/documentfilesystem.h"
 #include "formatting/screenplayformat.h"
+#include "model/notebook/form.h"
+#include "model/notebook/forms.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
@@ -29,15 +31,53 @@ void QueldaDocument::reset()
     Structure *oldStructure = m_structure;
     ScreenplayFormat *oldFormat = m_printFormat;
     DocumentFileSystem *oldFileSystem = m_fileSystem;
+    Forms *oldForms = m_forms;
 
     m_fileSystem = new DocumentFileSystem(this);
+    m_forms = new Forms(this);
     m_structure = new Structure(this);
     m_printFormat = new ScreenplayFormat(this);
 
     emit structureChanged();
     emit printFormatChanged();
+    emit formsChanged();
 
     GarbageCollector::instance()->add(oldStructure);
     GarbageCollector::instance()->add(oldFormat);
     GarbageCollector::instance()->add(oldFileSystem);
+    GarbageCollector::instance()->add(oldForms);
+}
+
+Forms *QueldaDocument::globalForms() const
+{
+    return Forms::global();
+}
+
+Form *QueldaDocument::requestForm(const QString &id)
+{
+    if (Form *form = m_forms->findForm(id)) {
+        form->setUseCount(form->useCount() + 1);
+        return form;
+    }
+
+    const Forms *library = Forms::global();
+    const Form *libraryForm = library != nullptr ? library->findForm(id) : nullptr;
+    if (libraryForm == nullptr)
+        return nullptr;
+
+    Form *form = m_forms->addForm(QObjectSerializer::toJson(libraryForm));
+    if (form != nullptr)
+        form->setUseCount(1);
+    return form;
+}
+
+void QueldaDocument::releaseForm(Form *form)
+{
+    if (form == nullptr || m_forms->indexOf(form) < 0)
+        return;
+    form->setUseCount(form->useCount() - 1);
+    if (form->useCount() <= 0) {
+        m_forms->remove(form);
+        form->deleteLater();
+    }
 }
