@@ -64,9 +64,8 @@ QString listTag(const QJsonObject &attributes)
 {
     if (!attributes.contains(QStringLiteral("list")))
         return QString();
-    return attributes.value(QStringLiteral("list")).toString() == u"ordered"
-        ? QStringLiteral("ol")
-        : QStringLiteral("ul");
+    return attributes.value(QStringLiteral("list")).toString() == u"ordered" ? QStringLiteral("ol")
+                                                                             : QStringLiteral("ul");
 }
 
 QString alignment(const QJsonObject &attributes)

@@ -194,8 +194,7 @@ void Attachments::evaluateFeaturedAttachmentLater()
         m_featuredTimer = new QTimer(this);
         m_featuredTimer->setSingleShot(true);
         m_featuredTimer->setInterval(0);
-        connect(m_featuredTimer, &QTimer::timeout, this,
-            &Attachments::evaluateFeaturedAttachment);
+        connect(m_featuredTimer, &QTimer::timeout, this, &Attachments::evaluateFeaturedAttachment);
     }
     m_featuredTimer->start();
 }

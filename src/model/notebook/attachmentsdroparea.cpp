@@ -35,8 +35,8 @@ void AttachmentsDropArea::setTarget(Attachments *value)
     m_target = value;
     emit targetChanged();
 
-    const int allowed = value != nullptr ? int(value->allowedType())
-                                         : int(Attachments::DocumentsOfAnyType);
+    const int allowed
+        = value != nullptr ? int(value->allowedType()) : int(Attachments::DocumentsOfAnyType);
     if (m_allowedType != allowed) {
         m_allowedType = allowed;
         emit allowedTypeChanged();
@@ -193,8 +193,7 @@ void AttachmentsDropArea::dropEvent(QDropEvent *event)
         if (!m_target.isNull() && m_attachment != nullptr) {
             const bool featureRest = m_attachment->isFeatured();
             for (int i = 0; i < m_dropUrls.size(); ++i) {
-                Attachment *included
-                    = m_target->includeAttachment(m_dropUrls.at(i).toLocalFile());
+                Attachment *included = m_target->includeAttachment(m_dropUrls.at(i).toLocalFile());
                 if (included != nullptr)
                     included->setFeatured(i == 0 ? true : featureRest);
             }

@@ -46,8 +46,8 @@ public:
     void setAllowedExtensions(const QStringList &value);
     QStringList allowedExtensions() const { return m_allowedExtensions; }
 
-    Q_PROPERTY(bool allowMultiple READ allowMultiple WRITE setAllowMultiple NOTIFY
-            allowMultipleChanged)
+    Q_PROPERTY(
+        bool allowMultiple READ allowMultiple WRITE setAllowMultiple NOTIFY allowMultipleChanged)
     void setAllowMultiple(bool value);
     bool allowMultiple() const { return m_allowMultiple; }
 

@@ -98,7 +98,8 @@ void Form::serializeToJson(QJsonObject &json)
             { QStringLiteral("id"), question->id() },
             { QStringLiteral("question"), question->questionText() },
             { QStringLiteral("answerHint"), question->answerHint() },
-            { QStringLiteral("type"), QString::fromLatin1(questionTypes.valueToKey(question->type())) },
+            { QStringLiteral("type"),
+                QString::fromLatin1(questionTypes.valueToKey(question->type())) },
             { QStringLiteral("metaData"), question->metaData() },
             { QStringLiteral("indentation"), question->indentation() },
         });
@@ -120,8 +121,7 @@ void Form::deserializeFromJson(const QJsonObject &json)
     setSubtitle(json.value(QStringLiteral("subtitle")).toString());
     setCreatedBy(json.value(QStringLiteral("createdBy")).toString());
     setVersion(json.value(QStringLiteral("version")).toString());
-    setMoreInfoUrl(
-        QUrl(json.value(QStringLiteral("moreInfoUrl")).toString(), QUrl::TolerantMode));
+    setMoreInfoUrl(QUrl(json.value(QStringLiteral("moreInfoUrl")).toString(), QUrl::TolerantMode));
 
     const QMetaEnum questionTypes = QMetaEnum::fromType<FormQuestion::Type>();
     const QJsonArray items = json.value(QStringLiteral("questions")).toArray();
@@ -156,9 +156,8 @@ void Form::deserializeFromJson(const QJsonObject &json)
         question->setAnswerHint(object.value(QStringLiteral("answerHint")).toString());
         const QByteArray typeKey = object.value(QStringLiteral("type")).toString().toLatin1();
         bool typeOk = false;
-        const int questionType = typeKey.isEmpty()
-            ? -1
-            : questionTypes.keyToValue(typeKey.constData(), &typeOk);
+        const int questionType
+            = typeKey.isEmpty() ? -1 : questionTypes.keyToValue(typeKey.constData(), &typeOk);
         if (typeOk)
             question->setType(FormQuestion::Type(questionType));
         question->setMetaData(object.value(QStringLiteral("metaData")).toObject());

@@ -166,8 +166,8 @@ QList<Form *> Forms::addFormsInFolder(const QString &dirPath)
     QList<Form *> result;
     QStringList failures;
 
-    const QFileInfoList files = QDir(dirPath).entryInfoList(
-        { QStringLiteral("*.qform") }, QDir::Files, QDir::Name);
+    const QFileInfoList files
+        = QDir(dirPath).entryInfoList({ QStringLiteral("*.qform") }, QDir::Files, QDir::Name);
     for (const QFileInfo &file : files) {
         ErrorReport standIn;
         const ReportSwap swap(m_errorReport, &standIn);

@@ -50,8 +50,8 @@ QImage drawnCheckBox(bool checked)
     return image;
 }
 
-void ensureCheckBoxImage(QTextDocument *document, const QString &name, const QString &resource,
-    bool checked)
+void ensureCheckBoxImage(
+    QTextDocument *document, const QString &name, const QString &resource, bool checked)
 {
     const QUrl url(name);
     if (document->resource(QTextDocument::ImageResource, url).isValid())

@@ -32,8 +32,7 @@ private:
 
 } // namespace
 
-RemoveNoteUndoCommand::RemoveNoteUndoCommand(
-    Note *note, Notes *notes, const QJsonObject &formJson)
+RemoveNoteUndoCommand::RemoveNoteUndoCommand(Note *note, Notes *notes, const QJsonObject &formJson)
     : m_note(note)
     , m_notes(notes)
     , m_formJson(formJson)

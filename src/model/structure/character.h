@@ -44,8 +44,7 @@ public:
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
     Notes *notes() const { return m_notes; }
 
-    Q_PROPERTY(QString designation READ designation WRITE setDesignation NOTIFY
-            designationChanged)
+    Q_PROPERTY(QString designation READ designation WRITE setDesignation NOTIFY designationChanged)
     void setDesignation(const QString &value);
     QString designation() const { return m_designation; }
 

@@ -8,6 +8,7 @@
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
 
+#include <QChildEvent>
 #include <QEvent>
 #include <QSet>
 
@@ -22,7 +23,6 @@ bool fuzzyEqual(qreal a, qreal b)
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
-    , m_queldaDocument(qobject_cast<QueldaDocument *>(parent))
 {
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
@@ -95,6 +95,11 @@ void Structure::setUndoRedoEnabled(bool value)
         return;
     m_undoRedoEnabled = value;
     emit undoRedoEnabledChanged();
+}
+
+QueldaDocument *Structure::queldaDocument() const
+{
+    return qobject_cast<QueldaDocument *>(parent());
 }
 
 QAbstractListModel *Structure::elementsModel() const
@@ -232,7 +237,7 @@ void Structure::insertElement(StructureElement *ptr, int index)
     emit elementCountChanged();
     emit elementsChanged();
 
-    if (m_queldaDocument != nullptr && !m_queldaDocument->isLoading())
+    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
         setCurrentElementIndex(index);
 }
 
@@ -393,7 +398,16 @@ QStringList Structure::standardMoments()
 
 bool Structure::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange)
-        m_queldaDocument = qobject_cast<QueldaDocument *>(parent());
+    // Cards learn of their structure here: plain QObjects get no
+    // parent-change event of their own.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
+        if (auto *card = qobject_cast<StructureElement *>(child)) {
+            if (event->type() == QEvent::ChildAdded)
+                card->connectStructure(this);
+            else
+                card->connectStructure(nullptr);
+        }
+    }
     return QObject::event(event);
 }

@@ -88,9 +88,9 @@ public:
     void setUndoRedoEnabled(bool value);
     bool isUndoRedoEnabled() const { return m_undoRedoEnabled; }
 
-    // The parent when it is a document; follows parent changes.
+    // The parent when it is a document.
     Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
-    QueldaDocument *queldaDocument() const { return m_queldaDocument; }
+    QueldaDocument *queldaDocument() const;
 
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
     Notes *notes() const { return m_notes; }
@@ -209,7 +209,6 @@ private:
     bool m_forceBeatBoardLayout = false;
     int m_currentElementIndex = -1;
     qreal m_zoomLevel = 1.0;
-    QueldaDocument *m_queldaDocument = nullptr;
     Notes *m_notes = nullptr;
     StructureElementList *m_elements = nullptr;
     Attachments *m_attachments = nullptr;

@@ -46,7 +46,7 @@ StructureElement::StructureElement(QObject *parent)
         if (m_nativeTitle.isEmpty())
             emit titleChanged();
     });
-    connectStructure();
+    connectStructure(structure());
 }
 
 StructureElement::~StructureElement()
@@ -127,14 +127,12 @@ void StructureElement::setFollow(QQuickItem *item)
     m_follow = item;
     if (item != nullptr) {
         copyFollowSize();
-        m_followConnections << connect(item, &QQuickItem::xChanged, this,
-            &StructureElement::syncWithFollowItem)
-                            << connect(item, &QQuickItem::yChanged, this,
-                                   &StructureElement::syncWithFollowItem)
-                            << connect(item, &QQuickItem::widthChanged, this,
-                                   &StructureElement::syncWithFollowItem)
-                            << connect(item, &QQuickItem::heightChanged, this,
-                                   &StructureElement::syncWithFollowItem);
+        m_followConnections
+            << connect(item, &QQuickItem::xChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(item, &QQuickItem::yChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(item, &QQuickItem::widthChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(
+                   item, &QQuickItem::heightChanged, this, &StructureElement::syncWithFollowItem);
     }
     emit followChanged();
 
@@ -248,8 +246,8 @@ void StructureElement::setScene(Scene *scene)
     });
     SceneHeading *heading = m_scene->heading();
     connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::sceneHeadingChanged);
-    connect(heading, &SceneHeading::locationTypeChanged, this,
-        &StructureElement::sceneHeadingChanged);
+    connect(
+        heading, &SceneHeading::locationTypeChanged, this, &StructureElement::sceneHeadingChanged);
     connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneHeadingChanged);
     connect(heading, &SceneHeading::momentChanged, this, &StructureElement::sceneHeadingChanged);
     connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneLocationChanged);
@@ -364,30 +362,28 @@ bool StructureElement::event(QEvent *event)
     if (event->type() == QEvent::ChildAdded) {
         if (auto *scene = qobject_cast<Scene *>(static_cast<QChildEvent *>(event)->child()))
             scene->parentChanged();
-    } else if (event->type() == QEvent::ParentChange) {
-        connectStructure();
-        emit xfChanged();
-        emit yfChanged();
     }
     return QObject::event(event);
 }
 
-void StructureElement::connectStructure()
+void StructureElement::connectStructure(Structure *owner)
 {
     for (const QMetaObject::Connection &connection : std::as_const(m_structureConnections))
         disconnect(connection);
     m_structureConnections.clear();
 
-    Structure *owner = structure();
     if (owner == nullptr)
         return;
-    m_structureConnections
-        << connect(owner, &Structure::undoRedoEnabledChanged, this,
-               &StructureElement::undoRedoEnabledChanged)
-        << connect(owner, &Structure::canvasWidthChanged, this, &StructureElement::xfChanged)
-        << connect(owner, &Structure::canvasHeightChanged, this, &StructureElement::yfChanged)
-        << connect(owner, &Structure::groupsModelChanged, this, [this, owner] {
-               if (m_scene != nullptr)
-                   m_scene->verifyGroups(owner->groupsModel());
-           });
+    m_structureConnections << connect(
+        owner, &Structure::undoRedoEnabledChanged, this, &StructureElement::undoRedoEnabledChanged)
+                           << connect(owner, &Structure::canvasWidthChanged, this,
+                                  &StructureElement::xfChanged)
+                           << connect(owner, &Structure::canvasHeightChanged, this,
+                                  &StructureElement::yfChanged)
+                           << connect(owner, &Structure::groupsModelChanged, this, [this, owner] {
+                                  if (m_scene != nullptr)
+                                      m_scene->verifyGroups(owner->groupsModel());
+                              });
+    emit xfChanged();
+    emit yfChanged();
 }

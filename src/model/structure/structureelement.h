@@ -63,8 +63,8 @@ public:
 
     // The Quick item that shows the card; its geometry is copied into the
     // card while syncWithFollow is set. Becomes null when the item dies.
-    Q_PROPERTY(QQuickItem *follow READ follow WRITE setFollow NOTIFY followChanged RESET
-            resetFollow STORED false)
+    Q_PROPERTY(QQuickItem *follow READ follow WRITE setFollow NOTIFY followChanged RESET resetFollow
+            STORED false)
     void setFollow(QQuickItem *item);
     QQuickItem *follow() const { return m_follow; }
     void resetFollow();
@@ -163,8 +163,9 @@ signals:
 private:
     friend class Structure;
 
-    // Connects to the structure's canvas size, undo flag and groups model.
-    void connectStructure();
+    // Follows the structure's canvas size, undo flag and groups model; null
+    // only drops the connections.
+    void connectStructure(Structure *owner);
     void syncWithFollowItem();
     void copyFollowSize();
     void recordPlacement();
