@@ -459,6 +459,14 @@ void tst_Attachments::dropAreaTargetAndType()
     area.setTarget(nullptr);
     area.setAllowedType(Attachments::PhotosOnly);
     QCOMPARE(area.allowedType(), int(Attachments::PhotosOnly));
+
+    auto *dying = new Attachments;
+    area.setTarget(dying);
+    QSignalSpy target(&area, &AttachmentsDropArea::targetChanged);
+    delete dying;
+    QVERIFY(area.target() == nullptr);
+    QCOMPARE(target.count(), 1);
+    QCOMPARE(area.allowedType(), int(Attachments::DocumentsOfAnyType));
 }
 
 void tst_Attachments::dropAreaPreview_data()

@@ -56,6 +56,7 @@ private slots:
     void loadedType_data();
     void loadedType();
     void formDataSignals();
+    void colorIsUndoable();
     void formNoteTakesFormTexts();
     void unknownFormAddsNothing();
     void loadedFormNoteBindsAgain();
@@ -152,6 +153,23 @@ void tst_Notes::formDataSignals()
     QCOMPARE(modified.count(), 1);
     QCOMPARE(note->getFormData(QStringLiteral("a")).toString(), QStringLiteral("1"));
     QVERIFY(note->getFormData(QStringLiteral("b")).isUndefined());
+}
+
+void tst_Notes::colorIsUndoable()
+{
+    ActiveUndoStack stack;
+    Notes notes;
+    Note *note = notes.addTextNote();
+    QSignalSpy modified(note, &Note::noteModified);
+    note->setColor(Qt::red);
+    note->setColor(Qt::red);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(modified.count(), 0);
+
+    stack->undo();
+    QCOMPARE(note->color(), QColor(Qt::white));
+    stack->redo();
+    QCOMPARE(note->color(), QColor(Qt::red));
 }
 
 void tst_Notes::formNoteTakesFormTexts()

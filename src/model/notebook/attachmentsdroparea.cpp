@@ -34,13 +34,25 @@ void AttachmentsDropArea::setTarget(Attachments *value)
         return;
     m_target = value;
     emit targetChanged();
+    updateAllowedType();
+}
 
+void AttachmentsDropArea::resetTarget()
+{
+    // The list may already be gone: never return early here.
+    m_target = nullptr;
+    emit targetChanged();
+    updateAllowedType();
+}
+
+void AttachmentsDropArea::updateAllowedType()
+{
     const int allowed
-        = value != nullptr ? int(value->allowedType()) : int(Attachments::DocumentsOfAnyType);
-    if (m_allowedType != allowed) {
-        m_allowedType = allowed;
-        emit allowedTypeChanged();
-    }
+        = m_target.isNull() ? int(Attachments::DocumentsOfAnyType) : int(m_target->allowedType());
+    if (m_allowedType == allowed)
+        return;
+    m_allowedType = allowed;
+    emit allowedTypeChanged();
 }
 
 void AttachmentsDropArea::setAllowedType(int value)

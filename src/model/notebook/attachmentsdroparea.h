@@ -30,10 +30,13 @@ public:
     explicit AttachmentsDropArea(QQuickItem *parent = nullptr);
     ~AttachmentsDropArea() override;
 
-    // The list that receives dropped files; not owned.
-    Q_PROPERTY(Attachments *target READ target WRITE setTarget NOTIFY targetChanged)
+    // The list that receives dropped files; not owned. Becomes null when the
+    // list is destroyed.
+    Q_PROPERTY(
+        Attachments *target READ target WRITE setTarget NOTIFY targetChanged RESET resetTarget)
     void setTarget(Attachments *value);
     Attachments *target() const { return m_target; }
+    void resetTarget();
 
     // Attachments::AllowedType flags; the target's value while one is set.
     Q_PROPERTY(int allowedType READ allowedType WRITE setAllowedType NOTIFY allowedTypeChanged)
@@ -89,6 +92,7 @@ private:
     bool prepareAttachment(const QMimeData *mimeData);
     void setAttachment(Attachment *attachment, const QList<QUrl> &urls);
     void releaseAttachment();
+    void updateAllowedType();
     void setMouse(const QPointF &position);
 
     QObjectProperty<Attachments> m_target { this, "target" };
