@@ -6,6 +6,8 @@
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "model/screenplay/screenplay.h"
+#include "model/notebook/form.h"
+#include "model/notebook/forms.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
@@ -33,8 +35,10 @@ void QueldaDocument::reset()
     Screenplay *oldScreenplay = m_screenplay;
     ScreenplayFormat *oldFormat = m_printFormat;
     DocumentFileSystem *oldFileSystem = m_fileSystem;
+    Forms *oldForms = m_forms;
 
     m_fileSystem = new DocumentFileSystem(this);
+    m_forms = new Forms(this);
     m_structure = new Structure(this);
     m_screenplay = new Screenplay(this);
     m_printFormat = new ScreenplayFormat(this);
@@ -42,6 +46,7 @@ void QueldaDocument::reset()
     emit structureChanged();
     emit screenplayChanged();
     emit printFormatChanged();
+    emit formsChanged();
 
     PageSetup *oldPageSetup = m_pageSetup;
     m_pageSetup = new PageSetup(this);
@@ -54,9 +59,44 @@ void QueldaDocument::reset()
     GarbageCollector::instance()->add(oldStructure);
     GarbageCollector::instance()->add(oldFormat);
     GarbageCollector::instance()->add(oldFileSystem);
+    GarbageCollector::instance()->add(oldForms);
     if (oldPageSetup != nullptr) {
         oldPageSetup->disconnect(this);
         GarbageCollector::instance()->add(oldPageSetup);
+    }
+}
+
+Forms *QueldaDocument::globalForms() const
+{
+    return Forms::global();
+}
+
+Form *QueldaDocument::requestForm(const QString &id)
+{
+    if (Form *form = m_forms->findForm(id)) {
+        form->setUseCount(form->useCount() + 1);
+        return form;
+    }
+
+    const Forms *library = Forms::global();
+    const Form *libraryForm = library != nullptr ? library->findForm(id) : nullptr;
+    if (libraryForm == nullptr)
+        return nullptr;
+
+    Form *form = m_forms->addForm(QObjectSerializer::toJson(libraryForm));
+    if (form != nullptr)
+        form->setUseCount(1);
+    return form;
+}
+
+void QueldaDocument::releaseForm(Form *form)
+{
+    if (form == nullptr || m_forms->indexOf(form) < 0)
+        return;
+    form->setUseCount(form->useCount() - 1);
+    if (form->useCount() <= 0) {
+        m_forms->remove(form);
+        form->deleteLater();
     }
 }
 

@@ -8,11 +8,15 @@
 class DocumentFileSystem;
 class PageSetup;
 class Screenplay;
+class Form;
+class Forms;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
+Q_MOC_INCLUDE("model/notebook/form.h")
+Q_MOC_INCLUDE("model/notebook/forms.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
 // The document: one per process, parented to the application. This first
@@ -54,6 +58,21 @@ public:
 
     DocumentFileSystem *fileSystem() const { return m_fileSystem; }
 
+    // The forms that the document's notes use.
+    Q_PROPERTY(Forms *forms READ forms NOTIFY formsChanged)
+    Forms *forms() const { return m_forms; }
+
+    // The process-wide list of library forms, for the views.
+    Q_PROPERTY(Forms *globalForms READ globalForms CONSTANT STORED false)
+    Forms *globalForms() const;
+
+    // The document's form of that id with one more use counted; a form only
+    // the library list has is copied in first. Null when neither has it.
+    Q_INVOKABLE Form *requestForm(const QString &id);
+    // One use less of a form of the document's list; the form leaves the list
+    // (and is deleted later) when no use remains. Other forms are ignored.
+    Q_INVOKABLE void releaseForm(Form *form);
+
     // Replaces structure, formats and stored files with fresh ones.
     Q_INVOKABLE void reset();
 
@@ -64,6 +83,7 @@ signals:
     void readOnlyChanged();
     void loadingChanged();
     void pageSetupChanged();
+    void formsChanged();
 
 private:
     explicit QueldaDocument(QObject *parent = nullptr);
@@ -73,6 +93,7 @@ private:
     ScreenplayFormat *m_printFormat = nullptr;
     DocumentFileSystem *m_fileSystem = nullptr;
     QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
+    Forms *m_forms = nullptr;
     bool m_readOnly = false;
     bool m_loading = false;
 };
