@@ -188,6 +188,7 @@ void ScreenplayPaginatorWorker::ensureTimer()
         return;
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
+    m_timer->setTimerType(Qt::PreciseTimer);
     connect(m_timer, &QTimer::timeout, this, &ScreenplayPaginatorWorker::paginate);
     connect(QThread::currentThread(), &QThread::finished, m_timer, &QTimer::stop);
 }

@@ -99,8 +99,9 @@ inline QString sentence(QRandomGenerator &random, int words)
 }
 
 // A feature-length screenplay: `scenes` scenes of action and dialogue, an
-// act break every 40 scenes. About two scenes make a page.
-inline void generateFeature(Screenplay *screenplay, int scenes, quint32 seed = 1)
+// act break every 40 scenes. About two scenes make a page. `exchanges`
+// dialogue exchanges per scene (2 to 4 when 0).
+inline void generateFeature(Screenplay *screenplay, int scenes, quint32 seed = 1, int exchanges = 0)
 {
     QRandomGenerator random(seed);
     static const QStringList names = { QStringLiteral("MAYA"), QStringLiteral("DANIEL"),
@@ -117,8 +118,8 @@ inline void generateFeature(Screenplay *screenplay, int scenes, quint32 seed = 1
                           places.at(i % places.size()),
                           i % 2 == 0 ? QStringLiteral("DAY") : QStringLiteral("NIGHT"));
         script += sentence(random, 25 + random.bounded(20)) + QLatin1Char('\n');
-        const int exchanges = 2 + random.bounded(3);
-        for (int e = 0; e < exchanges; ++e) {
+        const int count = exchanges > 0 ? exchanges : 2 + random.bounded(3);
+        for (int e = 0; e < count; ++e) {
             script += QLatin1Char('@') + names.at((i + e) % names.size()) + QLatin1Char('\n');
             if (random.bounded(4) == 0)
                 script += QStringLiteral("(quietly)\n");

@@ -675,6 +675,14 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
         qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(lastRun(runs).records.size(), 2);
     QCOMPARE(worker.interval(), 500);
+
+    // Within three intervals of a run, every request pushes the next one back.
+    clock.restart();
+    worker.removeElement(1);
+    QTest::qWait(300);
+    worker.insertElement(1, SceneContent::fromScreenplay(&screenplay).at(1));
+    QVERIFY(runs.wait(2000));
+    QVERIFY2(clock.elapsed() >= 790, qPrintable(QString::number(clock.elapsed())));
 }
 
 void tst_ScreenplayPaginatorWorker::useFormatTwiceAppliesTheNewest()
@@ -737,7 +745,7 @@ void tst_ScreenplayPaginatorWorker::steadyRequestsStillRun()
     }
     QVERIFY2(runs.count() >= 1, "no run during a steady stream of requests");
     QVERIFY(runs.count() <= 3);
-    QVERIFY(runs.wait(2000));
+    QTRY_VERIFY_WITH_TIMEOUT(!worker.isPaginationPending(), 3000);
     QCOMPARE(lastRun(runs).records.size(), worker.contents().size());
 }
 
