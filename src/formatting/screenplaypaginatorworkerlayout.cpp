@@ -99,9 +99,14 @@ void ScreenplayPaginatorWorker::paginate()
     state.cursor = QTextCursor(m_document);
     state.cursor.movePosition(QTextCursor::Start);
 
+    // One edit block: the document is laid out once at its end instead of
+    // after every insertion (ten times faster once a layout exists).
+    state.cursor.beginEditBlock();
+    bool complete = writeScenes(state);
+    state.cursor.endEditBlock();
+
     QList<ScreenplayPaginatorRecord> records;
-    const bool complete = writeScenes(state) && buildRecords(state, records)
-        && completeBreakRecords(state, records);
+    complete = complete && buildRecords(state, records) && completeBreakRecords(state, records);
     m_document->setUndoRedoEnabled(undoRedo);
     if (!complete) {
         completeInterrupted();
@@ -303,7 +308,10 @@ void ScreenplayPaginatorWorker::closeDualDialogue(RunState &state)
 {
     if (state.table == nullptr)
         return;
-    state.cursor = state.table->parentFrame()->lastCursorPosition();
+    // Everything is written at the end of the document, so past the table is
+    // the document's end. (Frame parents are only settled at the end of the
+    // edit block.)
+    state.cursor.movePosition(QTextCursor::End);
     state.leftCursor = QTextCursor();
     state.rightCursor = QTextCursor();
     state.table = nullptr;
