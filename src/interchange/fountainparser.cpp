@@ -521,7 +521,9 @@ void Parser::classifyActions()
     for (Element &element : m_body) {
         if (element.type != Element::Action)
             continue;
-        const QString &trimmed = element.trimmedText;
+        // The text, not the source line: a forced action "!>THE END<", as
+        // the strict writer puts it, is centred too.
+        const QString trimmed = element.text.trimmed();
         if (trimmed.size() >= 2 && trimmed.startsWith(QLatin1Char('>'))
             && trimmed.endsWith(QLatin1Char('<'))) {
             element.isCentered = true;

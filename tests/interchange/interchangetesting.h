@@ -162,9 +162,9 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
     return path;
 }
 
-// A document with one scene "INT. KEEP - DAY" and one action "Keep me.", to
-// show that a failed import leaves the document alone.
-inline void buildKnownDocument()
+
+// Empties the document as an import does.
+inline void clearDocument()
 {
     QueldaDocument *doc = QueldaDocument::instance();
     doc->reset();
@@ -174,16 +174,39 @@ inline void buildKnownDocument()
     Structure *structure = doc->structure();
     while (structure->elementCount() > 0)
         structure->removeElement(structure->elementAt(0));
+}
 
+// Appends a scene to the document: heading (empty disables it), then one
+// paragraph per "Type:text" line (Action, Character, Dialogue,
+// Parenthetical, Shot, Transition).
+inline ScreenplayElement *addScene(const QString &heading, const QStringList &paragraphs)
+{
+    QueldaDocument *doc = QueldaDocument::instance();
+    Structure *structure = doc->structure();
     auto *card = new StructureElement(structure);
     auto *scene = new Scene(card);
     card->setScene(scene);
     structure->addElement(card);
-    scene->heading()->setEnabled(true);
-    scene->heading()->parseFrom(QStringLiteral("INT. KEEP - DAY"));
-    scene->appendElement(QStringLiteral("Keep me."));
+    scene->heading()->setEnabled(!heading.isEmpty());
+    scene->heading()->parseFrom(heading);
+    const QMetaEnum types = QMetaEnum::fromType<SceneElement::Type>();
+    for (const QString &line : paragraphs) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const int type = types.keyToValue(line.left(colon).toLatin1().constData());
+        scene->appendElement(line.mid(colon + 1), type);
+    }
+    Screenplay *screenplay = doc->screenplay();
     screenplay->addScene(scene);
-    screenplay->setTitle(QStringLiteral("Kept"));
+    return screenplay->elementAt(screenplay->elementCount() - 1);
+}
+
+// A document with one scene "INT. KEEP - DAY" and one action "Keep me.", to
+// show that a failed import leaves the document alone.
+inline void buildKnownDocument()
+{
+    clearDocument();
+    addScene(QStringLiteral("INT. KEEP - DAY"), { QStringLiteral("Action:Keep me.") });
+    QueldaDocument::instance()->screenplay()->setTitle(QStringLiteral("Kept"));
 }
 
 inline QStringList knownDocumentDigest()
