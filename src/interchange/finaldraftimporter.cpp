@@ -63,23 +63,14 @@ Qt::Alignment alignmentOf(const QString &value)
     return Qt::Alignment();
 }
 
-QList<QDomElement> childElements(const QDomElement &parent, const QString &tagName)
-{
-    QList<QDomElement> ret;
-    for (QDomElement e = parent.firstChildElement(tagName); !e.isNull();
-         e = e.nextSiblingElement(tagName))
-        ret.append(e);
-    return ret;
-}
-
 // The runs of a paragraph: their texts one after the other and a format
 // range for every run that carries style or colour. A null paragraph reads as
 // empty.
-void readRuns(const QDomElement &paragraph, QString &text, QList<QTextLayout::FormatRange> &formats)
+void readRuns(const XmlElement &paragraph, QString &text, QList<QTextLayout::FormatRange> &formats)
 {
     text.clear();
     formats.clear();
-    for (const QDomElement &run : childElements(paragraph, QStringLiteral("Text"))) {
+    for (const XmlElement &run : paragraph.childElements(QStringLiteral("Text"))) {
         const int start = int(text.size());
         text += run.text();
 
@@ -151,12 +142,11 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
     m_prepared = false;
     m_paragraphs.clear();
 
-    // Qt's stream-based parser loads no DTD and resolves no external entity;
-    // it refuses runaway internal entity expansion.
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    if (!m_dom.setContent(device->readAll(), &errorMessage, &errorLine, &errorColumn)) {
+    m_root = XmlElement::parse(device->readAll(), &errorMessage, &errorLine, &errorColumn);
+    if (m_root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
                                      .arg(errorLine)
@@ -164,7 +154,7 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
         return false;
     }
 
-    const QDomElement root = m_dom.documentElement();
+    const XmlElement &root = m_root;
     if (root.tagName() != QLatin1String("FinalDraft")) {
         error()->setErrorMessage(tr("Not a Final-Draft file."));
         return false;
@@ -187,10 +177,10 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
     return true;
 }
 
-void FinalDraftImporter::collectParagraphs(const QDomElement &parent, bool omitted)
+void FinalDraftImporter::collectParagraphs(const XmlElement &parent, bool omitted)
 {
-    for (QDomElement child = parent.firstChildElement(); !child.isNull();
-         child = child.nextSiblingElement()) {
+    const QList<XmlElement> children = parent.childElements();
+    for (const XmlElement &child : children) {
         if (child.tagName() == QLatin1String("DualDialogue")) {
             collectDualDialogue(child, omitted);
             continue;
@@ -199,7 +189,7 @@ void FinalDraftImporter::collectParagraphs(const QDomElement &parent, bool omitt
             continue;
 
         // The wrapper of an omitted scene stands for its paragraphs.
-        const QDomElement omittedScene = child.firstChildElement(QStringLiteral("OmittedScene"));
+        const XmlElement omittedScene = child.firstChildElement(QStringLiteral("OmittedScene"));
         if (!omittedScene.isNull()) {
             collectParagraphs(omittedScene, true);
             continue;
@@ -210,15 +200,15 @@ void FinalDraftImporter::collectParagraphs(const QDomElement &parent, bool omitt
         paragraph.omitted = omitted;
         m_paragraphs.append(paragraph);
 
-        const QDomElement dualDialogue = child.firstChildElement(QStringLiteral("DualDialogue"));
+        const XmlElement dualDialogue = child.firstChildElement(QStringLiteral("DualDialogue"));
         if (!dualDialogue.isNull())
             collectDualDialogue(dualDialogue, omitted);
     }
 }
 
-void FinalDraftImporter::collectDualDialogue(const QDomElement &dualDialogue, bool omitted)
+void FinalDraftImporter::collectDualDialogue(const XmlElement &dualDialogue, bool omitted)
 {
-    const QList<QDomElement> elements = childElements(dualDialogue, QStringLiteral("Paragraph"));
+    const QList<XmlElement> elements = dualDialogue.childElements(QStringLiteral("Paragraph"));
 
     // The second speaker starts at the second cue.
     qsizetype secondCue = -1;
@@ -281,7 +271,7 @@ bool FinalDraftImporter::doImport(QIODevice *device)
 
 void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&scene)
 {
-    const QDomElement &e = paragraph.element;
+    const XmlElement &e = paragraph.element;
     const QString flags = e.attribute(QStringLiteral("Flags"));
     if (!paragraph.omitted && flags == QLatin1String("Ignore"))
         return;
@@ -309,7 +299,7 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
         if (!number.isEmpty())
             entry->setUserSceneNumber(number);
 
-        const QDomElement properties = e.firstChildElement(QStringLiteral("SceneProperties"));
+        const XmlElement properties = e.firstChildElement(QStringLiteral("SceneProperties"));
         if (properties.isNull())
             return;
 

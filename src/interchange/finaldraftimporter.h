@@ -2,8 +2,8 @@
 
 #include "interchange/abstractimporter.h"
 
-#include <QDomDocument>
-#include <QDomElement>
+#include "interchange/xmlelement.h"
+
 #include <QList>
 
 // Reads a Final Draft (FDX) script: every scene-heading paragraph starts a
@@ -38,16 +38,16 @@ protected:
 private:
     struct Paragraph
     {
-        QDomElement element;
+        XmlElement element;
         bool omitted = false; // moved out of an omitted-scene wrapper
         bool firstSpeaker = false; // before the second cue of a dual dialogue
     };
 
-    void collectParagraphs(const QDomElement &parent, bool omitted);
-    void collectDualDialogue(const QDomElement &dualDialogue, bool omitted);
+    void collectParagraphs(const XmlElement &parent, bool omitted);
+    void collectDualDialogue(const XmlElement &dualDialogue, bool omitted);
     void importParagraph(const Paragraph &paragraph, Scene *&scene);
 
-    QDomDocument m_dom;
+    XmlElement m_root;
     QList<Paragraph> m_paragraphs;
     bool m_prepared = false;
 };

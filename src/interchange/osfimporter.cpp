@@ -53,30 +53,21 @@ SceneElement::Type sceneElementType(int typeCode)
     return SceneElement::Action;
 }
 
-QList<QDomElement> childElements(const QDomElement &parent, const QString &tagName)
-{
-    QList<QDomElement> ret;
-    for (QDomElement e = parent.firstChildElement(tagName); !e.isNull();
-         e = e.nextSiblingElement(tagName))
-        ret.append(e);
-    return ret;
-}
-
 // Files written by some programs name the base style "basestylename".
-QString baseStyleOf(const QDomElement &para)
+QString baseStyleOf(const XmlElement &para)
 {
-    const QDomElement style = para.firstChildElement(QStringLiteral("style"));
+    const XmlElement style = para.firstChildElement(QStringLiteral("style"));
     if (style.hasAttribute(QStringLiteral("basestyle")))
         return style.attribute(QStringLiteral("basestyle"));
     return style.attribute(QStringLiteral("basestylename"));
 }
 
-void readRuns(const QDomElement &para, QString &text, QList<QTextLayout::FormatRange> &formats)
+void readRuns(const XmlElement &para, QString &text, QList<QTextLayout::FormatRange> &formats)
 {
     const QString one = QStringLiteral("1");
     text.clear();
     formats.clear();
-    for (const QDomElement &run : childElements(para, QStringLiteral("text"))) {
+    for (const XmlElement &run : para.childElements(QStringLiteral("text"))) {
         const int start = int(text.size());
         text += run.text();
 
@@ -153,12 +144,11 @@ bool OsfImporter::prepareImport(QIODevice *device)
 {
     m_prepared = false;
 
-    // Qt's stream-based parser loads no DTD and resolves no external entity;
-    // it refuses runaway internal entity expansion.
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    if (!m_dom.setContent(device->readAll(), &errorMessage, &errorLine, &errorColumn)) {
+    m_root = XmlElement::parse(device->readAll(), &errorMessage, &errorLine, &errorColumn);
+    if (m_root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
                                      .arg(errorLine)
@@ -166,7 +156,7 @@ bool OsfImporter::prepareImport(QIODevice *device)
         return false;
     }
 
-    const QDomElement root = m_dom.documentElement();
+    const XmlElement &root = m_root;
     if (root.tagName() != QLatin1String("document")
         || root.attribute(QStringLiteral("type"))
             != QLatin1String("Open Screenplay Format document")) {
@@ -188,26 +178,26 @@ bool OsfImporter::doImport(QIODevice *device)
     if (!m_prepared && !prepareImport(device))
         return false;
 
-    const QDomElement root = m_dom.documentElement();
+    const XmlElement &root = m_root;
     importParagraphs(root.firstChildElement(QStringLiteral("paragraphs")));
 
-    const QDomElement titlePage = root.firstChildElement(QStringLiteral("titlepage"));
+    const XmlElement titlePage = root.firstChildElement(QStringLiteral("titlepage"));
     if (!titlePage.isNull())
         importTitlePage(titlePage);
 
-    const QDomElement notes = root.firstChildElement(QStringLiteral("notes"));
+    const XmlElement notes = root.firstChildElement(QStringLiteral("notes"));
     if (!notes.isNull())
         importNotes(notes);
 
     return true;
 }
 
-void OsfImporter::importParagraphs(const QDomElement &paragraphs)
+void OsfImporter::importParagraphs(const XmlElement &paragraphs)
 {
-    const QList<QDomElement> paras = childElements(paragraphs, QStringLiteral("para"));
+    const QList<XmlElement> paras = paragraphs.childElements(QStringLiteral("para"));
 
     int headingCount = 0;
-    for (const QDomElement &para : paras) {
+    for (const XmlElement &para : paras) {
         if (baseStyleOf(para) == baseStyles().first())
             ++headingCount;
     }
@@ -217,8 +207,8 @@ void OsfImporter::importParagraphs(const QDomElement &paragraphs)
     Scene *scene = nullptr;
     QList<SceneElement *> pendingDualDialogues;
 
-    for (const QDomElement &para : paras) {
-        const QDomElement style = para.firstChildElement(QStringLiteral("style"));
+    for (const XmlElement &para : paras) {
+        const XmlElement style = para.firstChildElement(QStringLiteral("style"));
         const int typeCode = style.isNull() ? -1 : int(baseStyles().indexOf(baseStyleOf(para)));
         if (typeCode < 0) {
             progress()->tick();
@@ -279,7 +269,7 @@ void OsfImporter::importParagraphs(const QDomElement &paragraphs)
     createDualDialogues(scene, pendingDualDialogues);
 }
 
-void OsfImporter::importTitlePage(const QDomElement &titlePage)
+void OsfImporter::importTitlePage(const XmlElement &titlePage)
 {
     Screenplay *screenplay = document()->screenplay();
     const QList<QPair<const char *, void (Screenplay::*)(const QString &)>> fields = {
@@ -296,10 +286,10 @@ void OsfImporter::importTitlePage(const QDomElement &titlePage)
         { "Logline", &Screenplay::setLogline },
     };
 
-    const QList<QDomElement> paras = childElements(titlePage, QStringLiteral("para"));
+    const QList<XmlElement> paras = titlePage.childElements(QStringLiteral("para"));
     for (const auto &field : fields) {
         const QString key = QString::fromLatin1(field.first);
-        for (const QDomElement &para : paras) {
+        for (const XmlElement &para : paras) {
             if (para.attribute(QStringLiteral("bookmark")) != key)
                 continue;
             QString value;
@@ -312,11 +302,11 @@ void OsfImporter::importTitlePage(const QDomElement &titlePage)
     }
 }
 
-void OsfImporter::importNotes(const QDomElement &notes)
+void OsfImporter::importNotes(const XmlElement &notes)
 {
     Structure *structure = document()->structure();
 
-    for (const QDomElement &note : childElements(notes, QStringLiteral("note"))) {
+    for (const XmlElement &note : notes.childElements(QStringLiteral("note"))) {
         const QString type = note.attribute(QStringLiteral("type"));
         const QString id = note.attribute(QStringLiteral("id"));
         const QString ref = note.attribute(QStringLiteral("ref"));

@@ -2,7 +2,7 @@
 
 #include "interchange/abstractimporter.h"
 
-#include <QDomDocument>
+#include "interchange/xmlelement.h"
 
 // Reads an Open Screenplay Format document: paragraphs typed by their base
 // style become scenes and scene paragraphs with run formatting; scene-heading
@@ -26,10 +26,10 @@ protected:
     bool doImport(QIODevice *device) override;
 
 private:
-    void importParagraphs(const QDomElement &paragraphs);
-    void importTitlePage(const QDomElement &titlePage);
-    void importNotes(const QDomElement &notes);
+    void importParagraphs(const XmlElement &paragraphs);
+    void importTitlePage(const XmlElement &titlePage);
+    void importNotes(const XmlElement &notes);
 
-    QDomDocument m_dom;
+    XmlElement m_root;
     bool m_prepared = false;
 };

@@ -1,6 +1,7 @@
 # Native sources and QML files of src/interchange, relative to src/.
 list(APPEND QUELDA_SOURCES
     interchange/trimmedtext.h interchange/trimmedtext.cpp
+    interchange/xmlelement.h interchange/xmlelement.cpp
     interchange/deferreddelete.h
     interchange/abstractdeviceio.h interchange/abstractdeviceio.cpp
     interchange/abstractimporter.h interchange/abstractimporter.cpp
