@@ -144,13 +144,23 @@ void AbstractImporter::completeImport(bool inferSynopses)
 
 Scene *AbstractImporter::createScene(const QString &heading)
 {
+    return createScene(heading, QString());
+}
+
+Scene *AbstractImporter::createScene(const QString &heading, const QString &sceneId)
+{
     QueldaDocument *doc = document();
     Structure *structure = doc->structure();
     Screenplay *screenplay = doc->screenplay();
     const int n = structure->elementCount();
 
+    // A repeated id would bind a reloaded screenplay entry to the wrong scene.
+    const bool idIsFree = !sceneId.isEmpty() && structure->findElementBySceneID(sceneId) == nullptr;
+
     auto *card = new StructureElement(structure);
     auto *scene = new Scene(card);
+    if (idIsFree)
+        scene->setId(sceneId);
 
     // The palette's last colour is kept out of imported scenes.
     const QList<QColor> palette = Utils::SceneColors::paletteForVersion();

@@ -62,6 +62,10 @@ protected:
     // heading disables the scene heading, another one is parsed into it and
     // gives the synopsis "Scene number #n at location".
     Scene *createScene(const QString &heading);
+    // The same, with sceneId as the new scene's id when it is not empty and no
+    // scene of the structure has it yet (the id is fixed once read, so it is
+    // given before anything reads it).
+    Scene *createScene(const QString &heading, const QString &sceneId);
     // Appends a paragraph; null for a null scene, a heading type or an empty
     // text.
     SceneElement *addSceneElement(Scene *scene, SceneElement::Type type, const QString &text);

@@ -221,11 +221,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
 
         if (typeCode == 0) {
             createDualDialogues(scene, pendingDualDialogues);
-            scene = createScene(text);
-
-            const QString id = para.attribute(QStringLiteral("id"));
-            if (!id.isEmpty())
-                scene->setId(id);
+            scene = createScene(text, para.attribute(QStringLiteral("id")));
             if (para.hasAttribute(QStringLiteral("synopsis")))
                 scene->setSynopsis(para.attribute(QStringLiteral("synopsis")));
             if (para.hasAttribute(QStringLiteral("synopsis_color"))) {
