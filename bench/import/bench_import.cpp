@@ -73,8 +73,8 @@ QByteArray repeatedScript(const QString &fileName, const QString &format, int co
     Fountain::Body body;
     for (int i = 0; i < copies; ++i)
         body += parser.body();
-    const Fountain::Writer writer(parser.titlePage(), body,
-        Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
+    const Fountain::Writer writer(
+        parser.titlePage(), body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
     return writer.toString().toUtf8();
 }
 
@@ -122,12 +122,12 @@ int main(int argc, char **argv)
     const QCommandLineOption repeat(QStringLiteral("repeat"),
         QStringLiteral("Import N copies of the file's script body."), QStringLiteral("N"),
         QStringLiteral("1"));
-    const QCommandLineOption rounds(QStringLiteral("rounds"),
-        QStringLiteral("Import R times."), QStringLiteral("R"), QStringLiteral("1"));
+    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Import R times."),
+        QStringLiteral("R"), QStringLiteral("1"));
     options.addOption(repeat);
     options.addOption(rounds);
-    options.addPositionalArgument(QStringLiteral("file"),
-        QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
+    options.addPositionalArgument(
+        QStringLiteral("file"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.process(app);
 
     if (options.positionalArguments().size() != 1) {
@@ -147,7 +147,8 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "Cannot read '%s'.\n", qPrintable(fileName));
             return 1;
         }
-        const QString repeated = dir.filePath(QStringLiteral("repeated.") + QFileInfo(fileName).suffix());
+        const QString repeated
+            = dir.filePath(QStringLiteral("repeated.") + QFileInfo(fileName).suffix());
         QFile out(repeated);
         if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
             std::fprintf(stderr, "Cannot write '%s'.\n", qPrintable(repeated));

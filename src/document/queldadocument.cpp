@@ -104,8 +104,7 @@ void QueldaDocument::releaseForm(Form *form)
 
 AbstractImporter *QueldaDocument::createImporter(const QString &format)
 {
-    QObject *object =
-        DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
+    QObject *object = DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
     auto *importer = qobject_cast<AbstractImporter *>(object);
     if (importer == nullptr) {
         delete object;

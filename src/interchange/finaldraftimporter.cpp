@@ -85,13 +85,14 @@ void readRuns(const XmlElement &paragraph, QString &text, QList<QTextLayout::For
         if (styles.contains(QLatin1String("Strikeout")))
             format.setFontStrikeOut(true);
         if (run.hasAttribute(QStringLiteral("Color"))) {
-            const QColor color = FinalDraftImporter::fdxColor(run.attribute(QStringLiteral("Color")));
+            const QColor color
+                = FinalDraftImporter::fdxColor(run.attribute(QStringLiteral("Color")));
             if (color.isValid())
                 format.setForeground(color);
         }
         if (run.hasAttribute(QStringLiteral("Background"))) {
-            const QColor color =
-                FinalDraftImporter::fdxColor(run.attribute(QStringLiteral("Background")));
+            const QColor color
+                = FinalDraftImporter::fdxColor(run.attribute(QStringLiteral("Background")));
             if (color.isValid())
                 format.setBackground(color);
         }
@@ -130,8 +131,7 @@ QColor FinalDraftImporter::fdxColor(const QString &value)
         return QColor(value);
 
     // "#RRRRGGGGBBBB": the high byte of each channel.
-    const QString name =
-        value.left(1) + value.mid(1, 2) + value.mid(5, 2) + value.mid(9, 2);
+    const QString name = value.left(1) + value.mid(1, 2) + value.mid(5, 2) + value.mid(9, 2);
     if (name.size() != 7)
         return QColor();
     return QColor(name);

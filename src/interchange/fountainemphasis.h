@@ -15,8 +15,8 @@ namespace Fountain {
 // them and outFormats ranges covering the whole text (plain runs carry an
 // empty format); true. False, outputs untouched, when the text holds no "*" or
 // "_", or when no marker has a closing partner on the same line.
-bool resolveEmphasis(const QString &text, QString &outText,
-    QList<QTextLayout::FormatRange> &outFormats);
+bool resolveEmphasis(
+    const QString &text, QString &outText, QList<QTextLayout::FormatRange> &outFormats);
 
 // Writes markers around the runs of text that formats make bold (weight 700),
 // italic, underlined or struck out. Trailing blanks of a run and line breaks

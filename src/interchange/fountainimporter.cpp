@@ -44,9 +44,8 @@ void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
     for (const auto &pair : titlePage)
         fields.insert(normalizedTitlePageKey(pair.first), withoutEmphasis(pair.second));
 
-    const auto value = [&fields](const char *key) {
-        return fields.value(QString::fromLatin1(key));
-    };
+    const auto value
+        = [&fields](const char *key) { return fields.value(QString::fromLatin1(key)); };
     screenplay->setTitle(value("title"));
     screenplay->setSubtitle(value("subtitle"));
     screenplay->setLogline(value("logline"));
@@ -139,7 +138,8 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
         case Fountain::Element::Section:
             if (element.sectionDepth == 1) {
                 screenplay->addBreakElement(Screenplay::Act);
-                if (ScreenplayElement *added = screenplay->elementAt(screenplay->elementCount() - 1))
+                if (ScreenplayElement *added
+                    = screenplay->elementAt(screenplay->elementCount() - 1))
                     added->setBreakSubtitle(element.text);
             }
             lastCue = nullptr;

@@ -20,8 +20,7 @@ const QRegularExpression &lineBreakPattern()
 bool hasCaselessLetters(const QString &text)
 {
     for (const QChar ch : text) {
-        if (ch.isLetter() && ch.script() != QChar::Script_Latin && !ch.isUpper()
-            && !ch.isLower())
+        if (ch.isLetter() && ch.script() != QChar::Script_Latin && !ch.isUpper() && !ch.isLower())
             return true;
     }
     return false;
@@ -146,8 +145,8 @@ void Parser::parse(const QString &text)
 
     static const QRegularExpression boneyard(
         QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression transitionThenHeading(QStringLiteral(
-        "^[A-Z ]*: *\\b(INT|EXT|EST|INT\\.?\\/ ?EXT|I\\/E)\\b"));
+    static const QRegularExpression transitionThenHeading(
+        QStringLiteral("^[A-Z ]*: *\\b(INT|EXT|EST|INT\\.?\\/ ?EXT|I\\/E)\\b"));
 
     QString prepared = text.trimmed();
     prepared.remove(boneyard);
@@ -186,8 +185,8 @@ void Parser::parseTitlePage(const QString &text)
             QString key = line.left(colon).toLower();
             if (key == QLatin1String("author"))
                 key = QStringLiteral("authors");
-            const QString value =
-                line.endsWith(QLatin1Char(':')) ? QString() : line.mid(colon + 1).trimmed();
+            const QString value
+                = line.endsWith(QLatin1Char(':')) ? QString() : line.mid(colon + 1).trimmed();
             m_titlePage.append(qMakePair(key, value));
         } else if (!m_titlePage.isEmpty()) {
             QString &value = m_titlePage.last().second;

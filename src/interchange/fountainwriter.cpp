@@ -160,7 +160,8 @@ QString Writer::toString() const
             break;
         case Element::Section:
             if (strict)
-                ts << "\n" << QString(element.sectionDepth, QLatin1Char('#')) << " " << text << "\n";
+                ts << "\n"
+                   << QString(element.sectionDepth, QLatin1Char('#')) << " " << text << "\n";
             break;
         case Element::Synopsis:
             if (strict) {
@@ -263,8 +264,8 @@ void appendScreenplayElement(ScreenplayElement *element, Body &body)
     appendScene(element->scene(), body, element);
 }
 
-void appendScreenplay(Screenplay *screenplay, Body &body,
-    const std::function<bool(ScreenplayElement *)> &filter)
+void appendScreenplay(
+    Screenplay *screenplay, Body &body, const std::function<bool(ScreenplayElement *)> &filter)
 {
     if (screenplay == nullptr)
         return;
@@ -282,8 +283,8 @@ void appendScreenplay(Screenplay *screenplay, Body &body,
         Element section;
         section.type = Element::Section;
         section.sectionDepth = element->breakType() == Screenplay::Act ? 1 : 2;
-        section.text = (element->breakTitle() + QLatin1Char(' ') + element->breakSubtitle())
-                           .simplified();
+        section.text
+            = (element->breakTitle() + QLatin1Char(' ') + element->breakSubtitle()).simplified();
         body.append(section);
 
         if (!element->breakSummary().isEmpty()) {

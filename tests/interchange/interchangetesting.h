@@ -26,9 +26,9 @@ namespace InterchangeTesting {
 
 inline QString elementTypeName(Fountain::Element::Type type)
 {
-    static const QStringList names = { "Null", "Unclassified", "Heading", "Action", "Character",
-        "Dialogue", "Parenthetical", "Lyrics", "Shot", "Transition", "PageBreak", "Blank",
-        "Section", "Synopsis" };
+    static const QStringList names
+        = { "Null", "Unclassified", "Heading", "Action", "Character", "Dialogue", "Parenthetical",
+              "Lyrics", "Shot", "Transition", "PageBreak", "Blank", "Section", "Synopsis" };
     return names.value(int(type), QStringLiteral("?"));
 }
 
@@ -90,7 +90,8 @@ inline QStringList documentDigest(QueldaDocument *doc = QueldaDocument::instance
         ScreenplayElement *entry = screenplay->elementAt(row);
         Scene *scene = entry->scene();
         if (scene == nullptr) {
-            ret.append(QStringLiteral("Break:%1:%2").arg(entry->breakType()).arg(entry->breakSubtitle()));
+            ret.append(
+                QStringLiteral("Break:%1:%2").arg(entry->breakType()).arg(entry->breakSubtitle()));
             continue;
         }
         QString line = QStringLiteral("Scene:")
@@ -161,7 +162,6 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
         file.write(bytes);
     return path;
 }
-
 
 // Empties the document as an import does.
 inline void clearDocument()

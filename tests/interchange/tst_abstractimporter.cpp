@@ -77,11 +77,21 @@ void tst_AbstractImporter::fileNamePolishing_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("suffix in capitals kept") << "txt" << "/x/y/notes.TXT" << "/x/y/notes.TXT";
-    QTest::newRow("other suffix replaced") << "pdf" << "/x/y/notes.TXT" << "/x/y/notes.pdf";
-    QTest::newRow("only the last suffix") << "txt" << "/x/a.b.pdf" << "/x/a.b.txt";
-    QTest::newRow("no extension") << "" << "/x/y/notes.TXT" << "/x/y/notes.TXT";
-    QTest::newRow("trimmed") << "" << "  /x/y/a.fdx  " << "/x/y/a.fdx";
+    QTest::newRow("suffix in capitals kept") << "txt"
+                                             << "/x/y/notes.TXT"
+                                             << "/x/y/notes.TXT";
+    QTest::newRow("other suffix replaced") << "pdf"
+                                           << "/x/y/notes.TXT"
+                                           << "/x/y/notes.pdf";
+    QTest::newRow("only the last suffix") << "txt"
+                                          << "/x/a.b.pdf"
+                                          << "/x/a.b.txt";
+    QTest::newRow("no extension") << ""
+                                  << "/x/y/notes.TXT"
+                                  << "/x/y/notes.TXT";
+    QTest::newRow("trimmed") << ""
+                             << "  /x/y/a.fdx  "
+                             << "/x/y/a.fdx";
 }
 
 void tst_AbstractImporter::fileNamePolishing()
@@ -146,15 +156,24 @@ void tst_AbstractImporter::canImport_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("accepted");
 
-    QTest::newRow("fountain") << "Fountain" << "script.fountain" << true;
-    QTest::newRow("TXT") << "Fountain" << "SCRIPT.TXT" << true;
-    QTest::newRow("txt") << "Fountain" << "notes.txt" << true;
-    QTest::newRow("fdx to Fountain") << "Fountain" << "script.fdx" << false;
-    QTest::newRow("fdx") << "Final Draft" << "script.FDX" << true;
-    QTest::newRow("fountain to Final Draft") << "Final Draft" << "script.fountain" << false;
-    QTest::newRow("xml") << "Open Screenplay Format" << "script.xml" << true;
-    QTest::newRow("osf") << "Open Screenplay Format" << "script.osf" << true;
-    QTest::newRow("fdx to OSF") << "Open Screenplay Format" << "script.fdx" << false;
+    QTest::newRow("fountain") << "Fountain"
+                              << "script.fountain" << true;
+    QTest::newRow("TXT") << "Fountain"
+                         << "SCRIPT.TXT" << true;
+    QTest::newRow("txt") << "Fountain"
+                         << "notes.txt" << true;
+    QTest::newRow("fdx to Fountain") << "Fountain"
+                                     << "script.fdx" << false;
+    QTest::newRow("fdx") << "Final Draft"
+                         << "script.FDX" << true;
+    QTest::newRow("fountain to Final Draft") << "Final Draft"
+                                             << "script.fountain" << false;
+    QTest::newRow("xml") << "Open Screenplay Format"
+                         << "script.xml" << true;
+    QTest::newRow("osf") << "Open Screenplay Format"
+                         << "script.osf" << true;
+    QTest::newRow("fdx to OSF") << "Open Screenplay Format"
+                                << "script.fdx" << false;
 }
 
 void tst_AbstractImporter::canImport()
@@ -224,8 +243,8 @@ void tst_AbstractImporter::readCompletesImport()
     QCOMPARE(stack.count(), 1);
 
     QTemporaryDir dir;
-    const QString path = writeFile(dir, "s.fountain",
-        "The door opens. A man enters.\n\nEXT. ROAD - DAY\n\nJOHN\nHi there.");
+    const QString path = writeFile(
+        dir, "s.fountain", "The door opens. A man enters.\n\nEXT. ROAD - DAY\n\nJOHN\nHi there.");
     auto *importer = new FountainImporter;
     importer->setDocument(QueldaDocument::instance());
     importer->setFileName(path);
@@ -242,12 +261,12 @@ void tst_AbstractImporter::readCompletesImport()
     QCOMPARE(screenplay->elementCount(), 2);
     // Scenes made from headings carry a synopsis; the rest is inferred.
     QCOMPARE(screenplay->elementAt(0)->scene()->synopsis(), QStringLiteral("The door opens."));
-    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
-        QStringLiteral("Scene number #2 at road"));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Scene number #2 at road"));
 
     clearDocument();
-    Scene *scene = addScene(QString(), { "Character:JOHN", "Dialogue:Hi there. How are you?" })
-                       ->scene();
+    Scene *scene
+        = addScene(QString(), { "Character:JOHN", "Dialogue:Hi there. How are you?" })->scene();
     Scene *action = addScene(QString(), { "Action:The door opens. A man enters." })->scene();
     Scene *named = addScene(QString(), { "Character:JOHN" })->scene();
     Scene *empty = addScene("INT. HALL - DAY", {})->scene();

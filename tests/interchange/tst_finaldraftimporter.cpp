@@ -15,15 +15,15 @@ using namespace InterchangeTesting;
 
 namespace {
 
-QByteArray script(const QByteArray &content, const QByteArray &rootAttributes =
-                                                 "DocumentType=\"Script\" Version=\"5\"")
+QByteArray script(const QByteArray &content,
+    const QByteArray &rootAttributes = "DocumentType=\"Script\" Version=\"5\"")
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<FinalDraft "
         + rootAttributes + ">\n<Content>\n" + content + "\n</Content>\n</FinalDraft>\n";
 }
 
-QByteArray paragraph(const QByteArray &type, const QByteArray &text,
-    const QByteArray &attributes = QByteArray())
+QByteArray paragraph(
+    const QByteArray &type, const QByteArray &text, const QByteArray &attributes = QByteArray())
 {
     return "<Paragraph Type=\"" + type + "\"" + attributes + "><Text>" + text
         + "</Text></Paragraph>\n";
@@ -82,7 +82,8 @@ void tst_FinalDraftImporter::refusals_data()
     QTest::newRow("not well formed")
         << QByteArray("<FinalDraft DocumentType=\"Script\" Version=\"5\"><Content>")
         << "Parse Error: Premature end of document. at Line 1, Column 55";
-    QTest::newRow("empty file") << QByteArray() << "Parse Error: Premature end of document. at Line 1, Column 0";
+    QTest::newRow("empty file") << QByteArray()
+                                << "Parse Error: Premature end of document. at Line 1, Column 0";
     QTest::newRow("other root") << QByteArray("<Script><Content/></Script>")
                                 << "Not a Final-Draft file.";
     QTest::newRow("version 0") << script(one, "DocumentType=\"Script\" Version=\"0\"")
@@ -91,13 +92,11 @@ void tst_FinalDraftImporter::refusals_data()
                                << "Unrecognised Final Draft file version.";
     QTest::newRow("version not a number") << script(one, "DocumentType=\"Script\" Version=\"five\"")
                                           << "Unrecognised Final Draft file version.";
-    QTest::newRow("document type in lower case")
-        << script(one, "DocumentType=\"script\" Version=\"5\"")
-        << "Unrecognised Final Draft file version.";
+    QTest::newRow("document type in lower case") << script(one,
+        "DocumentType=\"script\" Version=\"5\"") << "Unrecognised Final Draft file version.";
     QTest::newRow("no paragraphs") << script(QByteArray()) << "No paragraphs to import.";
-    QTest::newRow("no content")
-        << QByteArray("<FinalDraft DocumentType=\"Script\" Version=\"1\"/>")
-        << "No paragraphs to import.";
+    QTest::newRow("no content") << QByteArray("<FinalDraft DocumentType=\"Script\" Version=\"1\"/>")
+                                << "No paragraphs to import.";
 }
 
 void tst_FinalDraftImporter::refusals()
@@ -118,26 +117,26 @@ void tst_FinalDraftImporter::typeMapping_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("every type")
-        << paragraph("Scene Heading", "INT. HOUSE - DAY") + paragraph("Action", "He waits.")
-            + paragraph("Character", "BOB") + paragraph("Parenthetical", "(beat)")
-            + paragraph("Dialogue", "Hi.") + paragraph("Shot", "CLOSE ON:")
-            + paragraph("Transition", "CUT TO:") + paragraph("General", "Ignored type.")
+    QTest::newRow("every type") << paragraph("Scene Heading", "INT. HOUSE - DAY")
+            + paragraph("Action", "He waits.") + paragraph("Character", "BOB")
+            + paragraph("Parenthetical", "(beat)") + paragraph("Dialogue", "Hi.")
+            + paragraph("Shot", "CLOSE ON:") + paragraph("Transition", "CUT TO:")
+            + paragraph("General", "Ignored type.")
             + paragraph("Action", "Skipped.", " Flags=\"Ignore\"")
-        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:He waits.", "  Character:BOB",
-               "  Parenthetical:(beat)", "  Dialogue:Hi.", "  Shot:CLOSE ON:",
-               "  Transition:CUT TO:" };
+                                << QStringList { "Scene:INT. HOUSE - DAY", "  Action:He waits.",
+                                       "  Character:BOB", "  Parenthetical:(beat)",
+                                       "  Dialogue:Hi.",
+                                       "  Shot:CLOSE ON:", "  Transition:CUT TO:" };
     QTest::newRow("action before any heading")
         << paragraph("Action", "Dark.") + paragraph("Scene Heading", "EXT. ROAD - NIGHT")
         << QStringList { "Scene:-", "  Action:Dark.", "Scene:EXT. ROAD - NIGHT" };
-    QTest::newRow("empty paragraphs")
-        << paragraph("Scene Heading", "") + QByteArray("<Paragraph Type=\"Action\"/>")
-            + paragraph("Action", "")
-        << QStringList { "Scene:-" };
+    QTest::newRow("empty paragraphs") << paragraph("Scene Heading", "")
+            + QByteArray("<Paragraph Type=\"Action\"/>")
+            + paragraph("Action", "") << QStringList { "Scene:-" };
     QTest::newRow("dual dialogue under content")
-        << paragraph("Action", "They talk.")
-            + "<DualDialogue>" + paragraph("Character", "ALICE") + paragraph("Dialogue", "A.")
-            + paragraph("Character", "BOB") + paragraph("Dialogue", "B.") + "</DualDialogue>"
+        << paragraph("Action", "They talk.") + "<DualDialogue>" + paragraph("Character", "ALICE")
+            + paragraph("Dialogue", "A.") + paragraph("Character", "BOB")
+            + paragraph("Dialogue", "B.") + "</DualDialogue>"
         << QStringList { "Scene:-", "  Action:They talk.", "  Character:ALICE [dual left]",
                "  Dialogue:A. [dual left]", "  Character:BOB [dual right]",
                "  Dialogue:B. [dual right]" };
@@ -149,10 +148,9 @@ void tst_FinalDraftImporter::typeMapping_data()
         << QStringList { "Scene:-", "  Character:ALICE [dual left]", "  Dialogue:A. [dual left]",
                "  Character:BOB [dual right]", "  Parenthetical:(low) [dual right]",
                "  Dialogue:B. [dual right]" };
-    QTest::newRow("dual dialogue with one speaker")
-        << "<DualDialogue>" + paragraph("Character", "ALICE") + paragraph("Dialogue", "A.")
-            + "</DualDialogue>"
-        << QStringList { "Scene:-", "  Character:ALICE", "  Dialogue:A." };
+    QTest::newRow("dual dialogue with one speaker") << "<DualDialogue>"
+            + paragraph("Character", "ALICE") + paragraph("Dialogue", "A.")
+            + "</DualDialogue>" << QStringList { "Scene:-", "  Character:ALICE", "  Dialogue:A." };
     QTest::newRow("paragraphs of other parts are not read")
         << paragraph("Scene Heading", "INT. HOUSE - DAY")
             + "<Paragraph Type=\"Action\"><Text>Seen.</Text><Notes><Paragraph "
@@ -192,11 +190,10 @@ void tst_FinalDraftImporter::sceneNumbersAndOmittedScenes()
 
 void tst_FinalDraftImporter::sceneProperties()
 {
-    importContent(
-        "<Paragraph Type=\"Scene Heading\"><SceneProperties Title=\"Card\" "
-        "Color=\"#FFFF00000000\"><Summary><Paragraph Type=\"Action\"><Text>The "
-        "summary.</Text></Paragraph></Summary></SceneProperties><Text>INT. ONE - "
-        "DAY</Text></Paragraph>"
+    importContent("<Paragraph Type=\"Scene Heading\"><SceneProperties Title=\"Card\" "
+                  "Color=\"#FFFF00000000\"><Summary><Paragraph Type=\"Action\"><Text>The "
+                  "summary.</Text></Paragraph></Summary></SceneProperties><Text>INT. ONE - "
+                  "DAY</Text></Paragraph>"
         + paragraph("Action", "First one. Then more.")
         + "<Paragraph Type=\"Scene Heading\"><SceneProperties Title=\"\"/><Text>INT. TWO - "
           "DAY</Text></Paragraph>"
@@ -294,8 +291,8 @@ void tst_FinalDraftImporter::alignment()
 
 void tst_FinalDraftImporter::sharedFile()
 {
-    const ImportResult result =
-        importFile("Final Draft", TestSupport::screenplayPath("testfdx-finaldraft.fdx"));
+    const ImportResult result
+        = importFile("Final Draft", TestSupport::screenplayPath("testfdx-finaldraft.fdx"));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
 
     QCOMPARE(documentDigest(),
@@ -306,8 +303,8 @@ void tst_FinalDraftImporter::sharedFile()
             "  Dialogue:Hey everyone, this is some music that sounds kinda terrible.",
             "  Action:Dave is at the coffee machine.", "  Character:DAVE",
             "  Dialogue:Why do we pay him?", "  Character:JIM (O.S.)",
-            "  Dialogue:Because he helps us test this screenplay.", "  Transition:CUT TO:",
-            "Scene:EXT. OUTSIDE THE FOOD STORE #2",
+            "  Dialogue:Because he helps us test this screenplay.",
+            "  Transition:CUT TO:", "Scene:EXT. OUTSIDE THE FOOD STORE #2",
             "  Action:We are standing outside the food store. Kay is looking at the posters in "
             "the window.",
             "  Character:KAY", "  Dialogue:Maybe there's a job for me here.",
@@ -339,7 +336,8 @@ void tst_FinalDraftImporter::entityBombFailsFast()
 {
     QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE FinalDraft [\n<!ENTITY l0 \"lol\">\n";
     for (int i = 1; i < 10; ++i)
-        bytes += QStringLiteral("<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;\">\n")
+        bytes += QStringLiteral(
+            "<!ENTITY l%1 \"&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;&l%2;\">\n")
                      .arg(i)
                      .arg(i - 1)
                      .toUtf8();

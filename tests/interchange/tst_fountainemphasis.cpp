@@ -76,9 +76,11 @@ void tst_FountainEmphasis::resolve_data()
     QTest::addColumn<QStringList>("runs");
 
     QTest::newRow("bold italic") << "***all***" << true << "all" << QStringList { "bi@0+3" };
-    QTest::newRow("italic in the middle") << "a *b* c" << true << "a b c" << QStringList { "i@2+1" };
+    QTest::newRow("italic in the middle")
+        << "a *b* c" << true << "a b c" << QStringList { "i@2+1" };
     QTest::newRow("bold") << "say **no** now" << true << "say no now" << QStringList { "b@4+2" };
-    QTest::newRow("underline") << "_Permanently_." << true << "Permanently." << QStringList { "u@0+11" };
+    QTest::newRow("underline") << "_Permanently_." << true << "Permanently."
+                               << QStringList { "u@0+11" };
     QTest::newRow("strike-out alone is no markup") << "~~gone~~" << false << "" << QStringList();
     QTest::newRow("strike-out with a star")
         << "~~gone~~ *x*" << true << "gone x" << QStringList { "s@0+4", "i@5+1" };
@@ -142,12 +144,10 @@ void tst_FountainEmphasis::markup_data()
     QTest::newRow("bold italic") << "all" << Ranges { range(0, 3, "bi") } << "***all***";
     QTest::newRow("trailing blank outside")
         << "word here" << Ranges { range(0, 5, "b") } << "**word** here";
-    QTest::newRow("leading blank inside")
-        << "a b" << Ranges { range(1, 2, "i") } << "a* b*";
+    QTest::newRow("leading blank inside") << "a b" << Ranges { range(1, 2, "i") } << "a* b*";
     QTest::newRow("closing mirrors opening")
         << "text" << Ranges { range(0, 4, "bs") } << "**~~text~~**";
-    QTest::newRow("all four")
-        << "x" << Ranges { range(0, 1, "bius") } << "***_~~x~~_***";
+    QTest::newRow("all four") << "x" << Ranges { range(0, 1, "bius") } << "***_~~x~~_***";
     QTest::newRow("later range merges over earlier")
         << "ab" << Ranges { range(0, 2, "b"), range(1, 1, "i") } << "**a*****b***";
     QTest::newRow("text after a line break is kept")

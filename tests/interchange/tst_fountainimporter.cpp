@@ -64,9 +64,9 @@ void tst_FountainImporter::builds_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("only actions")
-        << QByteArray("He waits.\n\nShe waits.")
-        << QStringList { "Scene:-", "  Action:He waits.", "  Action:She waits." };
+    QTest::newRow("only actions") << QByteArray("He waits.\n\nShe waits.")
+                                  << QStringList { "Scene:-", "  Action:He waits.",
+                                         "  Action:She waits." };
     QTest::newRow("act break from a top-level section")
         << QByteArray("# Act One\n\n## Sequence\n\nINT. HOUSE - DAY\n\nHe waits.")
         << QStringList { "Break:0:Act One", "Scene:INT. HOUSE - DAY", "  Action:He waits." };
@@ -74,9 +74,9 @@ void tst_FountainImporter::builds_data()
         << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n# Act Two\n\nTwo.")
         << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two.",
                "Break:0:Act Two" };
-    QTest::newRow("scene number")
-        << QByteArray("INT. HOUSE - DAY #7#\n\nHe waits.")
-        << QStringList { "Scene:INT. HOUSE - DAY #7", "  Action:He waits." };
+    QTest::newRow("scene number") << QByteArray("INT. HOUSE - DAY #7#\n\nHe waits.")
+                                  << QStringList { "Scene:INT. HOUSE - DAY #7",
+                                         "  Action:He waits." };
     QTest::newRow("page break adds nothing")
         << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n===\n\nTwo.")
         << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two." };
@@ -99,11 +99,10 @@ void tst_FountainImporter::builds_data()
                "  Dialogue:C." };
     QTest::newRow("centred text, transitions and shots")
         << QByteArray("> THE END <\n\nCUT TO:\n\nCLOSE ON\n\n~ la la")
-        << QStringList { "Scene:-", "  Action:THE END [centred]", "  Transition:CUT TO:",
-               "  Shot:CLOSE ON:", "  Action:la la" };
+        << QStringList { "Scene:-", "  Action:THE END [centred]",
+               "  Transition:CUT TO:", "  Shot:CLOSE ON:", "  Action:la la" };
     QTest::newRow("emphasis follows the trimmed text")
-        << QByteArray("!   *quick* fox")
-        << QStringList { "Scene:-", "  Action:*quick* fox" };
+        << QByteArray("!   *quick* fox") << QStringList { "Scene:-", "  Action:*quick* fox" };
     QTest::newRow("parenthetical")
         << QByteArray("BOB\n(beat)\nHi.")
         << QStringList { "Scene:-", "  Character:BOB", "  Parenthetical:(beat)", "  Dialogue:Hi." };
@@ -120,7 +119,8 @@ void tst_FountainImporter::builds()
 
 void tst_FountainImporter::synopses()
 {
-    importText("# Act One\n\n= It starts.\n\n= Really.\n\nINT. HOUSE - DAY\n\n= Inside.\n\nHe waits.");
+    importText(
+        "# Act One\n\n= It starts.\n\n= Really.\n\nINT. HOUSE - DAY\n\n= Inside.\n\nHe waits.");
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("It starts.\n\nReally."));
     QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
@@ -161,7 +161,8 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("empty file") << QByteArray() << "No Fountain text found in '%1'.";
-    QTest::newRow("only blank lines") << QByteArray("\n \n\t\n") << "No Fountain text found in '%1'.";
+    QTest::newRow("only blank lines")
+        << QByteArray("\n \n\t\n") << "No Fountain text found in '%1'.";
     QTest::newRow("binary") << QByteArray("PK\x03\x04\0\0\x14\0", 8)
                             << "The file '%1' is not a UTF-8 text file.";
     QTest::newRow("not UTF-8") << QByteArray("Caf\xE9 au lait")
@@ -185,8 +186,8 @@ void tst_FountainImporter::failuresLeaveDocumentAlone()
 
 void tst_FountainImporter::brickAndSteel()
 {
-    const ImportResult result =
-        importFile("Fountain", TestSupport::screenplayPath("brick-and-steel.fountain"));
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("brick-and-steel.fountain"));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
 
     // Counts taken by reading the file: eight headings (two forced), twenty
@@ -223,8 +224,8 @@ void tst_FountainImporter::brickAndSteel()
 
 void tst_FountainImporter::theLastBirthdayCard()
 {
-    const ImportResult result =
-        importFile("Fountain", TestSupport::screenplayPath("the-last-birthday-card.fountain"));
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("the-last-birthday-card.fountain"));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
 
     // 47 headings; the forced transition after the first act's synopsis
@@ -245,7 +246,8 @@ void tst_FountainImporter::theLastBirthdayCard()
     QCOMPARE(screenplay->elementAt(0)->breakSummary(),
         QStringLiteral(
             "Meet the players and set up the world. Two hit men with very different lives."));
-    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("And his friend Baxter."));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("And his friend Baxter."));
     QCOMPARE(screenplay->title(), QStringLiteral("THE LAST BIRTHDAY CARD"));
     QCOMPARE(screenplay->contact(),
         QStringLiteral("PO Box 10031\nSan Rafael CA 94912\nRegistered WGAw No. 701428"));
@@ -258,8 +260,8 @@ void tst_FountainImporter::theLastBirthdayCard()
 
 void tst_FountainImporter::cyrillic()
 {
-    const ImportResult result =
-        importFile("Fountain", TestSupport::screenplayPath("cyrillic.fountain"));
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("cyrillic.fountain"));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
 
     // The headings carry no Latin location type, so the paragraphs open one
@@ -274,7 +276,8 @@ void tst_FountainImporter::cyrillic()
     const QStringList lines = documentDigest();
     QCOMPARE(lines.at(3), QStringLiteral("  Character:МАШA"));
     QCOMPARE(lines.at(5), QStringLiteral("  Parenthetical:(солута)"));
-    QVERIFY(lines.at(2).startsWith(QStringLiteral("  Action:*Eа импетус делецтус алияуандо еум*, ")));
+    QVERIFY(
+        lines.at(2).startsWith(QStringLiteral("  Action:*Eа импетус делецтус алияуандо еум*, ")));
     QVERIFY(lines.at(7).contains(QStringLiteral("_Еос ет анимал омиттантур елояуентиам_")));
     QVERIFY(lines.at(7).contains(QStringLiteral("**сапиентем**")));
 

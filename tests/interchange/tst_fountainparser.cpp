@@ -38,16 +38,16 @@ void tst_FountainParser::rules_data()
 
     QTest::newRow("empty text") << "" << all << QStringList() << QStringList();
     QTest::newRow("only empty lines") << "\n\n\n" << all << QStringList() << QStringList();
-    QTest::newRow("only empty lines, plain mode") << "\r\n\r\n" << 0 << QStringList() << QStringList();
+    QTest::newRow("only empty lines, plain mode") << "\r\n\r\n"
+                                                  << 0 << QStringList() << QStringList();
 
     // Title page.
-    QTest::newRow("title page")
-        << "Title: A\nAuthor: B\n\nINT. HOUSE - DAY\n\nHe waits." << all
-        << QStringList { "Heading:INT. HOUSE - DAY", "Action:He waits." }
-        << QStringList { "title=A", "authors=B" };
+    QTest::newRow("title page") << "Title: A\nAuthor: B\n\nINT. HOUSE - DAY\n\nHe waits." << all
+                                << QStringList { "Heading:INT. HOUSE - DAY", "Action:He waits." }
+                                << QStringList { "title=A", "authors=B" };
     QTest::newRow("title page with multi-line values")
-        << "Title:\n\t_**BIG**_\n\t_**FILM**_\nContact:\n    Acme\n    Main St.\n\nHe waits."
-        << all << QStringList { "Action:He waits." }
+        << "Title:\n\t_**BIG**_\n\t_**FILM**_\nContact:\n    Acme\n    Main St.\n\nHe waits." << all
+        << QStringList { "Action:He waits." }
         << QStringList { "title=_**BIG**_\n_**FILM**_", "contact=Acme\nMain St." };
     QTest::newRow("title page key keeps inner blank")
         << "Title : X\n\nHe waits." << all << QStringList { "Action:He waits." }
@@ -75,8 +75,7 @@ void tst_FountainParser::rules_data()
     QTest::newRow("ellipsis is no forced heading")
         << "...and then" << all << QStringList { "Action:...and then" } << QStringList();
     QTest::newRow("heading with scene number")
-        << "INT. HOUSE #12A#" << all << QStringList { "Heading:INT. HOUSE #12A" }
-        << QStringList();
+        << "INT. HOUSE #12A#" << all << QStringList { "Heading:INT. HOUSE #12A" } << QStringList();
     QTest::newRow("heading needs blank lines around it")
         << "He waits.\nEXT. ROAD - DAY" << noMerge
         << QStringList { "Action:He waits.", "Action:EXT. ROAD - DAY" } << QStringList();
@@ -94,46 +93,43 @@ void tst_FountainParser::rules_data()
         << "SMASH CUT TO:" << all << QStringList { "Transition:SMASH CUT TO:" } << QStringList();
     QTest::newRow("listed transition")
         << "fade out" << all << QStringList { "Transition:FADE OUT:" } << QStringList();
-    QTest::newRow("listed shot")
-        << "Close on." << all << QStringList { "Shot:CLOSE ON:" } << QStringList();
+    QTest::newRow("listed shot") << "Close on." << all << QStringList { "Shot:CLOSE ON:" }
+                                 << QStringList();
     QTest::newRow("forced transition")
-        << "> Burn to pink." << all << QStringList { "Transition:BURN TO PINK." }
-        << QStringList();
+        << "> Burn to pink." << all << QStringList { "Transition:BURN TO PINK." } << QStringList();
     QTest::newRow("indented transition")
         << "He waits.\n\n\t\t\t\tCUT TO:\n\nShe waits." << all
         << QStringList { "Action:He waits.", "Transition:CUT TO:", "Action:She waits." }
         << QStringList();
 
     // Cues, dialogue and parentheticals.
-    QTest::newRow("dual dialogue cue")
-        << "ALICE\nHello.\n\nBOB ^\nHi." << all
-        << QStringList { "Character:ALICE", "Dialogue:Hello.", "Character:BOB [dual]",
-               "Dialogue:Hi." }
-        << QStringList();
+    QTest::newRow("dual dialogue cue") << "ALICE\nHello.\n\nBOB ^\nHi." << all
+                                       << QStringList { "Character:ALICE", "Dialogue:Hello.",
+                                              "Character:BOB [dual]", "Dialogue:Hi." }
+                                       << QStringList();
     QTest::newRow("cue with extension")
         << "BOB (V.O.)\nHi." << all << QStringList { "Character:BOB (V.O.)", "Dialogue:Hi." }
         << QStringList();
     QTest::newRow("lower-case cue is action")
         << "Bob (V.O.)\nHi." << all << QStringList { "Action:Bob (V.O.) Hi." } << QStringList();
-    QTest::newRow("forced cue")
-        << "@McClane\nYippee." << all << QStringList { "Character:McClane", "Dialogue:Yippee." }
-        << QStringList();
+    QTest::newRow("forced cue") << "@McClane\nYippee." << all
+                                << QStringList { "Character:McClane", "Dialogue:Yippee." }
+                                << QStringList();
     QTest::newRow("cue needs text after it")
         << "BOB\n\nHe waits." << all << QStringList { "Action:BOB", "Action:He waits." }
         << QStringList();
     QTest::newRow("sentence in capitals ending with a period is no cue")
         << "HE RUNS.\nFast." << all << QStringList { "Action:HE RUNS. Fast." } << QStringList();
-    QTest::newRow("Cyrillic cue")
-        << "МАША\nПривет." << all << QStringList { "Character:МАША", "Dialogue:Привет." }
-        << QStringList();
+    QTest::newRow("Cyrillic cue") << "МАША\nПривет." << all
+                                  << QStringList { "Character:МАША", "Dialogue:Привет." }
+                                  << QStringList();
     QTest::newRow("caseless script without extension is no cue")
         << "राम\nनमस्ते" << all << QStringList { "Action:राम नमस्ते" } << QStringList();
     QTest::newRow("caseless script with extension is a cue")
-        << "राम (V.O.)\nनमस्ते" << all
-        << QStringList { "Character:राम (V.O.)", "Dialogue:नमस्ते" } << QStringList();
-    QTest::newRow("caseless script forced cue")
-        << "@राम\nनमस्ते" << all << QStringList { "Character:राम", "Dialogue:नमस्ते" }
+        << "राम (V.O.)\nनमस्ते" << all << QStringList { "Character:राम (V.O.)", "Dialogue:नमस्ते" }
         << QStringList();
+    QTest::newRow("caseless script forced cue")
+        << "@राम\nनमस्ते" << all << QStringList { "Character:राम", "Dialogue:नमस्ते" } << QStringList();
     QTest::newRow("parenthetical across lines")
         << "BOB\n(beat\nlooks up)\nHello." << all
         << QStringList { "Character:BOB", "Parenthetical:(beat", "Parenthetical:looks up)",
@@ -156,8 +152,7 @@ void tst_FountainParser::rules_data()
         << QStringList { "Action:Line one.", "Action:Line two.", "Action:Line three." }
         << QStringList();
     QTest::newRow("forced action")
-        << "!INT. HOUSE - DAY" << all << QStringList { "Action:INT. HOUSE - DAY" }
-        << QStringList();
+        << "!INT. HOUSE - DAY" << all << QStringList { "Action:INT. HOUSE - DAY" } << QStringList();
     QTest::newRow("centred action")
         << "> THE END <" << all << QStringList { "Action:THE END [centred]" } << QStringList();
     QTest::newRow("every note kept")
@@ -173,8 +168,8 @@ void tst_FountainParser::rules_data()
     // Page breaks, sections, synopses, lyrics.
     QTest::newRow("page break") << "===" << all << QStringList { "PageBreak:" } << QStringList();
     QTest::newRow("indented page break stripped")
-        << "A.\n\n  ===\n\nB." << all
-        << QStringList { "Action:A.", "PageBreak:", "Action:B." } << QStringList();
+        << "A.\n\n  ===\n\nB." << all << QStringList { "Action:A.", "PageBreak:", "Action:B." }
+        << QStringList();
     QTest::newRow("indented page break kept")
         << "A.\n\n  ===\n\nB." << int(Parser::StripTrailingWhitespace)
         << QStringList { "Action:A.", "Synopsis:==", "Action:B." } << QStringList();
@@ -188,11 +183,11 @@ void tst_FountainParser::rules_data()
 
     // Line ends and the plain mode.
     QTest::newRow("carriage returns")
-        << "INT. HOUSE - DAY\r\n\r\nHe waits.\r\n" << all
-        << QStringList { "Heading:INT. HOUSE - DAY", "Action:He waits." } << QStringList();
-    QTest::newRow("plain mode")
-        << "INT. HOUSE\n\nHe waits." << 0 << QStringList { "Action:INT. HOUSE", "Action:He waits." }
-        << QStringList();
+        << "INT. HOUSE - DAY\r\n\r\nHe waits.\r\n"
+        << all << QStringList { "Heading:INT. HOUSE - DAY", "Action:He waits." } << QStringList();
+    QTest::newRow("plain mode") << "INT. HOUSE\n\nHe waits." << 0
+                                << QStringList { "Action:INT. HOUSE", "Action:He waits." }
+                                << QStringList();
     QTest::newRow("plain mode keeps title-like text")
         << "Title: X\n\nBOB\nHi." << 0
         << QStringList { "Action:Title: X", "Action:BOB", "Action:Hi." } << QStringList();
@@ -280,10 +275,9 @@ void tst_FountainParser::sharedFiles_data()
     QTest::addColumn<int>("centred");
     QTest::addColumn<QStringList>("titleKeys");
 
-    QTest::newRow("brick-and-steel") << "brick-and-steel.fountain" << 8 << 20 << 1 << 7 << 0 << 0
-                                     << 3
-                                     << QStringList { "title", "credit", "authors", "source",
-                                            "draft date", "contact" };
+    QTest::newRow("brick-and-steel")
+        << "brick-and-steel.fountain" << 8 << 20 << 1 << 7 << 0 << 0 << 3
+        << QStringList { "title", "credit", "authors", "source", "draft date", "contact" };
     QTest::newRow("the-last-birthday-card")
         << "the-last-birthday-card.fountain" << 47 << 134 << 0 << 25 << 28 << 7 << 1
         << QStringList { "title", "credit", "authors", "draft date", "contact" };

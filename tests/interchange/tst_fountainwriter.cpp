@@ -70,17 +70,14 @@ void tst_FountainWriter::writes_data()
     QTest::newRow("strict") << scene << int(Writer::StrictSyntax)
                             << ".INT. HOUSE - DAY #3#\n\n!He waits.\n\n@BOB\nHi.";
 
-    QTest::newRow("parentheticals")
-        << Fountain::Body { element(Element::Character, "BOB"),
-               element(Element::Parenthetical, "(quietly)"),
-               element(Element::Dialogue, "Hi."), element(Element::Parenthetical, "beat"),
-               element(Element::Dialogue, "Bye.") }
-        << 0 << "BOB\n(quietly)\nHi.\n(beat)\nBye.";
+    QTest::newRow("parentheticals") << Fountain::Body { element(Element::Character, "BOB"),
+        element(Element::Parenthetical, "(quietly)"), element(Element::Dialogue, "Hi."),
+        element(Element::Parenthetical, "beat"), element(Element::Dialogue, "Bye.") }
+                                    << 0 << "BOB\n(quietly)\nHi.\n(beat)\nBye.";
 
-    QTest::newRow("transitions and shots")
-        << Fountain::Body { element(Element::Transition, "CUT TO:"),
-               element(Element::Shot, "close on") }
-        << 0 << "CUT TO:\n\nCLOSE ON:";
+    QTest::newRow("transitions and shots") << Fountain::Body {
+        element(Element::Transition, "CUT TO:"), element(Element::Shot, "close on")
+    } << 0 << "CUT TO:\n\nCLOSE ON:";
     QTest::newRow("strict transition")
         << Fountain::Body { element(Element::Transition, "burn to pink") }
         << int(Writer::StrictSyntax) << ">BURN TO PINK:";
@@ -100,15 +97,14 @@ void tst_FountainWriter::writes_data()
     centred.notes = QStringList { "one", "two" };
     Element noted = element(Element::Action, "He waits.");
     noted.notes = QStringList { "check" };
-    QTest::newRow("centred action and notes")
-        << Fountain::Body { centred, noted } << 0 << ">THE END<\n[[one]][[two]]\n\nHe waits.[[check]]";
+    QTest::newRow("centred action and notes") << Fountain::Body { centred, noted } << 0
+                                              << ">THE END<\n[[one]][[two]]\n\nHe waits.[[check]]";
 
     Element dual = element(Element::Character, "BOB");
     dual.isDualDialogue = true;
-    QTest::newRow("dual dialogue")
-        << Fountain::Body { element(Element::Character, "ALICE"), element(Element::Dialogue, "A."),
-               dual, element(Element::Dialogue, "B.") }
-        << 0 << "ALICE\nA.\n\nBOB ^\nB.";
+    QTest::newRow("dual dialogue") << Fountain::Body { element(Element::Character, "ALICE"),
+        element(Element::Dialogue, "A."), dual, element(Element::Dialogue, "B.") }
+                                   << 0 << "ALICE\nA.\n\nBOB ^\nB.";
 
     Element emphasised = element(Element::Action, "He waits.");
     emphasised.formats = { bold(0, 2) };
@@ -136,7 +132,8 @@ void tst_FountainWriter::writes()
 void tst_FountainWriter::titlePage()
 {
     const Fountain::TitlePage titlePage { { "Title", "Film" }, { "Contact", "A\nB" } };
-    QCOMPARE(Writer(titlePage, {}, 0).toString(), QStringLiteral("Title: Film\nContact:\n    A\n    B"));
+    QCOMPARE(
+        Writer(titlePage, {}, 0).toString(), QStringLiteral("Title: Film\nContact:\n    A\n    B"));
     QCOMPARE(Writer(titlePage, { element(Element::Action, "Go.") }, 0).toString(),
         QStringLiteral("Title: Film\nContact:\n    A\n    B\n\nGo."));
 }
@@ -166,8 +163,8 @@ void tst_FountainWriter::writeToDevice()
 void tst_FountainWriter::appendScene()
 {
     ScreenplayElement *entry = addScene("INT. HOUSE - DAY",
-        { "Action:He waits.", "Character:alice", "Dialogue:Hi.", "Character:bob",
-            "Dialogue:Hey.", "Parenthetical:quietly", "Transition:cut to" });
+        { "Action:He waits.", "Character:alice", "Dialogue:Hi.", "Character:bob", "Dialogue:Hey.",
+            "Parenthetical:quietly", "Transition:cut to" });
     entry->setUserSceneNumber("7");
     Scene *scene = entry->scene();
     scene->structureElement()->setTitle("Card title");
@@ -178,10 +175,10 @@ void tst_FountainWriter::appendScene()
     Fountain::Body body;
     Fountain::appendScene(scene, body, entry);
     QCOMPARE(digest(body),
-        QStringList({ "Heading:INT. HOUSE - DAY #7", "Synopsis:Card title",
-            "Synopsis:The synopsis.", "Action:He waits.", "Character:ALICE", "Dialogue:Hi.",
-            "Character:BOB [dual]", "Dialogue:Hey.", "Parenthetical:(quietly)",
-            "Transition:CUT TO:" }));
+        QStringList(
+            { "Heading:INT. HOUSE - DAY #7", "Synopsis:Card title", "Synopsis:The synopsis.",
+                "Action:He waits.", "Character:ALICE", "Dialogue:Hi.", "Character:BOB [dual]",
+                "Dialogue:Hey.", "Parenthetical:(quietly)", "Transition:CUT TO:" }));
 
     Fountain::Body withoutEntry;
     Fountain::appendScene(scene, withoutEntry);
@@ -201,8 +198,7 @@ void tst_FountainWriter::appendOmittedScene()
 
     Fountain::Body body;
     Fountain::appendScreenplayElement(entry, body);
-    QCOMPARE(digest(body),
-        QStringList({ "Heading:INT. HOUSE - DAY", "Action: [note Omitted]" }));
+    QCOMPARE(digest(body), QStringList({ "Heading:INT. HOUSE - DAY", "Action: [note Omitted]" }));
     QCOMPARE(Writer(body, 0).toString(), QStringLiteral("INT. HOUSE - DAY\n\n[[Omitted]]"));
 }
 
@@ -221,14 +217,13 @@ void tst_FountainWriter::appendScreenplayWithBreaksAndFilter()
     Fountain::appendScreenplay(screenplay, body);
     const QStringList lines = digest(body);
     QCOMPARE(lines.size(), 7);
-    QCOMPARE(lines.at(0),
-        QStringLiteral("Section:%1 Beginnings [depth 1]").arg(act->breakTitle()));
+    QCOMPARE(lines.at(0), QStringLiteral("Section:%1 Beginnings [depth 1]").arg(act->breakTitle()));
     QCOMPARE(lines.at(1), QStringLiteral("Synopsis:It starts."));
     QVERIFY(lines.at(4).endsWith(QLatin1String("[depth 2]")));
 
     Fountain::Body filtered;
-    Fountain::appendScreenplay(screenplay, filtered,
-        [](ScreenplayElement *e) { return e->scene() != nullptr; });
+    Fountain::appendScreenplay(
+        screenplay, filtered, [](ScreenplayElement *e) { return e->scene() != nullptr; });
     QCOMPARE(digest(filtered),
         QStringList({ "Heading:INT. HOUSE - DAY", "Action:One.", "Heading:EXT. ROAD - NIGHT",
             "Action:Two." }));
@@ -246,8 +241,8 @@ void tst_FountainWriter::populateTitlePage()
     Fountain::TitlePage titlePage;
     Fountain::populateTitlePage(screenplay, titlePage);
     QCOMPARE(digest(titlePage),
-        QStringList({ "Title=Film", "Based On=A book", "Authors=Ann", "Phone Number=555",
-            "Version=2.0" }));
+        QStringList(
+            { "Title=Film", "Based On=A book", "Authors=Ann", "Phone Number=555", "Version=2.0" }));
 }
 
 void tst_FountainWriter::roundTripThroughReader()
@@ -265,14 +260,14 @@ void tst_FountainWriter::roundTripThroughReader()
     Element section = element(Element::Section, "Act One");
     section.sectionDepth = 1;
 
-    const Fountain::Body body { section, element(Element::Synopsis, "It starts."), heading,
-        noted, element(Element::Character, "ALICE"), emphasised,
-        element(Element::Parenthetical, "(beat)"), element(Element::Dialogue, "Go."), dual,
-        element(Element::Dialogue, "No."), element(Element::Character, "राम (V.O.)"),
-        element(Element::Dialogue, "नमस्ते"), element(Element::Character, "राम"),
-        element(Element::Dialogue, "फिर"), element(Element::Transition, "CUT TO:"),
-        element(Element::Shot, "CLOSE ON:"), element(Element::Action, "INT. NOT A HEADING"),
-        element(Element::Lyrics, "la la"), centred };
+    const Fountain::Body body { section, element(Element::Synopsis, "It starts."), heading, noted,
+        element(Element::Character, "ALICE"), emphasised, element(Element::Parenthetical, "(beat)"),
+        element(Element::Dialogue, "Go."), dual, element(Element::Dialogue, "No."),
+        element(Element::Character, "राम (V.O.)"), element(Element::Dialogue, "नमस्ते"),
+        element(Element::Character, "राम"), element(Element::Dialogue, "फिर"),
+        element(Element::Transition, "CUT TO:"), element(Element::Shot, "CLOSE ON:"),
+        element(Element::Action, "INT. NOT A HEADING"), element(Element::Lyrics, "la la"),
+        centred };
 
     const QString text = Writer(body, Writer::StrictSyntax | Writer::Emphasis).toString();
     const Fountain::Parser parser(text, Fountain::Parser::AllOptions);
@@ -318,7 +313,8 @@ void tst_FountainWriter::roundTripThroughImporter()
     Fountain::TitlePage titlePage;
     Fountain::appendScreenplay(screenplay, body);
     Fountain::populateTitlePage(screenplay, titlePage);
-    const QString text = Writer(titlePage, body, Writer::StrictSyntax | Writer::Emphasis).toString();
+    const QString text
+        = Writer(titlePage, body, Writer::StrictSyntax | Writer::Emphasis).toString();
 
     QTemporaryDir dir;
     const QString path = writeFile(dir, "film.fountain", text.toUtf8());

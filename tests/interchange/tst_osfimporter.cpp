@@ -24,7 +24,8 @@ QByteArray document(const QByteArray &paragraphs, const QByteArray &rest = QByte
 }
 
 QByteArray para(const QByteArray &style, const QByteArray &text,
-    const QByteArray &paraAttributes = QByteArray(), const QByteArray &styleAttributes = QByteArray())
+    const QByteArray &paraAttributes = QByteArray(),
+    const QByteArray &styleAttributes = QByteArray())
 {
     return "<para" + paraAttributes + "><style basestyle=\"" + style + "\"" + styleAttributes
         + "/><text>" + text + "</text></para>\n";
@@ -53,8 +54,8 @@ QStringList notesOf(Notes *notes)
 {
     QStringList ret;
     for (int i = 0; i < notes->noteCount(); ++i)
-        ret.append(notes->noteAt(i)->title() + QLatin1Char('=')
-            + notes->noteAt(i)->content().toString());
+        ret.append(
+            notes->noteAt(i)->title() + QLatin1Char('=') + notes->noteAt(i)->content().toString());
     return ret;
 }
 
@@ -85,8 +86,9 @@ void tst_OsfImporter::refusals_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("not well formed") << QByteArray("<document type=\"x\"><paragraphs>")
-                                     << "Parse Error: Premature end of document. at Line 1, Column 31";
+    QTest::newRow("not well formed")
+        << QByteArray("<document type=\"x\"><paragraphs>")
+        << "Parse Error: Premature end of document. at Line 1, Column 31";
     QTest::newRow("other root") << QByteArray("<script type=\"Open Screenplay Format document\"/>")
                                 << "Not an Open Screenplay Format file.";
     QTest::newRow("other type") << QByteArray("<document type=\"Other\"><paragraphs/></document>")
@@ -113,16 +115,17 @@ void tst_OsfImporter::typeMapping_data()
     QTest::addColumn<QByteArray>("paragraphs");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("every type")
-        << para("Scene Heading", "INT. HOUSE - DAY") + para("Action", "He waits.")
-            + para("Character", "BOB") + para("Parenthetical", "whispering")
-            + para("Dialogue", "Hi.") + para("Parenthetical", "(beat)")
-            + para("Parenthetical", "(low") + para("Transition", "CUT TO:")
-            + para("Shot", "ANGLE ON") + para("General", "Skipped.")
+    QTest::newRow("every type") << para("Scene Heading", "INT. HOUSE - DAY")
+            + para("Action", "He waits.") + para("Character", "BOB")
+            + para("Parenthetical", "whispering") + para("Dialogue", "Hi.")
+            + para("Parenthetical", "(beat)") + para("Parenthetical", "(low")
+            + para("Transition", "CUT TO:") + para("Shot", "ANGLE ON") + para("General", "Skipped.")
             + "<para><text>No style.</text></para>\n"
-        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:He waits.", "  Character:BOB",
-               "  Parenthetical:(whispering)", "  Dialogue:Hi.", "  Parenthetical:(beat)",
-               "  Parenthetical:(low)", "  Transition:CUT TO:", "  Shot:ANGLE ON" };
+                                << QStringList { "Scene:INT. HOUSE - DAY", "  Action:He waits.",
+                                       "  Character:BOB", "  Parenthetical:(whispering)",
+                                       "  Dialogue:Hi.", "  Parenthetical:(beat)",
+                                       "  Parenthetical:(low)",
+                                       "  Transition:CUT TO:", "  Shot:ANGLE ON" };
     QTest::newRow("base style name")
         << QByteArray("<para><style basestylename=\"Action\"/><text>Named.</text></para>\n")
         << QStringList { "Scene:-", "  Action:Named." };
@@ -131,15 +134,14 @@ void tst_OsfImporter::typeMapping_data()
     QTest::newRow("both cues flagged make one dual dialogue")
         << para("Scene Heading", "INT. HOUSE - DAY")
             + para("Character", "ALICE", QByteArray(), " dualdialogue=\"1\"")
-            + para("Dialogue", "A.")
-            + para("Character", "BOB", QByteArray(), " dualdialogue=\"1\"")
+            + para("Dialogue", "A.") + para("Character", "BOB", QByteArray(), " dualdialogue=\"1\"")
             + para("Dialogue", "B.") + para("Scene Heading", "INT. HALL - DAY")
         << QStringList { "Scene:INT. HOUSE - DAY", "  Character:ALICE [dual left]",
                "  Dialogue:A. [dual left]", "  Character:BOB [dual right]",
                "  Dialogue:B. [dual right]", "Scene:INT. HALL - DAY" };
     QTest::newRow("first cue flagged, at the end of the file")
-        << para("Character", "ALICE", QByteArray(), " dualdialogue=\"1\"")
-            + para("Dialogue", "A.") + para("Character", "BOB") + para("Dialogue", "B.")
+        << para("Character", "ALICE", QByteArray(), " dualdialogue=\"1\"") + para("Dialogue", "A.")
+            + para("Character", "BOB") + para("Dialogue", "B.")
         << QStringList { "Scene:-", "  Character:ALICE [dual left]", "  Dialogue:A. [dual left]",
                "  Character:BOB [dual right]", "  Dialogue:B. [dual right]" };
     QTest::newRow("other flag values mark nothing")
@@ -184,10 +186,9 @@ void tst_OsfImporter::runFormats()
 
 void tst_OsfImporter::sceneAttributes()
 {
-    importParagraphs(
-        para("Scene Heading", "INT. ONE - DAY",
-            " id=\"{one}\" synopsis=\"First.\" synopsis_color=\"#ff0000\" "
-            "note=\"Line one&amp;#xA;Line two\"")
+    importParagraphs(para("Scene Heading", "INT. ONE - DAY",
+                         " id=\"{one}\" synopsis=\"First.\" synopsis_color=\"#ff0000\" "
+                         "note=\"Line one&amp;#xA;Line two\"")
         + para("Scene Heading", "INT. TWO - DAY", " synopsis=\"\" synopsis_color=\"no colour\"")
         + para("Action", "Second one. More.")
         + para("Scene Heading", "INT. THREE - DAY", " id=\"{one}\""));
@@ -236,17 +237,17 @@ void tst_OsfImporter::titlePage()
 
 void tst_OsfImporter::notes()
 {
-    const QByteArray notes =
-        "<notes>\n"
-        "<note type=\"story\" label=\"Theme\">  Loss and luck.  </note>\n"
-        "<note type=\"scene\" id=\"{two}\" label=\"By id\">Id note.</note>\n"
-        "<note type=\"scene\" id=\"{none}\" ref=\"INT. ONE\" label=\"By ref\">Ref note.</note>\n"
-        "<note type=\"scene\" id=\"{none}\" ref=\"nowhere\" label=\"Lost\">Dropped.</note>\n"
-        "<note type=\"character\" ref=\"bob\" label=\"Bob\">No sheet.</note>\n"
-        "<note type=\"other\" label=\"Other\">Ignored.</note>\n"
-        "</notes>\n";
-    importParagraphs(para("Scene Heading", "INT. ONE") + para("Scene Heading", "INT. TWO - DAY",
-                         " id=\"{two}\""),
+    const QByteArray notes
+        = "<notes>\n"
+          "<note type=\"story\" label=\"Theme\">  Loss and luck.  </note>\n"
+          "<note type=\"scene\" id=\"{two}\" label=\"By id\">Id note.</note>\n"
+          "<note type=\"scene\" id=\"{none}\" ref=\"INT. ONE\" label=\"By ref\">Ref note.</note>\n"
+          "<note type=\"scene\" id=\"{none}\" ref=\"nowhere\" label=\"Lost\">Dropped.</note>\n"
+          "<note type=\"character\" ref=\"bob\" label=\"Bob\">No sheet.</note>\n"
+          "<note type=\"other\" label=\"Other\">Ignored.</note>\n"
+          "</notes>\n";
+    importParagraphs(para("Scene Heading", "INT. ONE")
+            + para("Scene Heading", "INT. TWO - DAY", " id=\"{two}\""),
         notes);
 
     Structure *structure = QueldaDocument::instance()->structure();
@@ -264,8 +265,8 @@ void tst_OsfImporter::notes()
 
 void tst_OsfImporter::sharedFile()
 {
-    const ImportResult result =
-        importFile("Open Screenplay Format", TestSupport::screenplayPath("screenplay-sample.osf"));
+    const ImportResult result = importFile(
+        "Open Screenplay Format", TestSupport::screenplayPath("screenplay-sample.osf"));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
 
     QCOMPARE(documentDigest(),
@@ -301,9 +302,9 @@ void tst_OsfImporter::externalEntityNotRead()
     body = body.mid(body.indexOf('\n') + 1);
     const QByteArray bytes = "<?xml version=\"1.0\"?>\n<!DOCTYPE document [\n<!ENTITY secret "
                              "SYSTEM \"file://"
-        + secret.toUtf8() + "\">\n]>\n"
-        + body;
-    const ImportResult result = importFile("Open Screenplay Format", writeFile(dir, "s.xml", bytes));
+        + secret.toUtf8() + "\">\n]>\n" + body;
+    const ImportResult result
+        = importFile("Open Screenplay Format", writeFile(dir, "s.xml", bytes));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
     QCOMPARE(documentDigest(), QStringList({ "Scene:-", "  Action:Before  after." }));
 }
