@@ -6,6 +6,7 @@
 #include "core/undohub.h"
 #include "core/undostack.h"
 #include "interchange/fountainimporter.h"
+#include "interchange/fountainparser.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -55,6 +56,7 @@ private slots:
     void brickAndSteel();
     void theLastBirthdayCard();
     void cyrillic();
+    void addToScene();
     void clipboardWithoutElements();
     void clipboard();
 };
@@ -284,6 +286,27 @@ void tst_FountainImporter::cyrillic()
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->title(), QStringLiteral("Лорем ипсум"));
     QCOMPARE(screenplay->author(), QStringLiteral("долор сит амет"));
+}
+
+void tst_FountainImporter::addToScene()
+{
+    ScreenplayElement *entry = addScene(QString(), {});
+    Scene *scene = entry->scene();
+    const Fountain::Parser parser(
+        QStringLiteral("INT. HOUSE - DAY #9#\n\n= Inside.\n\n> *THE* END <\n\nBOB\n(beat)\nHi.\n\n"
+                       "CUT TO:\n\n.EXT. LATE - DAY"),
+        Fountain::Parser::AllOptions);
+    for (const Fountain::Element &element : parser.body())
+        QVERIFY(element.addToScene(scene, entry));
+    QVERIFY(!parser.body().first().addToScene(nullptr, entry));
+
+    // A heading arriving after paragraphs becomes an action.
+    QCOMPARE(documentDigest(),
+        QStringList({ "Scene:INT. HOUSE - DAY #9", "  Action:*THE* END [centred]",
+            "  Character:BOB", "  Parenthetical:(beat)", "  Dialogue:Hi.",
+            "  Transition:CUT TO:", "  Action:EXT. LATE - DAY" }));
+    QCOMPARE(scene->synopsis(), QStringLiteral("Inside."));
+    QVERIFY(scene->heading()->isEnabled());
 }
 
 void tst_FountainImporter::clipboardWithoutElements()
