@@ -41,7 +41,8 @@ void GraphicsImageRectItem::paint(
         painter->drawImage(target, m_image);
         break;
     case Fit: {
-        QRectF fitted(QPointF(0, 0), QSizeF(m_image.size()).scaled(target.size(), Qt::KeepAspectRatio));
+        QRectF fitted(
+            QPointF(0, 0), QSizeF(m_image.size()).scaled(target.size(), Qt::KeepAspectRatio));
         fitted.moveCenter(target.center());
         painter->drawImage(fitted, m_image);
         break;

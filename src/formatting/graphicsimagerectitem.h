@@ -20,8 +20,7 @@ public:
     void setFillMode(FillMode mode);
     FillMode fillMode() const { return m_fillMode; }
 
-    void paint(
-        QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
 private:
     QImage m_image;

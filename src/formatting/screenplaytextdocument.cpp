@@ -88,8 +88,8 @@ void ScreenplayTextDocument::setScreenplay(Screenplay *screenplay)
     QObject::disconnect(m_screenplayDeleteConnection);
     m_screenplay = screenplay;
     if (screenplay != nullptr)
-        m_screenplayDeleteConnection = connect(screenplay, &Screenplay::aboutToDelete, this,
-            &ScreenplayTextDocument::resetScreenplay);
+        m_screenplayDeleteConnection = connect(
+            screenplay, &Screenplay::aboutToDelete, this, &ScreenplayTextDocument::resetScreenplay);
     requestReload();
     emit screenplayChanged();
 }
@@ -167,8 +167,8 @@ QUELDA_RELOADING_SETTER(
 QUELDA_RELOADING_SETTER(
     setPrintEachActOnANewPage, m_printEachActOnANewPage, printEachActOnANewPageChanged)
 QUELDA_RELOADING_SETTER(setTitlePageIsCentered, m_titlePageIsCentered, titlePageIsCenteredChanged)
-QUELDA_RELOADING_SETTER(setIncludeMoreAndContdMarkers, m_includeMoreAndContdMarkers,
-    includeMoreAndContdMarkersChanged)
+QUELDA_RELOADING_SETTER(
+    setIncludeMoreAndContdMarkers, m_includeMoreAndContdMarkers, includeMoreAndContdMarkersChanged)
 QUELDA_RELOADING_SETTER(setUseSingleFont, m_useSingleFont, useSingleFontChanged)
 
 #undef QUELDA_RELOADING_SETTER
@@ -308,15 +308,13 @@ bool ScreenplayTextDocument::loadGuardPasses()
     Screenplay *screenplay = m_screenplay;
     if (m_loadedScreenplay != screenplay)
         changed = true;
-    else if (screenplay != nullptr
-        && screenplay->modificationCounter() > m_loadedScreenplayCounter)
+    else if (screenplay != nullptr && screenplay->modificationCounter() > m_loadedScreenplayCounter)
         changed = true;
 
     ScreenplayFormat *formatting = m_formatting;
     if (m_loadedFormatting != formatting)
         changed = true;
-    else if (formatting != nullptr
-        && formatting->modificationCounter() > m_loadedFormattingCounter)
+    else if (formatting != nullptr && formatting->modificationCounter() > m_loadedFormattingCounter)
         changed = true;
 
     if (!changed)
@@ -410,13 +408,12 @@ void ScreenplayTextDocument::connectToScreenplayFormatSignals()
         return;
     m_formattingSignalsConnected = true;
 
-    m_formattingConnections
-        << connect(formatting, &ScreenplayFormat::defaultFontChanged, this,
-               &ScreenplayTextDocument::requestReload)
-        << connect(formatting, &ScreenplayFormat::screenChanged, this,
-               &ScreenplayTextDocument::startPageBoundaryTimer)
-        << connect(formatting, &ScreenplayFormat::fontPointSizeDeltaChanged, this,
-               &ScreenplayTextDocument::startPageBoundaryTimer);
+    m_formattingConnections << connect(formatting, &ScreenplayFormat::defaultFontChanged, this,
+        &ScreenplayTextDocument::requestReload)
+                            << connect(formatting, &ScreenplayFormat::screenChanged, this,
+                                   &ScreenplayTextDocument::startPageBoundaryTimer)
+                            << connect(formatting, &ScreenplayFormat::fontPointSizeDeltaChanged,
+                                   this, &ScreenplayTextDocument::startPageBoundaryTimer);
     for (int type = SceneElement::Min; type <= SceneElement::Max; ++type) {
         SceneElementFormat *format = formatting->elementFormat(type);
         m_formattingConnections << connect(
@@ -451,11 +448,11 @@ void ScreenplayTextDocument::connectToSceneSignals(Scene *scene)
 
     // A model reset re-adds the scene once the reset is over.
     auto modelResetConnection = std::make_shared<QMetaObject::Connection>();
-    *modelResetConnection = connect(scene, &Scene::modelReset, this, [this, scene,
-                                                                        modelResetConnection] {
-        QObject::disconnect(*modelResetConnection);
-        addToSceneResetList(scene);
-    });
+    *modelResetConnection
+        = connect(scene, &Scene::modelReset, this, [this, scene, modelResetConnection] {
+              QObject::disconnect(*modelResetConnection);
+              addToSceneResetList(scene);
+          });
     connections << *modelResetConnection;
 
     connections << connect(scene, &Scene::sceneAboutToReset, this, [this, scene] {
@@ -476,8 +473,8 @@ void ScreenplayTextDocument::connectToSceneSignals(Scene *scene)
         [this, scene](SceneElement *element, Scene::SceneElementChangeType type) {
             onSceneElementChanged(scene, element, int(type));
         });
-    connections << connect(scene, &QObject::destroyed, this,
-        [this, scene] { m_sceneConnections.remove(scene); });
+    connections << connect(
+        scene, &QObject::destroyed, this, [this, scene] { m_sceneConnections.remove(scene); });
 }
 
 void ScreenplayTextDocument::disconnectFromSceneSignals(Scene *scene)
@@ -496,11 +493,10 @@ void ScreenplayTextDocument::repointActiveScene()
         m_activeSceneConnections.clear();
         m_activeScene = scene;
         if (scene != nullptr) {
-            m_activeSceneConnections
-                << connect(scene, &Scene::aboutToDelete, this,
-                       &ScreenplayTextDocument::onActiveSceneDestroyed)
-                << connect(scene, &Scene::cursorPositionChanged, this,
-                       &ScreenplayTextDocument::evaluateCurrentPage);
+            m_activeSceneConnections << connect(
+                scene, &Scene::aboutToDelete, this, &ScreenplayTextDocument::onActiveSceneDestroyed)
+                                     << connect(scene, &Scene::cursorPositionChanged, this,
+                                            &ScreenplayTextDocument::evaluateCurrentPage);
         }
     }
     evaluateCurrentPage();

@@ -91,8 +91,8 @@ public:
     void setIncludeLoglineInTitlePage(bool value);
     bool isIncludeLoglineInTitlePage() const { return m_includeLoglineInTitlePage; }
 
-    Q_PROPERTY(bool sceneNumbers READ hasSceneNumbers WRITE setSceneNumbers NOTIFY
-            sceneNumbersChanged)
+    Q_PROPERTY(
+        bool sceneNumbers READ hasSceneNumbers WRITE setSceneNumbers NOTIFY sceneNumbersChanged)
     void setSceneNumbers(bool value);
     bool hasSceneNumbers() const { return m_sceneNumbers; }
 
@@ -165,8 +165,8 @@ public:
     void setIncludeMoreAndContdMarkers(bool value);
     bool isIncludeMoreAndContdMarkers() const { return m_includeMoreAndContdMarkers; }
 
-    Q_PROPERTY(bool useSingleFont READ isUseSingleFont WRITE setUseSingleFont NOTIFY
-            useSingleFontChanged)
+    Q_PROPERTY(
+        bool useSingleFont READ isUseSingleFont WRITE setUseSingleFont NOTIFY useSingleFontChanged)
     void setUseSingleFont(bool value);
     bool isUseSingleFont() const { return m_useSingleFont; }
 
@@ -184,8 +184,8 @@ public:
     qreal currentPosition() const { return m_currentPosition; }
 
     // Screen time of one page; secondsPerPage is clamped to 15..300.
-    Q_PROPERTY(int secondsPerPage READ secondsPerPage WRITE setSecondsPerPage NOTIFY
-            timePerPageChanged)
+    Q_PROPERTY(
+        int secondsPerPage READ secondsPerPage WRITE setSecondsPerPage NOTIFY timePerPageChanged)
     void setSecondsPerPage(int value);
     int secondsPerPage() const;
 
@@ -221,8 +221,7 @@ public:
 
     Q_INVOKABLE void print(QObject *printerObject);
     Q_INVOKABLE QTime lengthInTime(ScreenplayElement *from, ScreenplayElement *to) const;
-    Q_INVOKABLE QString lengthInTimeAsString(
-        ScreenplayElement *from, ScreenplayElement *to) const;
+    Q_INVOKABLE QString lengthInTimeAsString(ScreenplayElement *from, ScreenplayElement *to) const;
     Q_INVOKABLE qreal lengthInPixels(ScreenplayElement *from, ScreenplayElement *to) const;
     Q_INVOKABLE qreal lengthInPages(ScreenplayElement *from, ScreenplayElement *to) const;
     Q_INVOKABLE void superImposeStructure(const QJsonObject &model);
@@ -338,8 +337,8 @@ private:
     void evaluatePageBoundaries(bool updateCurrentPage);
     void evaluateCurrentPage();
     void setCurrentPageAndPosition(int page, qreal position);
-    bool inPaginationRange(ScreenplayElement *from, ScreenplayElement *to, int *fromRow,
-        int *toRow) const;
+    bool inPaginationRange(
+        ScreenplayElement *from, ScreenplayElement *to, int *fromRow, int *toRow) const;
     bool formatBlock(const QTextBlock &block, const QString &text = QString());
     bool refreshSceneInPlace(ScreenplayElement *element);
 

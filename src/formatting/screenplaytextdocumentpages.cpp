@@ -104,8 +104,8 @@ qreal ScreenplayTextDocument::lengthInPages(ScreenplayElement *from, ScreenplayE
     if (qAbs(pixels) < 1e-12)
         return 0;
     const QTextFrameFormat rootFormat = m_textDocument->rootFrame()->frameFormat();
-    const qreal bodyHeight = m_textDocument->pageSize().height() - rootFormat.topMargin()
-        - rootFormat.bottomMargin();
+    const qreal bodyHeight
+        = m_textDocument->pageSize().height() - rootFormat.topMargin() - rootFormat.bottomMargin();
     if (qAbs(bodyHeight) < 1e-12)
         return 0;
     return pixels / bodyHeight;

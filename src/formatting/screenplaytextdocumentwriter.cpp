@@ -110,8 +110,7 @@ QTextCharFormat objectFormat(const QFont &font, int kind, const QVariant &data)
 
 } // namespace
 
-AbstractScreenplayTextDocumentInjectionInterface *
-ScreenplayTextDocument::injectionInterface() const
+AbstractScreenplayTextDocumentInjectionInterface *ScreenplayTextDocument::injectionInterface() const
 {
     return AbstractScreenplayTextDocumentInjectionInterface::of(m_injection);
 }
@@ -196,7 +195,8 @@ void ScreenplayTextDocument::loadScreenplay()
 
     AbstractScreenplayTextDocumentInjectionInterface *injection = injectionInterface();
     if (injection != nullptr)
-        injection->inject(&cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterTitlePage);
+        injection->inject(
+            &cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterTitlePage);
 
     bool episodesPresent = screenplay->episodeCount() > 0;
     if (!episodesPresent && screenplay->queldaDocument() == nullptr) {
@@ -213,9 +213,8 @@ void ScreenplayTextDocument::loadScreenplay()
         if (element == nullptr)
             continue;
         if (m_progressReport != nullptr) {
-            m_progressReport->setProgressText(QStringLiteral("Processing %1 of %2 elements ...")
-                                                  .arg(row + 1)
-                                                  .arg(count + 1));
+            m_progressReport->setProgressText(
+                QStringLiteral("Processing %1 of %2 elements ...").arg(row + 1).arg(count + 1));
             m_progressReport->tick();
         }
 
@@ -252,7 +251,8 @@ void ScreenplayTextDocument::loadScreenplay()
     }
 
     if (injection != nullptr)
-        injection->inject(&cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterLastScene);
+        injection->inject(
+            &cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterLastScene);
 
     if (m_includeMoreAndContdMarkers)
         addMoreAndContdMarkers();
@@ -312,8 +312,7 @@ void ScreenplayTextDocument::writeActHeading(
     cursor.setCharFormat(charFormat);
 
     if (episodesPresent)
-        cursor.insertText(
-            QStringLiteral("Episode %1, ").arg(element->episodeIndex() + 1));
+        cursor.insertText(QStringLiteral("Episode %1, ").arg(element->episodeIndex() + 1));
     insertText(cursor, element->breakTitle());
     if (const QString subtitle = element->breakSubtitle(); !subtitle.isEmpty())
         insertText(cursor, QStringLiteral(": ") + subtitle.toUpper());
@@ -348,8 +347,8 @@ void ScreenplayTextDocument::loadScreenplayElement(
         const QFont headingFont = formatting->elementFormat(SceneElement::Heading)->font();
         if (m_sceneIcons && printing)
             cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                objectFormat(headingFont, ScreenplayTextObjectInterface::SceneIcon,
-                    int(scene->type())));
+                objectFormat(
+                    headingFont, ScreenplayTextObjectInterface::SceneIcon, int(scene->type())));
         if (m_sceneNumbers && printing)
             cursor.insertText(QString(QChar::ObjectReplacementCharacter),
                 objectFormat(headingFont, ScreenplayTextObjectInterface::SceneNumber,
@@ -484,7 +483,8 @@ void ScreenplayTextDocument::loadScreenplayElement(
             bool highlight = false;
             switch (paragraph->type()) {
             case SceneElement::Character:
-                highlighting = m_highlightDialoguesOf.contains(cueName(paragraph), Qt::CaseInsensitive);
+                highlighting
+                    = m_highlightDialoguesOf.contains(cueName(paragraph), Qt::CaseInsensitive);
                 highlight = highlighting;
                 break;
             case SceneElement::Dialogue:
@@ -511,8 +511,8 @@ void ScreenplayTextDocument::loadScreenplayElement(
     }
 }
 
-void ScreenplayTextDocument::writeDualDialogueColumn(const QList<SceneElement *> &paragraphs,
-    QTextCursor &cellCursor, QTextCursor &writerCursor)
+void ScreenplayTextDocument::writeDualDialogueColumn(
+    const QList<SceneElement *> &paragraphs, QTextCursor &cellCursor, QTextCursor &writerCursor)
 {
     AbstractScreenplayTextDocumentInjectionInterface *injection = injectionInterface();
     int written = 0;
@@ -584,8 +584,7 @@ void ScreenplayTextDocument::writeCharactersLine(Scene *scene, QTextCursor &curs
             textRect.setWidth(textRect.width() + 2 * metrics.averageCharWidth());
             textRect.translate(6, 6);
 
-            QImage image(((textRect.size() + QSizeF(12, 12)) * 2).toSize(),
-                QImage::Format_ARGB32);
+            QImage image(((textRect.size() + QSizeF(12, 12)) * 2).toSize(), QImage::Format_ARGB32);
             image.setDevicePixelRatio(2);
             image.fill(Qt::transparent);
 
@@ -596,8 +595,7 @@ void ScreenplayTextDocument::writeCharactersLine(Scene *scene, QTextCursor &curs
             if (chip) {
                 painter.setBrush(QColor(245, 245, 245));
                 const QRectF chipRect = textRect.adjusted(-3, -3, 3, 3);
-                painter.drawRoundedRect(
-                    chipRect, chipRect.height() * 0.5, chipRect.height() * 0.5);
+                painter.drawRoundedRect(chipRect, chipRect.height() * 0.5, chipRect.height() * 0.5);
             }
             painter.setFont(font);
             painter.drawText(textRect, Qt::AlignCenter, text);

@@ -176,8 +176,7 @@ void ScreenplayTextObjectInterface::drawSceneIcon(
     painter->setFont(font);
     QRectF keyRect = square;
     keyRect.moveTop(square.bottom() + 0.5 * square.height());
-    drawText(painter, keyRect,
-        QLatin1Char('(') + enumModel->valueToKey(type) + QLatin1Char(')'));
+    drawText(painter, keyRect, QLatin1Char('(') + enumModel->valueToKey(type) + QLatin1Char(')'));
     painter->restore();
 }
 

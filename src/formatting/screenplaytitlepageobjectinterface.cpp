@@ -134,8 +134,8 @@ void ScreenplayTitlePageObjectInterface::drawObject(QPainter *painter, const QRe
     if (painter == nullptr || doc == nullptr)
         return;
 
-    auto *screenplay = qobject_cast<Screenplay *>(
-        format.property(ScreenplayProperty).value<QObject *>());
+    auto *screenplay
+        = qobject_cast<Screenplay *>(format.property(ScreenplayProperty).value<QObject *>());
     if (screenplay == nullptr)
         return;
 

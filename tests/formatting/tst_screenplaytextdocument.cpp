@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "core/defaultdpi.h"
+#include "core/progressreport.h"
 #include "core/undohub.h"
 #include "document/queldadocument.h"
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
@@ -24,6 +25,8 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPdfDocument>
+#include <QPdfWriter>
 #include <QSignalSpy>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -172,6 +175,8 @@ private slots:
     void textDocumentOwnership();
     void followsScreenplayEdits();
     void screenplayDeletionResetsProperty();
+    void printsToPdf();
+    void progressFollowsElements();
     void timePerPage();
     void headingFontPointSizes_data();
     void headingFontPointSizes();
@@ -216,9 +221,9 @@ void tst_ScreenplayTextDocument::headingsAndParagraphs_data()
 
     QTest::newRow("printing") << int(ScreenplayTextDocument::ForPrinting)
                               << QStringList { QString(), "[Heading]{3}{0}INT. HOUSE - NIGHT",
-                                     "[Action]He enters.", "[Character]JOHN",
-                                     "[Dialogue]Hello.", "|",
-                                     "[Heading]{3}{0}INT. GARDEN - NIGHT", "[Action]Rain.", "|" };
+                                     "[Action]He enters.", "[Character]JOHN", "[Dialogue]Hello.",
+                                     "|", "[Heading]{3}{0}INT. GARDEN - NIGHT", "[Action]Rain.",
+                                     "|" };
     QTest::newRow("display") << int(ScreenplayTextDocument::ForDisplay)
                              << QStringList { QString(), "[Heading]1. INT. HOUSE - NIGHT",
                                     "[Action]He enters.", "[Character]JOHN", "[Dialogue]Hello.",
@@ -290,8 +295,7 @@ void tst_ScreenplayTextDocument::episodeAndActBreaks()
     QTextDocument *doc = document->textDocument();
     const QStringList expected { QString(), episode1, "[H]INT. ONE - NIGHT", "|",
         "Episode 1, " + act1, "[H]INT. TWO - NIGHT", "|", episode2,
-        QStringLiteral("Episode %1, ").arg(secondAct->episodeIndex() + 1) + act2
-            + ": THE TURN",
+        QStringLiteral("Episode %1, ").arg(secondAct->episodeIndex() + 1) + act2 + ": THE TURN",
         "[H]INT. THREE - NIGHT", "|" };
     QCOMPARE(describe(doc), expected);
     QCOMPARE(secondAct->episodeIndex() + 1, 2);
@@ -331,8 +335,7 @@ void tst_ScreenplayTextDocument::eachSceneOnANewPage()
     QTextDocument *doc = document->textDocument();
     QCOMPARE(describe(doc),
         QStringList({ QString(), "[H]INT. ONE - NIGHT", "|",
-            QStringLiteral("Episode %1, ").arg(episode) + act,
-            "[H]INT. TWO - NIGHT", "|" }));
+            QStringLiteral("Episode %1, ").arg(episode) + act, "[H]INT. TWO - NIGHT", "|" }));
     const QList<QTextFrame *> frames = sceneFrames(doc);
     QCOMPARE(frames.at(0)->frameFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
     QCOMPARE(frames.at(1)->frameFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
@@ -384,8 +387,10 @@ void tst_ScreenplayTextDocument::omittedScene()
         QTextBlock block = document->textDocument()->findBlock(frame->firstPosition());
         QTextBlock::iterator it = block.begin();
         ++it;
-        const QVariantList number = it.fragment().charFormat().property(
-            ScreenplayTextObjectInterface::DataProperty).toList();
+        const QVariantList number = it.fragment()
+                                        .charFormat()
+                                        .property(ScreenplayTextObjectInterface::DataProperty)
+                                        .toList();
         QCOMPARE(number.value(0).toString(), omitted->resolvedSceneNumber());
     }
 }
@@ -402,8 +407,8 @@ void tst_ScreenplayTextDocument::disabledHeadingWhenPrinting()
 
     const auto display = layout(ScreenplayTextDocument::ForDisplay);
     QCOMPARE(describe(display->textDocument()),
-        QStringList({ QString(), "[H]NO SCENE HEADING", "[Action]First.", "[Action]Second.",
-            "|" }));
+        QStringList(
+            { QString(), "[H]NO SCENE HEADING", "[Action]First.", "[Action]Second.", "|" }));
 }
 
 void tst_ScreenplayTextDocument::dualDialogueAsTable()
@@ -411,8 +416,8 @@ void tst_ScreenplayTextDocument::dualDialogueAsTable()
     ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"),
         { { SceneElement::Action, "Before." }, { SceneElement::Character, "JOHN" },
             { SceneElement::Dialogue, "Left words." }, { SceneElement::Character, "MARY" },
-            { SceneElement::Parenthetical, "(softly)" },
-            { SceneElement::Dialogue, "Right words." }, { SceneElement::Action, "After." } });
+            { SceneElement::Parenthetical, "(softly)" }, { SceneElement::Dialogue, "Right words." },
+            { SceneElement::Action, "After." } });
     Scene *scene = element->scene();
     QVERIFY(scene->createDualDialogue(scene->elementAt(1)) != nullptr);
 
@@ -492,8 +497,8 @@ void tst_ScreenplayTextDocument::highlightedDialogues()
 
 void tst_ScreenplayTextDocument::commentsAndSynopsis()
 {
-    ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"),
-        { { SceneElement::Action, "Text." } });
+    ScreenplayElement *element
+        = addScene(screenplay(), QStringLiteral("ONE"), { { SceneElement::Action, "Text." } });
     element->scene()->setComments(QStringLiteral("first\n\n\nsecond"));
     element->scene()->setSynopsis(QStringLiteral("What\n\nhappens."));
 
@@ -536,8 +541,8 @@ void tst_ScreenplayTextDocument::titlePageObject()
     QCOMPARE(describe(doc).first(), QStringLiteral("{title}"));
     QCOMPARE(first.blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysAfter);
     const QTextCharFormat format = first.begin().fragment().charFormat();
-    QCOMPARE(format.property(ScreenplayTitlePageObjectInterface::ScreenplayProperty)
-                 .value<QObject *>(),
+    QCOMPARE(
+        format.property(ScreenplayTitlePageObjectInterface::ScreenplayProperty).value<QObject *>(),
         screenplay());
     QCOMPARE(format.boolProperty(ScreenplayTitlePageObjectInterface::CenteredProperty), false);
 
@@ -555,8 +560,8 @@ void tst_ScreenplayTextDocument::titlePageObject()
     QImage image(doc->pageSize().toSize(), QImage::Format_ARGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    handler->drawObject(&painter, QRectF(QPointF(root.leftMargin(), root.topMargin()), size),
-        doc, 0, format);
+    handler->drawObject(
+        &painter, QRectF(QPointF(root.leftMargin(), root.topMargin()), size), doc, 0, format);
     painter.end();
     bool inked = false;
     for (int y = 0; y < image.height() && !inked; y += 2) {
@@ -591,11 +596,9 @@ void tst_ScreenplayTextDocument::titlePageTextIsEscaped()
     QVERIFY(title.contains(QStringLiteral("v1 & v2")));
 
     const QString contact = plain(ScreenplayTitlePageObjectInterface::contactBlockHtml(s));
-    QCOMPARE(contact,
-        QStringLiteral("Contact:\nAgent <agent@example.com>\na&b@example.com"));
+    QCOMPARE(contact, QStringLiteral("Contact:\nAgent <agent@example.com>\na&b@example.com"));
 
-    const QString logline
-        = plain(ScreenplayTitlePageObjectInterface::loglineHtml(s->logline()));
+    const QString logline = plain(ScreenplayTitlePageObjectInterface::loglineHtml(s->logline()));
     QCOMPARE(logline, QStringLiteral("Logline: When <x> & y meet.\nThey talk."));
 
     // An empty title reads as such; no contact block without contact fields.
@@ -614,8 +617,8 @@ void tst_ScreenplayTextDocument::titlePageTextIsEscaped()
     document->setListSceneCharacters(true);
     document->setScreenplay(s);
     document->syncNow();
-    QVERIFY2(document->textDocument()->toPlainText().contains(
-                 QStringLiteral("Characters: A&B <C>")),
+    QVERIFY2(
+        document->textDocument()->toPlainText().contains(QStringLiteral("Characters: A&B <C>")),
         qPrintable(document->textDocument()->toPlainText()));
 }
 
@@ -712,8 +715,8 @@ void tst_ScreenplayTextDocument::screenplayFontByDefault()
     QVERIFY(own->formatting() != nullptr);
     QCOMPARE(own->formatting()->parent(), own.get());
     QCOMPARE(formattingChanged.count(), 1);
-    QCOMPARE(QFontInfo(own->textDocument()->defaultFont()).family(),
-        QStringLiteral("Courier Prime"));
+    QCOMPARE(
+        QFontInfo(own->textDocument()->defaultFont()).family(), QStringLiteral("Courier Prime"));
     QVERIFY(!own->textDocument()->isEmpty());
 }
 
@@ -834,8 +837,7 @@ void tst_ScreenplayTextDocument::injectionCallsInOrder()
         QStringList({ "AfterTitlePage", "AfterSceneHeading:ONE", "BeforeSceneElement:a",
             "AfterSceneElement", "BeforeSceneElement:JOHN", "AfterSceneElement",
             "BeforeSceneElement:b", "AfterSceneElement", "BeforeSceneElement:MARY",
-            "AfterSceneElement", "BeforeSceneElement:c", "AfterSceneElement",
-            "AfterLastScene" }));
+            "AfterSceneElement", "BeforeSceneElement:c", "AfterSceneElement", "AfterLastScene" }));
     QVERIFY(probe.screenplayElement == nullptr);
 }
 
@@ -983,6 +985,62 @@ void tst_ScreenplayTextDocument::screenplayDeletionResetsProperty()
     QVERIFY(document.screenplay() == nullptr);
     QCOMPARE(changed.count(), 2);
     QVERIFY(document.textDocument()->isEmpty());
+}
+
+void tst_ScreenplayTextDocument::printsToPdf()
+{
+    screenplay()->setTitle(QStringLiteral("Night & Day"));
+    screenplay()->setAuthor(QStringLiteral("Ann Writer"));
+    addScene(screenplay(), QStringLiteral("HOUSE"),
+        { { SceneElement::Action, "He enters." }, { SceneElement::Character, "JOHN" },
+            { SceneElement::Dialogue, "Hello there." } });
+    ScreenplayElement *song = addScene(
+        screenplay(), QStringLiteral("GARDEN"), { { SceneElement::Action, "She sings." } });
+    song->scene()->setType(Scene::Song);
+    screenplay()->evaluateSceneNumbers();
+
+    ScreenplayTextDocument document;
+    document.setSyncEnabled(false);
+    document.setPurpose(ScreenplayTextDocument::ForPrinting);
+    document.setTitlePage(true);
+    document.setFormatting(QueldaDocument::instance()->printFormat());
+    document.setScreenplay(screenplay());
+
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("layout.pdf"));
+    {
+        QPdfWriter writer(fileName);
+        document.print(&writer);
+    }
+
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 2);
+    const QString titlePage = pdf.getAllText(0).text();
+    QVERIFY2(titlePage.contains(QStringLiteral("Night & Day")), qPrintable(titlePage));
+    QVERIFY(titlePage.contains(QStringLiteral("Ann Writer")));
+    const QString body = pdf.getAllText(1).text().simplified();
+    QVERIFY2(body.contains(QStringLiteral("1. INT. HOUSE - NIGHT")), qPrintable(body));
+    QVERIFY(body.contains(QStringLiteral("2. INT. GARDEN - NIGHT")));
+    QVERIFY(body.contains(QStringLiteral("Hello there.")));
+}
+
+void tst_ScreenplayTextDocument::progressFollowsElements()
+{
+    for (int i = 0; i < 10; ++i)
+        addScene(screenplay(), QStringLiteral("PLACE %1").arg(i));
+    auto document = std::make_unique<ScreenplayTextDocument>();
+    document->setSyncEnabled(false);
+    document->setScreenplay(screenplay());
+
+    ProgressReport progress;
+    QStringList texts;
+    connect(&progress, &ProgressReport::progressTextChanged, this,
+        [&] { texts << progress.progressText(); });
+    document->syncNow(&progress);
+    QVERIFY(texts.contains(QStringLiteral("Processing 3 of 11 elements ...")));
+    QCOMPARE(progress.status(), ProgressReport::Finished);
+    QVERIFY(qFuzzyCompare(progress.progressStep(), 1.0 / 13));
 }
 
 void tst_ScreenplayTextDocument::timePerPage()
