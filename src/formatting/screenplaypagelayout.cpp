@@ -64,8 +64,8 @@ ScreenplayPageLayout::ScreenplayPageLayout(ScreenplayFormat *format)
 {
     if (m_format != nullptr)
         connect(m_format, &ScreenplayFormat::screenChanged, this,
-            [this] { m_rectTimer.start(0, this); });
-    m_rectTimer.start(0, this);
+            [this] { scheduleRects(); });
+    scheduleRects();
 }
 
 ScreenplayPageLayout::~ScreenplayPageLayout() = default;
@@ -75,7 +75,7 @@ void ScreenplayPageLayout::setPaperSize(PaperSize value)
     if (m_paperSize == value)
         return;
     m_paperSize = value;
-    m_rectTimer.start(0, this);
+    scheduleRects();
     emit paperSizeChanged();
 }
 
@@ -86,12 +86,19 @@ void ScreenplayPageLayout::setCustomResolution(qreal value)
     m_customResolution = value;
     FormattingSettings::setValue(customResolutionKey, value);
     emit customResolutionChanged();
+    scheduleRects();
+}
+
+void ScreenplayPageLayout::scheduleRects()
+{
+    m_rectsPending = true;
     m_rectTimer.start(0, this);
 }
 
 void ScreenplayPageLayout::evaluateRectsNow()
 {
-    if (!m_rectTimer.isActive())
+    // Pending also after the timer fired and before its event arrived.
+    if (!m_rectsPending && !m_rectTimer.isActive())
         return;
     m_rectTimer.stop();
     evaluateRects();
@@ -109,6 +116,7 @@ void ScreenplayPageLayout::timerEvent(QTimerEvent *event)
 
 void ScreenplayPageLayout::evaluateRects()
 {
+    m_rectsPending = false;
     const qreal dpi = Utils::defaultDpi();
     if (!fuzzyEqual(m_defaultResolution, dpi)) {
         m_defaultResolution = dpi;
@@ -122,7 +130,7 @@ void ScreenplayPageLayout::evaluateRects()
             m_customResolution = stored;
             FormattingSettings::setValue(customResolutionKey, stored);
             emit customResolutionChanged();
-            m_rectTimer.start(0, this);
+            scheduleRects();
         }
     }
 
