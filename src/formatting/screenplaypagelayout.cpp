@@ -1,5 +1,6 @@
 #include "formatting/screenplaypagelayout.h"
 
+#include "core/fuzzycompare.h"
 #include "core/defaultdpi.h"
 #include "formatting/formattingsettings.h"
 #include "formatting/screenplayfactorydefaults_p.h"
@@ -15,11 +16,6 @@ namespace {
 
 const QString defaultResolutionKey = QStringLiteral("ScreenplayPageLayout/defaultResolution");
 const QString customResolutionKey = QStringLiteral("ScreenplayPageLayout/customResolution");
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qAbs(a - b) * 1e12 <= qMin(qAbs(a), qAbs(b));
-}
 
 bool isZero(qreal value)
 {
@@ -81,7 +77,7 @@ void ScreenplayPageLayout::setPaperSize(PaperSize value)
 
 void ScreenplayPageLayout::setCustomResolution(qreal value)
 {
-    if (fuzzyEqual(m_customResolution, value))
+    if (Utils::fuzzyEqual(m_customResolution, value))
         return;
     m_customResolution = value;
     FormattingSettings::setValue(customResolutionKey, value);
@@ -118,7 +114,7 @@ void ScreenplayPageLayout::evaluateRects()
 {
     m_rectsPending = false;
     const qreal dpi = Utils::defaultDpi();
-    if (!fuzzyEqual(m_defaultResolution, dpi)) {
+    if (!Utils::fuzzyEqual(m_defaultResolution, dpi)) {
         m_defaultResolution = dpi;
         FormattingSettings::setValue(defaultResolutionKey, dpi);
         emit defaultResolutionChanged();
@@ -126,7 +122,7 @@ void ScreenplayPageLayout::evaluateRects()
 
     if (isZero(m_customResolution)) {
         const qreal stored = FormattingSettings::value(customResolutionKey, 0).toReal();
-        if (!fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
+        if (!Utils::fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
             m_customResolution = stored;
             FormattingSettings::setValue(customResolutionKey, stored);
             emit customResolutionChanged();
@@ -135,7 +131,7 @@ void ScreenplayPageLayout::evaluateRects()
     }
 
     const qreal resolution = isZero(m_customResolution) ? m_defaultResolution : m_customResolution;
-    if (!fuzzyEqual(m_resolution, resolution)) {
+    if (!Utils::fuzzyEqual(m_resolution, resolution)) {
         m_resolution = resolution;
         emit resolutionChanged();
     }
@@ -175,7 +171,7 @@ void ScreenplayPageLayout::configure(QTextDocument *document)
     const int dpi = Utils::defaultDpi();
     QSizeF pageSize;
     QMarginsF margins;
-    if (fuzzyEqual(m_resolution, dpi)) {
+    if (Utils::fuzzyEqual(m_resolution, dpi)) {
         pageSize = m_paperRect.size();
         margins = m_margins;
     } else {

@@ -1,5 +1,6 @@
 #include "model/structure/structure.h"
 
+#include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
@@ -11,15 +12,6 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QSet>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qFuzzyCompare(a, b);
-}
-
-} // namespace
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -48,7 +40,7 @@ Structure::~Structure()
 
 void Structure::setCanvasWidth(qreal value)
 {
-    if (fuzzyEqual(m_canvasWidth, value))
+    if (Utils::fuzzyEqual(m_canvasWidth, value))
         return;
     m_canvasWidth = value;
     emit canvasWidthChanged();
@@ -56,7 +48,7 @@ void Structure::setCanvasWidth(qreal value)
 
 void Structure::setCanvasHeight(qreal value)
 {
-    if (fuzzyEqual(m_canvasHeight, value))
+    if (Utils::fuzzyEqual(m_canvasHeight, value))
         return;
     m_canvasHeight = value;
     emit canvasHeightChanged();
@@ -64,7 +56,7 @@ void Structure::setCanvasHeight(qreal value)
 
 void Structure::setCanvasGridSize(qreal value)
 {
-    if (fuzzyEqual(m_canvasGridSize, value))
+    if (Utils::fuzzyEqual(m_canvasGridSize, value))
         return;
     m_canvasGridSize = value;
     emit canvasGridSizeChanged();
@@ -157,7 +149,7 @@ void Structure::setCurrentElementIndex(int value)
 
 void Structure::setZoomLevel(qreal value)
 {
-    if (fuzzyEqual(m_zoomLevel, value))
+    if (Utils::fuzzyEqual(m_zoomLevel, value))
         return;
     m_zoomLevel = value;
     emit zoomLevelChanged();
