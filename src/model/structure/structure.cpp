@@ -1,5 +1,6 @@
 #include "model/structure/structure.h"
 
+#include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
@@ -12,15 +13,6 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QSet>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qFuzzyCompare(a, b);
-}
-
-} // namespace
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -49,7 +41,7 @@ Structure::~Structure()
 
 void Structure::setCanvasWidth(qreal value)
 {
-    if (fuzzyEqual(m_canvasWidth, value))
+    if (Utils::fuzzyEqual(m_canvasWidth, value))
         return;
     m_canvasWidth = value;
     emit canvasWidthChanged();
@@ -57,7 +49,7 @@ void Structure::setCanvasWidth(qreal value)
 
 void Structure::setCanvasHeight(qreal value)
 {
-    if (fuzzyEqual(m_canvasHeight, value))
+    if (Utils::fuzzyEqual(m_canvasHeight, value))
         return;
     m_canvasHeight = value;
     emit canvasHeightChanged();
@@ -65,7 +57,7 @@ void Structure::setCanvasHeight(qreal value)
 
 void Structure::setCanvasGridSize(qreal value)
 {
-    if (fuzzyEqual(m_canvasGridSize, value))
+    if (Utils::fuzzyEqual(m_canvasGridSize, value))
         return;
     m_canvasGridSize = value;
     emit canvasGridSizeChanged();
@@ -158,7 +150,7 @@ void Structure::setCurrentElementIndex(int value)
 
 void Structure::setZoomLevel(qreal value)
 {
-    if (fuzzyEqual(m_zoomLevel, value))
+    if (Utils::fuzzyEqual(m_zoomLevel, value))
         return;
     m_zoomLevel = value;
     emit zoomLevelChanged();
