@@ -19,7 +19,7 @@
 
 namespace {
 
-QString classInfo(const QObject *object, const char *name)
+QString importerClassInfo(const QObject *object, const char *name)
 {
     const QMetaObject *mo = object->metaObject();
     const int index = mo->indexOfClassInfo(name);
@@ -50,12 +50,12 @@ AbstractImporter::~AbstractImporter() = default;
 
 QString AbstractImporter::format() const
 {
-    return classInfo(this, "Format");
+    return importerClassInfo(this, "Format");
 }
 
 QString AbstractImporter::nameFilters() const
 {
-    return classInfo(this, "NameFilters");
+    return importerClassInfo(this, "NameFilters");
 }
 
 bool AbstractImporter::read()
@@ -81,7 +81,7 @@ bool AbstractImporter::read()
     }
 
     progress()->setProgressText(
-        QStringLiteral("Importing from \"") + classInfo(this, "Format") + QLatin1Char('"'));
+        QStringLiteral("Importing from \"") + importerClassInfo(this, "Format") + QLatin1Char('"'));
     progress()->start();
 
     // Everything that can fail about the file fails here, while the open

@@ -16,10 +16,10 @@
 
 namespace {
 
-const char *const dualDialogueMark = "#markForDualDialogueLeft";
+const char *const dualDialogueLeftMark = "#markForDualDialogueLeft";
 
 // Index = type code; 0 starts a scene.
-const QStringList &paragraphTypes()
+const QStringList &fdxParagraphTypes()
 {
     static const QStringList types = {
         QStringLiteral("Scene Heading"),
@@ -33,7 +33,7 @@ const QStringList &paragraphTypes()
     return types;
 }
 
-SceneElement::Type sceneElementType(int typeCode)
+SceneElement::Type fdxSceneElementType(int typeCode)
 {
     switch (typeCode) {
     case 2:
@@ -52,7 +52,7 @@ SceneElement::Type sceneElementType(int typeCode)
     return SceneElement::Action;
 }
 
-Qt::Alignment alignmentOf(const QString &value)
+Qt::Alignment fdxAlignment(const QString &value)
 {
     if (value == QLatin1String("Left"))
         return Qt::AlignLeft;
@@ -66,7 +66,8 @@ Qt::Alignment alignmentOf(const QString &value)
 // The runs of a paragraph: their texts one after the other and a format
 // range for every run that carries style or colour. A null paragraph reads as
 // empty.
-void readRuns(const XmlElement &paragraph, QString &text, QList<QTextLayout::FormatRange> &formats)
+void readFdxRuns(
+    const XmlElement &paragraph, QString &text, QList<QTextLayout::FormatRange> &formats)
 {
     text.clear();
     formats.clear();
@@ -237,7 +238,7 @@ bool FinalDraftImporter::doImport(QIODevice *device)
 
     int headingCount = 0;
     for (const Paragraph &paragraph : qAsConst(m_paragraphs)) {
-        if (paragraph.element.attribute(QStringLiteral("Type")) == paragraphTypes().first())
+        if (paragraph.element.attribute(QStringLiteral("Type")) == fdxParagraphTypes().first())
             ++headingCount;
     }
 
@@ -258,11 +259,11 @@ bool FinalDraftImporter::doImport(QIODevice *device)
         const int count = rowScene->elementCount();
         for (int i = 0; i < count; ++i) {
             SceneElement *element = rowScene->elementAt(i);
-            if (element == nullptr || !element->property(dualDialogueMark).toBool())
+            if (element == nullptr || !element->property(dualDialogueLeftMark).toBool())
                 continue;
             if (element->type() == SceneElement::Character)
                 rowScene->toggleDualDialogue(element);
-            element->setProperty(dualDialogueMark, QVariant());
+            element->setProperty(dualDialogueLeftMark, QVariant());
         }
     }
 
@@ -276,14 +277,14 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
     if (!paragraph.omitted && flags == QLatin1String("Ignore"))
         return;
 
-    const int typeCode = int(paragraphTypes().indexOf(e.attribute(QStringLiteral("Type"))));
+    const int typeCode = int(fdxParagraphTypes().indexOf(e.attribute(QStringLiteral("Type"))));
     if (typeCode < 0)
         return;
 
-    const Qt::Alignment alignment = alignmentOf(e.attribute(QStringLiteral("Alignment")));
+    const Qt::Alignment alignment = fdxAlignment(e.attribute(QStringLiteral("Alignment")));
     QString text;
     QList<QTextLayout::FormatRange> formats;
-    readRuns(e, text, formats);
+    readFdxRuns(e, text, formats);
 
     if (typeCode != 0 && scene == nullptr)
         scene = createScene(QString());
@@ -317,20 +318,20 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
 
         QString synopsis;
         QList<QTextLayout::FormatRange> synopsisFormats;
-        readRuns(properties.firstChildElement(QStringLiteral("Summary"))
-                     .firstChildElement(QStringLiteral("Paragraph")),
+        readFdxRuns(properties.firstChildElement(QStringLiteral("Summary"))
+                        .firstChildElement(QStringLiteral("Paragraph")),
             synopsis, synopsisFormats);
         scene->setSynopsis(synopsis);
         return;
     }
 
     Interchange::trimWithFormats(text, formats);
-    SceneElement *element = addSceneElement(scene, sceneElementType(typeCode), text);
+    SceneElement *element = addSceneElement(scene, fdxSceneElementType(typeCode), text);
     if (element == nullptr)
         return;
 
     if (typeCode == 2 && paragraph.firstSpeaker)
-        element->setProperty(dualDialogueMark, true);
+        element->setProperty(dualDialogueLeftMark, true);
     element->setAlignment(alignment);
     element->setTextFormats(formats);
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-SceneElement::Type paragraphTypeOf(Fountain::Element::Type type)
+SceneElement::Type fountainParagraphType(Fountain::Element::Type type)
 {
     switch (type) {
     case Fountain::Element::Character:
@@ -59,7 +59,7 @@ bool Element::addToScene(Scene *scene, ScreenplayElement *element) const
     paragraph->setTextFormats(paragraphFormats);
     if (isCentered)
         paragraph->setAlignment(Qt::AlignHCenter);
-    paragraph->setType(paragraphTypeOf(type));
+    paragraph->setType(fountainParagraphType(type));
     scene->addElement(paragraph);
     return true;
 }

@@ -6,9 +6,14 @@
 
 namespace {
 
-enum EmphasisFlag { Bold = 1, Italic = 2, Underline = 4, StrikeOut = 8 };
+enum EmphasisFlag {
+    EmphasisBold = 1,
+    EmphasisItalic = 2,
+    EmphasisUnderline = 4,
+    EmphasisStrikeOut = 8
+};
 
-struct MarkerPass
+struct EmphasisMarkerPass
 {
     QRegularExpression pattern;
     int flags;
@@ -16,79 +21,80 @@ struct MarkerPass
 
 // In this order, so that "***" is taken before "**" and "**" before "*".
 // "." does not match line ends: a marker never pairs across lines.
-const QList<MarkerPass> &markerPasses()
+const QList<EmphasisMarkerPass> &emphasisMarkerPasses()
 {
-    static const QList<MarkerPass> passes = {
-        { QRegularExpression(QStringLiteral("\\*\\*\\*(.*?)\\*\\*\\*")), Bold | Italic },
-        { QRegularExpression(QStringLiteral("\\*\\*(.*?)\\*\\*")), Bold },
-        { QRegularExpression(QStringLiteral("\\*(.*?)\\*")), Italic },
-        { QRegularExpression(QStringLiteral("_(.*?)_")), Underline },
-        { QRegularExpression(QStringLiteral("~~(.*?)~~")), StrikeOut },
+    static const QList<EmphasisMarkerPass> passes = {
+        { QRegularExpression(QStringLiteral("\\*\\*\\*(.*?)\\*\\*\\*")),
+            EmphasisBold | EmphasisItalic },
+        { QRegularExpression(QStringLiteral("\\*\\*(.*?)\\*\\*")), EmphasisBold },
+        { QRegularExpression(QStringLiteral("\\*(.*?)\\*")), EmphasisItalic },
+        { QRegularExpression(QStringLiteral("_(.*?)_")), EmphasisUnderline },
+        { QRegularExpression(QStringLiteral("~~(.*?)~~")), EmphasisStrikeOut },
     };
     return passes;
 }
 
-QTextCharFormat formatOf(int flags)
+QTextCharFormat emphasisFormat(int flags)
 {
     QTextCharFormat format;
-    if (flags & Bold)
+    if (flags & EmphasisBold)
         format.setFontWeight(QFont::Bold);
-    if (flags & Italic)
+    if (flags & EmphasisItalic)
         format.setFontItalic(true);
-    if (flags & Underline)
+    if (flags & EmphasisUnderline)
         format.setFontUnderline(true);
-    if (flags & StrikeOut)
+    if (flags & EmphasisStrikeOut)
         format.setFontStrikeOut(true);
     return format;
 }
 
-int flagsOf(const QTextCharFormat &format)
+int emphasisFlags(const QTextCharFormat &format)
 {
     int flags = 0;
     const int weight = format.hasProperty(QTextFormat::FontWeight)
         ? format.intProperty(QTextFormat::FontWeight)
         : QFont::Normal;
     if (weight == QFont::Bold)
-        flags |= Bold;
+        flags |= EmphasisBold;
     if (format.fontItalic())
-        flags |= Italic;
+        flags |= EmphasisItalic;
     if (format.fontUnderline())
-        flags |= Underline;
+        flags |= EmphasisUnderline;
     if (format.fontStrikeOut())
-        flags |= StrikeOut;
+        flags |= EmphasisStrikeOut;
     return flags;
 }
 
-bool isLineBreak(QChar ch)
+bool isEmphasisLineBreak(QChar ch)
 {
     return ch == QLatin1Char('\n') || ch == QLatin1Char('\r') || ch == QChar::LineSeparator
         || ch == QChar::ParagraphSeparator;
 }
 
-QString openingMarkers(int flags)
+QString openingEmphasisMarkers(int flags)
 {
     QString ret;
-    if (flags & Italic)
+    if (flags & EmphasisItalic)
         ret += QLatin1Char('*');
-    if (flags & Bold)
+    if (flags & EmphasisBold)
         ret += QLatin1String("**");
-    if (flags & Underline)
+    if (flags & EmphasisUnderline)
         ret += QLatin1Char('_');
-    if (flags & StrikeOut)
+    if (flags & EmphasisStrikeOut)
         ret += QLatin1String("~~");
     return ret;
 }
 
-QString closingMarkers(int flags)
+QString closingEmphasisMarkers(int flags)
 {
     QString ret;
-    if (flags & StrikeOut)
+    if (flags & EmphasisStrikeOut)
         ret += QLatin1String("~~");
-    if (flags & Underline)
+    if (flags & EmphasisUnderline)
         ret += QLatin1Char('_');
-    if (flags & Bold)
+    if (flags & EmphasisBold)
         ret += QLatin1String("**");
-    if (flags & Italic)
+    if (flags & EmphasisItalic)
         ret += QLatin1Char('*');
     return ret;
 }
@@ -108,7 +114,7 @@ bool Fountain::resolveEmphasis(
     QList<int> flags(current.size(), 0);
     bool changed = false;
 
-    for (const MarkerPass &pass : markerPasses()) {
+    for (const EmphasisMarkerPass &pass : emphasisMarkerPasses()) {
         QString nextText;
         QList<int> nextFlags;
         nextText.reserve(current.size());
@@ -148,7 +154,7 @@ bool Fountain::resolveEmphasis(
         QTextLayout::FormatRange range;
         range.start = int(start);
         range.length = int(end - start);
-        range.format = formatOf(flags.at(start));
+        range.format = emphasisFormat(flags.at(start));
         ranges.append(range);
         start = end;
     }
@@ -178,18 +184,18 @@ bool Fountain::emphasisMarkup(
 
     QList<int> flags(length);
     for (qsizetype i = 0; i < length; ++i)
-        flags[i] = flagsOf(charFormats.at(i));
+        flags[i] = emphasisFlags(charFormats.at(i));
 
     QString result;
     qsizetype i = 0;
     while (i < length) {
-        if (isLineBreak(text.at(i))) {
+        if (isEmphasisLineBreak(text.at(i))) {
             result += text.at(i++);
             continue;
         }
 
         qsizetype end = i + 1;
-        while (end < length && flags.at(end) == flags.at(i) && !isLineBreak(text.at(end)))
+        while (end < length && flags.at(end) == flags.at(i) && !isEmphasisLineBreak(text.at(end)))
             ++end;
 
         QString run = text.mid(i, end - i);
@@ -201,7 +207,7 @@ bool Fountain::emphasisMarkup(
 
         if (!run.isEmpty()) {
             const int runFlags = flags.at(i);
-            result += openingMarkers(runFlags) + run + closingMarkers(runFlags);
+            result += openingEmphasisMarkers(runFlags) + run + closingEmphasisMarkers(runFlags);
         }
         result += tail;
         i = end;

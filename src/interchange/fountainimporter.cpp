@@ -19,7 +19,7 @@
 
 namespace {
 
-const char *const dualDialogueMark = "#markForDualDialogueRight";
+const char *const dualDialogueRightMark = "#markForDualDialogueRight";
 
 QString withoutEmphasis(const QString &value)
 {
@@ -189,7 +189,7 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
         case Fountain::Element::Character:
             paragraph->setType(SceneElement::Character);
             if (element.isDualDialogue && lastCue != nullptr)
-                paragraph->setProperty(dualDialogueMark, true);
+                paragraph->setProperty(dualDialogueRightMark, true);
             lastCue = paragraph;
             break;
         case Fountain::Element::Dialogue:
@@ -221,7 +221,7 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
             continue;
         for (int i = 0; i < rowScene->elementCount(); ++i) {
             SceneElement *paragraph = rowScene->elementAt(i);
-            if (!paragraph->property(dualDialogueMark).toBool())
+            if (!paragraph->property(dualDialogueRightMark).toBool())
                 continue;
             if (paragraph->type() == SceneElement::Character && i > 0) {
                 for (int j = i - 1; j >= 0; --j) {
@@ -235,7 +235,7 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
                     break;
                 }
             }
-            paragraph->setProperty(dualDialogueMark, QVariant());
+            paragraph->setProperty(dualDialogueRightMark, QVariant());
         }
     }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QRegularExpression &lineBreakPattern()
+const QRegularExpression &fountainLineBreak()
 {
     static const QRegularExpression re(QStringLiteral("\r\n|\r|\n"));
     return re;
@@ -48,7 +48,7 @@ void takeSceneNumber(Fountain::Element &element)
 }
 
 // up equals word, word + ":" or word + "." for one word of the list.
-QString matchingWord(const QString &up, const QStringList &words)
+QString matchingListedWord(const QString &up, const QStringList &words)
 {
     for (const QString &word : words) {
         if (up == word || up == word + QLatin1Char(':') || up == word + QLatin1Char('.'))
@@ -133,7 +133,7 @@ void Parser::parse(const QString &text)
     m_titlePage.clear();
 
     if (m_options == 0) {
-        const QStringList parts = text.split(lineBreakPattern(), Qt::SkipEmptyParts);
+        const QStringList parts = text.split(fountainLineBreak(), Qt::SkipEmptyParts);
         for (const QString &part : parts) {
             Element element;
             element.type = Element::Action;
@@ -150,7 +150,7 @@ void Parser::parse(const QString &text)
 
     QString prepared = text.trimmed();
     prepared.remove(boneyard);
-    QStringList lines = prepared.split(lineBreakPattern());
+    QStringList lines = prepared.split(fountainLineBreak());
     for (QString &line : lines) {
         if (line.contains(transitionThenHeading))
             line.insert(line.indexOf(QLatin1Char(':')) + 1, QLatin1String("\n\n"));
@@ -418,14 +418,14 @@ void Parser::classifyTransitionsAndShots()
             continue;
         }
 
-        QString word = matchingWord(up, transitions);
+        QString word = matchingListedWord(up, transitions);
         if (!word.isEmpty()) {
             element.text = word + QLatin1Char(':');
             element.type = Element::Transition;
             continue;
         }
 
-        word = matchingWord(up, shots);
+        word = matchingListedWord(up, shots);
         if (!word.isEmpty()) {
             element.text = word + QLatin1Char(':');
             element.type = Element::Shot;

@@ -15,12 +15,12 @@
 
 namespace {
 
-QStringList nonEmptyLines(const QString &text)
+QStringList fountainNonEmptyLines(const QString &text)
 {
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-Fountain::Element::Type elementTypeOf(SceneElement::Type type, bool *known)
+Fountain::Element::Type fountainElementType(SceneElement::Type type, bool *known)
 {
     *known = true;
     switch (type) {
@@ -76,7 +76,7 @@ QString Writer::toString() const
         }
         ts << pair.first << ":"
            << "\n";
-        for (const QString &line : nonEmptyLines(pair.second))
+        for (const QString &line : fountainNonEmptyLines(pair.second))
             ts << "    " << line << "\n";
     }
     if (!m_titlePage.isEmpty())
@@ -136,7 +136,7 @@ QString Writer::toString() const
             break;
         case Element::Lyrics:
             if (strict) {
-                for (const QString &line : nonEmptyLines(text))
+                for (const QString &line : fountainNonEmptyLines(text))
                     ts << "~ " << line << "\n";
                 ts << "\n";
             }
@@ -165,7 +165,7 @@ QString Writer::toString() const
             break;
         case Element::Synopsis:
             if (strict) {
-                for (const QString &line : nonEmptyLines(text))
+                for (const QString &line : fountainNonEmptyLines(text))
                     ts << "= " << line << "\n";
                 ts << "\n";
             }
@@ -241,7 +241,7 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
     for (int i = 0; i < scene->elementCount(); ++i) {
         SceneElement *paragraph = scene->elementAt(i);
         bool known = false;
-        const Element::Type type = elementTypeOf(paragraph->type(), &known);
+        const Element::Type type = fountainElementType(paragraph->type(), &known);
         if (!known)
             continue;
 

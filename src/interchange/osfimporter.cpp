@@ -20,7 +20,7 @@
 namespace {
 
 // Index = type code; 0 starts a scene.
-const QStringList &baseStyles()
+const QStringList &osfBaseStyles()
 {
     static const QStringList styles = {
         QStringLiteral("Scene Heading"),
@@ -34,7 +34,7 @@ const QStringList &baseStyles()
     return styles;
 }
 
-SceneElement::Type sceneElementType(int typeCode)
+SceneElement::Type osfSceneElementType(int typeCode)
 {
     switch (typeCode) {
     case 2:
@@ -54,7 +54,7 @@ SceneElement::Type sceneElementType(int typeCode)
 }
 
 // Files written by some programs name the base style "basestylename".
-QString baseStyleOf(const XmlElement &para)
+QString osfBaseStyleOf(const XmlElement &para)
 {
     const XmlElement style = para.firstChildElement(QStringLiteral("style"));
     if (style.hasAttribute(QStringLiteral("basestyle")))
@@ -62,7 +62,7 @@ QString baseStyleOf(const XmlElement &para)
     return style.attribute(QStringLiteral("basestylename"));
 }
 
-void readRuns(const XmlElement &para, QString &text, QList<QTextLayout::FormatRange> &formats)
+void readOsfRuns(const XmlElement &para, QString &text, QList<QTextLayout::FormatRange> &formats)
 {
     const QString one = QStringLiteral("1");
     text.clear();
@@ -101,7 +101,7 @@ void readRuns(const XmlElement &para, QString &text, QList<QTextLayout::FormatRa
     }
 }
 
-void addTextNote(Notes *notes, const QString &title, const QString &content)
+void addOsfTextNote(Notes *notes, const QString &title, const QString &content)
 {
     if (notes == nullptr)
         return;
@@ -114,7 +114,7 @@ void addTextNote(Notes *notes, const QString &title, const QString &content)
 
 // Pairs each flagged cue with the speech after it. A cue that an earlier
 // toggle already paired (both cues of one dual dialogue flagged) stays so.
-void createDualDialogues(Scene *scene, QList<SceneElement *> &pending)
+void createOsfDualDialogues(Scene *scene, QList<SceneElement *> &pending)
 {
     if (scene != nullptr) {
         for (SceneElement *cue : qAsConst(pending)) {
@@ -198,7 +198,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
 
     int headingCount = 0;
     for (const XmlElement &para : paras) {
-        if (baseStyleOf(para) == baseStyles().first())
+        if (osfBaseStyleOf(para) == osfBaseStyles().first())
             ++headingCount;
     }
     configureCanvas(headingCount);
@@ -209,7 +209,8 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
 
     for (const XmlElement &para : paras) {
         const XmlElement style = para.firstChildElement(QStringLiteral("style"));
-        const int typeCode = style.isNull() ? -1 : int(baseStyles().indexOf(baseStyleOf(para)));
+        const int typeCode
+            = style.isNull() ? -1 : int(osfBaseStyles().indexOf(osfBaseStyleOf(para)));
         if (typeCode < 0) {
             progress()->tick();
             continue;
@@ -217,10 +218,10 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
 
         QString text;
         QList<QTextLayout::FormatRange> formats;
-        readRuns(para, text, formats);
+        readOsfRuns(para, text, formats);
 
         if (typeCode == 0) {
-            createDualDialogues(scene, pendingDualDialogues);
+            createOsfDualDialogues(scene, pendingDualDialogues);
             scene = createScene(text, para.attribute(QStringLiteral("id")));
             if (para.hasAttribute(QStringLiteral("synopsis")))
                 scene->setSynopsis(para.attribute(QStringLiteral("synopsis")));
@@ -232,7 +233,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
             if (para.hasAttribute(QStringLiteral("note"))) {
                 QString note = para.attribute(QStringLiteral("note"));
                 note.replace(QStringLiteral("&#xA;"), QStringLiteral("\n"));
-                addTextNote(scene->notes(), QString(), note);
+                addOsfTextNote(scene->notes(), QString(), note);
             }
             progress()->tick();
             continue;
@@ -252,7 +253,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
                 text.append(QLatin1Char(')'));
         }
 
-        SceneElement *element = addSceneElement(scene, sceneElementType(typeCode), text);
+        SceneElement *element = addSceneElement(scene, osfSceneElementType(typeCode), text);
         if (element != nullptr) {
             if (typeCode == 2 && style.attribute(QStringLiteral("dualdialogue")).toInt() == 1)
                 pendingDualDialogues.append(element);
@@ -262,7 +263,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
         progress()->tick();
     }
 
-    createDualDialogues(scene, pendingDualDialogues);
+    createOsfDualDialogues(scene, pendingDualDialogues);
 }
 
 void OsfImporter::importTitlePage(const XmlElement &titlePage)
@@ -290,7 +291,7 @@ void OsfImporter::importTitlePage(const XmlElement &titlePage)
                 continue;
             QString value;
             QList<QTextLayout::FormatRange> formats;
-            readRuns(para, value, formats);
+            readOsfRuns(para, value, formats);
             if (!value.isEmpty())
                 (screenplay->*field.second)(value);
             break;
@@ -310,7 +311,7 @@ void OsfImporter::importNotes(const XmlElement &notes)
         const QString text = note.text().trimmed();
 
         if (type == QLatin1String("story")) {
-            addTextNote(structure->notes(), label, text);
+            addOsfTextNote(structure->notes(), label, text);
         } else if (type == QLatin1String("scene")) {
             Scene *scene = nullptr;
             if (!id.isEmpty()) {
@@ -325,10 +326,10 @@ void OsfImporter::importNotes(const XmlElement &notes)
                 }
             }
             if (scene != nullptr)
-                addTextNote(scene->notes(), label, text);
+                addOsfTextNote(scene->notes(), label, text);
         } else if (type == QLatin1String("character")) {
             if (Character *character = structure->findCharacter(ref))
-                addTextNote(character->notes(), label, text);
+                addOsfTextNote(character->notes(), label, text);
         }
     }
 }

@@ -6,7 +6,7 @@
 
 namespace {
 
-QString firstSentence(const QString &text)
+QString synopsisFirstSentence(const QString &text)
 {
     QTextBoundaryFinder finder(QTextBoundaryFinder::Sentence, text);
     finder.setPosition(0);
@@ -16,7 +16,7 @@ QString firstSentence(const QString &text)
     return text.left(end).trimmed();
 }
 
-SceneElement *firstWithText(const Scene *scene, SceneElement::Type type)
+SceneElement *firstParagraphWithText(const Scene *scene, SceneElement::Type type)
 {
     for (int i = 0; i < scene->elementCount(); ++i) {
         SceneElement *element = scene->elementAt(i);
@@ -41,18 +41,19 @@ void Scene::inferSynopsis()
         return;
     }
 
-    if (SceneElement *action = firstWithText(this, SceneElement::Action)) {
-        setSynopsisDirectly(firstSentence(action->text()));
+    if (SceneElement *action = firstParagraphWithText(this, SceneElement::Action)) {
+        setSynopsisDirectly(synopsisFirstSentence(action->text()));
         return;
     }
 
-    SceneElement *cue = firstWithText(this, SceneElement::Character);
+    SceneElement *cue = firstParagraphWithText(this, SceneElement::Character);
     if (cue == nullptr)
         return;
 
     const QString speaker = cue->formattedText();
-    if (SceneElement *dialogue = firstWithText(this, SceneElement::Dialogue))
-        setSynopsisDirectly(speaker + QStringLiteral(": ") + firstSentence(dialogue->text()));
+    if (SceneElement *dialogue = firstParagraphWithText(this, SceneElement::Dialogue))
+        setSynopsisDirectly(
+            speaker + QStringLiteral(": ") + synopsisFirstSentence(dialogue->text()));
     else
         setSynopsisDirectly(speaker + QStringLiteral(" says something."));
 }
