@@ -1,10 +1,12 @@
 #include "document/queldadocument.h"
 
 #include "core/garbagecollector.h"
+#include "document/deviceiofactory.h"
 #include "document/documentfilesystem.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "interchange/abstractimporter.h"
 #include "model/screenplay/screenplay.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
@@ -98,6 +100,18 @@ void QueldaDocument::releaseForm(Form *form)
         m_forms->remove(form);
         form->deleteLater();
     }
+}
+
+AbstractImporter *QueldaDocument::createImporter(const QString &format)
+{
+    QObject *object = DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
+    auto *importer = qobject_cast<AbstractImporter *>(object);
+    if (importer == nullptr) {
+        delete object;
+        return nullptr;
+    }
+    importer->setDocument(this);
+    return importer;
 }
 
 #include "moc_queldadocument.cpp"

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class AbstractImporter;
 class DocumentFileSystem;
 class PageSetup;
 class Screenplay;
@@ -13,6 +14,7 @@ class Forms;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
+Q_MOC_INCLUDE("interchange/abstractimporter.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
@@ -75,6 +77,11 @@ public:
 
     // Replaces structure, formats and stored files with fresh ones.
     Q_INVOKABLE void reset();
+
+    // A new importer of the class registered under format (its class info
+    // "Format"), a child of the document with the document set; null for an
+    // unknown format. The caller sets the file name and calls read.
+    Q_INVOKABLE AbstractImporter *createImporter(const QString &format);
 
 signals:
     void structureChanged();
