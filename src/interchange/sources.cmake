@@ -12,4 +12,5 @@ list(APPEND QUELDA_SOURCES
     interchange/fountainimporter.h interchange/fountainimporter.cpp
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
+    interchange/abstractexporter.h interchange/abstractexporter.cpp
 )
