@@ -1,14 +1,69 @@
 #include "document/queldadocument.h"
 
+#include "app/application.h"
+#include "core/errorreport.h"
 #include "core/garbagecollector.h"
-#include "document/documentfilesystem.h"
+#include "core/progressreport.h"
+#include "core/undohub.h"
+#include "core/utilsmousecursor.h"
+#include "document/filelocker.h"
+#include "document/filemodificationtracker.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "model/structure/structure.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QSettings>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QUuid>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QString autoSaveEnabledKey = QStringLiteral("AutoSave/autoSaveEnabled");
+const QString autoSaveIntervalKey = QStringLiteral("AutoSave/autoSaveInterval");
+const QString maxBackupCountKey = QStringLiteral("Installation/maxBackupCount");
+const char clearModifiedTimerName[] = "QueldaDocument::clearModified";
+constexpr int clearModifiedDelay = 250;
+constexpr int minimumAutoSaveInterval = 30;
+constexpr int maximumAutoSaveInterval = 3600;
+
+// The application's settings when the application object exists, else a settings object of
+// its own over the same file.
+QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore)
+{
+    if (const Application *app = Application::instance(); app && app->settings())
+        return app->settings();
+    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
+    return ownStore.get();
+}
+
+int clampedAutoSaveInterval(int seconds)
+{
+    if (seconds > maximumAutoSaveInterval)
+        return maximumAutoSaveInterval;
+    if (seconds <= minimumAutoSaveInterval)
+        return minimumAutoSaveInterval;
+    return seconds;
+}
+
+// Ascending by UTF-16 code units, so upper-case letters come before lower-case ones.
+QStringList sortedWithoutDuplicates(QStringList words)
+{
+    words.removeDuplicates();
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+} // namespace
 
 QueldaDocument *QueldaDocument::instance()
 {
@@ -21,37 +76,463 @@ QueldaDocument *QueldaDocument::instance()
 QueldaDocument::QueldaDocument(QObject *parent)
     : QObject(parent)
 {
+    m_errorReport = new ErrorReport(this);
+    m_progressReport = new ProgressReport(this);
+    m_fileLocker = new FileLocker(this);
+
     reset();
+    updateDocumentWindowTitle();
+
+    connect(this, &QueldaDocument::collaboratorsChanged, this, &QueldaDocument::markAsModified);
+    connect(
+        this, &QueldaDocument::spellCheckIgnoreListChanged, this, &QueldaDocument::markAsModified);
+    connect(this, &QueldaDocument::userDataChanged, this, &QueldaDocument::markAsModified);
+    connect(this, &QueldaDocument::modifiedChanged, this,
+        &QueldaDocument::updateDocumentWindowTitle);
+    connect(this, &QueldaDocument::fileNameChanged, this,
+        &QueldaDocument::updateDocumentWindowTitle);
+    connect(this, &QueldaDocument::readOnlyChanged, this,
+        &QueldaDocument::updateDocumentWindowTitle);
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui->clipboard(), &QClipboard::dataChanged, this,
+            &QueldaDocument::canImportFromClipboardChanged);
+    }
+
+    readSettings();
+
+    connect(this, &QueldaDocument::collaboratorsChanged, this,
+        &QueldaDocument::canModifyCollaboratorsChanged);
+    QTimer::singleShot(0, this, &QueldaDocument::updateDocumentWindowTitle);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QueldaDocument::onAboutToQuit);
+
+    // The program's own saves are not changes from outside: tracking pauses from aboutToSave()
+    // until the write has ended (writeContainer() resumes a synchronous save, saveFinished a
+    // background one), however long the write takes.
+    m_fileModificationTracker = new FileModificationTracker(this);
+    connect(this, &QueldaDocument::aboutToSave, m_fileModificationTracker,
+        [this] { m_fileModificationTracker->pauseTracking(-1); });
+    connect(&m_container, &DocumentFileSystem::saveFinished, m_fileModificationTracker,
+        &FileModificationTracker::resumeTracking);
+    const auto followFileName = [this] { m_fileModificationTracker->setFilePath(m_fileName); };
+    connect(this, &QueldaDocument::fileNameChanged, m_fileModificationTracker, followFileName);
+    connect(this, &QueldaDocument::justLoaded, m_fileModificationTracker, followFileName);
+    connect(this, &QueldaDocument::documentWindowTitleChanged, m_fileModificationTracker,
+        followFileName);
+    connect(m_fileModificationTracker, &FileModificationTracker::fileModified, this,
+        &QueldaDocument::onFileModified);
 }
 
-QueldaDocument::~QueldaDocument() = default;
+QueldaDocument::~QueldaDocument()
+{
+    emit aboutToDelete(this);
+}
+
+void QueldaDocument::readSettings()
+{
+    std::unique_ptr<QSettings> ownStore;
+    const QSettings *settings = settingsStore(ownStore);
+
+    const QVariant enabled = settings->value(autoSaveEnabledKey);
+    if (enabled.isValid() && enabled.toBool() != m_autoSave)
+        setAutoSave(enabled.toBool());
+
+    // A stored interval that is not a number reads as 0 and so becomes the minimum.
+    const QVariant interval = settings->value(autoSaveIntervalKey);
+    setAutoSaveDurationInSeconds(interval.isValid() ? interval.toInt() : m_autoSaveDurationInSeconds);
+
+    m_autoSaveTimer.setRepeat(true);
+    applyAutoSaveTimer();
+
+    const QVariant backupCount = settings->value(maxBackupCountKey);
+    if (!backupCount.isNull())
+        m_maxBackupCount = backupCount.toInt();
+}
+
+void QueldaDocument::writeSetting(const QString &key, const QVariant &value) const
+{
+    // Values that come with a document belong to that document, not to the user's defaults.
+    if (m_readingDocument)
+        return;
+    std::unique_ptr<QSettings> ownStore;
+    settingsStore(ownStore)->setValue(key, value);
+}
 
 void QueldaDocument::reset()
 {
-    Structure *oldStructure = m_structure;
-    ScreenplayFormat *oldFormat = m_printFormat;
-    DocumentFileSystem *oldFileSystem = m_fileSystem;
+    Utils::MouseCursor::setShape(Qt::WaitCursor);
 
-    m_fileSystem = new DocumentFileSystem(this);
-    m_structure = new Structure(this);
-    m_printFormat = new ScreenplayFormat(this);
+    if (m_autoSave && !m_fileName.isEmpty())
+        save();
 
-    emit structureChanged();
-    emit printFormatChanged();
+    emit aboutToReset();
 
-    PageSetup *oldPageSetup = m_pageSetup;
-    m_pageSetup = new PageSetup(this);
-    emit pageSetupChanged();
-    m_printFormat->pageLayout()->setPaperSize(
-        ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize()));
+    disconnectProjectObjects();
 
-    GarbageCollector::instance()->add(oldStructure);
-    GarbageCollector::instance()->add(oldFormat);
-    GarbageCollector::instance()->add(oldFileSystem);
-    if (oldPageSetup != nullptr) {
+    const bool undoWasDisabled = UndoHub::undoDisabled;
+    UndoHub::undoDisabled = true;
+    UndoHub::clearAllStacks();
+
+    m_container.reset();
+
+    setSessionId(QUuid::createUuid().toString());
+    setDocumentId(QUuid::createUuid().toString());
+
+    setFromVellaryn(false);
+    setFromTemplate(false);
+    setReadOnly(false);
+    setLocked(false);
+
+    m_collaborators.clear();
+    emit collaboratorsChanged();
+
+    if (m_formatting) {
+        m_formatting->resetToUserDefaults();
+    } else {
+        // The main window does not exist yet when the first reset runs; the display format
+        // takes its screen from the window once the application shell hands it over.
+        m_formatting = new ScreenplayFormat(this);
+        emit formattingChanged();
+    }
+
+    if (m_printFormat) {
+        m_printFormat->resetToUserDefaults();
+    } else {
+        m_printFormat = new ScreenplayFormat(this);
+        emit printFormatChanged();
+    }
+
+    if (PageSetup *oldPageSetup = m_pageSetup) {
         oldPageSetup->disconnect(this);
         GarbageCollector::instance()->add(oldPageSetup);
     }
+    m_pageSetup = new PageSetup(this);
+    connect(m_pageSetup, &PageSetup::pageSetupChanged, this, &QueldaDocument::markAsModified);
+    emit pageSetupChanged();
+
+    if (Structure *oldStructure = m_structure)
+        GarbageCollector::instance()->add(oldStructure);
+    m_structure = new Structure(this);
+    m_structure->setObjectName(QStringLiteral("Document Structure"));
+    emit structureChanged();
+
+    if (!m_bookmarkedNotes.isEmpty()) {
+        m_bookmarkedNotes = QJsonArray();
+        emit bookmarkedNotesChanged();
+    }
+    setSpellCheckIgnoreList(QStringList());
+    setFileName(QString());
+    if (!m_userData.isEmpty()) {
+        m_userData = QJsonObject();
+        emit userDataChanged();
+    }
+
+    clearModifiedNow();
+    clearModifiedLater();
+    emit emptyChanged();
+
+    const auto paperSize = ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize());
+    m_formatting->pageLayout()->setPaperSize(paperSize);
+    m_printFormat->pageLayout()->setPaperSize(paperSize);
+
+    connectProjectObjects();
+
+    emit justReset();
+
+    ExecLaterTimer::call(
+        clearModifiedTimerName, this, [this] { clearModifiedNow(); }, clearModifiedDelay);
+
+    UndoHub::undoDisabled = undoWasDisabled;
+    Utils::MouseCursor::unsetShape();
+}
+
+void QueldaDocument::disconnectProjectObjects()
+{
+    if (m_structure)
+        m_structure->disconnect(this);
+    if (m_formatting)
+        m_formatting->disconnect(this);
+    if (m_printFormat)
+        m_printFormat->disconnect(this);
+}
+
+void QueldaDocument::connectProjectObjects()
+{
+    connect(m_structure, &Structure::structureChanged, this, &QueldaDocument::markAsModified);
+    connect(m_structure, &Structure::elementCountChanged, this, &QueldaDocument::emptyChanged);
+
+    connect(m_formatting, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
+    connect(m_printFormat, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
+}
+
+void QueldaDocument::setReadOnly(bool value)
+{
+    if (m_readOnly == value)
+        return;
+    m_readOnly = value;
+    emit readOnlyChanged();
+}
+
+void QueldaDocument::setLocked(bool value)
+{
+    if (m_locked == value)
+        return;
+    m_locked = value;
+    emit lockedChanged();
+    markAsModified();
+}
+
+bool QueldaDocument::isEmpty() const
+{
+    int count = 0;
+    if (m_structure)
+        count += m_structure->elementCount();
+    count += int(m_collaborators.size());
+    return count <= 0;
+}
+
+void QueldaDocument::setFromVellaryn(bool value)
+{
+    if (m_fromVellaryn == value)
+        return;
+    m_fromVellaryn = value;
+    emit fromVellarynChanged();
+}
+
+void QueldaDocument::setFromTemplate(bool value)
+{
+    if (m_fromTemplate == value)
+        return;
+    m_fromTemplate = value;
+    emit fromTemplateChanged();
+}
+
+void QueldaDocument::setSessionId(const QString &value)
+{
+    if (m_sessionId == value)
+        return;
+    m_sessionId = value;
+    emit sessionIdChanged();
+}
+
+void QueldaDocument::setDocumentId(const QString &value)
+{
+    if (m_documentId == value)
+        return;
+    m_documentId = value;
+    emit documentIdChanged();
+}
+
+void QueldaDocument::setAutoSave(bool value)
+{
+    if (m_autoSave == value)
+        return;
+    m_autoSave = value;
+    writeSetting(autoSaveEnabledKey, value);
+    applyAutoSaveTimer();
+    emit autoSaveChanged();
+}
+
+void QueldaDocument::setAutoSaveDurationInSeconds(int value)
+{
+    value = clampedAutoSaveInterval(value);
+    if (m_autoSaveDurationInSeconds == value)
+        return;
+    m_autoSaveDurationInSeconds = value;
+    writeSetting(autoSaveIntervalKey, value);
+    applyAutoSaveTimer();
+    emit autoSaveDurationInSecondsChanged();
+}
+
+void QueldaDocument::applyAutoSaveTimer()
+{
+    if (m_autoSave)
+        m_autoSaveTimer.start(m_autoSaveDurationInSeconds * 1000, this);
+    else
+        m_autoSaveTimer.stop();
+}
+
+void QueldaDocument::onAutoSaveTick()
+{
+    if (!m_modified || m_fileName.isEmpty() || !QFileInfo(m_fileName).isWritable())
+        return;
+    const bool wasAutoSaving = m_autoSaving;
+    m_autoSaving = true;
+    save();
+    m_autoSaving = wasAutoSaving;
+}
+
+void QueldaDocument::onAboutToQuit()
+{
+    if (m_autoSave && !m_fileName.isEmpty())
+        save();
+}
+
+void QueldaDocument::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_evaluateStructureElementSequenceTimer.timerId()) {
+        m_evaluateStructureElementSequenceTimer.stop();
+    } else if (event->timerId() == m_autoSaveTimer.timerId()) {
+        onAutoSaveTick();
+    } else if (event->timerId() == m_clearModifyTimer.timerId()) {
+        m_clearModifyTimer.stop();
+        clearModifiedNow();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void QueldaDocument::setBusyMessage(const QString &val)
+{
+    if (m_busyMessage == val)
+        return;
+    m_busyMessage = val;
+    emit busyMessageChanged();
+
+    const bool busy = !m_busyMessage.isEmpty();
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+    if (busy)
+        Utils::MouseCursor::setShape(Qt::WaitCursor);
+    else
+        Utils::MouseCursor::unsetShape();
+}
+
+void QueldaDocument::updateDocumentWindowTitle()
+{
+    QString title;
+    if (m_readOnly)
+        title += QStringLiteral("READ ONLY: ");
+    if (m_modified)
+        title += QStringLiteral("* ");
+    title += m_fileName.isEmpty() ? QStringLiteral("[noname]")
+                                  : QFileInfo(m_fileName).completeBaseName();
+    title += QStringLiteral(" - ");
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        title += app->property("baseWindowTitle").toString();
+
+    if (m_documentWindowTitle == title)
+        return;
+    m_documentWindowTitle = title;
+    emit documentWindowTitleChanged(title);
+}
+
+void QueldaDocument::setSpellCheckIgnoreList(const QStringList &value)
+{
+    const QStringList list = sortedWithoutDuplicates(value);
+    if (m_spellCheckIgnoreList == list)
+        return;
+    m_spellCheckIgnoreList = list;
+    emit spellCheckIgnoreListChanged();
+}
+
+void QueldaDocument::addToSpellCheckIgnoreList(const QString &word)
+{
+    if (word.isEmpty() || m_spellCheckIgnoreList.contains(word))
+        return;
+    m_spellCheckIgnoreList.append(word);
+    std::sort(m_spellCheckIgnoreList.begin(), m_spellCheckIgnoreList.end());
+    emit spellCheckIgnoreListChanged();
+}
+
+void QueldaDocument::setFileName(const QString &value)
+{
+    if (m_fileName == value)
+        return;
+    m_fileName = value;
+    emit fileNameChanged();
+}
+
+void QueldaDocument::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    emit loadingChanged();
+}
+
+void QueldaDocument::setUserData(const QJsonObject &value)
+{
+    if (m_userData == value)
+        return;
+    m_userData = value;
+    emit userDataChanged();
+}
+
+void QueldaDocument::setBookmarkedNotes(const QJsonArray &value)
+{
+    if (m_bookmarkedNotes == value)
+        return;
+    m_bookmarkedNotes = value;
+    emit bookmarkedNotesChanged();
+}
+
+void QueldaDocument::setCreatedOnThisComputer(bool value)
+{
+    if (m_isCreatedOnThisComputer == value)
+        return;
+    m_isCreatedOnThisComputer = value;
+    emit createdOnThisComputerChanged();
+}
+
+void QueldaDocument::setMaxBackupCount(int value)
+{
+    if (m_maxBackupCount == value)
+        return;
+    m_maxBackupCount = value;
+    emit maxBackupCountChanged();
+    writeSetting(maxBackupCountKey, value);
+}
+
+void QueldaDocument::markAsModified()
+{
+    bool candidate = m_loading || !isEmpty();
+    if (m_readOnly)
+        candidate = false;
+    if (candidate != m_modified && m_structure) {
+        m_modified = candidate;
+        emit modifiedChanged();
+    }
+    emit documentChanged();
+}
+
+void QueldaDocument::clearModifiedNow()
+{
+    if (m_modified && m_structure) {
+        m_modified = false;
+        emit modifiedChanged();
+    }
+}
+
+void QueldaDocument::clearModifiedLater()
+{
+    ExecLaterTimer::call(
+        clearModifiedTimerName, this, [this] { clearModifiedNow(); }, clearModifiedDelay);
+}
+
+void QueldaDocument::clearModifiedIfEmpty()
+{
+    if (m_structure && m_structure->elementCount() == 0)
+        clearModifiedNow();
+}
+
+void QueldaDocument::onFileModified(const QString &path)
+{
+    if (!m_fileName.isEmpty() && m_fileName == path && QFileInfo(m_fileName).isWritable())
+        emit requiresReload();
+}
+
+void QueldaDocument::prepareForDeserialization()
+{
+    m_readingDocument = true;
+}
+
+void QueldaDocument::deserializeFromJson(const QJsonObject &json)
+{
+    Q_UNUSED(json)
+    m_readingDocument = false;
 }
 
 #include "moc_queldadocument.cpp"

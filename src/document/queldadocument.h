@@ -1,69 +1,288 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
+#include "core/qobjectserializer.h"
+#include "document/documentfilesystem.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-class DocumentFileSystem;
+class ErrorReport;
+class FileLocker;
+class FileModificationTracker;
 class PageSetup;
+class ProgressReport;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
-// The document: one per process, parented to the application. This first
-// form holds the structure, the print format and the container of stored
-// files, and can be reset to fresh ones; loading, saving, the screenplay and
-// the rest of the document join it with document storage. GUI thread only.
-class QueldaDocument : public QObject
+// The one open document of the process, parented to the application object. It owns the
+// project's object tree (structure, screenplay, display and print formats, page setup, forms),
+// the container of its stored files, the lock file and the watch on the document file, keeps
+// the document-level flags (modified, empty, read-only, locked, busy, loading), runs auto-save
+// and builds the window title. reset() turns out a fresh project with one blank scene; objects
+// it replaces are deleted later, never at once. GUI thread only.
+class QueldaDocument : public QObject, public QObjectSerializer::Interface
 {
     Q_OBJECT
+    Q_INTERFACES(QObjectSerializer::Interface)
     QML_ELEMENT
-    QML_UNCREATABLE("Use Quelda.document to access the document.")
+    QML_UNCREATABLE("Instantiation from QML not allowed.")
 
 public:
     // Created on first call as a child of the application object.
     static QueldaDocument *instance();
+    // Emits aboutToDelete(this) first.
     ~QueldaDocument() override;
+
+    // Set by loading when the file cannot be written; cleared by reset and by a save.
+    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged)
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool value);
+
+    Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
+    void setLocked(bool value);
+    bool isLocked() const { return m_locked; }
+
+    // True when the project holds nothing but a blank first scene.
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY emptyChanged)
+    bool isEmpty() const;
+
+    // A new UUID text with braces after every reset; loading takes the file's.
+    Q_PROPERTY(QString documentId READ documentId NOTIFY documentIdChanged)
+    QString documentId() const { return m_documentId; }
+
+    Q_PROPERTY(bool fromVellaryn READ isFromVellaryn NOTIFY fromVellarynChanged)
+    void setFromVellaryn(bool value);
+    bool isFromVellaryn() const { return m_fromVellaryn; }
+
+    Q_PROPERTY(bool fromTemplate READ isFromTemplate NOTIFY fromTemplateChanged)
+    void setFromTemplate(bool value);
+    bool isFromTemplate() const { return m_fromTemplate; }
+
+    Q_PROPERTY(QString sessionId READ sessionId NOTIFY sessionIdChanged)
+    QString sessionId() const { return m_sessionId; }
+
+    // E-mail addresses; the first is the primary collaborator.
+    Q_PROPERTY(QStringList collaborators READ collaborators NOTIFY collaboratorsChanged)
+    QStringList collaborators() const { return m_collaborators; }
+
+    // Seconds between auto-saves, kept within 30 .. 3600.
+    Q_PROPERTY(int autoSaveDurationInSeconds READ autoSaveDurationInSeconds WRITE
+            setAutoSaveDurationInSeconds NOTIFY autoSaveDurationInSecondsChanged)
+    void setAutoSaveDurationInSeconds(int value);
+    int autoSaveDurationInSeconds() const { return m_autoSaveDurationInSeconds; }
+
+    Q_PROPERTY(bool autoSave READ isAutoSave WRITE setAutoSave NOTIFY autoSaveChanged)
+    void setAutoSave(bool value);
+    bool isAutoSave() const { return m_autoSave; }
+
+    // True exactly while busyMessage is not empty; the application shows a wait cursor then.
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged STORED false)
+    bool isBusy() const { return m_busy; }
+
+    Q_PROPERTY(QString busyMessage READ busyMessage NOTIFY busyMessageChanged STORED false)
+    QString busyMessage() const { return m_busyMessage; }
+    Q_INVOKABLE void setBusyMessage(const QString &val);
+    Q_INVOKABLE void clearBusyMessage() { setBusyMessage(QString()); }
+
+    Q_PROPERTY(QString documentWindowTitle READ documentWindowTitle NOTIFY
+            documentWindowTitleChanged)
+    QString documentWindowTitle() const { return m_documentWindowTitle; }
 
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
     Structure *structure() const { return m_structure; }
 
+    // The format the editors show; created by the first reset, reset to the user's defaults
+    // by later ones.
     Q_PROPERTY(
-        ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
+        ScreenplayFormat *displayFormat READ formatting NOTIFY formattingChanged STORED false)
+    Q_PROPERTY(ScreenplayFormat *formatting READ formatting NOTIFY formattingChanged)
+    ScreenplayFormat *formatting() const { return m_formatting; }
+
+    Q_PROPERTY(ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged)
     ScreenplayFormat *printFormat() const { return m_printFormat; }
 
-    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged STORED false)
-    bool isReadOnly() const { return m_readOnly; }
-
-    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
-    bool isLoading() const { return m_loading; }
+    // Words the spell checker accepts in this document; sorted, without duplicates.
+    Q_PROPERTY(QStringList spellCheckIgnoreList READ spellCheckIgnoreList WRITE
+            setSpellCheckIgnoreList NOTIFY spellCheckIgnoreListChanged)
+    void setSpellCheckIgnoreList(const QStringList &value);
+    QStringList spellCheckIgnoreList() const { return m_spellCheckIgnoreList; }
+    Q_INVOKABLE void addToSpellCheckIgnoreList(const QString &word);
 
     // Replaced by every reset; starts with the user's saved page-setup defaults.
     Q_PROPERTY(PageSetup *pageSetup READ pageSetup NOTIFY pageSetupChanged)
     PageSetup *pageSetup() const { return m_pageSetup; }
 
-    DocumentFileSystem *fileSystem() const { return m_fileSystem; }
+    Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
+    bool isModified() const { return m_modified; }
 
-    // Replaces structure, formats and stored files with fresh ones.
+    // Empty until a save or a load names the file.
+    Q_PROPERTY(QString fileName READ fileName NOTIFY fileNameChanged)
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &value);
+
+    // True while a load runs or the user interface is blocked.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
+    void setLoading(bool value);
+    bool isLoading() const { return m_loading; }
+    Q_INVOKABLE void blockUI() { setLoading(true); }
+    Q_INVOKABLE void unblockUI() { setLoading(false); }
+
+    Q_PROPERTY(QJsonObject userData READ userData WRITE setUserData NOTIFY userDataChanged)
+    void setUserData(const QJsonObject &value);
+    QJsonObject userData() const { return m_userData; }
+
+    // Entries {"type", "id"}, kept by the notebook.
+    Q_PROPERTY(QJsonArray bookmarkedNotes READ bookmarkedNotes WRITE setBookmarkedNotes NOTIFY
+            bookmarkedNotesChanged)
+    void setBookmarkedNotes(const QJsonArray &value);
+    QJsonArray bookmarkedNotes() const { return m_bookmarkedNotes; }
+
+    Q_PROPERTY(bool isCreatedOnThisComputer READ isCreatedOnThisComputer NOTIFY
+            createdOnThisComputerChanged)
+    bool isCreatedOnThisComputer() const { return m_isCreatedOnThisComputer; }
+    void setCreatedOnThisComputer(bool value);
+
+    // Backup copies kept beside the file. Set by the user, the value is also stored in the
+    // settings as the default for new sessions; a value read from a document is not.
+    Q_PROPERTY(int maxBackupCount READ maxBackupCount WRITE setMaxBackupCount NOTIFY
+            maxBackupCountChanged)
+    void setMaxBackupCount(int value);
+    int maxBackupCount() const { return m_maxBackupCount; }
+
+    DocumentFileSystem *fileSystem() { return &m_container; }
+    FileLocker *fileLocker() const { return m_fileLocker; }
+    FileModificationTracker *fileModificationTracker() const { return m_fileModificationTracker; }
+    ErrorReport *errorReport() const { return m_errorReport; }
+    ProgressReport *progressReport() const { return m_progressReport; }
+
+    // Discards the current project and builds a new, empty one.
     Q_INVOKABLE void reset();
 
+    // Writes the document to fileName, then to the same file again.
+    Q_INVOKABLE void saveAs(const QString &fileName);
+    Q_INVOKABLE void save();
+
+    // Re-evaluates modified (an empty or read-only document is never modified; a loading
+    // one always is) and emits documentChanged().
+    void markAsModified();
+    // Clears modified 250 ms from now; a later call replaces a pending one.
+    void clearModifiedLater();
+    // Clears modified unless the screenplay or the structure has elements.
+    void clearModifiedIfEmpty();
+    void updateDocumentWindowTitle();
+
+    // QObjectSerializer::Interface
+    void prepareForDeserialization() override;
+    void deserializeFromJson(const QJsonObject &json) override;
+
 signals:
-    void structureChanged();
-    void printFormatChanged();
+    void aboutToDelete(QueldaDocument *doc);
     void readOnlyChanged();
-    void loadingChanged();
+    void lockedChanged();
+    void emptyChanged();
+    void documentIdChanged();
+    void fromVellarynChanged();
+    void fromTemplateChanged();
+    void sessionIdChanged();
+    void collaboratorsChanged();
+    void canModifyCollaboratorsChanged();
+    void autoSaveDurationInSecondsChanged();
+    void autoSaveChanged();
+    void busyChanged();
+    void busyMessageChanged();
+    void documentWindowTitleChanged(const QString &val);
+    void structureChanged();
+    void formattingChanged();
+    void printFormatChanged();
+    void spellCheckIgnoreListChanged();
     void pageSetupChanged();
+    void modifiedChanged();
+    void documentChanged();
+    void fileNameChanged();
+    void loadingChanged();
+    void userDataChanged();
+    void bookmarkedNotesChanged();
+    void createdOnThisComputerChanged();
+    void maxBackupCountChanged();
+    void canImportFromClipboardChanged();
+    void aboutToReset();
+    void aboutToSave();
+    void justReset();
+    void justSaved();
+    void justLoaded();
+    void openedAnonymously(const QString &fileName);
+    void requiresReload();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
     explicit QueldaDocument(QObject *parent = nullptr);
 
-    Structure *m_structure = nullptr;
-    ScreenplayFormat *m_printFormat = nullptr;
-    DocumentFileSystem *m_fileSystem = nullptr;
-    QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
-    bool m_readOnly = false;
+    void readSettings();
+    void writeSetting(const QString &key, const QVariant &value) const;
+    void applyAutoSaveTimer();
+    void onAutoSaveTick();
+    void clearModifiedNow();
+    void setSessionId(const QString &value);
+    void setDocumentId(const QString &value);
+    void onFileModified(const QString &path);
+    void onAboutToQuit();
+    void disconnectProjectObjects();
+    void connectProjectObjects();
+    // Hands the header to the container and saves it, keeping the tracker from reporting
+    // the program's own write. The container's result (true at once for a background save).
+    bool writeContainer(const QString &fileName, bool encipherHeader);
+    void onBackgroundSaveFinished(bool success);
+
+    bool m_busy = false;
+    bool m_locked = false;
     bool m_loading = false;
+    bool m_modified = false;
+    bool m_autoSave = true;
+    bool m_readOnly = false;
+    bool m_autoSaving = false;
+    int m_maxBackupCount = 20;
+    QString m_sessionId;
+    bool m_fromVellaryn = false;
+    bool m_fromTemplate = false;
+    QString m_documentId;
+    QJsonObject m_userData;
+    QString m_fileName;
+    QString m_busyMessage;
+    QStringList m_collaborators;
+    FileLocker *m_fileLocker = nullptr;
+    bool m_creatingNewScene = false;
+    bool m_isCreatedOnThisComputer = true;
+    QJsonArray m_bookmarkedNotes;
+    ExecLaterTimer m_autoSaveTimer { QStringLiteral("QueldaDocument.m_autoSaveTimer") };
+    QString m_documentWindowTitle;
+    ExecLaterTimer m_clearModifyTimer { QStringLiteral("QueldaDocument.m_clearModifyTimer") };
+    FileModificationTracker *m_fileModificationTracker = nullptr;
+    int m_autoSaveDurationInSeconds = 60;
+    DocumentFileSystem m_container;
+    QStringList m_spellCheckIgnoreList;
+    QObjectProperty<Structure> m_structure { this, "structure" };
+    QObjectProperty<ScreenplayFormat> m_formatting { this, "formatting" };
+    QObjectProperty<ScreenplayFormat> m_printFormat { this, "printFormat" };
+    QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
+    ExecLaterTimer m_evaluateStructureElementSequenceTimer {
+        QStringLiteral("QueldaDocument.m_evaluateStructureElementSequenceTimer")
+    };
+    bool m_syncingCurrentIndexes = false;
+    // Set while the serializer writes a document's values into this object.
+    bool m_readingDocument = false;
+    QPointer<QObject> m_backgroundSaveContext;
+    ErrorReport *m_errorReport = nullptr;
+    ProgressReport *m_progressReport = nullptr;
 };

@@ -5,5 +5,6 @@ list(APPEND QUELDA_SOURCES
     document/filelocker.h document/filelocker.cpp
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
+    document/queldadocumentsave.cpp
     document/pagesetup.h document/pagesetup.cpp
 )
