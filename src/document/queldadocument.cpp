@@ -11,6 +11,11 @@
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/form.h"
+#include "model/notebook/forms.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 
 #include <QClipboard>
@@ -61,6 +66,25 @@ QStringList sortedWithoutDuplicates(QStringList words)
     words.removeDuplicates();
     std::sort(words.begin(), words.end());
     return words;
+}
+
+// Annotations and character sheets, and the preferred group category, are reached by name:
+// the structure offers them once it holds those lists, and until then they count as none.
+int countProperty(const QObject *object, const char *name)
+{
+    return object->property(name).toInt();
+}
+
+void connectIfPresent(
+    QObject *sender, const char *signal, QObject *receiver, const char *method)
+{
+    const QMetaObject *senderMeta = sender->metaObject();
+    const QMetaObject *receiverMeta = receiver->metaObject();
+    const int signalIndex = senderMeta->indexOfSignal(signal);
+    const int methodIndex = receiverMeta->indexOfMethod(method);
+    if (signalIndex >= 0 && methodIndex >= 0)
+        QObject::connect(sender, senderMeta->method(signalIndex), receiver,
+            receiverMeta->method(methodIndex));
 }
 
 } // namespace
@@ -167,6 +191,7 @@ void QueldaDocument::reset()
 
     emit aboutToReset();
 
+    m_structureElementConnectors.clear();
     disconnectProjectObjects();
 
     const bool undoWasDisabled = UndoHub::undoDisabled;
@@ -210,6 +235,21 @@ void QueldaDocument::reset()
     connect(m_pageSetup, &PageSetup::pageSetupChanged, this, &QueldaDocument::markAsModified);
     emit pageSetupChanged();
 
+    if (Forms *oldForms = m_forms) {
+        oldForms->disconnect(this);
+        GarbageCollector::instance()->add(oldForms);
+    }
+    m_forms = new Forms(this);
+    connect(m_forms, &Forms::formCountChanged, this, &QueldaDocument::markAsModified);
+    emit formsChanged();
+
+    // The old screenplay goes before the scenes its entries show.
+    if (Screenplay *oldScreenplay = m_screenplay)
+        GarbageCollector::instance()->add(oldScreenplay);
+    m_screenplay = new Screenplay(this);
+    m_screenplay->setObjectName(QStringLiteral("Document Screenplay"));
+    emit screenplayChanged();
+
     if (Structure *oldStructure = m_structure)
         GarbageCollector::instance()->add(oldStructure);
     m_structure = new Structure(this);
@@ -226,6 +266,9 @@ void QueldaDocument::reset()
         m_userData = QJsonObject();
         emit userDataChanged();
     }
+
+    m_structureElementConnectors.reload();
+    createNewScene(true);
 
     clearModifiedNow();
     clearModifiedLater();
@@ -248,8 +291,13 @@ void QueldaDocument::reset()
 
 void QueldaDocument::disconnectProjectObjects()
 {
-    if (m_structure)
+    if (m_structure) {
         m_structure->disconnect(this);
+        if (m_screenplay)
+            m_structure->disconnect(m_screenplay);
+    }
+    if (m_screenplay)
+        m_screenplay->disconnect(this);
     if (m_formatting)
         m_formatting->disconnect(this);
     if (m_printFormat)
@@ -258,8 +306,30 @@ void QueldaDocument::disconnectProjectObjects()
 
 void QueldaDocument::connectProjectObjects()
 {
+    connect(m_structure, &Structure::currentElementIndexChanged, this,
+        &QueldaDocument::structureElementIndexChanged);
     connect(m_structure, &Structure::structureChanged, this, &QueldaDocument::markAsModified);
     connect(m_structure, &Structure::elementCountChanged, this, &QueldaDocument::emptyChanged);
+    connectIfPresent(m_structure, "annotationCountChanged()", this, "emptyChanged()");
+    connect(m_structure->notes(), &Notes::notesModified, this, &QueldaDocument::emptyChanged);
+    connect(m_structure, &Structure::groupsModelChanged, m_screenplay,
+        &Screenplay::updateBreakTitlesLater);
+    connectIfPresent(
+        m_structure, "preferredGroupCategoryChanged()", m_screenplay, "updateBreakTitlesLater()");
+
+    connect(m_screenplay, &Screenplay::currentElementIndexChanged, this,
+        &QueldaDocument::screenplayElementIndexChanged);
+    connect(m_screenplay, &Screenplay::screenplayChanged, this, &QueldaDocument::markAsModified);
+    connect(m_screenplay, &Screenplay::screenplayChanged, this,
+        &QueldaDocument::evaluateStructureElementSequenceLater);
+    connect(m_screenplay, &Screenplay::elementRemoved, this,
+        &QueldaDocument::screenplayElementRemoved);
+    connect(m_screenplay, &Screenplay::aboutToMoveElements, this,
+        &QueldaDocument::screenplayAboutToMoveElements);
+    connect(m_screenplay, &Screenplay::elementMoved, this,
+        &QueldaDocument::screenplayElementMoved);
+    connect(m_screenplay, &Screenplay::emptyChanged, this, &QueldaDocument::emptyChanged);
+    connect(m_screenplay, &Screenplay::elementCountChanged, this, &QueldaDocument::emptyChanged);
 
     connect(m_formatting, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
     connect(m_printFormat, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
@@ -284,10 +354,20 @@ void QueldaDocument::setLocked(bool value)
 
 bool QueldaDocument::isEmpty() const
 {
-    int count = 0;
-    if (m_structure)
+    int count = int(m_collaborators.size());
+    if (m_structure) {
         count += m_structure->elementCount();
-    count += int(m_collaborators.size());
+        count += countProperty(m_structure, "annotationCount");
+        count += countProperty(m_structure, "characterCount");
+        count += m_structure->attachments()->attachmentCount();
+        count += m_structure->notes()->noteCount();
+    }
+    if (m_screenplay) {
+        count += m_screenplay->elementCount();
+        // The blank first scene counts once in each of the two lists.
+        if (m_screenplay->isEmpty())
+            count -= 2;
+    }
     return count <= 0;
 }
 
@@ -372,6 +452,7 @@ void QueldaDocument::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_evaluateStructureElementSequenceTimer.timerId()) {
         m_evaluateStructureElementSequenceTimer.stop();
+        m_structureElementConnectors.reload();
     } else if (event->timerId() == m_autoSaveTimer.timerId()) {
         onAutoSaveTick();
     } else if (event->timerId() == m_clearModifyTimer.timerId()) {
@@ -491,7 +572,7 @@ void QueldaDocument::markAsModified()
     bool candidate = m_loading || !isEmpty();
     if (m_readOnly)
         candidate = false;
-    if (candidate != m_modified && m_structure) {
+    if (candidate != m_modified && m_structure && m_screenplay) {
         m_modified = candidate;
         emit modifiedChanged();
     }
@@ -500,7 +581,7 @@ void QueldaDocument::markAsModified()
 
 void QueldaDocument::clearModifiedNow()
 {
-    if (m_modified && m_structure) {
+    if (m_modified && m_structure && m_screenplay) {
         m_modified = false;
         emit modifiedChanged();
     }
@@ -514,8 +595,44 @@ void QueldaDocument::clearModifiedLater()
 
 void QueldaDocument::clearModifiedIfEmpty()
 {
+    if (m_screenplay && m_screenplay->elementCount() > 0)
+        return;
     if (m_structure && m_structure->elementCount() == 0)
         clearModifiedNow();
+}
+
+Forms *QueldaDocument::globalForms() const
+{
+    return Forms::global();
+}
+
+Form *QueldaDocument::requestForm(const QString &id)
+{
+    if (Form *form = m_forms->findForm(id)) {
+        form->setUseCount(form->useCount() + 1);
+        return form;
+    }
+
+    const Forms *library = Forms::global();
+    const Form *libraryForm = library != nullptr ? library->findForm(id) : nullptr;
+    if (libraryForm == nullptr)
+        return nullptr;
+
+    Form *form = m_forms->addForm(QObjectSerializer::toJson(libraryForm));
+    if (form != nullptr)
+        form->setUseCount(form->useCount() + 1);
+    return form;
+}
+
+void QueldaDocument::releaseForm(Form *form)
+{
+    if (form == nullptr || m_forms->indexOf(form) < 0)
+        return;
+    form->setUseCount(form->useCount() - 1);
+    if (form->useCount() > 0)
+        return;
+    m_forms->remove(form);
+    form->deleteLater();
 }
 
 void QueldaDocument::onFileModified(const QString &path)

@@ -4,7 +4,9 @@
 #include "core/qobjectproperty.h"
 #include "core/qobjectserializer.h"
 #include "document/documentfilesystem.h"
+#include "document/structureelementconnectors.h"
 
+#include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -16,12 +18,22 @@
 class ErrorReport;
 class FileLocker;
 class FileModificationTracker;
+class Form;
+class Forms;
 class PageSetup;
 class ProgressReport;
+class Scene;
+class Screenplay;
+class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
+Q_MOC_INCLUDE("model/notebook/form.h")
+Q_MOC_INCLUDE("model/notebook/forms.h")
+Q_MOC_INCLUDE("model/screenplay/scene.h")
+Q_MOC_INCLUDE("model/screenplay/screenplay.h")
+Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
 // The one open document of the process, parented to the application object. It owns the
@@ -98,8 +110,16 @@ public:
             documentWindowTitleChanged)
     QString documentWindowTitle() const { return m_documentWindowTitle; }
 
+    // Stored properties are read in declaration order: forms before the notes that use them,
+    // the structure's scenes before the screenplay entries that bind to them by id.
+    Q_PROPERTY(Forms *forms READ forms NOTIFY formsChanged)
+    Forms *forms() const { return m_forms; }
+
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
     Structure *structure() const { return m_structure; }
+
+    Q_PROPERTY(Screenplay *screenplay READ screenplay NOTIFY screenplayChanged)
+    Screenplay *screenplay() const { return m_screenplay; }
 
     // The format the editors show; created by the first reset, reset to the user's defaults
     // by later ones.
@@ -117,6 +137,10 @@ public:
     void setSpellCheckIgnoreList(const QStringList &value);
     QStringList spellCheckIgnoreList() const { return m_spellCheckIgnoreList; }
     Q_INVOKABLE void addToSpellCheckIgnoreList(const QString &word);
+
+    // The process-wide list of library forms.
+    Q_PROPERTY(Forms *globalForms READ globalForms CONSTANT STORED false)
+    Forms *globalForms() const;
 
     // Replaced by every reset; starts with the user's saved page-setup defaults.
     Q_PROPERTY(PageSetup *pageSetup READ pageSetup NOTIFY pageSetupChanged)
@@ -159,6 +183,12 @@ public:
     void setMaxBackupCount(int value);
     int maxBackupCount() const { return m_maxBackupCount; }
 
+    // One row per pair of consecutive screenplay scenes that both have index cards.
+    Q_PROPERTY(QAbstractListModel *structureElementConnectors READ structureElementConnectors
+            CONSTANT STORED false)
+    QAbstractListModel *structureElementConnectors() { return &m_structureElementConnectors; }
+    StructureElementConnectors *connectors() { return &m_structureElementConnectors; }
+
     DocumentFileSystem *fileSystem() { return &m_container; }
     FileLocker *fileLocker() const { return m_fileLocker; }
     FileModificationTracker *fileModificationTracker() const { return m_fileModificationTracker; }
@@ -167,6 +197,18 @@ public:
 
     // Discards the current project and builds a new, empty one.
     Q_INVOKABLE void reset();
+
+    // Adds a scene with a heading and an empty action paragraph, its index card and its
+    // screenplay entry after the current one (fuzzyScreenplayInsert: after any breaks that
+    // follow the last scene), and makes it current.
+    Q_INVOKABLE Scene *createNewScene(bool fuzzyScreenplayInsert = true);
+
+    // Use counting of the document's forms: requestForm() returns the document's form of that
+    // id with one more use, copying it in from the library forms first when needed (null when
+    // neither knows the id); releaseForm() takes one use away and removes the form (deleted
+    // later) when none remains. Forms that are not the document's are ignored.
+    Q_INVOKABLE Form *requestForm(const QString &id);
+    Q_INVOKABLE void releaseForm(Form *form);
 
     // Writes the document to fileName, then to the same file again.
     Q_INVOKABLE void saveAs(const QString &fileName);
@@ -201,11 +243,14 @@ signals:
     void busyChanged();
     void busyMessageChanged();
     void documentWindowTitleChanged(const QString &val);
+    void formsChanged();
     void structureChanged();
+    void screenplayChanged();
     void formattingChanged();
     void printFormatChanged();
     void spellCheckIgnoreListChanged();
     void pageSetupChanged();
+    void newSceneCreated(Scene *scene, int screenplayIndex);
     void modifiedChanged();
     void documentChanged();
     void fileNameChanged();
@@ -240,6 +285,15 @@ private:
     void onAboutToQuit();
     void disconnectProjectObjects();
     void connectProjectObjects();
+    QColor defaultSceneColor() const;
+
+    // Coupling of the structure and the screenplay (queldadocumentscenes.cpp).
+    void evaluateStructureElementSequenceLater();
+    void structureElementIndexChanged();
+    void screenplayElementIndexChanged();
+    void screenplayAboutToMoveElements(int at);
+    void screenplayElementMoved(ScreenplayElement *element, int from, int to);
+    void screenplayElementRemoved(ScreenplayElement *element, int index);
     // Hands the header to the container and saves it, keeping the tracker from reporting
     // the program's own write. The container's result (true at once for a background save).
     bool writeContainer(const QString &fileName, bool encipherHeader);
@@ -273,8 +327,11 @@ private:
     DocumentFileSystem m_container;
     QStringList m_spellCheckIgnoreList;
     QObjectProperty<Structure> m_structure { this, "structure" };
+    StructureElementConnectors m_structureElementConnectors { this };
+    QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };
     QObjectProperty<ScreenplayFormat> m_formatting { this, "formatting" };
     QObjectProperty<ScreenplayFormat> m_printFormat { this, "printFormat" };
+    QObjectProperty<Forms> m_forms { this, "forms" };
     QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
     ExecLaterTimer m_evaluateStructureElementSequenceTimer {
         QStringLiteral("QueldaDocument.m_evaluateStructureElementSequenceTimer")

@@ -2,4 +2,5 @@
 list(APPEND QUELDA_SOURCES
     editing/searchagent.h editing/searchagent.cpp
     editing/spellcheckservice.h editing/spellcheckservice.cpp
+    editing/deltadocument.h editing/deltadocument.cpp
 )

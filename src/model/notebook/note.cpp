@@ -1,34 +1,78 @@
 #include "model/notebook/note.h"
 
+#include "core/objectpropertyinfo.h"
+#include "core/objectpropertyundoguard.h"
+#include "document/queldadocument.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/form.h"
+#include "model/notebook/notes.h"
+
+#include <QHash>
 #include <QMetaEnum>
 #include <QUuid>
+
+#include <memory>
+
+namespace {
+
+QHash<QString, Note *> &registry()
+{
+    static QHash<QString, Note *> notes;
+    return notes;
+}
+
+} // namespace
 
 Note::Note(QObject *parent)
     : QObject(parent)
 {
+    m_attachments = new Attachments(this);
+
     connect(this, &Note::typeChanged, this, &Note::noteModified);
     connect(this, &Note::titleChanged, this, &Note::noteModified);
+    connect(this, &Note::summaryChanged, this, &Note::noteModified);
     connect(this, &Note::contentChanged, this, &Note::noteModified);
     connect(this, &Note::formDataChanged, this, &Note::noteModified);
+    connect(m_attachments, &Attachments::attachmentsModified, this, &Note::noteModified);
 }
 
 Note::~Note()
 {
+    // A restored note may have taken over the id: leave its entry alone.
+    if (!m_id.isEmpty()) {
+        auto it = registry().find(m_id);
+        if (it != registry().end() && it.value() == this)
+            registry().erase(it);
+    }
     emit aboutToDelete(this);
+    m_form = nullptr;
+}
+
+Note *Note::findById(const QString &id)
+{
+    return registry().value(id, nullptr);
+}
+
+Notes *Note::notes() const
+{
+    return qobject_cast<Notes *>(parent());
 }
 
 QString Note::id() const
 {
-    if (m_id.isEmpty())
-        m_id = QUuid::createUuid().toString();
+    if (m_id.isEmpty()) {
+        m_id = QUuid::createUuid().toString(QUuid::WithBraces);
+        registry().insert(m_id, const_cast<Note *>(this));
+    }
     return m_id;
 }
 
 void Note::setId(const QString &value)
 {
-    if (!m_id.isEmpty() || value.isEmpty())
+    if (value == m_id || !m_id.isEmpty())
         return;
     m_id = value;
+    registry().insert(m_id, this);
     emit idChanged();
 }
 
@@ -48,6 +92,15 @@ void Note::setTitle(const QString &value)
     emit titleChanged();
 }
 
+void Note::setSummary(const QString &value)
+{
+    if (m_summary == value)
+        return;
+    m_summary = value;
+    m_autoSummary = false;
+    emit summaryChanged();
+}
+
 void Note::setContent(const QJsonValue &value)
 {
     if (m_content == value)
@@ -60,6 +113,12 @@ void Note::setColor(const QColor &value)
 {
     if (m_color == value)
         return;
+
+    std::unique_ptr<ObjectPropertyUndoGuard> guard;
+    ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "color");
+    if (info != nullptr && !info->isLocked)
+        guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property, true);
+
     m_color = value;
     emit colorChanged();
 }
@@ -72,21 +131,102 @@ void Note::setFormData(const QJsonObject &value)
     emit formDataChanged();
 }
 
+void Note::setFormData(const QString &key, const QJsonValue &value)
+{
+    m_formData.insert(key, value);
+    emit formDataChanged();
+}
+
+QJsonValue Note::getFormData(const QString &key) const
+{
+    return m_formData.value(key);
+}
+
+void Note::setFormId(const QString &value)
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    Form *form = document->requestForm(value);
+    const QString id = form != nullptr ? value : QString();
+    if (id == m_formId) {
+        // The request counted one more use that this note does not add.
+        if (form != nullptr && form == m_form)
+            document->releaseForm(form);
+        return;
+    }
+
+    m_formId = id;
+    emit formIdChanged();
+    setForm(form);
+}
+
+void Note::setForm(Form *form)
+{
+    if (m_form == form)
+        return;
+
+    if (!m_form.isNull())
+        QueldaDocument::instance()->releaseForm(m_form);
+    m_form = form;
+
+    if (form != nullptr) {
+        if (m_title.isEmpty())
+            setTitle(form->title());
+        if (m_summary.isEmpty() && !form->subtitle().isEmpty()) {
+            m_summary = form->subtitle();
+            m_autoSummary = false;
+            emit summaryChanged();
+        }
+        if (m_formData.isEmpty()) {
+            m_formData = form->formDataTemplate();
+            emit formDataChanged();
+        }
+        if (m_summary.isEmpty()) {
+            m_summary = QStringLiteral("Form with %1 question(s). ").arg(form->questionCount());
+            m_autoSummary = true;
+            emit summaryChanged();
+        }
+    } else if (!m_formData.isEmpty()) {
+        m_formData = QJsonObject();
+        emit formDataChanged();
+    }
+
+    emit formChanged();
+}
+
+void Note::resetForm()
+{
+    m_form = nullptr;
+    emit formChanged();
+}
+
+void Note::prepareForSerialization()
+{
+    if (!m_form.isNull())
+        m_form->validateFormData(m_formData);
+}
+
 void Note::serializeToJson(QJsonObject &json)
 {
     json.insert(QStringLiteral("id"), id());
     json.insert(QStringLiteral("type"),
         QString::fromLatin1(QMetaEnum::fromType<Type>().valueToKey(m_type)));
+    if (m_type == FormNoteType)
+        json.insert(QStringLiteral("formId"), m_formId);
 }
 
 void Note::deserializeFromJson(const QJsonObject &json)
 {
     setId(json.value(QStringLiteral("id")).toString());
+
+    QString typeName = json.value(QStringLiteral("type")).toString();
+    if (!typeName.endsWith(QStringLiteral("NoteType")))
+        typeName += QStringLiteral("NoteType");
     bool ok = false;
-    const int type = QMetaEnum::fromType<Type>().keyToValue(
-        json.value(QStringLiteral("type")).toString().toLatin1().constData(), &ok);
-    if (ok)
-        setType(Type(type));
+    const int type = QMetaEnum::fromType<Type>().keyToValue(typeName.toLatin1().constData(), &ok);
+    setType(ok ? Type(type) : TextNoteType);
+
+    if (m_type == FormNoteType)
+        setFormId(json.value(QStringLiteral("formId")).toString());
 }
 
 #include "moc_note.cpp"

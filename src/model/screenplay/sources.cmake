@@ -17,4 +17,14 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/sceneundocommand.h model/screenplay/sceneundocommand.cpp
     model/screenplay/scenedualdialogueundocommands.h
     model/screenplay/scenedualdialogueundocommands.cpp
+    model/screenplay/screenplayelement.h model/screenplay/screenplayelement.cpp
+    model/screenplay/screenplaybreakinfo.h
+    model/screenplay/screenplay.h model/screenplay/screenplay_p.h model/screenplay/screenplay.cpp
+    model/screenplay/screenplayedits.cpp
+    model/screenplay/screenplaynumbering.cpp
+    model/screenplay/screenplaytitlepage.cpp
+    model/screenplay/screenplayclipboard.cpp
+    model/screenplay/screenplaytextoperations.cpp
+    model/screenplay/objectlistcommand.h
+    model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
 )

@@ -1,11 +1,20 @@
 #include "model/structure/structureelement.h"
 
+#include "core/execlatertimer.h"
+#include "core/objectpropertyinfo.h"
+#include "core/objectpropertyundoguard.h"
+#include "core/smath.h"
+#include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/structure.h"
 
 #include <QChildEvent>
 #include <QEvent>
+#include <QJsonObject>
+#include <QQuickItem>
+
+#include <memory>
 
 namespace {
 
@@ -19,38 +28,231 @@ bool fuzzyEqual(qreal a, qreal b)
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
 {
-    connect(this, &StructureElement::sceneChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::titleChanged, this, &StructureElement::elementChanged);
     connect(this, &StructureElement::xChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::xChanged, this, &StructureElement::positionChanged);
+    connect(this, &StructureElement::xChanged, this, &StructureElement::xfChanged);
+    connect(this, &StructureElement::xChanged, this, &StructureElement::geometryChanged);
     connect(this, &StructureElement::yChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::yChanged, this, &StructureElement::positionChanged);
+    connect(this, &StructureElement::yChanged, this, &StructureElement::yfChanged);
+    connect(this, &StructureElement::yChanged, this, &StructureElement::geometryChanged);
+    connect(this, &StructureElement::widthChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::widthChanged, this, &StructureElement::geometryChanged);
+    connect(this, &StructureElement::heightChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::heightChanged, this, &StructureElement::geometryChanged);
     connect(this, &StructureElement::stackIdChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::titleChanged, this, &StructureElement::elementChanged);
+    connect(this, &StructureElement::sceneHeadingChanged, this, [this] {
+        if (m_nativeTitle.isEmpty())
+            emit titleChanged();
+    });
+    connectStructure(structure());
 }
 
-StructureElement::~StructureElement() = default;
+StructureElement::~StructureElement()
+{
+    m_beingDestroyed = true;
+    emit aboutToDelete(this);
+}
 
 Structure *StructureElement::structure() const
 {
     return qobject_cast<Structure *>(parent());
 }
 
+void StructureElement::setX(qreal value)
+{
+    if (fuzzyEqual(m_x, value))
+        return;
+    recordPlacement();
+
+    std::unique_ptr<ObjectPropertyUndoGuard> guard;
+    if (isUndoRedoEnabled()) {
+        ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "position");
+        if (info != nullptr && !info->isLocked)
+            guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property, m_placed);
+    }
+    m_x = value;
+    emit xChanged();
+}
+
+void StructureElement::setY(qreal value)
+{
+    if (fuzzyEqual(m_y, value))
+        return;
+    recordPlacement();
+
+    std::unique_ptr<ObjectPropertyUndoGuard> guard;
+    if (isUndoRedoEnabled()) {
+        ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "position");
+        if (info != nullptr && !info->isLocked)
+            guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property, m_placed);
+    }
+    m_y = value;
+    emit yChanged();
+}
+
+void StructureElement::recordPlacement()
+{
+    // The move that gives a fresh card its first place is never recorded.
+    if (!m_placed && qAbs(m_x) > 1e-12 && qAbs(m_y) > 1e-12)
+        m_placed = true;
+}
+
+void StructureElement::setWidth(qreal value)
+{
+    if (fuzzyEqual(m_width, value))
+        return;
+    m_width = value;
+    emit widthChanged();
+}
+
+void StructureElement::setHeight(qreal value)
+{
+    if (fuzzyEqual(m_height, value))
+        return;
+    m_height = value;
+    emit heightChanged();
+}
+
+void StructureElement::setFollow(QQuickItem *item)
+{
+    if (m_follow == item)
+        return;
+
+    for (const QMetaObject::Connection &connection : std::as_const(m_followConnections))
+        disconnect(connection);
+    m_followConnections.clear();
+
+    m_follow = item;
+    if (item != nullptr) {
+        copyFollowSize();
+        m_followConnections
+            << connect(item, &QQuickItem::xChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(item, &QQuickItem::yChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(item, &QQuickItem::widthChanged, this, &StructureElement::syncWithFollowItem)
+            << connect(
+                   item, &QQuickItem::heightChanged, this, &StructureElement::syncWithFollowItem);
+    }
+    emit followChanged();
+
+    ExecLaterTimer::call(
+        "StructureElement::setSyncWithFollow", this, [this] { setSyncWithFollow(true); }, 250);
+}
+
+void StructureElement::resetFollow()
+{
+    // The item may already be gone: never return early here.
+    for (const QMetaObject::Connection &connection : std::as_const(m_followConnections))
+        disconnect(connection);
+    m_followConnections.clear();
+    m_follow = nullptr;
+    emit followChanged();
+}
+
+void StructureElement::copyFollowSize()
+{
+    if (m_follow.isNull())
+        return;
+    setWidth(m_follow->width());
+    setHeight(m_follow->height());
+}
+
+void StructureElement::syncWithFollowItem()
+{
+    if (m_follow.isNull() || !m_syncWithFollow)
+        return;
+    setX(m_follow->x());
+    setY(m_follow->y());
+    copyFollowSize();
+}
+
+void StructureElement::setUndoRedoEnabled(bool value)
+{
+    if (m_undoRedoEnabled == value)
+        return;
+    m_undoRedoEnabled = value;
+    emit undoRedoEnabledChanged();
+}
+
+bool StructureElement::isUndoRedoEnabled() const
+{
+    const Structure *owner = structure();
+    return m_undoRedoEnabled && (owner == nullptr || owner->isUndoRedoEnabled());
+}
+
+void StructureElement::setSyncWithFollow(bool value)
+{
+    if (m_syncWithFollow == value)
+        return;
+    m_syncWithFollow = value;
+    emit syncWithFollowChanged();
+    if (value)
+        syncWithFollowItem();
+}
+
+void StructureElement::setXf(qreal value)
+{
+    const Structure *owner = structure();
+    if (owner == nullptr)
+        return;
+    setX(qBound(0.0, value, 1.0) * owner->canvasWidth());
+}
+
+qreal StructureElement::xf() const
+{
+    const Structure *owner = structure();
+    if (owner == nullptr || qFuzzyIsNull(owner->canvasWidth()))
+        return 0;
+    return m_x / owner->canvasWidth();
+}
+
+void StructureElement::setYf(qreal value)
+{
+    const Structure *owner = structure();
+    if (owner == nullptr)
+        return;
+    setY(qBound(0.0, value, 1.0) * owner->canvasHeight());
+}
+
+qreal StructureElement::yf() const
+{
+    const Structure *owner = structure();
+    if (owner == nullptr || qFuzzyIsNull(owner->canvasHeight()))
+        return 0;
+    return m_y / owner->canvasHeight();
+}
+
+void StructureElement::setPosition(const QPointF &value)
+{
+    if (fuzzyEqual(m_x, value.x()) && fuzzyEqual(m_y, value.y()))
+        return;
+    setX(value.x());
+    setY(value.y());
+}
+
 void StructureElement::setScene(Scene *scene)
 {
     if (m_scene != nullptr || scene == nullptr)
         return;
+
     m_scene = scene;
     m_scene->setStructureElement(this);
-    connect(m_scene->heading(), &SceneHeading::textChanged, this, &StructureElement::titleChanged);
-    connect(m_scene, &Scene::sceneChanged, this, &StructureElement::elementChanged);
-    connectGroups();
-    emit sceneChanged();
-}
 
-void StructureElement::setTitle(const QString &value)
-{
-    if (m_nativeTitle == value)
-        return;
-    m_nativeTitle = value;
-    emit titleChanged();
+    connect(m_scene, &Scene::sceneChanged, this, &StructureElement::elementChanged);
+    connect(m_scene, &Scene::aboutToDelete, this, [this] {
+        m_scene = nullptr;
+        deleteLater();
+    });
+    SceneHeading *heading = m_scene->heading();
+    connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::sceneHeadingChanged);
+    connect(
+        heading, &SceneHeading::locationTypeChanged, this, &StructureElement::sceneHeadingChanged);
+    connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneHeadingChanged);
+    connect(heading, &SceneHeading::momentChanged, this, &StructureElement::sceneHeadingChanged);
+    connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneLocationChanged);
+
+    emit sceneChanged();
 }
 
 QString StructureElement::title() const
@@ -62,31 +264,51 @@ QString StructureElement::title() const
     return QString();
 }
 
-void StructureElement::setX(qreal value)
+void StructureElement::setTitle(const QString &value)
 {
-    if (fuzzyEqual(m_x, value))
+    if (m_nativeTitle == value)
         return;
-    m_x = value;
-    emit xChanged();
+    m_nativeTitle = value;
+
+    if (m_scene != nullptr && m_scene->heading()->isEnabled()) {
+        QString locationType, location, moment;
+        if (SceneHeading::parse(value, locationType, location, moment, true)) {
+            SceneHeading *heading = m_scene->heading();
+            heading->setLocationType(locationType);
+            heading->setLocation(location);
+            heading->setMoment(moment);
+            m_nativeTitle.clear();
+        }
+    }
+    emit titleChanged();
 }
 
-void StructureElement::setY(qreal value)
+void StructureElement::setSelected(bool value)
 {
-    if (fuzzyEqual(m_y, value))
+    if (m_selected == value)
         return;
-    m_y = value;
-    emit yChanged();
+    m_selected = value;
+    emit selectedChanged();
 }
 
 void StructureElement::setStackId(const QString &value)
 {
     QString id = value;
-    if (m_scene == nullptr || !m_scene->isAddedToScreenplay())
-        id.clear();
+    if (!id.isEmpty()) {
+        // A card whose scene is not in the screenplay cannot be stacked.
+        const Structure *owner = structure();
+        const QueldaDocument *document = owner != nullptr ? owner->queldaDocument() : nullptr;
+        if (document != nullptr && !document->isLoading()
+            && (m_scene == nullptr || !m_scene->isAddedToScreenplay()))
+            id.clear();
+    }
     if (m_stackId == id)
         return;
     m_stackId = id;
-    setStackLeader(false);
+    if (m_stackLeader) {
+        m_stackLeader = false;
+        emit stackLeaderChanged();
+    }
     emit stackIdChanged();
 }
 
@@ -98,6 +320,41 @@ void StructureElement::setStackLeader(bool value)
     emit stackLeaderChanged();
 }
 
+void StructureElement::unstack()
+{
+    if (m_stackId.isEmpty())
+        return;
+
+    if (Structure *owner = structure()) {
+        QList<StructureElement *> stack;
+        for (int i = 0; i < owner->elementCount(); ++i) {
+            StructureElement *element = owner->elementAt(i);
+            if (element->stackId() == m_stackId)
+                stack.append(element);
+        }
+        const qsizetype row = stack.indexOf(this);
+        if (row > 0 && row < stack.size() - 1) {
+            const auto restack = [](const QList<StructureElement *> &group) {
+                // A group of one card is no stack.
+                const QString id = group.size() > 1 ? Utils::SMath::createUniqueId() : QString();
+                for (StructureElement *element : group)
+                    element->setStackId(id);
+            };
+            restack(stack.mid(0, row));
+            restack(stack.mid(row + 1));
+        }
+    }
+    setStackId(QString());
+}
+
+void StructureElement::serializeToJson(QJsonObject &json)
+{
+    if (m_scene == nullptr || m_scene->heading() == nullptr || !m_scene->heading()->isEnabled())
+        return;
+    if (title() == m_scene->heading()->text())
+        json.remove(QStringLiteral("title"));
+}
+
 bool StructureElement::event(QEvent *event)
 {
     // A scene that moves in learns of it here: plain QObjects get no
@@ -105,19 +362,30 @@ bool StructureElement::event(QEvent *event)
     if (event->type() == QEvent::ChildAdded) {
         if (auto *scene = qobject_cast<Scene *>(static_cast<QChildEvent *>(event)->child()))
             scene->parentChanged();
-    } else if (event->type() == QEvent::ParentChange) {
-        connectGroups();
     }
     return QObject::event(event);
 }
 
-void StructureElement::connectGroups()
+void StructureElement::connectStructure(Structure *owner)
 {
-    disconnect(m_groupsConnection);
-    Structure *owner = structure();
-    if (owner != nullptr && m_scene != nullptr)
-        m_groupsConnection = connect(owner, &Structure::groupsModelChanged, m_scene,
-            [this, owner] { m_scene->verifyGroups(owner->groupsModel()); });
+    for (const QMetaObject::Connection &connection : std::as_const(m_structureConnections))
+        disconnect(connection);
+    m_structureConnections.clear();
+
+    if (owner == nullptr)
+        return;
+    m_structureConnections << connect(
+        owner, &Structure::undoRedoEnabledChanged, this, &StructureElement::undoRedoEnabledChanged)
+                           << connect(owner, &Structure::canvasWidthChanged, this,
+                                  &StructureElement::xfChanged)
+                           << connect(owner, &Structure::canvasHeightChanged, this,
+                                  &StructureElement::yfChanged)
+                           << connect(owner, &Structure::groupsModelChanged, this, [this, owner] {
+                                  if (m_scene != nullptr)
+                                      m_scene->verifyGroups(owner->groupsModel());
+                              });
+    emit xfChanged();
+    emit yfChanged();
 }
 
 #include "moc_structureelement.cpp"

@@ -1,0 +1,723 @@
+#include "model/screenplay/screenplay.h"
+
+#include "document/documentfilesystem.h"
+#include "document/queldadocument.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay_p.h"
+
+#include <QChildEvent>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QTimerEvent>
+
+#include <cmath>
+
+Screenplay::Screenplay(QObject *parent)
+    : QAbstractListModel(parent)
+    , m_version(QStringLiteral("Initial Draft"))
+    , m_activeScene(this, "activeScene")
+    , m_sceneNumberTimer(QStringLiteral("Screenplay.m_sceneNumberEvaluationTimer"))
+{
+    readTitlePageSettings();
+    m_restartEpisodeScenesAtOne = ScreenplayPrivate::setting(
+        QStringLiteral("Screenplay Editor/restartEpisodeScenesAtOne"), false)
+                                      .toBool();
+
+    for (auto signal :
+        { &Screenplay::titleChanged, &Screenplay::subtitleChanged, &Screenplay::loglineChanged,
+            &Screenplay::basedOnChanged, &Screenplay::authorChanged, &Screenplay::contactChanged,
+            &Screenplay::addressChanged, &Screenplay::phoneNumberChanged, &Screenplay::emailChanged,
+            &Screenplay::websiteChanged, &Screenplay::versionChanged,
+            &Screenplay::elementsChanged })
+        connect(this, signal, this, &Screenplay::emptyChanged);
+    for (auto signal : { &Screenplay::emptyChanged, &Screenplay::coverPagePhotoChanged,
+             &Screenplay::coverPagePhotoSizeChanged, &Screenplay::titlePageIsCenteredChanged })
+        connect(this, signal, this, &Screenplay::screenplayChanged);
+
+    connect(this, &Screenplay::elementsChanged, this, [this] {
+        m_sceneNumberTimer.start(0, this);
+        m_paragraphCountTimer.start(0, this);
+        m_heightHintTimer.start(100, this);
+    });
+    connect(this, &Screenplay::screenplayChanged, this, [this] {
+        updateHasTitlePageAttributes();
+        m_paragraphCountTimer.start(0, this);
+        m_wordCountTimer.start(100, this);
+        markAsModified();
+    });
+
+    if (QueldaDocument *document = queldaDocument()) {
+        if (DocumentFileSystem *fileSystem = document->fileSystem())
+            connect(fileSystem, &DocumentFileSystem::auction, this, &Screenplay::onClaimCoverPhoto);
+    }
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr)
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            &Screenplay::canPasteChanged);
+}
+
+Screenplay::~Screenplay()
+{
+    // Entries may outlive this part of the object (children go last, and
+    // entries not in the list still report word counts): nothing of theirs
+    // may reach it.
+    for (ScreenplayElement *element : std::as_const(m_elements))
+        disconnect(element, nullptr, this, nullptr);
+    for (QObject *child : children())
+        disconnect(child, nullptr, this, nullptr);
+    emit aboutToDelete(this);
+}
+
+QueldaDocument *Screenplay::queldaDocument() const
+{
+    return qobject_cast<QueldaDocument *>(parent());
+}
+
+bool Screenplay::isDocumentScreenplay() const
+{
+    const QueldaDocument *document = queldaDocument();
+    return document != nullptr && document->screenplay() == this;
+}
+
+bool Screenplay::hasSelectedElements() const
+{
+    return std::any_of(m_elements.begin(), m_elements.end(),
+        [](const ScreenplayElement *e) { return e->isSelected(); });
+}
+
+int Screenplay::selectedElementsCount() const
+{
+    return int(std::count_if(m_elements.begin(), m_elements.end(),
+        [](const ScreenplayElement *e) { return e->isSelected(); }));
+}
+
+void Screenplay::setRestartEpisodeScenesAtOne(bool value)
+{
+    if (m_restartEpisodeScenesAtOne == value)
+        return;
+    m_restartEpisodeScenesAtOne = value;
+    emit restartEpisodeScenesAtOneChanged();
+    m_sceneNumberTimer.start(0, this);
+}
+
+Screenplay::OmitStatus Screenplay::selectedElementsOmitStatus() const
+{
+    int selected = 0;
+    int omitted = 0;
+    for (const ScreenplayElement *element : m_elements) {
+        if (!element->isSelected())
+            continue;
+        ++selected;
+        if (element->isOmitted())
+            ++omitted;
+    }
+    if (selected == 0 || omitted == 0)
+        return NotOmitted;
+    return omitted == selected ? Omitted : PartiallyOmitted;
+}
+
+void Screenplay::setSelectedElementsOmitStatus(OmitStatus value)
+{
+    if (value == PartiallyOmitted)
+        return;
+    for (ScreenplayElement *element : std::as_const(m_elements)) {
+        if (element->isSelected())
+            element->setOmitted(value == Omitted);
+    }
+}
+
+QQmlListProperty<ScreenplayElement> Screenplay::elements()
+{
+    return QQmlListProperty<ScreenplayElement>(this, nullptr, &Screenplay::elementsAppend,
+        &Screenplay::elementsCount, &Screenplay::elementsAt, &Screenplay::elementsClear);
+}
+
+void Screenplay::elementsAppend(QQmlListProperty<ScreenplayElement> *list, ScreenplayElement *ptr)
+{
+    static_cast<Screenplay *>(list->object)->insertElementAt(ptr, -1);
+}
+
+qsizetype Screenplay::elementsCount(QQmlListProperty<ScreenplayElement> *list)
+{
+    return static_cast<Screenplay *>(list->object)->elementCount();
+}
+
+ScreenplayElement *Screenplay::elementsAt(QQmlListProperty<ScreenplayElement> *list, qsizetype i)
+{
+    return static_cast<Screenplay *>(list->object)->elementAt(int(i));
+}
+
+void Screenplay::elementsClear(QQmlListProperty<ScreenplayElement> *list)
+{
+    static_cast<Screenplay *>(list->object)->clearElements();
+}
+
+void Screenplay::setCurrentElementIndex(int index)
+{
+    index = qBound(-1, index, elementCount() - 1);
+    if (m_currentElementIndex == index)
+        return;
+    m_currentElementIndex = index;
+    emit currentElementIndexChanged(index);
+    followCurrentElement();
+}
+
+void Screenplay::followCurrentElement()
+{
+    ScreenplayElement *element = elementAt(m_currentElementIndex);
+    Scene *scene = element != nullptr ? element->scene() : nullptr;
+    if (m_activeScene.data() != scene) {
+        m_activeScene = scene;
+        emit activeSceneChanged();
+    }
+    if (element != nullptr && !element->isSelected())
+        clearSelection();
+}
+
+void Screenplay::setActiveScene(Scene *scene)
+{
+    if (m_activeScene.data() == scene)
+        return;
+    if (ScreenplayElement *current = elementAt(m_currentElementIndex);
+        current != nullptr && current->scene() == scene) {
+        m_activeScene = scene;
+        emit activeSceneChanged();
+        return;
+    }
+    const int row = firstIndexOfScene(scene);
+    if (row >= 0) {
+        m_activeScene = scene;
+        emit activeSceneChanged();
+    } else if (!m_activeScene.isNull()) {
+        m_activeScene = nullptr;
+        emit activeSceneChanged();
+    }
+    setCurrentElementIndex(row);
+}
+
+void Screenplay::resetActiveScene()
+{
+    m_activeScene = nullptr;
+    emit activeSceneChanged();
+    setCurrentElementIndex(-1);
+}
+
+void Screenplay::validateCurrentElementIndex()
+{
+    int target = -1;
+    bool force = false;
+    if (!m_elements.isEmpty()) {
+        target = qBound(0, m_currentElementIndex, elementCount() - 1);
+        force = m_elements.at(target)->scene() != m_activeScene.data();
+    }
+    if (target == m_currentElementIndex && !force)
+        return;
+    m_currentElementIndex = target;
+    emit currentElementIndexChanged(target);
+    followCurrentElement();
+}
+
+ScreenplayElement *Screenplay::elementAt(int index) const
+{
+    return index >= 0 && index < m_elements.size() ? m_elements.at(index) : nullptr;
+}
+
+ScreenplayElement *Screenplay::elementWithIndex(int index) const
+{
+    int position = 0;
+    for (ScreenplayElement *element : m_elements) {
+        if (element->elementType() != ScreenplayElement::SceneElementType)
+            continue;
+        if (position == index)
+            return element;
+        ++position;
+    }
+    return nullptr;
+}
+
+int Screenplay::indexOfElement(ScreenplayElement *element) const
+{
+    return element == nullptr ? -1 : int(m_elements.indexOf(element));
+}
+
+int Screenplay::indexOfSerialNumber(int serialNumber) const
+{
+    if (serialNumber < 0)
+        return -1;
+    for (int row = 0; row < m_elements.size(); ++row) {
+        if (m_elements.at(row)->serialNumber() == serialNumber)
+            return row;
+    }
+    return -1;
+}
+
+QList<int> Screenplay::sceneElementIndexes(Scene *scene, int max) const
+{
+    if (scene == nullptr || max == 0)
+        return {};
+
+    // The scene's cached rows are the document screenplay's, refreshed by
+    // the deferred numbering; scan when they do not fit this list now.
+    QList<int> rows;
+    bool cacheFits = isDocumentScreenplay();
+    if (cacheFits) {
+        rows = scene->screenplayElementIndexList();
+        for (int row : std::as_const(rows)) {
+            const ScreenplayElement *element = elementAt(row);
+            if (element == nullptr || element->scene() != scene) {
+                cacheFits = false;
+                break;
+            }
+        }
+    }
+    if (!cacheFits) {
+        rows.clear();
+        for (int row = 0; row < m_elements.size(); ++row) {
+            if (m_elements.at(row)->scene() == scene)
+                rows.append(row);
+        }
+    }
+    if (max > 0 && max < rows.size())
+        rows = rows.mid(0, max);
+    return rows;
+}
+
+int Screenplay::firstIndexOfScene(Scene *scene) const
+{
+    const QList<int> rows = sceneElementIndexes(scene, 1);
+    return rows.isEmpty() ? -1 : rows.first();
+}
+
+QList<ScreenplayElement *> Screenplay::sceneElements(Scene *scene, int max) const
+{
+    QList<ScreenplayElement *> result;
+    const QList<int> rows = sceneElementIndexes(scene, max);
+    for (int row : rows)
+        result.append(m_elements.at(row));
+    return result;
+}
+
+int Screenplay::firstSceneElementIndex() const
+{
+    for (int row = 0; row < m_elements.size(); ++row) {
+        if (m_elements.at(row)->scene() != nullptr)
+            return row;
+    }
+    return -1;
+}
+
+int Screenplay::lastSceneElementIndex() const
+{
+    for (int row = elementCount() - 1; row >= 0; --row) {
+        if (m_elements.at(row)->scene() != nullptr)
+            return row;
+    }
+    return -1;
+}
+
+int Screenplay::previousSceneElementIndex() const
+{
+    for (int row = m_currentElementIndex - 1; row >= 0; --row) {
+        const ScreenplayElement *element = m_elements.at(row);
+        if (element->elementType() != ScreenplayElement::BreakElementType && !element->isOmitted())
+            return row;
+    }
+    return m_currentElementIndex;
+}
+
+int Screenplay::nextSceneElementIndex() const
+{
+    int row = m_currentElementIndex + 1;
+    while (row < elementCount() - 1) {
+        const ScreenplayElement *element = m_elements.at(row);
+        if (element->elementType() != ScreenplayElement::BreakElementType && !element->isOmitted())
+            break;
+        ++row;
+    }
+    return qMin(row, elementCount() - 1);
+}
+
+QList<ScreenplayElement *> Screenplay::getFilteredElements(
+    const std::function<bool(ScreenplayElement *)> &filter) const
+{
+    QList<ScreenplayElement *> result;
+    for (ScreenplayElement *element : m_elements) {
+        if (filter(element))
+            result.append(element);
+    }
+    return result;
+}
+
+int Screenplay::dialogueCount() const
+{
+    int count = 0;
+    for (const ScreenplayElement *element : m_elements) {
+        const Scene *scene = element->scene();
+        if (scene == nullptr)
+            continue;
+        for (int i = 0; i < scene->elementCount(); ++i) {
+            if (scene->elementAt(i)->type() == SceneElement::Character)
+                ++count;
+        }
+    }
+    return count;
+}
+
+QList<int> Screenplay::selectedElementIndexes() const
+{
+    QList<int> result;
+    for (const ScreenplayElement *element : m_elements) {
+        if (element->isSelected())
+            result.append(element->elementIndex());
+    }
+    return result;
+}
+
+void Screenplay::clearSelection()
+{
+    for (ScreenplayElement *element : std::as_const(m_elements))
+        element->setSelected(false);
+}
+
+void Screenplay::setSelection(const QList<ScreenplayElement *> &elements)
+{
+    clearSelection();
+    for (ScreenplayElement *element : elements) {
+        if (element != nullptr)
+            element->setSelected(true);
+    }
+    if (!elements.isEmpty()) {
+        const int row = indexOfElement(elements.first());
+        if (row >= 0)
+            setCurrentElementIndex(row);
+    }
+}
+
+void Screenplay::omitSelectedElements()
+{
+    for (ScreenplayElement *element : std::as_const(m_elements)) {
+        if (element->isSelected() && element->elementType() == ScreenplayElement::SceneElementType)
+            element->setOmitted(true);
+    }
+}
+
+void Screenplay::includeSelectedElements()
+{
+    for (ScreenplayElement *element : std::as_const(m_elements)) {
+        if (element->isSelected() && element->elementType() == ScreenplayElement::SceneElementType)
+            element->setOmitted(false);
+    }
+}
+
+int Screenplay::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : elementCount();
+}
+
+QVariant Screenplay::data(const QModelIndex &index, int role) const
+{
+    const ScreenplayElement *element = index.isValid() ? elementAt(index.row()) : nullptr;
+    if (element == nullptr)
+        return QVariant();
+    switch (role) {
+    case SceneIDRole:
+        return element->sceneID();
+    case ScreenplayElementRole:
+        return QVariant::fromValue(const_cast<ScreenplayElement *>(element));
+    case ScreenplayElementTypeRole:
+        return int(element->elementType());
+    case DelegateKindRole:
+        return element->delegateKind();
+    case BreakTypeRole:
+        return element->breakType();
+    case SceneRole:
+        return QVariant::fromValue(element->scene());
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> Screenplay::roleNames() const
+{
+    static const QHash<int, QByteArray> roles {
+        { SceneIDRole, QByteArrayLiteral("sceneID") },
+        { ScreenplayElementRole, QByteArrayLiteral("screenplayElement") },
+        { ScreenplayElementTypeRole, QByteArrayLiteral("screenplayElementType") },
+        { DelegateKindRole, QByteArrayLiteral("delegateKind") },
+        { BreakTypeRole, QByteArrayLiteral("breakType") },
+        { SceneRole, QByteArrayLiteral("scene") },
+    };
+    return roles;
+}
+
+void Screenplay::serializeToJson(QJsonObject &json)
+{
+    json.insert(QStringLiteral("hasCoverPagePhoto"), !m_coverPagePhoto.isEmpty());
+    json.insert(QStringLiteral("#currentIndex"), m_currentElementIndex);
+    // Only the author the user set is saved, never the host name stand-in.
+    json.insert(QStringLiteral("author"), m_author);
+    json.insert(QStringLiteral("authorValue"), m_author);
+}
+
+void Screenplay::deserializeFromJson(const QJsonObject &json)
+{
+    if (QueldaDocument *document = queldaDocument(); document && document->fileSystem()) {
+        const QString path = document->fileSystem()->absolutePath(standardCoverPagePhotoPath());
+        if (QFileInfo::exists(path)) {
+            m_coverPagePhoto = path;
+            emit coverPagePhotoChanged();
+        }
+    }
+    m_breakTitleTimer.start(0, this);
+    m_wordCountTimer.start(100, this);
+    m_heightHintTimer.start(100, this);
+
+    const int currentIndex = json.value(QStringLiteral("#currentIndex")).toInt(0);
+    QTimer::singleShot(1000, this, [this, currentIndex] { setCurrentElementIndex(currentIndex); });
+}
+
+bool Screenplay::canSetPropertyFromObjectList(const QString &propertyName)
+{
+    return propertyName == QLatin1String("elements") && m_elements.isEmpty();
+}
+
+void Screenplay::setPropertyFromObjectList(
+    const QString &propertyName, const QList<QObject *> &objects)
+{
+    if (propertyName != QLatin1String("elements") || !m_elements.isEmpty())
+        return;
+    QList<ScreenplayElement *> elements;
+    for (QObject *object : objects) {
+        if (auto *element = qobject_cast<ScreenplayElement *>(object))
+            elements.append(element);
+    }
+    if (elements.isEmpty())
+        return;
+
+    beginResetModel();
+    for (ScreenplayElement *element : std::as_const(elements)) {
+        element->setParent(this);
+        wireElement(element);
+        m_elements.append(element);
+        emit elementInserted(element, elementCount() - 1);
+    }
+    endResetModel();
+    emit elementCountChanged();
+    emit elementsChanged();
+    setCurrentElementIndex(0);
+}
+
+void Screenplay::evaluateWordCountLater()
+{
+    m_wordCountTimer.start(100, this);
+}
+
+void Screenplay::updateBreakTitlesLater()
+{
+    m_breakTitleTimer.start(0, this);
+}
+
+void Screenplay::startSceneNumberTimer()
+{
+    m_sceneNumberTimer.start(0, this);
+}
+
+void Screenplay::startHeightHintTimer()
+{
+    m_heightHintTimer.start(100, this);
+}
+
+void Screenplay::wireElement(ScreenplayElement *e)
+{
+    const auto unique = Qt::UniqueConnection;
+    connect(e, &ScreenplayElement::elementChanged, this, &Screenplay::onElementChanged, unique);
+    connect(
+        e, &ScreenplayElement::aboutToDelete, this, &Screenplay::onElementAboutToDelete, unique);
+    connect(e, &ScreenplayElement::sceneReset, this, &Screenplay::onElementSceneReset, unique);
+    connect(e, &ScreenplayElement::sceneContentChanged, this,
+        &Screenplay::onElementSceneContentChanged, unique);
+    connect(e, &ScreenplayElement::sceneHeadingChanged, this,
+        &Screenplay::onElementSceneHeadingChanged, unique);
+    connect(e, &ScreenplayElement::sceneElementChanged, this,
+        &Screenplay::onElementSceneElementChanged, unique);
+    connect(e, &ScreenplayElement::evaluateSceneNumberRequest, this,
+        &Screenplay::startSceneNumberTimer, unique);
+    connect(
+        e, &ScreenplayElement::sceneTypeChanged, this, &Screenplay::startSceneNumberTimer, unique);
+    connect(e, &ScreenplayElement::sceneGroupsChanged, this, &Screenplay::elementSceneGroupsChanged,
+        unique);
+    connect(e, &ScreenplayElement::sceneTagsChanged, this, &Screenplay::elementTagsChanged, unique);
+    connect(e, &ScreenplayElement::elementTypeChanged, this, &Screenplay::updateBreakTitlesLater,
+        unique);
+    connect(
+        e, &ScreenplayElement::breakTypeChanged, this, &Screenplay::updateBreakTitlesLater, unique);
+    connect(e, &ScreenplayElement::breakTitleChanged, this, &Screenplay::breakTitleChanged, unique);
+    connect(e, &ScreenplayElement::selectedChanged, this, &Screenplay::selectionChanged, unique);
+    connect(
+        e, &ScreenplayElement::heightHintChanged, this, &Screenplay::startHeightHintTimer, unique);
+    connect(
+        e, &ScreenplayElement::omittedChanged, this, &Screenplay::onElementOmittedChanged, unique);
+    connect(
+        e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater, unique);
+}
+
+void Screenplay::unwireElement(ScreenplayElement *element)
+{
+    disconnect(element, nullptr, this, nullptr);
+}
+
+void Screenplay::onElementChanged()
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    const int row = indexOfElement(element);
+    if (row < 0)
+        return;
+    const QModelIndex changed = index(row);
+    emit dataChanged(changed, changed);
+    emit screenplayChanged();
+}
+
+void Screenplay::onElementAboutToDelete(ScreenplayElement *element)
+{
+    removeElement(element);
+}
+
+void Screenplay::onElementSceneReset(int elementIndex)
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    const int row = indexOfElement(element);
+    if (row < 0)
+        return;
+    emit sceneReset(row, elementIndex);
+    emit elementSceneContentChanged(element, element->scene());
+}
+
+void Screenplay::onElementSceneContentChanged()
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    if (indexOfElement(element) >= 0)
+        emit elementSceneContentChanged(element, element->scene());
+}
+
+void Screenplay::onElementSceneHeadingChanged()
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    if (indexOfElement(element) >= 0 && element->scene() != nullptr)
+        emit elementSceneHeadingChanged(element, element->scene()->heading());
+}
+
+void Screenplay::onElementSceneElementChanged(SceneElement *sceneElement)
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    if (indexOfElement(element) >= 0)
+        emit elementSceneElementChanged(element, sceneElement);
+}
+
+void Screenplay::onElementOmittedChanged()
+{
+    auto *element = qobject_cast<ScreenplayElement *>(sender());
+    const int row = indexOfElement(element);
+    if (row < 0)
+        return;
+    if (element->isOmitted())
+        emit elementOmitted(element, row);
+    else
+        emit elementIncluded(element, row);
+    m_omitStatusTimer.start(10, this);
+}
+
+void Screenplay::evaluateParagraphCounts()
+{
+    int minimum = -1;
+    int maximum = -1;
+    int sum = 0;
+    int scenes = 0;
+    for (const ScreenplayElement *element : std::as_const(m_elements)) {
+        const Scene *scene = element->scene();
+        if (scene == nullptr)
+            continue;
+        const int n = scene->elementCount();
+        minimum = minimum < 0 ? n : qMin(minimum, n);
+        maximum = maximum < 0 ? n : qMax(maximum, n);
+        sum += n;
+        ++scenes;
+    }
+    m_minimumParagraphCount = minimum;
+    m_maximumParagraphCount = maximum;
+    m_averageParagraphCount = scenes > 0 ? int(std::lround(double(sum) / scenes)) : 0;
+    emit paragraphCountChanged();
+}
+
+void Screenplay::evaluateWordCount()
+{
+    int count = 0;
+    for (const ScreenplayElement *element : std::as_const(m_elements)) {
+        if (element->elementType() == ScreenplayElement::SceneElementType
+            && element->scene() != nullptr)
+            count += element->scene()->wordCount();
+    }
+    if (m_wordCount == count)
+        return;
+    m_wordCount = count;
+    emit wordCountChanged();
+}
+
+void Screenplay::evaluateHeightHints()
+{
+    bool available = true;
+    for (const ScreenplayElement *element : std::as_const(m_elements)) {
+        if (element->elementType() == ScreenplayElement::SceneElementType
+            && std::abs(element->heightHint()) <= 1e-12) {
+            available = false;
+            break;
+        }
+    }
+    if (m_heightHintsAvailable == available)
+        return;
+    m_heightHintsAvailable = available;
+    emit heightHintsAvailableChanged();
+}
+
+bool Screenplay::event(QEvent *event)
+{
+    // Plain QObjects get no parent-change event; the new parent learns of the
+    // move and tells the element.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto *element
+            = qobject_cast<ScreenplayElement *>(static_cast<QChildEvent *>(event)->child()))
+            element->followParent();
+    }
+    return QAbstractListModel::event(event);
+}
+
+void Screenplay::timerEvent(QTimerEvent *event)
+{
+    // A timer keeps its id after it fired, and a timer started meanwhile may
+    // have been given the same id: the event belongs to a timer that is not
+    // running again.
+    struct Deferred
+    {
+        ExecLaterTimer *timer;
+        void (Screenplay::*work)();
+    };
+    const Deferred deferred[] = {
+        { &m_sceneNumberTimer, &Screenplay::evaluateSceneNumbersLaterWork },
+        { &m_breakTitleTimer, &Screenplay::updateBreakTitles },
+        { &m_paragraphCountTimer, &Screenplay::evaluateParagraphCounts },
+        { &m_wordCountTimer, &Screenplay::evaluateWordCount },
+        { &m_heightHintTimer, &Screenplay::evaluateHeightHints },
+        { &m_omitStatusTimer, &Screenplay::selectedElementsOmitStatusChanged },
+    };
+    for (const Deferred &entry : deferred) {
+        if (entry.timer->timerId() == event->timerId() && !entry.timer->isActive()) {
+            entry.timer->stop();
+            (this->*entry.work)();
+            return;
+        }
+    }
+    QAbstractListModel::timerEvent(event);
+}
+
+#include "moc_screenplay.cpp"

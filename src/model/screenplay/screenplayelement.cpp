@@ -1,0 +1,491 @@
+#include "model/screenplay/screenplayelement.h"
+
+#include "core/garbagecollector.h"
+#include "core/objectpropertyinfo.h"
+#include "core/objectpropertyundoguard.h"
+#include "core/smath.h"
+#include "document/queldadocument.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QDynamicPropertyChangeEvent>
+#include <QEvent>
+#include <QMetaProperty>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+int s_serialNumberCounter = 0;
+
+// A guard that records the property change, or null when the property's
+// record is locked.
+std::unique_ptr<ObjectPropertyUndoGuard> recordChange(QObject *object, const char *property)
+{
+    ObjectPropertyInfo *info = ObjectPropertyInfo::get(object, property);
+    if (info == nullptr || info->isLocked)
+        return nullptr;
+    return std::make_unique<ObjectPropertyUndoGuard>(object, info->property);
+}
+
+bool fuzzyEqual(qreal a, qreal b)
+{
+    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
+}
+
+} // namespace
+
+ScreenplayElement::ScreenplayElement(QObject *parent)
+    : QObject(parent)
+    , m_serialNumber(++s_serialNumberCounter)
+    , m_scene(this, "scene")
+    , m_screenplay(this, "screenplay")
+{
+    if (auto *screenplay = qobject_cast<Screenplay *>(parent))
+        setScreenplay(screenplay);
+
+    connect(this, &ScreenplayElement::sceneChanged, this, &ScreenplayElement::elementChanged);
+    connect(this, &ScreenplayElement::omittedChanged, this, &ScreenplayElement::elementChanged);
+    connect(this, &ScreenplayElement::expandedChanged, this, &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::userSceneNumberChanged, this, &ScreenplayElement::elementChanged);
+    connect(this, &ScreenplayElement::breakTitleChanged, this, &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::breakSubtitleChanged, this, &ScreenplayElement::elementChanged);
+    connect(
+        this, &ScreenplayElement::breakSummaryChanged, this, &ScreenplayElement::elementChanged);
+    connect(this, &ScreenplayElement::elementChanged, this, [this] { markAsModified(); });
+    connect(this, &ScreenplayElement::sceneChanged, this, [this] {
+        if (m_elementType == BreakElementType)
+            emit breakTitleChanged();
+    });
+    connect(this, &ScreenplayElement::sceneNumberChanged, this,
+        &ScreenplayElement::resolvedSceneNumberChanged);
+    connect(this, &ScreenplayElement::userSceneNumberChanged, this,
+        &ScreenplayElement::resolvedSceneNumberChanged);
+    connect(this, &ScreenplayElement::userSceneNumberChanged, this,
+        &ScreenplayElement::evaluateSceneNumberRequest);
+    connect(this, &ScreenplayElement::sceneChanged, this, &ScreenplayElement::wordCountChanged);
+    connect(
+        this, &ScreenplayElement::screenplayChanged, this, &ScreenplayElement::wordCountChanged);
+}
+
+ScreenplayElement::ScreenplayElement()
+    : ScreenplayElement(nullptr)
+{
+}
+
+ScreenplayElement::~ScreenplayElement()
+{
+    emit aboutToDelete(this);
+    // Stop tracking without running the resets: they would delete this again.
+    m_screenplay = nullptr;
+    m_scene = nullptr;
+}
+
+void ScreenplayElement::setActIndex(int value)
+{
+    if (m_actIndex == value)
+        return;
+    m_actIndex = value;
+    emit actIndexChanged();
+}
+
+void ScreenplayElement::setEpisodeIndex(int value)
+{
+    if (m_episodeIndex == value)
+        return;
+    m_episodeIndex = value;
+    emit episodeIndexChanged();
+}
+
+void ScreenplayElement::setElementIndex(int value)
+{
+    if (m_elementIndex == value)
+        return;
+    m_elementIndex = value;
+    emit elementIndexChanged();
+}
+
+void ScreenplayElement::setEvaluatedSceneNumber(int value)
+{
+    if (m_sceneNumber == value)
+        return;
+    m_sceneNumber = value;
+    emit sceneNumberChanged();
+}
+
+void ScreenplayElement::setUserSceneNumberDirectly(const QString &value)
+{
+    if (m_userSceneNumber == value)
+        return;
+    m_userSceneNumber = value;
+    emit userSceneNumberChanged();
+}
+
+void ScreenplayElement::setElementType(ElementType value)
+{
+    if (m_elementType == value || m_boundById)
+        return;
+    m_elementType = value;
+    emit elementTypeChanged();
+
+    Notes *oldNotes = m_notes;
+    Attachments *oldAttachments = m_attachments;
+    if (m_elementType == SceneElementType) {
+        m_notes = nullptr;
+        m_attachments = nullptr;
+    } else {
+        m_notes = new Notes(this);
+        m_attachments = new Attachments(this);
+    }
+    GarbageCollector::instance()->add(oldNotes);
+    GarbageCollector::instance()->add(oldAttachments);
+    if (oldNotes != m_notes)
+        emit notesChanged();
+    if (oldAttachments != m_attachments)
+        emit attachmentsChanged();
+}
+
+void ScreenplayElement::setBreakType(int value)
+{
+    if (m_breakType == value || m_elementType != BreakElementType)
+        return;
+    m_breakType = value;
+    emit breakTypeChanged();
+}
+
+QString ScreenplayElement::breakTitle() const
+{
+    return m_breakTitle.isEmpty() ? sceneID() : m_breakTitle;
+}
+
+void ScreenplayElement::setBreakTitle(const QString &value)
+{
+    if (m_elementType != BreakElementType)
+        return;
+    const QString title = Utils::SMath::removeNewlineAndTabsIn(value);
+    if (m_breakTitle == title)
+        return;
+    m_breakTitle = title;
+    emit breakTitleChanged();
+}
+
+void ScreenplayElement::setBreakSubtitle(const QString &value)
+{
+    const QString subtitle = Utils::SMath::removeNewlineAndTabsIn(value);
+    if (m_breakSubtitle == subtitle)
+        return;
+    const auto guard = recordChange(this, "breakSubtitle");
+    m_breakSubtitle = subtitle;
+    emit breakSubtitleChanged();
+}
+
+void ScreenplayElement::setBreakSummary(const QString &value)
+{
+    if (m_breakSummary == value)
+        return;
+    const auto guard = recordChange(this, "breakSummary");
+    m_breakSummary = value;
+    emit breakSummaryChanged();
+}
+
+void ScreenplayElement::setScreenplay(Screenplay *screenplay)
+{
+    if (!m_screenplay.isNull() || screenplay == nullptr)
+        return;
+    m_screenplay = screenplay;
+    connect(this, &ScreenplayElement::wordCountChanged, screenplay,
+        &Screenplay::evaluateWordCountLater, Qt::UniqueConnection);
+    if (!m_scene.isNull())
+        connect(m_scene.data(), &Scene::aboutToRemoveScene, screenplay,
+            &Screenplay::removeSceneElements, Qt::UniqueConnection);
+    emit screenplayChanged();
+}
+
+void ScreenplayElement::resetScreenplay()
+{
+    if (Screenplay *screenplay = m_screenplay.data()) {
+        disconnect(this, &ScreenplayElement::wordCountChanged, screenplay,
+            &Screenplay::evaluateWordCountLater);
+        screenplay->evaluateWordCountLater();
+    }
+    m_screenplay = nullptr;
+    emit screenplayChanged();
+    GarbageCollector::instance()->add(this);
+}
+
+QString ScreenplayElement::sceneID() const
+{
+    if (m_elementType == BreakElementType) {
+        if (!m_sceneID.isEmpty())
+            return m_sceneID;
+        switch (m_breakType) {
+        case 0:
+            return QStringLiteral("Act");
+        case 1:
+            return QStringLiteral("Episode");
+        case 2:
+            return QStringLiteral("Interval");
+        default:
+            return QStringLiteral("Break");
+        }
+    }
+    if (!m_scene.isNull())
+        return m_scene->id();
+    return m_sceneID;
+}
+
+void ScreenplayElement::setSceneFromID(const QString &id)
+{
+    m_sceneID = id;
+    if (m_elementType == BreakElementType)
+        return;
+    Screenplay *screenplay = m_screenplay.data();
+    if (screenplay == nullptr || !m_scene.isNull())
+        return;
+    QueldaDocument *document = screenplay->queldaDocument();
+    if (document == nullptr || document->structure() == nullptr)
+        return;
+    StructureElement *card = document->structure()->findElementBySceneID(id);
+    if (card == nullptr || card->scene() == nullptr)
+        return;
+    m_boundById = true;
+    setScene(card->scene());
+    if (!m_scene.isNull())
+        m_sceneID.clear();
+}
+
+int ScreenplayElement::sceneNumber() const
+{
+    return m_forcedSceneNumber >= 0 ? m_forcedSceneNumber : m_sceneNumber;
+}
+
+void ScreenplayElement::setUserSceneNumber(const QString &value)
+{
+    if (m_userSceneNumber == value)
+        return;
+    const auto guard = recordChange(this, "userSceneNumber");
+    m_userSceneNumber = value.toUpper().trimmed();
+    emit userSceneNumberChanged();
+}
+
+QString ScreenplayElement::resolvedSceneNumber() const
+{
+    if (!m_userSceneNumber.isEmpty())
+        return m_userSceneNumber;
+    const int number = sceneNumber();
+    return number >= 0 ? QString::number(number) : QString();
+}
+
+void ScreenplayElement::setScene(Scene *scene)
+{
+    if (scene == nullptr || scene == m_scene.data() || !m_scene.isNull())
+        return;
+    m_scene = scene;
+    m_sceneID = scene->id();
+
+    connect(scene, &Scene::aboutToDelete, this, &ScreenplayElement::resetScene);
+    connect(scene, &Scene::sceneAboutToReset, this, &ScreenplayElement::sceneAboutToReset);
+    connect(scene, &Scene::sceneReset, this, &ScreenplayElement::sceneReset);
+    connect(scene, &Scene::typeChanged, this, &ScreenplayElement::sceneTypeChanged);
+    connect(scene, &Scene::tagsChanged, this, &ScreenplayElement::emitSceneTagsChanged);
+    connect(scene, &Scene::groupsChanged, this, &ScreenplayElement::emitSceneGroupsChanged);
+    connect(scene, &Scene::wordCountChanged, this, &ScreenplayElement::wordCountChanged);
+    connect(scene, &Scene::elementCountChanged, this, &ScreenplayElement::sceneContentChanged);
+    connect(scene, &Scene::dualDialoguesChanged, this, &ScreenplayElement::sceneContentChanged);
+    connect(scene, &Scene::sceneElementChanged, this, &ScreenplayElement::sceneElementChanged);
+    if (SceneHeading *heading = scene->heading()) {
+        connect(heading, &SceneHeading::enabledChanged, this,
+            &ScreenplayElement::evaluateSceneNumberRequest);
+        connect(
+            heading, &SceneHeading::enabledChanged, this, &ScreenplayElement::sceneHeadingChanged);
+        connect(heading, &SceneHeading::textChanged, this, &ScreenplayElement::sceneHeadingChanged);
+    }
+
+    if (Screenplay *screenplay = m_screenplay.data())
+        connect(scene, &Scene::aboutToRemoveScene, screenplay, &Screenplay::removeSceneElements,
+            Qt::UniqueConnection);
+    emit sceneChanged();
+}
+
+void ScreenplayElement::resetScene()
+{
+    if (Screenplay *screenplay = m_screenplay.data()) {
+        screenplay->removeElement(this);
+        return;
+    }
+    if (Scene *scene = m_scene.data()) {
+        if (m_sceneID.isEmpty())
+            m_sceneID = scene->id();
+        disconnect(scene, nullptr, this, nullptr);
+        if (SceneHeading *heading = scene->heading())
+            disconnect(heading, nullptr, this, nullptr);
+    }
+    m_scene = nullptr;
+    emit sceneChanged();
+    GarbageCollector::instance()->add(this);
+}
+
+void ScreenplayElement::setExpanded(bool value)
+{
+    if (m_expanded == value)
+        return;
+    m_expanded = value;
+    emit expandedChanged();
+}
+
+void ScreenplayElement::setOmitted(bool value)
+{
+    if (m_omitted == value || m_elementType != SceneElementType)
+        return;
+    const auto guard = recordChange(this, "omitted");
+    m_omitted = value;
+    emit omittedChanged();
+}
+
+void ScreenplayElement::setUserData(const QJsonValue &value)
+{
+    if (m_userData == value)
+        return;
+    m_userData = value;
+    emit userDataChanged();
+}
+
+void ScreenplayElement::setHeightHint(qreal value)
+{
+    if (fuzzyEqual(m_heightHint, value))
+        return;
+    m_heightHint = value;
+    emit heightHintChanged();
+}
+
+void ScreenplayElement::setCursorPositionHint(int value)
+{
+    if (m_cursorPositionHint == value)
+        return;
+    m_cursorPositionHint = value;
+    emit cursorPositionHintChanged();
+}
+
+void ScreenplayElement::setSelected(bool value)
+{
+    if (m_selected == value)
+        return;
+    m_selected = value;
+    emit selectedChanged();
+}
+
+void ScreenplayElement::setPageBreakAfter(bool value)
+{
+    if (m_pageBreakAfter == value)
+        return;
+    const auto guard = recordChange(this, "pageBreakAfter");
+    m_pageBreakAfter = value;
+    emit pageBreakAfterChanged();
+}
+
+void ScreenplayElement::setPageBreakBefore(bool value)
+{
+    if (m_pageBreakBefore == value)
+        return;
+    const auto guard = recordChange(this, "pageBreakBefore");
+    m_pageBreakBefore = value;
+    emit pageBreakBeforeChanged();
+}
+
+Notes *ScreenplayElement::notes() const
+{
+    if (m_notes != nullptr)
+        return m_notes;
+    return m_scene.isNull() ? nullptr : m_scene->notes();
+}
+
+Attachments *ScreenplayElement::attachments() const
+{
+    if (m_attachments != nullptr)
+        return m_attachments;
+    return m_scene.isNull() ? nullptr : m_scene->attachments();
+}
+
+int ScreenplayElement::wordCount() const
+{
+    return m_scene.isNull() ? 0 : m_scene->wordCount();
+}
+
+QString ScreenplayElement::delegateKind() const
+{
+    switch (m_elementType) {
+    case BreakElementType:
+        switch (m_breakType) {
+        case 0:
+            return QStringLiteral("actBreak");
+        case 1:
+            return QStringLiteral("episodeBreak");
+        case 2:
+            return QStringLiteral("intervalBreak");
+        default:
+            return QStringLiteral("genericBreak");
+        }
+    case SceneElementType:
+        return m_omitted ? QStringLiteral("omittedScene") : QStringLiteral("scene");
+    }
+    return QStringLiteral("generic");
+}
+
+bool ScreenplayElement::canSerialize(const QMetaObject *mo, const QMetaProperty &prop)
+{
+    if (mo != &ScreenplayElement::staticMetaObject)
+        return false;
+    if (!prop.isValid())
+        return true;
+    const char *name = prop.name();
+    if (qstrcmp(name, "breakSummary") == 0)
+        return m_elementType == BreakElementType && (m_breakType == 0 || m_breakType == 1);
+    if (qstrcmp(name, "notes") == 0)
+        return m_notes != nullptr;
+    if (qstrcmp(name, "attachments") == 0)
+        return m_attachments != nullptr;
+    return true;
+}
+
+void ScreenplayElement::followParent()
+{
+    if (m_screenplay.isNull()) {
+        if (auto *screenplay = qobject_cast<Screenplay *>(parent()))
+            setScreenplay(screenplay);
+    }
+    if (m_scene.isNull() && !m_sceneID.isEmpty())
+        setSceneFromID(m_sceneID);
+}
+
+bool ScreenplayElement::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        followParent();
+        break;
+    case QEvent::DynamicPropertyChange: {
+        const auto *change = static_cast<QDynamicPropertyChangeEvent *>(event);
+        if (change->propertyName() == QByteArrayLiteral("#sceneNumber")) {
+            bool ok = false;
+            const QVariant value = property("#sceneNumber");
+            const int number = value.toInt(&ok);
+            m_forcedSceneNumber = value.isValid() && ok ? number : (value.isValid() ? 0 : -1);
+            emit sceneNumberChanged();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QObject::event(event);
+}
+
+#include "moc_screenplayelement.cpp"
