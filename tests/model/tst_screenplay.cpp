@@ -570,6 +570,11 @@ void tst_Screenplay::sceneElementIndexesLimit()
     // Before the deferred numbering catches up, the rows come from a scan.
     screenplay->removeElement(screenplay->elementAt(1));
     QCOMPARE(screenplay->sceneElementIndexes(scene), QList<int>({ 0, 1, 2 }));
+
+    // Also for a scene whose rows were never numbered.
+    Scene *fresh = sceneInDocument();
+    screenplay->addScene(fresh);
+    QCOMPARE(screenplay->firstIndexOfScene(fresh), 3);
 }
 
 void tst_Screenplay::jsonRoundTrip()
