@@ -75,16 +75,15 @@ int countProperty(const QObject *object, const char *name)
     return object->property(name).toInt();
 }
 
-void connectIfPresent(
-    QObject *sender, const char *signal, QObject *receiver, const char *method)
+void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *method)
 {
     const QMetaObject *senderMeta = sender->metaObject();
     const QMetaObject *receiverMeta = receiver->metaObject();
     const int signalIndex = senderMeta->indexOfSignal(signal);
     const int methodIndex = receiverMeta->indexOfMethod(method);
     if (signalIndex >= 0 && methodIndex >= 0)
-        QObject::connect(sender, senderMeta->method(signalIndex), receiver,
-            receiverMeta->method(methodIndex));
+        QObject::connect(
+            sender, senderMeta->method(signalIndex), receiver, receiverMeta->method(methodIndex));
 }
 
 } // namespace
@@ -111,12 +110,12 @@ QueldaDocument::QueldaDocument(QObject *parent)
     connect(
         this, &QueldaDocument::spellCheckIgnoreListChanged, this, &QueldaDocument::markAsModified);
     connect(this, &QueldaDocument::userDataChanged, this, &QueldaDocument::markAsModified);
-    connect(this, &QueldaDocument::modifiedChanged, this,
-        &QueldaDocument::updateDocumentWindowTitle);
-    connect(this, &QueldaDocument::fileNameChanged, this,
-        &QueldaDocument::updateDocumentWindowTitle);
-    connect(this, &QueldaDocument::readOnlyChanged, this,
-        &QueldaDocument::updateDocumentWindowTitle);
+    connect(
+        this, &QueldaDocument::modifiedChanged, this, &QueldaDocument::updateDocumentWindowTitle);
+    connect(
+        this, &QueldaDocument::fileNameChanged, this, &QueldaDocument::updateDocumentWindowTitle);
+    connect(
+        this, &QueldaDocument::readOnlyChanged, this, &QueldaDocument::updateDocumentWindowTitle);
     if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         connect(gui->clipboard(), &QClipboard::dataChanged, this,
             &QueldaDocument::canImportFromClipboardChanged);
@@ -150,6 +149,18 @@ QueldaDocument::QueldaDocument(QObject *parent)
 QueldaDocument::~QueldaDocument()
 {
     emit aboutToDelete(this);
+
+    // Model objects reach the document while they are torn down (a note gives its form back),
+    // so the project goes while the document is still whole: the screenplay before the scenes
+    // its entries show, the forms after the notes that use them.
+    m_structureElementConnectors.clear();
+    disconnectProjectObjects();
+    delete m_screenplay.data();
+    delete m_structure.data();
+    delete m_forms.data();
+    delete m_pageSetup.data();
+    delete m_printFormat.data();
+    delete m_formatting.data();
 }
 
 void QueldaDocument::readSettings()
@@ -163,7 +174,8 @@ void QueldaDocument::readSettings()
 
     // A stored interval that is not a number reads as 0 and so becomes the minimum.
     const QVariant interval = settings->value(autoSaveIntervalKey);
-    setAutoSaveDurationInSeconds(interval.isValid() ? interval.toInt() : m_autoSaveDurationInSeconds);
+    setAutoSaveDurationInSeconds(
+        interval.isValid() ? interval.toInt() : m_autoSaveDurationInSeconds);
 
     m_autoSaveTimer.setRepeat(true);
     applyAutoSaveTimer();
@@ -322,12 +334,11 @@ void QueldaDocument::connectProjectObjects()
     connect(m_screenplay, &Screenplay::screenplayChanged, this, &QueldaDocument::markAsModified);
     connect(m_screenplay, &Screenplay::screenplayChanged, this,
         &QueldaDocument::evaluateStructureElementSequenceLater);
-    connect(m_screenplay, &Screenplay::elementRemoved, this,
-        &QueldaDocument::screenplayElementRemoved);
+    connect(
+        m_screenplay, &Screenplay::elementRemoved, this, &QueldaDocument::screenplayElementRemoved);
     connect(m_screenplay, &Screenplay::aboutToMoveElements, this,
         &QueldaDocument::screenplayAboutToMoveElements);
-    connect(m_screenplay, &Screenplay::elementMoved, this,
-        &QueldaDocument::screenplayElementMoved);
+    connect(m_screenplay, &Screenplay::elementMoved, this, &QueldaDocument::screenplayElementMoved);
     connect(m_screenplay, &Screenplay::emptyChanged, this, &QueldaDocument::emptyChanged);
     connect(m_screenplay, &Screenplay::elementCountChanged, this, &QueldaDocument::emptyChanged);
 
@@ -608,6 +619,8 @@ Forms *QueldaDocument::globalForms() const
 
 Form *QueldaDocument::requestForm(const QString &id)
 {
+    if (!m_forms)
+        return nullptr;
     if (Form *form = m_forms->findForm(id)) {
         form->setUseCount(form->useCount() + 1);
         return form;
@@ -626,7 +639,7 @@ Form *QueldaDocument::requestForm(const QString &id)
 
 void QueldaDocument::releaseForm(Form *form)
 {
-    if (form == nullptr || m_forms->indexOf(form) < 0)
+    if (form == nullptr || !m_forms || m_forms->indexOf(form) < 0)
         return;
     form->setUseCount(form->useCount() - 1);
     if (form->useCount() > 0)
@@ -649,6 +662,7 @@ void QueldaDocument::prepareForDeserialization()
 void QueldaDocument::deserializeFromJson(const QJsonObject &json)
 {
     Q_UNUSED(json)
+    // Every stored property has been written by now; setters reach the settings again.
     m_readingDocument = false;
 }
 

@@ -106,8 +106,8 @@ public:
     Q_INVOKABLE void setBusyMessage(const QString &val);
     Q_INVOKABLE void clearBusyMessage() { setBusyMessage(QString()); }
 
-    Q_PROPERTY(QString documentWindowTitle READ documentWindowTitle NOTIFY
-            documentWindowTitleChanged)
+    Q_PROPERTY(
+        QString documentWindowTitle READ documentWindowTitle NOTIFY documentWindowTitleChanged)
     QString documentWindowTitle() const { return m_documentWindowTitle; }
 
     // Stored properties are read in declaration order: forms before the notes that use them,
@@ -178,8 +178,8 @@ public:
 
     // Backup copies kept beside the file. Set by the user, the value is also stored in the
     // settings as the default for new sessions; a value read from a document is not.
-    Q_PROPERTY(int maxBackupCount READ maxBackupCount WRITE setMaxBackupCount NOTIFY
-            maxBackupCountChanged)
+    Q_PROPERTY(
+        int maxBackupCount READ maxBackupCount WRITE setMaxBackupCount NOTIFY maxBackupCountChanged)
     void setMaxBackupCount(int value);
     int maxBackupCount() const { return m_maxBackupCount; }
 
@@ -272,6 +272,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
 
 private:
+    friend class tst_QueldaDocument;
     explicit QueldaDocument(QObject *parent = nullptr);
 
     void readSettings();
@@ -333,9 +334,8 @@ private:
     QObjectProperty<ScreenplayFormat> m_printFormat { this, "printFormat" };
     QObjectProperty<Forms> m_forms { this, "forms" };
     QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
-    ExecLaterTimer m_evaluateStructureElementSequenceTimer {
-        QStringLiteral("QueldaDocument.m_evaluateStructureElementSequenceTimer")
-    };
+    ExecLaterTimer m_evaluateStructureElementSequenceTimer { QStringLiteral(
+        "QueldaDocument.m_evaluateStructureElementSequenceTimer") };
     bool m_syncingCurrentIndexes = false;
     // Set while the serializer writes a document's values into this object.
     bool m_readingDocument = false;

@@ -69,12 +69,11 @@ Scene *QueldaDocument::createNewScene(bool fuzzyScreenplayInsert)
     const SceneHeading *referenceHeading
         = referenceScene != nullptr ? referenceScene->heading() : nullptr;
     heading->setEnabled(true);
-    heading->setLocationType(referenceHeading != nullptr ? referenceHeading->locationType()
-                                                         : QStringLiteral("EXT"));
-    heading->setLocation(referenceHeading != nullptr ? referenceHeading->location()
-                                                     : QStringLiteral("SOMEWHERE"));
-    heading->setMoment(
-        referenceScene != nullptr ? QStringLiteral("LATER") : QStringLiteral("DAY"));
+    heading->setLocationType(
+        referenceHeading != nullptr ? referenceHeading->locationType() : QStringLiteral("EXT"));
+    heading->setLocation(
+        referenceHeading != nullptr ? referenceHeading->location() : QStringLiteral("SOMEWHERE"));
+    heading->setMoment(referenceScene != nullptr ? QStringLiteral("LATER") : QStringLiteral("DAY"));
 
     auto *paragraph = new SceneElement(scene);
     paragraph->setType(SceneElement::Action);

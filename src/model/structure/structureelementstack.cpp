@@ -47,8 +47,8 @@ void StructureElementStack::sortByScreenplayOrder(Screenplay *screenplay)
         const auto row = [screenplay](const StructureElement *element) {
             return screenplay->firstIndexOfScene(element->scene());
         };
-        std::stable_sort(list.begin(), list.end(),
-            [&row](const StructureElement *a, const StructureElement *b) {
+        std::stable_sort(
+            list.begin(), list.end(), [&row](const StructureElement *a, const StructureElement *b) {
                 return row(a) < row(b);
             });
     }

@@ -8,8 +8,8 @@ StructureElementStacks::StructureElementStacks(Structure *structure)
     : QObject(structure)
     , m_structure(structure)
 {
-    connect(structure, &Structure::elementStackingChanged, this,
-        &StructureElementStacks::invalidate);
+    connect(
+        structure, &Structure::elementStackingChanged, this, &StructureElementStacks::invalidate);
     connect(structure, &Structure::elementCountChanged, this, &StructureElementStacks::invalidate);
     connect(structure, &Structure::elementsChanged, this, &StructureElementStacks::invalidate);
 }
