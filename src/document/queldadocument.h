@@ -210,7 +210,9 @@ public:
     Q_INVOKABLE Form *requestForm(const QString &id);
     Q_INVOKABLE void releaseForm(Form *form);
 
-    // Writes the document to fileName, then to the same file again.
+    // saveAs() writes the document to fileName and, on success, makes it the document's file;
+    // save() writes to the current file (in the background during an auto-save). Failures go
+    // to the error report; the file watch never reports these writes.
     Q_INVOKABLE void saveAs(const QString &fileName);
     Q_INVOKABLE void save();
 
