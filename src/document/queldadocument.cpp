@@ -6,11 +6,13 @@
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
+#include "document/deviceiofactory.h"
 #include "document/filelocker.h"
 #include "document/filemodificationtracker.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "interchange/abstractimporter.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
@@ -33,17 +35,17 @@
 
 namespace {
 
-const QString autoSaveEnabledKey = QStringLiteral("AutoSave/autoSaveEnabled");
-const QString autoSaveIntervalKey = QStringLiteral("AutoSave/autoSaveInterval");
-const QString maxBackupCountKey = QStringLiteral("Installation/maxBackupCount");
-const char clearModifiedTimerName[] = "QueldaDocument::clearModified";
-constexpr int clearModifiedDelay = 250;
-constexpr int minimumAutoSaveInterval = 30;
-constexpr int maximumAutoSaveInterval = 3600;
+const QString documentAutoSaveEnabledKey = QStringLiteral("AutoSave/autoSaveEnabled");
+const QString documentAutoSaveIntervalKey = QStringLiteral("AutoSave/autoSaveInterval");
+const QString documentMaxBackupCountKey = QStringLiteral("Installation/maxBackupCount");
+const char documentClearModifiedTimerName[] = "QueldaDocument::clearModified";
+constexpr int documentClearModifiedDelay = 250;
+constexpr int documentMinimumAutoSaveInterval = 30;
+constexpr int documentMaximumAutoSaveInterval = 3600;
 
 // The application's settings when the application object exists, else a settings object of
 // its own over the same file.
-QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore)
+QSettings *documentSettingsStore(std::unique_ptr<QSettings> &ownStore)
 {
     if (const Application *app = Application::instance(); app && app->settings())
         return app->settings();
@@ -53,15 +55,15 @@ QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore)
 
 int clampedAutoSaveInterval(int seconds)
 {
-    if (seconds > maximumAutoSaveInterval)
-        return maximumAutoSaveInterval;
-    if (seconds <= minimumAutoSaveInterval)
-        return minimumAutoSaveInterval;
+    if (seconds > documentMaximumAutoSaveInterval)
+        return documentMaximumAutoSaveInterval;
+    if (seconds <= documentMinimumAutoSaveInterval)
+        return documentMinimumAutoSaveInterval;
     return seconds;
 }
 
 // Ascending by UTF-16 code units, so upper-case letters come before lower-case ones.
-QStringList sortedWithoutDuplicates(QStringList words)
+QStringList sortedIgnoreListWords(QStringList words)
 {
     words.removeDuplicates();
     std::sort(words.begin(), words.end());
@@ -70,12 +72,13 @@ QStringList sortedWithoutDuplicates(QStringList words)
 
 // Annotations and character sheets, and the preferred group category, are reached by name:
 // the structure offers them once it holds those lists, and until then they count as none.
-int countProperty(const QObject *object, const char *name)
+int structureCountByName(const QObject *object, const char *name)
 {
     return object->property(name).toInt();
 }
 
-void connectIfPresent(QObject *sender, const char *signal, QObject *receiver, const char *method)
+void connectStructureSignalByName(
+    QObject *sender, const char *signal, QObject *receiver, const char *method)
 {
     const QMetaObject *senderMeta = sender->metaObject();
     const QMetaObject *receiverMeta = receiver->metaObject();
@@ -166,21 +169,21 @@ QueldaDocument::~QueldaDocument()
 void QueldaDocument::readSettings()
 {
     std::unique_ptr<QSettings> ownStore;
-    const QSettings *settings = settingsStore(ownStore);
+    const QSettings *settings = documentSettingsStore(ownStore);
 
-    const QVariant enabled = settings->value(autoSaveEnabledKey);
+    const QVariant enabled = settings->value(documentAutoSaveEnabledKey);
     if (enabled.isValid() && enabled.toBool() != m_autoSave)
         setAutoSave(enabled.toBool());
 
     // A stored interval that is not a number reads as 0 and so becomes the minimum.
-    const QVariant interval = settings->value(autoSaveIntervalKey);
+    const QVariant interval = settings->value(documentAutoSaveIntervalKey);
     setAutoSaveDurationInSeconds(
         interval.isValid() ? interval.toInt() : m_autoSaveDurationInSeconds);
 
     m_autoSaveTimer.setRepeat(true);
     applyAutoSaveTimer();
 
-    const QVariant backupCount = settings->value(maxBackupCountKey);
+    const QVariant backupCount = settings->value(documentMaxBackupCountKey);
     if (!backupCount.isNull())
         m_maxBackupCount = backupCount.toInt();
 }
@@ -191,7 +194,7 @@ void QueldaDocument::writeSetting(const QString &key, const QVariant &value) con
     if (m_readingDocument)
         return;
     std::unique_ptr<QSettings> ownStore;
-    settingsStore(ownStore)->setValue(key, value);
+    documentSettingsStore(ownStore)->setValue(key, value);
 }
 
 void QueldaDocument::reset()
@@ -295,7 +298,8 @@ void QueldaDocument::reset()
     emit justReset();
 
     ExecLaterTimer::call(
-        clearModifiedTimerName, this, [this] { clearModifiedNow(); }, clearModifiedDelay);
+        documentClearModifiedTimerName, this, [this] { clearModifiedNow(); },
+        documentClearModifiedDelay);
 
     UndoHub::undoDisabled = undoWasDisabled;
     Utils::MouseCursor::unsetShape();
@@ -322,11 +326,11 @@ void QueldaDocument::connectProjectObjects()
         &QueldaDocument::structureElementIndexChanged);
     connect(m_structure, &Structure::structureChanged, this, &QueldaDocument::markAsModified);
     connect(m_structure, &Structure::elementCountChanged, this, &QueldaDocument::emptyChanged);
-    connectIfPresent(m_structure, "annotationCountChanged()", this, "emptyChanged()");
+    connectStructureSignalByName(m_structure, "annotationCountChanged()", this, "emptyChanged()");
     connect(m_structure->notes(), &Notes::notesModified, this, &QueldaDocument::emptyChanged);
     connect(m_structure, &Structure::groupsModelChanged, m_screenplay,
         &Screenplay::updateBreakTitlesLater);
-    connectIfPresent(
+    connectStructureSignalByName(
         m_structure, "preferredGroupCategoryChanged()", m_screenplay, "updateBreakTitlesLater()");
 
     connect(m_screenplay, &Screenplay::currentElementIndexChanged, this,
@@ -368,8 +372,8 @@ bool QueldaDocument::isEmpty() const
     int count = int(m_collaborators.size());
     if (m_structure) {
         count += m_structure->elementCount();
-        count += countProperty(m_structure, "annotationCount");
-        count += countProperty(m_structure, "characterCount");
+        count += structureCountByName(m_structure, "annotationCount");
+        count += structureCountByName(m_structure, "characterCount");
         count += m_structure->attachments()->attachmentCount();
         count += m_structure->notes()->noteCount();
     }
@@ -419,7 +423,7 @@ void QueldaDocument::setAutoSave(bool value)
     if (m_autoSave == value)
         return;
     m_autoSave = value;
-    writeSetting(autoSaveEnabledKey, value);
+    writeSetting(documentAutoSaveEnabledKey, value);
     applyAutoSaveTimer();
     emit autoSaveChanged();
 }
@@ -430,7 +434,7 @@ void QueldaDocument::setAutoSaveDurationInSeconds(int value)
     if (m_autoSaveDurationInSeconds == value)
         return;
     m_autoSaveDurationInSeconds = value;
-    writeSetting(autoSaveIntervalKey, value);
+    writeSetting(documentAutoSaveIntervalKey, value);
     applyAutoSaveTimer();
     emit autoSaveDurationInSecondsChanged();
 }
@@ -513,7 +517,7 @@ void QueldaDocument::updateDocumentWindowTitle()
 
 void QueldaDocument::setSpellCheckIgnoreList(const QStringList &value)
 {
-    const QStringList list = sortedWithoutDuplicates(value);
+    const QStringList list = sortedIgnoreListWords(value);
     if (m_spellCheckIgnoreList == list)
         return;
     m_spellCheckIgnoreList = list;
@@ -575,7 +579,7 @@ void QueldaDocument::setMaxBackupCount(int value)
         return;
     m_maxBackupCount = value;
     emit maxBackupCountChanged();
-    writeSetting(maxBackupCountKey, value);
+    writeSetting(documentMaxBackupCountKey, value);
 }
 
 void QueldaDocument::markAsModified()
@@ -601,7 +605,8 @@ void QueldaDocument::clearModifiedNow()
 void QueldaDocument::clearModifiedLater()
 {
     ExecLaterTimer::call(
-        clearModifiedTimerName, this, [this] { clearModifiedNow(); }, clearModifiedDelay);
+        documentClearModifiedTimerName, this, [this] { clearModifiedNow(); },
+        documentClearModifiedDelay);
 }
 
 void QueldaDocument::clearModifiedIfEmpty()
@@ -664,6 +669,18 @@ void QueldaDocument::deserializeFromJson(const QJsonObject &json)
     Q_UNUSED(json)
     // Every stored property has been written by now; setters reach the settings again.
     m_readingDocument = false;
+}
+
+AbstractImporter *QueldaDocument::createImporter(const QString &format)
+{
+    QObject *object = DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
+    auto *importer = qobject_cast<AbstractImporter *>(object);
+    if (importer == nullptr) {
+        delete object;
+        return nullptr;
+    }
+    importer->setDocument(this);
+    return importer;
 }
 
 #include "moc_queldadocument.cpp"

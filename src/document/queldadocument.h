@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+class AbstractImporter;
 class ErrorReport;
 class FileLocker;
 class FileModificationTracker;
@@ -28,6 +29,7 @@ class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
+Q_MOC_INCLUDE("interchange/abstractimporter.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
@@ -228,6 +230,11 @@ public:
     // QObjectSerializer::Interface
     void prepareForDeserialization() override;
     void deserializeFromJson(const QJsonObject &json) override;
+
+    // A new importer of the class registered under format (its class info
+    // "Format"), a child of the document with the document set; null for an
+    // unknown format. The caller sets the file name and calls read.
+    Q_INVOKABLE AbstractImporter *createImporter(const QString &format);
 
 signals:
     void aboutToDelete(QueldaDocument *doc);

@@ -22,7 +22,7 @@
 namespace {
 
 // The card of an entry's scene; null for a break or a scene without a card.
-StructureElement *cardOf(const ScreenplayElement *element)
+StructureElement *screenplayEntryCard(const ScreenplayElement *element)
 {
     const Scene *scene = element != nullptr ? element->scene() : nullptr;
     return scene != nullptr ? scene->structureElement() : nullptr;
@@ -104,8 +104,8 @@ Scene *QueldaDocument::createNewScene(bool fuzzyScreenplayInsert)
     screenplay->setCurrentElementIndex(index);
 
     if (referenceCard != nullptr && !referenceCard->stackId().isEmpty()) {
-        const StructureElement *before = cardOf(screenplay->elementAt(index - 1));
-        const StructureElement *after = cardOf(screenplay->elementAt(index + 1));
+        const StructureElement *before = screenplayEntryCard(screenplay->elementAt(index - 1));
+        const StructureElement *after = screenplayEntryCard(screenplay->elementAt(index + 1));
         if (before != nullptr && after != nullptr && !before->stackId().isEmpty()
             && before->stackId() == after->stackId()) {
             // A card joins a stack only once its scene is known to be in the screenplay,
@@ -163,8 +163,8 @@ void QueldaDocument::screenplayAboutToMoveElements(int at)
         return;
 
     // Entries are about to be inserted between these two: a stack that spans them splits.
-    const StructureElement *first = cardOf(m_screenplay->elementAt(at - 1));
-    const StructureElement *second = cardOf(m_screenplay->elementAt(at));
+    const StructureElement *first = screenplayEntryCard(m_screenplay->elementAt(at - 1));
+    const StructureElement *second = screenplayEntryCard(m_screenplay->elementAt(at));
     if (first == nullptr || second == nullptr || first->stackId().isEmpty()
         || first->stackId() != second->stackId())
         return;
@@ -190,7 +190,7 @@ void QueldaDocument::screenplayElementMoved(ScreenplayElement *element, int from
     if (!m_structure || !m_screenplay)
         return;
 
-    StructureElement *card = cardOf(element);
+    StructureElement *card = screenplayEntryCard(element);
     if (card == nullptr || card->stackId().isEmpty())
         return;
 

@@ -8,4 +8,5 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
     document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/pagesetup.h document/pagesetup.cpp
+    document/deviceiofactory.h document/deviceiofactory.cpp
 )

@@ -9,4 +9,12 @@ list(APPEND QUELDA_SOURCES
     formatting/watermark.h formatting/watermark.cpp
     formatting/qtextdocumentpagesidebarinterface.h
     formatting/qtextdocumentpagedprinter.h formatting/qtextdocumentpagedprinter.cpp
+    formatting/graphicsimagerectitem.h formatting/graphicsimagerectitem.cpp
+    formatting/screenplayparagraphblockdata.h formatting/screenplayparagraphblockdata.cpp
+    formatting/screenplaytextobjectinterface.h formatting/screenplaytextobjectinterface.cpp
+    formatting/screenplaytitlepageobjectinterface.h
+    formatting/screenplaytitlepageobjectinterface.cpp
+    formatting/abstractscreenplaytextdocumentinjectioninterface.h
+    formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
+    formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
 )

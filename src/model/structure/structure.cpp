@@ -1,11 +1,13 @@
 #include "model/structure/structure.h"
 
+#include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
+#include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
 #include "model/structure/structureelementstacks.h"
@@ -13,15 +15,6 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QSet>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qFuzzyCompare(a, b);
-}
-
-} // namespace
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -51,7 +44,7 @@ Structure::~Structure()
 
 void Structure::setCanvasWidth(qreal value)
 {
-    if (fuzzyEqual(m_canvasWidth, value))
+    if (Utils::fuzzyEqual(m_canvasWidth, value))
         return;
     m_canvasWidth = value;
     emit canvasWidthChanged();
@@ -59,7 +52,7 @@ void Structure::setCanvasWidth(qreal value)
 
 void Structure::setCanvasHeight(qreal value)
 {
-    if (fuzzyEqual(m_canvasHeight, value))
+    if (Utils::fuzzyEqual(m_canvasHeight, value))
         return;
     m_canvasHeight = value;
     emit canvasHeightChanged();
@@ -67,7 +60,7 @@ void Structure::setCanvasHeight(qreal value)
 
 void Structure::setCanvasGridSize(qreal value)
 {
-    if (fuzzyEqual(m_canvasGridSize, value))
+    if (Utils::fuzzyEqual(m_canvasGridSize, value))
         return;
     m_canvasGridSize = value;
     emit canvasGridSizeChanged();
@@ -160,7 +153,7 @@ void Structure::setCurrentElementIndex(int value)
 
 void Structure::setZoomLevel(qreal value)
 {
-    if (fuzzyEqual(m_zoomLevel, value))
+    if (Utils::fuzzyEqual(m_zoomLevel, value))
         return;
     m_zoomLevel = value;
     emit zoomLevelChanged();
@@ -458,6 +451,18 @@ bool Structure::event(QEvent *event)
         }
     }
     return QObject::event(event);
+}
+
+Character *Structure::findCharacter(const QString &name) const
+{
+    // Character sheets are children of their structure.
+    const QString wanted = name.trimmed().toUpper();
+    const QList<Character *> characters = findChildren<Character *>(Qt::FindDirectChildrenOnly);
+    for (Character *character : characters) {
+        if (character->name() == wanted)
+            return character;
+    }
+    return nullptr;
 }
 
 #include "moc_structure.cpp"

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class Attachments;
+class Character;
 class Notes;
 class QAbstractListModel;
 class QueldaDocument;
@@ -21,6 +22,7 @@ class StructureElementStacks;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 Q_MOC_INCLUDE("model/structure/structureelementstacks.h")
+Q_MOC_INCLUDE("model/structure/character.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
 Q_MOC_INCLUDE("document/queldadocument.h")
@@ -165,6 +167,9 @@ public:
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
     // The first card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
+    // The character sheet of the structure whose name is name trimmed and
+    // upper-cased; null when there is none.
+    Q_INVOKABLE Character *findCharacter(const QString &name) const;
 
     // Places a newly added card beside the card of the nearest earlier scene of the
     // screenplay (to its right), else of the nearest later one (to its left), else to the
