@@ -21,6 +21,7 @@ list(APPEND QUELDA_SOURCES
     core/qobjectserializerhelpers.cpp
     core/scenecolors.h core/scenecolors.cpp
     core/smath.h core/smath.cpp
+    core/fuzzycompare.h
     core/enumerationmodel.h core/enumerationmodel.cpp
     core/simplecrypt.h core/simplecrypt.cpp
     core/utilsclipboard.h core/utilsclipboard.cpp

@@ -32,7 +32,7 @@ struct DocumentSaveState
 
 namespace {
 
-constexpr int CopyBufferSize = 65535;
+constexpr int StreamCopyBufferSize = 65535;
 constexpr QFileDevice::Permissions StoredFilePermissions
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const char SaveTaskWatcherName[] = "saveTaskWatcher";
@@ -121,7 +121,7 @@ void collectStoredFiles(const QDir &folder, const QDir &base, QStringList &files
 bool skipRawData(QDataStream &stream, qint64 size)
 {
     while (size > 0) {
-        const int chunk = int(qMin<qint64>(size, CopyBufferSize));
+        const int chunk = int(qMin<qint64>(size, StreamCopyBufferSize));
         if (stream.skipRawData(chunk) != chunk)
             return false;
         size -= chunk;
@@ -487,7 +487,7 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
     m_header = compressedHeader.isEmpty() ? QByteArray() : qUncompress(compressedHeader);
 
     const QString folder = folderPath();
-    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    QByteArray buffer(StreamCopyBufferSize, Qt::Uninitialized);
     while (!stream.atEnd()) {
         QString path;
         qint64 size = 0;
@@ -513,7 +513,7 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
 
         qint64 remaining = size;
         while (remaining > 0) {
-            const int chunk = int(qMin<qint64>(remaining, CopyBufferSize));
+            const int chunk = int(qMin<qint64>(remaining, StreamCopyBufferSize));
             const int read = stream.readRawData(buffer.data(), chunk);
             if (read <= 0)
                 return false;

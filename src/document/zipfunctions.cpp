@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr qint64 CopyBufferSize = 65535;
+constexpr qint64 ZipCopyBufferSize = 65535;
 constexpr int DeflateMemoryLevel = 8;
 
 // Copies everything from source to target through buffer; false on a read or write error.
 bool copyThroughBuffer(QIODevice &source, QIODevice &target, QByteArray &buffer)
 {
     for (;;) {
-        const qint64 read = source.read(buffer.data(), CopyBufferSize);
+        const qint64 read = source.read(buffer.data(), ZipCopyBufferSize);
         if (read < 0)
             return false;
         if (read == 0)
@@ -152,7 +152,7 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder)
         return false;
     }
 
-    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
     bool success = true;
     QuaZipFileInfo64 info;
     for (bool more = zip.goToFirstFile(); more && success; more = zip.goToNextFile()) {
@@ -222,7 +222,7 @@ bool zipFolder(const QFileInfo &archive, const QDir &folder)
     if (!createArchive(file, zip, archive))
         return false;
 
-    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
     const bool written = zipFolderEntries(folder, folder, zip, buffer);
     return finishArchive(file, zip, written, archive);
 }
@@ -235,7 +235,7 @@ bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileE
     if (!createArchive(file, zip, archive))
         return false;
 
-    QByteArray buffer(CopyBufferSize, Qt::Uninitialized);
+    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
     bool written = true;
     const QDateTime now = QDateTime::currentDateTime();
     for (const ZipFileEntry &item : entries) {

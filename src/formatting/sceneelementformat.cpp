@@ -1,5 +1,6 @@
 #include "formatting/sceneelementformat.h"
 
+#include "core/fuzzycompare.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplayformat_p.h"
 #include "formatting/screenplaypagelayout.h"
@@ -8,15 +9,6 @@
 #include <QFontMetrics>
 #include <QJsonObject>
 #include <QMetaEnum>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qAbs(a - b) * 1e12 <= qMin(qAbs(a), qAbs(b));
-}
-
-} // namespace
 
 SceneElementFormat::SceneElementFormat(SceneElement::Type type, ScreenplayFormat *format)
     : QObject(format)
@@ -84,7 +76,7 @@ void SceneElementFormat::assignReal(
     qreal &member, qreal value, qreal min, qreal max, void (SceneElementFormat::*signal)())
 {
     value = qBound(min, value, max);
-    if (fuzzyEqual(member, value))
+    if (Utils::fuzzyEqual(member, value))
         return;
     member = value;
     emit(this->*signal)();

@@ -1,5 +1,6 @@
 #include "formatting/screenplaypagelayout.h"
 
+#include "core/fuzzycompare.h"
 #include "core/defaultdpi.h"
 #include "formatting/formattingsettings.h"
 #include "formatting/screenplayfactorydefaults_p.h"
@@ -15,11 +16,6 @@ namespace {
 
 const QString defaultResolutionKey = QStringLiteral("ScreenplayPageLayout/defaultResolution");
 const QString customResolutionKey = QStringLiteral("ScreenplayPageLayout/customResolution");
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qAbs(a - b) * 1e12 <= qMin(qAbs(a), qAbs(b));
-}
 
 bool isZero(qreal value)
 {
@@ -64,8 +60,8 @@ ScreenplayPageLayout::ScreenplayPageLayout(ScreenplayFormat *format)
 {
     if (m_format != nullptr)
         connect(m_format, &ScreenplayFormat::screenChanged, this,
-            [this] { m_rectTimer.start(0, this); });
-    m_rectTimer.start(0, this);
+            [this] { scheduleRects(); });
+    scheduleRects();
 }
 
 ScreenplayPageLayout::~ScreenplayPageLayout() = default;
@@ -75,23 +71,30 @@ void ScreenplayPageLayout::setPaperSize(PaperSize value)
     if (m_paperSize == value)
         return;
     m_paperSize = value;
-    m_rectTimer.start(0, this);
+    scheduleRects();
     emit paperSizeChanged();
 }
 
 void ScreenplayPageLayout::setCustomResolution(qreal value)
 {
-    if (fuzzyEqual(m_customResolution, value))
+    if (Utils::fuzzyEqual(m_customResolution, value))
         return;
     m_customResolution = value;
     FormattingSettings::setValue(customResolutionKey, value);
     emit customResolutionChanged();
+    scheduleRects();
+}
+
+void ScreenplayPageLayout::scheduleRects()
+{
+    m_rectsPending = true;
     m_rectTimer.start(0, this);
 }
 
 void ScreenplayPageLayout::evaluateRectsNow()
 {
-    if (!m_rectTimer.isActive())
+    // Pending also after the timer fired and before its event arrived.
+    if (!m_rectsPending && !m_rectTimer.isActive())
         return;
     m_rectTimer.stop();
     evaluateRects();
@@ -109,8 +112,9 @@ void ScreenplayPageLayout::timerEvent(QTimerEvent *event)
 
 void ScreenplayPageLayout::evaluateRects()
 {
+    m_rectsPending = false;
     const qreal dpi = Utils::defaultDpi();
-    if (!fuzzyEqual(m_defaultResolution, dpi)) {
+    if (!Utils::fuzzyEqual(m_defaultResolution, dpi)) {
         m_defaultResolution = dpi;
         FormattingSettings::setValue(defaultResolutionKey, dpi);
         emit defaultResolutionChanged();
@@ -118,16 +122,16 @@ void ScreenplayPageLayout::evaluateRects()
 
     if (isZero(m_customResolution)) {
         const qreal stored = FormattingSettings::value(customResolutionKey, 0).toReal();
-        if (!fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
+        if (!Utils::fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
             m_customResolution = stored;
             FormattingSettings::setValue(customResolutionKey, stored);
             emit customResolutionChanged();
-            m_rectTimer.start(0, this);
+            scheduleRects();
         }
     }
 
     const qreal resolution = isZero(m_customResolution) ? m_defaultResolution : m_customResolution;
-    if (!fuzzyEqual(m_resolution, resolution)) {
+    if (!Utils::fuzzyEqual(m_resolution, resolution)) {
         m_resolution = resolution;
         emit resolutionChanged();
     }
@@ -167,7 +171,7 @@ void ScreenplayPageLayout::configure(QTextDocument *document)
     const int dpi = Utils::defaultDpi();
     QSizeF pageSize;
     QMarginsF margins;
-    if (fuzzyEqual(m_resolution, dpi)) {
+    if (Utils::fuzzyEqual(m_resolution, dpi)) {
         pageSize = m_paperRect.size();
         margins = m_margins;
     } else {

@@ -121,6 +121,7 @@ protected:
 
 private:
     void evaluateRects();
+    void scheduleRects();
 
     qreal m_resolution = 0;
     QRectF m_paintRect;
@@ -134,4 +135,5 @@ private:
     qreal m_defaultResolution = 0;
     ScreenplayFormat *m_format = nullptr;
     ExecLaterTimer m_rectTimer;
+    bool m_rectsPending = false;
 };

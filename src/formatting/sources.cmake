@@ -21,4 +21,12 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaypaginator.h formatting/screenplaypaginator.cpp
     formatting/screenplaypaginatormeasures.cpp
     formatting/screenplaypaginatorwatcher.h formatting/screenplaypaginatorwatcher.cpp
+    formatting/graphicsimagerectitem.h formatting/graphicsimagerectitem.cpp
+    formatting/screenplayparagraphblockdata.h formatting/screenplayparagraphblockdata.cpp
+    formatting/screenplaytextobjectinterface.h formatting/screenplaytextobjectinterface.cpp
+    formatting/screenplaytitlepageobjectinterface.h
+    formatting/screenplaytitlepageobjectinterface.cpp
+    formatting/abstractscreenplaytextdocumentinjectioninterface.h
+    formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
+    formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
 )

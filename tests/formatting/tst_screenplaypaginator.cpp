@@ -65,6 +65,7 @@ void tst_ScreenplayPaginator::initTestCase()
 void tst_ScreenplayPaginator::defaultsToTheDocument()
 {
     QueldaDocument *document = QueldaDocument::instance();
+    document->screenplay()->clearElements(); // drop a new document's first scene
     ScreenplayBuilder::build(document->screenplay(),
         QStringLiteral("INT. HOUSE - DAY\nA house.\n@ANN\n: Hello.\nINT. GARDEN - DAY\nFlowers.\n"));
 

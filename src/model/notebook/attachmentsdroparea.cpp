@@ -1,5 +1,6 @@
 #include "model/notebook/attachmentsdroparea.h"
 
+#include "core/fuzzycompare.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"
 
@@ -7,15 +8,6 @@
 #include <QMimeData>
 #include <QMimeDatabase>
 #include <QQuickWindow>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qAbs(a - b) * 1e12 <= qMin(qAbs(a), qAbs(b));
-}
-
-} // namespace
 
 AttachmentsDropArea::AttachmentsDropArea(QQuickItem *parent)
     : QQuickItem(parent)
@@ -83,7 +75,7 @@ void AttachmentsDropArea::setAllowMultiple(bool value)
 
 void AttachmentsDropArea::setMouse(const QPointF &position)
 {
-    if (fuzzyEqual(m_mouse.x(), position.x()) && fuzzyEqual(m_mouse.y(), position.y()))
+    if (Utils::fuzzyEqual(m_mouse.x(), position.x()) && Utils::fuzzyEqual(m_mouse.y(), position.y()))
         return;
     m_mouse = position;
     emit mouseChanged();

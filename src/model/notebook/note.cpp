@@ -15,7 +15,7 @@
 
 namespace {
 
-QHash<QString, Note *> &registry()
+QHash<QString, Note *> &noteRegistry()
 {
     static QHash<QString, Note *> notes;
     return notes;
@@ -40,9 +40,9 @@ Note::~Note()
 {
     // A restored note may have taken over the id: leave its entry alone.
     if (!m_id.isEmpty()) {
-        auto it = registry().find(m_id);
-        if (it != registry().end() && it.value() == this)
-            registry().erase(it);
+        auto it = noteRegistry().find(m_id);
+        if (it != noteRegistry().end() && it.value() == this)
+            noteRegistry().erase(it);
     }
     emit aboutToDelete(this);
     m_form = nullptr;
@@ -50,7 +50,7 @@ Note::~Note()
 
 Note *Note::findById(const QString &id)
 {
-    return registry().value(id, nullptr);
+    return noteRegistry().value(id, nullptr);
 }
 
 Notes *Note::notes() const
@@ -62,7 +62,7 @@ QString Note::id() const
 {
     if (m_id.isEmpty()) {
         m_id = QUuid::createUuid().toString(QUuid::WithBraces);
-        registry().insert(m_id, const_cast<Note *>(this));
+        noteRegistry().insert(m_id, const_cast<Note *>(this));
     }
     return m_id;
 }
@@ -72,7 +72,7 @@ void Note::setId(const QString &value)
     if (value == m_id || !m_id.isEmpty())
         return;
     m_id = value;
-    registry().insert(m_id, this);
+    noteRegistry().insert(m_id, this);
     emit idChanged();
 }
 

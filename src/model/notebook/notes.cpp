@@ -17,7 +17,7 @@
 
 namespace {
 
-QHash<QString, Notes *> &registry()
+QHash<QString, Notes *> &notesRegistry()
 {
     static QHash<QString, Notes *> lists;
     return lists;
@@ -70,16 +70,16 @@ Notes::Notes(QObject *parent)
 Notes::~Notes()
 {
     if (!m_id.isEmpty()) {
-        auto it = registry().find(m_id);
-        if (it != registry().end() && it.value() == this)
-            registry().erase(it);
+        auto it = notesRegistry().find(m_id);
+        if (it != notesRegistry().end() && it.value() == this)
+            notesRegistry().erase(it);
     }
     emit aboutToDelete(this);
 }
 
 Notes *Notes::findById(const QString &id)
 {
-    return registry().value(id, nullptr);
+    return notesRegistry().value(id, nullptr);
 }
 
 Structure *Notes::structure() const
@@ -111,7 +111,7 @@ QString Notes::id() const
 {
     if (m_id.isEmpty()) {
         m_id = QUuid::createUuid().toString(QUuid::WithBraces);
-        registry().insert(m_id, const_cast<Notes *>(this));
+        notesRegistry().insert(m_id, const_cast<Notes *>(this));
     }
     return m_id;
 }
@@ -121,7 +121,7 @@ void Notes::setId(const QString &value)
     if (value == m_id || !m_id.isEmpty())
         return;
     m_id = value;
-    registry().insert(m_id, this);
+    notesRegistry().insert(m_id, this);
     emit idChanged();
 }
 

@@ -1,5 +1,6 @@
 #include "model/screenplay/screenplayelement.h"
 
+#include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
@@ -32,11 +33,6 @@ std::unique_ptr<ObjectPropertyUndoGuard> recordChange(QObject *object, const cha
     if (info == nullptr || info->isLocked)
         return nullptr;
     return std::make_unique<ObjectPropertyUndoGuard>(object, info->property);
-}
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return std::abs(a - b) * 1e12 <= std::min(std::abs(a), std::abs(b));
 }
 
 } // namespace
@@ -360,7 +356,7 @@ void ScreenplayElement::setUserData(const QJsonValue &value)
 
 void ScreenplayElement::setHeightHint(qreal value)
 {
-    if (fuzzyEqual(m_heightHint, value))
+    if (Utils::fuzzyEqual(m_heightHint, value))
         return;
     m_heightHint = value;
     emit heightHintChanged();

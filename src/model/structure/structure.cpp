@@ -1,25 +1,20 @@
 #include "model/structure/structure.h"
 
+#include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay.h"
+#include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
+#include "model/structure/structureelementstacks.h"
 
 #include <QChildEvent>
 #include <QEvent>
 #include <QSet>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qFuzzyCompare(a, b);
-}
-
-} // namespace
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -27,6 +22,7 @@ Structure::Structure(QObject *parent)
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
     m_attachments = new Attachments(this);
+    m_elementStacks = new StructureElementStacks(this);
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::groupsModelChanged, this, &Structure::structureChanged);
@@ -48,7 +44,7 @@ Structure::~Structure()
 
 void Structure::setCanvasWidth(qreal value)
 {
-    if (fuzzyEqual(m_canvasWidth, value))
+    if (Utils::fuzzyEqual(m_canvasWidth, value))
         return;
     m_canvasWidth = value;
     emit canvasWidthChanged();
@@ -56,7 +52,7 @@ void Structure::setCanvasWidth(qreal value)
 
 void Structure::setCanvasHeight(qreal value)
 {
-    if (fuzzyEqual(m_canvasHeight, value))
+    if (Utils::fuzzyEqual(m_canvasHeight, value))
         return;
     m_canvasHeight = value;
     emit canvasHeightChanged();
@@ -64,7 +60,7 @@ void Structure::setCanvasHeight(qreal value)
 
 void Structure::setCanvasGridSize(qreal value)
 {
-    if (fuzzyEqual(m_canvasGridSize, value))
+    if (Utils::fuzzyEqual(m_canvasGridSize, value))
         return;
     m_canvasGridSize = value;
     emit canvasGridSizeChanged();
@@ -157,7 +153,7 @@ void Structure::setCurrentElementIndex(int value)
 
 void Structure::setZoomLevel(qreal value)
 {
-    if (fuzzyEqual(m_zoomLevel, value))
+    if (Utils::fuzzyEqual(m_zoomLevel, value))
         return;
     m_zoomLevel = value;
     emit zoomLevelChanged();
@@ -355,6 +351,51 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
     return nullptr;
 }
 
+void Structure::placeElement(StructureElement *element, Screenplay *screenplay)
+{
+    if (element == nullptr || indexOfElement(element) < 0)
+        return;
+
+    // Cards get their size from the item that shows them; until then a typical card's width.
+    constexpr qreal gap = 50.0;
+    constexpr qreal typicalCardWidth = 350.0;
+    const auto cardWidth = [](const StructureElement *card) {
+        return card->width() > 0 ? card->width() : typicalCardWidth;
+    };
+    const auto cardOf = [this, element](const ScreenplayElement *entry) -> StructureElement * {
+        Scene *scene = entry != nullptr ? entry->scene() : nullptr;
+        StructureElement *card = scene != nullptr ? scene->structureElement() : nullptr;
+        return card != element && indexOfElement(card) >= 0 ? card : nullptr;
+    };
+
+    const int row = screenplay != nullptr ? screenplay->firstIndexOfScene(element->scene()) : -1;
+    if (row >= 0) {
+        for (int i = row - 1; i >= 0; --i) {
+            if (const StructureElement *before = cardOf(screenplay->elementAt(i))) {
+                element->setPosition(
+                    QPointF(before->x() + cardWidth(before) + gap, before->y()));
+                return;
+            }
+        }
+        for (int i = row + 1; i < screenplay->elementCount(); ++i) {
+            if (const StructureElement *after = cardOf(screenplay->elementAt(i))) {
+                const qreal x = after->x() - cardWidth(element) - gap;
+                element->setPosition(QPointF(qMax(x, 0.0), after->y()));
+                return;
+            }
+        }
+    }
+
+    for (int i = elementCount() - 1; i >= 0; --i) {
+        const StructureElement *last = elementAt(i);
+        if (last != element) {
+            element->setPosition(QPointF(last->x() + cardWidth(last) + gap, last->y()));
+            return;
+        }
+    }
+    element->setPosition(QPointF(gap, gap));
+}
+
 bool Structure::hasStackedElements() const
 {
     const QList<StructureElement *> &list = m_elements->list();
@@ -410,6 +451,18 @@ bool Structure::event(QEvent *event)
         }
     }
     return QObject::event(event);
+}
+
+Character *Structure::findCharacter(const QString &name) const
+{
+    // Character sheets are children of their structure.
+    const QString wanted = name.trimmed().toUpper();
+    const QList<Character *> characters = findChildren<Character *>(Qt::FindDirectChildrenOnly);
+    for (Character *character : characters) {
+        if (character->name() == wanted)
+            return character;
+    }
+    return nullptr;
 }
 
 #include "moc_structure.cpp"

@@ -1,5 +1,6 @@
 #include "model/structure/structureelement.h"
 
+#include "core/fuzzycompare.h"
 #include "core/execlatertimer.h"
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
@@ -15,15 +16,6 @@
 #include <QQuickItem>
 
 #include <memory>
-
-namespace {
-
-bool fuzzyEqual(qreal a, qreal b)
-{
-    return qAbs(a - b) * 1e12 <= qMin(qAbs(a), qAbs(b));
-}
-
-} // namespace
 
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
@@ -62,7 +54,7 @@ Structure *StructureElement::structure() const
 
 void StructureElement::setX(qreal value)
 {
-    if (fuzzyEqual(m_x, value))
+    if (Utils::fuzzyEqual(m_x, value))
         return;
     recordPlacement();
 
@@ -78,7 +70,7 @@ void StructureElement::setX(qreal value)
 
 void StructureElement::setY(qreal value)
 {
-    if (fuzzyEqual(m_y, value))
+    if (Utils::fuzzyEqual(m_y, value))
         return;
     recordPlacement();
 
@@ -101,7 +93,7 @@ void StructureElement::recordPlacement()
 
 void StructureElement::setWidth(qreal value)
 {
-    if (fuzzyEqual(m_width, value))
+    if (Utils::fuzzyEqual(m_width, value))
         return;
     m_width = value;
     emit widthChanged();
@@ -109,7 +101,7 @@ void StructureElement::setWidth(qreal value)
 
 void StructureElement::setHeight(qreal value)
 {
-    if (fuzzyEqual(m_height, value))
+    if (Utils::fuzzyEqual(m_height, value))
         return;
     m_height = value;
     emit heightChanged();
@@ -225,7 +217,7 @@ qreal StructureElement::yf() const
 
 void StructureElement::setPosition(const QPointF &value)
 {
-    if (fuzzyEqual(m_x, value.x()) && fuzzyEqual(m_y, value.y()))
+    if (Utils::fuzzyEqual(m_x, value.x()) && Utils::fuzzyEqual(m_y, value.y()))
         return;
     setX(value.x());
     setY(value.y());
