@@ -147,6 +147,7 @@ QueldaDocument::QueldaDocument(QObject *parent)
         followFileName);
     connect(m_fileModificationTracker, &FileModificationTracker::fileModified, this,
         &QueldaDocument::onFileModified);
+    initializeExtras();
 }
 
 QueldaDocument::~QueldaDocument()
@@ -225,6 +226,8 @@ void QueldaDocument::reset()
 
     m_collaborators.clear();
     emit collaboratorsChanged();
+
+    clearLookupDictionaries();
 
     if (m_formatting) {
         m_formatting->resetToUserDefaults();

@@ -9,4 +9,8 @@ list(APPEND QUELDA_SOURCES
     document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
+    document/valueindexlookup.h document/valueindexlookup.cpp
+    document/queldadocumentbackups.h document/queldadocumentbackups.cpp
+    document/queldadocumentcollaborators.h document/queldadocumentcollaborators.cpp
+    document/queldadocumentextras.cpp
 )
