@@ -203,8 +203,8 @@ QueldaDocumentBackups::Listing QueldaDocumentBackups::listFolder(const QString &
     }
     // Newest first by the time the copy was taken, which a later touch of the file does not
     // change; copies made within the same instant go by the seconds in their names.
-    std::stable_sort(listing.files.begin(), listing.files.end(),
-        [](const BackupFile &a, const BackupFile &b) {
+    std::stable_sort(
+        listing.files.begin(), listing.files.end(), [](const BackupFile &a, const BackupFile &b) {
             if (a.timestamp != b.timestamp)
                 return a.timestamp > b.timestamp;
             return bracketedSeconds(a.info.fileName()) > bracketedSeconds(b.info.fileName());

@@ -45,8 +45,8 @@ public:
     void addUser(const QString &email, const QString &firstName, const QString &lastName)
     {
         m_users.insert(email,
-            QJsonObject { { "email", email }, { "firstName", firstName },
-                { "lastName", lastName } });
+            QJsonObject {
+                { "email", email }, { "firstName", firstName }, { "lastName", lastName } });
     }
 
     bool failing = false;

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr QFileDevice::Permissions ownerBits =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions ownerBits
+    = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -170,9 +170,8 @@ void tst_QueldaDocumentBackups::backupTimestamp_data()
         << QDateTime() << "Film [1600000000].quelda" << modified << Q_INT64_C(1600000000000);
     QTest::newRow("seconds beyond 32 bits")
         << QDateTime() << "Film [5000000000].quelda" << modified << Q_INT64_C(5000000000000);
-    QTest::newRow("last brackets count")
-        << QDateTime() << "Film [draft] [1600000000].quelda" << modified
-        << Q_INT64_C(1600000000000);
+    QTest::newRow("last brackets count") << QDateTime() << "Film [draft] [1600000000].quelda"
+                                         << modified << Q_INT64_C(1600000000000);
     QTest::newRow("no birth time, no seconds: modification time")
         << QDateTime() << "Film [draft].quelda" << modified << Q_INT64_C(1700000999000);
 }
@@ -198,10 +197,10 @@ void tst_QueldaDocumentBackups::takeBackupRotates_data()
                                  << "1700000200 1700000300 1700000360";
     QTest::newRow("save within a minute replaces the newest")
         << "1700000100 1700000200 1700000300" << 3 << t3 + 59 << "1700000200 1700000359";
-    QTest::newRow("no count limit") << "1700000100 1700000200 1700000300" << 0 << t3 + 10
-                                    << "1700000100 1700000200 1700000310";
-    QTest::newRow("one copy only") << "1700000100 1700000200 1700000300" << 1 << t3 + 600
-                                   << "1700000900";
+    QTest::newRow("no count limit")
+        << "1700000100 1700000200 1700000300" << 0 << t3 + 10 << "1700000100 1700000200 1700000310";
+    QTest::newRow("one copy only")
+        << "1700000100 1700000200 1700000300" << 1 << t3 + 600 << "1700000900";
     QTest::newRow("numeric, not name order")
         << "999999999 1700000000" << 2 << Q_INT64_C(1700000100) << "1700000000 1700000100";
     QTest::newRow("first backup") << "" << 20 << Q_INT64_C(1700000000) << "1700000000";
@@ -218,8 +217,8 @@ void tst_QueldaDocumentBackups::takeBackupRotates()
     makeBackups(secondsList(existing));
 
     bool listWasEmpty = false;
-    const QString copy =
-        QueldaDocumentBackups::takeBackup(documentPath(), maxBackupCount, now, &listWasEmpty);
+    const QString copy
+        = QueldaDocumentBackups::takeBackup(documentPath(), maxBackupCount, now, &listWasEmpty);
     QCOMPARE(copy, QueldaDocumentBackups::backupFilePath(documentPath(), now));
     QCOMPARE(listWasEmpty, existing.isEmpty());
     QCOMPARE(backupStamps(), secondsList(remaining));
@@ -250,8 +249,8 @@ void tst_QueldaDocumentBackups::takeBackupLeavesOtherFilesAlone()
 void tst_QueldaDocumentBackups::takeBackupOfAMissingFile()
 {
     bool listWasEmpty = false;
-    QVERIFY(QueldaDocumentBackups::takeBackup(documentPath(), 5, 1700000000, &listWasEmpty)
-                .isEmpty());
+    QVERIFY(
+        QueldaDocumentBackups::takeBackup(documentPath(), 5, 1700000000, &listWasEmpty).isEmpty());
     QVERIFY(!QFileInfo::exists(QueldaDocumentBackups::backupsFolderFor(documentPath())));
 }
 
@@ -327,8 +326,8 @@ void tst_QueldaDocumentBackups::modelLoadsEachSummaryOnce()
     good.data(QueldaDocumentBackups::MetaDataRole);
     junk.data(QueldaDocumentBackups::MetaDataRole);
     junk.data(QueldaDocumentBackups::MetaDataRole);
-    QCOMPARE(model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(),
-        2);
+    QCOMPARE(
+        model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(), 2);
 
     QTRY_COMPARE(changedSpy.count(), 2);
     const QJsonObject summary = good.data(QueldaDocumentBackups::MetaDataRole).toJsonObject();
@@ -343,8 +342,8 @@ void tst_QueldaDocumentBackups::modelLoadsEachSummaryOnce()
     // Loaded rows are not loaded again.
     QTest::qWait(50);
     QCOMPARE(changedSpy.count(), 2);
-    QCOMPARE(model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(),
-        2);
+    QCOMPARE(
+        model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(), 2);
 }
 
 void tst_QueldaDocumentBackups::modelFollowsTheDocument()

@@ -149,9 +149,8 @@ void tst_QueldaDocumentCollaborators::primaryIsNeverListedTwice_data()
         << QStringList { bob, QStringLiteral("alice@example.com") } << QStringList { alice, bob };
     QTest::newRow("primary in capitals")
         << QStringList { QStringLiteral(" ALICE@EXAMPLE.COM "), bob } << QStringList { alice, bob };
-    QTest::newRow("duplicates and blanks")
-        << QStringList { bob, QString(), QStringLiteral("  "), QStringLiteral("Bob@example.com") }
-        << QStringList { alice, bob };
+    QTest::newRow("duplicates and blanks") << QStringList { bob, QString(), QStringLiteral("  "),
+        QStringLiteral("Bob@example.com") } << QStringList { alice, bob };
 }
 
 void tst_QueldaDocumentCollaborators::primaryIsNeverListedTwice()
@@ -311,8 +310,8 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
     QTRY_COMPARE(model.failedChecks(), 1);
     QCOMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorEmailRole),
         (QStringList { bob, carol, dave }));
-    QCOMPARE(model.index(2, 0).data(QueldaDocumentCollaborators::CollaboratorRole).toString(),
-        dave);
+    QCOMPARE(
+        model.index(2, 0).data(QueldaDocumentCollaborators::CollaboratorRole).toString(), dave);
     QVERIFY(!model.index(3, 0).data(QueldaDocumentCollaborators::CollaboratorRole).isValid());
     QVERIFY(!model.index(0, 0).data(Qt::UserRole + 3).isValid());
 }
@@ -330,8 +329,8 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
     m_user->setEmail(alice);
     document()->setCollaborators({ bob, carol });
     QTRY_COMPARE(service.requests.size(), 1);
-    QCOMPARE(service.requests.at(0).body,
-        (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
+    QCOMPARE(
+        service.requests.at(0).body, (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
 
     // Two more requests while the call runs make one later call, not two.
     document()->addCollaborator(dave);
@@ -341,8 +340,8 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
 
     service.release();
     QTRY_COMPARE(service.requests.size(), 2);
-    QCOMPARE(service.requests.at(1).body,
-        (QJsonObject { { "emails", QJsonArray { carol, dave } } }));
+    QCOMPARE(
+        service.requests.at(1).body, (QJsonObject { { "emails", QJsonArray { carol, dave } } }));
     QVERIFY(service.requests.at(1).at - service.requests.at(0).at >= 90);
     QTRY_COMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
         (QStringList { QStringLiteral("Bob"), QStringLiteral("Carol"), QString() }));

@@ -60,12 +60,18 @@ void tst_ValueIndexLookup::defaults_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<int>("expected");
 
-    QTest::newRow("lookup of an unknown key") << "lookup" << "X" << 7;
-    QTest::newRow("lookup of an empty key") << "lookup" << "" << 7;
-    QTest::newRow("remove of an unknown key") << "remove" << "X" << -1;
-    QTest::newRow("remove of an empty key") << "remove" << "" << 7;
-    QTest::newRow("insert of an empty key") << "insert" << "" << 7;
-    QTest::newRow("insert of a known key") << "insert" << "A" << 0;
+    QTest::newRow("lookup of an unknown key") << "lookup"
+                                              << "X" << 7;
+    QTest::newRow("lookup of an empty key") << "lookup"
+                                            << "" << 7;
+    QTest::newRow("remove of an unknown key") << "remove"
+                                              << "X" << -1;
+    QTest::newRow("remove of an empty key") << "remove"
+                                            << "" << 7;
+    QTest::newRow("insert of an empty key") << "insert"
+                                            << "" << 7;
+    QTest::newRow("insert of a known key") << "insert"
+                                           << "A" << 0;
 }
 
 void tst_ValueIndexLookup::defaults()
@@ -206,8 +212,10 @@ void tst_ValueIndexLookup::documentWritesOnlyDictionariesWithKeys()
     document()->writeValueIndexLookups(header);
     const QJsonArray stored = header.value(QStringLiteral("#valueIndexLookups")).toArray();
     QCOMPARE(stored.size(), 2);
-    QCOMPARE(stored.at(0).toObject().value(QStringLiteral("#name")).toString(), QStringLiteral("b"));
-    QCOMPARE(stored.at(1).toObject().value(QStringLiteral("#name")).toString(), QStringLiteral("a"));
+    QCOMPARE(
+        stored.at(0).toObject().value(QStringLiteral("#name")).toString(), QStringLiteral("b"));
+    QCOMPARE(
+        stored.at(1).toObject().value(QStringLiteral("#name")).toString(), QStringLiteral("a"));
 }
 
 void tst_ValueIndexLookup::documentReadsAppendsDictionaries()
