@@ -1,4 +1,7 @@
 # Native sources of src/app, relative to src/.
 list(APPEND QUELDA_SOURCES
     app/application.h app/application.cpp
+    app/currentuser.h app/currentuser.cpp
+    app/restapicall.h app/restapicall.cpp
+    app/usercheckrestapicall.h app/usercheckrestapicall.cpp
 )

@@ -145,6 +145,7 @@ QueldaDocument::QueldaDocument(QObject *parent)
         followFileName);
     connect(m_fileModificationTracker, &FileModificationTracker::fileModified, this,
         &QueldaDocument::onFileModified);
+    initializeExtras();
 }
 
 QueldaDocument::~QueldaDocument()
@@ -223,6 +224,8 @@ void QueldaDocument::reset()
 
     m_collaborators.clear();
     emit collaboratorsChanged();
+
+    clearLookupDictionaries();
 
     if (m_formatting) {
         m_formatting->resetToUserDefaults();

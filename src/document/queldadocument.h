@@ -4,11 +4,13 @@
 #include "core/qobjectproperty.h"
 #include "core/qobjectserializer.h"
 #include "document/documentfilesystem.h"
+#include "document/queldadocumentbackups.h"
 #include "document/structureelementconnectors.h"
 
 #include <QColor>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -18,6 +20,8 @@
 class AbstractExporter;
 class AbstractImporter;
 class AbstractReportGenerator;
+class CurrentUser;
+class ValueIndexLookup;
 class ErrorReport;
 class FileLocker;
 class FileModificationTracker;
@@ -89,8 +93,9 @@ public:
     Q_PROPERTY(QString sessionId READ sessionId NOTIFY sessionIdChanged)
     QString sessionId() const { return m_sessionId; }
 
-    // E-mail addresses; the first is the primary collaborator.
-    Q_PROPERTY(QStringList collaborators READ collaborators NOTIFY collaboratorsChanged)
+    // E-mail addresses; the first is the primary collaborator. Saved under its own key.
+    Q_PROPERTY(QStringList collaborators READ collaborators WRITE setCollaborators NOTIFY
+            collaboratorsChanged STORED false)
     QStringList collaborators() const { return m_collaborators; }
 
     // Seconds between auto-saves, kept within 30 .. 3600.
@@ -200,6 +205,56 @@ public:
     FileModificationTracker *fileModificationTracker() const { return m_fileModificationTracker; }
     ErrorReport *errorReport() const { return m_errorReport; }
     ProgressReport *progressReport() const { return m_progressReport; }
+
+    // Collaborators, value-index lookups and backups (queldadocumentextras.cpp).
+    // Only the primary collaborator (or anyone, for an empty list) changes the list, and only
+    // while a current user is known; whoever sets a non-empty list becomes its first entry.
+    Q_INVOKABLE void setCollaborators(const QStringList &list);
+    Q_PROPERTY(bool hasCollaborators READ hasCollaborators NOTIFY collaboratorsChanged)
+    bool hasCollaborators() const { return !m_collaborators.isEmpty(); }
+    Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
+    QString primaryCollaborator() const;
+    Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
+    QStringList otherCollaborators() const;
+    Q_PROPERTY(bool canModifyCollaborators READ canModifyCollaborators NOTIFY
+            canModifyCollaboratorsChanged)
+    Q_INVOKABLE bool canModifyCollaborators() const;
+    Q_INVOKABLE void addCollaborator(const QString &email);
+    Q_INVOKABLE void removeCollaborator(const QString &email);
+    Q_INVOKABLE void enableCollaboration();
+    Q_INVOKABLE void disableCollaboration();
+    // Who uses the program; CurrentUser::instance() unless another was set (null restores it).
+    void setCurrentUser(CurrentUser *user);
+    CurrentUser *currentUser() const;
+    // For loading: takes the file's "collaborators" array (non-empty strings appended) and
+    // checks that the current user is among them (no signal: loading emits
+    // collaboratorsChanged() at its end). On refusal the list is emptied, collaboratorsChanged()
+    // emitted and errorMessage says why.
+    bool restoreCollaborators(const QJsonArray &collaborators, QString *errorMessage);
+
+    // Value-index dictionaries, one per kind; null and no dictionary for an empty kind.
+    Q_INVOKABLE QObject *fetchLookupDictionary(const QString &kind);
+    Q_INVOKABLE int insertLookupValue(
+        const QString &kind, const QString &key, int defaultValue = -1);
+    Q_INVOKABLE int removeLookupValue(
+        const QString &kind, const QString &key, int defaultValue = -1);
+    // Makes no dictionary; defaultValue when there is none or it lacks the key.
+    Q_INVOKABLE int lookupValue(
+        const QString &kind, const QString &key, int defaultValue = -1) const;
+    Q_INVOKABLE void pruneLookupValues(const QString &kind, const QStringList &keys);
+    // For saving and loading the header: writes "#valueIndexLookups" (left out when no
+    // dictionary has keys); appends the dictionaries stored there.
+    void writeValueIndexLookups(QJsonObject &json) const;
+    void readValueIndexLookups(const QJsonObject &json);
+    QList<ValueIndexLookup *> lookupDictionaries() const { return m_lookupDictionaries; }
+
+    Q_PROPERTY(QAbstractListModel *backupFilesModel READ backupFilesModel CONSTANT STORED false)
+    QAbstractListModel *backupFilesModel() { return &m_backups; }
+    QueldaDocumentBackups *backups() { return &m_backups; }
+    Q_INVOKABLE static bool canBeBackupFileName(const QString &fileName);
+    // For saving: copies the existing file fileName into its backups folder, rotating old
+    // copies by maxBackupCount, and has the backups model follow. False when no copy was made.
+    bool takeBackupCopy(const QString &fileName);
 
     // Discards the current project and builds a new, empty one.
     Q_INVOKABLE void reset();
@@ -412,4 +467,11 @@ private:
     QPointer<QObject> m_backgroundSaveContext;
     ErrorReport *m_errorReport = nullptr;
     ProgressReport *m_progressReport = nullptr;
+
+    // Collaborators, value-index lookups and backups (queldadocumentextras.cpp).
+    void initializeExtras();
+    void clearLookupDictionaries();
+    QueldaDocumentBackups m_backups;
+    QList<ValueIndexLookup *> m_lookupDictionaries;
+    QPointer<CurrentUser> m_currentUser;
 };

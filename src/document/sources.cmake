@@ -10,4 +10,8 @@ list(APPEND QUELDA_SOURCES
     document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
     document/queldadocumentdispatch.cpp
+    document/valueindexlookup.h document/valueindexlookup.cpp
+    document/queldadocumentbackups.h document/queldadocumentbackups.cpp
+    document/queldadocumentcollaborators.h document/queldadocumentcollaborators.cpp
+    document/queldadocumentextras.cpp
 )

@@ -1,0 +1,164 @@
+#include "app/restapicall.h"
+
+#include "app/application.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSettings>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int restApiCallTransferTimeout = 30000;
+
+QNetworkAccessManager *restApiCallNetwork()
+{
+    static QPointer<QNetworkAccessManager> network;
+    if (network.isNull())
+        network = new QNetworkAccessManager(QCoreApplication::instance());
+    return network;
+}
+
+QJsonObject restApiCallError(const QString &code, const QString &message)
+{
+    return QJsonObject { { QStringLiteral("code"), code }, { QStringLiteral("message"), message } };
+}
+
+} // namespace
+
+RestApiCall::RestApiCall(QObject *parent)
+    : QObject(parent)
+{
+}
+
+RestApiCall::~RestApiCall()
+{
+    if (m_reply) {
+        m_reply->disconnect(this);
+        m_reply->abort();
+        m_reply->deleteLater();
+    }
+}
+
+QString RestApiCall::baseUrlSettingKey()
+{
+    return QStringLiteral("RestApi/baseUrl");
+}
+
+QUrl RestApiCall::baseUrl(const QSettings *settings)
+{
+    std::unique_ptr<QSettings> ownSettings;
+    if (settings == nullptr) {
+        if (const Application *app = Application::instance())
+            settings = app->settings();
+    }
+    if (settings == nullptr) {
+        ownSettings
+            = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
+        settings = ownSettings.get();
+    }
+
+    QString text = settings->value(baseUrlSettingKey()).toString().trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    if (!text.endsWith(QLatin1Char('/')))
+        text += QLatin1Char('/');
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return QUrl();
+    return url;
+}
+
+void RestApiCall::setAutoDelete(bool value)
+{
+    if (m_autoDelete == value)
+        return;
+    m_autoDelete = value;
+    emit autoDeleteChanged();
+}
+
+QJsonObject RestApiCall::responseData() const
+{
+    return m_response.value(QStringLiteral("data")).toObject();
+}
+
+bool RestApiCall::call()
+{
+    if (isBusy())
+        return false;
+
+    m_error = QJsonObject();
+    m_response = QJsonObject();
+
+    const QUrl base = baseUrl();
+    if (!base.isValid()) {
+        // No service: the call still ends through the event loop, like any other.
+        m_starting = true;
+        emit busyChanged();
+        QTimer::singleShot(0, this, [this] {
+            m_starting = false;
+            finish(restApiCallError(
+                       QStringLiteral("E_NO_SERVICE"), tr("No web service is configured.")),
+                QJsonObject());
+        });
+        return true;
+    }
+
+    // The path is the call's own constant, never outside input.
+    QNetworkRequest request(base.resolved(QUrl(api())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(restApiCallTransferTimeout);
+    const QByteArray body = QJsonDocument(data()).toJson(QJsonDocument::Compact);
+
+    m_reply = restApiCallNetwork()->post(request, body);
+    connect(m_reply, &QNetworkReply::finished, this, &RestApiCall::onReplyFinished);
+    emit busyChanged();
+    return true;
+}
+
+void RestApiCall::onReplyFinished()
+{
+    QNetworkReply *reply = m_reply;
+    if (reply == nullptr)
+        return;
+    m_reply = nullptr;
+    reply->deleteLater();
+
+    const QByteArray bytes = reply->readAll();
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    const QJsonObject body = document.object();
+    const QJsonObject replyError = body.value(QStringLiteral("error")).toObject();
+
+    if (!replyError.isEmpty()) {
+        finish(replyError, QJsonObject());
+    } else if (reply->error() != QNetworkReply::NoError) {
+        finish(restApiCallError(QStringLiteral("E_NETWORK"), reply->errorString()), QJsonObject());
+    } else if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        finish(restApiCallError(
+                   QStringLiteral("E_REPLY"), tr("The web service sent a reply that is not JSON.")),
+            QJsonObject());
+    } else {
+        finish(QJsonObject(), body);
+    }
+}
+
+void RestApiCall::finish(const QJsonObject &error, const QJsonObject &response)
+{
+    m_error = error;
+    m_response = response;
+    emit busyChanged();
+    emit finished();
+    if (m_autoDelete)
+        deleteLater();
+}
+
+#include "moc_restapicall.cpp"

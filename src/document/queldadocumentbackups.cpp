@@ -1,0 +1,460 @@
+#include "document/queldadocumentbackups.h"
+
+#include "core/utilstmath.h"
+#include "document/documentfilesystem.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileSystemWatcher>
+#include <QFutureWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+
+namespace {
+
+const QString backupsDocumentSuffix = QStringLiteral("quelda");
+const QString backupsReloadWatcherName = QStringLiteral("ReloadFutureWatcher");
+const QString backupsMetaDataWatcherName = QStringLiteral("loadMetaDataFuture");
+constexpr int backupsReloadDelay = 50;
+constexpr qint64 backupsReplaceWithin = 60;
+constexpr QFileDevice::Permissions backupsReadOnly = QFileDevice::ReadOwner | QFileDevice::ReadUser;
+constexpr QFileDevice::Permissions backupsModeBits = QFileDevice::ReadOwner
+    | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+    | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+    | QFileDevice::WriteOther | QFileDevice::ExeOther;
+
+// Seconds since the epoch of the first day a backup can have been taken: 2020-03-20 00:00
+// local time. Older numbers in a name are not save times.
+qint64 backupsEarliestSeconds()
+{
+    return QDateTime(QDate(2020, 3, 20), QTime(0, 0)).toSecsSinceEpoch();
+}
+
+// Deletes a backup; the copies are read-only, which some systems honour for deletion too.
+bool backupsRemoveFile(const QString &path)
+{
+    QFile file(path);
+    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return file.remove();
+}
+
+} // namespace
+
+QJsonObject QueldaDocumentBackups::MetaData::toJson() const
+{
+    return QJsonObject { { QStringLiteral("loaded"), loaded },
+        { QStringLiteral("structureElementCount"), structureElementCount },
+        { QStringLiteral("screenplayElementCount"), screenplayElementCount },
+        { QStringLiteral("sceneCount"), std::max(structureElementCount, screenplayElementCount) } };
+}
+
+QueldaDocumentBackups::QueldaDocumentBackups(QObject *parent)
+    : QAbstractListModel(parent)
+{
+    m_reloadTimer.setSingleShot(true);
+    m_reloadTimer.setInterval(backupsReloadDelay);
+    connect(&m_reloadTimer, &QTimer::timeout, this,
+        &QueldaDocumentBackups::reloadBackupFileInformation);
+}
+
+QueldaDocumentBackups::~QueldaDocumentBackups()
+{
+    // Pending tasks only read files and hand their results to watchers that go with us.
+    const auto watchers = findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QFutureWatcherBase *watcher : watchers)
+        watcher->disconnect(this);
+}
+
+void QueldaDocumentBackups::setDocumentFilePath(const QString &value)
+{
+    if (m_documentFilePath == value)
+        return;
+    m_documentFilePath = value;
+    emit documentFilePathChanged();
+    loadBackups();
+}
+
+QString QueldaDocumentBackups::backupsFolder() const
+{
+    if (m_documentFilePath.isEmpty())
+        return QString();
+    const QFileInfo fi(m_documentFilePath);
+    if (!fi.exists() || fi.suffix() != backupsDocumentSuffix)
+        return QString();
+    return backupsFolderFor(m_documentFilePath);
+}
+
+QJsonObject QueldaDocumentBackups::at(int index) const
+{
+    QJsonObject result;
+    if (index < 0 || index >= count())
+        return result;
+    const QModelIndex modelIndex = this->index(index, 0);
+    const QHash<int, QByteArray> roles = roleNames();
+    for (auto it = roles.constBegin(); it != roles.constEnd(); ++it)
+        result.insert(
+            QString::fromLatin1(it.value()), QJsonValue::fromVariant(data(modelIndex, it.key())));
+    return result;
+}
+
+void QueldaDocumentBackups::loadBackups()
+{
+    if (m_documentFilePath.isEmpty()) {
+        clear();
+        return;
+    }
+    const QFileInfo fi(m_documentFilePath);
+    if (!fi.exists() || fi.suffix() != backupsDocumentSuffix) {
+        clear();
+        return;
+    }
+    const QString path = backupsFolder();
+    if (!QDir(path).exists()) {
+        clear();
+        return;
+    }
+
+    watchFolder(path);
+    m_folderPath = path;
+    reloadBackupFileInformation();
+}
+
+void QueldaDocumentBackups::watchFolder(const QString &path)
+{
+    // The watch follows the folder shown, also after a save under another name.
+    if (m_folderWatcher == nullptr) {
+        m_folderWatcher = new QFileSystemWatcher(this);
+        connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, &m_reloadTimer,
+            qOverload<>(&QTimer::start));
+    }
+    const QStringList watched = m_folderWatcher->directories();
+    if (watched == QStringList { path })
+        return;
+    if (!watched.isEmpty())
+        m_folderWatcher->removePaths(watched);
+    m_folderWatcher->addPath(path);
+}
+
+void QueldaDocumentBackups::clear()
+{
+    delete m_folderWatcher;
+    m_folderWatcher = nullptr;
+    m_folderPath.clear();
+    m_reloadTimer.stop();
+    if (m_backupFiles.isEmpty())
+        return;
+    replaceRows({}, {});
+}
+
+void QueldaDocumentBackups::replaceRows(
+    const QList<BackupFile> &files, const QList<MetaData> &metaData)
+{
+    const int oldCount = count();
+    beginResetModel();
+    ++m_generation;
+    m_metaDataRequests.clear();
+    m_backupFiles = files;
+    m_metaData = metaData;
+    endResetModel();
+    if (oldCount != count())
+        emit countChanged();
+}
+
+void QueldaDocumentBackups::reloadBackupFileInformation()
+{
+    if (findChild<QObject *>(backupsReloadWatcherName, Qt::FindDirectChildrenOnly) != nullptr) {
+        m_reloadTimer.start();
+        return;
+    }
+    if (m_folderPath.isEmpty())
+        return;
+
+    auto *watcher = new QFutureWatcher<Listing>(this);
+    watcher->setObjectName(backupsReloadWatcherName);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        // Deleted now rather than later, so that a listing asked for meanwhile can start.
+        watcher->setObjectName(QString());
+        watcher->deleteLater();
+        onListingFinished(watcher->result());
+    });
+    const QString folderPath = m_folderPath;
+    watcher->setFuture(QtConcurrent::run(
+        QThreadPool::globalInstance(), [folderPath] { return listFolder(folderPath); }));
+}
+
+QueldaDocumentBackups::Listing QueldaDocumentBackups::listFolder(const QString &folderPath)
+{
+    Listing listing;
+    listing.folderPath = folderPath;
+    const QFileInfoList entries
+        = QDir(folderPath).entryInfoList({ QStringLiteral("*.quelda") }, QDir::Files, QDir::Time);
+    for (const QFileInfo &entry : entries) {
+        // The mode bits only: the "user" bits say what this process may do, which for an
+        // administrator is everything. Setting them needlessly would also tell the folder
+        // watch about a change and so list the folder again and again.
+        if ((entry.permissions() & backupsModeBits) != QFileDevice::ReadOwner)
+            QFile::setPermissions(entry.absoluteFilePath(), backupsReadOnly);
+        listing.files.append({ entry, backupTimestamp(entry) });
+    }
+    // Newest first by the time the copy was taken, which a later touch of the file does not
+    // change; copies made within the same instant go by the seconds in their names.
+    std::stable_sort(
+        listing.files.begin(), listing.files.end(), [](const BackupFile &a, const BackupFile &b) {
+            if (a.timestamp != b.timestamp)
+                return a.timestamp > b.timestamp;
+            return bracketedSeconds(a.info.fileName()) > bracketedSeconds(b.info.fileName());
+        });
+    return listing;
+}
+
+void QueldaDocumentBackups::onListingFinished(const Listing &listing)
+{
+    // A listing of a folder the model no longer shows is of no use.
+    if (listing.folderPath != m_folderPath)
+        return;
+
+    // Listing the folder changes it (permissions), which asks for another listing: an
+    // unchanged list keeps the rows and their summaries as they are.
+    const auto sameFile = [](const BackupFile &a, const BackupFile &b) {
+        return a.timestamp == b.timestamp && a.info.size() == b.info.size()
+            && a.info.absoluteFilePath() == b.info.absoluteFilePath()
+            && a.info.lastModified() == b.info.lastModified();
+    };
+    if (std::equal(listing.files.begin(), listing.files.end(), m_backupFiles.begin(),
+            m_backupFiles.end(), sameFile))
+        return;
+
+    // Summaries of files that did not change are not computed again.
+    QList<MetaData> metaData(listing.files.size());
+    for (qsizetype i = 0; i < listing.files.size(); ++i) {
+        const BackupFile &file = listing.files.at(i);
+        for (qsizetype j = 0; j < m_backupFiles.size(); ++j) {
+            if (m_metaData.at(j).loaded && sameFile(file, m_backupFiles.at(j))) {
+                metaData[i] = m_metaData.at(j);
+                break;
+            }
+        }
+    }
+    replaceRows(listing.files, metaData);
+}
+
+void QueldaDocumentBackups::loadMetaData(int row)
+{
+    if (row < 0 || row >= count() || m_metaData.at(row).loaded || m_metaDataRequests.contains(row))
+        return;
+    m_metaDataRequests.insert(row);
+
+    auto *watcher = new QFutureWatcher<MetaData>(this);
+    watcher->setObjectName(backupsMetaDataWatcherName);
+    connect(this, &QAbstractItemModel::modelAboutToBeReset, watcher, &QObject::deleteLater);
+    const int generation = m_generation;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, row, generation] {
+        if (generation != m_generation || row >= m_metaData.size())
+            return;
+        m_metaData[row] = watcher->result();
+        m_metaDataRequests.remove(row);
+        const QModelIndex changed = index(row, 0);
+        emit dataChanged(changed, changed);
+    });
+    const QString filePath = m_backupFiles.at(row).info.absoluteFilePath();
+    watcher->setFuture(QtConcurrent::run(
+        QThreadPool::globalInstance(), [filePath] { return readMetaData(filePath); }));
+}
+
+QueldaDocumentBackups::MetaData QueldaDocumentBackups::readMetaData(const QString &filePath)
+{
+    MetaData result;
+    result.loaded = true;
+    DocumentFileSystem container;
+    if (!container.load(filePath))
+        return result;
+    const QJsonObject header = QJsonDocument::fromJson(container.header()).object();
+    result.structureElementCount = int(header.value(QStringLiteral("structure"))
+                                           .toObject()
+                                           .value(QStringLiteral("elements"))
+                                           .toArray()
+                                           .size());
+    result.screenplayElementCount = int(header.value(QStringLiteral("screenplay"))
+                                            .toObject()
+                                            .value(QStringLiteral("elements"))
+                                            .toArray()
+                                            .size());
+    container.reset();
+    return result;
+}
+
+int QueldaDocumentBackups::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : count();
+}
+
+QVariant QueldaDocumentBackups::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= count())
+        return QVariant();
+
+    const BackupFile &file = m_backupFiles.at(index.row());
+    switch (role) {
+    case TimestampRole:
+        return file.timestamp;
+    case TimestampAsStringRole:
+        return QDateTime::fromMSecsSinceEpoch(file.timestamp).toString(Qt::TextDate);
+    case RelativeTimeRole:
+        return Utils::TMath::relativeTime(QDateTime::fromMSecsSinceEpoch(file.timestamp));
+    case Qt::DisplayRole:
+    case FileNameRole:
+        return file.info.completeBaseName();
+    case FilePathRole:
+        return file.info.absoluteFilePath();
+    case FileSizeRole:
+        return file.info.size();
+    case MetaDataRole: {
+        const MetaData &metaData = m_metaData.at(index.row());
+        if (!metaData.loaded)
+            const_cast<QueldaDocumentBackups *>(this)->loadMetaData(index.row());
+        return metaData.toJson();
+    }
+    default:
+        return QVariant();
+    }
+}
+
+QHash<int, QByteArray> QueldaDocumentBackups::roleNames() const
+{
+    return { { TimestampRole, QByteArrayLiteral("timestamp") },
+        { TimestampAsStringRole, QByteArrayLiteral("timestampAsString") },
+        { RelativeTimeRole, QByteArrayLiteral("relativeTime") },
+        { FileNameRole, QByteArrayLiteral("fileName") },
+        { FilePathRole, QByteArrayLiteral("filePath") },
+        { FileSizeRole, QByteArrayLiteral("fileSize") },
+        { MetaDataRole, QByteArrayLiteral("metaData") } };
+}
+
+QString QueldaDocumentBackups::backupsFolderFor(const QString &documentFilePath)
+{
+    const QFileInfo fi(documentFilePath);
+    return fi.absolutePath() + QLatin1Char('/') + fi.completeBaseName()
+        + QStringLiteral(" Backups");
+}
+
+QString QueldaDocumentBackups::backupFilePath(const QString &documentFilePath, qint64 seconds)
+{
+    return backupsFolderFor(documentFilePath) + QLatin1Char('/')
+        + QFileInfo(documentFilePath).completeBaseName() + QStringLiteral(" [")
+        + QString::number(seconds) + QStringLiteral("].quelda");
+}
+
+qint64 QueldaDocumentBackups::bracketedSeconds(const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral(" \\[([0-9]{1,18})\\]$"));
+    const QRegularExpressionMatch match = pattern.match(QFileInfo(fileName).completeBaseName());
+    if (!match.hasMatch())
+        return -1;
+    bool ok = false;
+    const qint64 seconds = match.captured(1).toLongLong(&ok);
+    return ok ? seconds : -1;
+}
+
+qint64 QueldaDocumentBackups::backupTimestamp(
+    const QDateTime &birthTime, const QString &fileName, const QDateTime &modificationTime)
+{
+    if (birthTime.isValid())
+        return birthTime.toMSecsSinceEpoch();
+    const qint64 seconds = bracketedSeconds(fileName);
+    if (seconds >= 0)
+        return seconds * 1000;
+    return modificationTime.isValid() ? modificationTime.toMSecsSinceEpoch() : 0;
+}
+
+qint64 QueldaDocumentBackups::backupTimestamp(const QFileInfo &info)
+{
+    return backupTimestamp(info.fileTime(QFileDevice::FileBirthTime), info.fileName(),
+        info.fileTime(QFileDevice::FileModificationTime));
+}
+
+bool QueldaDocumentBackups::canBeBackupFileName(const QString &fileName)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(".*[/\\\\](.+) Backups[/\\\\]\\1 \\[([0-9]+)\\]\\.([a-zA-Z0-9]+)$"));
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QRegularExpressionMatch match = pattern.match(path);
+    if (!match.hasMatch())
+        return false;
+    if (match.captured(3).toLower() != backupsDocumentSuffix)
+        return false;
+    bool ok = false;
+    const qint64 seconds = match.captured(2).toLongLong(&ok);
+    return ok && seconds >= backupsEarliestSeconds();
+}
+
+QFileInfoList QueldaDocumentBackups::listBackupsOf(const QString &documentFilePath)
+{
+    const QString baseName = QFileInfo(documentFilePath).completeBaseName();
+    const QFileInfoList entries = QDir(backupsFolderFor(documentFilePath))
+                                      .entryInfoList({ QStringLiteral("*.quelda") }, QDir::Files);
+    QList<QPair<qint64, QFileInfo>> backups;
+    for (const QFileInfo &entry : entries) {
+        const qint64 seconds = bracketedSeconds(entry.fileName());
+        // Anything else in the folder is not ours to rotate away.
+        if (seconds < 0
+            || entry.completeBaseName()
+                != baseName + QStringLiteral(" [") + QString::number(seconds) + QLatin1Char(']'))
+            continue;
+        backups.append({ seconds, entry });
+    }
+    std::stable_sort(backups.begin(), backups.end(),
+        [](const auto &a, const auto &b) { return a.first < b.first; });
+
+    QFileInfoList result;
+    result.reserve(backups.size());
+    for (const auto &backup : std::as_const(backups))
+        result.append(backup.second);
+    return result;
+}
+
+QString QueldaDocumentBackups::takeBackup(
+    const QString &documentFilePath, int maxBackupCount, qint64 nowSeconds, bool *listWasEmpty)
+{
+    if (listWasEmpty != nullptr)
+        *listWasEmpty = true;
+    const QFileInfo document(documentFilePath);
+    if (!document.isFile())
+        return QString();
+
+    const QString folder = backupsFolderFor(documentFilePath);
+    if (!QDir().mkpath(folder))
+        return QString();
+
+    QFileInfoList backups = listBackupsOf(documentFilePath);
+    if (listWasEmpty != nullptr)
+        *listWasEmpty = backups.isEmpty();
+
+    if (maxBackupCount > 0) {
+        while (backups.size() > maxBackupCount - 1) {
+            backupsRemoveFile(backups.constFirst().absoluteFilePath());
+            backups.removeFirst();
+        }
+    }
+
+    // A save within a minute of the previous backup replaces that backup.
+    if (!backups.isEmpty()) {
+        const QFileInfo newest = backups.constLast();
+        if (nowSeconds - bracketedSeconds(newest.fileName()) < backupsReplaceWithin)
+            backupsRemoveFile(newest.absoluteFilePath());
+    }
+
+    const QString target = backupFilePath(documentFilePath, nowSeconds);
+    if (QFileInfo::exists(target))
+        backupsRemoveFile(target);
+    if (!QFile::copy(document.absoluteFilePath(), target))
+        return QString();
+    QFile::setPermissions(target, backupsReadOnly);
+    return target;
+}
+
+#include "moc_queldadocumentbackups.cpp"

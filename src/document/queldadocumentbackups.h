@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+class QFileSystemWatcher;
+
+// The backup copies of the open document file, newest first, with time, size and a short
+// summary of each. For a document <folder>/<base>.quelda the copies live in
+// "<folder>/<base> Backups" and are named "<base> [<seconds>].quelda", the seconds being the
+// save time since 1970-01-01 UTC. The model follows documentFilePath, watches the folder, and
+// lists it and loads the summaries on the global thread pool; all model changes happen on the
+// GUI thread. The static functions name, recognise, take and prune backups for the document's
+// save.
+class QueldaDocumentBackups : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Use the document's backupFilesModel.")
+
+public:
+    // A short summary of one backup, computed on demand.
+    struct MetaData
+    {
+        bool loaded = false;
+        int structureElementCount = 0;
+        int screenplayElementCount = 0;
+        // {"loaded", "structureElementCount", "screenplayElementCount", "sceneCount"}, the
+        // scene count being the larger of the two counts.
+        QJsonObject toJson() const;
+    };
+
+    explicit QueldaDocumentBackups(QObject *parent = nullptr);
+    ~QueldaDocumentBackups() override;
+
+    enum Roles {
+        TimestampRole = Qt::UserRole,
+        TimestampAsStringRole,
+        RelativeTimeRole,
+        FileNameRole,
+        FilePathRole,
+        FileSizeRole,
+        MetaDataRole
+    };
+    Q_ENUM(Roles)
+
+    Q_PROPERTY(QString documentFilePath READ documentFilePath NOTIFY documentFilePathChanged)
+    QString documentFilePath() const { return m_documentFilePath; }
+    // Does nothing for the current path; else stores it and runs loadBackups().
+    void setDocumentFilePath(const QString &value);
+
+    // For an existing "*.quelda" document: its folder, "/", its complete base name and
+    // " Backups"; else empty.
+    Q_PROPERTY(QString backupsFolder READ backupsFolder NOTIFY documentFilePathChanged)
+    QString backupsFolder() const;
+
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    int count() const { return int(m_backupFiles.size()); }
+
+    // One key per role name; empty for a row outside the model.
+    Q_INVOKABLE QJsonObject at(int index) const;
+    Q_INVOKABLE QJsonObject latestBackup() const { return at(0); }
+    Q_INVOKABLE QJsonObject oldestBackup() const { return at(count() - 1); }
+
+    // Points the model at the backups folder of documentFilePath, or clears it.
+    void loadBackups();
+    // Empties the model and drops the folder watch.
+    void clear();
+    // Lists the folder again on the thread pool.
+    void reloadBackupFileInformation();
+    // Computes the summary of one row on the thread pool, once per row and listing.
+    void loadMetaData(int row);
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Naming. The folder "<folder>/<base> Backups" of a document path, whether or not it exists.
+    static QString backupsFolderFor(const QString &documentFilePath);
+    // The full path of the copy of a document taken at the given time.
+    static QString backupFilePath(const QString &documentFilePath, qint64 seconds);
+    // The seconds in the trailing " [<seconds>]" of a file's complete base name; -1 when the
+    // name has none.
+    static qint64 bracketedSeconds(const QString &fileName);
+    // When a backup was taken, in milliseconds since the epoch: the file's birth time, else
+    // (file systems that keep none) the seconds in its name, else its modification time.
+    static qint64 backupTimestamp(
+        const QDateTime &birthTime, const QString &fileName, const QDateTime &modificationTime);
+    static qint64 backupTimestamp(const QFileInfo &info);
+    // Whether a path names a backup copy: "<name> Backups/<name> [<seconds>].quelda" (either
+    // separator, suffix in any letter case) with seconds at or after 2020-03-20.
+    static bool canBeBackupFileName(const QString &fileName);
+
+    // Copies an existing document file into its backups folder (made when missing) as the
+    // backup taken at nowSeconds and makes the copy read-only. Before that, the oldest copies
+    // are deleted until at most maxBackupCount - 1 remain (no limit when maxBackupCount <= 0),
+    // and the newest remaining copy is deleted when it was taken less than 60 s before
+    // nowSeconds. Only files named as backups of this document are ever deleted. Returns the
+    // copy's path, empty when no copy was made; listWasEmpty tells whether the folder held no
+    // copy before.
+    static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
+        qint64 nowSeconds, bool *listWasEmpty = nullptr);
+    // The backups of a document in its folder, oldest first by the seconds in their names.
+    static QFileInfoList listBackupsOf(const QString &documentFilePath);
+
+signals:
+    void documentFilePathChanged();
+    void countChanged();
+
+private:
+    struct BackupFile
+    {
+        QFileInfo info;
+        qint64 timestamp = 0;
+    };
+    struct Listing
+    {
+        QString folderPath;
+        QList<BackupFile> files;
+    };
+    static Listing listFolder(const QString &folderPath);
+    static MetaData readMetaData(const QString &filePath);
+    void onListingFinished(const Listing &listing);
+    void watchFolder(const QString &path);
+    void replaceRows(const QList<BackupFile> &files, const QList<MetaData> &metaData);
+
+    QTimer m_reloadTimer;
+    QString m_folderPath;
+    QString m_documentFilePath;
+    QList<BackupFile> m_backupFiles;
+    QList<MetaData> m_metaData;
+    QFileSystemWatcher *m_folderWatcher = nullptr;
+    // Rows whose summary is being computed for the current listing.
+    mutable QSet<int> m_metaDataRequests;
+    // Grows with every change of the rows, so late summaries of an old listing are dropped.
+    int m_generation = 0;
+};
