@@ -1,3 +1,6 @@
 # Native sources and QML files of src/interchange, relative to src/.
 list(APPEND QUELDA_SOURCES
+    interchange/deferreddelete.h
+    interchange/abstractdeviceio.h interchange/abstractdeviceio.cpp
+    interchange/abstractexporter.h interchange/abstractexporter.cpp
 )

@@ -1,0 +1,67 @@
+#include "interchange/abstractdeviceio.h"
+
+#include "core/errorreport.h"
+#include "core/progressreport.h"
+#include "core/utilsfile.h"
+#include "document/queldadocument.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+AbstractDeviceIO::AbstractDeviceIO(QObject *parent)
+    : QObject(parent)
+    , m_errorReport(new ErrorReport(this))
+{
+    // Created last, after the document tracker.
+    m_progressReport = new ProgressReport(this);
+}
+
+AbstractDeviceIO::~AbstractDeviceIO()
+{
+    m_document = nullptr;
+}
+
+void AbstractDeviceIO::setFileName(const QString &value)
+{
+    const QString trimmed = value.trimmed();
+    if (trimmed.isEmpty() || trimmed == m_fileName)
+        return;
+
+    m_fileName = Utils::File::sanitiseFileName(polishFileName(trimmed));
+    emit fileNameChanged();
+}
+
+void AbstractDeviceIO::setDocument(QueldaDocument *value)
+{
+    if (m_document == value)
+        return;
+
+    m_document = value;
+    emit documentChanged();
+}
+
+void AbstractDeviceIO::resetDocument()
+{
+    // Also called by the tracker once the document is gone, with the pointer
+    // already cleared: then there is nothing to announce.
+    if (m_document.isNull())
+        return;
+
+    m_document = nullptr;
+    emit documentChanged();
+}
+
+QString AbstractDeviceIO::polishFileName(const QString &fileName) const
+{
+    const QString ext = fileNameExtension();
+    if (ext.isEmpty())
+        return fileName;
+
+    const QFileInfo info(fileName);
+    if (info.suffix().toLower() == ext)
+        return fileName;
+
+    return info.absoluteDir().absoluteFilePath(info.completeBaseName() + QLatin1Char('.') + ext);
+}
+
+#include "moc_abstractdeviceio.cpp"
