@@ -1,17 +1,28 @@
 #include "document/queldadocument.h"
 
+#include "app/application.h"
 #include "core/garbagecollector.h"
+#include "document/deviceiofactory.h"
 #include "document/documentfilesystem.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "interchange/abstractexporter.h"
 #include "model/screenplay/screenplay.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QPointer>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <memory>
 
 QueldaDocument *QueldaDocument::instance()
 {
@@ -98,6 +109,54 @@ void QueldaDocument::releaseForm(Form *form)
         m_forms->remove(form);
         form->deleteLater();
     }
+}
+
+AbstractExporter *QueldaDocument::createExporter(const QString &format)
+{
+    QObject *object = DeviceIOFactory::instance().exporterFactory().create(format.toLatin1(), this);
+    auto *exporter = qobject_cast<AbstractExporter *>(object);
+    if (exporter == nullptr) {
+        delete object;
+        return nullptr;
+    }
+    setupExporter(exporter);
+    return exporter;
+}
+
+void QueldaDocument::setupExporter(AbstractExporter *exporter)
+{
+    if (exporter == nullptr)
+        return;
+
+    exporter->setDocument(this);
+    if (!exporter->fileName().isEmpty())
+        return;
+
+    QString baseName = m_screenplay->title();
+    if (baseName.isEmpty())
+        baseName = QStringLiteral("Quelda Screenplay");
+    const QString name = baseName + QStringLiteral(" - ") + exporter->formatName()
+        + QStringLiteral(" - ")
+        + QDateTime::currentDateTime().toString(QStringLiteral("MMM dd yyyy h.m AP"))
+        + QStringLiteral(".ext");
+
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (exporter->fileNameExtension() != QStringLiteral("pdf")) {
+        std::unique_ptr<QSettings> ownSettings;
+        QSettings *settings
+            = Application::instance() != nullptr ? Application::instance()->settings() : nullptr;
+        if (settings == nullptr) {
+            ownSettings = std::make_unique<QSettings>(
+                Application::settingsFilePath(), QSettings::IniFormat);
+            settings = ownSettings.get();
+        }
+        const QUrl url(
+            settings->value(QStringLiteral("Workspace/lastOpenExportFolderUrl")).toString());
+        if (!url.isEmpty() && QFileInfo(url.toLocalFile()).isDir())
+            folder = url.toLocalFile();
+    }
+
+    exporter->setFileName(folder + QLatin1Char('/') + name);
 }
 
 #include "moc_queldadocument.cpp"

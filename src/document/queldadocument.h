@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class AbstractExporter;
 class DocumentFileSystem;
 class PageSetup;
 class Screenplay;
@@ -13,6 +14,7 @@ class Forms;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
+Q_MOC_INCLUDE("interchange/abstractexporter.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
@@ -75,6 +77,16 @@ public:
 
     // Replaces structure, formats and stored files with fresh ones.
     Q_INVOKABLE void reset();
+
+    // A new exporter of the class registered under format (its class info
+    // "Format", compared case-sensitively), a child of the document prepared
+    // by setupExporter; null for an unknown format.
+    Q_INVOKABLE AbstractExporter *createExporter(const QString &format);
+
+    // Gives the exporter this document and, when it has no file name, the
+    // default one: "<base name> - <format name> - <time stamp>.<extension>"
+    // in the last export folder (downloads for PDF or when there is none).
+    Q_INVOKABLE void setupExporter(AbstractExporter *exporter);
 
 signals:
     void structureChanged();

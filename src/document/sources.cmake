@@ -6,4 +6,5 @@ list(APPEND QUELDA_SOURCES
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
     document/pagesetup.h document/pagesetup.cpp
+    document/deviceiofactory.h document/deviceiofactory.cpp
 )

@@ -3,4 +3,6 @@ list(APPEND QUELDA_SOURCES
     interchange/deferreddelete.h
     interchange/abstractdeviceio.h interchange/abstractdeviceio.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
+    interchange/printedparagraph.h interchange/printedparagraph.cpp
+    interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp
 )

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/qobjectfactory.h"
+
+// The process-wide registry of the classes through which the document writes
+// other formats: exporters keyed by their class info "Format". Built on first
+// use; nothing is added afterwards.
+class DeviceIOFactory
+{
+public:
+    static const DeviceIOFactory &instance();
+
+    const QObjectFactory &exporterFactory() const { return m_exporterFactory; }
+
+private:
+    DeviceIOFactory();
+
+    QObjectFactory m_exporterFactory { QByteArrayLiteral("Format") };
+};
