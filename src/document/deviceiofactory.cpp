@@ -1,6 +1,7 @@
 #include "document/deviceiofactory.h"
 
 #include "interchange/finaldraftexporter.h"
+#include "interchange/osfexporter.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -11,4 +12,5 @@ const DeviceIOFactory &DeviceIOFactory::instance()
 DeviceIOFactory::DeviceIOFactory()
 {
     m_exporterFactory.add(&FinalDraftExporter::staticMetaObject);
+    m_exporterFactory.add(&OsfExporter::staticMetaObject);
 }

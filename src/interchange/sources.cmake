@@ -5,4 +5,5 @@ list(APPEND QUELDA_SOURCES
     interchange/abstractexporter.h interchange/abstractexporter.cpp
     interchange/printedparagraph.h interchange/printedparagraph.cpp
     interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp
+    interchange/osfexporter.h interchange/osfexporter.cpp
 )

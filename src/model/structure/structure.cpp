@@ -6,6 +6,7 @@
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
+#include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
 
@@ -402,6 +403,18 @@ bool Structure::event(QEvent *event)
         }
     }
     return QObject::event(event);
+}
+
+Character *Structure::findCharacter(const QString &name) const
+{
+    // Character sheets are children of their structure.
+    const QString wanted = name.trimmed().toUpper();
+    const QList<Character *> characters = findChildren<Character *>(Qt::FindDirectChildrenOnly);
+    for (Character *character : characters) {
+        if (character->name() == wanted)
+            return character;
+    }
+    return nullptr;
 }
 
 #include "moc_structure.cpp"

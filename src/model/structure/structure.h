@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class Attachments;
+class Character;
 class Notes;
 class QAbstractListModel;
 class QueldaDocument;
@@ -17,6 +18,7 @@ class Scene;
 class StructureElement;
 class StructureElementList;
 Q_MOC_INCLUDE("model/structure/structureelement.h")
+Q_MOC_INCLUDE("model/structure/character.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
 Q_MOC_INCLUDE("document/queldadocument.h")
@@ -157,6 +159,9 @@ public:
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
     // The first card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
+    // The character sheet of the structure whose name is name trimmed and
+    // upper-cased; null when there is none.
+    Q_INVOKABLE Character *findCharacter(const QString &name) const;
 
     // Names by character priority, then by name. Without character sheets
     // every character has the same priority.
