@@ -1,5 +1,9 @@
 #include "document/deviceiofactory.h"
 
+#include "interchange/finaldraftimporter.h"
+#include "interchange/fountainimporter.h"
+#include "interchange/osfimporter.h"
+
 #include "interchange/finaldraftexporter.h"
 #include "interchange/osfexporter.h"
 
@@ -11,6 +15,10 @@ const DeviceIOFactory &DeviceIOFactory::instance()
 
 DeviceIOFactory::DeviceIOFactory()
 {
+    m_importerFactory.add(&FountainImporter::staticMetaObject);
+    m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
+    m_importerFactory.add(&OsfImporter::staticMetaObject);
+
     m_exporterFactory.add(&FinalDraftExporter::staticMetaObject);
     m_exporterFactory.add(&OsfExporter::staticMetaObject);
 }

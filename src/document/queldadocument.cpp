@@ -1,28 +1,95 @@
 #include "document/queldadocument.h"
 
 #include "app/application.h"
+#include "core/errorreport.h"
 #include "core/garbagecollector.h"
+#include "core/progressreport.h"
+#include "core/undohub.h"
+#include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
-#include "document/documentfilesystem.h"
+#include "document/filelocker.h"
+#include "document/filemodificationtracker.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
-#include "interchange/abstractexporter.h"
-#include "model/screenplay/screenplay.h"
+#include "interchange/abstractimporter.h"
+#include "model/notebook/attachments.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
-#include <QDateTime>
-#include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QSettings>
-#include <QStandardPaths>
-#include <QUrl>
+#include <QTimer>
+#include <QTimerEvent>
+#include <QUuid>
 
+#include <algorithm>
 #include <memory>
+
+namespace {
+
+const QString documentAutoSaveEnabledKey = QStringLiteral("AutoSave/autoSaveEnabled");
+const QString documentAutoSaveIntervalKey = QStringLiteral("AutoSave/autoSaveInterval");
+const QString documentMaxBackupCountKey = QStringLiteral("Installation/maxBackupCount");
+const char documentClearModifiedTimerName[] = "QueldaDocument::clearModified";
+constexpr int documentClearModifiedDelay = 250;
+constexpr int documentMinimumAutoSaveInterval = 30;
+constexpr int documentMaximumAutoSaveInterval = 3600;
+
+// The application's settings when the application object exists, else a settings object of
+// its own over the same file.
+QSettings *documentSettingsStore(std::unique_ptr<QSettings> &ownStore)
+{
+    if (const Application *app = Application::instance(); app && app->settings())
+        return app->settings();
+    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
+    return ownStore.get();
+}
+
+int clampedAutoSaveInterval(int seconds)
+{
+    if (seconds > documentMaximumAutoSaveInterval)
+        return documentMaximumAutoSaveInterval;
+    if (seconds <= documentMinimumAutoSaveInterval)
+        return documentMinimumAutoSaveInterval;
+    return seconds;
+}
+
+// Ascending by UTF-16 code units, so upper-case letters come before lower-case ones.
+QStringList sortedIgnoreListWords(QStringList words)
+{
+    words.removeDuplicates();
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+// Annotations and character sheets, and the preferred group category, are reached by name:
+// the structure offers them once it holds those lists, and until then they count as none.
+int structureCountByName(const QObject *object, const char *name)
+{
+    return object->property(name).toInt();
+}
+
+void connectStructureSignalByName(
+    QObject *sender, const char *signal, QObject *receiver, const char *method)
+{
+    const QMetaObject *senderMeta = sender->metaObject();
+    const QMetaObject *receiverMeta = receiver->metaObject();
+    const int signalIndex = senderMeta->indexOfSignal(signal);
+    const int methodIndex = receiverMeta->indexOfMethod(method);
+    if (signalIndex >= 0 && methodIndex >= 0)
+        QObject::connect(
+            sender, senderMeta->method(signalIndex), receiver, receiverMeta->method(methodIndex));
+}
+
+} // namespace
 
 QueldaDocument *QueldaDocument::instance()
 {
@@ -35,46 +102,519 @@ QueldaDocument *QueldaDocument::instance()
 QueldaDocument::QueldaDocument(QObject *parent)
     : QObject(parent)
 {
+    m_errorReport = new ErrorReport(this);
+    m_progressReport = new ProgressReport(this);
+    m_fileLocker = new FileLocker(this);
+
     reset();
+    updateDocumentWindowTitle();
+
+    connect(this, &QueldaDocument::collaboratorsChanged, this, &QueldaDocument::markAsModified);
+    connect(
+        this, &QueldaDocument::spellCheckIgnoreListChanged, this, &QueldaDocument::markAsModified);
+    connect(this, &QueldaDocument::userDataChanged, this, &QueldaDocument::markAsModified);
+    connect(
+        this, &QueldaDocument::modifiedChanged, this, &QueldaDocument::updateDocumentWindowTitle);
+    connect(
+        this, &QueldaDocument::fileNameChanged, this, &QueldaDocument::updateDocumentWindowTitle);
+    connect(
+        this, &QueldaDocument::readOnlyChanged, this, &QueldaDocument::updateDocumentWindowTitle);
+    if (auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(gui->clipboard(), &QClipboard::dataChanged, this,
+            &QueldaDocument::canImportFromClipboardChanged);
+    }
+
+    readSettings();
+
+    connect(this, &QueldaDocument::collaboratorsChanged, this,
+        &QueldaDocument::canModifyCollaboratorsChanged);
+    QTimer::singleShot(0, this, &QueldaDocument::updateDocumentWindowTitle);
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &QueldaDocument::onAboutToQuit);
+
+    // The program's own saves are not changes from outside: tracking pauses from aboutToSave()
+    // until the write has ended (writeContainer() resumes a synchronous save, saveFinished a
+    // background one), however long the write takes.
+    m_fileModificationTracker = new FileModificationTracker(this);
+    connect(this, &QueldaDocument::aboutToSave, m_fileModificationTracker,
+        [this] { m_fileModificationTracker->pauseTracking(-1); });
+    connect(&m_container, &DocumentFileSystem::saveFinished, m_fileModificationTracker,
+        &FileModificationTracker::resumeTracking);
+    const auto followFileName = [this] { m_fileModificationTracker->setFilePath(m_fileName); };
+    connect(this, &QueldaDocument::fileNameChanged, m_fileModificationTracker, followFileName);
+    connect(this, &QueldaDocument::justLoaded, m_fileModificationTracker, followFileName);
+    connect(this, &QueldaDocument::documentWindowTitleChanged, m_fileModificationTracker,
+        followFileName);
+    connect(m_fileModificationTracker, &FileModificationTracker::fileModified, this,
+        &QueldaDocument::onFileModified);
 }
 
-QueldaDocument::~QueldaDocument() = default;
+QueldaDocument::~QueldaDocument()
+{
+    emit aboutToDelete(this);
+
+    // Model objects reach the document while they are torn down (a note gives its form back),
+    // so the project goes while the document is still whole: the screenplay before the scenes
+    // its entries show, the forms after the notes that use them.
+    m_structureElementConnectors.clear();
+    disconnectProjectObjects();
+    delete m_screenplay.data();
+    delete m_structure.data();
+    delete m_forms.data();
+    delete m_pageSetup.data();
+    delete m_printFormat.data();
+    delete m_formatting.data();
+}
+
+void QueldaDocument::readSettings()
+{
+    std::unique_ptr<QSettings> ownStore;
+    const QSettings *settings = documentSettingsStore(ownStore);
+
+    const QVariant enabled = settings->value(documentAutoSaveEnabledKey);
+    if (enabled.isValid() && enabled.toBool() != m_autoSave)
+        setAutoSave(enabled.toBool());
+
+    // A stored interval that is not a number reads as 0 and so becomes the minimum.
+    const QVariant interval = settings->value(documentAutoSaveIntervalKey);
+    setAutoSaveDurationInSeconds(
+        interval.isValid() ? interval.toInt() : m_autoSaveDurationInSeconds);
+
+    m_autoSaveTimer.setRepeat(true);
+    applyAutoSaveTimer();
+
+    const QVariant backupCount = settings->value(documentMaxBackupCountKey);
+    if (!backupCount.isNull())
+        m_maxBackupCount = backupCount.toInt();
+}
+
+void QueldaDocument::writeSetting(const QString &key, const QVariant &value) const
+{
+    // Values that come with a document belong to that document, not to the user's defaults.
+    if (m_readingDocument)
+        return;
+    std::unique_ptr<QSettings> ownStore;
+    documentSettingsStore(ownStore)->setValue(key, value);
+}
 
 void QueldaDocument::reset()
 {
-    Structure *oldStructure = m_structure;
-    Screenplay *oldScreenplay = m_screenplay;
-    ScreenplayFormat *oldFormat = m_printFormat;
-    DocumentFileSystem *oldFileSystem = m_fileSystem;
-    Forms *oldForms = m_forms;
+    Utils::MouseCursor::setShape(Qt::WaitCursor);
 
-    m_fileSystem = new DocumentFileSystem(this);
-    m_forms = new Forms(this);
-    m_structure = new Structure(this);
-    m_screenplay = new Screenplay(this);
-    m_printFormat = new ScreenplayFormat(this);
+    if (m_autoSave && !m_fileName.isEmpty())
+        save();
 
-    emit structureChanged();
-    emit screenplayChanged();
-    emit printFormatChanged();
-    emit formsChanged();
+    emit aboutToReset();
 
-    PageSetup *oldPageSetup = m_pageSetup;
-    m_pageSetup = new PageSetup(this);
-    emit pageSetupChanged();
-    m_printFormat->pageLayout()->setPaperSize(
-        ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize()));
+    m_structureElementConnectors.clear();
+    disconnectProjectObjects();
 
-    // The old screenplay goes before the scenes its entries show.
-    GarbageCollector::instance()->add(oldScreenplay);
-    GarbageCollector::instance()->add(oldStructure);
-    GarbageCollector::instance()->add(oldFormat);
-    GarbageCollector::instance()->add(oldFileSystem);
-    GarbageCollector::instance()->add(oldForms);
-    if (oldPageSetup != nullptr) {
+    const bool undoWasDisabled = UndoHub::undoDisabled;
+    UndoHub::undoDisabled = true;
+    UndoHub::clearAllStacks();
+
+    m_container.reset();
+
+    setSessionId(QUuid::createUuid().toString());
+    setDocumentId(QUuid::createUuid().toString());
+
+    setFromVellaryn(false);
+    setFromTemplate(false);
+    setReadOnly(false);
+    setLocked(false);
+
+    m_collaborators.clear();
+    emit collaboratorsChanged();
+
+    if (m_formatting) {
+        m_formatting->resetToUserDefaults();
+    } else {
+        // The main window does not exist yet when the first reset runs; the display format
+        // takes its screen from the window once the application shell hands it over.
+        m_formatting = new ScreenplayFormat(this);
+        emit formattingChanged();
+    }
+
+    if (m_printFormat) {
+        m_printFormat->resetToUserDefaults();
+    } else {
+        m_printFormat = new ScreenplayFormat(this);
+        emit printFormatChanged();
+    }
+
+    if (PageSetup *oldPageSetup = m_pageSetup) {
         oldPageSetup->disconnect(this);
         GarbageCollector::instance()->add(oldPageSetup);
     }
+    m_pageSetup = new PageSetup(this);
+    connect(m_pageSetup, &PageSetup::pageSetupChanged, this, &QueldaDocument::markAsModified);
+    emit pageSetupChanged();
+
+    if (Forms *oldForms = m_forms) {
+        oldForms->disconnect(this);
+        GarbageCollector::instance()->add(oldForms);
+    }
+    m_forms = new Forms(this);
+    connect(m_forms, &Forms::formCountChanged, this, &QueldaDocument::markAsModified);
+    emit formsChanged();
+
+    // The old screenplay goes before the scenes its entries show.
+    if (Screenplay *oldScreenplay = m_screenplay)
+        GarbageCollector::instance()->add(oldScreenplay);
+    m_screenplay = new Screenplay(this);
+    m_screenplay->setObjectName(QStringLiteral("Document Screenplay"));
+    emit screenplayChanged();
+
+    if (Structure *oldStructure = m_structure)
+        GarbageCollector::instance()->add(oldStructure);
+    m_structure = new Structure(this);
+    m_structure->setObjectName(QStringLiteral("Document Structure"));
+    emit structureChanged();
+
+    if (!m_bookmarkedNotes.isEmpty()) {
+        m_bookmarkedNotes = QJsonArray();
+        emit bookmarkedNotesChanged();
+    }
+    setSpellCheckIgnoreList(QStringList());
+    setFileName(QString());
+    if (!m_userData.isEmpty()) {
+        m_userData = QJsonObject();
+        emit userDataChanged();
+    }
+
+    m_structureElementConnectors.reload();
+    createNewScene(true);
+
+    clearModifiedNow();
+    clearModifiedLater();
+    emit emptyChanged();
+
+    const auto paperSize = ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize());
+    m_formatting->pageLayout()->setPaperSize(paperSize);
+    m_printFormat->pageLayout()->setPaperSize(paperSize);
+
+    connectProjectObjects();
+
+    emit justReset();
+
+    ExecLaterTimer::call(
+        documentClearModifiedTimerName, this, [this] { clearModifiedNow(); },
+        documentClearModifiedDelay);
+
+    UndoHub::undoDisabled = undoWasDisabled;
+    Utils::MouseCursor::unsetShape();
+}
+
+void QueldaDocument::disconnectProjectObjects()
+{
+    if (m_structure) {
+        m_structure->disconnect(this);
+        if (m_screenplay)
+            m_structure->disconnect(m_screenplay);
+    }
+    if (m_screenplay)
+        m_screenplay->disconnect(this);
+    if (m_formatting)
+        m_formatting->disconnect(this);
+    if (m_printFormat)
+        m_printFormat->disconnect(this);
+}
+
+void QueldaDocument::connectProjectObjects()
+{
+    connect(m_structure, &Structure::currentElementIndexChanged, this,
+        &QueldaDocument::structureElementIndexChanged);
+    connect(m_structure, &Structure::structureChanged, this, &QueldaDocument::markAsModified);
+    connect(m_structure, &Structure::elementCountChanged, this, &QueldaDocument::emptyChanged);
+    connectStructureSignalByName(m_structure, "annotationCountChanged()", this, "emptyChanged()");
+    connect(m_structure->notes(), &Notes::notesModified, this, &QueldaDocument::emptyChanged);
+    connect(m_structure, &Structure::groupsModelChanged, m_screenplay,
+        &Screenplay::updateBreakTitlesLater);
+    connectStructureSignalByName(
+        m_structure, "preferredGroupCategoryChanged()", m_screenplay, "updateBreakTitlesLater()");
+
+    connect(m_screenplay, &Screenplay::currentElementIndexChanged, this,
+        &QueldaDocument::screenplayElementIndexChanged);
+    connect(m_screenplay, &Screenplay::screenplayChanged, this, &QueldaDocument::markAsModified);
+    connect(m_screenplay, &Screenplay::screenplayChanged, this,
+        &QueldaDocument::evaluateStructureElementSequenceLater);
+    connect(
+        m_screenplay, &Screenplay::elementRemoved, this, &QueldaDocument::screenplayElementRemoved);
+    connect(m_screenplay, &Screenplay::aboutToMoveElements, this,
+        &QueldaDocument::screenplayAboutToMoveElements);
+    connect(m_screenplay, &Screenplay::elementMoved, this, &QueldaDocument::screenplayElementMoved);
+    connect(m_screenplay, &Screenplay::emptyChanged, this, &QueldaDocument::emptyChanged);
+    connect(m_screenplay, &Screenplay::elementCountChanged, this, &QueldaDocument::emptyChanged);
+
+    connect(m_formatting, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
+    connect(m_printFormat, &ScreenplayFormat::formatChanged, this, &QueldaDocument::markAsModified);
+}
+
+void QueldaDocument::setReadOnly(bool value)
+{
+    if (m_readOnly == value)
+        return;
+    m_readOnly = value;
+    emit readOnlyChanged();
+}
+
+void QueldaDocument::setLocked(bool value)
+{
+    if (m_locked == value)
+        return;
+    m_locked = value;
+    emit lockedChanged();
+    markAsModified();
+}
+
+bool QueldaDocument::isEmpty() const
+{
+    int count = int(m_collaborators.size());
+    if (m_structure) {
+        count += m_structure->elementCount();
+        count += structureCountByName(m_structure, "annotationCount");
+        count += structureCountByName(m_structure, "characterCount");
+        count += m_structure->attachments()->attachmentCount();
+        count += m_structure->notes()->noteCount();
+    }
+    if (m_screenplay) {
+        count += m_screenplay->elementCount();
+        // The blank first scene counts once in each of the two lists.
+        if (m_screenplay->isEmpty())
+            count -= 2;
+    }
+    return count <= 0;
+}
+
+void QueldaDocument::setFromVellaryn(bool value)
+{
+    if (m_fromVellaryn == value)
+        return;
+    m_fromVellaryn = value;
+    emit fromVellarynChanged();
+}
+
+void QueldaDocument::setFromTemplate(bool value)
+{
+    if (m_fromTemplate == value)
+        return;
+    m_fromTemplate = value;
+    emit fromTemplateChanged();
+}
+
+void QueldaDocument::setSessionId(const QString &value)
+{
+    if (m_sessionId == value)
+        return;
+    m_sessionId = value;
+    emit sessionIdChanged();
+}
+
+void QueldaDocument::setDocumentId(const QString &value)
+{
+    if (m_documentId == value)
+        return;
+    m_documentId = value;
+    emit documentIdChanged();
+}
+
+void QueldaDocument::setAutoSave(bool value)
+{
+    if (m_autoSave == value)
+        return;
+    m_autoSave = value;
+    writeSetting(documentAutoSaveEnabledKey, value);
+    applyAutoSaveTimer();
+    emit autoSaveChanged();
+}
+
+void QueldaDocument::setAutoSaveDurationInSeconds(int value)
+{
+    value = clampedAutoSaveInterval(value);
+    if (m_autoSaveDurationInSeconds == value)
+        return;
+    m_autoSaveDurationInSeconds = value;
+    writeSetting(documentAutoSaveIntervalKey, value);
+    applyAutoSaveTimer();
+    emit autoSaveDurationInSecondsChanged();
+}
+
+void QueldaDocument::applyAutoSaveTimer()
+{
+    if (m_autoSave)
+        m_autoSaveTimer.start(m_autoSaveDurationInSeconds * 1000, this);
+    else
+        m_autoSaveTimer.stop();
+}
+
+void QueldaDocument::onAutoSaveTick()
+{
+    if (!m_modified || m_fileName.isEmpty() || !QFileInfo(m_fileName).isWritable())
+        return;
+    const bool wasAutoSaving = m_autoSaving;
+    m_autoSaving = true;
+    save();
+    m_autoSaving = wasAutoSaving;
+}
+
+void QueldaDocument::onAboutToQuit()
+{
+    if (m_autoSave && !m_fileName.isEmpty())
+        save();
+}
+
+void QueldaDocument::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_evaluateStructureElementSequenceTimer.timerId()) {
+        m_evaluateStructureElementSequenceTimer.stop();
+        m_structureElementConnectors.reload();
+    } else if (event->timerId() == m_autoSaveTimer.timerId()) {
+        onAutoSaveTick();
+    } else if (event->timerId() == m_clearModifyTimer.timerId()) {
+        m_clearModifyTimer.stop();
+        clearModifiedNow();
+    } else {
+        QObject::timerEvent(event);
+    }
+}
+
+void QueldaDocument::setBusyMessage(const QString &val)
+{
+    if (m_busyMessage == val)
+        return;
+    m_busyMessage = val;
+    emit busyMessageChanged();
+
+    const bool busy = !m_busyMessage.isEmpty();
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    emit busyChanged();
+    if (busy)
+        Utils::MouseCursor::setShape(Qt::WaitCursor);
+    else
+        Utils::MouseCursor::unsetShape();
+}
+
+void QueldaDocument::updateDocumentWindowTitle()
+{
+    QString title;
+    if (m_readOnly)
+        title += QStringLiteral("READ ONLY: ");
+    if (m_modified)
+        title += QStringLiteral("* ");
+    title += m_fileName.isEmpty() ? QStringLiteral("[noname]")
+                                  : QFileInfo(m_fileName).completeBaseName();
+    title += QStringLiteral(" - ");
+    if (const QCoreApplication *app = QCoreApplication::instance())
+        title += app->property("baseWindowTitle").toString();
+
+    if (m_documentWindowTitle == title)
+        return;
+    m_documentWindowTitle = title;
+    emit documentWindowTitleChanged(title);
+}
+
+void QueldaDocument::setSpellCheckIgnoreList(const QStringList &value)
+{
+    const QStringList list = sortedIgnoreListWords(value);
+    if (m_spellCheckIgnoreList == list)
+        return;
+    m_spellCheckIgnoreList = list;
+    emit spellCheckIgnoreListChanged();
+}
+
+void QueldaDocument::addToSpellCheckIgnoreList(const QString &word)
+{
+    if (word.isEmpty() || m_spellCheckIgnoreList.contains(word))
+        return;
+    m_spellCheckIgnoreList.append(word);
+    std::sort(m_spellCheckIgnoreList.begin(), m_spellCheckIgnoreList.end());
+    emit spellCheckIgnoreListChanged();
+}
+
+void QueldaDocument::setFileName(const QString &value)
+{
+    if (m_fileName == value)
+        return;
+    m_fileName = value;
+    emit fileNameChanged();
+}
+
+void QueldaDocument::setLoading(bool value)
+{
+    if (m_loading == value)
+        return;
+    m_loading = value;
+    emit loadingChanged();
+}
+
+void QueldaDocument::setUserData(const QJsonObject &value)
+{
+    if (m_userData == value)
+        return;
+    m_userData = value;
+    emit userDataChanged();
+}
+
+void QueldaDocument::setBookmarkedNotes(const QJsonArray &value)
+{
+    if (m_bookmarkedNotes == value)
+        return;
+    m_bookmarkedNotes = value;
+    emit bookmarkedNotesChanged();
+}
+
+void QueldaDocument::setCreatedOnThisComputer(bool value)
+{
+    if (m_isCreatedOnThisComputer == value)
+        return;
+    m_isCreatedOnThisComputer = value;
+    emit createdOnThisComputerChanged();
+}
+
+void QueldaDocument::setMaxBackupCount(int value)
+{
+    if (m_maxBackupCount == value)
+        return;
+    m_maxBackupCount = value;
+    emit maxBackupCountChanged();
+    writeSetting(documentMaxBackupCountKey, value);
+}
+
+void QueldaDocument::markAsModified()
+{
+    bool candidate = m_loading || !isEmpty();
+    if (m_readOnly)
+        candidate = false;
+    if (candidate != m_modified && m_structure && m_screenplay) {
+        m_modified = candidate;
+        emit modifiedChanged();
+    }
+    emit documentChanged();
+}
+
+void QueldaDocument::clearModifiedNow()
+{
+    if (m_modified && m_structure && m_screenplay) {
+        m_modified = false;
+        emit modifiedChanged();
+    }
+}
+
+void QueldaDocument::clearModifiedLater()
+{
+    ExecLaterTimer::call(
+        documentClearModifiedTimerName, this, [this] { clearModifiedNow(); },
+        documentClearModifiedDelay);
+}
+
+void QueldaDocument::clearModifiedIfEmpty()
+{
+    if (m_screenplay && m_screenplay->elementCount() > 0)
+        return;
+    if (m_structure && m_structure->elementCount() == 0)
+        clearModifiedNow();
 }
 
 Forms *QueldaDocument::globalForms() const
@@ -84,6 +624,8 @@ Forms *QueldaDocument::globalForms() const
 
 Form *QueldaDocument::requestForm(const QString &id)
 {
+    if (!m_forms)
+        return nullptr;
     if (Form *form = m_forms->findForm(id)) {
         form->setUseCount(form->useCount() + 1);
         return form;
@@ -96,67 +638,49 @@ Form *QueldaDocument::requestForm(const QString &id)
 
     Form *form = m_forms->addForm(QObjectSerializer::toJson(libraryForm));
     if (form != nullptr)
-        form->setUseCount(1);
+        form->setUseCount(form->useCount() + 1);
     return form;
 }
 
 void QueldaDocument::releaseForm(Form *form)
 {
-    if (form == nullptr || m_forms->indexOf(form) < 0)
+    if (form == nullptr || !m_forms || m_forms->indexOf(form) < 0)
         return;
     form->setUseCount(form->useCount() - 1);
-    if (form->useCount() <= 0) {
-        m_forms->remove(form);
-        form->deleteLater();
-    }
+    if (form->useCount() > 0)
+        return;
+    m_forms->remove(form);
+    form->deleteLater();
 }
 
-AbstractExporter *QueldaDocument::createExporter(const QString &format)
+void QueldaDocument::onFileModified(const QString &path)
 {
-    QObject *object = DeviceIOFactory::instance().exporterFactory().create(format.toLatin1(), this);
-    auto *exporter = qobject_cast<AbstractExporter *>(object);
-    if (exporter == nullptr) {
+    if (!m_fileName.isEmpty() && m_fileName == path && QFileInfo(m_fileName).isWritable())
+        emit requiresReload();
+}
+
+void QueldaDocument::prepareForDeserialization()
+{
+    m_readingDocument = true;
+}
+
+void QueldaDocument::deserializeFromJson(const QJsonObject &json)
+{
+    Q_UNUSED(json)
+    // Every stored property has been written by now; setters reach the settings again.
+    m_readingDocument = false;
+}
+
+AbstractImporter *QueldaDocument::createImporter(const QString &format)
+{
+    QObject *object = DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
+    auto *importer = qobject_cast<AbstractImporter *>(object);
+    if (importer == nullptr) {
         delete object;
         return nullptr;
     }
-    setupExporter(exporter);
-    return exporter;
-}
-
-void QueldaDocument::setupExporter(AbstractExporter *exporter)
-{
-    if (exporter == nullptr)
-        return;
-
-    exporter->setDocument(this);
-    if (!exporter->fileName().isEmpty())
-        return;
-
-    QString baseName = m_screenplay->title();
-    if (baseName.isEmpty())
-        baseName = QStringLiteral("Quelda Screenplay");
-    const QString name = baseName + QStringLiteral(" - ") + exporter->formatName()
-        + QStringLiteral(" - ")
-        + QDateTime::currentDateTime().toString(QStringLiteral("MMM dd yyyy h.m AP"))
-        + QStringLiteral(".ext");
-
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (exporter->fileNameExtension() != QStringLiteral("pdf")) {
-        std::unique_ptr<QSettings> ownSettings;
-        QSettings *settings
-            = Application::instance() != nullptr ? Application::instance()->settings() : nullptr;
-        if (settings == nullptr) {
-            ownSettings = std::make_unique<QSettings>(
-                Application::settingsFilePath(), QSettings::IniFormat);
-            settings = ownSettings.get();
-        }
-        const QUrl url(
-            settings->value(QStringLiteral("Workspace/lastOpenExportFolderUrl")).toString());
-        if (!url.isEmpty() && QFileInfo(url.toLocalFile()).isDir())
-            folder = url.toLocalFile();
-    }
-
-    exporter->setFileName(folder + QLatin1Char('/') + name);
+    importer->setDocument(this);
+    return importer;
 }
 
 #include "moc_queldadocument.cpp"

@@ -1,86 +1,246 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
+#include "core/qobjectserializer.h"
+#include "document/documentfilesystem.h"
+#include "document/structureelementconnectors.h"
 
+#include <QColor>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 class AbstractExporter;
-class DocumentFileSystem;
-class PageSetup;
-class Screenplay;
+class AbstractImporter;
+class ErrorReport;
+class FileLocker;
+class FileModificationTracker;
 class Form;
 class Forms;
+class PageSetup;
+class ProgressReport;
+class Scene;
+class Screenplay;
+class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
 Q_MOC_INCLUDE("interchange/abstractexporter.h")
+Q_MOC_INCLUDE("interchange/abstractimporter.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
-Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
+Q_MOC_INCLUDE("model/screenplay/scene.h")
+Q_MOC_INCLUDE("model/screenplay/screenplay.h")
+Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
 
-// The document: one per process, parented to the application. This first
-// form holds the structure, the screenplay, the print format and the
-// container of stored files, and can be reset to fresh ones; loading, saving
-// and the rest of the document join it with document storage. GUI thread only.
-class QueldaDocument : public QObject
+// The one open document of the process, parented to the application object. It owns the
+// project's object tree (structure, screenplay, display and print formats, page setup, forms),
+// the container of its stored files, the lock file and the watch on the document file, keeps
+// the document-level flags (modified, empty, read-only, locked, busy, loading), runs auto-save
+// and builds the window title. reset() turns out a fresh project with one blank scene; objects
+// it replaces are deleted later, never at once. GUI thread only.
+class QueldaDocument : public QObject, public QObjectSerializer::Interface
 {
     Q_OBJECT
+    Q_INTERFACES(QObjectSerializer::Interface)
     QML_ELEMENT
-    QML_UNCREATABLE("Use Quelda.document to access the document.")
+    QML_UNCREATABLE("Instantiation from QML not allowed.")
 
 public:
     // Created on first call as a child of the application object.
     static QueldaDocument *instance();
+    // Emits aboutToDelete(this) first.
     ~QueldaDocument() override;
+
+    // Set by loading when the file cannot be written; cleared by reset and by a save.
+    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged)
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool value);
+
+    Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
+    void setLocked(bool value);
+    bool isLocked() const { return m_locked; }
+
+    // True when the project holds nothing but a blank first scene.
+    Q_PROPERTY(bool empty READ isEmpty NOTIFY emptyChanged)
+    bool isEmpty() const;
+
+    // A new UUID text with braces after every reset; loading takes the file's.
+    Q_PROPERTY(QString documentId READ documentId NOTIFY documentIdChanged)
+    QString documentId() const { return m_documentId; }
+
+    Q_PROPERTY(bool fromVellaryn READ isFromVellaryn NOTIFY fromVellarynChanged)
+    void setFromVellaryn(bool value);
+    bool isFromVellaryn() const { return m_fromVellaryn; }
+
+    Q_PROPERTY(bool fromTemplate READ isFromTemplate NOTIFY fromTemplateChanged)
+    void setFromTemplate(bool value);
+    bool isFromTemplate() const { return m_fromTemplate; }
+
+    Q_PROPERTY(QString sessionId READ sessionId NOTIFY sessionIdChanged)
+    QString sessionId() const { return m_sessionId; }
+
+    // E-mail addresses; the first is the primary collaborator.
+    Q_PROPERTY(QStringList collaborators READ collaborators NOTIFY collaboratorsChanged)
+    QStringList collaborators() const { return m_collaborators; }
+
+    // Seconds between auto-saves, kept within 30 .. 3600.
+    Q_PROPERTY(int autoSaveDurationInSeconds READ autoSaveDurationInSeconds WRITE
+            setAutoSaveDurationInSeconds NOTIFY autoSaveDurationInSecondsChanged)
+    void setAutoSaveDurationInSeconds(int value);
+    int autoSaveDurationInSeconds() const { return m_autoSaveDurationInSeconds; }
+
+    Q_PROPERTY(bool autoSave READ isAutoSave WRITE setAutoSave NOTIFY autoSaveChanged)
+    void setAutoSave(bool value);
+    bool isAutoSave() const { return m_autoSave; }
+
+    // True exactly while busyMessage is not empty; the application shows a wait cursor then.
+    Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged STORED false)
+    bool isBusy() const { return m_busy; }
+
+    Q_PROPERTY(QString busyMessage READ busyMessage NOTIFY busyMessageChanged STORED false)
+    QString busyMessage() const { return m_busyMessage; }
+    Q_INVOKABLE void setBusyMessage(const QString &val);
+    Q_INVOKABLE void clearBusyMessage() { setBusyMessage(QString()); }
+
+    Q_PROPERTY(
+        QString documentWindowTitle READ documentWindowTitle NOTIFY documentWindowTitleChanged)
+    QString documentWindowTitle() const { return m_documentWindowTitle; }
+
+    // Stored properties are read in declaration order: forms before the notes that use them,
+    // the structure's scenes before the screenplay entries that bind to them by id.
+    Q_PROPERTY(Forms *forms READ forms NOTIFY formsChanged)
+    Forms *forms() const { return m_forms; }
 
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
     Structure *structure() const { return m_structure; }
 
-    // Declared after structure: stored properties are read in declaration
-    // order, so every scene exists when the screenplay's entries bind by id.
     Q_PROPERTY(Screenplay *screenplay READ screenplay NOTIFY screenplayChanged)
     Screenplay *screenplay() const { return m_screenplay; }
 
+    // The format the editors show; created by the first reset, reset to the user's defaults
+    // by later ones.
     Q_PROPERTY(
-        ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged STORED false)
+        ScreenplayFormat *displayFormat READ formatting NOTIFY formattingChanged STORED false)
+    Q_PROPERTY(ScreenplayFormat *formatting READ formatting NOTIFY formattingChanged)
+    ScreenplayFormat *formatting() const { return m_formatting; }
+
+    Q_PROPERTY(ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged)
     ScreenplayFormat *printFormat() const { return m_printFormat; }
 
-    Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged STORED false)
-    bool isReadOnly() const { return m_readOnly; }
+    // Words the spell checker accepts in this document; sorted, without duplicates.
+    Q_PROPERTY(QStringList spellCheckIgnoreList READ spellCheckIgnoreList WRITE
+            setSpellCheckIgnoreList NOTIFY spellCheckIgnoreListChanged)
+    void setSpellCheckIgnoreList(const QStringList &value);
+    QStringList spellCheckIgnoreList() const { return m_spellCheckIgnoreList; }
+    Q_INVOKABLE void addToSpellCheckIgnoreList(const QString &word);
 
-    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
-    bool isLoading() const { return m_loading; }
+    // The process-wide list of library forms.
+    Q_PROPERTY(Forms *globalForms READ globalForms CONSTANT STORED false)
+    Forms *globalForms() const;
 
     // Replaced by every reset; starts with the user's saved page-setup defaults.
     Q_PROPERTY(PageSetup *pageSetup READ pageSetup NOTIFY pageSetupChanged)
     PageSetup *pageSetup() const { return m_pageSetup; }
 
-    DocumentFileSystem *fileSystem() const { return m_fileSystem; }
+    Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
+    bool isModified() const { return m_modified; }
 
-    // The forms that the document's notes use.
-    Q_PROPERTY(Forms *forms READ forms NOTIFY formsChanged)
-    Forms *forms() const { return m_forms; }
+    // Empty until a save or a load names the file.
+    Q_PROPERTY(QString fileName READ fileName NOTIFY fileNameChanged)
+    QString fileName() const { return m_fileName; }
+    void setFileName(const QString &value);
 
-    // The process-wide list of library forms, for the views.
-    Q_PROPERTY(Forms *globalForms READ globalForms CONSTANT STORED false)
-    Forms *globalForms() const;
+    // True while a load runs or the user interface is blocked.
+    Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
+    void setLoading(bool value);
+    bool isLoading() const { return m_loading; }
+    Q_INVOKABLE void blockUI() { setLoading(true); }
+    Q_INVOKABLE void unblockUI() { setLoading(false); }
 
-    // The document's form of that id with one more use counted; a form only
-    // the library list has is copied in first. Null when neither has it.
+    Q_PROPERTY(QJsonObject userData READ userData WRITE setUserData NOTIFY userDataChanged)
+    void setUserData(const QJsonObject &value);
+    QJsonObject userData() const { return m_userData; }
+
+    // Entries {"type", "id"}, kept by the notebook.
+    Q_PROPERTY(QJsonArray bookmarkedNotes READ bookmarkedNotes WRITE setBookmarkedNotes NOTIFY
+            bookmarkedNotesChanged)
+    void setBookmarkedNotes(const QJsonArray &value);
+    QJsonArray bookmarkedNotes() const { return m_bookmarkedNotes; }
+
+    Q_PROPERTY(bool isCreatedOnThisComputer READ isCreatedOnThisComputer NOTIFY
+            createdOnThisComputerChanged)
+    bool isCreatedOnThisComputer() const { return m_isCreatedOnThisComputer; }
+    void setCreatedOnThisComputer(bool value);
+
+    // Backup copies kept beside the file. Set by the user, the value is also stored in the
+    // settings as the default for new sessions; a value read from a document is not.
+    Q_PROPERTY(
+        int maxBackupCount READ maxBackupCount WRITE setMaxBackupCount NOTIFY maxBackupCountChanged)
+    void setMaxBackupCount(int value);
+    int maxBackupCount() const { return m_maxBackupCount; }
+
+    // One row per pair of consecutive screenplay scenes that both have index cards.
+    Q_PROPERTY(QAbstractListModel *structureElementConnectors READ structureElementConnectors
+            CONSTANT STORED false)
+    QAbstractListModel *structureElementConnectors() { return &m_structureElementConnectors; }
+    StructureElementConnectors *connectors() { return &m_structureElementConnectors; }
+
+    DocumentFileSystem *fileSystem() { return &m_container; }
+    FileLocker *fileLocker() const { return m_fileLocker; }
+    FileModificationTracker *fileModificationTracker() const { return m_fileModificationTracker; }
+    ErrorReport *errorReport() const { return m_errorReport; }
+    ProgressReport *progressReport() const { return m_progressReport; }
+
+    // Discards the current project and builds a new, empty one.
+    Q_INVOKABLE void reset();
+
+    // Adds a scene with a heading and an empty action paragraph, its index card and its
+    // screenplay entry after the current one (fuzzyScreenplayInsert: after any breaks that
+    // follow the last scene), and makes it current.
+    Q_INVOKABLE Scene *createNewScene(bool fuzzyScreenplayInsert = true);
+
+    // Use counting of the document's forms: requestForm() returns the document's form of that
+    // id with one more use, copying it in from the library forms first when needed (null when
+    // neither knows the id); releaseForm() takes one use away and removes the form (deleted
+    // later) when none remains. Forms that are not the document's are ignored.
     Q_INVOKABLE Form *requestForm(const QString &id);
-    // One use less of a form of the document's list; the form leaves the list
-    // (and is deleted later) when no use remains. Other forms are ignored.
     Q_INVOKABLE void releaseForm(Form *form);
 
-    // Replaces structure, formats and stored files with fresh ones.
-    Q_INVOKABLE void reset();
+    // saveAs() writes the document to fileName and, on success, makes it the document's file;
+    // save() writes to the current file (in the background during an auto-save). Failures go
+    // to the error report; the file watch never reports these writes.
+    Q_INVOKABLE void saveAs(const QString &fileName);
+    Q_INVOKABLE void save();
+
+    // Re-evaluates modified (an empty or read-only document is never modified; a loading
+    // one always is) and emits documentChanged().
+    void markAsModified();
+    // Clears modified 250 ms from now; a later call replaces a pending one.
+    void clearModifiedLater();
+    // Clears modified unless the screenplay or the structure has elements.
+    void clearModifiedIfEmpty();
+    void updateDocumentWindowTitle();
+
+    // QObjectSerializer::Interface
+    void prepareForDeserialization() override;
+    void deserializeFromJson(const QJsonObject &json) override;
+
+    // A new importer of the class registered under format (its class info
+    // "Format"), a child of the document with the document set; null for an
+    // unknown format. The caller sets the file name and calls read.
+    Q_INVOKABLE AbstractImporter *createImporter(const QString &format);
 
     // A new exporter of the class registered under format (its class info
     // "Format", compared case-sensitively), a child of the document prepared
-    // by setupExporter; null for an unknown format.
+    // by setupExporter; null for an unknown format (queldadocumentexport.cpp).
     Q_INVOKABLE AbstractExporter *createExporter(const QString &format);
 
     // Gives the exporter this document and, when it has no file name, the
@@ -89,23 +249,118 @@ public:
     Q_INVOKABLE void setupExporter(AbstractExporter *exporter);
 
 signals:
+    void aboutToDelete(QueldaDocument *doc);
+    void readOnlyChanged();
+    void lockedChanged();
+    void emptyChanged();
+    void documentIdChanged();
+    void fromVellarynChanged();
+    void fromTemplateChanged();
+    void sessionIdChanged();
+    void collaboratorsChanged();
+    void canModifyCollaboratorsChanged();
+    void autoSaveDurationInSecondsChanged();
+    void autoSaveChanged();
+    void busyChanged();
+    void busyMessageChanged();
+    void documentWindowTitleChanged(const QString &val);
+    void formsChanged();
     void structureChanged();
     void screenplayChanged();
+    void formattingChanged();
     void printFormatChanged();
-    void readOnlyChanged();
-    void loadingChanged();
+    void spellCheckIgnoreListChanged();
     void pageSetupChanged();
-    void formsChanged();
+    void newSceneCreated(Scene *scene, int screenplayIndex);
+    void modifiedChanged();
+    void documentChanged();
+    void fileNameChanged();
+    void loadingChanged();
+    void userDataChanged();
+    void bookmarkedNotesChanged();
+    void createdOnThisComputerChanged();
+    void maxBackupCountChanged();
+    void canImportFromClipboardChanged();
+    void aboutToReset();
+    void aboutToSave();
+    void justReset();
+    void justSaved();
+    void justLoaded();
+    void openedAnonymously(const QString &fileName);
+    void requiresReload();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    friend class tst_QueldaDocument;
     explicit QueldaDocument(QObject *parent = nullptr);
 
-    Structure *m_structure = nullptr;
-    Screenplay *m_screenplay = nullptr;
-    ScreenplayFormat *m_printFormat = nullptr;
-    DocumentFileSystem *m_fileSystem = nullptr;
-    QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
-    Forms *m_forms = nullptr;
-    bool m_readOnly = false;
+    void readSettings();
+    void writeSetting(const QString &key, const QVariant &value) const;
+    void applyAutoSaveTimer();
+    void onAutoSaveTick();
+    void clearModifiedNow();
+    void setSessionId(const QString &value);
+    void setDocumentId(const QString &value);
+    void onFileModified(const QString &path);
+    void onAboutToQuit();
+    void disconnectProjectObjects();
+    void connectProjectObjects();
+    QColor defaultSceneColor() const;
+
+    // Coupling of the structure and the screenplay (queldadocumentscenes.cpp).
+    void evaluateStructureElementSequenceLater();
+    void structureElementIndexChanged();
+    void screenplayElementIndexChanged();
+    void screenplayAboutToMoveElements(int at);
+    void screenplayElementMoved(ScreenplayElement *element, int from, int to);
+    void screenplayElementRemoved(ScreenplayElement *element, int index);
+    // Hands the header to the container and saves it, keeping the tracker from reporting
+    // the program's own write. The container's result (true at once for a background save).
+    bool writeContainer(const QString &fileName, bool encipherHeader);
+    void onBackgroundSaveFinished(bool success);
+
+    bool m_busy = false;
+    bool m_locked = false;
     bool m_loading = false;
+    bool m_modified = false;
+    bool m_autoSave = true;
+    bool m_readOnly = false;
+    bool m_autoSaving = false;
+    int m_maxBackupCount = 20;
+    QString m_sessionId;
+    bool m_fromVellaryn = false;
+    bool m_fromTemplate = false;
+    QString m_documentId;
+    QJsonObject m_userData;
+    QString m_fileName;
+    QString m_busyMessage;
+    QStringList m_collaborators;
+    FileLocker *m_fileLocker = nullptr;
+    bool m_creatingNewScene = false;
+    bool m_isCreatedOnThisComputer = true;
+    QJsonArray m_bookmarkedNotes;
+    ExecLaterTimer m_autoSaveTimer { QStringLiteral("QueldaDocument.m_autoSaveTimer") };
+    QString m_documentWindowTitle;
+    ExecLaterTimer m_clearModifyTimer { QStringLiteral("QueldaDocument.m_clearModifyTimer") };
+    FileModificationTracker *m_fileModificationTracker = nullptr;
+    int m_autoSaveDurationInSeconds = 60;
+    DocumentFileSystem m_container;
+    QStringList m_spellCheckIgnoreList;
+    QObjectProperty<Structure> m_structure { this, "structure" };
+    StructureElementConnectors m_structureElementConnectors { this };
+    QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };
+    QObjectProperty<ScreenplayFormat> m_formatting { this, "formatting" };
+    QObjectProperty<ScreenplayFormat> m_printFormat { this, "printFormat" };
+    QObjectProperty<Forms> m_forms { this, "forms" };
+    QObjectProperty<PageSetup> m_pageSetup { this, "pageSetup" };
+    ExecLaterTimer m_evaluateStructureElementSequenceTimer { QStringLiteral(
+        "QueldaDocument.m_evaluateStructureElementSequenceTimer") };
+    bool m_syncingCurrentIndexes = false;
+    // Set while the serializer writes a document's values into this object.
+    bool m_readingDocument = false;
+    QPointer<QObject> m_backgroundSaveContext;
+    ErrorReport *m_errorReport = nullptr;
+    ProgressReport *m_progressReport = nullptr;
 };

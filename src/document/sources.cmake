@@ -5,6 +5,9 @@ list(APPEND QUELDA_SOURCES
     document/filelocker.h document/filelocker.cpp
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
+    document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
+    document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
+    document/queldadocumentexport.cpp
 )

@@ -9,6 +9,18 @@ list(APPEND QUELDA_SOURCES
     formatting/watermark.h formatting/watermark.cpp
     formatting/qtextdocumentpagesidebarinterface.h
     formatting/qtextdocumentpagedprinter.h formatting/qtextdocumentpagedprinter.cpp
+    formatting/sceneparagraph.h formatting/sceneparagraph.cpp
+    formatting/scenecontent.h formatting/scenecontent.cpp
+    formatting/scenepagebreak.h formatting/scenepagebreak.cpp
+    formatting/screenplaypaginatorrecord.h formatting/screenplaypaginatorrecord.cpp
+    formatting/paginatordocumentinsights.h formatting/paginatordocumentinsights.cpp
+    formatting/screenplaypaginatorblockdata.h
+    formatting/screenplaypaginatorworker.h formatting/screenplaypaginatorworker.cpp
+    formatting/screenplaypaginatorworkerlayout.cpp
+    formatting/screenplaypaginatorworkernode.h formatting/screenplaypaginatorworkernode.cpp
+    formatting/screenplaypaginator.h formatting/screenplaypaginator.cpp
+    formatting/screenplaypaginatormeasures.cpp
+    formatting/screenplaypaginatorwatcher.h formatting/screenplaypaginatorwatcher.cpp
     formatting/graphicsimagerectitem.h formatting/graphicsimagerectitem.cpp
     formatting/screenplayparagraphblockdata.h formatting/screenplayparagraphblockdata.cpp
     formatting/screenplaytextobjectinterface.h formatting/screenplaytextobjectinterface.cpp

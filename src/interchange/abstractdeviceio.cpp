@@ -12,7 +12,6 @@ AbstractDeviceIO::AbstractDeviceIO(QObject *parent)
     : QObject(parent)
     , m_errorReport(new ErrorReport(this))
 {
-    // Created last, after the document tracker.
     m_progressReport = new ProgressReport(this);
 }
 
@@ -24,7 +23,7 @@ AbstractDeviceIO::~AbstractDeviceIO()
 void AbstractDeviceIO::setFileName(const QString &value)
 {
     const QString trimmed = value.trimmed();
-    if (trimmed.isEmpty() || trimmed == m_fileName)
+    if (trimmed == m_fileName || trimmed.isEmpty())
         return;
 
     m_fileName = Utils::File::sanitiseFileName(polishFileName(trimmed));
@@ -42,8 +41,8 @@ void AbstractDeviceIO::setDocument(QueldaDocument *value)
 
 void AbstractDeviceIO::resetDocument()
 {
-    // Also called by the tracker once the document is gone, with the pointer
-    // already cleared: then there is nothing to announce.
+    // Also runs after the document was destroyed, when the pointer is
+    // already null: nothing to announce then.
     if (m_document.isNull())
         return;
 
@@ -57,11 +56,11 @@ QString AbstractDeviceIO::polishFileName(const QString &fileName) const
     if (ext.isEmpty())
         return fileName;
 
-    const QFileInfo info(fileName);
-    if (info.suffix().toLower() == ext)
+    const QFileInfo fi(fileName);
+    if (fi.suffix().toLower() == ext)
         return fileName;
 
-    return info.absoluteDir().absoluteFilePath(info.completeBaseName() + QLatin1Char('.') + ext);
+    return fi.absoluteDir().absoluteFilePath(fi.completeBaseName() + QLatin1Char('.') + ext);
 }
 
 #include "moc_abstractdeviceio.cpp"

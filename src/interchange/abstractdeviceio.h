@@ -11,8 +11,8 @@ class ProgressReport;
 class QueldaDocument;
 Q_MOC_INCLUDE("document/queldadocument.h")
 
-// The base of every object that reads a document from a file or writes one to
-// a file (importers, exporters, report generators): the file name, the
+// The base of every object that reads a document from a file or writes one
+// to a file (importers, exporters, report generators): the file name, the
 // document, and an ErrorReport and a ProgressReport as plain children, which
 // the user interface finds through Aggregation. The document pointer clears
 // itself when the document is destroyed. GUI thread only.
@@ -26,8 +26,8 @@ public:
     explicit AbstractDeviceIO(QObject *parent = nullptr);
     ~AbstractDeviceIO() override;
 
-    // Trimmed, given the device's extension (polishFileName) and sanitised;
-    // a blank name keeps the previous one.
+    // Trimmed, given the device's extension (polishFileName) and made a name
+    // every platform accepts. A blank name leaves the previous one.
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged STORED false)
     void setFileName(const QString &value);
     QString fileName() const { return m_fileName; }
@@ -38,8 +38,8 @@ public:
     QueldaDocument *document() const { return m_document; }
     void resetDocument();
 
-    // fileName with its last suffix replaced by fileNameExtension (then as an
-    // absolute path), unless that suffix already matches in lower case or the
+    // fileName with its last suffix replaced by fileNameExtension (an absolute
+    // path then), unless the suffix already matches it in any case or the
     // device has no extension.
     virtual QString polishFileName(const QString &fileName) const;
     // The extension without a dot; empty in the base.

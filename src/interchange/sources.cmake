@@ -1,7 +1,17 @@
 # Native sources and QML files of src/interchange, relative to src/.
 list(APPEND QUELDA_SOURCES
+    interchange/trimmedtext.h interchange/trimmedtext.cpp
+    interchange/xmlelement.h interchange/xmlelement.cpp
     interchange/deferreddelete.h
     interchange/abstractdeviceio.h interchange/abstractdeviceio.cpp
+    interchange/abstractimporter.h interchange/abstractimporter.cpp
+    interchange/fountainelement.h interchange/fountainelement.cpp
+    interchange/fountainemphasis.h interchange/fountainemphasis.cpp
+    interchange/fountainparser.h interchange/fountainparser.cpp
+    interchange/fountainwriter.h interchange/fountainwriter.cpp
+    interchange/fountainimporter.h interchange/fountainimporter.cpp
+    interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
+    interchange/osfimporter.h interchange/osfimporter.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
     interchange/printedparagraph.h interchange/printedparagraph.cpp
     interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp

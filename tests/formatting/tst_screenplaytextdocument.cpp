@@ -191,6 +191,9 @@ private:
 void tst_ScreenplayTextDocument::init()
 {
     UndoHub::undoDisabled = true;
+    // A new document starts with a scene; these layouts start from nothing.
+    screenplay()->clearElements();
+    settle();
 }
 
 void tst_ScreenplayTextDocument::cleanup()

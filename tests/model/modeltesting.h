@@ -4,6 +4,7 @@
 #include "core/undostack.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
@@ -46,6 +47,20 @@ inline void processEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
+}
+
+// Resets the document and takes away the blank scene that a reset leaves, so that a test
+// starts from an empty structure and screenplay.
+inline void emptyDocument()
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    document->reset();
+    const bool wasDisabled = UndoHub::undoDisabled;
+    UndoHub::undoDisabled = true;
+    document->screenplay()->clearElements();
+    document->structure()->clearElements();
+    UndoHub::undoDisabled = wasDisabled;
+    processEvents();
 }
 
 } // namespace ModelTesting

@@ -19,7 +19,7 @@ class tst_Scene : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void modelRows();
     void insertAtBounds_data();
@@ -52,10 +52,9 @@ private slots:
     void dualDialogues();
 };
 
-void tst_Scene::cleanup()
+void tst_Scene::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_Scene::modelRows()

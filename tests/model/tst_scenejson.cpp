@@ -60,7 +60,7 @@ class tst_SceneJson : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void roundTrip();
     void storedMembers();
@@ -71,10 +71,9 @@ private slots:
     void snapshotRoundTrip();
 };
 
-void tst_SceneJson::cleanup()
+void tst_SceneJson::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_SceneJson::roundTrip()

@@ -45,7 +45,7 @@ class tst_Screenplay : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void modelRowsAndRoles();
     void insertAtBounds_data();
@@ -78,10 +78,9 @@ private slots:
     void deletingScreenplayWithLooseEntry();
 };
 
-void tst_Screenplay::cleanup()
+void tst_Screenplay::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_Screenplay::modelRowsAndRoles()
@@ -571,6 +570,11 @@ void tst_Screenplay::sceneElementIndexesLimit()
     // Before the deferred numbering catches up, the rows come from a scan.
     screenplay->removeElement(screenplay->elementAt(1));
     QCOMPARE(screenplay->sceneElementIndexes(scene), QList<int>({ 0, 1, 2 }));
+
+    // Also for a scene whose rows were never numbered.
+    Scene *fresh = sceneInDocument();
+    screenplay->addScene(fresh);
+    QCOMPARE(screenplay->firstIndexOfScene(fresh), 3);
 }
 
 void tst_Screenplay::jsonRoundTrip()
@@ -686,7 +690,8 @@ void tst_Screenplay::documentResetReplacesScreenplay()
     document->reset();
     QCOMPARE(changed.count(), 1);
     QVERIFY(document->screenplay() != old.data());
-    QCOMPARE(document->screenplay()->elementCount(), 0);
+    // A reset leaves one blank scene.
+    QCOMPARE(document->screenplay()->elementCount(), 1);
     processEvents();
     QVERIFY(old.isNull());
 }

@@ -16,7 +16,7 @@ class tst_ScreenplayElement : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void defaults();
     void breakIdAndTitleByType_data();
@@ -35,10 +35,9 @@ private slots:
     void resolvedSceneNumber();
 };
 
-void tst_ScreenplayElement::cleanup()
+void tst_ScreenplayElement::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_ScreenplayElement::defaults()

@@ -12,7 +12,7 @@ class tst_ScreenplayNumbering : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void numberingAndTitles_data();
     void numberingAndTitles();
@@ -28,10 +28,9 @@ private slots:
     void avoidUpdateBreakTitles();
 };
 
-void tst_ScreenplayNumbering::cleanup()
+void tst_ScreenplayNumbering::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_ScreenplayNumbering::numberingAndTitles_data()

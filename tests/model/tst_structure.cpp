@@ -34,7 +34,7 @@ class tst_Structure : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup();
+    void init();
 
     void defaults();
     void fuzzySetters();
@@ -52,10 +52,9 @@ private slots:
     void jsonRoundTrip();
 };
 
-void tst_Structure::cleanup()
+void tst_Structure::init()
 {
-    QueldaDocument::instance()->reset();
-    processEvents();
+    emptyDocument();
 }
 
 void tst_Structure::defaults()

@@ -93,6 +93,11 @@ public:
     // Stores without undo.
     Q_INVOKABLE void setSynopsisDirectly(const QString &value);
     Q_INVOKABLE void trimSynopsis();
+    // Fills an empty synopsis from the content: the first sentence of the
+    // first action, else "NAME: " and the first sentence of the first
+    // dialogue (or "NAME says something."), else the heading of a scene
+    // without paragraphs, else "Empty Scene". No undo.
+    Q_INVOKABLE void inferSynopsis();
 
     Q_PROPERTY(bool hasSynopsis READ hasSynopsis NOTIFY synopsisChanged)
     bool hasSynopsis() const { return !m_synopsis.isEmpty(); }

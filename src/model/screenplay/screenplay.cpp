@@ -259,9 +259,10 @@ QList<int> Screenplay::sceneElementIndexes(Scene *scene, int max) const
         return {};
 
     // The scene's cached rows are the document screenplay's, refreshed by
-    // the deferred numbering; scan when they do not fit this list now.
+    // the deferred numbering; scan when they do not fit this list now. An
+    // empty cache proves nothing: the scene may have been added since.
     QList<int> rows;
-    bool cacheFits = isDocumentScreenplay();
+    bool cacheFits = isDocumentScreenplay() && scene->isAddedToScreenplay();
     if (cacheFits) {
         rows = scene->screenplayElementIndexList();
         for (int row : std::as_const(rows)) {

@@ -7,6 +7,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/sceneheading.h model/screenplay/sceneheading.cpp
     model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
     model/screenplay/scenecharacters.cpp
+    model/screenplay/scenesynopsis.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
     model/screenplay/scenesnapshot.cpp

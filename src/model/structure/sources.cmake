@@ -2,6 +2,8 @@
 list(APPEND QUELDA_SOURCES
     model/structure/structure.h model/structure/structure_p.h model/structure/structure.cpp
     model/structure/structureelement.h model/structure/structureelement.cpp
+    model/structure/structureelementstack.h model/structure/structureelementstack.cpp
+    model/structure/structureelementstacks.h model/structure/structureelementstacks.cpp
     model/structure/character.h model/structure/character.cpp
     model/structure/relationship.h model/structure/relationship.cpp
 )

@@ -6,9 +6,11 @@
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
+#include "model/structure/structureelementstacks.h"
 
 #include <QChildEvent>
 #include <QEvent>
@@ -20,6 +22,7 @@ Structure::Structure(QObject *parent)
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
     m_attachments = new Attachments(this);
+    m_elementStacks = new StructureElementStacks(this);
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::groupsModelChanged, this, &Structure::structureChanged);
@@ -346,6 +349,51 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
             return element;
     }
     return nullptr;
+}
+
+void Structure::placeElement(StructureElement *element, Screenplay *screenplay)
+{
+    if (element == nullptr || indexOfElement(element) < 0)
+        return;
+
+    // Cards get their size from the item that shows them; until then a typical card's width.
+    constexpr qreal gap = 50.0;
+    constexpr qreal typicalCardWidth = 350.0;
+    const auto cardWidth = [](const StructureElement *card) {
+        return card->width() > 0 ? card->width() : typicalCardWidth;
+    };
+    const auto cardOf = [this, element](const ScreenplayElement *entry) -> StructureElement * {
+        Scene *scene = entry != nullptr ? entry->scene() : nullptr;
+        StructureElement *card = scene != nullptr ? scene->structureElement() : nullptr;
+        return card != element && indexOfElement(card) >= 0 ? card : nullptr;
+    };
+
+    const int row = screenplay != nullptr ? screenplay->firstIndexOfScene(element->scene()) : -1;
+    if (row >= 0) {
+        for (int i = row - 1; i >= 0; --i) {
+            if (const StructureElement *before = cardOf(screenplay->elementAt(i))) {
+                element->setPosition(
+                    QPointF(before->x() + cardWidth(before) + gap, before->y()));
+                return;
+            }
+        }
+        for (int i = row + 1; i < screenplay->elementCount(); ++i) {
+            if (const StructureElement *after = cardOf(screenplay->elementAt(i))) {
+                const qreal x = after->x() - cardWidth(element) - gap;
+                element->setPosition(QPointF(qMax(x, 0.0), after->y()));
+                return;
+            }
+        }
+    }
+
+    for (int i = elementCount() - 1; i >= 0; --i) {
+        const StructureElement *last = elementAt(i);
+        if (last != element) {
+            element->setPosition(QPointF(last->x() + cardWidth(last) + gap, last->y()));
+            return;
+        }
+    }
+    element->setPosition(QPointF(gap, gap));
 }
 
 bool Structure::hasStackedElements() const

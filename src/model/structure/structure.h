@@ -15,9 +15,13 @@ class Notes;
 class QAbstractListModel;
 class QueldaDocument;
 class Scene;
+class Screenplay;
 class StructureElement;
 class StructureElementList;
+class StructureElementStacks;
+Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
+Q_MOC_INCLUDE("model/structure/structureelementstacks.h")
 Q_MOC_INCLUDE("model/structure/character.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
@@ -140,6 +144,10 @@ public:
     Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
     Attachments *attachments() const { return m_attachments; }
 
+    // The cards grouped by their stack ids.
+    Q_PROPERTY(StructureElementStacks *elementStacks READ elementStacks CONSTANT STORED false)
+    StructureElementStacks *elementStacks() const { return m_elementStacks; }
+
     // The card list. Null cards and cards already listed are ignored.
     Q_INVOKABLE void addElement(StructureElement *ptr);
     // index outside 0 .. elementCount - 1 appends. With a document that is
@@ -162,6 +170,11 @@ public:
     // The character sheet of the structure whose name is name trimmed and
     // upper-cased; null when there is none.
     Q_INVOKABLE Character *findCharacter(const QString &name) const;
+
+    // Places a newly added card beside the card of the nearest earlier scene of the
+    // screenplay (to its right), else of the nearest later one (to its left), else to the
+    // right of the last other card; the first card of an empty canvas goes near its origin.
+    Q_INVOKABLE void placeElement(StructureElement *element, Screenplay *screenplay);
 
     // Names by character priority, then by name. Without character sheets
     // every character has the same priority.
@@ -217,6 +230,7 @@ private:
     Notes *m_notes = nullptr;
     StructureElementList *m_elements = nullptr;
     Attachments *m_attachments = nullptr;
+    StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;
     QJsonArray m_groupsModel;
     mutable QStringList m_characterNames;

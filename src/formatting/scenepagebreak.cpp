@@ -1,0 +1,3 @@
+#include "formatting/scenepagebreak.h"
+
+#include "moc_scenepagebreak.cpp"

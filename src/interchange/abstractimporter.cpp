@@ -1,0 +1,222 @@
+#include "interchange/abstractimporter.h"
+
+#include "core/errorreport.h"
+#include "core/progressreport.h"
+#include "core/scenecolors.h"
+#include "core/undohub.h"
+#include "document/queldadocument.h"
+#include "interchange/deferreddelete.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QFile>
+#include <QMetaClassInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+QString importerClassInfo(const QObject *object, const char *name)
+{
+    const QMetaObject *mo = object->metaObject();
+    const int index = mo->indexOfClassInfo(name);
+    if (index < 0)
+        return QString();
+    return QString::fromLatin1(mo->classInfo(index).value());
+}
+
+} // namespace
+
+ImportUndoBlocker::ImportUndoBlocker()
+{
+    UndoHub::undoDisabled = true;
+}
+
+ImportUndoBlocker::~ImportUndoBlocker()
+{
+    UndoHub::undoDisabled = false;
+    UndoHub::clearAllStacks();
+}
+
+AbstractImporter::AbstractImporter(QObject *parent)
+    : AbstractDeviceIO(parent)
+{
+}
+
+AbstractImporter::~AbstractImporter() = default;
+
+QString AbstractImporter::format() const
+{
+    return importerClassInfo(this, "Format");
+}
+
+QString AbstractImporter::nameFilters() const
+{
+    return importerClassInfo(this, "NameFilters");
+}
+
+bool AbstractImporter::read()
+{
+    DeferredDelete deferredDelete(this);
+
+    error()->clear();
+
+    if (fileName().isEmpty()) {
+        error()->setErrorMessage(tr("Nothing to import."));
+        return false;
+    }
+
+    if (document() == nullptr) {
+        error()->setErrorMessage(tr("No document available to import into."));
+        return false;
+    }
+
+    QFile file(fileName());
+    if (!file.open(QIODevice::ReadOnly)) {
+        error()->setErrorMessage(tr("Could not open file '%1' for reading.").arg(fileName()));
+        return false;
+    }
+
+    progress()->setProgressText(
+        QStringLiteral("Importing from \"") + importerClassInfo(this, "Format") + QLatin1Char('"'));
+    progress()->start();
+
+    // Everything that can fail about the file fails here, while the open
+    // document is still as the user left it.
+    if (!prepareImport(&file)) {
+        progress()->finish();
+        return false;
+    }
+    if (file.isOpen())
+        file.seek(0);
+    else
+        file.open(QIODevice::ReadOnly);
+
+    clearDocument();
+
+    bool success = false;
+    {
+        ImportUndoBlocker undoBlocker;
+        success = doImport(&file);
+        completeImport(success);
+    }
+
+    progress()->finish();
+    file.close();
+    return success;
+}
+
+bool AbstractImporter::prepareImport(QIODevice *device)
+{
+    Q_UNUSED(device)
+    return true;
+}
+
+void AbstractImporter::clearDocument()
+{
+    QueldaDocument *doc = document();
+    doc->reset();
+
+    Screenplay *screenplay = doc->screenplay();
+    while (screenplay->elementCount() > 0)
+        screenplay->removeElement(screenplay->elementAt(0));
+
+    Structure *structure = doc->structure();
+    while (structure->elementCount() > 0)
+        structure->removeElement(structure->elementAt(0));
+}
+
+void AbstractImporter::completeImport(bool inferSynopses)
+{
+    QueldaDocument *doc = document();
+    if (inferSynopses) {
+        Structure *structure = doc->structure();
+        for (int i = 0; i < structure->elementCount(); ++i) {
+            if (Scene *scene = structure->elementAt(i)->scene())
+                scene->inferSynopsis();
+        }
+    }
+    doc->screenplay()->setCurrentElementIndex(0);
+}
+
+Scene *AbstractImporter::createScene(const QString &heading)
+{
+    return createScene(heading, QString());
+}
+
+Scene *AbstractImporter::createScene(const QString &heading, const QString &sceneId)
+{
+    QueldaDocument *doc = document();
+    Structure *structure = doc->structure();
+    Screenplay *screenplay = doc->screenplay();
+    const int n = structure->elementCount();
+
+    // A repeated id would bind a reloaded screenplay entry to the wrong scene.
+    const bool idIsFree = !sceneId.isEmpty() && structure->findElementBySceneID(sceneId) == nullptr;
+
+    auto *card = new StructureElement(structure);
+    auto *scene = new Scene(card);
+    if (idIsFree)
+        scene->setId(sceneId);
+
+    // The palette's last colour is kept out of imported scenes.
+    const QList<QColor> palette = Utils::SceneColors::paletteForVersion();
+    if (!palette.isEmpty()) {
+        const int range = qMax(1, int(palette.size()) - 1);
+        scene->setColor(palette.at(QRandomGenerator::global()->bounded(range)));
+    }
+
+    card->setScene(scene);
+    card->setX(5000 + ((n % 2) ? 400 : 0));
+    card->setY(5000 + 400 * n);
+    structure->addElement(card);
+
+    auto *element = new ScreenplayElement(screenplay);
+    element->setScene(scene);
+    screenplay->addElement(element);
+
+    if (heading.trimmed().isEmpty()) {
+        scene->heading()->setEnabled(false);
+        return scene;
+    }
+
+    scene->heading()->setEnabled(true);
+    scene->heading()->parseFrom(heading);
+
+    QString location = scene->heading()->location();
+    if (location.size() > 50)
+        location = location.left(47) + QStringLiteral("...");
+    scene->setSynopsis(QStringLiteral("Scene number #%1 at %2").arg(n + 1).arg(location.toLower()));
+    return scene;
+}
+
+SceneElement *AbstractImporter::addSceneElement(
+    Scene *scene, SceneElement::Type type, const QString &text)
+{
+    if (scene == nullptr || type == SceneElement::Heading || text.isEmpty())
+        return nullptr;
+
+    auto *element = new SceneElement(scene);
+    element->setType(type);
+    element->setText(text);
+    scene->addElement(element);
+    return element;
+}
+
+void AbstractImporter::configureCanvas(int nrBlocks)
+{
+    if (nrBlocks == 0)
+        return;
+
+    Structure *structure = document()->structure();
+    const qreal size = nrBlocks * 400 + 500;
+    if (structure->canvasWidth() < size) {
+        structure->setCanvasWidth(size);
+        structure->setCanvasHeight(size);
+    }
+}
+
+#include "moc_abstractimporter.cpp"

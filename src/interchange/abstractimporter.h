@@ -1,0 +1,85 @@
+#pragma once
+
+#include "interchange/abstractdeviceio.h"
+#include "model/screenplay/sceneelement.h"
+
+#include <QString>
+
+class QIODevice;
+class Scene;
+
+// The base of every importer. An importer is made for one read: the document
+// sets its document and file name and calls read, which replaces the whole
+// document by the file's contents, and the importer is deleted afterwards.
+// The class info "Format" and "NameFilters" name the format and its file
+// dialog filter.
+class AbstractImporter : public AbstractDeviceIO
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Instantiation from QML not allowed.")
+
+public:
+    explicit AbstractImporter(QObject *parent = nullptr);
+    ~AbstractImporter() override;
+
+    Q_PROPERTY(QString format READ format CONSTANT)
+    QString format() const;
+
+    Q_PROPERTY(QString nameFilters READ nameFilters CONSTANT)
+    QString nameFilters() const;
+
+    // Whether the file's suffix belongs to this importer.
+    virtual bool canImport(const QString &fileName) const = 0;
+
+    // Opens the file and reads and checks it before anything of the document
+    // changes: a missing, unreadable or malformed file leaves the document as
+    // it was and reports why. Then empties the document and builds it anew,
+    // with undo recording off, synopses inferred, the first screenplay
+    // element current and every undo stack cleared. The importer is handed to
+    // the garbage collector whatever the outcome.
+    Q_INVOKABLE bool read();
+
+protected:
+    // Reads and checks the open device; what it parses may be kept for
+    // doImport. A failure sets the error message and leaves the document
+    // untouched. The base accepts every device.
+    virtual bool prepareImport(QIODevice *device);
+
+    // Builds the document's contents, with the document already emptied and
+    // undo recording off. Called from read after prepareImport succeeded;
+    // the device is open for reading at its start.
+    virtual bool doImport(QIODevice *device) = 0;
+
+    // Removes everything from the document: a reset, then every remaining
+    // screenplay element and index card.
+    void clearDocument();
+    // What every successful import ends with: synopses inferred (when asked)
+    // and the first screenplay element current.
+    void completeImport(bool inferSynopses);
+
+    // Appends a new index card, scene and screenplay element; an empty
+    // heading disables the scene heading, another one is parsed into it and
+    // gives the synopsis "Scene number #n at location".
+    Scene *createScene(const QString &heading);
+    // The same, with sceneId as the new scene's id when it is not empty and no
+    // scene of the structure has it yet (the id is fixed once read, so it is
+    // given before anything reads it).
+    Scene *createScene(const QString &heading, const QString &sceneId);
+    // Appends a paragraph; null for a null scene, a heading type or an empty
+    // text.
+    SceneElement *addSceneElement(Scene *scene, SceneElement::Type type, const QString &text);
+    // Widens the canvas to hold nrBlocks cards, when it is narrower.
+    void configureCanvas(int nrBlocks);
+};
+
+// Switches undo recording off for its lifetime and clears every undo stack
+// when it ends, so nothing of an import can be undone.
+class ImportUndoBlocker
+{
+public:
+    ImportUndoBlocker();
+    ~ImportUndoBlocker();
+    ImportUndoBlocker(const ImportUndoBlocker &) = delete;
+    ImportUndoBlocker &operator=(const ImportUndoBlocker &) = delete;
+};

@@ -1,0 +1,245 @@
+#include "interchange/fountainimporter.h"
+
+#include "core/errorreport.h"
+#include "document/queldadocument.h"
+#include "interchange/fountainemphasis.h"
+#include "interchange/fountainparser.h"
+#include "interchange/trimmedtext.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QIODevice>
+#include <QMimeData>
+#include <QStringDecoder>
+
+namespace {
+
+const char *const dualDialogueRightMark = "#markForDualDialogueRight";
+
+QString withoutEmphasis(const QString &value)
+{
+    QStringList lines = value.split(QLatin1Char('\n'));
+    for (QString &line : lines) {
+        QString plain;
+        QList<QTextLayout::FormatRange> formats;
+        if (Fountain::resolveEmphasis(line, plain, formats))
+            line = plain.trimmed();
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
+{
+    if (screenplay == nullptr)
+        return;
+
+    QHash<QString, QString> fields;
+    for (const auto &pair : titlePage)
+        fields.insert(normalizedTitlePageKey(pair.first), withoutEmphasis(pair.second));
+
+    const auto value
+        = [&fields](const char *key) { return fields.value(QString::fromLatin1(key)); };
+    screenplay->setTitle(value("title"));
+    screenplay->setSubtitle(value("subtitle"));
+    screenplay->setLogline(value("logline"));
+    screenplay->setBasedOn(value("basedon"));
+    screenplay->setAuthor(value("authors"));
+    screenplay->setContact(value("contact"));
+    screenplay->setAddress(value("address"));
+    screenplay->setPhoneNumber(value("phone"));
+    screenplay->setEmail(value("email"));
+    screenplay->setWebsite(value("website"));
+    screenplay->setVersion(value("version"));
+}
+
+FountainImporter::FountainImporter(QObject *parent)
+    : AbstractImporter(parent)
+{
+}
+
+FountainImporter::~FountainImporter() = default;
+
+bool FountainImporter::canImport(const QString &fileName) const
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    return suffix == QLatin1String("fountain") || suffix == QLatin1String("txt");
+}
+
+bool FountainImporter::prepareImport(QIODevice *device)
+{
+    const QByteArray bytes = device->readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder(bytes);
+    if (decoder.hasError() || bytes.contains('\0')) {
+        error()->setErrorMessage(tr("The file '%1' is not a UTF-8 text file.").arg(fileName()));
+        return false;
+    }
+
+    m_parser = std::make_unique<Fountain::Parser>(text, Fountain::Parser::AllOptions);
+    if (m_parser->body().isEmpty() && m_parser->titlePage().isEmpty()) {
+        error()->setErrorMessage(tr("No Fountain text found in '%1'.").arg(fileName()));
+        m_parser.reset();
+        return false;
+    }
+    return true;
+}
+
+bool FountainImporter::doImport(QIODevice *device)
+{
+    if (!m_parser)
+        m_parser = std::make_unique<Fountain::Parser>(device, Fountain::Parser::AllOptions);
+    return importFrom(*m_parser);
+}
+
+bool FountainImporter::importFromClipboard()
+{
+    if (document() == nullptr) {
+        error()->setErrorMessage(tr("No document available to import into."));
+        return false;
+    }
+
+    const QMimeData *mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    const QString text = mimeData != nullptr ? mimeData->text() : QString();
+
+    // Parsed before anything of the document changes: a clipboard without
+    // Fountain elements leaves the open document alone.
+    const Fountain::Parser parser(text, Fountain::Parser::AllOptions);
+    if (parser.body().isEmpty()) {
+        error()->setErrorMessage(tr("No text in clipboard to import from."));
+        return false;
+    }
+
+    clearDocument();
+
+    ImportUndoBlocker undoBlocker;
+    const bool success = importFrom(parser);
+    completeImport(success);
+    return success;
+}
+
+bool FountainImporter::importFrom(const Fountain::Parser &parser)
+{
+    QueldaDocument *doc = document();
+    Screenplay *screenplay = doc->screenplay();
+    Fountain::loadTitlePage(parser.titlePage(), screenplay);
+
+    Scene *scene = nullptr;
+    SceneElement *lastCue = nullptr;
+
+    for (const Fountain::Element &element : parser.body()) {
+        switch (element.type) {
+        case Fountain::Element::Section:
+            if (element.sectionDepth == 1) {
+                screenplay->addBreakElement(Screenplay::Act);
+                if (ScreenplayElement *added
+                    = screenplay->elementAt(screenplay->elementCount() - 1))
+                    added->setBreakSubtitle(element.text);
+            }
+            lastCue = nullptr;
+            continue;
+        case Fountain::Element::Heading:
+            scene = createScene(element.text);
+            if (!element.sceneNumber.isEmpty())
+                screenplay->elementAt(screenplay->elementCount() - 1)
+                    ->setUserSceneNumber(element.sceneNumber);
+            lastCue = nullptr;
+            continue;
+        case Fountain::Element::Synopsis: {
+            lastCue = nullptr;
+            ScreenplayElement *last = screenplay->elementAt(screenplay->elementCount() - 1);
+            if (last == nullptr)
+                continue;
+            const auto grown = [&element](const QString &old) {
+                return old.isEmpty() ? element.text : old + QStringLiteral("\n\n") + element.text;
+            };
+            if (last->elementType() == ScreenplayElement::BreakElementType)
+                last->setBreakSummary(grown(last->breakSummary()));
+            else if (last->scene() != nullptr)
+                last->scene()->setSynopsis(grown(last->scene()->synopsis()));
+            continue;
+        }
+        default:
+            break;
+        }
+
+        if (element.text.isEmpty())
+            continue;
+
+        if (scene == nullptr)
+            scene = createScene(QString());
+
+        QString text = element.text;
+        QList<QTextLayout::FormatRange> formats = element.formats;
+        Interchange::trimWithFormats(text, formats);
+
+        auto *paragraph = new SceneElement(scene);
+        paragraph->setText(text);
+        paragraph->setTextFormats(formats);
+        if (element.isCentered)
+            paragraph->setAlignment(Qt::AlignHCenter);
+
+        switch (element.type) {
+        case Fountain::Element::Character:
+            paragraph->setType(SceneElement::Character);
+            if (element.isDualDialogue && lastCue != nullptr)
+                paragraph->setProperty(dualDialogueRightMark, true);
+            lastCue = paragraph;
+            break;
+        case Fountain::Element::Dialogue:
+            paragraph->setType(SceneElement::Dialogue);
+            break;
+        case Fountain::Element::Parenthetical:
+            paragraph->setType(SceneElement::Parenthetical);
+            break;
+        case Fountain::Element::Shot:
+            paragraph->setType(SceneElement::Shot);
+            lastCue = nullptr;
+            break;
+        case Fountain::Element::Transition:
+            paragraph->setType(SceneElement::Transition);
+            lastCue = nullptr;
+            break;
+        default:
+            paragraph->setType(SceneElement::Action);
+            lastCue = nullptr;
+            break;
+        }
+
+        scene->addElement(paragraph);
+    }
+
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        Scene *rowScene = screenplay->elementAt(row)->scene();
+        if (rowScene == nullptr)
+            continue;
+        for (int i = 0; i < rowScene->elementCount(); ++i) {
+            SceneElement *paragraph = rowScene->elementAt(i);
+            if (!paragraph->property(dualDialogueRightMark).toBool())
+                continue;
+            if (paragraph->type() == SceneElement::Character && i > 0) {
+                for (int j = i - 1; j >= 0; --j) {
+                    SceneElement *left = rowScene->elementAt(j);
+                    if (left->type() != SceneElement::Character)
+                        continue;
+                    // A left cue already paired stays paired: toggling it
+                    // again would dissolve its dual dialogue.
+                    if (rowScene->findDualDialogue(left) == nullptr)
+                        rowScene->toggleDualDialogue(left);
+                    break;
+                }
+            }
+            paragraph->setProperty(dualDialogueRightMark, QVariant());
+        }
+    }
+
+    return true;
+}
+
+#include "moc_fountainimporter.cpp"

@@ -1,0 +1,609 @@
+#include "app/application.h"
+#include "core/errorreport.h"
+#include "core/qobjectserializer.h"
+#include "core/undohub.h"
+#include "document/filemodificationtracker.h"
+#include "document/pagesetup.h"
+#include "document/queldadocument.h"
+#include "formatting/screenplayformat.h"
+#include "model/notebook/forms.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelement.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimerEvent>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString baseTitle = QStringLiteral("Quelda Test");
+
+QSettings userSettings()
+{
+    return QSettings(Application::settingsFilePath(), QSettings::IniFormat);
+}
+
+void processEvents()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// Rewrites the file as another program would, with a modification time that clearly differs.
+bool touchFile(const QString &path, int secondsAhead)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::Append) || file.write("x") != 1 || !file.flush())
+        return false;
+    return file.setFileTime(
+        QDateTime::currentDateTime().addSecs(secondsAhead), QFileDevice::FileModificationTime);
+}
+
+} // namespace
+
+class tst_QueldaDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void settingsAtStart();
+    void newDocumentHasOneBlankScene();
+    void resetReplacesTheProject();
+    void resetSavesOnlyWithAutoSave();
+    void modifiedFollowsContent();
+    void readOnlyIsNeverModified();
+    void loadingIsAlwaysModified();
+    void clearModifiedIfEmpty();
+    void windowTitle_data();
+    void windowTitle();
+    void autoSaveInterval_data();
+    void autoSaveInterval();
+    void autoSaveSwitch();
+    void autoSaveTickSavesInTheBackground();
+    void autoSaveTickNeedsAModifiedNamedFile();
+    void ownSaveIsNotAnOutsideChange();
+    void outsideChangeAsksForReload();
+    void failedSaveKeepsModified();
+    void documentValuesStayOutOfTheSettings();
+    void spellCheckIgnoreList();
+    void busyMessage();
+
+private:
+    static QueldaDocument *document() { return QueldaDocument::instance(); }
+    // Types into the blank scene's paragraph.
+    static void typeIntoFirstScene(const QString &text);
+    static ExecLaterTimer &autoSaveTimer() { return document()->m_autoSaveTimer; }
+    static void tickAutoSave();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_QueldaDocument::initTestCase()
+{
+    // Read once, when the document is created.
+    QSettings settings = userSettings();
+    settings.setValue(QStringLiteral("AutoSave/autoSaveEnabled"), false);
+    settings.setValue(QStringLiteral("AutoSave/autoSaveInterval"), QStringLiteral("soon"));
+    settings.setValue(QStringLiteral("Installation/maxBackupCount"), 7);
+    settings.sync();
+
+    QCoreApplication::instance()->setProperty("baseWindowTitle", baseTitle);
+    QVERIFY(document() != nullptr);
+}
+
+void tst_QueldaDocument::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    document()->setAutoSave(false);
+    document()->setReadOnly(false);
+    document()->unblockUI();
+    document()->reset();
+    processEvents();
+}
+
+void tst_QueldaDocument::typeIntoFirstScene(const QString &text)
+{
+    Scene *scene = document()->screenplay()->elementAt(0)->scene();
+    scene->elementAt(0)->setText(text);
+    processEvents();
+}
+
+void tst_QueldaDocument::tickAutoSave()
+{
+    QVERIFY(autoSaveTimer().isActive());
+    QTimerEvent tick(autoSaveTimer().timerId());
+    QCoreApplication::sendEvent(document(), &tick);
+}
+
+void tst_QueldaDocument::settingsAtStart()
+{
+    // This test runs first: the document still has the values it read at start.
+    QCOMPARE(document()->maxBackupCount(), 7);
+    QCOMPARE(document()->autoSaveDurationInSeconds(), 30);
+    QCOMPARE(userSettings().value(QStringLiteral("AutoSave/autoSaveInterval")).toInt(), 30);
+    QCOMPARE(document()->isAutoSave(), false);
+    QVERIFY(autoSaveTimer().isRepeat());
+    QVERIFY(!autoSaveTimer().isActive());
+}
+
+void tst_QueldaDocument::newDocumentHasOneBlankScene()
+{
+    QueldaDocument *doc = document();
+    QVERIFY(doc->isEmpty());
+    QVERIFY(!doc->isModified());
+    QVERIFY(doc->fileName().isEmpty());
+    QCOMPARE(doc->documentWindowTitle(), QStringLiteral("[noname] - ") + baseTitle);
+    QCOMPARE(doc->documentId().size(), 38);
+    QVERIFY(doc->documentId().startsWith(u'{'));
+    QVERIFY(doc->sessionId() != doc->documentId());
+
+    QCOMPARE(doc->screenplay()->elementCount(), 1);
+    QCOMPARE(doc->structure()->elementCount(), 1);
+    QCOMPARE(doc->screenplay()->objectName(), QStringLiteral("Document Screenplay"));
+    QCOMPARE(doc->structure()->objectName(), QStringLiteral("Document Structure"));
+    Scene *scene = doc->screenplay()->elementAt(0)->scene();
+    QCOMPARE(doc->structure()->elementAt(0)->scene(), scene);
+    QCOMPARE(scene->heading()->text(), QStringLiteral("EXT. SOMEWHERE - DAY"));
+    QCOMPARE(scene->elementCount(), 1);
+    QCOMPARE(scene->elementAt(0)->type(), SceneElement::Action);
+    QVERIFY(scene->elementAt(0)->text().isEmpty());
+    QCOMPARE(scene->color(), QColor(33, 150, 243));
+    QCOMPARE(doc->screenplay()->currentElementIndex(), 0);
+    QCOMPARE(doc->structure()->currentElementIndex(), 0);
+    QVERIFY(scene->isUndoRedoEnabled());
+    QVERIFY(UndoHub::active() == nullptr || UndoHub::active()->count() == 0);
+
+    // Still unmodified once the delayed clearing has run.
+    QTest::qWait(300);
+    QVERIFY(!doc->isModified());
+    QVERIFY(doc->isEmpty());
+}
+
+void tst_QueldaDocument::resetReplacesTheProject()
+{
+    QueldaDocument *doc = document();
+    QPointer<Structure> oldStructure = doc->structure();
+    QPointer<Screenplay> oldScreenplay = doc->screenplay();
+    QPointer<Forms> oldForms = doc->forms();
+    QPointer<PageSetup> oldPageSetup = doc->pageSetup();
+    ScreenplayFormat *formatting = doc->formatting();
+    ScreenplayFormat *printFormat = doc->printFormat();
+    const QString oldDocumentId = doc->documentId();
+    const QString oldSessionId = doc->sessionId();
+
+    doc->setLocked(true);
+    doc->setFromTemplate(true);
+    doc->setUserData(QJsonObject { { "key", 1 } });
+    doc->setBookmarkedNotes(QJsonArray { QJsonObject { { "type", "note" } } });
+    doc->addToSpellCheckIgnoreList(QStringLiteral("Zorblax"));
+    doc->setReadOnly(true);
+
+    QSignalSpy aboutToReset(doc, &QueldaDocument::aboutToReset);
+    QSignalSpy justReset(doc, &QueldaDocument::justReset);
+    QSignalSpy formattingChanged(doc, &QueldaDocument::formattingChanged);
+    QSignalSpy structureChanged(doc, &QueldaDocument::structureChanged);
+    doc->reset();
+
+    QCOMPARE(aboutToReset.count(), 1);
+    QCOMPARE(justReset.count(), 1);
+    QCOMPARE(structureChanged.count(), 1);
+    QCOMPARE(formattingChanged.count(), 0);
+    QCOMPARE(doc->formatting(), formatting);
+    QCOMPARE(doc->printFormat(), printFormat);
+    QVERIFY(doc->structure() != oldStructure.data());
+    QVERIFY(doc->screenplay() != oldScreenplay.data());
+    QVERIFY(doc->forms() != oldForms.data());
+    QVERIFY(doc->pageSetup() != oldPageSetup.data());
+    QVERIFY(doc->documentId() != oldDocumentId);
+    QVERIFY(doc->sessionId() != oldSessionId);
+    QVERIFY(!doc->isLocked());
+    QVERIFY(!doc->isFromTemplate());
+    QVERIFY(!doc->isReadOnly());
+    QVERIFY(doc->userData().isEmpty());
+    QVERIFY(doc->bookmarkedNotes().isEmpty());
+    QVERIFY(doc->spellCheckIgnoreList().isEmpty());
+
+    // Replaced objects are deleted later, never at once.
+    QVERIFY(!oldStructure.isNull());
+    QVERIFY(!oldScreenplay.isNull());
+    processEvents();
+    QVERIFY(oldStructure.isNull());
+    QVERIFY(oldScreenplay.isNull());
+    QVERIFY(oldForms.isNull());
+    QVERIFY(oldPageSetup.isNull());
+
+    // The new objects reach the document.
+    typeIntoFirstScene(QStringLiteral("A new beginning."));
+    QVERIFY(doc->isModified());
+}
+
+void tst_QueldaDocument::resetSavesOnlyWithAutoSave()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("story.quelda"));
+    doc->saveAs(path);
+    QCOMPARE(doc->fileName(), path);
+    QVERIFY(QFileInfo::exists(path));
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->setAutoSave(false);
+    doc->reset();
+    QCOMPARE(saved.count(), 0);
+    QVERIFY(doc->fileName().isEmpty());
+
+    doc->saveAs(path);
+    saved.clear();
+    doc->setAutoSave(true);
+    doc->reset();
+    QCOMPARE(saved.count(), 1);
+    doc->setAutoSave(false);
+}
+
+void tst_QueldaDocument::modifiedFollowsContent()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy modified(doc, &QueldaDocument::modifiedChanged);
+    QSignalSpy changed(doc, &QueldaDocument::documentChanged);
+
+    typeIntoFirstScene(QStringLiteral("Rain on the roof."));
+    QVERIFY(!doc->isEmpty());
+    QVERIFY(doc->isModified());
+    QCOMPARE(modified.count(), 1);
+    QVERIFY(changed.count() >= 1);
+
+    // Back to a blank scene: the next change notification clears modified.
+    typeIntoFirstScene(QString());
+    QVERIFY(doc->isEmpty());
+    QVERIFY(!doc->isModified());
+    QCOMPARE(modified.count(), 2);
+
+    // A second scene is content of its own.
+    doc->createNewScene();
+    processEvents();
+    QVERIFY(!doc->isEmpty());
+    QVERIFY(doc->isModified());
+}
+
+void tst_QueldaDocument::readOnlyIsNeverModified()
+{
+    QueldaDocument *doc = document();
+    doc->setReadOnly(true);
+    QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("READ ONLY: ")));
+
+    typeIntoFirstScene(QStringLiteral("Nobody may change this."));
+    doc->createNewScene();
+    processEvents();
+    doc->markAsModified();
+    QVERIFY(!doc->isEmpty());
+    QVERIFY(!doc->isModified());
+}
+
+void tst_QueldaDocument::loadingIsAlwaysModified()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy loading(doc, &QueldaDocument::loadingChanged);
+    doc->blockUI();
+    QVERIFY(doc->isLoading());
+    doc->markAsModified();
+    QVERIFY(doc->isEmpty());
+    QVERIFY(doc->isModified());
+
+    doc->unblockUI();
+    QCOMPARE(loading.count(), 2);
+    doc->markAsModified();
+    QVERIFY(!doc->isModified());
+}
+
+void tst_QueldaDocument::clearModifiedIfEmpty()
+{
+    // While loading, emptied lists leave the document modified.
+    QueldaDocument *doc = document();
+    doc->blockUI();
+    doc->markAsModified();
+    QVERIFY(doc->isModified());
+
+    // The blank scene is an element of both lists.
+    doc->clearModifiedIfEmpty();
+    QVERIFY(doc->isModified());
+
+    doc->screenplay()->clearElements();
+    doc->clearModifiedIfEmpty();
+    QVERIFY(doc->isModified());
+
+    doc->structure()->clearElements();
+    doc->clearModifiedIfEmpty();
+    QVERIFY(!doc->isModified());
+    doc->unblockUI();
+}
+
+void tst_QueldaDocument::windowTitle_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("new document") << QString() << false << false
+                                  << QStringLiteral("[noname] - ") + baseTitle;
+    QTest::newRow("modified, last suffix dropped")
+        << QStringLiteral("/tmp/My Script.tar.quelda") << true << false
+        << QStringLiteral("* My Script.tar - ") + baseTitle;
+    QTest::newRow("read only") << QStringLiteral("/tmp/Draft.quelda") << false << true
+                               << QStringLiteral("READ ONLY: Draft - ") + baseTitle;
+}
+
+void tst_QueldaDocument::windowTitle()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, modified);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, title);
+
+    QueldaDocument *doc = document();
+    QSignalSpy titleChanged(doc, &QueldaDocument::documentWindowTitleChanged);
+    doc->setFileName(fileName);
+    if (modified)
+        typeIntoFirstScene(QStringLiteral("Something happens."));
+    doc->setReadOnly(readOnly);
+
+    QCOMPARE(doc->isModified(), modified);
+    QCOMPARE(doc->documentWindowTitle(), title);
+    if (titleChanged.count() > 0)
+        QCOMPARE(titleChanged.last().at(0).toString(), title);
+
+    // Rebuilding an unchanged title announces nothing.
+    titleChanged.clear();
+    doc->updateDocumentWindowTitle();
+    QCOMPARE(titleChanged.count(), 0);
+    doc->setFileName(QString());
+}
+
+void tst_QueldaDocument::autoSaveInterval_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("below the minimum") << 10 << 30;
+    QTest::newRow("the minimum") << 30 << 30;
+    QTest::newRow("just above the minimum") << 31 << 31;
+    QTest::newRow("above the maximum") << 5000 << 3600;
+}
+
+void tst_QueldaDocument::autoSaveInterval()
+{
+    QFETCH(int, value);
+    QFETCH(int, expected);
+
+    QueldaDocument *doc = document();
+    doc->setAutoSaveDurationInSeconds(120);
+    doc->setAutoSave(true);
+    QSignalSpy changed(doc, &QueldaDocument::autoSaveDurationInSecondsChanged);
+
+    doc->setAutoSaveDurationInSeconds(value);
+    QCOMPARE(doc->autoSaveDurationInSeconds(), expected);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(userSettings().value(QStringLiteral("AutoSave/autoSaveInterval")).toInt(), expected);
+    QVERIFY(autoSaveTimer().isActive());
+    QVERIFY(autoSaveTimer().isRepeat());
+
+    // The value it already has emits nothing.
+    doc->setAutoSaveDurationInSeconds(value);
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_QueldaDocument::autoSaveSwitch()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy changed(doc, &QueldaDocument::autoSaveChanged);
+
+    doc->setAutoSave(true);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(autoSaveTimer().isActive());
+    QCOMPARE(userSettings().value(QStringLiteral("AutoSave/autoSaveEnabled")).toBool(), true);
+
+    doc->setAutoSave(true);
+    QCOMPARE(changed.count(), 1);
+
+    doc->setAutoSave(false);
+    QCOMPARE(changed.count(), 2);
+    QVERIFY(!autoSaveTimer().isActive());
+    QCOMPARE(userSettings().value(QStringLiteral("AutoSave/autoSaveEnabled")).toBool(), false);
+}
+
+void tst_QueldaDocument::autoSaveTickSavesInTheBackground()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("auto.quelda"));
+    doc->saveAs(path);
+    QVERIFY(QFileInfo::exists(path));
+    QTest::qWait(600);
+
+    typeIntoFirstScene(QStringLiteral("The kettle whistles."));
+    QVERIFY(doc->isModified());
+    const QDateTime before = QFileInfo(path).lastModified();
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    QSignalSpy reload(doc, &QueldaDocument::requiresReload);
+    doc->setAutoSave(true);
+    tickAutoSave();
+
+    // Cleared at once; the file is written on the thread pool meanwhile, unwatched.
+    QVERIFY(!doc->isModified());
+    QVERIFY(doc->fileModificationTracker()->isPaused());
+    QVERIFY(saved.wait(5000));
+    QVERIFY(!doc->fileModificationTracker()->isPaused());
+    QVERIFY(QFileInfo(path).lastModified() >= before);
+    QTest::qWait(1200);
+    QCOMPARE(reload.count(), 0);
+}
+
+void tst_QueldaDocument::autoSaveTickNeedsAModifiedNamedFile()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    QSignalSpy aboutToSave(doc, &QueldaDocument::aboutToSave);
+    doc->setAutoSave(true);
+
+    // No file name.
+    typeIntoFirstScene(QStringLiteral("Unsaved words."));
+    QVERIFY(doc->isModified());
+    tickAutoSave();
+
+    // A file, but nothing changed since it was saved.
+    doc->saveAs(m_dir->filePath(QStringLiteral("same.quelda")));
+    QCOMPARE(aboutToSave.count(), 1);
+    QVERIFY(!doc->isModified());
+    tickAutoSave();
+    QTest::qWait(100);
+    QCOMPARE(aboutToSave.count(), 1);
+    QCOMPARE(saved.count(), 1);
+}
+
+void tst_QueldaDocument::ownSaveIsNotAnOutsideChange()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("own.quelda"));
+    doc->saveAs(path);
+    QCOMPARE(doc->fileModificationTracker()->filePath(), path);
+
+    QSignalSpy reload(doc, &QueldaDocument::requiresReload);
+    bool pausedWhileSaving = false;
+    const QObject context;
+    connect(doc, &QueldaDocument::aboutToSave, &context,
+        [&] { pausedWhileSaving = doc->fileModificationTracker()->isPaused(); });
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    for (int i = 0; i < 3; ++i) {
+        typeIntoFirstScene(QStringLiteral("Take %1.").arg(i));
+        doc->save();
+        QTest::qWait(400);
+    }
+    QCOMPARE(saved.count(), 3);
+    QVERIFY(pausedWhileSaving);
+    QVERIFY(!doc->fileModificationTracker()->isPaused());
+    QTest::qWait(700);
+    QCOMPARE(reload.count(), 0);
+}
+
+void tst_QueldaDocument::outsideChangeAsksForReload()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("shared.quelda"));
+    doc->saveAs(path);
+    QSignalSpy reload(doc, &QueldaDocument::requiresReload);
+
+    // A report about another file is not about this document.
+    emit doc->fileModificationTracker()->fileModified(m_dir->filePath(QStringLiteral("x")));
+    QCOMPARE(reload.count(), 0);
+
+    QVERIFY(touchFile(path, 5));
+    QVERIFY(reload.wait(3000));
+    QCOMPARE(reload.count(), 1);
+}
+
+void tst_QueldaDocument::failedSaveKeepsModified()
+{
+    QueldaDocument *doc = document();
+    typeIntoFirstScene(QStringLiteral("Words worth keeping."));
+    QVERIFY(doc->isModified());
+
+    // A folder stands where the file should go.
+    const QString path = m_dir->filePath(QStringLiteral("taken.quelda"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveAs(path);
+
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(doc->isModified());
+    QVERIFY(doc->fileName().isEmpty());
+    QCOMPARE(doc->errorReport()->errorMessage(),
+        QStringLiteral("Couldn't save document \"") + path + QLatin1Char('"'));
+    QVERIFY(!doc->fileModificationTracker()->isPaused());
+}
+
+void tst_QueldaDocument::documentValuesStayOutOfTheSettings()
+{
+    QueldaDocument *doc = document();
+    doc->setMaxBackupCount(9);
+    QCOMPARE(userSettings().value(QStringLiteral("Installation/maxBackupCount")).toInt(), 9);
+    doc->setAutoSave(true);
+    doc->setAutoSaveDurationInSeconds(90);
+
+    const QJsonObject json { { "maxBackupCount", 3 }, { "autoSave", false },
+        { "autoSaveDurationInSeconds", 600 } };
+    QVERIFY(QObjectSerializer::fromJson(json, doc));
+
+    // The document uses its own values...
+    QCOMPARE(doc->maxBackupCount(), 3);
+    QCOMPARE(doc->isAutoSave(), false);
+    QCOMPARE(doc->autoSaveDurationInSeconds(), 600);
+    // ...but the user's defaults stay as the user set them.
+    QSettings settings = userSettings();
+    QCOMPARE(settings.value(QStringLiteral("Installation/maxBackupCount")).toInt(), 9);
+    QCOMPARE(settings.value(QStringLiteral("AutoSave/autoSaveEnabled")).toBool(), true);
+    QCOMPARE(settings.value(QStringLiteral("AutoSave/autoSaveInterval")).toInt(), 90);
+
+    // The user's own change after reading reaches the settings again.
+    doc->setMaxBackupCount(4);
+    QCOMPARE(userSettings().value(QStringLiteral("Installation/maxBackupCount")).toInt(), 4);
+}
+
+void tst_QueldaDocument::spellCheckIgnoreList()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy changed(doc, &QueldaDocument::spellCheckIgnoreListChanged);
+
+    doc->addToSpellCheckIgnoreList(QStringLiteral("b"));
+    doc->addToSpellCheckIgnoreList(QStringLiteral("B"));
+    doc->addToSpellCheckIgnoreList(QStringLiteral("a"));
+    QCOMPARE(doc->spellCheckIgnoreList(), QStringList({ "B", "a", "b" }));
+    QCOMPARE(changed.count(), 3);
+
+    doc->addToSpellCheckIgnoreList(QStringLiteral("b"));
+    doc->addToSpellCheckIgnoreList(QString());
+    QCOMPARE(changed.count(), 3);
+
+    doc->setSpellCheckIgnoreList({ "b", "a", "b" });
+    QCOMPARE(doc->spellCheckIgnoreList(), QStringList({ "a", "b" }));
+    QCOMPARE(changed.count(), 4);
+    doc->setSpellCheckIgnoreList({ "a", "b" });
+    QCOMPARE(changed.count(), 4);
+}
+
+void tst_QueldaDocument::busyMessage()
+{
+    QueldaDocument *doc = document();
+    QSignalSpy message(doc, &QueldaDocument::busyMessageChanged);
+    QSignalSpy busy(doc, &QueldaDocument::busyChanged);
+
+    doc->setBusyMessage(QStringLiteral("Saving ..."));
+    doc->setBusyMessage(QStringLiteral("Still saving ..."));
+    QVERIFY(doc->isBusy());
+    QCOMPARE(message.count(), 2);
+    QCOMPARE(busy.count(), 1);
+
+    doc->clearBusyMessage();
+    QVERIFY(!doc->isBusy());
+    QCOMPARE(message.count(), 3);
+    QCOMPARE(busy.count(), 2);
+    doc->clearBusyMessage();
+    QCOMPARE(message.count(), 3);
+}
+
+QTEST_GUILESS_MAIN(tst_QueldaDocument)
+#include "tst_queldadocument.moc"

@@ -1,0 +1,395 @@
+#include <QtTest>
+
+#include "document/queldadocument.h"
+#include "formatting/scenecontent.h"
+#include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
+#include "formatting/screenplaypaginator.h"
+#include "formatting/screenplaypaginatorwatcher.h"
+#include "screenplaybuilder.h"
+
+#include <QTextDocument>
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+constexpr int timeout = 10000;
+
+// Waits until the paginator has answered every request sent so far. A run
+// may complete while later edits wait for the next one (syncing already
+// cleared), so quiet must also hold for longer than one interval.
+bool settle(ScreenplayPaginator *paginator)
+{
+    QSignalSpy updates(paginator, &ScreenplayPaginator::paginationUpdated);
+    QTest::qWait(20);
+    do {
+        updates.clear();
+        if (!QTest::qWaitFor([paginator] { return !paginator->isSyncing(); }, timeout))
+            return false;
+        QTest::qWait(600);
+    } while (!updates.isEmpty() || paginator->isSyncing());
+    return true;
+}
+
+} // namespace
+
+class tst_ScreenplayPaginator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void defaultsToTheDocument();
+    void pageCountFollowsEdits();
+    void busyAndSyncing();
+    void burstsOfEditsCoalesce();
+    void disablingClearsAndEnablingResends();
+    void cursorAnswersFollowTheCursor();
+    void lengthQueries();
+    void watcherFollowsOneEntry();
+    void destructionEndsARunningLayout();
+
+private:
+    QTemporaryDir m_home;
+};
+
+void tst_ScreenplayPaginator::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", m_home.path().toLocal8Bit());
+}
+
+void tst_ScreenplayPaginator::defaultsToTheDocument()
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    document->screenplay()->clearElements(); // drop a new document's first scene
+    ScreenplayBuilder::build(document->screenplay(),
+        QStringLiteral("INT. HOUSE - DAY\nA house.\n@ANN\n: Hello.\nINT. GARDEN - DAY\nFlowers.\n"));
+
+    ScreenplayPaginator paginator;
+    QSignalSpy updates(&paginator, &ScreenplayPaginator::paginationUpdated);
+    QVERIFY(paginator.screenplay() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(paginator.recordCount() == 2, timeout);
+    QCOMPARE(paginator.screenplay(), document->screenplay());
+    QCOMPARE(paginator.format(), document->printFormat());
+    QCOMPARE(paginator.pageCount(), 1);
+    QVERIFY(paginator.totalPixelLength() > 0);
+    QVERIFY(paginator.totalTime().isValid());
+    for (int row = 0; row < 2; ++row)
+        QCOMPARE(paginator.recordAt(row).element(), document->screenplay()->elementAt(row));
+
+    // The document's screenplay goes away with a reset.
+    document->reset();
+    QTRY_VERIFY_WITH_TIMEOUT(paginator.screenplay() == nullptr, timeout);
+}
+
+void tst_ScreenplayPaginator::pageCountFollowsEdits()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    format.pageLayout()->setPaperSize(ScreenplayPageLayout::Letter);
+    ScreenplayBuilder::generateFeature(&screenplay, 4);
+
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+    const int pages = paginator.pageCount();
+    QVERIFY(pages >= 1);
+
+    // Many scenes more: many pages more.
+    ScreenplayBuilder::generateFeature(&screenplay, 40, 3);
+    QVERIFY(settle(&paginator));
+    QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+    QVERIFY(paginator.pageCount() > pages + 10);
+    const int longPages = paginator.pageCount();
+
+    // One paragraph grows: its scene grows.
+    ScreenplayElement *element = screenplay.elementAt(1);
+    const qreal before = paginator.recordAt(paginator.indexOf(element)).pixelLength;
+    SceneElement *action = element->scene()->elementAt(0);
+    action->setText(action->text() + QStringLiteral(" ") + action->text() + QStringLiteral(" ")
+        + action->text());
+    QVERIFY(settle(&paginator));
+    QVERIFY(paginator.recordAt(paginator.indexOf(element)).pixelLength > before);
+
+    // Omitting takes the scene out; including brings it back.
+    element->setOmitted(true);
+    QVERIFY(settle(&paginator));
+    QCOMPARE(paginator.recordAt(paginator.indexOf(element)).pixelLength, 0.0);
+    element->setOmitted(false);
+    QVERIFY(settle(&paginator));
+    QVERIFY(paginator.recordAt(paginator.indexOf(element)).pixelLength > before);
+
+    // Removing most scenes: the count comes back down.
+    while (screenplay.elementCount() > 10)
+        screenplay.removeElement(screenplay.elementAt(screenplay.elementCount() - 1));
+    QVERIFY(settle(&paginator));
+    QCOMPARE(paginator.recordCount(), 10);
+    QVERIFY(paginator.pageCount() < longPages);
+
+    // Moving rows resets the copy, so the order follows.
+    screenplay.moveElement(screenplay.elementAt(9), 0);
+    QVERIFY(settle(&paginator));
+    for (int row = 0; row < screenplay.elementCount(); ++row)
+        QCOMPARE(paginator.recordAt(row).serialNumber, screenplay.elementAt(row)->serialNumber());
+
+    // A paper size change lays out again.
+    const qreal letterLength = paginator.totalPixelLength();
+    format.pageLayout()->setPaperSize(ScreenplayPageLayout::A4);
+    QVERIFY(settle(&paginator));
+    QVERIFY(!qFuzzyCompare(paginator.totalPixelLength(), letterLength));
+}
+
+void tst_ScreenplayPaginator::busyAndSyncing()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 6);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(paginator.isSyncing());
+    QVERIFY(settle(&paginator));
+
+    QSignalSpy busy(&paginator, &ScreenplayPaginator::busyChanged);
+    QSignalSpy syncing(&paginator, &ScreenplayPaginator::syncingChanged);
+    screenplay.elementAt(2)->scene()->elementAt(0)->setText(QStringLiteral("Changed."));
+    QTRY_VERIFY_WITH_TIMEOUT(syncing.count() == 1, timeout);
+    QVERIFY(paginator.isSyncing());
+    QVERIFY(settle(&paginator));
+    QCOMPARE(syncing.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(busy.count(), 2, timeout);
+    QVERIFY(!paginator.isBusy());
+}
+
+void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 10);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+
+    QSignalSpy updates(&paginator, &ScreenplayPaginator::paginationUpdated);
+    SceneElement *paragraph = screenplay.elementAt(3)->scene()->elementAt(0);
+    QString text = paragraph->text();
+    for (int i = 0; i < 30; ++i) {
+        text += QStringLiteral(" word");
+        paragraph->setText(text);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(settle(&paginator));
+    QVERIFY2(updates.count() <= 2, qPrintable(QString::number(updates.count())));
+    QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+}
+
+void tst_ScreenplayPaginator::disablingClearsAndEnablingResends()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 4);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    QVERIFY(paginator.pageCount() > 0);
+
+    paginator.setEnabled(false);
+    QCOMPARE(paginator.pageCount(), 0);
+    QCOMPARE(paginator.recordCount(), 0);
+    QCOMPARE(paginator.totalPixelLength(), 0.0);
+    QVERIFY(!paginator.isSyncing());
+    ScreenplayBuilder::generateFeature(&screenplay, 2, 5);
+    QVERIFY(!paginator.isSyncing());
+
+    paginator.setEnabled(true);
+    QVERIFY(paginator.isSyncing());
+    QVERIFY(settle(&paginator));
+    QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+    QVERIFY(paginator.pageCount() > 0);
+}
+
+void tst_ScreenplayPaginator::cursorAnswersFollowTheCursor()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 8);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+
+    QSignalSpy answers(&paginator, &ScreenplayPaginator::cursorQueryResponse);
+    const int row = screenplay.elementCount() - 1;
+    screenplay.setCurrentElementIndex(row);
+    // The answer to 0 arrives after the cursor moved on to 5: dropped.
+    paginator.setCursorPosition(0);
+    paginator.setCursorPosition(5);
+    QTRY_VERIFY_WITH_TIMEOUT(answers.count() >= 1, timeout);
+    QTest::qWait(100);
+    for (const QList<QVariant> &answer : std::as_const(answers))
+        QCOMPARE(answer.at(0).toInt(), 5);
+
+    ScreenplayElement *current = screenplay.elementAt(row);
+    QCOMPARE(paginator.cursorRecord().serialNumber, current->serialNumber());
+    QCOMPARE(paginator.cursorRecord().element(), current);
+    QCOMPARE(paginator.cursorPage(), paginator.pageCount());
+    QVERIFY(paginator.cursorPixelOffset() > paginator.recordAt(row).pixelOffset);
+    QVERIFY(paginator.cursorTime().isValid());
+
+    // No cursor, no answer: the cursor information is cleared.
+    paginator.setCursorPosition(-1);
+    QCOMPARE(paginator.cursorPage(), 0);
+    QCOMPARE(paginator.cursorPixelOffset(), 0.0);
+}
+
+void tst_ScreenplayPaginator::lengthQueries()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::build(&screenplay, QStringLiteral("INT. A - DAY\nA.\n"
+                                                          "ACT\n"
+                                                          "INT. B - DAY\nB.\n"
+                                                          "INT. C - DAY\nC.\n"));
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+
+    ScreenplayElement *a = screenplay.elementAt(0);
+    ScreenplayElement *act = screenplay.elementAt(1);
+    ScreenplayElement *b = screenplay.elementAt(2);
+    ScreenplayElement *c = screenplay.elementAt(3);
+    const auto record = [&paginator](ScreenplayElement *element) {
+        return paginator.recordAt(paginator.indexOf(element));
+    };
+
+    QCOMPARE(paginator.pixelLength(a), record(a).pixelLength);
+    QCOMPARE(paginator.pageLength(b, nullptr), record(b).pageLength);
+    QCOMPARE(paginator.pageLength(c, a), 0.0);
+    QCOMPARE(paginator.timeLength(c, a), QTime(0, 0));
+    QCOMPARE(paginator.pixelLength(nullptr), 0.0);
+    // The act break in the range adds nothing of its own.
+    QVERIFY(record(act).pixelLength > 0);
+    QCOMPARE(paginator.pixelLength(a, c),
+        record(a).pixelLength + record(b).pixelLength + record(c).pixelLength);
+    const QTime zero(0, 0);
+    QCOMPARE(zero.secsTo(paginator.timeLength(a, c)),
+        zero.secsTo(record(a).timeLength) + zero.secsTo(record(b).timeLength)
+            + zero.secsTo(record(c).timeLength));
+
+    // An entry of another screenplay has no record here.
+    Screenplay other;
+    ScreenplayBuilder::build(&other, QStringLiteral("INT. X - DAY\nX.\n"));
+    QCOMPARE(paginator.indexOf(other.elementAt(0)), -1);
+    QCOMPARE(paginator.pixelLength(other.elementAt(0)), 0.0);
+
+    // A deleted entry keeps its record until the next completion, counting nothing.
+    screenplay.removeElement(b);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(paginator.recordCount(), 4);
+    QCOMPARE(paginator.pixelLength(a, c), record(a).pixelLength + record(c).pixelLength);
+}
+
+void tst_ScreenplayPaginator::watcherFollowsOneEntry()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 6);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+
+    const int row = 4;
+    ScreenplayElement *element = screenplay.elementAt(row);
+    ScreenplayPaginatorWatcher watcher;
+    QSignalSpy records(&watcher, &ScreenplayPaginatorWatcher::recordChanged);
+    watcher.setPaginator(&paginator);
+    watcher.setElement(element);
+    QVERIFY(!watcher.hasValidRecord());
+    QVERIFY(settle(&paginator));
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.hasValidRecord(), timeout);
+    QCOMPARE(watcher.record(), paginator.recordAt(paginator.indexOf(element)));
+    QCOMPARE(watcher.pageOffset(), watcher.record().pageOffset);
+    QCOMPARE(watcher.pageBreaks(), watcher.record().pageBreaks);
+    const int changes = records.count();
+
+    screenplay.setCurrentElementIndex(row);
+    paginator.setCursorPosition(2);
+    QTRY_VERIFY_WITH_TIMEOUT(watcher.hasCursor(), timeout);
+    QCOMPARE(watcher.relativeCursorPosition(),
+        2 + watcher.record().firstParagraphCursorPosition - watcher.record().firstCursorPosition);
+    QCOMPARE(watcher.relativeCursorPixel(),
+        paginator.cursorPixelOffset() - watcher.record().pixelOffset);
+
+    // The cursor moves to another entry.
+    screenplay.setCurrentElementIndex(row + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.hasCursor(), timeout);
+    QCOMPARE(watcher.relativeCursorPosition(), -1);
+    QCOMPARE(records.count(), changes);
+
+    // An element the paginator has no record of.
+    Screenplay other;
+    ScreenplayBuilder::build(&other, QStringLiteral("INT. X - DAY\nX.\n"));
+    watcher.setElement(other.elementAt(0));
+    QVERIFY(!watcher.hasValidRecord());
+    QCOMPARE(watcher.record(), ScreenplayPaginatorRecord());
+}
+
+void tst_ScreenplayPaginator::destructionEndsARunningLayout()
+{
+    // Few model objects, much text: a layout of several hundred pages.
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    QRandomGenerator random(11);
+    QString script;
+    for (int scene = 0; scene < 40; ++scene) {
+        script += QStringLiteral("INT. PLACE %1 - DAY\n").arg(scene);
+        for (int paragraph = 0; paragraph < 20; ++paragraph)
+            script += ScreenplayBuilder::sentence(random, 400) + QLatin1Char('\n');
+    }
+    ScreenplayBuilder::build(&screenplay, script);
+    QTest::qWait(10);
+
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QTextDocument> document(
+        ScreenplayPaginator::paginatedDocument(&screenplay, &format));
+    const qint64 fullRun = clock.elapsed();
+    QVERIFY(document != nullptr);
+    QVERIFY2(fullRun >= 300, qPrintable(QString::number(fullRun)));
+
+    auto *paginator = new ScreenplayPaginator;
+    QThread *thread = paginator->findChild<QThread *>();
+    QVERIFY(thread != nullptr);
+    bool finished = false;
+    QObject context;
+    connect(
+        thread, &QThread::finished, &context, [&finished] { finished = true; },
+        Qt::DirectConnection);
+    QSignalSpy updates(paginator, &ScreenplayPaginator::paginationUpdated);
+    paginator->setFormat(&format);
+    paginator->setScreenplay(&screenplay);
+    QTRY_VERIFY_WITH_TIMEOUT(paginator->isBusy(), timeout);
+    updates.clear();
+    QTest::qWait(int(fullRun / 5));
+    QVERIFY(paginator->isBusy());
+
+    clock.restart();
+    delete paginator;
+    const qint64 shutdown = clock.elapsed();
+    QVERIFY(finished);
+    QVERIFY(updates.isEmpty());
+    QVERIFY2(shutdown < fullRun / 2,
+        qPrintable(QStringLiteral("shutdown %1 ms, full run %2 ms").arg(shutdown).arg(fullRun)));
+}
+
+QTEST_MAIN(tst_ScreenplayPaginator)
+#include "tst_screenplaypaginator.moc"

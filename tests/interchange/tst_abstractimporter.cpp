@@ -1,0 +1,394 @@
+#include <QtTest>
+
+#include "interchangetesting.h"
+
+#include "core/progressreport.h"
+#include "core/scenecolors.h"
+#include "core/undohub.h"
+#include "core/undostack.h"
+#include "interchange/finaldraftimporter.h"
+#include "interchange/fountainimporter.h"
+#include "interchange/osfimporter.h"
+#include "model/structure/structureelement.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using namespace InterchangeTesting;
+
+namespace {
+
+class ProbeDevice : public AbstractDeviceIO
+{
+public:
+    QString extension;
+    QString fileNameExtension() const override { return extension; }
+};
+
+// Exposes the building operations; its import adds what buildScript says.
+class ProbeImporter : public AbstractImporter
+{
+public:
+    bool canImport(const QString &) const override { return true; }
+    std::function<bool()> build;
+
+    using AbstractImporter::addSceneElement;
+    using AbstractImporter::configureCanvas;
+    using AbstractImporter::createScene;
+
+protected:
+    bool doImport(QIODevice *) override { return build ? build() : true; }
+};
+
+} // namespace
+
+class tst_AbstractImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearDocument(); }
+
+    void fileNamePolishing_data();
+    void fileNamePolishing();
+    void fileNameSignals();
+    void resetDocument();
+    void classInfo();
+    void canImport_data();
+    void canImport();
+    void documentCreatesImporters();
+    void readRefusals_data();
+    void readRefusals();
+    void readCompletesImport();
+    void readDeletesImporter();
+    void createScenePlacesCards();
+    void createSceneSynopsis();
+    void addSceneElementRefusals();
+    void configureCanvas();
+    void documentDestroyedClearsPointer();
+};
+
+void tst_AbstractImporter::fileNamePolishing_data()
+{
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("suffix in capitals kept") << "txt"
+                                             << "/x/y/notes.TXT"
+                                             << "/x/y/notes.TXT";
+    QTest::newRow("other suffix replaced") << "pdf"
+                                           << "/x/y/notes.TXT"
+                                           << "/x/y/notes.pdf";
+    QTest::newRow("only the last suffix") << "txt"
+                                          << "/x/a.b.pdf"
+                                          << "/x/a.b.txt";
+    QTest::newRow("no extension") << ""
+                                  << "/x/y/notes.TXT"
+                                  << "/x/y/notes.TXT";
+    QTest::newRow("trimmed") << ""
+                             << "  /x/y/a.fdx  "
+                             << "/x/y/a.fdx";
+}
+
+void tst_AbstractImporter::fileNamePolishing()
+{
+    QFETCH(QString, extension);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+
+    ProbeDevice device;
+    device.extension = extension;
+    device.setFileName(name);
+    QCOMPARE(device.fileName(), expected);
+}
+
+void tst_AbstractImporter::fileNameSignals()
+{
+    ProbeDevice device;
+    QSignalSpy spy(&device, &AbstractDeviceIO::fileNameChanged);
+    device.setFileName("/x/a.fountain");
+    QCOMPARE(spy.count(), 1);
+    device.setFileName("/x/a.fountain");
+    device.setFileName("   ");
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(device.fileName(), QStringLiteral("/x/a.fountain"));
+    device.setFileName("/x/b.fountain");
+    QCOMPARE(spy.count(), 2);
+}
+
+void tst_AbstractImporter::resetDocument()
+{
+    ProbeDevice device;
+    QSignalSpy spy(&device, &AbstractDeviceIO::documentChanged);
+    device.resetDocument();
+    QCOMPARE(spy.count(), 0);
+    device.setDocument(QueldaDocument::instance());
+    device.setDocument(QueldaDocument::instance());
+    QCOMPARE(spy.count(), 1);
+    device.resetDocument();
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(device.document() == nullptr);
+}
+
+void tst_AbstractImporter::classInfo()
+{
+    FountainImporter fountain;
+    QCOMPARE(fountain.format(), QStringLiteral("Fountain"));
+    QCOMPARE(fountain.nameFilters(), QStringLiteral("Fountain (*.fountain *.txt)"));
+    FinalDraftImporter fdx;
+    QCOMPARE(fdx.format(), QStringLiteral("Final Draft"));
+    QCOMPARE(fdx.nameFilters(), QStringLiteral("Final Draft (*.fdx)"));
+    OsfImporter osf;
+    QCOMPARE(osf.format(), QStringLiteral("Open Screenplay Format"));
+    QCOMPARE(osf.nameFilters(), QStringLiteral("Open Screenplay Format (*.xml)"));
+    ProbeImporter probe;
+    QCOMPARE(probe.format(), QString());
+    QCOMPARE(probe.nameFilters(), QString());
+}
+
+void tst_AbstractImporter::canImport_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("fountain") << "Fountain"
+                              << "script.fountain" << true;
+    QTest::newRow("TXT") << "Fountain"
+                         << "SCRIPT.TXT" << true;
+    QTest::newRow("txt") << "Fountain"
+                         << "notes.txt" << true;
+    QTest::newRow("fdx to Fountain") << "Fountain"
+                                     << "script.fdx" << false;
+    QTest::newRow("fdx") << "Final Draft"
+                         << "script.FDX" << true;
+    QTest::newRow("fountain to Final Draft") << "Final Draft"
+                                             << "script.fountain" << false;
+    QTest::newRow("xml") << "Open Screenplay Format"
+                         << "script.xml" << true;
+    QTest::newRow("osf") << "Open Screenplay Format"
+                         << "script.osf" << true;
+    QTest::newRow("fdx to OSF") << "Open Screenplay Format"
+                                << "script.fdx" << false;
+}
+
+void tst_AbstractImporter::canImport()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, fileName);
+    QFETCH(bool, accepted);
+
+    AbstractImporter *importer = QueldaDocument::instance()->createImporter(format);
+    QVERIFY(importer != nullptr);
+    QCOMPARE(importer->canImport(fileName), accepted);
+    delete importer;
+}
+
+void tst_AbstractImporter::documentCreatesImporters()
+{
+    QueldaDocument *doc = QueldaDocument::instance();
+    for (const QString &format :
+        QStringList { "Fountain", "Final Draft", "Open Screenplay Format" }) {
+        AbstractImporter *importer = doc->createImporter(format);
+        QVERIFY(importer != nullptr);
+        QCOMPARE(importer->format(), format);
+        QCOMPARE(importer->parent(), doc);
+        QCOMPARE(importer->document(), doc);
+        delete importer;
+    }
+    QVERIFY(doc->createImporter("fountain") == nullptr);
+    QVERIFY(doc->createImporter("Word") == nullptr);
+}
+
+void tst_AbstractImporter::readRefusals_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("withDocument");
+    QTest::addColumn<QString>("message");
+
+    const QString missing = QStringLiteral("/nonexistent/folder/script.fountain");
+    QTest::newRow("no file name") << QString() << true << "Nothing to import.";
+    QTest::newRow("no document") << missing << false << "No document available to import into.";
+    QTest::newRow("missing file")
+        << missing << true << QStringLiteral("Could not open file '%1' for reading.").arg(missing);
+}
+
+void tst_AbstractImporter::readRefusals()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, withDocument);
+    QFETCH(QString, message);
+
+    buildKnownDocument();
+    auto *importer = new FountainImporter;
+    importer->setFileName(fileName);
+    if (withDocument)
+        importer->setDocument(QueldaDocument::instance());
+    QVERIFY(!importer->read());
+    QCOMPARE(Aggregation::errorReport(importer)->errorMessage(), message);
+    QCOMPARE(documentDigest(), knownDocumentDigest());
+    QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QStringLiteral("Kept"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_AbstractImporter::readCompletesImport()
+{
+    UndoStack stack;
+    stack.setActive(true);
+    stack.push(new QUndoCommand(QStringLiteral("before")));
+    QCOMPARE(stack.count(), 1);
+
+    QTemporaryDir dir;
+    const QString path = writeFile(
+        dir, "s.fountain", "The door opens. A man enters.\n\nEXT. ROAD - DAY\n\nJOHN\nHi there.");
+    auto *importer = new FountainImporter;
+    importer->setDocument(QueldaDocument::instance());
+    importer->setFileName(path);
+    ProgressReport *progress = Aggregation::progressReport(importer);
+    QVERIFY(importer->read());
+
+    QCOMPARE(progress->progressText(), QStringLiteral("Importing from \"Fountain\""));
+    QCOMPARE(progress->status(), ProgressReport::Finished);
+    QCOMPARE(stack.count(), 0);
+    QVERIFY(!UndoHub::undoDisabled);
+
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->currentElementIndex(), 0);
+    QCOMPARE(screenplay->elementCount(), 2);
+    // Scenes made from headings carry a synopsis; the rest is inferred.
+    QCOMPARE(screenplay->elementAt(0)->scene()->synopsis(), QStringLiteral("The door opens."));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Scene number #2 at road"));
+
+    clearDocument();
+    Scene *scene
+        = addScene(QString(), { "Character:JOHN", "Dialogue:Hi there. How are you?" })->scene();
+    Scene *action = addScene(QString(), { "Action:The door opens. A man enters." })->scene();
+    Scene *named = addScene(QString(), { "Character:JOHN" })->scene();
+    Scene *empty = addScene("INT. HALL - DAY", {})->scene();
+    for (Scene *s : { scene, action, named, empty })
+        s->inferSynopsis();
+    QCOMPARE(scene->synopsis(), QStringLiteral("JOHN: Hi there."));
+    QCOMPARE(action->synopsis(), QStringLiteral("The door opens."));
+    QCOMPARE(named->synopsis(), QStringLiteral("JOHN says something."));
+    QCOMPARE(empty->synopsis(), QStringLiteral("INT. HALL - DAY"));
+    scene->setSynopsis("Kept.");
+    scene->inferSynopsis();
+    QCOMPARE(scene->synopsis(), QStringLiteral("Kept."));
+}
+
+void tst_AbstractImporter::readDeletesImporter()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "s.fountain", "He waits.");
+    for (const QString &fileName : QStringList { path, QString() }) {
+        QPointer<FountainImporter> importer = new FountainImporter;
+        importer->setDocument(QueldaDocument::instance());
+        importer->setFileName(fileName);
+        importer->read();
+        QVERIFY(!importer.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(importer.isNull());
+    }
+}
+
+void tst_AbstractImporter::createScenePlacesCards()
+{
+    ProbeImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    Scene *first = importer.createScene(QString());
+    Scene *second = importer.createScene(QString());
+    Scene *third = importer.createScene(QString());
+
+    QCOMPARE(first->structureElement()->x(), 5000.0);
+    QCOMPARE(first->structureElement()->y(), 5000.0);
+    QCOMPARE(second->structureElement()->x(), 5400.0);
+    QCOMPARE(second->structureElement()->y(), 5400.0);
+    QCOMPARE(third->structureElement()->x(), 5000.0);
+    QCOMPARE(third->structureElement()->y(), 5800.0);
+    QVERIFY(!first->heading()->isEnabled());
+    QVERIFY(first->synopsis().isEmpty());
+
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementCount(), 3);
+    QCOMPARE(screenplay->elementAt(1)->scene(), second);
+    QCOMPARE(QueldaDocument::instance()->structure()->elementCount(), 3);
+
+    const QList<QColor> palette = Utils::SceneColors::paletteForVersion();
+    for (Scene *scene : { first, second, third }) {
+        QVERIFY(palette.contains(scene->color()));
+        QVERIFY(scene->color() != palette.last());
+    }
+}
+
+void tst_AbstractImporter::createSceneSynopsis()
+{
+    ProbeImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    Scene *scene = importer.createScene("INT. HOUSE - NIGHT");
+    QVERIFY(scene->heading()->isEnabled());
+    QCOMPARE(scene->heading()->text(), QStringLiteral("INT. HOUSE - NIGHT"));
+    QCOMPARE(scene->synopsis(), QStringLiteral("Scene number #1 at house"));
+
+    const QString longPlace(60, QLatin1Char('X'));
+    Scene *longScene = importer.createScene("EXT. " + longPlace + " - DAY");
+    QCOMPARE(longScene->synopsis(),
+        QStringLiteral("Scene number #2 at ") + QString(47, QLatin1Char('x')) + "...");
+}
+
+void tst_AbstractImporter::addSceneElementRefusals()
+{
+    ProbeImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    Scene *scene = importer.createScene(QString());
+    QVERIFY(importer.addSceneElement(nullptr, SceneElement::Action, "x") == nullptr);
+    QVERIFY(importer.addSceneElement(scene, SceneElement::Heading, "x") == nullptr);
+    QVERIFY(importer.addSceneElement(scene, SceneElement::Action, QString()) == nullptr);
+    QCOMPARE(scene->elementCount(), 0);
+
+    SceneElement *element = importer.addSceneElement(scene, SceneElement::Dialogue, "  Hi.  ");
+    QVERIFY(element != nullptr);
+    QCOMPARE(element->type(), SceneElement::Dialogue);
+    QCOMPARE(element->text(), QStringLiteral("Hi."));
+    QCOMPARE(scene->elementAt(0), element);
+}
+
+void tst_AbstractImporter::configureCanvas()
+{
+    ProbeImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    Structure *structure = QueldaDocument::instance()->structure();
+
+    structure->setCanvasWidth(4000);
+    structure->setCanvasHeight(3000);
+    importer.configureCanvas(0);
+    QCOMPARE(structure->canvasWidth(), 4000.0);
+    importer.configureCanvas(10);
+    QCOMPARE(structure->canvasWidth(), 4500.0);
+    QCOMPARE(structure->canvasHeight(), 4500.0);
+
+    structure->setCanvasWidth(120000);
+    structure->setCanvasHeight(120000);
+    importer.configureCanvas(10);
+    QCOMPARE(structure->canvasWidth(), 120000.0);
+    QCOMPARE(structure->canvasHeight(), 120000.0);
+}
+
+// Last: it destroys the document singleton.
+void tst_AbstractImporter::documentDestroyedClearsPointer()
+{
+    ProbeDevice device;
+    device.setDocument(QueldaDocument::instance());
+    QSignalSpy spy(&device, &AbstractDeviceIO::documentChanged);
+    delete QueldaDocument::instance();
+    QVERIFY(device.document() == nullptr);
+    QCOMPARE(spy.count(), 0);
+}
+
+QTEST_GUILESS_MAIN(tst_AbstractImporter)
+
+#include "tst_abstractimporter.moc"

@@ -1,0 +1,353 @@
+#include <QtTest>
+
+#include "interchangetesting.h"
+#include "../testsupport.h"
+
+#include "core/undohub.h"
+#include "core/undostack.h"
+#include "interchange/fountainimporter.h"
+#include "interchange/fountainparser.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+using namespace InterchangeTesting;
+
+namespace {
+
+QStringList importText(const QByteArray &text)
+{
+    QTemporaryDir dir;
+    const ImportResult result = importFile("Fountain", writeFile(dir, "s.fountain", text));
+    if (!result.success)
+        return { QStringLiteral("failed: ") + result.errorMessage };
+    return documentDigest();
+}
+
+bool anyParagraphMarked()
+{
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        Scene *scene = screenplay->elementAt(row)->scene();
+        for (int i = 0; scene != nullptr && i < scene->elementCount(); ++i) {
+            if (!scene->elementAt(i)->dynamicPropertyNames().isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_FountainImporter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { clearDocument(); }
+
+    void builds_data();
+    void builds();
+    void synopses();
+    void titlePageFields();
+    void failuresLeaveDocumentAlone_data();
+    void failuresLeaveDocumentAlone();
+    void brickAndSteel();
+    void theLastBirthdayCard();
+    void cyrillic();
+    void addToScene();
+    void clipboardWithoutElements();
+    void clipboard();
+};
+
+void tst_FountainImporter::builds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("only actions") << QByteArray("He waits.\n\nShe waits.")
+                                  << QStringList { "Scene:-", "  Action:He waits.",
+                                         "  Action:She waits." };
+    QTest::newRow("act break from a top-level section")
+        << QByteArray("# Act One\n\n## Sequence\n\nINT. HOUSE - DAY\n\nHe waits.")
+        << QStringList { "Break:0:Act One", "Scene:INT. HOUSE - DAY", "  Action:He waits." };
+    QTest::newRow("text after a section stays in the scene before it")
+        << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n# Act Two\n\nTwo.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two.",
+               "Break:0:Act Two" };
+    QTest::newRow("scene number") << QByteArray("INT. HOUSE - DAY #7#\n\nHe waits.")
+                                  << QStringList { "Scene:INT. HOUSE - DAY #7",
+                                         "  Action:He waits." };
+    QTest::newRow("page break adds nothing")
+        << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n===\n\nTwo.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two." };
+    QTest::newRow("dual dialogue")
+        << QByteArray("INT. HOUSE - DAY\n\nALICE\nHello.\n\nBOB ^\nHi.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Character:ALICE [dual left]",
+               "  Dialogue:Hello. [dual left]", "  Character:BOB [dual right]",
+               "  Dialogue:Hi. [dual right]" };
+    QTest::newRow("dual cue without an earlier cue")
+        << QByteArray("INT. HOUSE - DAY\n\nBOB ^\nHi.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Character:BOB", "  Dialogue:Hi." };
+    QTest::newRow("action between forgets the earlier cue")
+        << QByteArray("ALICE\nHello.\n\nShe turns.\n\nBOB ^\nHi.")
+        << QStringList { "Scene:-", "  Character:ALICE", "  Dialogue:Hello.", "  Action:She turns.",
+               "  Character:BOB", "  Dialogue:Hi." };
+    QTest::newRow("a third dual cue keeps the pair")
+        << QByteArray("ALICE\nA.\n\nBOB ^\nB.\n\nCAROL ^\nC.")
+        << QStringList { "Scene:-", "  Character:ALICE [dual left]", "  Dialogue:A. [dual left]",
+               "  Character:BOB [dual right]", "  Dialogue:B. [dual right]", "  Character:CAROL",
+               "  Dialogue:C." };
+    QTest::newRow("centred text, transitions and shots")
+        << QByteArray("> THE END <\n\nCUT TO:\n\nCLOSE ON\n\n~ la la")
+        << QStringList { "Scene:-", "  Action:THE END [centred]",
+               "  Transition:CUT TO:", "  Shot:CLOSE ON:", "  Action:la la" };
+    QTest::newRow("emphasis follows the trimmed text")
+        << QByteArray("!   *quick* fox") << QStringList { "Scene:-", "  Action:*quick* fox" };
+    QTest::newRow("parenthetical")
+        << QByteArray("BOB\n(beat)\nHi.")
+        << QStringList { "Scene:-", "  Character:BOB", "  Parenthetical:(beat)", "  Dialogue:Hi." };
+}
+
+void tst_FountainImporter::builds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, expected);
+
+    QCOMPARE(importText(text), expected);
+    QVERIFY(!anyParagraphMarked());
+}
+
+void tst_FountainImporter::synopses()
+{
+    importText(
+        "# Act One\n\n= It starts.\n\n= Really.\n\nINT. HOUSE - DAY\n\n= Inside.\n\nHe waits.");
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("It starts.\n\nReally."));
+    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
+        QStringLiteral("Scene number #1 at house\n\nInside."));
+}
+
+void tst_FountainImporter::titlePageFields()
+{
+    importText("Title: _**Film**_\nSubtitle: Two\nBased On: A book\nAuthor: Ann\n"
+               "Contact:\n    Acme\n    Main St.\nAddress: 1 Road\nPhone Number: 555\n"
+               "E-mail: ann@example.com\nWebsite: example.com\nLogline: A film.\nVersion: 2\n"
+               "Credit: Written by\n\nHe waits.");
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->title(), QStringLiteral("Film"));
+    QCOMPARE(screenplay->subtitle(), QStringLiteral("Two"));
+    QCOMPARE(screenplay->basedOn(), QStringLiteral("A book"));
+    QCOMPARE(screenplay->author(), QStringLiteral("Ann"));
+    QCOMPARE(screenplay->contact(), QStringLiteral("Acme\nMain St."));
+    QCOMPARE(screenplay->address(), QStringLiteral("1 Road"));
+    QCOMPARE(screenplay->phoneNumber(), QStringLiteral("555"));
+    QCOMPARE(screenplay->email(), QStringLiteral("ann@example.com"));
+    QCOMPARE(screenplay->website(), QStringLiteral("example.com"));
+    QCOMPARE(screenplay->logline(), QStringLiteral("A film."));
+    QCOMPARE(screenplay->version(), QStringLiteral("2"));
+
+    // A later field of the same key wins; a file without a title page
+    // empties every field.
+    importText("Title: One\nTitle: Two\n\nHe waits.");
+    QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QStringLiteral("Two"));
+    importText("He waits.");
+    QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QString());
+    QCOMPARE(QueldaDocument::instance()->screenplay()->basedOn(), QString());
+}
+
+void tst_FountainImporter::failuresLeaveDocumentAlone_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty file") << QByteArray() << "No Fountain text found in '%1'.";
+    QTest::newRow("only blank lines")
+        << QByteArray("\n \n\t\n") << "No Fountain text found in '%1'.";
+    QTest::newRow("binary") << QByteArray("PK\x03\x04\0\0\x14\0", 8)
+                            << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("not UTF-8") << QByteArray("Caf\xE9 au lait")
+                               << "The file '%1' is not a UTF-8 text file.";
+}
+
+void tst_FountainImporter::failuresLeaveDocumentAlone()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+
+    buildKnownDocument();
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "bad.fountain", bytes);
+    const ImportResult result = importFile("Fountain", path);
+    QVERIFY(!result.success);
+    QCOMPARE(result.errorMessage, message.arg(path));
+    QCOMPARE(documentDigest(), knownDocumentDigest());
+    QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QStringLiteral("Kept"));
+}
+
+void tst_FountainImporter::brickAndSteel()
+{
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("brick-and-steel.fountain"));
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+
+    // Counts taken by reading the file: eight headings (two forced), twenty
+    // cues, seven transitions (one forced), three centred blocks.
+    const QMap<QString, int> counts = paragraphCounts();
+    QCOMPARE(counts.value("Scene"), 8);
+    QCOMPARE(counts.value("Character"), 20);
+    QCOMPARE(counts.value("Transition"), 7);
+    QCOMPARE(counts.value("Parenthetical"), 6);
+
+    const QStringList lines = documentDigest();
+    QCOMPARE(lines.first(), QStringLiteral("Scene:EXT. BRICK'S PATIO - DAY"));
+    QVERIFY(lines.contains("Scene:SNIPER SCOPE POV"));
+    QVERIFY(lines.contains("Scene:OPENING TITLES"));
+    QVERIFY(lines.contains("  Character:STEEL [dual left]"));
+    QVERIFY(lines.contains("  Character:BRICK [dual right]"));
+    QVERIFY(lines.contains("  Dialogue:Screw retirement. [dual right]"));
+    QVERIFY(lines.contains("  Dialogue:*Did you know Brick and Steel are retired?*"));
+    QVERIFY(lines.contains("  Dialogue:Then let's retire them. _Permanently_."));
+    QVERIFY(lines.contains("  Action:BRICK BRADDOCK & DICK STEEL IN [centred]"));
+    QVERIFY(lines.contains("  Action:THE END [centred]"));
+    QVERIFY(lines.contains("  Transition:BURN TO PINK."));
+    QVERIFY(lines.contains("  Parenthetical:(in Vietnamese, subtitled)"));
+    // Underline over the sentence, italic inside it.
+    QVERIFY(lines.contains("  Action:From what seems like only INCHES AWAY.  _Steel's face FILLS "
+                           "the_ *_Leupold Mark 4_*_ scope_."));
+
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->title(), QStringLiteral("BRICK & STEEL\nFULL RETIRED"));
+    QCOMPARE(screenplay->author(), QStringLiteral("Stu Maschwitz"));
+    QCOMPARE(screenplay->contact(),
+        QStringLiteral("Next Level Productions\n1588 Mission Dr.\nSolvang, CA 93463"));
+}
+
+void tst_FountainImporter::theLastBirthdayCard()
+{
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("the-last-birthday-card.fountain"));
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+
+    // 47 headings; the forced transition after the first act's synopsis
+    // opens a scene without a heading.
+    const QMap<QString, int> counts = paragraphCounts();
+    QCOMPARE(counts.value("Scene"), 48);
+    QCOMPARE(counts.value("Character"), 134);
+    QCOMPARE(counts.value("Transition"), 25);
+
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementCount(), 51);
+    QStringList acts;
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        if (screenplay->elementAt(row)->scene() == nullptr)
+            acts.append(screenplay->elementAt(row)->breakSubtitle());
+    }
+    QCOMPARE(acts, QStringList({ "ACT I", "ACT II: A New Day", "ACT III: The Showdown" }));
+    QCOMPARE(screenplay->elementAt(0)->breakSummary(),
+        QStringLiteral(
+            "Meet the players and set up the world. Two hit men with very different lives."));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("And his friend Baxter."));
+    QCOMPARE(screenplay->title(), QStringLiteral("THE LAST BIRTHDAY CARD"));
+    QCOMPARE(screenplay->contact(),
+        QStringLiteral("PO Box 10031\nSan Rafael CA 94912\nRegistered WGAw No. 701428"));
+
+    const QStringList lines = documentDigest();
+    QVERIFY(lines.contains("Scene:BACK IN THE APARTMENT"));
+    QVERIFY(lines.contains("  Action:THE END [centred]"));
+    QVERIFY(lines.contains("  Dialogue:I want _all_ of the beer."));
+}
+
+void tst_FountainImporter::cyrillic()
+{
+    const ImportResult result
+        = importFile("Fountain", TestSupport::screenplayPath("cyrillic.fountain"));
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+
+    // The headings carry no Latin location type, so the paragraphs open one
+    // scene without a heading.
+    const QMap<QString, int> counts = paragraphCounts();
+    QCOMPARE(counts.value("Scene"), 1);
+    QCOMPARE(counts.value("Character"), 1);
+    QCOMPARE(counts.value("Dialogue"), 2);
+    QCOMPARE(counts.value("Parenthetical"), 1);
+    QCOMPARE(counts.value("Action"), 6);
+
+    const QStringList lines = documentDigest();
+    QCOMPARE(lines.at(3), QStringLiteral("  Character:МАШA"));
+    QCOMPARE(lines.at(5), QStringLiteral("  Parenthetical:(солута)"));
+    QVERIFY(
+        lines.at(2).startsWith(QStringLiteral("  Action:*Eа импетус делецтус алияуандо еум*, ")));
+    QVERIFY(lines.at(7).contains(QStringLiteral("_Еос ет анимал омиттантур елояуентиам_")));
+    QVERIFY(lines.at(7).contains(QStringLiteral("**сапиентем**")));
+
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->title(), QStringLiteral("Лорем ипсум"));
+    QCOMPARE(screenplay->author(), QStringLiteral("долор сит амет"));
+}
+
+void tst_FountainImporter::addToScene()
+{
+    ScreenplayElement *entry = addScene(QString(), {});
+    Scene *scene = entry->scene();
+    const Fountain::Parser parser(
+        QStringLiteral("INT. HOUSE - DAY #9#\n\n= Inside.\n\n> *THE* END <\n\nBOB\n(beat)\nHi.\n\n"
+                       "CUT TO:\n\n.EXT. LATE - DAY"),
+        Fountain::Parser::AllOptions);
+    for (const Fountain::Element &element : parser.body())
+        QVERIFY(element.addToScene(scene, entry));
+    QVERIFY(!parser.body().first().addToScene(nullptr, entry));
+
+    // A heading arriving after paragraphs becomes an action.
+    QCOMPARE(documentDigest(),
+        QStringList({ "Scene:INT. HOUSE - DAY #9", "  Action:*THE* END [centred]",
+            "  Character:BOB", "  Parenthetical:(beat)", "  Dialogue:Hi.",
+            "  Transition:CUT TO:", "  Action:EXT. LATE - DAY" }));
+    QCOMPARE(scene->synopsis(), QStringLiteral("Inside."));
+    QVERIFY(scene->heading()->isEnabled());
+}
+
+void tst_FountainImporter::clipboardWithoutElements()
+{
+    buildKnownDocument();
+    for (const QString &text : QStringList { QString(), QStringLiteral("\n\n  \n") }) {
+        QGuiApplication::clipboard()->setText(text);
+        FountainImporter importer;
+        importer.setDocument(QueldaDocument::instance());
+        QVERIFY(!importer.importFromClipboard());
+        QCOMPARE(Aggregation::errorReport(&importer)->errorMessage(),
+            QStringLiteral("No text in clipboard to import from."));
+        QCOMPARE(documentDigest(), knownDocumentDigest());
+    }
+}
+
+void tst_FountainImporter::clipboard()
+{
+    buildKnownDocument();
+    UndoStack stack;
+    stack.setActive(true);
+    stack.push(new QUndoCommand(QStringLiteral("before")));
+
+    QGuiApplication::clipboard()->setText(
+        "Title: Clip\n\nThe door opens. A man enters.\n\nALICE\nHi.\n\nBOB ^\nHey.");
+    FountainImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    QVERIFY(importer.importFromClipboard());
+
+    QCOMPARE(documentDigest(),
+        QStringList({ "Scene:-", "  Action:The door opens. A man enters.",
+            "  Character:ALICE [dual left]", "  Dialogue:Hi. [dual left]",
+            "  Character:BOB [dual right]", "  Dialogue:Hey. [dual right]" }));
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->title(), QStringLiteral("Clip"));
+    QCOMPARE(screenplay->currentElementIndex(), 0);
+    QCOMPARE(screenplay->elementAt(0)->scene()->synopsis(), QStringLiteral("The door opens."));
+    QCOMPARE(stack.count(), 0);
+    QVERIFY(!UndoHub::undoDisabled);
+}
+
+QTEST_MAIN(tst_FountainImporter)
+
+#include "tst_fountainimporter.moc"
