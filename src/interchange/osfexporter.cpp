@@ -161,9 +161,8 @@ void OsfExporter::setIncludeSceneNotes(bool value)
 
 ScreenplayFormat *OsfExporter::displayFormat() const
 {
-    // The display format, where the document has one apart from the print
-    // format; the two share their page layout settings.
-    if (auto *format = qvariant_cast<ScreenplayFormat *>(document()->property("formatting")))
+    // The two formats share their page layout settings.
+    if (ScreenplayFormat *format = document()->formatting())
         return format;
     return document()->printFormat();
 }

@@ -36,9 +36,16 @@ inline void settle()
     QCoreApplication::processEvents();
 }
 
+// A reset document holding no scene at all (a reset leaves one first scene).
 inline void resetDocument()
 {
     document()->reset();
+    Screenplay *screenplay = document()->screenplay();
+    while (screenplay->elementCount() > 0)
+        screenplay->removeElement(screenplay->elementAt(0));
+    Structure *structure = document()->structure();
+    while (structure->elementCount() > 0)
+        structure->removeElement(structure->elementAt(0));
     settle();
 }
 

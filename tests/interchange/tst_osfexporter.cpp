@@ -120,7 +120,7 @@ void tst_OsfExporter::documentOutline()
     QVERIFY(uuid != draft);
     QCOMPARE(info.attribute(QStringLiteral("pagecount")), QStringLiteral("0"));
 
-    const ScreenplayPageLayout *layout = document()->printFormat()->pageLayout();
+    const ScreenplayPageLayout *layout = document()->formatting()->pageLayout();
     const bool letter = layout->paperSize() == ScreenplayPageLayout::Letter;
     const QString details
         = QStringLiteral(" paperSize=%1 resolution=%2 paperRect=(%3x%4) margins(T=%5 B=%6 L=%7 "
@@ -158,7 +158,7 @@ void tst_OsfExporter::pageSettings()
     QFETCH(QString, height);
 
     addScene(QStringLiteral("HOUSE"));
-    ScreenplayPageLayout *layout = document()->printFormat()->pageLayout();
+    ScreenplayPageLayout *layout = document()->formatting()->pageLayout();
     layout->setPaperSize(ScreenplayPageLayout::PaperSize(paperSize));
     layout->evaluateRectsNow();
 
@@ -182,7 +182,7 @@ void tst_OsfExporter::builtinStyles()
 {
     addScene(QStringLiteral("HOUSE"));
     SceneElementFormat *character
-        = document()->printFormat()->elementFormat(SceneElement::Character);
+        = document()->formatting()->elementFormat(SceneElement::Character);
     character->setFontBold(SceneElementFormat::Set);
     character->setFontPointSize(14);
 
