@@ -5,6 +5,7 @@
 #include "interchange/osfimporter.h"
 
 #include "interchange/finaldraftexporter.h"
+#include "interchange/htmlexporter.h"
 #include "interchange/osfexporter.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
@@ -21,4 +22,5 @@ DeviceIOFactory::DeviceIOFactory()
 
     m_exporterFactory.add(&FinalDraftExporter::staticMetaObject);
     m_exporterFactory.add(&OsfExporter::staticMetaObject);
+    m_exporterFactory.add(&HtmlExporter::staticMetaObject);
 }

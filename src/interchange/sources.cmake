@@ -16,4 +16,5 @@ list(APPEND QUELDA_SOURCES
     interchange/printedparagraph.h interchange/printedparagraph.cpp
     interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp
     interchange/osfexporter.h interchange/osfexporter.cpp
+    interchange/htmlexporter.h interchange/htmlexporter.cpp
 )
