@@ -68,6 +68,7 @@ private slots:
     void scenePropertiesColor();
     void scenePropertiesTitleAndSummary();
     void synopsisOptionOff();
+    void lineFeedsStayLineFeeds();
     void omittedScene();
     void dualDialogueWrittenOnce();
     void runsFollowCharacterFormats();
@@ -252,6 +253,21 @@ void tst_FinalDraftExporter::scenePropertiesTitleAndSummary()
                                     .firstChildElement(QStringLiteral("Paragraph"));
     QVERIFY(!summary.hasAttribute(QStringLiteral("Type")));
     QCOMPARE(runTexts(summary), QStringList { "Anna & Ben <argue>." });
+}
+
+void tst_FinalDraftExporter::lineFeedsStayLineFeeds()
+{
+    ScreenplayElement *element = addScene(QStringLiteral("HOUSE"));
+    element->scene()->setSynopsis(QStringLiteral("Line one\nLine two"));
+    element->scene()->structureElement()->setTitle(QStringLiteral("First\nSecond"));
+
+    const QDomElement heading = content(exportNow()).firstChildElement(QStringLiteral("Paragraph"));
+    const QDomElement properties = heading.firstChildElement(QStringLiteral("SceneProperties"));
+    QCOMPARE(properties.attribute(QStringLiteral("Title")), QStringLiteral("First\nSecond"));
+    const QDomElement summary = properties.firstChildElement(QStringLiteral("Summary"))
+                                    .firstChildElement(QStringLiteral("Paragraph"));
+    QCOMPARE(runTexts(summary).join(QString()), QStringLiteral("Line one\nLine two"));
+    QVERIFY(!m_bytes.contains("&amp;#"));
 }
 
 void tst_FinalDraftExporter::synopsisOptionOff()
