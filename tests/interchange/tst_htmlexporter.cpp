@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 using namespace ExportTesting;
 
 namespace {
@@ -54,7 +56,12 @@ class tst_HtmlExporter : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { resetDocument(); }
+    void init()
+    {
+        resetDocument();
+        // A folder per test, so font copies of one test do not leak into another.
+        m_dir = std::make_unique<QTemporaryDir>();
+    }
 
     void headIsExact();
     void latinScreenplayBodyIsExact();
@@ -88,14 +95,14 @@ private:
         exporter->setBundleFonts(false);
         return exporter;
     }
-    QString path() const { return m_dir.filePath(QStringLiteral("page.html")); }
+    QString path() const { return m_dir->filePath(QStringLiteral("page.html")); }
     static QStringList bodyLines(const QStringList &lines)
     {
         const qsizetype start = lines.indexOf(QStringLiteral("    <div class=\"quelda-screenplay\">"));
         return start < 0 ? QStringList() : lines.mid(start + 1);
     }
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 QStringList tst_HtmlExporter::exportLines(HtmlExporter *exporter)
@@ -164,7 +171,7 @@ void tst_HtmlExporter::noBundledFonts()
 
     const QStringList lines = exportLines(unbundled());
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("@font-face")));
-    QVERIFY(!QDir(m_dir.filePath(QStringLiteral("fonts"))).exists());
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("fonts"))).exists());
     QVERIFY(lines.contains(QStringLiteral("    span.script_devanagari {")));
 }
 
@@ -173,9 +180,15 @@ void tst_HtmlExporter::bundledFontsForEveryScriptInUse()
     addScene(QStringLiteral("HOUSE"),
         { { SceneElement::Dialogue, QStringLiteral("Hello नमस्ते") } });
 
+    // An older copy of the same name is replaced.
+    const QDir fonts(m_dir->filePath(QStringLiteral("fonts")));
+    const QStringList latinFiles = LanguageEngine::instance()->scriptFontFiles(QChar::Script_Latin);
+    QVERIFY(!latinFiles.isEmpty());
+    QVERIFY(QDir().mkpath(fonts.path()));
+    writeFile(fonts.filePath(QFileInfo(latinFiles.first()).fileName()), "stale");
+
     const QStringList lines = exportLines();
     const QString page = lines.join(QLatin1Char('\n'));
-    const QDir fonts(m_dir.filePath(QStringLiteral("fonts")));
 
     for (const QChar::Script script : { QChar::Script_Latin, QChar::Script_Devanagari }) {
         const QStringList files = LanguageEngine::instance()->scriptFontFiles(script);
@@ -538,7 +551,7 @@ void tst_HtmlExporter::failedExportKeepsTheExistingPage()
     exporter->setFileName(path());
     QVERIFY(!exporter->write());
     QCOMPARE(readFile(path()), QByteArray("<p>old page</p>"));
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList({ "page.html" }));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({ "page.html" }));
 }
 
 void tst_HtmlExporter::writeErrorIsReported()
