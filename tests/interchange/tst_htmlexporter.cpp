@@ -65,6 +65,7 @@ private slots:
 
     void headIsExact();
     void latinScreenplayBodyIsExact();
+    void emptyScreenplayGivesACompletePage();
     void noBundledFonts();
     void bundledFontsForEveryScriptInUse();
     void sceneNumbersAndColors();
@@ -163,6 +164,15 @@ void tst_HtmlExporter::latinScreenplayBodyIsExact()
             "</html>",
             "",
         }));
+}
+
+void tst_HtmlExporter::emptyScreenplayGivesACompletePage()
+{
+    const QStringList lines = exportLines();
+    QVERIFY(!lines.isEmpty());
+    QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("span.")));
+    QVERIFY(!QDir(m_dir->filePath(QStringLiteral("fonts"))).exists());
+    QCOMPARE(bodyLines(lines), QStringList({ "    </div>", "", "  </body>", "</html>", "" }));
 }
 
 void tst_HtmlExporter::noBundledFonts()
