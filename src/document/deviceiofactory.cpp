@@ -4,7 +4,10 @@
 #include "interchange/fountainimporter.h"
 #include "interchange/osfimporter.h"
 
+#include "interchange/finaldraftexporter.h"
 #include "interchange/fountainexporter.h"
+#include "interchange/htmlexporter.h"
+#include "interchange/osfexporter.h"
 #include "interchange/textexporter.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
@@ -43,8 +46,11 @@ DeviceIOFactory::DeviceIOFactory()
 
     // Exporters, in this order: OdtExporter, PdfExporter, HtmlExporter,
     // TextExporter, FountainExporter, FinalDraftExporter, OsfExporter.
+    m_exporterFactory.add(&HtmlExporter::staticMetaObject);
     m_exporterFactory.add(&TextExporter::staticMetaObject);
     m_exporterFactory.add(&FountainExporter::staticMetaObject);
+    m_exporterFactory.add(&FinalDraftExporter::staticMetaObject);
+    m_exporterFactory.add(&OsfExporter::staticMetaObject);
 
     // Report generators, in this order: ScreenplaySubsetReport,
     // LocationReport, CharacterReport, CharacterScreenplayReport,

@@ -15,4 +15,8 @@ list(APPEND QUELDA_SOURCES
     interchange/abstractexporter.h interchange/abstractexporter.cpp
     interchange/textexporter.h interchange/textexporter.cpp
     interchange/fountainexporter.h interchange/fountainexporter.cpp
+    interchange/printedparagraph.h interchange/printedparagraph.cpp
+    interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp
+    interchange/osfexporter.h interchange/osfexporter.cpp
+    interchange/htmlexporter.h interchange/htmlexporter.cpp
 )
