@@ -3,6 +3,8 @@
 #include "interchange/finaldraftimporter.h"
 #include "interchange/fountainimporter.h"
 #include "interchange/osfimporter.h"
+#include "interchange/odtexporter.h"
+#include "interchange/pdfexporter.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -15,4 +17,7 @@ DeviceIOFactory::DeviceIOFactory()
     m_importerFactory.add(&FountainImporter::staticMetaObject);
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);
+
+    m_exporterFactory.add(&OdtExporter::staticMetaObject);
+    m_exporterFactory.add(&PdfExporter::staticMetaObject);
 }

@@ -11,9 +11,11 @@ public:
     static const DeviceIOFactory &instance();
 
     const QObjectFactory &importerFactory() const { return m_importerFactory; }
+    const QObjectFactory &exporterFactory() const { return m_exporterFactory; }
 
 private:
     DeviceIOFactory();
 
     QObjectFactory m_importerFactory { QByteArrayLiteral("Format") };
+    QObjectFactory m_exporterFactory { QByteArrayLiteral("Format") };
 };

@@ -13,4 +13,8 @@ list(APPEND QUELDA_SOURCES
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
+    interchange/screenplayexportcopy.h interchange/screenplayexportcopy.cpp
+    interchange/abstracttextdocumentexporter.h interchange/abstracttextdocumentexporter.cpp
+    interchange/odtexporter.h interchange/odtexporter.cpp
+    interchange/pdfexporter.h interchange/pdfexporter.cpp
 )
