@@ -156,7 +156,10 @@ void tst_PdfExporter::readsBackWithTitlePage()
     const QString titlePage = pdf.getAllText(0).text();
     QVERIFY2(titlePage.contains(QStringLiteral("Night Shift")), qPrintable(titlePage));
     QVERIFY2(!titlePage.contains(QStringLiteral("OFFICE")), qPrintable(titlePage));
+    // The title page carries no header repeating the title.
+    QCOMPARE(titlePage.count(QStringLiteral("Night Shift")), 1);
     const QString script = pdf.getAllText(1).text();
+    QVERIFY2(script.contains(QStringLiteral("Night Shift")), qPrintable(script));
     QVERIFY2(script.contains(QStringLiteral("INT. OFFICE - NIGHT")), qPrintable(script));
     QVERIFY2(script.contains(QStringLiteral("Cold up here.")), qPrintable(script));
 }
@@ -175,6 +178,8 @@ void tst_PdfExporter::readsBackWithoutTitlePage()
     const QString page = pdf.getAllText(0).text();
     QVERIFY2(page.contains(QStringLiteral("INT. OFFICE - NIGHT")), qPrintable(page));
     QVERIFY2(page.contains(QStringLiteral("The lamps hum over empty desks.")), qPrintable(page));
+    // Without a title page, page one has its header like every other page.
+    QVERIFY2(page.contains(QStringLiteral("Night Shift")), qPrintable(page));
 }
 
 void tst_PdfExporter::leavesNoTemporaryFile()
