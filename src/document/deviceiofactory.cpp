@@ -6,6 +6,9 @@
 #include "interchange/odtexporter.h"
 #include "interchange/pdfexporter.h"
 
+#include "interchange/fountainexporter.h"
+#include "interchange/textexporter.h"
+
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
     static const DeviceIOFactory theInstance;
@@ -20,4 +23,6 @@ DeviceIOFactory::DeviceIOFactory()
 
     m_exporterFactory.add(&OdtExporter::staticMetaObject);
     m_exporterFactory.add(&PdfExporter::staticMetaObject);
+    m_exporterFactory.add(&FountainExporter::staticMetaObject);
+    m_exporterFactory.add(&TextExporter::staticMetaObject);
 }

@@ -3,8 +3,8 @@
 #include "core/qobjectfactory.h"
 
 // The process-wide registry of the classes through which the document reads
-// other formats: importers keyed by their class info "Format". Built on
-// first use; nothing is added afterwards.
+// and writes other formats: importers and exporters keyed by their class info
+// "Format". Built on first use; nothing is added afterwards.
 class DeviceIOFactory
 {
 public:

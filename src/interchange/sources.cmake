@@ -17,4 +17,6 @@ list(APPEND QUELDA_SOURCES
     interchange/abstracttextdocumentexporter.h interchange/abstracttextdocumentexporter.cpp
     interchange/odtexporter.h interchange/odtexporter.cpp
     interchange/pdfexporter.h interchange/pdfexporter.cpp
+    interchange/textexporter.h interchange/textexporter.cpp
+    interchange/fountainexporter.h interchange/fountainexporter.cpp
 )
