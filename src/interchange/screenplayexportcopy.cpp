@@ -9,6 +9,7 @@
 #include "model/structure/structureelement.h"
 
 #include <QList>
+#include <QStringList>
 #include <QScopedValueRollback>
 
 namespace {
@@ -48,6 +49,11 @@ Scene *screenplayExportCopyScene(Scene *source, QObject *owner)
     scene->heading()->setEnabled(source->heading()->isEnabled());
     scene->setType(source->type());
     scene->setComments(source->comments());
+    const QStringList names = source->characterNames();
+    for (const QString &name : names) {
+        if (source->isCharacterMute(name))
+            scene->addMuteCharacter(name);
+    }
     return scene;
 }
 

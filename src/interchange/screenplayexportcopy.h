@@ -14,11 +14,12 @@ class Screenplay;
 // titles and indexes, scene entries with the source's scene numbers, user
 // numbers, omissions and page breaks, and the title-page fields. The rules
 // run on private copies of the scenes (heading, paragraphs with their
-// formats, dual dialogues, synopsis, colour, type, comments and card title);
-// a scene whose text the rules leave alone is shown through the source's own
-// scene, so it keeps everything else the layout may draw (featured image,
-// notes). Nothing is recorded for undo and the document is not marked
-// modified. The source must outlive the copy. GUI thread only.
+// formats, dual dialogues, mute characters, synopsis, colour, type, comments
+// and card title), not of their attachments, so a changed scene shows no
+// featured image. A scene whose text the rules leave alone is shown through
+// the source's own scene and keeps everything. Nothing is recorded for undo
+// and the document is not marked modified. The source must outlive the copy.
+// GUI thread only.
 class ScreenplayExportCopy
 {
 public:
