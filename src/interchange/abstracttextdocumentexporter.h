@@ -25,11 +25,11 @@ class AbstractTextDocumentExporter : public AbstractExporter,
 
     Q_CLASSINFO("listSceneCharacters_FieldLabel", "List characters for each scene")
     Q_CLASSINFO("listSceneCharacters_FieldEditor", "CheckBox")
-    Q_CLASSINFO("includeSceneSynopsis_FieldLabel",
-        "Include title & synopsis of each scene, if available.")
+    Q_CLASSINFO(
+        "includeSceneSynopsis_FieldLabel", "Include title & synopsis of each scene, if available.")
     Q_CLASSINFO("includeSceneSynopsis_FieldEditor", "CheckBox")
-    Q_CLASSINFO("includeSceneFeaturedImage_FieldLabel",
-        "Include featured image for scene, if available.")
+    Q_CLASSINFO(
+        "includeSceneFeaturedImage_FieldLabel", "Include featured image for scene, if available.")
     Q_CLASSINFO("includeSceneFeaturedImage_FieldEditor", "CheckBox")
     Q_CLASSINFO("useSceneColors_FieldLabel", "Use scene colors as background for scene headings.")
     Q_CLASSINFO("useSceneColors_FieldEditor", "CheckBox")

@@ -16,15 +16,16 @@ class OdtExporter : public AbstractTextDocumentExporter
         "Exports the current screenplay to Open Document Text file format. Such files can be "
         "opened in Google Docs, Microsoft Word and Libre/Open Office.")
     Q_CLASSINFO("Icon", ":/icons/exporter/odt.png")
-    Q_CLASSINFO("includeSceneNumbers_FieldLabel", "Include scene numbers in the generated document.")
+    Q_CLASSINFO(
+        "includeSceneNumbers_FieldLabel", "Include scene numbers in the generated document.")
     Q_CLASSINFO("includeSceneNumbers_FieldEditor", "CheckBox")
 
 public:
     Q_INVOKABLE explicit OdtExporter(QObject *parent = nullptr);
     ~OdtExporter() override;
 
-    Q_PROPERTY(bool includeSceneNumbers READ includeSceneNumbers WRITE setIncludeSceneNumbers
-            NOTIFY includeSceneNumbersChanged)
+    Q_PROPERTY(bool includeSceneNumbers READ includeSceneNumbers WRITE setIncludeSceneNumbers NOTIFY
+            includeSceneNumbersChanged)
     void setIncludeSceneNumbers(bool value);
     bool includeSceneNumbers() const override { return m_includeSceneNumbers; }
 

@@ -155,8 +155,8 @@ bool PdfExporter::doExport(QIODevice *device)
 
     if (!printer.print(&textDocument, &writer)) {
         const QString reason = printer.errorReport()->errorMessage();
-        error()->setErrorMessage(reason.isEmpty() ? tr("Could not print the PDF document.")
-                                                  : reason);
+        error()->setErrorMessage(
+            reason.isEmpty() ? tr("Could not print the PDF document.") : reason);
         return false;
     }
     if (!copyToDevice(&pdfFile, device))

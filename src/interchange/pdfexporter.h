@@ -63,8 +63,8 @@ public:
     void setUsePageBreaks(bool value);
     bool usePageBreaks() const override { return m_usePageBreaks; }
 
-    Q_PROPERTY(bool includeSceneNumbers READ includeSceneNumbers WRITE setIncludeSceneNumbers
-            NOTIFY includeSceneNumbersChanged)
+    Q_PROPERTY(bool includeSceneNumbers READ includeSceneNumbers WRITE setIncludeSceneNumbers NOTIFY
+            includeSceneNumbersChanged)
     void setIncludeSceneNumbers(bool value);
     bool includeSceneNumbers() const override { return m_includeSceneNumbers; }
 

@@ -40,7 +40,7 @@ private:
 };
 
 // An exporter whose target runs out of space after budget bytes.
-template<typename Exporter> class ShortOfSpace : public Exporter
+template <typename Exporter> class ShortOfSpace : public Exporter
 {
 public:
     qint64 budget = 100;
@@ -55,7 +55,7 @@ protected:
 };
 
 // Gives tests the protected layout step of an exporter.
-template<typename Exporter> class Preparing : public Exporter
+template <typename Exporter> class Preparing : public Exporter
 {
 public:
     using AbstractTextDocumentExporter::prepareTextDocument;
@@ -106,8 +106,8 @@ inline void buildTwoScenes()
             QStringLiteral("Character:MARA"), QStringLiteral("Dialogue:Anyone here?") });
     addScene(QStringLiteral("EXT. ROOF - NIGHT"),
         { QStringLiteral("Character:BOB"), QStringLiteral("Dialogue:she left. i stayed."),
-            QStringLiteral("Action:he looks down at the street."),
-            QStringLiteral("Character:BOB"), QStringLiteral("Dialogue:Cold up here.") });
+            QStringLiteral("Action:he looks down at the street."), QStringLiteral("Character:BOB"),
+            QStringLiteral("Dialogue:Cold up here.") });
     QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
 }
 

@@ -111,8 +111,7 @@ void tst_AbstractTextDocumentExporter::defaultsAndForm()
         names << field.name;
     QCOMPARE(names,
         QStringList({ "listSceneCharacters", "includeSceneSynopsis", "includeSceneFeaturedImage",
-            "useSceneColors", "includeSceneComments", "includeSceneContents",
-            "useSingleFont" }));
+            "useSceneColors", "includeSceneComments", "includeSceneContents", "useSingleFont" }));
     QCOMPARE(config.fields.last().group, QStringLiteral("Options"));
     QCOMPARE(config.fields.first().label, QStringLiteral("List characters for each scene"));
 
@@ -191,7 +190,8 @@ void tst_AbstractTextDocumentExporter::layoutUsesThePrintFormat()
     QTextDocument document;
     plainText(&exporter, document);
     QCOMPARE(document.defaultFont(), doc->printFormat()->defaultFont());
-    QCOMPARE(document.pageSize().toSize(), doc->printFormat()->pageLayout()->paperRect().size().toSize());
+    QCOMPARE(document.pageSize().toSize(),
+        doc->printFormat()->pageLayout()->paperRect().size().toSize());
 }
 
 void tst_AbstractTextDocumentExporter::tidyingAppliesToTheExportOnly_data()
@@ -206,8 +206,8 @@ void tst_AbstractTextDocumentExporter::tidyingAppliesToTheExportOnly_data()
     const QStringList capitalized = { "She left. I stayed.", "He looks down at the street." };
     const QString contd = QStringLiteral("BOB (CONT'D)");
 
-    QTest::newRow("odt capitalized") << "odt" << true << false << capitalized
-                                     << (raw + QStringList { contd });
+    QTest::newRow("odt capitalized")
+        << "odt" << true << false << capitalized << (raw + QStringList { contd });
     QTest::newRow("odt polished") << "odt" << false << true << (raw + QStringList { contd })
                                   << capitalized;
     QTest::newRow("pdf both") << "pdf" << true << true << (capitalized + QStringList { contd })
@@ -271,13 +271,13 @@ void tst_AbstractTextDocumentExporter::untouchedScenesAreShared()
     // private copy with the document's numbering.
     QCOMPARE(copied->elementAt(0)->scene(), source->elementAt(0)->scene());
     QVERIFY(copied->elementAt(1)->scene() != source->elementAt(1)->scene());
-    QCOMPARE(copied->elementAt(1)->resolvedSceneNumber(),
-        source->elementAt(1)->resolvedSceneNumber());
+    QCOMPARE(
+        copied->elementAt(1)->resolvedSceneNumber(), source->elementAt(1)->resolvedSceneNumber());
     QCOMPARE(copied->elementAt(1)->scene()->heading()->text(),
         source->elementAt(1)->scene()->heading()->text());
     QCOMPARE(copied->title(), source->title());
-    QCOMPARE(source->elementAt(1)->scene()->elementAt(1)->text(),
-        QStringLiteral("she left. i stayed."));
+    QCOMPARE(
+        source->elementAt(1)->scene()->elementAt(1)->text(), QStringLiteral("she left. i stayed."));
 }
 
 QTEST_MAIN(tst_AbstractTextDocumentExporter)

@@ -27,6 +27,7 @@ private slots:
     void newPageOptionsExcludeEachOther();
     void readsBackWithTitlePage();
     void readsBackWithoutTitlePage();
+    void emptyScreenplay();
     void leavesNoTemporaryFile();
     void failedWriteKeepsTheExistingFile();
 
@@ -117,8 +118,8 @@ void tst_PdfExporter::newPageOptionsExcludeEachOther()
     QList<QByteArray> order;
     connect(&exporter, &PdfExporter::printEachSceneOnANewPageChanged, this,
         [&order] { order << "scene"; });
-    connect(&exporter, &PdfExporter::printEachActOnANewPageChanged, this,
-        [&order] { order << "act"; });
+    connect(
+        &exporter, &PdfExporter::printEachActOnANewPageChanged, this, [&order] { order << "act"; });
 
     exporter.setPrintEachSceneOnANewPage(true);
     QCOMPARE(order, QList<QByteArray>({ "scene" }));
@@ -148,8 +149,8 @@ void tst_PdfExporter::readsBackWithTitlePage()
     QPdfDocument pdf;
     QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
     QCOMPARE(pdf.pageCount(), 2);
-    QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(),
-        QStringLiteral("Night Shift"));
+    QCOMPARE(
+        pdf.metaData(QPdfDocument::MetaDataField::Title).toString(), QStringLiteral("Night Shift"));
     QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Creator).toString(),
         QStringLiteral("Quelda 3.2.0 Printer"));
 
@@ -180,6 +181,19 @@ void tst_PdfExporter::readsBackWithoutTitlePage()
     QVERIFY2(page.contains(QStringLiteral("The lamps hum over empty desks.")), qPrintable(page));
     // Without a title page, page one has its header like every other page.
     QVERIFY2(page.contains(QStringLiteral("Night Shift")), qPrintable(page));
+}
+
+void tst_PdfExporter::emptyScreenplay()
+{
+    InterchangeTesting::clearDocument();
+    auto *exporter = new PdfExporter;
+    exporter->setGenerateTitlePage(false);
+    const QString fileName = m_dir.filePath(QStringLiteral("empty.pdf"));
+    QVERIFY(exportTo(exporter, fileName));
+
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 1);
 }
 
 void tst_PdfExporter::leavesNoTemporaryFile()
