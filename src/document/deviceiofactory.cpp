@@ -7,7 +7,9 @@
 #include "interchange/finaldraftexporter.h"
 #include "interchange/fountainexporter.h"
 #include "interchange/htmlexporter.h"
+#include "interchange/odtexporter.h"
 #include "interchange/osfexporter.h"
+#include "interchange/pdfexporter.h"
 #include "interchange/textexporter.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
@@ -44,8 +46,9 @@ DeviceIOFactory::DeviceIOFactory()
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);
 
-    // Exporters, in this order: OdtExporter, PdfExporter, HtmlExporter,
-    // TextExporter, FountainExporter, FinalDraftExporter, OsfExporter.
+    // The order is the one export menus list them in.
+    m_exporterFactory.add(&OdtExporter::staticMetaObject);
+    m_exporterFactory.add(&PdfExporter::staticMetaObject);
     m_exporterFactory.add(&HtmlExporter::staticMetaObject);
     m_exporterFactory.add(&TextExporter::staticMetaObject);
     m_exporterFactory.add(&FountainExporter::staticMetaObject);

@@ -13,6 +13,10 @@ list(APPEND QUELDA_SOURCES
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
+    interchange/screenplayexportcopy.h interchange/screenplayexportcopy.cpp
+    interchange/abstracttextdocumentexporter.h interchange/abstracttextdocumentexporter.cpp
+    interchange/odtexporter.h interchange/odtexporter.cpp
+    interchange/pdfexporter.h interchange/pdfexporter.cpp
     interchange/textexporter.h interchange/textexporter.cpp
     interchange/fountainexporter.h interchange/fountainexporter.cpp
     interchange/printedparagraph.h interchange/printedparagraph.cpp
