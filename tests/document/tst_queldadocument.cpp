@@ -522,9 +522,11 @@ void tst_QueldaDocument::failedSaveKeepsModified()
     typeIntoFirstScene(QStringLiteral("Words worth keeping."));
     QVERIFY(doc->isModified());
 
-    // A folder stands where the file should go.
+    // The document's working folder disappears before the write.
     const QString path = m_dir->filePath(QStringLiteral("taken.quelda"));
-    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    const QString workingFolder = QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("x")))
+                                      .absolutePath();
+    QVERIFY(QDir(workingFolder).removeRecursively());
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     doc->saveAs(path);
 
