@@ -4,6 +4,9 @@
 #include "interchange/fountainimporter.h"
 #include "interchange/osfimporter.h"
 
+#include "interchange/fountainexporter.h"
+#include "interchange/textexporter.h"
+
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
     static const DeviceIOFactory theInstance;
@@ -15,4 +18,7 @@ DeviceIOFactory::DeviceIOFactory()
     m_importerFactory.add(&FountainImporter::staticMetaObject);
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);
+
+    m_exporterFactory.add(&FountainExporter::staticMetaObject);
+    m_exporterFactory.add(&TextExporter::staticMetaObject);
 }
