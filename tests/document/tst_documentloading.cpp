@@ -3,6 +3,7 @@
 
 #include "app/application.h"
 #include "core/errorreport.h"
+#include "core/notification.h"
 #include "core/qobjectserializer.h"
 #include "core/scenecolors.h"
 #include "document/documentfilesystem.h"
@@ -585,6 +586,10 @@ void tst_DocumentLoading::lockedOnAnotherComputer()
     QVERIFY(!doc->isCreatedOnThisComputer());
     QVERIFY(doc->isReadOnly());
     QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("READ ONLY: ")));
+    QStringList notices;
+    for (const Notification *notification : doc->findChildren<Notification *>())
+        notices.append(notification->title());
+    QVERIFY(notices.contains(QStringLiteral("Document is locked for edit.")));
 
     // A copy may be saved elsewhere... but not while it is locked to the other computer.
     QVERIFY(!doc->runSaveSanityChecks(m_dir->filePath(QStringLiteral("copy.quelda"))));

@@ -44,6 +44,8 @@ private slots:
     void init();
 
     void saveWritesZipWithHeaderKeys();
+    void createdWith_data();
+    void createdWith();
     void polishFileName_data();
     void polishFileName();
     void sanityChecks_data();
@@ -122,6 +124,32 @@ void tst_DocumentSaving::saveWritesZipWithHeaderKeys()
 
     // The screenplay's words are in the file.
     QVERIFY(QJsonDocument(json).toJson().contains("Lines of INT. KITCHEN - NIGHT"));
+}
+
+void tst_DocumentSaving::createdWith_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("release") << "3.2.0" << "3.2.0";
+    QTest::newRow("development build") << "3.2.1" << "3.2.0";
+    QTest::newRow("two parts") << "3.3" << "3.3";
+    QTest::newRow("odd fourth part") << "4.0.2.7" << "4.0.2.7";
+}
+
+void tst_DocumentSaving::createdWith()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, expected);
+
+    QCoreApplication::setApplicationVersion(version);
+    const QString path = m_dir->filePath(QStringLiteral("made.quelda"));
+    document()->saveAs(path);
+    QCoreApplication::setApplicationVersion(QString());
+
+    const QJsonObject meta = headerOf(path).value(QStringLiteral("meta")).toObject();
+    QCOMPARE(meta.value(QStringLiteral("createdWith")).toString(), expected);
+    QCOMPARE(meta.value(QStringLiteral("appVersion")).toString(), QStringLiteral("0.9.9"));
 }
 
 void tst_DocumentSaving::polishFileName_data()
