@@ -12,9 +12,13 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
+#include <QUuid>
 #include <QWidget>
 #include <QWindow>
 #include <QUrl>
+
+#include <memory>
 
 #ifdef Q_OS_WIN
 #include <QProcess>
@@ -69,6 +73,60 @@ quint64 Application::byteCipherKey(const QSettings *settings)
     bool ok = false;
     const quint64 key = text.toULongLong(&ok, 16);
     return ok && key != 0 ? key : defaultByteCipherKey;
+}
+
+namespace {
+
+// The application's settings while the application object exists on this thread, else a
+// settings object of its own over the same file.
+QSettings *applicationSettingsStore(std::unique_ptr<QSettings> &ownStore)
+{
+    if (const Application *app = Application::instance();
+        app && app->settings() && QThread::currentThread() == app->thread())
+        return app->settings();
+    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
+    return ownStore.get();
+}
+
+} // namespace
+
+QVersionNumber Application::version()
+{
+    const QVersionNumber version = QVersionNumber::fromString(applicationVersion());
+    return version.isNull() ? QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)) : version;
+}
+
+QString Application::installationId()
+{
+    std::unique_ptr<QSettings> ownStore;
+    QSettings *settings = applicationSettingsStore(ownStore);
+    const QString key = QStringLiteral("Installation/ClientID");
+    QString id = settings->value(key).toString();
+    if (id.isEmpty()) {
+        id = QUuid::createUuid().toString();
+        settings->setValue(key, id);
+    }
+    return id;
+}
+
+QDateTime Application::installationTimestamp()
+{
+    std::unique_ptr<QSettings> ownStore;
+    QSettings *settings = applicationSettingsStore(ownStore);
+    const QString key = QStringLiteral("Installation/timestamp");
+    QDateTime timestamp = settings->value(key).toDateTime();
+    if (!timestamp.isValid()) {
+        timestamp = QDateTime::currentDateTime();
+        settings->setValue(key, timestamp);
+    }
+    return timestamp;
+}
+
+int Application::launchCounter()
+{
+    std::unique_ptr<QSettings> ownStore;
+    const QSettings *settings = applicationSettingsStore(ownStore);
+    return settings->value(QStringLiteral("Installation/launchCount")).toInt();
 }
 
 void Application::revealFileOnDesktop(const QString &path)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QDateTime>
 #include <QString>
+#include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
 class ErrorReport;
@@ -44,6 +46,16 @@ public:
     static quint64 byteCipherKey(const QSettings *settings);
     quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
     static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
+
+    // The running program's version: the application version when it is set, else the
+    // version the program was built as.
+    static QVersionNumber version();
+    // This installation's identity ("Installation/ClientID", a UUID text made and stored on
+    // first use), since when it exists ("Installation/timestamp", stored on first use) and how
+    // often the program was started ("Installation/launchCount", 0 when unknown).
+    static QString installationId();
+    static QDateTime installationTimestamp();
+    static int launchCounter();
 
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }

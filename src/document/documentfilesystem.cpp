@@ -21,6 +21,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <initializer_list>
+#include <utility>
 
 // Shared between the container and its save tasks, so that a task never outlives what it
 // locks. The mutex is recursive because auction() receivers may call back into the container.
@@ -218,6 +220,27 @@ void DocumentFileSystem::resetLocked()
         file->close();
     auto freshFolder = std::make_unique<QTemporaryDir>();
     m_folder.swap(freshFolder);
+}
+
+void DocumentFileSystem::swapContent(DocumentFileSystem &other)
+{
+    if (&other == this)
+        return;
+    waitForPendingSaves();
+    other.waitForPendingSaves();
+    const QMutexLocker locker(&m_saveState->mutex);
+    const QMutexLocker otherLocker(&other.m_saveState->mutex);
+
+    // Open files refer to the folder they were opened in, which changes hands now.
+    for (DocumentFileSystem *container : { this, &other }) {
+        const QList<DocumentFile *> files = container->m_files;
+        for (DocumentFile *file : files)
+            file->close();
+        container->m_errorMessage.clear();
+    }
+    std::swap(m_header, other.m_header);
+    std::swap(m_counter, other.m_counter);
+    m_folder.swap(other.m_folder);
 }
 
 void DocumentFileSystem::waitForPendingSaves()

@@ -74,6 +74,11 @@ public:
     // folder (the old one is deleted with its content). Waits for a running save task.
     void reset();
 
+    // Exchanges the header, the folder with its stored files and the name counter with other's,
+    // so that a file loaded into a scratch container becomes this one's content in one step.
+    // Waits for both containers' save tasks; open DocumentFiles of both are closed.
+    void swapContent(DocumentFileSystem &other);
+
     QByteArray header() const { return m_header; }
     void setHeader(const QByteArray &header);
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
+#include <QSignalBlocker>
 #include <QUuid>
 
 FileLocker::FileLocker(QObject *parent)
@@ -25,6 +26,9 @@ FileLocker::FileLocker(QObject *parent)
 
 FileLocker::~FileLocker()
 {
+    // Nobody listens to a locker that goes; its change timer must not start while the
+    // application itself is being torn down.
+    const QSignalBlocker blocker(this);
     release();
 }
 

@@ -538,8 +538,9 @@ void QueldaDocument::setFileName(const QString &value)
 {
     if (m_fileName == value)
         return;
-    m_fileName = value;
+    m_fileName = polishFileName(value);
     emit fileNameChanged();
+    m_fileLocker->setFilePath(m_fileName);
 }
 
 void QueldaDocument::setLoading(bool value)
@@ -663,13 +664,6 @@ void QueldaDocument::onFileModified(const QString &path)
 void QueldaDocument::prepareForDeserialization()
 {
     m_readingDocument = true;
-}
-
-void QueldaDocument::deserializeFromJson(const QJsonObject &json)
-{
-    Q_UNUSED(json)
-    // Every stored property has been written by now; setters reach the settings again.
-    m_readingDocument = false;
 }
 
 #include "moc_queldadocument.cpp"

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
 class AbstractExporter;
@@ -23,6 +24,7 @@ class AbstractReportGenerator;
 class CurrentUser;
 class ValueIndexLookup;
 class ErrorReport;
+struct QueldaDocumentFile;
 class FileLocker;
 class FileModificationTracker;
 class Form;
@@ -277,6 +279,30 @@ public:
     Q_INVOKABLE void saveAs(const QString &fileName);
     Q_INVOKABLE void save();
 
+    // Checks a name to save under (not empty, no characters that file names cannot hold,
+    // writable, in a writable folder, the document not locked to another computer); false
+    // with the first problem on the error report.
+    bool runSaveSanityChecks(const QString &fileName);
+    // The trimmed name ending in ".quelda"; for an existing folder, a new name inside it.
+    static QString polishFileName(const QString &fileName);
+
+    // Reads a document file (ZIP, legacy stream or binary JSON form) and, only when it is
+    // readable, not locked by another instance, a document of this program and version and
+    // open to the current user, replaces the project by its content. A refused file leaves
+    // the project, its stored files and its file name as they were; the reason is on the error
+    // report. anonymous suppresses the read-only notification.
+    bool load(const QString &fileName, bool anonymous = false);
+    // Loads fileName and makes it the document's file (a backup copy opens unnamed). False
+    // without change for the file already open.
+    Q_INVOKABLE bool open(const QString &fileName);
+    // Loads fileName as a new, unnamed document holding the file's content.
+    Q_INVOKABLE bool openAnonymously(const QString &fileName);
+    // Opens a ".quelda" file; hands any other file to the first importer that accepts it.
+    Q_INVOKABLE bool openOrImport(const QString &fileName);
+    // Loads the document's file again after it changed on disk; a file that cannot be loaded
+    // leaves everything as it was.
+    Q_INVOKABLE void reload();
+
     // Re-evaluates modified (an empty or read-only document is never modified; a loading
     // one always is) and emits documentChanged().
     void markAsModified();
@@ -288,6 +314,7 @@ public:
 
     // QObjectSerializer::Interface
     void prepareForDeserialization() override;
+    void serializeToJson(QJsonObject &json) override;
     void deserializeFromJson(const QJsonObject &json) override;
 
     // Import, export and report dispatch (queldadocumentdispatch.cpp). The lists come from the
@@ -424,6 +451,23 @@ private:
     // the program's own write. The container's result (true at once for a background save).
     bool writeContainer(const QString &fileName, bool encipherHeader);
     void onBackgroundSaveFinished(bool success);
+
+    // Saving and loading (queldadocumentsave.cpp, queldadocumentload.cpp).
+    void takeBackupCopy();
+    void writeJsonCopy(const QString &fileName, const QByteArray &bytes) const;
+    bool readDocumentFile(const QString &fileName, QueldaDocumentFile &file);
+    bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
+    void runEarlyMigrations(const QVersionNumber &version);
+    void remapSceneColors(const QVersionNumber &version);
+    void runFormatMigrations(const QVersionNumber &version);
+    void applyInstallationLock(const QJsonObject &meta);
+    // Seams to the backups, collaborators and value-index lookups of the document.
+    bool isBackupCopyName(const QString &fileName) const;
+    void backupsFolderChanged();
+    bool currentUserEmail(QString *email) const;
+    QJsonArray valueIndexLookupsJson() const;
+    void readValueIndexLookups(const QJsonArray &lookups);
+    bool importWith(AbstractImporter *importer, const QString &fileName);
 
     bool m_busy = false;
     bool m_locked = false;

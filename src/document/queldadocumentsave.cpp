@@ -1,36 +1,265 @@
-// The write path of QueldaDocument: the document's JSON goes into the container's header and
-// the container writes the file, in the background while auto-saving.
+// The write path of QueldaDocument: the checks on a name to save under, the backup copy of the
+// previous file, the document's JSON (with its meta block) in the container's header, and the
+// container's write, in the background while auto-saving.
 
 #include "document/queldadocument.h"
 
+#include "app/application.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/utilsfile.h"
+#include "core/utilsmousecursor.h"
 #include "document/filelocker.h"
 #include "document/filemodificationtracker.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QSaveFile>
+#include <QSet>
+#include <QSysInfo>
+
+namespace {
+
+const QString documentSaveSuffix = QStringLiteral("quelda");
+// What the loader keys its migrations on; it does not follow the program's version.
+const QString documentSaveFormatVersion = QStringLiteral("0.9.9");
+constexpr qint64 documentSaveBackupReplaceWindow = 60;
+
+// Shows the wait cursor for the lifetime of the object.
+class DocumentSaveWaitCursor
+{
+public:
+    DocumentSaveWaitCursor() { Utils::MouseCursor::setShape(Qt::WaitCursor); }
+    ~DocumentSaveWaitCursor() { Utils::MouseCursor::unsetShape(); }
+    DocumentSaveWaitCursor(const DocumentSaveWaitCursor &) = delete;
+    DocumentSaveWaitCursor &operator=(const DocumentSaveWaitCursor &) = delete;
+};
+
+// The program's version with an odd third part lowered by one, so development builds
+// (3.2.1) record the release they lead to (3.2.0).
+QString documentSaveCreatedWith()
+{
+    QList<int> parts = Application::version().segments();
+    if (parts.size() >= 3 && parts.at(2) % 2 != 0)
+        parts[2] -= 1;
+    return QVersionNumber(parts).toString();
+}
+
+QJsonObject documentSaveMeta()
+{
+    QJsonObject system;
+    system.insert(QStringLiteral("machineHostName"), QSysInfo::machineHostName());
+    system.insert(QStringLiteral("machineUniqueId"),
+        QString::fromLatin1(QSysInfo::machineUniqueId()));
+    system.insert(QStringLiteral("prettyProductName"), QSysInfo::prettyProductName());
+    system.insert(QStringLiteral("productType"), QSysInfo::productType());
+    system.insert(QStringLiteral("productVersion"), QSysInfo::productVersion());
+
+    QJsonObject installation;
+    installation.insert(QStringLiteral("id"), Application::installationId());
+    installation.insert(QStringLiteral("since"),
+        double(Application::installationTimestamp().toMSecsSinceEpoch()));
+    installation.insert(QStringLiteral("launchCount"), Application::launchCounter());
+
+    QJsonObject meta;
+    meta.insert(QStringLiteral("appName"), QCoreApplication::applicationName());
+    meta.insert(QStringLiteral("orgName"), QCoreApplication::organizationName());
+    meta.insert(QStringLiteral("orgDomain"), QCoreApplication::organizationDomain());
+    meta.insert(QStringLiteral("appVersion"), documentSaveFormatVersion);
+    meta.insert(QStringLiteral("createdWith"), documentSaveCreatedWith());
+    meta.insert(QStringLiteral("system"), system);
+    meta.insert(QStringLiteral("installation"), installation);
+    return meta;
+}
+
+// The seconds between the first "[" and the following "]" of a backup's base name; -1 when
+// there are none.
+qint64 documentSaveBackupTime(const QFileInfo &backup)
+{
+    const QString base = backup.completeBaseName();
+    const qsizetype open = base.indexOf(QLatin1Char('['));
+    const qsizetype close = open < 0 ? -1 : base.indexOf(QLatin1Char(']'), open + 1);
+    if (close < 0)
+        return -1;
+    bool ok = false;
+    const qint64 seconds = base.mid(open + 1, close - open - 1).toLongLong(&ok);
+    return ok ? seconds : -1;
+}
+
+// Backups are kept read-only; some platforms refuse to delete such files.
+bool documentSaveRemoveBackup(const QString &path)
+{
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner
+            | QFileDevice::WriteUser);
+    return QFile::remove(path);
+}
+
+} // namespace
+
+QString QueldaDocument::polishFileName(const QString &fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty())
+        return name;
+
+    const QFileInfo info(name);
+    if (info.isDir()) {
+        return info.absolutePath() + QStringLiteral("/Screenplay-")
+            + QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('.')
+            + documentSaveSuffix;
+    }
+    if (info.suffix() == documentSaveSuffix)
+        return name;
+    return name + QLatin1Char('.') + documentSaveSuffix;
+}
+
+bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
+{
+    const QString name = fileName.trimmed();
+    if (name.isEmpty()) {
+        m_errorReport->setErrorMessage(tr("File name cannot be empty"));
+        return false;
+    }
+
+    QSet<QChar> removed;
+    if (Utils::File::sanitiseFileName(name, &removed) != name || !removed.isEmpty()) {
+        if (removed.isEmpty()) {
+            m_errorReport->setErrorMessage(tr("File name contains invalid characters."));
+        } else {
+            // Name the first in the name's own order, so the message does not vary.
+            QChar shown = *removed.constBegin();
+            for (const QChar ch : name) {
+                if (removed.contains(ch)) {
+                    shown = ch;
+                    break;
+                }
+            }
+            m_errorReport->setErrorMessage(
+                tr("File name cannot contain special character '%1'").arg(shown));
+        }
+        return false;
+    }
+
+    const QFileInfo info(name);
+    if (info.exists() && !info.isWritable()) {
+        m_errorReport->setErrorMessage(tr("Cannot open '%1' for writing.").arg(name));
+        return false;
+    }
+
+    const QDir folder = info.absoluteDir();
+    QFile probe(folder.absoluteFilePath(QStringLiteral("quelda_tmp_")
+        + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".dat")));
+    if (!probe.open(QIODevice::WriteOnly)) {
+        m_errorReport->setErrorMessage(
+            tr("Cannot write into folder '%1'").arg(folder.absolutePath()));
+        return false;
+    }
+    probe.close();
+    probe.remove();
+
+    if (m_locked && !m_isCreatedOnThisComputer) {
+        m_errorReport->setErrorMessage(tr("Cannot write into '%1' because it is locked").arg(name));
+        return false;
+    }
+    return true;
+}
 
 void QueldaDocument::save()
 {
-    if (m_readOnly || m_fileName.isEmpty())
+    const DocumentSaveWaitCursor waitCursor;
+    if (m_readOnly || !runSaveSanityChecks(m_fileName))
         return;
+    if (QFileInfo(m_fileName).isFile())
+        takeBackupCopy();
     saveAs(m_fileName);
+}
+
+void QueldaDocument::takeBackupCopy()
+{
+    const QFileInfo file(m_fileName);
+    const QString baseName = file.completeBaseName();
+    const QString folderPath = file.absolutePath() + QLatin1Char('/') + baseName
+        + QStringLiteral(" Backups");
+    QDir folder(folderPath);
+    if (!folder.exists() && !QDir().mkpath(folderPath))
+        return;
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList backups = folder.entryList(
+        { QStringLiteral("*.") + documentSaveSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
+    const bool hadNoBackups = backups.isEmpty();
+
+    if (m_maxBackupCount > 0) {
+        while (!backups.isEmpty() && backups.size() > m_maxBackupCount - 1)
+            documentSaveRemoveBackup(folder.absoluteFilePath(backups.takeFirst()));
+    }
+
+    // A save within a minute of the newest backup replaces that backup.
+    if (!backups.isEmpty()) {
+        const QFileInfo newest(folder.absoluteFilePath(backups.constLast()));
+        if (newest.suffix() == documentSaveSuffix) {
+            const qint64 stamp = documentSaveBackupTime(newest);
+            if (stamp >= 0 && now - stamp < documentSaveBackupReplaceWindow)
+                documentSaveRemoveBackup(newest.absoluteFilePath());
+        }
+    }
+
+    const QString target = folder.absoluteFilePath(
+        baseName + QStringLiteral(" [") + QString::number(now) + QStringLiteral("].")
+        + documentSaveSuffix);
+    if (!QFile::copy(file.absoluteFilePath(), target))
+        return;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+    if (hadNoBackups)
+        backupsFolderChanged();
 }
 
 void QueldaDocument::saveAs(const QString &fileName)
 {
-    const QString name = fileName.trimmed();
+    const DocumentSaveWaitCursor waitCursor;
+    // An empty name stays empty, for the checks to refuse, rather than become "untitled".
+    const QString polished = polishFileName(fileName);
+    const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);
     m_errorReport->clear();
-    if (name.isEmpty()) {
-        m_errorReport->setErrorMessage(tr("File name cannot be empty"));
+    if (!runSaveSanityChecks(name))
         return;
+
+    if (QFileInfo::exists(name)) {
+        const QString previousLockPath = m_fileLocker->filePath();
+        m_fileLocker->setFilePath(name);
+        if (!m_fileLocker->claimed() && !m_fileLocker->canWrite())
+            m_fileLocker->claim();
+        if (!m_fileLocker->canWrite()) {
+            const QString lockFilePath = m_fileLocker->lockFilePath();
+            m_fileLocker->setFilePath(previousLockPath);
+            m_errorReport->setErrorMessage(
+                tr("File '%1' is locked by another Quelda instance on this computer or elsewhere. "
+                   "Please close other Quelda instances using this file, or manually delete the "
+                   "lock file.")
+                    .arg(name),
+                QJsonObject { { QStringLiteral("revealOnDesktopRequest"), lockFilePath } });
+            return;
+        }
     }
+
+    if (!m_autoSaving)
+        setBusyMessage(
+            tr("Saving to ") + QFileInfo(name).completeBaseName() + QStringLiteral(" ..."));
 
     m_progressReport->start();
     emit aboutToSave();
 
     const QJsonObject json = QObjectSerializer::toJson(this);
-    m_container.setHeader(QJsonDocument(json).toJson(QJsonDocument::Indented));
+    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+    m_container.setHeader(bytes);
+
+    if (qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
+        writeJsonCopy(name, bytes);
+
     const bool encipherHeader = !m_collaborators.isEmpty();
 
     if (m_autoSaving) {
@@ -42,7 +271,11 @@ void QueldaDocument::saveAs(const QString &fileName)
             context->deleteLater();
             onBackgroundSaveFinished(ok);
         });
-        writeContainer(name, encipherHeader);
+        if (!writeContainer(name, encipherHeader)) {
+            delete context;
+            onBackgroundSaveFinished(false);
+            return;
+        }
         if (m_modified) {
             m_modified = false;
             emit modifiedChanged();
@@ -51,10 +284,8 @@ void QueldaDocument::saveAs(const QString &fileName)
     }
 
     if (writeContainer(name, encipherHeader)) {
-        if (name != m_fileName) {
+        if (name != m_fileName)
             setFileName(name);
-            m_fileLocker->setFilePath(name);
-        }
         setCreatedOnThisComputer(true);
         emit justSaved();
         if (m_modified) {
@@ -69,6 +300,16 @@ void QueldaDocument::saveAs(const QString &fileName)
         emit justSaved();
         m_progressReport->finish();
     }
+    clearBusyMessage();
+}
+
+void QueldaDocument::writeJsonCopy(const QString &fileName, const QByteArray &bytes) const
+{
+    const QFileInfo info(fileName);
+    QSaveFile file(info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
+        + QStringLiteral(".json"));
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        file.commit();
 }
 
 bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader)
@@ -94,4 +335,25 @@ void QueldaDocument::onBackgroundSaveFinished(bool success)
     }
     emit justSaved();
     m_progressReport->finish();
+}
+
+void QueldaDocument::serializeToJson(QJsonObject &json)
+{
+    json.insert(QStringLiteral("collaborators"), QJsonArray::fromStringList(m_collaborators));
+    json.insert(QStringLiteral("documentId"), m_documentId);
+    json.insert(QStringLiteral("meta"), documentSaveMeta());
+    const QJsonArray lookups = valueIndexLookupsJson();
+    if (!lookups.isEmpty())
+        json.insert(QStringLiteral("#valueIndexLookups"), lookups);
+}
+
+QJsonArray QueldaDocument::valueIndexLookupsJson() const
+{
+    // The value-index lookups add the JSON of each non-empty lookup here.
+    return QJsonArray();
+}
+
+void QueldaDocument::backupsFolderChanged()
+{
+    // The backups list model rescans the backups folder here.
 }

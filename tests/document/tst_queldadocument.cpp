@@ -80,6 +80,7 @@ private slots:
     void ownSaveIsNotAnOutsideChange();
     void outsideChangeAsksForReload();
     void failedSaveKeepsModified();
+    void failedAutoSaveMarksModifiedAgain();
     void documentValuesStayOutOfTheSettings();
     void spellCheckIgnoreList();
     void busyMessage();
@@ -522,9 +523,11 @@ void tst_QueldaDocument::failedSaveKeepsModified()
     typeIntoFirstScene(QStringLiteral("Words worth keeping."));
     QVERIFY(doc->isModified());
 
-    // A folder stands where the file should go.
+    // The document's working folder disappears before the write.
     const QString path = m_dir->filePath(QStringLiteral("taken.quelda"));
-    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    const QString workingFolder = QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("x")))
+                                      .absolutePath();
+    QVERIFY(QDir(workingFolder).removeRecursively());
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     doc->saveAs(path);
 
@@ -534,6 +537,33 @@ void tst_QueldaDocument::failedSaveKeepsModified()
     QCOMPARE(doc->errorReport()->errorMessage(),
         QStringLiteral("Couldn't save document \"") + path + QLatin1Char('"'));
     QVERIFY(!doc->fileModificationTracker()->isPaused());
+}
+
+void tst_QueldaDocument::failedAutoSaveMarksModifiedAgain()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("auto.quelda"));
+    doc->saveAs(path);
+    const auto contentOf = [](const QString &fileName) {
+        QFile file(fileName);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = contentOf(path);
+    typeIntoFirstScene(QStringLiteral("Lost words."));
+
+    const QString workingFolder = QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("x")))
+                                      .absolutePath();
+    QVERIFY(QDir(workingFolder).removeRecursively());
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->setAutoSave(true);
+    tickAutoSave();
+    doc->setAutoSave(false);
+
+    QVERIFY(!doc->isModified());
+    QVERIFY(saved.wait(5000));
+    QVERIFY(doc->isModified());
+    QCOMPARE(doc->errorReport()->errorMessage(), QStringLiteral("Auto Save Failed."));
+    QCOMPARE(contentOf(path), before);
 }
 
 void tst_QueldaDocument::documentValuesStayOutOfTheSettings()

@@ -1,0 +1,562 @@
+// The read path of QueldaDocument. A file is first read and checked in scratch state (its own
+// container, lock probe and parsed header) while the open project stays untouched; only a file
+// that passes every check replaces the project. Then the object serializer fills the fresh
+// project and deserializeFromJson() brings documents of older versions up to date.
+
+#include "document/queldadocument.h"
+
+#include "app/application.h"
+#include "core/aggregation.h"
+#include "core/errorreport.h"
+#include "core/fuzzycompare.h"
+#include "core/notification.h"
+#include "core/progressreport.h"
+#include "core/scenecolors.h"
+#include "core/undohub.h"
+#include "core/utilsmousecursor.h"
+#include "document/deviceiofactory.h"
+#include "document/filelocker.h"
+#include "document/pagesetup.h"
+#include "formatting/sceneelementformat.h"
+#include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
+#include "interchange/abstractimporter.h"
+#include "model/notebook/note.h"
+#include "model/notebook/notes.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <QBinaryJson>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QSet>
+#include <QSysInfo>
+#include <QTimer>
+#include <QUuid>
+
+#include <memory>
+
+// A document file read and checked, waiting to become the document's content.
+struct QueldaDocumentFile
+{
+    QString fileName;
+    std::unique_ptr<DocumentFileSystem> container;
+    QJsonObject json;
+    QStringList collaborators;
+};
+
+namespace {
+
+constexpr int documentLoadClearModifiedDelay = 100;
+constexpr int documentLoadAnonymousSignalDelay = 500;
+constexpr int documentLoadElementTypeCount = 7;
+constexpr int documentLoadTransitionType = 5;
+
+// Undo recording off and every stack empty for the lifetime of the object; the previous
+// recording state comes back at the end.
+class DocumentLoadUndoBlocker
+{
+public:
+    DocumentLoadUndoBlocker()
+        : m_wasDisabled(UndoHub::undoDisabled)
+    {
+        UndoHub::undoDisabled = true;
+        UndoHub::clearAllStacks();
+    }
+    ~DocumentLoadUndoBlocker() { UndoHub::undoDisabled = m_wasDisabled; }
+    DocumentLoadUndoBlocker(const DocumentLoadUndoBlocker &) = delete;
+    DocumentLoadUndoBlocker &operator=(const DocumentLoadUndoBlocker &) = delete;
+
+private:
+    bool m_wasDisabled = false;
+};
+
+class DocumentLoadWaitCursor
+{
+public:
+    DocumentLoadWaitCursor() { Utils::MouseCursor::setShape(Qt::WaitCursor); }
+    ~DocumentLoadWaitCursor() { Utils::MouseCursor::unsetShape(); }
+    DocumentLoadWaitCursor(const DocumentLoadWaitCursor &) = delete;
+    DocumentLoadWaitCursor &operator=(const DocumentLoadWaitCursor &) = delete;
+};
+
+// A migration step runs for documents of its threshold version and older; a document without
+// a version is older than all of them.
+bool documentLoadNeedsStep(const QVersionNumber &version, int major, int minor, int micro)
+{
+    return QVersionNumber::compare(version, QVersionNumber(major, minor, micro)) <= 0;
+}
+
+QColor documentLoadRemappedColor(
+    const QColor &color, const QList<QColor> &oldPalette, const QList<QColor> &newPalette)
+{
+    const qsizetype index = oldPalette.indexOf(color);
+    if (index < 0)
+        return newPalette.constLast();
+    return newPalette.at(index % newPalette.size());
+}
+
+void documentLoadRemapNoteColors(
+    Notes *notes, const QList<QColor> &oldPalette, const QList<QColor> &newPalette)
+{
+    if (notes == nullptr)
+        return;
+    for (int i = 0; i < notes->noteCount(); ++i) {
+        if (Note *note = notes->noteAt(i))
+            note->setColor(documentLoadRemappedColor(note->color(), oldPalette, newPalette));
+    }
+}
+
+void documentLoadShowNotification(QObject *parent, const QString &title, const QString &text)
+{
+    auto *notification = new Notification(parent);
+    QObject::connect(
+        notification, &Notification::dismissed, notification, &QObject::deleteLater);
+    notification->setTitle(title);
+    notification->setText(text);
+    notification->setAutoClose(false);
+    notification->setActive(true);
+}
+
+} // namespace
+
+bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFile &file)
+{
+    m_errorReport->clear();
+    const QString revealKey = QStringLiteral("revealOnDesktopRequest");
+    const QJsonObject details { { revealKey, fileName } };
+    const QString notADocument = tr("%1 is not a Quelda document.").arg(fileName);
+
+    const QFileInfo info(fileName);
+    if (!info.isReadable()) {
+        m_errorReport->setErrorMessage(tr("Cannot open %1 for reading.").arg(fileName), details);
+        return false;
+    }
+
+    // The document's own lock answers for its own file; any other file is probed by a lock of
+    // its own, which removes the lock file it may have written when it goes.
+    QString foreignLockFilePath;
+    const QString canonicalPath = info.canonicalFilePath();
+    if (!canonicalPath.isEmpty() && m_fileLocker->filePath() == canonicalPath) {
+        if (m_fileLocker->claimed() && !m_fileLocker->canRead())
+            foreignLockFilePath = m_fileLocker->lockFilePath();
+    } else {
+        FileLocker probe;
+        probe.setStrategy(m_fileLocker->strategy());
+        probe.setFilePath(fileName);
+        if (probe.claimed() && !probe.canRead())
+            foreignLockFilePath = probe.lockFilePath();
+    }
+    if (!foreignLockFilePath.isEmpty()) {
+        m_errorReport->setErrorMessage(
+            tr("File '%1' is locked by another Quelda instance on this computer or elsewhere. "
+               "Please close other Quelda instances using this file, or manually delete the "
+               "lock file.")
+                .arg(fileName),
+            QJsonObject { { revealKey, foreignLockFilePath } });
+        return false;
+    }
+
+    file.fileName = fileName;
+    file.container = std::make_unique<DocumentFileSystem>();
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    if (!file.container->load(fileName, &format)) {
+        m_errorReport->setErrorMessage(notADocument, details);
+        return false;
+    }
+
+    const QByteArray header = file.container->header();
+    if (format == DocumentFileSystem::ZipFormat)
+        file.json = QJsonDocument::fromJson(header).object();
+    else
+        file.json = QBinaryJson::fromBinaryData(header, QBinaryJson::Validate).object();
+    if (file.json.isEmpty()) {
+        m_errorReport->setErrorMessage(notADocument, details);
+        return false;
+    }
+
+    const QJsonObject meta = file.json.value(QStringLiteral("meta")).toObject();
+    if (meta.value(QStringLiteral("appName")).toString().toLower()
+        != QCoreApplication::applicationName().toLower()) {
+        m_errorReport->setErrorMessage(
+            tr("Quelda document '%1' was created using an unrecognised app.").arg(fileName),
+            details);
+        return false;
+    }
+
+    const QVersionNumber documentVersion
+        = QVersionNumber::fromString(meta.value(QStringLiteral("appVersion")).toString());
+    if (Application::version() < documentVersion) {
+        m_errorReport->setErrorMessage(
+            tr("Quelda document '%1' was created using an updated version.").arg(fileName),
+            details);
+        return false;
+    }
+
+    const QJsonArray collaborators = file.json.value(QStringLiteral("collaborators")).toArray();
+    for (const QJsonValue &item : collaborators) {
+        const QString address = item.toString();
+        if (!address.isEmpty())
+            file.collaborators.append(address);
+    }
+    if (!file.collaborators.isEmpty()) {
+        QString user;
+        if (!currentUserEmail(&user)) {
+            m_errorReport->setErrorMessage(
+                tr("This document is protected. Please sign-up/login to open it."));
+            return false;
+        }
+        if (user.isEmpty() || !file.collaborators.contains(user, Qt::CaseInsensitive)) {
+            m_errorReport->setErrorMessage(
+                tr("This document is protected. You are not authorized to view it."));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
+{
+    const DocumentLoadUndoBlocker undoBlocker;
+
+    m_container.swapContent(*file.container);
+    file.container.reset();
+
+    m_collaborators += file.collaborators;
+
+    m_fileName = file.fileName;
+    emit fileNameChanged();
+    m_fileLocker->setFilePath(file.fileName);
+    setReadOnly(!QFileInfo(file.fileName).permission(QFileDevice::WriteUser));
+    clearModifiedNow();
+
+    m_progressReport->start();
+    setLoading(true);
+
+    const bool filled = QObjectSerializer::fromJson(file.json, this);
+
+    if (m_screenplay->currentElementIndex() == 0)
+        m_screenplay->setCurrentElementIndex(-1);
+    m_clearModifyTimer.start(documentLoadClearModifiedDelay, this);
+
+    if (m_readOnly && !anonymous) {
+        documentLoadShowNotification(this, tr("File only has read permission."),
+            tr("This document is being opened in read only mode.\n"
+               "To edit this document, please apply write-permissions for the file in your "
+               "computer."));
+    }
+
+    emit collaboratorsChanged();
+    emit justLoaded();
+
+    m_progressReport->finish();
+    setLoading(false);
+
+    if (!filled) {
+        // Nothing of the file reached the project: show an empty document, not a named one.
+        const QString fileName = file.fileName;
+        reset();
+        m_errorReport->setErrorMessage(tr("%1 is not a Quelda document.").arg(fileName),
+            QJsonObject { { QStringLiteral("revealOnDesktopRequest"), fileName } });
+        return false;
+    }
+    return true;
+}
+
+bool QueldaDocument::load(const QString &fileName, bool anonymous)
+{
+    QueldaDocumentFile file;
+    if (!readDocumentFile(fileName, file))
+        return false;
+
+    // The file is good: the open project (saved first when auto-save is on) makes way.
+    reset();
+    return applyDocumentFile(file, anonymous);
+}
+
+bool QueldaDocument::open(const QString &fileName)
+{
+    if (isBackupCopyName(fileName)) {
+        const DocumentLoadWaitCursor waitCursor;
+        setBusyMessage(tr("Loading ..."));
+        const bool loaded = load(fileName, true);
+        clearModifiedNow();
+        clearBusyMessage();
+        if (loaded) {
+            // A backup copy is never written to: it opens as a new, unnamed document.
+            m_fileLocker->setFilePath(QString());
+            m_fileName.clear();
+            emit fileNameChanged();
+            QTimer::singleShot(documentLoadAnonymousSignalDelay, this,
+                [this, fileName] { emit openedAnonymously(fileName); });
+        }
+        return loaded;
+    }
+
+    if (fileName == m_fileName)
+        return false;
+
+    const DocumentLoadWaitCursor waitCursor;
+    setBusyMessage(
+        tr("Loading ") + QFileInfo(fileName).completeBaseName() + QStringLiteral(" ..."));
+    const bool loaded = load(fileName, false);
+    if (loaded) {
+        setFileName(fileName);
+        clearModifiedNow();
+        clearModifiedLater();
+    }
+    clearBusyMessage();
+    return loaded;
+}
+
+bool QueldaDocument::openAnonymously(const QString &fileName)
+{
+    const DocumentLoadWaitCursor waitCursor;
+    setBusyMessage(tr("Loading ..."));
+    const bool loaded = load(fileName, true);
+    clearModifiedNow();
+    clearBusyMessage();
+    if (loaded) {
+        m_fileLocker->setFilePath(QString());
+        m_fileName.clear();
+        emit fileNameChanged();
+    }
+    return loaded;
+}
+
+bool QueldaDocument::openOrImport(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return false;
+
+    const QFileInfo info(fileName);
+    if (info.suffix() == QStringLiteral("quelda"))
+        return open(info.absoluteFilePath());
+
+    const QObjectFactory &factory = DeviceIOFactory::instance().importerFactory();
+    QSet<const QMetaObject *> asked;
+    const QList<QByteArray> keys = factory.keys();
+    for (const QByteArray &key : keys) {
+        const QMetaObject *importerClass = factory.find(key);
+        if (importerClass == nullptr || asked.contains(importerClass))
+            continue;
+        asked.insert(importerClass);
+
+        std::unique_ptr<QObject> object(factory.create(key, this));
+        auto *importer = qobject_cast<AbstractImporter *>(object.get());
+        if (importer == nullptr || !importer->canImport(info.absoluteFilePath()))
+            continue;
+        return importWith(importer, fileName);
+    }
+    return false;
+}
+
+bool QueldaDocument::importWith(AbstractImporter *importer, const QString &fileName)
+{
+    // The document's import operation (busy message, report proxies) takes this over once the
+    // dispatch of importers offers it; the importer is deleted by the caller.
+    m_errorReport->clear();
+    importer->setDocument(this);
+    importer->setFileName(fileName);
+    setBusyMessage(tr("Importing from ") + QFileInfo(fileName).fileName() + QStringLiteral(" ..."));
+    const bool imported = importer->read();
+    clearBusyMessage();
+    if (const ErrorReport *report = Aggregation::errorReport(importer); !imported && report)
+        m_errorReport->setErrorMessage(report->errorMessage(), report->details());
+    return imported;
+}
+
+void QueldaDocument::reload()
+{
+    const QString fileName = m_fileName;
+    QueldaDocumentFile file;
+    if (!readDocumentFile(fileName, file))
+        return;
+
+    // The file on disk is newer than the project, so the reset must not save over it; the
+    // project then starts afresh, without the collaborators and lookups of the old one.
+    m_fileName.clear();
+    reset();
+    applyDocumentFile(file, false);
+}
+
+void QueldaDocument::deserializeFromJson(const QJsonObject &json)
+{
+    QString documentId = json.value(QStringLiteral("documentId")).toString();
+    if (documentId.isEmpty()) {
+        documentId = QUuid::createUuid().toString();
+        QTimer::singleShot(0, this, [this] {
+            if (!m_fileName.isEmpty())
+                save();
+        });
+    }
+    m_documentId = documentId;
+    emit documentIdChanged();
+
+    const QJsonObject meta = json.value(QStringLiteral("meta")).toObject();
+    const QJsonObject system = meta.value(QStringLiteral("system")).toObject();
+    setCreatedOnThisComputer(system.value(QStringLiteral("machineUniqueId")).toString()
+        == QString::fromLatin1(QSysInfo::machineUniqueId()));
+
+    const QVersionNumber version
+        = QVersionNumber::fromString(meta.value(QStringLiteral("appVersion")).toString());
+    runEarlyMigrations(version);
+
+    if (m_screenplay->currentElementIndex() < 0) {
+        if (m_screenplay->elementCount() == 0 && m_structure->elementCount() > 0)
+            m_structure->setCurrentElementIndex(0);
+        else if (m_screenplay->elementCount() > 0)
+            m_screenplay->setCurrentElementIndex(0);
+    }
+
+    remapSceneColors(version);
+    if (documentLoadNeedsStep(version, 0, 3, 9)) {
+        m_formatting->resetToFactoryDefaults();
+        m_printFormat->resetToFactoryDefaults();
+    }
+
+    applyInstallationLock(meta);
+    runFormatMigrations(version);
+
+    readValueIndexLookups(json.value(QStringLiteral("#valueIndexLookups")).toArray());
+
+    const auto paperSize = ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize());
+    m_formatting->pageLayout()->setPaperSize(paperSize);
+    m_printFormat->pageLayout()->setPaperSize(paperSize);
+
+    // Every stored property has been written by now; setters reach the settings again.
+    m_readingDocument = false;
+}
+
+void QueldaDocument::runEarlyMigrations(const QVersionNumber &version)
+{
+    const bool moveCards = documentLoadNeedsStep(version, 0, 1, 9);
+    const bool renameLocationTypes = documentLoadNeedsStep(version, 0, 2, 6);
+    if (!moveCards && !renameLocationTypes)
+        return;
+
+    for (int i = 0; i < m_structure->elementCount(); ++i) {
+        StructureElement *element = m_structure->elementAt(i);
+        if (element == nullptr)
+            continue;
+        if (moveCards) {
+            element->setX(element->x() - 130);
+            element->setY(element->y() - 22);
+        }
+        if (!renameLocationTypes || element->scene() == nullptr)
+            continue;
+        SceneHeading *heading = element->scene()->heading();
+        const QString type = heading->locationType();
+        if (type == QStringLiteral("INTERIOR"))
+            heading->setLocationType(QStringLiteral("INT"));
+        else if (type == QStringLiteral("EXTERIOR"))
+            heading->setLocationType(QStringLiteral("EXT"));
+        else if (type == QStringLiteral("BOTH"))
+            heading->setLocationType(QStringLiteral("I/E"));
+    }
+}
+
+void QueldaDocument::remapSceneColors(const QVersionNumber &version)
+{
+    const QList<QColor> oldPalette = Utils::SceneColors::paletteForVersion(version);
+    const QList<QColor> newPalette = Utils::SceneColors::paletteForVersion(QVersionNumber());
+    if (oldPalette == newPalette || newPalette.isEmpty())
+        return;
+
+    for (int i = 0; i < m_structure->elementCount(); ++i) {
+        const StructureElement *element = m_structure->elementAt(i);
+        Scene *scene = element != nullptr ? element->scene() : nullptr;
+        if (scene == nullptr)
+            continue;
+        scene->setColor(documentLoadRemappedColor(scene->color(), oldPalette, newPalette));
+        documentLoadRemapNoteColors(scene->notes(), oldPalette, newPalette);
+    }
+    documentLoadRemapNoteColors(m_structure->notes(), oldPalette, newPalette);
+
+    // Character sheets are reached by name: the structure offers them once it holds them.
+    const int characterCount = m_structure->property("characterCount").toInt();
+    for (int i = 0; i < characterCount; ++i) {
+        QObject *character = nullptr;
+        if (!QMetaObject::invokeMethod(m_structure, "characterAt", Q_RETURN_ARG(QObject *, character),
+                Q_ARG(int, i))
+            || character == nullptr)
+            continue;
+        documentLoadRemapNoteColors(
+            qvariant_cast<Notes *>(character->property("notes")), oldPalette, newPalette);
+    }
+}
+
+void QueldaDocument::runFormatMigrations(const QVersionNumber &version)
+{
+    if (documentLoadNeedsStep(version, 0, 4, 7)) {
+        for (int type = 0; type < documentLoadElementTypeCount; ++type) {
+            SceneElementFormat *display = m_formatting->elementFormat(type);
+            SceneElementFormat *print = m_printFormat->elementFormat(type);
+            if (display == nullptr || print == nullptr)
+                continue;
+            if (Utils::fuzzyEqual(display->lineHeight(), 1.0))
+                display->setLineHeight(0.85);
+            print->setLineHeight(display->lineHeight());
+        }
+    }
+
+    if (documentLoadNeedsStep(version, 0, 5, 1)) {
+        for (ScreenplayFormat *format : { m_formatting.data(), m_printFormat.data() }) {
+            if (SceneElementFormat *transition = format->elementFormat(documentLoadTransitionType))
+                transition->setTextAlignment(Qt::AlignRight);
+        }
+    }
+
+    if (documentLoadNeedsStep(version, 0, 5, 2))
+        m_structure->setCanvasUIMode(Structure::SynopsisEditorUI);
+}
+
+void QueldaDocument::applyInstallationLock(const QJsonObject &meta)
+{
+    if (!m_locked || m_readOnly)
+        return;
+    const QString lockedBy
+        = meta.value(QStringLiteral("installation")).toObject().value(QStringLiteral("id")).toString();
+    const QString thisInstallation = Application::installationId();
+    if (lockedBy.isEmpty() || thisInstallation.isEmpty())
+        return;
+
+    setReadOnly(lockedBy != thisInstallation);
+    if (m_readOnly) {
+        documentLoadShowNotification(this, tr("Document is locked for edit."),
+            tr("This document is being opened in read only mode.\n"
+               "You cannot edit this document on your computer, because it has been locked for "
+               "edit on another computer.\n"
+               "You can however save a copy using the 'Save As' option and edit the copy on your "
+               "computer."));
+    }
+}
+
+bool QueldaDocument::isBackupCopyName(const QString &fileName) const
+{
+    // canBeBackupFileName() of the document's backups answers this once it is offered.
+    Q_UNUSED(fileName)
+    return false;
+}
+
+bool QueldaDocument::currentUserEmail(QString *email) const
+{
+    // The collaborators feature supplies the signed-in user; until then the application object
+    // may carry the address as its "currentUserEmail" property (no property: no user).
+    const QCoreApplication *app = QCoreApplication::instance();
+    const QVariant value = app != nullptr ? app->property("currentUserEmail") : QVariant();
+    if (!value.isValid())
+        return false;
+    *email = value.toString();
+    return true;
+}
+
+void QueldaDocument::readValueIndexLookups(const QJsonArray &lookups)
+{
+    // The value-index lookups rebuild one lookup from each non-empty object here.
+    Q_UNUSED(lookups)
+}

@@ -1,0 +1,384 @@
+#include "documentfiletesting.h"
+
+#include "core/errorreport.h"
+#include "document/filelocker.h"
+#include "document/queldadocument.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace DocumentFileTesting;
+
+namespace {
+
+QString errorMessage()
+{
+    return document()->errorReport()->errorMessage();
+}
+
+// Backup copies in the folder, sorted by name.
+QStringList backupsIn(const QString &folder)
+{
+    return QDir(folder).entryList({ QStringLiteral("*.quelda") }, QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class tst_DocumentSaving : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void saveWritesZipWithHeaderKeys();
+    void createdWith_data();
+    void createdWith();
+    void polishFileName_data();
+    void polishFileName();
+    void sanityChecks_data();
+    void sanityChecks();
+    void lockFileOfAnotherInstanceRefusesSave();
+    void jsonCopyOnRequest();
+    void backups_data();
+    void backups();
+    void readOnlyDocumentIsNotSaved();
+    void failedSaveKeepsOldFile();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_DocumentSaving::initTestCase()
+{
+    setUpApplication();
+    QVERIFY(document() != nullptr);
+}
+
+void tst_DocumentSaving::init()
+{
+    qunsetenv("QUELDA_SAVE_JSON");
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT") });
+}
+
+void tst_DocumentSaving::saveWritesZipWithHeaderKeys()
+{
+    QueldaDocument *doc = document();
+    // Empty values are left out of the file, so each of these holds something.
+    doc->setUserData(QJsonObject { { "lastTab", 2 } });
+    doc->setBookmarkedNotes(QJsonArray { QJsonObject { { "type", 1 }, { "id", "n1" } } });
+    doc->setSpellCheckIgnoreList({ QStringLiteral("Maya") });
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    const QString path = m_dir->filePath(QStringLiteral("story"));
+    doc->saveAs(path);
+
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(doc->fileName(), path + QStringLiteral(".quelda"));
+    QVERIFY(!doc->isModified());
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(doc->fileName()).canonicalFilePath());
+
+    const QStringList entries = DocumentTesting::archiveEntries(doc->fileName());
+    QVERIFY(entries.contains(QStringLiteral("_header.json")));
+    QVERIFY(!entries.contains(QStringLiteral("_header.json_encrypted")));
+
+    const QJsonObject json = headerOf(doc->fileName());
+    for (const char *key : { "locked", "spellCheckIgnoreList", "userData", "bookmarkedNotes",
+             "maxBackupCount", "forms", "structure", "screenplay", "formatting", "printFormat",
+             "pageSetup", "collaborators", "documentId", "meta" })
+        QVERIFY2(json.contains(QLatin1String(key)), key);
+    QVERIFY(!json.contains(QStringLiteral("#valueIndexLookups")));
+    QCOMPARE(json.value(QStringLiteral("collaborators")).toArray(), QJsonArray());
+    QCOMPARE(json.value(QStringLiteral("documentId")).toString(), doc->documentId());
+
+    const QJsonObject meta = json.value(QStringLiteral("meta")).toObject();
+    QCOMPARE(meta.value(QStringLiteral("appName")).toString(), QStringLiteral("Quelda"));
+    QCOMPARE(meta.value(QStringLiteral("orgName")).toString(), QStringLiteral("ORVA Technologies"));
+    QCOMPARE(meta.value(QStringLiteral("orgDomain")).toString(), QStringLiteral("quelda.local"));
+    QCOMPARE(meta.value(QStringLiteral("appVersion")).toString(), QStringLiteral("0.9.9"));
+    QCOMPARE(meta.value(QStringLiteral("createdWith")).toString(), QStringLiteral("3.2.0"));
+    const QJsonObject system = meta.value(QStringLiteral("system")).toObject();
+    QCOMPARE(system.value(QStringLiteral("machineUniqueId")).toString(),
+        QString::fromLatin1(QSysInfo::machineUniqueId()));
+    for (const char *key : { "machineHostName", "prettyProductName", "productType",
+             "productVersion" })
+        QVERIFY2(system.contains(QLatin1String(key)), key);
+    const QJsonObject installation = meta.value(QStringLiteral("installation")).toObject();
+    QVERIFY(!installation.value(QStringLiteral("id")).toString().isEmpty());
+    QVERIFY(installation.value(QStringLiteral("since")).isDouble());
+    QVERIFY(installation.value(QStringLiteral("launchCount")).isDouble());
+
+    // The screenplay's words are in the file.
+    QVERIFY(QJsonDocument(json).toJson().contains("Lines of INT. KITCHEN - NIGHT"));
+}
+
+void tst_DocumentSaving::createdWith_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("release") << "3.2.0" << "3.2.0";
+    QTest::newRow("development build") << "3.2.1" << "3.2.0";
+    QTest::newRow("two parts") << "3.3" << "3.3";
+    QTest::newRow("odd fourth part") << "4.0.2.7" << "4.0.2.7";
+}
+
+void tst_DocumentSaving::createdWith()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, expected);
+
+    QCoreApplication::setApplicationVersion(version);
+    const QString path = m_dir->filePath(QStringLiteral("made.quelda"));
+    document()->saveAs(path);
+    QCoreApplication::setApplicationVersion(QString());
+
+    const QJsonObject meta = headerOf(path).value(QStringLiteral("meta")).toObject();
+    QCOMPARE(meta.value(QStringLiteral("createdWith")).toString(), expected);
+    QCOMPARE(meta.value(QStringLiteral("appVersion")).toString(), QStringLiteral("0.9.9"));
+}
+
+void tst_DocumentSaving::polishFileName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("blank") << QStringLiteral("   ") << QString();
+    QTest::newRow("no suffix") << QStringLiteral("/docs/story") << QStringLiteral("/docs/story.quelda");
+    QTest::newRow("kept") << QStringLiteral(" /docs/story.quelda ")
+                          << QStringLiteral("/docs/story.quelda");
+    QTest::newRow("capital suffix") << QStringLiteral("/docs/story.QUELDA")
+                                    << QStringLiteral("/docs/story.QUELDA.quelda");
+    QTest::newRow("other suffix") << QStringLiteral("/docs/story.txt")
+                                  << QStringLiteral("/docs/story.txt.quelda");
+}
+
+void tst_DocumentSaving::polishFileName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QCOMPARE(QueldaDocument::polishFileName(name), expected);
+}
+
+void tst_DocumentSaving::sanityChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("lockedElsewhere");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("empty") << QStringLiteral("  ") << false
+                           << QStringLiteral("File name cannot be empty");
+    QTest::newRow("special character") << QStringLiteral("bad?name.quelda") << false
+                                       << QStringLiteral(
+                                              "File name cannot contain special character '?'");
+    QTest::newRow("missing folder") << QStringLiteral("missing/story.quelda") << false
+                                    << QStringLiteral("Cannot write into folder '%1'");
+    QTest::newRow("locked to another computer")
+        << QStringLiteral("story.quelda") << true
+        << QStringLiteral("Cannot write into '%1' because it is locked");
+    QTest::newRow("fine") << QStringLiteral("story.quelda") << false << QString();
+}
+
+void tst_DocumentSaving::sanityChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, lockedElsewhere);
+    QFETCH(QString, expected);
+
+    QueldaDocument *doc = document();
+    const QString path = name.trimmed().isEmpty() ? name : m_dir->filePath(name);
+    if (lockedElsewhere) {
+        doc->setLocked(true);
+        doc->setCreatedOnThisComputer(false);
+    }
+    doc->errorReport()->clear();
+
+    QCOMPARE(doc->runSaveSanityChecks(path), expected.isEmpty());
+    if (expected.contains(QStringLiteral("folder")))
+        expected = expected.arg(QFileInfo(path).absolutePath());
+    else if (expected.contains(QStringLiteral("%1")))
+        expected = expected.arg(path);
+    QCOMPARE(errorMessage(), expected);
+    // The probe file is gone again.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
+
+    // saveAs runs the same checks and then writes nothing.
+    if (!expected.isEmpty() && !name.contains(QLatin1Char('?'))) {
+        QSignalSpy saved(doc, &QueldaDocument::justSaved);
+        doc->saveAs(path);
+        QCOMPARE(errorMessage(), expected);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(doc->fileName().isEmpty());
+    }
+    doc->setCreatedOnThisComputer(true);
+    doc->setLocked(false);
+}
+
+void tst_DocumentSaving::lockFileOfAnotherInstanceRefusesSave()
+{
+    QueldaDocument *doc = document();
+    const QString mine = m_dir->filePath(QStringLiteral("mine.quelda"));
+    doc->saveAs(mine);
+    QCOMPARE(doc->fileName(), mine);
+
+    const QString theirs = m_dir->filePath(QStringLiteral("theirs.quelda"));
+    QVERIFY(QFile::copy(mine, theirs));
+    const QByteArray before = DocumentTesting::readFile(theirs);
+    const QString lockFile = theirs + QStringLiteral(".lock");
+    QVERIFY(DocumentTesting::writeFile(
+        lockFile, QJsonDocument(QJsonObject { { "id", "{another-instance}" } }).toJson()));
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveAs(theirs);
+
+    QCOMPARE(errorMessage(),
+        QStringLiteral("File '%1' is locked by another Quelda instance on this computer or "
+                       "elsewhere. Please close other Quelda instances using this file, or "
+                       "manually delete the lock file.")
+            .arg(theirs));
+    QCOMPARE(doc->errorReport()->details().value(QStringLiteral("revealOnDesktopRequest")).toString(),
+        QFileInfo(lockFile).canonicalFilePath());
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(DocumentTesting::readFile(theirs), before);
+    QVERIFY(QFile::exists(lockFile));
+    QCOMPARE(doc->fileName(), mine);
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(mine).canonicalFilePath());
+    QVERIFY(doc->fileLocker()->canWrite());
+}
+
+void tst_DocumentSaving::jsonCopyOnRequest()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("plain.quelda"));
+    const QString copy = m_dir->filePath(QStringLiteral("plain.json"));
+
+    doc->saveAs(path);
+    QVERIFY(!QFile::exists(copy));
+
+    qputenv("QUELDA_SAVE_JSON", "yes");
+    doc->saveAs(path);
+    qunsetenv("QUELDA_SAVE_JSON");
+    QVERIFY(QFile::exists(copy));
+    QCOMPARE(QJsonDocument::fromJson(DocumentTesting::readFile(copy)).object(), headerOf(path));
+}
+
+void tst_DocumentSaving::backups_data()
+{
+    QTest::addColumn<int>("maxBackupCount");
+    QTest::addColumn<QList<int>>("agesOfOldBackups");
+    QTest::addColumn<QList<int>>("agesKept");
+
+    QTest::newRow("oldest goes") << 3 << QList<int> { 1000, 500, 300 } << QList<int> { 500, 300 };
+    QTest::newRow("newest replaced within a minute")
+        << 3 << QList<int> { 1000, 500, 10 } << QList<int> { 500 };
+    QTest::newRow("no limit") << 0 << QList<int> { 900, 800, 700, 600 }
+                              << QList<int> { 900, 800, 700, 600 };
+    QTest::newRow("no limit, within a minute")
+        << -1 << QList<int> { 900, 20 } << QList<int> { 900 };
+    QTest::newRow("one kept") << 1 << QList<int> { 900, 800 } << QList<int> {};
+}
+
+void tst_DocumentSaving::backups()
+{
+    QFETCH(int, maxBackupCount);
+    QFETCH(QList<int>, agesOfOldBackups);
+    QFETCH(QList<int>, agesKept);
+
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    doc->saveAs(path);
+    const QString folder = m_dir->filePath(QStringLiteral("Film Backups"));
+    QVERIFY(!QFile::exists(folder));
+
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const auto backupName = [](qint64 stamp) {
+        return QStringLiteral("Film [%1].quelda").arg(stamp);
+    };
+    for (int age : agesOfOldBackups)
+        QVERIFY(DocumentTesting::writeFile(
+            folder + QLatin1Char('/') + backupName(now - age), QByteArrayLiteral("old")));
+
+    doc->setMaxBackupCount(maxBackupCount);
+    const QByteArray previous = DocumentTesting::readFile(path);
+    doc->save();
+    QCOMPARE(errorMessage(), QString());
+
+    QStringList backups = backupsIn(folder);
+    QVERIFY(!backups.isEmpty());
+    const QString newest = backups.takeLast();
+    QStringList kept;
+    for (int age : agesKept)
+        kept.append(backupName(now - age));
+    QCOMPARE(backups, kept);
+
+    // The new copy holds the file as it was before this save, and is read-only.
+    const QRegularExpression stamp(QStringLiteral("^Film \\[(\\d+)\\]\\.quelda$"));
+    const QRegularExpressionMatch match = stamp.match(newest);
+    QVERIFY(match.hasMatch());
+    QVERIFY(match.captured(1).toLongLong() >= now);
+    const QString newestPath = folder + QLatin1Char('/') + newest;
+    QCOMPARE(DocumentTesting::readFile(newestPath), previous);
+    QVERIFY(!(QFile::permissions(newestPath) & QFileDevice::WriteOwner));
+    doc->setMaxBackupCount(20);
+}
+
+void tst_DocumentSaving::readOnlyDocumentIsNotSaved()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("kept.quelda"));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+
+    doc->setReadOnly(true);
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Changed."));
+    doc->save();
+    QCOMPARE(saved.count(), 0);
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("kept Backups"))));
+    doc->setReadOnly(false);
+}
+
+void tst_DocumentSaving::failedSaveKeepsOldFile()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("safe.quelda"));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+
+    // The working folder disappears under the document.
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
+    processEvents();
+    QVERIFY(doc->isModified());
+    const QString workingFolder = QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("x")))
+                                      .absolutePath();
+    QVERIFY(QDir(workingFolder).removeRecursively());
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveAs(path);
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(errorMessage(), QStringLiteral("Couldn't save document \"%1\"").arg(path));
+    QVERIFY(doc->isModified());
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    QVERIFY(doc->busyMessage().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(tst_DocumentSaving)
+
+#include "tst_documentsaving.moc"
