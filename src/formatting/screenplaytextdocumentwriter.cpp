@@ -139,6 +139,7 @@ void ScreenplayTextDocument::loadScreenplay()
     clearFrameLinks();
     m_sceneResetList.clear();
     document->clear();
+    m_pageBoundaries.clear();
     document->setProperty("#characterImageResourceUrls", QVariant());
     m_sceneResetTimer.stop();
     m_pageBoundaryTimer.stop();
@@ -379,16 +380,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
                 written = true;
             }
         } else {
-            if (heading->isEnabled()) {
-                QString text;
-                if (m_sceneNumbers)
-                    text = element->resolvedSceneNumber() + QStringLiteral(". ");
-                text += heading->locationType() + QStringLiteral(". ") + heading->location()
-                    + QStringLiteral(" - ") + heading->moment();
-                cursor.insertText(text);
-            } else {
-                cursor.insertText(QStringLiteral("NO SCENE HEADING"));
-            }
+            cursor.insertText(displayHeadingText(element));
             written = true;
         }
     }
