@@ -66,6 +66,7 @@ void ScreenplayTextDocument::replaceTextDocument(QTextDocument *document)
     document->setUndoRedoEnabled(false);
     document->clear();
     m_pageBoundaries.clear();
+    ++m_documentGeneration;
     // A new document holds nothing of the last load.
     m_forceNextLoad = true;
 
@@ -241,6 +242,7 @@ void ScreenplayTextDocument::requestReload()
         m_textDocument->clear();
     // Positions in the emptied document mean nothing any more.
     m_pageBoundaries.clear();
+    ++m_documentGeneration;
     if (!m_syncEnabled)
         return;
 

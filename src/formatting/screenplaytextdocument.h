@@ -316,6 +316,9 @@ private:
 
     // Writing (screenplaytextdocumentwriter.cpp).
     void loadScreenplay();
+    // Whether the document was emptied or replaced while a load ran; if so
+    // the load's partial text is dropped and the next load made to run.
+    bool loadWasInterrupted(int generation, QTextDocument *document);
     void loadScreenplayElement(ScreenplayElement *element, QTextCursor *cursor);
     void insertElement(ScreenplayElement *element, int row);
     void removeElement(ScreenplayElement *element);
@@ -409,6 +412,9 @@ private:
     int m_loadedFormattingCounter = 0;
     // Set by every reload request: the next load runs even without changes.
     bool m_forceNextLoad = true;
+    // Counts the times the document was emptied or replaced from outside a
+    // load; a load that sees it change gives up and leaves nothing behind.
+    int m_documentGeneration = 0;
 
     bool m_componentComplete = true;
     bool m_screenplayIsBeingReset = false;

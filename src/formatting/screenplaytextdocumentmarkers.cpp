@@ -174,8 +174,19 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
         if (ScreenplayParagraphBlockData::get(block) == nullptr) {
             block = block.previous();
             if (ScreenplayParagraphBlockData::get(block) == nullptr)
-                continue;
+                block = QTextBlock();
         }
+
+        // The hit test lands on the start of the paragraph after the page's
+        // last line; one that still starts on this page (in its bottom
+        // margin) is the page's last paragraph.
+        const QTextBlock after = document->findBlock(pageEnd);
+        if (after.isValid() && after != block && after.position() == pageEnd
+            && ScreenplayParagraphBlockData::get(after) != nullptr
+            && layout->blockBoundingRect(after).top() < (page + 1) * paper.height())
+            block = after;
+        if (!block.isValid())
+            continue;
 
         // A page that ends at a page break of its own is not full: what
         // stands at its end stays there.

@@ -149,6 +149,8 @@ void ScreenplayTextDocument::loadScreenplay()
         return;
     }
 
+    const int generation = m_documentGeneration;
+
     if (m_formatting.isNull()) {
         auto *formatting = new ScreenplayFormat(this);
         setFormatting(formatting);
@@ -210,14 +212,17 @@ void ScreenplayTextDocument::loadScreenplay()
 
     const int count = screenplay->elementCount();
     for (int row = 0; row < count; ++row) {
-        ScreenplayElement *element = screenplay->elementAt(row);
-        if (element == nullptr)
-            continue;
         if (m_progressReport != nullptr) {
             m_progressReport->setProgressText(
                 QStringLiteral("Processing %1 of %2 elements ...").arg(row + 1).arg(count + 1));
             m_progressReport->tick();
         }
+        // Listeners of the progress and the injection may reload meanwhile.
+        if (loadWasInterrupted(generation, document))
+            return;
+        ScreenplayElement *element = screenplay->elementAt(row);
+        if (element == nullptr)
+            continue;
 
         const bool isBreak = element->elementType() == ScreenplayElement::BreakElementType;
         if (isBreak && !m_printEachSceneOnANewPage) {
@@ -254,12 +259,30 @@ void ScreenplayTextDocument::loadScreenplay()
     if (injection != nullptr)
         injection->inject(
             &cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterLastScene);
+    if (loadWasInterrupted(generation, document))
+        return;
 
     if (m_includeMoreAndContdMarkers)
         addMoreAndContdMarkers();
 
     startPageBoundaryTimer();
     endUpdate();
+}
+
+bool ScreenplayTextDocument::loadWasInterrupted(int generation, QTextDocument *document)
+{
+    if (generation == m_documentGeneration && m_textDocument == document)
+        return false;
+
+    // The document in use now (the old one may be gone) keeps nothing of
+    // this load.
+    clearFrameLinks();
+    if (m_textDocument != nullptr)
+        m_textDocument->clear();
+    m_pageBoundaries.clear();
+    m_forceNextLoad = true;
+    endUpdate();
+    return true;
 }
 
 QTextFrameFormat ScreenplayTextDocument::sceneFrameFormat(ScreenplayElement *element) const

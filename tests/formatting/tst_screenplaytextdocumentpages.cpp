@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/progressreport.h"
 #include "core/undohub.h"
 #include "document/queldadocument.h"
 #include "formatting/printerobject.h"
@@ -124,9 +125,11 @@ private slots:
     void speechSplitAcrossPages_data();
     void speechSplitAcrossPages();
     void noCueOrHeadingEndsAPage();
+    void shortSpeechMovesWithItsCue();
     void pageBoundariesAndCount();
     void lastElementIsABreak();
     void clearedLayoutKeepsNoBoundaries();
+    void interruptedLoadLeavesNothing();
     void currentPageFollowsCursor();
     void paragraphEditInPlace_data();
     void paragraphEditInPlace();
@@ -289,32 +292,67 @@ void tst_ScreenplayTextDocumentPages::noCueOrHeadingEndsAPage()
     const auto document = layout(ScreenplayTextDocument::ForPrinting);
     QTextDocument *doc = document->textDocument();
     QVERIFY(doc->pageCount() > 10);
-    QVERIFY(waitForPages(document.get()));
-    const QList<QPair<int, int>> boundaries = document->pageBoundaries();
-    QCOMPARE(boundaries.size(), doc->pageCount());
+    const QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
+    const qreal pageHeight = doc->pageSize().height();
+    const auto pageOfBlock
+        = [&](const QTextBlock &block) { return int(textLayout->blockBoundingRect(block).top() / pageHeight); };
 
+    // Every cue and scene heading shares its page with what follows it.
     int markers = 0;
-    for (int page = 0; page + 1 < boundaries.size(); ++page) {
-        // The last paragraph that starts on the page.
-        QTextBlock last;
-        for (QTextBlock block = doc->findBlock(boundaries.at(page).first);
-             block.isValid() && block.position() < boundaries.at(page).second;
-             block = block.next()) {
-            if (ScreenplayParagraphBlockData::get(block) != nullptr
-                || !objectText(block).isEmpty())
-                last = block;
-        }
-        QVERIFY(last.isValid());
-        const auto *data = ScreenplayParagraphBlockData::get(last);
-        if (data == nullptr)
-            continue; // a repeated cue never ends a page either: it has text after it
-        const QString where = QStringLiteral("page %1: %2").arg(page + 1).arg(last.text());
-        QVERIFY2(data->element() != nullptr, qPrintable(where));
-        QVERIFY2(data->element()->type() != SceneElement::Character, qPrintable(where));
-        if (objectText(last) == QStringLiteral("  (MORE)"))
+    int pushed = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (objectText(block) == QStringLiteral("  (MORE)"))
             ++markers;
+        if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            ++pushed;
+        const auto *data = ScreenplayParagraphBlockData::get(block);
+        if (data == nullptr
+            || (data->element() != nullptr && data->element()->type() != SceneElement::Character))
+            continue;
+        const QTextBlock next = block.next();
+        if (ScreenplayParagraphBlockData::get(next) == nullptr)
+            continue; // a scene without paragraphs
+        QVERIFY2(pageOfBlock(block) == pageOfBlock(next), qPrintable(block.text()));
     }
     QVERIFY(markers > 0);
+    QVERIFY(pushed > markers);
+}
+
+void tst_ScreenplayTextDocumentPages::shortSpeechMovesWithItsCue()
+{
+    // Slide a one-line speech down the first page until it meets the
+    // bottom: it must never be parted from its cue, and never split.
+    int pushed = 0;
+    for (int lines = 20; lines < 34; ++lines) {
+        screenplay()->clearElements();
+        QString script = QStringLiteral("INT. HOUSE - NIGHT\n");
+        for (int i = 0; i < lines; ++i)
+            script += QStringLiteral("Line %1.\n").arg(i);
+        script += QStringLiteral("@ANN\n: Short.\nAfter.\n");
+        Scene *scene = ScreenplayBuilder::build(screenplay(), script);
+        SceneElement *cue = scene->elementAt(lines);
+
+        const auto document = layout(ScreenplayTextDocument::ForPrinting);
+        QTextDocument *doc = document->textDocument();
+        QTextBlock cueBlock;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            QVERIFY2(objectText(block).isEmpty(), qPrintable(QString::number(lines)));
+            if (elementOf(block) == cue)
+                cueBlock = block;
+        }
+        QVERIFY(cueBlock.isValid());
+        QCOMPARE(elementOf(cueBlock.next())->text(), QStringLiteral("Short."));
+        const QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
+        const qreal pageHeight = doc->pageSize().height();
+        const int cuePage = int(textLayout->blockBoundingRect(cueBlock).top() / pageHeight);
+        const int speechPage
+            = int(textLayout->blockBoundingRect(cueBlock.next()).bottom() / pageHeight);
+        QVERIFY2(cuePage == speechPage, qPrintable(QString::number(lines)));
+        if (cueBlock.previous().blockFormat().pageBreakPolicy()
+            & QTextFormat::PageBreak_AlwaysAfter)
+            ++pushed;
+    }
+    QVERIFY2(pushed > 0, "a cue met the bottom of the page");
 }
 
 void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
@@ -376,6 +414,12 @@ void tst_ScreenplayTextDocumentPages::lastElementIsABreak()
     QVERIFY(pages >= 2);
     QCOMPARE(document->pageCount(), pages);
     QCOMPARE(document->totalTime(), QTime(0, pages, 0));
+
+    // The total counts the hours of a page's time, which lengths do not.
+    document->setTimePerPage(QTime(1, 0, 0));
+    QVERIFY(waitForPages(document.get()));
+    QCOMPARE(document->totalTime(), QTime(pages, 0, 0));
+    QCOMPARE(document->totalTimeAsString(), QStringLiteral("%1:00:00").arg(pages));
 }
 
 void tst_ScreenplayTextDocumentPages::clearedLayoutKeepsNoBoundaries()
@@ -407,6 +451,41 @@ void tst_ScreenplayTextDocumentPages::clearedLayoutKeepsNoBoundaries()
     QCOMPARE(document->pageCount(), 0);
     QCOMPARE(document->totalTime(), QTime(0, 0, 0));
     QVERIFY(document->pageBoundaries().isEmpty());
+}
+
+void tst_ScreenplayTextDocumentPages::interruptedLoadLeavesNothing()
+{
+    ScreenplayBuilder::build(screenplay(),
+        QStringLiteral("INT. ONE - DAY\nOne.\nINT. TWO - DAY\nTwo.\nINT. THREE - DAY\nThree.\n"));
+    screenplay()->evaluateSceneNumbers();
+    ScreenplayTextDocument document;
+    document.setSyncEnabled(false);
+    document.setPurpose(ScreenplayTextDocument::ForPrinting);
+    document.setFormatting(QueldaDocument::instance()->printFormat());
+    document.setScreenplay(screenplay());
+
+    // A listener of the progress changes an option half-way: the document
+    // is emptied under the running load.
+    ProgressReport progress;
+    connect(&progress, &ProgressReport::progressTextChanged, this, [&] {
+        if (progress.progressText().startsWith(QStringLiteral("Processing 2 ")))
+            document.setSceneNumbers(false);
+    });
+    document.syncNow(&progress);
+    QVERIFY(document.textDocument()->isEmpty());
+    for (int row = 0; row < screenplay()->elementCount(); ++row)
+        QVERIFY(document.findTextFrame(screenplay()->elementAt(row)) == nullptr);
+    QVERIFY(!document.isUpdating());
+    QVERIFY(waitForPages(&document));
+    QCOMPARE(document.pageBoundaries().size(), 1);
+    QCOMPARE(document.pageBoundaries().first().second, 0);
+
+    // The next load lays everything out, with the new option.
+    document.syncNow();
+    const QString text = document.textDocument()->toPlainText();
+    QVERIFY(text.contains(QStringLiteral("Three.")));
+    QCOMPARE(text.count(QStringLiteral("INT. ")), 3);
+    QVERIFY(document.findTextFrame(screenplay()->elementAt(2)) != nullptr);
 }
 
 void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
