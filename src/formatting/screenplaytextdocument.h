@@ -351,6 +351,9 @@ private:
     void addMoreAndContdMarkers();
     void insertMoreAndContdMarkers(const QTextBlock &block);
     void pushToNextPage(const QTextBlock &block);
+    // What the paragraph that ends a page needs: nothing, a push to the next
+    // page or a split with markers.
+    void decideAtPageEnd(const QTextBlock &block, int pageEnd, int charsPerLine);
     // Splits the dialogue paragraph running over the page that ends at
     // pagePosition.
     void splitDialogue(const QTextBlock &block, int pagePosition, int charsPerLine);

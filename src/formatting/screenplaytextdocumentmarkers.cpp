@@ -120,7 +120,8 @@ bool markersForcedBreakBetween(const QTextBlock &from, const QTextBlock &to)
             return true;
         for (QTextFrame *frame = document->frameAt(to.position());
              frame != nullptr && frame != root; frame = frame->parentFrame()) {
-            if (frame->firstPosition() == to.position() && markersBreaksBefore(frame->frameFormat()))
+            if (frame->firstPosition() == to.position()
+                && markersBreaksBefore(frame->frameFormat()))
                 return true;
         }
     }
@@ -148,7 +149,8 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
     const qreal averageWidth = QFontMetricsF(dialogue->font()).averageCharWidth();
     const qreal lineWidth = pageLayout->paintRect().width() - pageLayout->leftMargin()
         - pageLayout->rightMargin() - dialogue->leftMargin() - dialogue->rightMargin();
-    const int charsPerLine = averageWidth > 0 ? qMax(1, int(std::ceil(lineWidth / averageWidth))) : 1;
+    const int charsPerLine
+        = averageWidth > 0 ? qMax(1, int(std::ceil(lineWidth / averageWidth))) : 1;
 
     const QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
     const QSizeF paper = document->pageSize();
@@ -156,18 +158,18 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
         rootFormat.rightMargin(), rootFormat.bottomMargin());
 
     // Each push adds at most one page, and every page is looked at once; the
-    // limit only guards against a layout that keeps growing.
+    // limit only guards against a layout that keeps growing. The page count
+    // is not asked for on the way, since that lays the whole document out
+    // after every edit; the hit test lays it out only down to the page.
     const int limit = 2 * document->pageCount() + 8;
-    for (int page = m_titlePage ? 1 : 0, steps = 0; page < document->pageCount() && steps < limit;
-         ++page, ++steps) {
-        // Nothing runs over the bottom of the last page.
-        if (page >= document->pageCount() - 1)
-            break;
-
+    for (int page = m_titlePage ? 1 : 0, steps = 0; steps < limit; ++page, ++steps) {
         const QRectF body = QRectF(0, page * paper.height(), paper.width(), paper.height())
                                 .marginsRemoved(margins);
         const int pageEnd = layout->hitTest(body.bottomRight(), Qt::FuzzyHit);
-        if (pageEnd <= 0)
+        // Nothing runs over the bottom of the last page.
+        if (pageEnd < 0 || pageEnd >= document->characterCount() - 1)
+            break;
+        if (pageEnd == 0)
             continue;
 
         QTextBlock block = document->findBlock(pageEnd - 1);
@@ -190,40 +192,49 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
 
         // A page that ends at a page break of its own is not full: what
         // stands at its end stays there.
-        const int nextStart = layout->hitTest(
-            body.translated(0, paper.height()).topLeft(), Qt::FuzzyHit);
+        const int nextStart
+            = layout->hitTest(body.translated(0, paper.height()).topLeft(), Qt::FuzzyHit);
         if (markersForcedBreakBetween(block, document->findBlock(nextStart)))
             continue;
 
-        SceneElement *element = markersElementOf(block);
-        if (element == nullptr) {
-            // A scene heading opens the next page.
-            pushToNextPage(block.previous());
-            continue;
-        }
+        // One layout pass for all edits of a page instead of one per edit.
+        QTextCursor editBlock(document);
+        editBlock.beginEditBlock();
+        decideAtPageEnd(block, pageEnd, charsPerLine);
+        editBlock.endEditBlock();
+    }
+}
 
-        switch (element->type()) {
-        case SceneElement::Character:
-            pushToNextPage(markersCueOrHeading(block, element).previous());
-            break;
-        case SceneElement::Heading:
-            pushToNextPage(block.previous());
-            break;
-        case SceneElement::Parenthetical: {
-            const QTextBlock before = block.previous();
-            SceneElement *previous = markersElementOf(before);
-            if (markersIsType(previous, SceneElement::Character))
-                pushToNextPage(markersCueOrHeading(before, previous).previous());
-            else if (markersIsType(previous, SceneElement::Dialogue))
-                insertMoreAndContdMarkers(before);
-            break;
-        }
-        case SceneElement::Dialogue:
-            splitDialogue(block, pageEnd, charsPerLine);
-            break;
-        default:
-            break;
-        }
+void ScreenplayTextDocument::decideAtPageEnd(const QTextBlock &block, int pageEnd, int charsPerLine)
+{
+    SceneElement *element = markersElementOf(block);
+    if (element == nullptr) {
+        // A scene heading opens the next page.
+        pushToNextPage(block.previous());
+        return;
+    }
+
+    switch (element->type()) {
+    case SceneElement::Character:
+        pushToNextPage(markersCueOrHeading(block, element).previous());
+        break;
+    case SceneElement::Heading:
+        pushToNextPage(block.previous());
+        break;
+    case SceneElement::Parenthetical: {
+        const QTextBlock before = block.previous();
+        SceneElement *previous = markersElementOf(before);
+        if (markersIsType(previous, SceneElement::Character))
+            pushToNextPage(markersCueOrHeading(before, previous).previous());
+        else if (markersIsType(previous, SceneElement::Dialogue))
+            insertMoreAndContdMarkers(before);
+        break;
+    }
+    case SceneElement::Dialogue:
+        splitDialogue(block, pageEnd, charsPerLine);
+        break;
+    default:
+        break;
     }
 }
 
@@ -305,7 +316,8 @@ void ScreenplayTextDocument::insertMoreAndContdMarkers(const QTextBlock &block)
         return;
 
     SceneElement *speaker = nullptr;
-    for (int index = scene->indexOfElement(element) - 1; index >= 0 && speaker == nullptr; --index) {
+    for (int index = scene->indexOfElement(element) - 1; index >= 0 && speaker == nullptr;
+         --index) {
         SceneElement *paragraph = scene->elementAt(index);
         if (markersIsType(paragraph, SceneElement::Character))
             speaker = paragraph;
@@ -321,7 +333,8 @@ void ScreenplayTextDocument::insertMoreAndContdMarkers(const QTextBlock &block)
     cursor.mergeBlockFormat(pageBreak);
     cursor.clearSelection();
     cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-        markerFormat(format, ScreenplayTextObjectInterface::MoreMarker, QStringLiteral("  (MORE)")));
+        markerFormat(
+            format, ScreenplayTextObjectInterface::MoreMarker, QStringLiteral("  (MORE)")));
 
     // The repeated cue carries no paragraph data: it shows no element.
     SceneElementFormat *cue = m_formatting->elementFormat(SceneElement::Character);

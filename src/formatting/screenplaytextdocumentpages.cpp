@@ -269,9 +269,8 @@ void ScreenplayTextDocument::evaluateCurrentPage()
     // The current element, not the first one that shows the scene: a scene
     // can be placed more than once.
     ScreenplayElement *element = screenplay->elementAt(screenplay->currentElementIndex());
-    QTextFrame *frame = element != nullptr && element->scene() == scene
-        ? findTextFrame(element)
-        : nullptr;
+    QTextFrame *frame
+        = element != nullptr && element->scene() == scene ? findTextFrame(element) : nullptr;
     if (frame == nullptr) {
         setCurrentPageAndPosition(0, 0);
         return;

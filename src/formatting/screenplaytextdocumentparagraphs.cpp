@@ -101,9 +101,8 @@ bool ScreenplayTextDocument::formatBlock(
     QTextBlockFormat blockFormat = format->createQTextBlockFormat(
         int(element->alignment()), nullptr, cursor.currentTable() != nullptr);
     // The first paragraph of a frame has no space above it; the frame has.
-    if (QTextFrame *frame = cursor.currentFrame();
-        frame != nullptr && frame != m_textDocument->rootFrame()
-        && block.position() == frame->firstPosition())
+    if (QTextFrame *frame = cursor.currentFrame(); frame != nullptr
+        && frame != m_textDocument->rootFrame() && block.position() == frame->firstPosition())
         blockFormat.setTopMargin(block.blockFormat().topMargin());
     const QTextCharFormat charFormat = format->createQTextCharFormat();
 
@@ -227,8 +226,8 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
     // paragraph data, and an omitted scene shows no paragraphs: such frames
     // are written whole again.
     if (element->isOmitted() || m_listSceneCharacters || m_includeSceneSynopsis
-        || m_includeSceneComments || m_includeSceneFeaturedImage
-        || injectionInterface() != nullptr || !frame->childFrames().isEmpty())
+        || m_includeSceneComments || m_includeSceneFeaturedImage || injectionInterface() != nullptr
+        || !frame->childFrames().isEmpty())
         return false;
 
     // Blocks to remove: those that show nothing of the scene any more, show a
@@ -291,8 +290,8 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
         SceneElement *paragraph = place > 0 ? scene->elementAt(place - 1) : nullptr;
         if (place > 0 && paragraph == nullptr)
             continue;
-        const SceneElement::Type type = paragraph != nullptr ? paragraph->type()
-                                                             : SceneElement::Heading;
+        const SceneElement::Type type
+            = paragraph != nullptr ? paragraph->type() : SceneElement::Heading;
         const Formats &formats
             = formatsOf(type, paragraph != nullptr ? int(paragraph->alignment()) : 0);
         QTextCursor cursor(document);

@@ -149,8 +149,6 @@ void ScreenplayTextDocument::loadScreenplay()
         return;
     }
 
-    const int generation = m_documentGeneration;
-
     if (m_formatting.isNull()) {
         auto *formatting = new ScreenplayFormat(this);
         setFormatting(formatting);
@@ -161,6 +159,8 @@ void ScreenplayTextDocument::loadScreenplay()
         m_loadedFormattingCounter = formatting->modificationCounter();
     }
     ScreenplayFormat *formatting = m_formatting;
+    // Installing a format of our own above empties the document as well.
+    const int generation = m_documentGeneration;
 
     document->setDefaultFont(formatting->defaultFont());
     formatting->pageLayout()->configure(document);

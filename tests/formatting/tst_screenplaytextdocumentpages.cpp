@@ -66,7 +66,7 @@ QStringList describe(QTextDocument *document)
         QString type = QStringLiteral("-");
         if (data != nullptr)
             type = data->element() == nullptr ? QStringLiteral("H")
-                                               : data->element()->typeAsString();
+                                              : data->element()->typeAsString();
         lines << QStringLiteral("[%1 %2/%3/%4 %5] %6")
                      .arg(type)
                      .arg(format.leftMargin())
@@ -280,7 +280,8 @@ void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages()
         QCOMPARE(kind, int(ScreenplayTextObjectInterface::ContdMarker));
         QCOMPARE(cue.next(), parts.at(i + 1));
         QCOMPARE(pageOf(boundaries, cue.position()), pageOf(boundaries, part.position()) + 1);
-        QCOMPARE(pageOf(boundaries, parts.at(i + 1).position()), pageOf(boundaries, cue.position()));
+        QCOMPARE(
+            pageOf(boundaries, parts.at(i + 1).position()), pageOf(boundaries, cue.position()));
     }
     // Nothing of the speech is lost or doubled.
     QCOMPARE(texts.join(QLatin1Char(' ')), speech->text());
@@ -294,8 +295,9 @@ void tst_ScreenplayTextDocumentPages::noCueOrHeadingEndsAPage()
     QVERIFY(doc->pageCount() > 10);
     const QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
     const qreal pageHeight = doc->pageSize().height();
-    const auto pageOfBlock
-        = [&](const QTextBlock &block) { return int(textLayout->blockBoundingRect(block).top() / pageHeight); };
+    const auto pageOfBlock = [&](const QTextBlock &block) {
+        return int(textLayout->blockBoundingRect(block).top() / pageHeight);
+    };
 
     // Every cue and scene heading shares its page with what follows it.
     int markers = 0;
@@ -563,16 +565,16 @@ void tst_ScreenplayTextDocumentPages::paragraphEditInPlace()
 
     // Text: the paragraph alone is written again.
     scene->elementAt(3)->setText(QStringLiteral("Hello, and goodbye."));
-    QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")),
-        2000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")), 2000);
     // Type: the paragraph takes the new formats, keeping its text.
     scene->elementAt(1)->setType(SceneElement::Character);
-    QTRY_COMPARE_WITH_TIMEOUT(elementOf(doc->findBlock(document->findTextFrame(
-                                            screenplay()->elementAt(0))
-                                                              ->firstPosition())
-                                            .next()
-                                            .next())
-                                  ->type(),
+    QTRY_COMPARE_WITH_TIMEOUT(
+        elementOf(
+            doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
+                .next()
+                .next())
+            ->type(),
         SceneElement::Character, 2000);
     QTRY_VERIFY(doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
                     .next()
