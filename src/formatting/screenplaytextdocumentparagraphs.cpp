@@ -223,10 +223,11 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
         return false;
 
     // Characters line, image, synopsis, comments and injected text carry no
-    // paragraph data, and an omitted scene shows no paragraphs: such frames
-    // are written whole again.
+    // paragraph data, highlights are not kept by a rewrite of the text, and
+    // an omitted scene shows no paragraphs: such frames are written whole.
     if (element->isOmitted() || m_listSceneCharacters || m_includeSceneSynopsis
-        || m_includeSceneComments || m_includeSceneFeaturedImage || injectionInterface() != nullptr
+        || m_includeSceneComments || m_includeSceneFeaturedImage
+        || !m_highlightDialoguesOf.isEmpty() || injectionInterface() != nullptr
         || !frame->childFrames().isEmpty())
         return false;
 

@@ -134,6 +134,7 @@ private slots:
     void paragraphEditInPlace_data();
     void paragraphEditInPlace();
     void scenePlacedTwiceUpdatesBoth();
+    void editingASplitSpeechRewritesItsScene();
     void displayTextWaitsForTheLastKeystroke();
     void sceneRefreshInPlace();
     void lengths();
@@ -606,6 +607,32 @@ void tst_ScreenplayTextDocumentPages::scenePlacedTwiceUpdatesBoth()
     scene->elementAt(0)->setText(QStringLiteral("He leaves."));
     QTRY_COMPARE(doc->toPlainText().count(QStringLiteral("He leaves.")), 2);
     QCOMPARE(doc->toPlainText().count(QStringLiteral("He enters.")), 0);
+}
+
+void tst_ScreenplayTextDocumentPages::editingASplitSpeechRewritesItsScene()
+{
+    QString script = QStringLiteral("INT. HOUSE - NIGHT\n");
+    for (int i = 0; i < 9; ++i)
+        script += words(24, quint32(i + 1)) + QLatin1Char('\n');
+    script += QStringLiteral("@MAYA\n: ") + words(300, 99) + QLatin1Char('\n');
+    Scene *scene = ScreenplayBuilder::build(screenplay(), script);
+    SceneElement *speech = scene->elementAt(10);
+
+    const auto document = layout(ScreenplayTextDocument::ForPrinting, true);
+    QVERIFY(document != nullptr);
+    QTextDocument *doc = document->textDocument();
+    QVERIFY(doc->toPlainText().contains(QChar(QChar::ObjectReplacementCharacter)));
+
+    // The speech shows in two paragraphs: writing the text into one of them
+    // would double it, so the scene is written again.
+    const QString text = QStringLiteral("Changed. ") + speech->text();
+    speech->setText(text);
+    QTRY_VERIFY(doc->toPlainText().contains(text));
+    QCOMPARE(doc->toPlainText().count(speech->text().left(40)), 1);
+    int paragraphs = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+        paragraphs += elementOf(block) == speech ? 1 : 0;
+    QCOMPARE(paragraphs, 1);
 }
 
 void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
