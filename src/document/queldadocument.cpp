@@ -6,13 +6,11 @@
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
-#include "document/deviceiofactory.h"
 #include "document/filelocker.h"
 #include "document/filemodificationtracker.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
-#include "interchange/abstractimporter.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
@@ -669,18 +667,6 @@ void QueldaDocument::deserializeFromJson(const QJsonObject &json)
     Q_UNUSED(json)
     // Every stored property has been written by now; setters reach the settings again.
     m_readingDocument = false;
-}
-
-AbstractImporter *QueldaDocument::createImporter(const QString &format)
-{
-    QObject *object = DeviceIOFactory::instance().importerFactory().create(format.toLatin1(), this);
-    auto *importer = qobject_cast<AbstractImporter *>(object);
-    if (importer == nullptr) {
-        delete object;
-        return nullptr;
-    }
-    importer->setDocument(this);
-    return importer;
 }
 
 #include "moc_queldadocument.cpp"

@@ -15,7 +15,9 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+class AbstractExporter;
 class AbstractImporter;
+class AbstractReportGenerator;
 class ErrorReport;
 class FileLocker;
 class FileModificationTracker;
@@ -29,7 +31,9 @@ class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("document/pagesetup.h")
+Q_MOC_INCLUDE("interchange/abstractexporter.h")
 Q_MOC_INCLUDE("interchange/abstractimporter.h")
+Q_MOC_INCLUDE("reports/abstractreportgenerator.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
@@ -231,10 +235,67 @@ public:
     void prepareForDeserialization() override;
     void deserializeFromJson(const QJsonObject &json) override;
 
-    // A new importer of the class registered under format (its class info
-    // "Format"), a child of the document with the document set; null for an
-    // unknown format. The caller sets the file name and calls read.
+    // Import, export and report dispatch (queldadocumentdispatch.cpp). The lists come from the
+    // process-wide registry (DeviceIOFactory), are built on first read and never change; keys
+    // are compared exactly, lists are in ascending key order.
+    Q_PROPERTY(QStringList supportedImportFormats READ supportedImportFormats CONSTANT STORED false)
+    QStringList supportedImportFormats() const;
+    Q_PROPERTY(QStringList importFileNameFilters READ importFileNameFilters CONSTANT STORED false)
+    Q_INVOKABLE QStringList importFileNameFilters() const;
+    Q_PROPERTY(QStringList supportedImportFileExtensions READ supportedImportFileExtensions
+            CONSTANT STORED false)
+    Q_INVOKABLE QStringList supportedImportFileExtensions() const;
+    // {"className", "key", "category", "name", "description", "icon", "nameFilters",
+    // "keywords"} per exporter.
+    Q_PROPERTY(QJsonArray supportedExportFormats READ supportedExportFormats CONSTANT STORED false)
+    QJsonArray supportedExportFormats() const;
+    // {"className", "name", "description", "icon", "keywords"} per report.
+    Q_PROPERTY(QJsonArray supportedReports READ supportedReports CONSTANT STORED false)
+    QJsonArray supportedReports() const;
+    Q_PROPERTY(QJsonObject characterReports READ characterReports CONSTANT STORED false)
+    QJsonObject characterReports() const;
+    Q_PROPERTY(QJsonObject sceneReports READ sceneReports CONSTANT STORED false)
+    QJsonObject sceneReports() const;
+    Q_PROPERTY(QJsonObject episodeReports READ episodeReports CONSTANT STORED false)
+    QJsonObject episodeReports() const;
+    Q_PROPERTY(QJsonObject keywordReports READ keywordReports CONSTANT STORED false)
+    QJsonObject keywordReports() const;
+    Q_PROPERTY(QJsonObject tagReports READ tagReports CONSTANT STORED false)
+    QJsonObject tagReports() const;
+    // {"propertyName", "reports"}: the reports whose class has that property (all for an empty
+    // name), each with the "group" of the property's "<name>_FieldGroup" class info.
+    Q_INVOKABLE QJsonObject reportsWithProperty(const QString &propertyName) const;
+    // Computed afresh at every read from the system clipboard's text.
+    Q_PROPERTY(bool canImportFromClipboard READ canImportFromClipboard NOTIFY
+            canImportFromClipboardChanged STORED false)
+    bool canImportFromClipboard() const;
+
+    // The "NameFilters" of the importer registered under format; empty when unknown.
+    Q_INVOKABLE QString importFormatFileSuffix(const QString &format) const;
+    Q_INVOKABLE QString reportFileSuffix() const;
+
+    // New objects of the class registered under the key, children of the document with the
+    // document set; null for an unknown key. Exporters and reports get a default file name.
     Q_INVOKABLE AbstractImporter *createImporter(const QString &format);
+    Q_INVOKABLE AbstractExporter *createExporter(const QString &format);
+    Q_INVOKABLE AbstractReportGenerator *createReportGenerator(const QString &report);
+    // Sets the document and, unless a file name is set, a default one in the last export
+    // (report) folder or the downloads folder. Also for exporters made elsewhere.
+    Q_INVOKABLE void setupExporter(AbstractExporter *exporter);
+    Q_INVOKABLE void setupReportGenerator(AbstractReportGenerator *reportGenerator);
+
+    // Synchronous runs under the wait cursor and the busy message. The document's error
+    // report is cleared first and carries every failure, the object's own included.
+    Q_INVOKABLE bool exportFile(const QString &fileName, const QString &format);
+    Q_INVOKABLE bool importFile(const QString &fileName, const QString &format);
+    // Runs one importer (which the caller still owns) on fileName, with loading set meanwhile.
+    Q_INVOKABLE bool runImporter(AbstractImporter *importer, const QString &fileName);
+    Q_INVOKABLE bool importFromClipboard();
+    // Renders screenplay elements fromSceneIdx .. toSceneIdx (paragraphs from fromParaIdx of
+    // the first, to toParaIdx of the last; negative: its last) in the print format at twice
+    // the size into an image file of the format its suffix names.
+    Q_INVOKABLE bool exportToImage(int fromSceneIdx, int fromParaIdx, int toSceneIdx,
+        int toParaIdx, const QString &imageFileName);
 
 signals:
     void aboutToDelete(QueldaDocument *doc);

@@ -9,4 +9,5 @@ list(APPEND QUELDA_SOURCES
     document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
+    document/queldadocumentdispatch.cpp
 )

@@ -249,6 +249,8 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
         e.type = type;
         e.text = paragraph->formattedText();
         e.formats = paragraph->textFormats();
+        // Centred action is the one alignment Fountain can carry.
+        e.isCentered = type == Element::Action && paragraph->alignment().testFlag(Qt::AlignHCenter);
         if (type == Element::Character) {
             SceneDualDialogue *dd = scene->findDualDialogue(paragraph);
             e.isDualDialogue = dd != nullptr && dd->rightElements().contains(paragraph);

@@ -13,4 +13,6 @@ list(APPEND QUELDA_SOURCES
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
+    interchange/textexporter.h interchange/textexporter.cpp
+    interchange/fountainexporter.h interchange/fountainexporter.cpp
 )

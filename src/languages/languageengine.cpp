@@ -129,19 +129,10 @@ void LanguageEngine::registerResourceFonts()
 {
     // Without a GUI application there is no font database to register with;
     // every script then uses the default family.
-    const bool canLoadFonts = hasGuiApplication();
-    QHash<QString, int> loadedFiles;
-
     for (const ResourceFontRow &row : resourceFonts()) {
         int fontId = -1;
         for (const QString &file : row.files) {
-            int id = -1;
-            if (loadedFiles.contains(file)) {
-                id = loadedFiles.value(file);
-            } else if (canLoadFonts) {
-                id = QFontDatabase::addApplicationFont(file);
-                loadedFiles.insert(file, id);
-            }
+            const int id = addResourceFont(file);
             if (fontId < 0 && id >= 0)
                 fontId = id;
         }

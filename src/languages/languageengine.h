@@ -141,6 +141,11 @@ public:
     // process. Does nothing until a QGuiApplication exists. Any thread.
     static void registerScreenplayFonts();
 
+    // Adds a resource font file to the font database once per process and
+    // returns its id (later calls return the first id); -1 when it cannot be
+    // loaded or no QGuiApplication exists. Any thread.
+    static int addResourceFont(const QString &file);
+
     // The font of a language's script at the screenplay's 12 points; also
     // for a code that names no language.
     static QFont languageFont(int languageCode);

@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QMetaEnum>
@@ -18,17 +19,31 @@ constexpr int screenplayFontPointSize = 12;
 
 } // namespace
 
-void LanguageEngine::registerScreenplayFonts()
+int LanguageEngine::addResourceFont(const QString &file)
 {
     static QMutex mutex;
+    static QHash<QString, int> ids;
+
+    const QMutexLocker locker(&mutex);
+    const auto it = ids.constFind(file);
+    if (it != ids.constEnd())
+        return it.value();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return -1;
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0)
+        qCWarning(lcLanguageFonts) << "Could not load the font" << file;
+    ids.insert(file, id);
+    return id;
+}
+
+void LanguageEngine::registerScreenplayFonts()
+{
     static std::atomic<bool> registered = false;
 
-    // Every font lookup passes here; only the first one after the GUI
-    // application exists takes the lock.
-    if (registered.load(std::memory_order_acquire))
-        return;
-    const QMutexLocker locker(&mutex);
-    if (registered.load(std::memory_order_relaxed)
+    // Every font lookup passes here; after the first registration it costs
+    // one atomic load.
+    if (registered.load(std::memory_order_acquire)
         || qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return;
 
@@ -36,10 +51,8 @@ void LanguageEngine::registerScreenplayFonts()
         QStringLiteral(":/fonts/English/CourierPrime-Bold.ttf"),
         QStringLiteral(":/fonts/English/CourierPrime-Italic.ttf"),
         QStringLiteral(":/fonts/English/CourierPrime-BoldItalic.ttf") };
-    for (const QString &file : files) {
-        if (QFontDatabase::addApplicationFont(file) < 0)
-            qCWarning(lcLanguageFonts) << "Could not load the screenplay font" << file;
-    }
+    for (const QString &file : files)
+        addResourceFont(file);
     registered.store(true, std::memory_order_release);
 }
 
