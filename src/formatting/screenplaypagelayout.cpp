@@ -179,14 +179,19 @@ void ScreenplayPageLayout::configure(QTextDocument *document)
         pageSize = geometry.paper.size();
         margins = geometry.margins;
     }
-    document->setUseDesignMetrics(true);
-    document->setPageSize(pageSize);
+    // Each change lays the whole document out again: change only what differs.
+    if (!document->useDesignMetrics())
+        document->setUseDesignMetrics(true);
+    if (document->pageSize() != pageSize)
+        document->setPageSize(pageSize);
     QTextFrameFormat format = document->rootFrame()->frameFormat();
+    const QTextFrameFormat old = format;
     format.setTopMargin(margins.top());
     format.setBottomMargin(margins.bottom());
     format.setLeftMargin(margins.left());
     format.setRightMargin(margins.right());
-    document->rootFrame()->setFrameFormat(format);
+    if (format != old)
+        document->rootFrame()->setFrameFormat(format);
 }
 
 void ScreenplayPageLayout::configure(QPagedPaintDevice *device)

@@ -65,6 +65,8 @@ void ScreenplayTextDocument::replaceTextDocument(QTextDocument *document)
     m_textDocument = document;
     document->setUndoRedoEnabled(false);
     document->clear();
+    m_pageBoundaries.clear();
+    ++m_documentGeneration;
     // A new document holds nothing of the last load.
     m_forceNextLoad = true;
 
@@ -238,6 +240,9 @@ void ScreenplayTextDocument::requestReload()
     clearFrameLinks();
     if (m_textDocument != nullptr)
         m_textDocument->clear();
+    // Positions in the emptied document mean nothing any more.
+    m_pageBoundaries.clear();
+    ++m_documentGeneration;
     if (!m_syncEnabled)
         return;
 
@@ -374,6 +379,10 @@ void ScreenplayTextDocument::connectToScreenplaySignals()
                [this](ScreenplayElement *element, int index) { insertElement(element, index); })
         << connect(screenplay, &Screenplay::activeSceneChanged, this,
                &ScreenplayTextDocument::repointActiveScene, Qt::UniqueConnection)
+        // A scene placed twice keeps the active scene when the cursor moves
+        // from one placement to the other.
+        << connect(screenplay, &Screenplay::currentElementIndexChanged, this,
+               &ScreenplayTextDocument::evaluateCurrentPage)
         << connect(screenplay, &Screenplay::modelAboutToBeReset, this,
                &ScreenplayTextDocument::onScreenplayAboutToReset, Qt::UniqueConnection)
         << connect(screenplay, &Screenplay::elementOmitted, this,

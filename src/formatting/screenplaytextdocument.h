@@ -26,6 +26,7 @@ class SceneElement;
 class Screenplay;
 class ScreenplayElement;
 class ScreenplayFormat;
+class SceneElementBlockTextUpdater;
 Q_MOC_INCLUDE(<QTextDocument>)
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
@@ -315,6 +316,9 @@ private:
 
     // Writing (screenplaytextdocumentwriter.cpp).
     void loadScreenplay();
+    // Whether the document was emptied or replaced while a load ran; if so
+    // the load's partial text is dropped and the next load made to run.
+    bool loadWasInterrupted(int generation, QTextDocument *document);
     void loadScreenplayElement(ScreenplayElement *element, QTextCursor *cursor);
     void insertElement(ScreenplayElement *element, int row);
     void removeElement(ScreenplayElement *element);
@@ -332,15 +336,44 @@ private:
     void insertText(QTextCursor &cursor, const QString &text, SceneElement *element = nullptr);
     AbstractScreenplayTextDocumentInjectionInterface *injectionInterface() const;
 
-    // Pagination (screenplaytextdocumentpages.cpp).
-    void addMoreAndContdMarkers();
+    // Pages, lengths and printing (screenplaytextdocumentpages.cpp).
     void evaluatePageBoundaries(bool updateCurrentPage);
     void evaluateCurrentPage();
     void setCurrentPageAndPosition(int page, qreal position);
+    void setPageCountAndTotalTime(int pageCount, const QTime &totalTime);
     bool inPaginationRange(
         ScreenplayElement *from, ScreenplayElement *to, int *fromRow, int *toRow) const;
-    bool formatBlock(const QTextBlock &block, const QString &text = QString());
+    // Sets the default font and page geometry, leaving a document that has
+    // them already untouched (each change lays the whole document out again).
+    void applyPageLayout();
+
+    // Page-break markers (screenplaytextdocumentmarkers.cpp).
+    void addMoreAndContdMarkers();
+    void insertMoreAndContdMarkers(const QTextBlock &block);
+    void pushToNextPage(const QTextBlock &block);
+    // What the paragraph that ends a page needs: nothing, a push to the next
+    // page or a split with markers.
+    void decideAtPageEnd(const QTextBlock &block, int pageEnd, int charsPerLine);
+    // Splits the dialogue paragraph running over the page that ends at
+    // pagePosition.
+    void splitDialogue(const QTextBlock &block, int pagePosition, int charsPerLine);
+
+    // Paragraph-level updates (screenplaytextdocumentparagraphs.cpp).
+    friend class SceneElementBlockTextUpdater;
+    // Gives a paragraph the formats of its element's type; with replaceText
+    // its text becomes text (plain, without format ranges).
+    bool formatBlock(
+        const QTextBlock &block, const QString &text = QString(), bool replaceText = false);
     bool refreshSceneInPlace(ScreenplayElement *element);
+    // The paragraph of a scene's element at index in frame: the index-th block
+    // of the frame that shows a scene paragraph, when it shows element and no
+    // other block of the frame does. Invalid otherwise.
+    QTextBlock paragraphBlock(QTextFrame *frame, SceneElement *element, int index) const;
+    // The heading line of a scene in a display layout.
+    QString displayHeadingText(ScreenplayElement *element) const;
+    // Writes the element's current text into its paragraph in every frame
+    // that shows its scene.
+    void updateParagraphText(SceneElement *element);
 
     QObjectProperty<QTextDocument> m_textDocument { this, "textDocument" };
     QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };
@@ -382,6 +415,9 @@ private:
     int m_loadedFormattingCounter = 0;
     // Set by every reload request: the next load runs even without changes.
     bool m_forceNextLoad = true;
+    // Counts the times the document was emptied or replaced from outside a
+    // load; a load that sees it change gives up and leaves nothing behind.
+    int m_documentGeneration = 0;
 
     bool m_componentComplete = true;
     bool m_screenplayIsBeingReset = false;

@@ -1,15 +1,20 @@
-// Page-level work of ScreenplayTextDocument: time per page, lengths of
-// element ranges, printing, and the entry points that page evaluation, the
-// page-break markers and paragraph-level updates plug into.
+// Page-level work of ScreenplayTextDocument: time per page, page boundaries,
+// page count and total time, the current page, lengths of element ranges and
+// printing.
 
 #include "formatting/screenplaytextdocument.h"
 
+#include "core/utilstmath.h"
+
 #include "formatting/headerfooter.h"
+#include "formatting/printerobject.h"
 #include "formatting/qtextdocumentpagedprinter.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "formatting/screenplayparagraphblockdata.h"
 #include "formatting/watermark.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelement.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
 
@@ -19,6 +24,7 @@
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 
@@ -26,11 +32,9 @@
 
 namespace {
 
-QTime secondsToTime(int seconds)
+int screenplayTextDocumentSeconds(const QTime &time)
 {
-    if (seconds <= 0)
-        return QTime(0, 0, 0);
-    return QTime(seconds / 3600, (seconds % 3600) / 60, seconds % 60);
+    return time.hour() * 3600 + time.minute() * 60 + time.second();
 }
 
 } // namespace
@@ -113,7 +117,7 @@ qreal ScreenplayTextDocument::lengthInPages(ScreenplayElement *from, ScreenplayE
 
 QTime ScreenplayTextDocument::lengthInTime(ScreenplayElement *from, ScreenplayElement *to) const
 {
-    return secondsToTime(int(secondsPerPage() * lengthInPages(from, to)));
+    return Utils::TMath::secondsToTime(int(secondsPerPage() * lengthInPages(from, to)));
 }
 
 QString ScreenplayTextDocument::lengthInTimeAsString(
@@ -139,6 +143,13 @@ void ScreenplayTextDocument::print(QObject *printerObject)
                 + QCoreApplication::applicationVersion() + QStringLiteral(" PdfWriter"));
             writer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
             device = writer;
+        } else if (auto *printer = qobject_cast<PrinterObject *>(printerObject)) {
+            printer->setDocName(m_screenplay->title());
+            printer->setCreator(QCoreApplication::applicationName() + QLatin1Char(' ')
+                + QCoreApplication::applicationVersion() + QStringLiteral(" PdfWriter"));
+            if (printer->outputFormat() == QPrinter::PdfFormat)
+                printer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+            device = printer;
         }
         if (device != nullptr) {
             m_formatting->pageLayout()->configure(device);
@@ -156,19 +167,89 @@ void ScreenplayTextDocument::print(QObject *printerObject)
         QGuiApplication::restoreOverrideCursor();
 }
 
-// The page-break markers are placed by pagination; a load calls this after
-// writing the last element.
-void ScreenplayTextDocument::addMoreAndContdMarkers()
+void ScreenplayTextDocument::applyPageLayout()
 {
-    if (m_purpose != ForPrinting || !m_includeMoreAndContdMarkers)
+    QTextDocument *document = m_textDocument;
+    ScreenplayFormat *formatting = m_formatting;
+    if (document == nullptr || formatting == nullptr)
         return;
+
+    const QFont font = formatting->defaultFont();
+    if (document->defaultFont() != font)
+        document->setDefaultFont(font);
+    formatting->pageLayout()->configure(document);
 }
 
-// Page boundaries, page count and total time come from page evaluation; until
-// it runs the layout reports none.
+void ScreenplayTextDocument::setPageCountAndTotalTime(int pageCount, const QTime &totalTime)
+{
+    if (m_pageCount != pageCount) {
+        m_pageCount = pageCount;
+        emit pageCountChanged();
+    }
+    if (m_totalTime != totalTime) {
+        m_totalTime = totalTime;
+        emit totalTimeChanged();
+    }
+}
+
 void ScreenplayTextDocument::evaluatePageBoundaries(bool updateCurrentPage)
 {
-    m_pageBoundaries.clear();
+    QList<QPair<int, int>> boundaries;
+    QTextDocument *document = m_textDocument;
+    Screenplay *screenplay = m_screenplay;
+
+    if (document != nullptr && screenplay != nullptr && !m_formatting.isNull()) {
+        applyPageLayout();
+
+        // The geometry the document was given, so that a custom resolution of
+        // the page layout does not skew the page rectangles.
+        const QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
+        const QSizeF paper = document->pageSize();
+        const QMarginsF margins(rootFormat.leftMargin(), rootFormat.topMargin(),
+            rootFormat.rightMargin(), rootFormat.bottomMargin());
+        QAbstractTextDocumentLayout *layout = document->documentLayout();
+        const int characterCount = document->characterCount();
+        const int pageCount = document->pageCount();
+
+        qreal pages = 0.1;
+        for (int page = 0; page < pageCount; ++page) {
+            const QRectF body = QRectF(0, page * paper.height(), paper.width(), paper.height())
+                                    .marginsRemoved(margins);
+            const int first = page == 0 ? layout->hitTest(body.topLeft(), Qt::FuzzyHit)
+                                        : boundaries.last().second + 1;
+            int last = characterCount - 1;
+            if (page < pageCount - 1) {
+                last = layout->hitTest(body.bottomRight(), Qt::FuzzyHit);
+                if (last < 0)
+                    last = characterCount - 1;
+            }
+            boundaries.append(qMakePair(first, last));
+
+            if (page == pageCount - 1) {
+                ScreenplayElement *lastElement = screenplay->elementCount() > 0
+                    ? screenplay->elementAt(screenplay->elementCount() - 1)
+                    : nullptr;
+                if (lastElement == nullptr) {
+                    pages = 0.01;
+                } else {
+                    pages = pageCount;
+                    if (QTextFrame *frame = findTextFrame(lastElement);
+                        frame != nullptr && body.height() > 0) {
+                        const QRectF rect = layout->frameBoundingRect(frame);
+                        pages = (rect.bottom() - body.top()) / body.height() + (pageCount - 1);
+                    }
+                }
+            }
+        }
+
+        const int seconds = int(std::ceil(screenplayTextDocumentSeconds(m_timePerPage) * pages));
+        setPageCountAndTotalTime(int(std::ceil(pages)), Utils::TMath::secondsToTime(seconds));
+    } else {
+        // Nothing laid out: no page count or time of an earlier layout stays.
+        setPageCountAndTotalTime(0, QTime(0, 0, 0));
+    }
+
+    m_pageBoundaries = boundaries;
     emit pageBoundariesChanged();
     if (updateCurrentPage)
         evaluateCurrentPage();
@@ -176,7 +257,49 @@ void ScreenplayTextDocument::evaluatePageBoundaries(bool updateCurrentPage)
 
 void ScreenplayTextDocument::evaluateCurrentPage()
 {
-    setCurrentPageAndPosition(0, 0);
+    Screenplay *screenplay = m_screenplay;
+    Scene *scene = m_activeScene;
+    QTextDocument *document = m_textDocument;
+    if (screenplay == nullptr || scene == nullptr || document == nullptr || m_formatting.isNull()
+        || screenplay->currentElementIndex() < 0 || document->isEmpty()) {
+        setCurrentPageAndPosition(0, 0);
+        return;
+    }
+
+    // The current element, not the first one that shows the scene: a scene
+    // can be placed more than once.
+    ScreenplayElement *element = screenplay->elementAt(screenplay->currentElementIndex());
+    QTextFrame *frame
+        = element != nullptr && element->scene() == scene ? findTextFrame(element) : nullptr;
+    if (frame == nullptr) {
+        setCurrentPageAndPosition(0, 0);
+        return;
+    }
+
+    const int end = document->characterCount() - 1;
+    if (end <= 0) {
+        setCurrentPageAndPosition(0, 0);
+        return;
+    }
+    if (m_pageBoundaries.isEmpty())
+        evaluatePageBoundaries(false);
+
+    // The scene's cursor counts from its first paragraph, after the heading.
+    QTextBlock block = document->findBlock(frame->firstPosition());
+    const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(block);
+    if (data == nullptr || data->element() == nullptr
+        || data->element()->type() == SceneElement::Heading)
+        block = block.next();
+    const int position = scene->cursorPosition() + block.position();
+
+    for (int page = 0; page < m_pageBoundaries.size(); ++page) {
+        const QPair<int, int> &pair = m_pageBoundaries.at(page);
+        if (pair.first - 1 <= position && position < pair.second) {
+            setCurrentPageAndPosition(page + 1, qreal(position) / end);
+            return;
+        }
+    }
+    setCurrentPageAndPosition(m_pageCount, 1);
 }
 
 void ScreenplayTextDocument::setCurrentPageAndPosition(int page, qreal position)
@@ -193,37 +316,12 @@ void ScreenplayTextDocument::setCurrentPageAndPosition(int page, qreal position)
         emit currentPositionChanged();
     }
 
-    const QTime total = m_totalTime;
-    const int totalSeconds = total.hour() * 3600 + total.minute() * 60 + total.second();
-    const QTime time = secondsToTime(int(totalSeconds * m_currentPosition));
+    const QTime time = Utils::TMath::secondsToTime(
+        int(screenplayTextDocumentSeconds(m_totalTime) * m_currentPosition));
     if (m_currentTime != time) {
         m_currentTime = time;
         emit currentTimeChanged();
     }
-}
-
-// A paragraph change refreshes its scene's frame; finer updates of single
-// paragraphs plug in here.
-void ScreenplayTextDocument::onSceneElementChanged(
-    Scene *scene, SceneElement *element, int changeType)
-{
-    Q_UNUSED(changeType)
-    if (scene != nullptr && element != nullptr && scene->indexOfElement(element) >= 0)
-        addToSceneResetList(scene);
-}
-
-bool ScreenplayTextDocument::formatBlock(const QTextBlock &block, const QString &text)
-{
-    Q_UNUSED(block)
-    Q_UNUSED(text)
-    return false;
-}
-
-// The whole frame is written again by the caller when this declines.
-bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
-{
-    Q_UNUSED(element)
-    return false;
 }
 
 void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)

@@ -139,6 +139,7 @@ void ScreenplayTextDocument::loadScreenplay()
     clearFrameLinks();
     m_sceneResetList.clear();
     document->clear();
+    m_pageBoundaries.clear();
     document->setProperty("#characterImageResourceUrls", QVariant());
     m_sceneResetTimer.stop();
     m_pageBoundaryTimer.stop();
@@ -158,6 +159,8 @@ void ScreenplayTextDocument::loadScreenplay()
         m_loadedFormattingCounter = formatting->modificationCounter();
     }
     ScreenplayFormat *formatting = m_formatting;
+    // Installing a format of our own above empties the document as well.
+    const int generation = m_documentGeneration;
 
     document->setDefaultFont(formatting->defaultFont());
     formatting->pageLayout()->configure(document);
@@ -209,14 +212,17 @@ void ScreenplayTextDocument::loadScreenplay()
 
     const int count = screenplay->elementCount();
     for (int row = 0; row < count; ++row) {
-        ScreenplayElement *element = screenplay->elementAt(row);
-        if (element == nullptr)
-            continue;
         if (m_progressReport != nullptr) {
             m_progressReport->setProgressText(
                 QStringLiteral("Processing %1 of %2 elements ...").arg(row + 1).arg(count + 1));
             m_progressReport->tick();
         }
+        // Listeners of the progress and the injection may reload meanwhile.
+        if (loadWasInterrupted(generation, document))
+            return;
+        ScreenplayElement *element = screenplay->elementAt(row);
+        if (element == nullptr)
+            continue;
 
         const bool isBreak = element->elementType() == ScreenplayElement::BreakElementType;
         if (isBreak && !m_printEachSceneOnANewPage) {
@@ -253,12 +259,30 @@ void ScreenplayTextDocument::loadScreenplay()
     if (injection != nullptr)
         injection->inject(
             &cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterLastScene);
+    if (loadWasInterrupted(generation, document))
+        return;
 
     if (m_includeMoreAndContdMarkers)
         addMoreAndContdMarkers();
 
     startPageBoundaryTimer();
     endUpdate();
+}
+
+bool ScreenplayTextDocument::loadWasInterrupted(int generation, QTextDocument *document)
+{
+    if (generation == m_documentGeneration && m_textDocument == document)
+        return false;
+
+    // The document in use now (the old one may be gone) keeps nothing of
+    // this load.
+    clearFrameLinks();
+    if (m_textDocument != nullptr)
+        m_textDocument->clear();
+    m_pageBoundaries.clear();
+    m_forceNextLoad = true;
+    endUpdate();
+    return true;
 }
 
 QTextFrameFormat ScreenplayTextDocument::sceneFrameFormat(ScreenplayElement *element) const
@@ -379,16 +403,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
                 written = true;
             }
         } else {
-            if (heading->isEnabled()) {
-                QString text;
-                if (m_sceneNumbers)
-                    text = element->resolvedSceneNumber() + QStringLiteral(". ");
-                text += heading->locationType() + QStringLiteral(". ") + heading->location()
-                    + QStringLiteral(" - ") + heading->moment();
-                cursor.insertText(text);
-            } else {
-                cursor.insertText(QStringLiteral("NO SCENE HEADING"));
-            }
+            cursor.insertText(displayHeadingText(element));
             written = true;
         }
     }

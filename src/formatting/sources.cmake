@@ -29,4 +29,7 @@ list(APPEND QUELDA_SOURCES
     formatting/abstractscreenplaytextdocumentinjectioninterface.h
     formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
     formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
+    formatting/screenplaytextdocumentmarkers.cpp formatting/screenplaytextdocumentparagraphs.cpp
+    formatting/sceneelementblocktextupdater.h formatting/sceneelementblocktextupdater.cpp
+    formatting/printerobject.h formatting/printerobject.cpp
 )
