@@ -217,7 +217,8 @@ bool ScreenplayPaginator::rowRange(
     return last >= first;
 }
 
-qreal ScreenplayPaginator::pixelLength(ScreenplayElement *from, ScreenplayElement *until) const
+qreal ScreenplayPaginator::sceneSum(ScreenplayElement *from, ScreenplayElement *until,
+    qreal ScreenplayPaginatorRecord::*field) const
 {
     int first = 0, last = 0;
     if (!rowRange(from, until, first, last))
@@ -227,24 +228,19 @@ qreal ScreenplayPaginator::pixelLength(ScreenplayElement *from, ScreenplayElemen
         const ScreenplayPaginatorRecord &record = m_records.at(row);
         const ScreenplayElement *element = record.element();
         if (element != nullptr && element->elementType() == ScreenplayElement::SceneElementType)
-            sum += record.pixelLength;
+            sum += record.*field;
     }
     return sum;
 }
 
+qreal ScreenplayPaginator::pixelLength(ScreenplayElement *from, ScreenplayElement *until) const
+{
+    return sceneSum(from, until, &ScreenplayPaginatorRecord::pixelLength);
+}
+
 qreal ScreenplayPaginator::pageLength(ScreenplayElement *from, ScreenplayElement *until) const
 {
-    int first = 0, last = 0;
-    if (!rowRange(from, until, first, last))
-        return 0;
-    qreal sum = 0;
-    for (int row = first; row <= last; ++row) {
-        const ScreenplayPaginatorRecord &record = m_records.at(row);
-        const ScreenplayElement *element = record.element();
-        if (element != nullptr && element->elementType() == ScreenplayElement::SceneElementType)
-            sum += record.pageLength;
-    }
-    return sum;
+    return sceneSum(from, until, &ScreenplayPaginatorRecord::pageLength);
 }
 
 QTime ScreenplayPaginator::timeLength(ScreenplayElement *from, ScreenplayElement *until) const

@@ -162,6 +162,9 @@ private:
     void sendReset();
     void sendCursorQuery();
     bool rowRange(ScreenplayElement *from, ScreenplayElement *until, int &first, int &last) const;
+    // The sum of a record field over the scene rows from .. until.
+    qreal sceneSum(ScreenplayElement *from, ScreenplayElement *until,
+        qreal ScreenplayPaginatorRecord::*field) const;
 
     void onElementInserted(ScreenplayElement *element, int index);
     void onElementRemoved(ScreenplayElement *element, int index);

@@ -150,4 +150,12 @@ bool AbstractExporter::finishWriting(QTextStream &stream)
     return false;
 }
 
+bool AbstractExporter::writeText(QIODevice *device, const QString &text)
+{
+    QTextStream stream(device);
+    stream.setEncoding(QStringConverter::Utf8);
+    stream << text;
+    return finishWriting(stream);
+}
+
 #include "moc_abstractexporter.cpp"

@@ -87,6 +87,8 @@ protected:
     // Flushes the stream; when anything could not be written, reports it and
     // returns false.
     bool finishWriting(QTextStream &stream);
+    // Writes the text as UTF-8 and finishes as above.
+    bool writeText(QIODevice *device, const QString &text);
 
 private:
     QString classInfo(const char *name) const;

@@ -145,11 +145,9 @@ bool FinalDraftExporter::doExport(QIODevice *device)
     appendList(QStringLiteral("SceneIntros"), QStringLiteral("SceneIntro"), sceneIntros,
         QStringLiteral(". "));
 
-    QTextStream stream(device);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
-    stream << doc.toString(2);
-    return finishWriting(stream);
+    return writeText(device,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n")
+            + doc.toString(2));
 }
 
 void FinalDraftExporter::writeScene(

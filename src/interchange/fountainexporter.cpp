@@ -100,10 +100,7 @@ bool FountainExporter::doExport(QIODevice *device)
     // Fountain::Writer::write closes the device, which a QSaveFile must not
     // be before its commit; the text goes through a stream instead, whose
     // status tells whether every byte was written.
-    QTextStream stream(device);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream << generateText();
-    return finishWriting(stream);
+    return writeText(device, generateText());
 }
 
 #include "moc_fountainexporter.cpp"

@@ -238,11 +238,8 @@ bool OsfExporter::doExport(QIODevice *device)
         root.appendChild(notes);
     }
 
-    QTextStream stream(device);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    stream << doc.toString(2);
-    return finishWriting(stream);
+    return writeText(device,
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(2));
 }
 
 void OsfExporter::appendPageDetails(

@@ -79,10 +79,7 @@ bool TextExporter::doExport(QIODevice *device)
         return false;
     }
 
-    QTextStream stream(device);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream << generateText();
-    return finishWriting(stream);
+    return writeText(device, generateText());
 }
 
 QString TextExporter::generateText() const
