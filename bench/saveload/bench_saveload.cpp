@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -62,6 +63,11 @@ void buildFeature(QueldaDocument *doc, int sceneCount)
 
 int main(int argc, char **argv)
 {
+    // Keep the user's own settings out of reach.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
@@ -101,6 +107,10 @@ int main(int argc, char **argv)
         }
 
         doc->reset();
+        // What the event loop does between a user's actions: deferred deletes
+        // and queued updates of the old document.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         timer.restart();
         const bool loaded = doc->open(path);
         const qint64 loadTime = timer.elapsed();
