@@ -255,7 +255,8 @@ public:
     QueldaDocumentBackups *backups() { return &m_backups; }
     Q_INVOKABLE static bool canBeBackupFileName(const QString &fileName);
     // For saving: copies the existing file fileName into its backups folder, rotating old
-    // copies by maxBackupCount, and has the backups model follow. False when no copy was made.
+    // copies by maxBackupCount and replacing the newest copy when it is less than a minute
+    // old, and has the backups model follow. False when no copy was made.
     bool takeBackupCopy(const QString &fileName);
 
     // Discards the current project and builds a new, empty one.
@@ -453,7 +454,6 @@ private:
     void onBackgroundSaveFinished(bool success);
 
     // Saving and loading (queldadocumentsave.cpp, queldadocumentload.cpp).
-    void takeBackupCopy();
     void writeJsonCopy(const QString &fileName, const QByteArray &bytes) const;
     bool readDocumentFile(const QString &fileName, QueldaDocumentFile &file);
     bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
@@ -461,13 +461,6 @@ private:
     void remapSceneColors(const QVersionNumber &version);
     void runFormatMigrations(const QVersionNumber &version);
     void applyInstallationLock(const QJsonObject &meta);
-    // Seams to the backups, collaborators and value-index lookups of the document.
-    bool isBackupCopyName(const QString &fileName) const;
-    void backupsFolderChanged();
-    bool currentUserEmail(QString *email) const;
-    QJsonArray valueIndexLookupsJson() const;
-    void readValueIndexLookups(const QJsonArray &lookups);
-    bool importWith(AbstractImporter *importer, const QString &fileName);
 
     bool m_busy = false;
     bool m_locked = false;
@@ -515,6 +508,11 @@ private:
     // Collaborators, value-index lookups and backups (queldadocumentextras.cpp).
     void initializeExtras();
     void clearLookupDictionaries();
+    // Why the current user may not open a file that lists these collaborators (the non-empty
+    // strings of the array); empty when the file is open to them.
+    QString collaboratorsRefusal(const QJsonArray &collaborators) const;
+    // Has the backups model list the backups folder again.
+    void backupsFolderChanged();
     QueldaDocumentBackups m_backups;
     QList<ValueIndexLookup *> m_lookupDictionaries;
     QPointer<CurrentUser> m_currentUser;

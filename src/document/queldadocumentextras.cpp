@@ -28,6 +28,18 @@ qsizetype documentAddressIndex(const QStringList &list, const QString &email)
     return -1;
 }
 
+// The non-empty strings of a stored "collaborators" array, in order.
+QStringList documentStoredAddresses(const QJsonArray &collaborators)
+{
+    QStringList list;
+    for (const QJsonValue &value : collaborators) {
+        const QString email = value.toString();
+        if (!email.isEmpty())
+            list.append(email);
+    }
+    return list;
+}
+
 } // namespace
 
 void QueldaDocument::initializeExtras()
@@ -138,24 +150,23 @@ void QueldaDocument::disableCollaboration()
     setCollaborators(QStringList());
 }
 
-bool QueldaDocument::restoreCollaborators(const QJsonArray &collaborators, QString *errorMessage)
+QString QueldaDocument::collaboratorsRefusal(const QJsonArray &collaborators) const
 {
-    for (const QJsonValue &value : collaborators) {
-        const QString email = value.toString();
-        if (email.isEmpty())
-            continue;
-        m_collaborators.append(email);
-    }
-    if (m_collaborators.isEmpty())
-        return true;
-
-    QString refusal;
+    const QStringList list = documentStoredAddresses(collaborators);
+    if (list.isEmpty())
+        return QString();
     const CurrentUser *user = currentUser();
     if (user == nullptr || !user->isKnown())
-        refusal = tr("This document is protected. Please sign-up/login to open it.");
-    else if (user->email().isEmpty() || documentAddressIndex(m_collaborators, user->email()) < 0)
-        refusal = tr("This document is protected. You are not authorized to view it.");
+        return tr("This document is protected. Please sign-up/login to open it.");
+    if (user->email().isEmpty() || documentAddressIndex(list, user->email()) < 0)
+        return tr("This document is protected. You are not authorized to view it.");
+    return QString();
+}
 
+bool QueldaDocument::restoreCollaborators(const QJsonArray &collaborators, QString *errorMessage)
+{
+    m_collaborators += documentStoredAddresses(collaborators);
+    const QString refusal = collaboratorsRefusal(QJsonArray::fromStringList(m_collaborators));
     if (refusal.isEmpty())
         return true;
     m_collaborators.clear();
@@ -257,6 +268,11 @@ bool QueldaDocument::takeBackupCopy(const QString &fileName)
     if (copy.isEmpty())
         return false;
     // The first copy also makes the folder that the model found missing.
-    m_backups.loadBackups();
+    backupsFolderChanged();
     return true;
+}
+
+void QueldaDocument::backupsFolderChanged()
+{
+    m_backups.loadBackups();
 }

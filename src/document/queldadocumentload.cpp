@@ -6,7 +6,6 @@
 #include "document/queldadocument.h"
 
 #include "app/application.h"
-#include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "core/fuzzycompare.h"
 #include "core/notification.h"
@@ -46,7 +45,6 @@ struct QueldaDocumentFile
     QString fileName;
     std::unique_ptr<DocumentFileSystem> container;
     QJsonObject json;
-    QStringList collaborators;
 };
 
 namespace {
@@ -197,24 +195,13 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         return false;
     }
 
-    const QJsonArray collaborators = file.json.value(QStringLiteral("collaborators")).toArray();
-    for (const QJsonValue &item : collaborators) {
-        const QString address = item.toString();
-        if (!address.isEmpty())
-            file.collaborators.append(address);
-    }
-    if (!file.collaborators.isEmpty()) {
-        QString user;
-        if (!currentUserEmail(&user)) {
-            m_errorReport->setErrorMessage(
-                tr("This document is protected. Please sign-up/login to open it."));
-            return false;
-        }
-        if (user.isEmpty() || !file.collaborators.contains(user, Qt::CaseInsensitive)) {
-            m_errorReport->setErrorMessage(
-                tr("This document is protected. You are not authorized to view it."));
-            return false;
-        }
+    // Checked here, before anything changes, so that a refusal leaves the shown document and
+    // its own collaborators as they are.
+    const QString refusal
+        = collaboratorsRefusal(file.json.value(QStringLiteral("collaborators")).toArray());
+    if (!refusal.isEmpty()) {
+        m_errorReport->setErrorMessage(refusal);
+        return false;
     }
     return true;
 }
@@ -223,10 +210,15 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
 {
     const DocumentLoadUndoBlocker undoBlocker;
 
+    QString refusal;
+    if (!restoreCollaborators(
+            file.json.value(QStringLiteral("collaborators")).toArray(), &refusal)) {
+        m_errorReport->setErrorMessage(refusal);
+        return false;
+    }
+
     m_container.swapContent(*file.container);
     file.container.reset();
-
-    m_collaborators += file.collaborators;
 
     m_fileName = file.fileName;
     emit fileNameChanged();
@@ -280,7 +272,7 @@ bool QueldaDocument::load(const QString &fileName, bool anonymous)
 
 bool QueldaDocument::open(const QString &fileName)
 {
-    if (isBackupCopyName(fileName)) {
+    if (canBeBackupFileName(fileName)) {
         const DocumentLoadWaitCursor waitCursor;
         setBusyMessage(tr("Loading ..."));
         const bool loaded = load(fileName, true);
@@ -350,24 +342,11 @@ bool QueldaDocument::openOrImport(const QString &fileName)
         auto *importer = qobject_cast<AbstractImporter *>(object.get());
         if (importer == nullptr || !importer->canImport(info.absoluteFilePath()))
             continue;
-        return importWith(importer, fileName);
+        const DocumentLoadWaitCursor waitCursor;
+        m_errorReport->clear();
+        return runImporter(importer, fileName);
     }
     return false;
-}
-
-bool QueldaDocument::importWith(AbstractImporter *importer, const QString &fileName)
-{
-    // The document's import operation (busy message, report proxies) takes this over once the
-    // dispatch of importers offers it; the importer is deleted by the caller.
-    m_errorReport->clear();
-    importer->setDocument(this);
-    importer->setFileName(fileName);
-    setBusyMessage(tr("Importing from ") + QFileInfo(fileName).fileName() + QStringLiteral(" ..."));
-    const bool imported = importer->read();
-    clearBusyMessage();
-    if (const ErrorReport *report = Aggregation::errorReport(importer); !imported && report)
-        m_errorReport->setErrorMessage(report->errorMessage(), report->details());
-    return imported;
 }
 
 void QueldaDocument::reload()
@@ -422,7 +401,7 @@ void QueldaDocument::deserializeFromJson(const QJsonObject &json)
     applyInstallationLock(meta);
     runFormatMigrations(version);
 
-    readValueIndexLookups(json.value(QStringLiteral("#valueIndexLookups")).toArray());
+    readValueIndexLookups(json);
 
     const auto paperSize = ScreenplayPageLayout::PaperSize(m_pageSetup->paperSize());
     m_formatting->pageLayout()->setPaperSize(paperSize);
@@ -534,29 +513,4 @@ void QueldaDocument::applyInstallationLock(const QJsonObject &meta)
                "You can however save a copy using the 'Save As' option and edit the copy on your "
                "computer."));
     }
-}
-
-bool QueldaDocument::isBackupCopyName(const QString &fileName) const
-{
-    // canBeBackupFileName() of the document's backups answers this once it is offered.
-    Q_UNUSED(fileName)
-    return false;
-}
-
-bool QueldaDocument::currentUserEmail(QString *email) const
-{
-    // The collaborators feature supplies the signed-in user; until then the application object
-    // may carry the address as its "currentUserEmail" property (no property: no user).
-    const QCoreApplication *app = QCoreApplication::instance();
-    const QVariant value = app != nullptr ? app->property("currentUserEmail") : QVariant();
-    if (!value.isValid())
-        return false;
-    *email = value.toString();
-    return true;
-}
-
-void QueldaDocument::readValueIndexLookups(const QJsonArray &lookups)
-{
-    // The value-index lookups rebuild one lookup from each non-empty object here.
-    Q_UNUSED(lookups)
 }

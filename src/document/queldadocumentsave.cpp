@@ -27,7 +27,6 @@ namespace {
 const QString documentSaveSuffix = QStringLiteral("quelda");
 // What the loader keys its migrations on; it does not follow the program's version.
 const QString documentSaveFormatVersion = QStringLiteral("0.9.9");
-constexpr qint64 documentSaveBackupReplaceWindow = 60;
 
 // Shows the wait cursor for the lifetime of the object.
 class DocumentSaveWaitCursor
@@ -74,28 +73,6 @@ QJsonObject documentSaveMeta()
     meta.insert(QStringLiteral("system"), system);
     meta.insert(QStringLiteral("installation"), installation);
     return meta;
-}
-
-// The seconds between the first "[" and the following "]" of a backup's base name; -1 when
-// there are none.
-qint64 documentSaveBackupTime(const QFileInfo &backup)
-{
-    const QString base = backup.completeBaseName();
-    const qsizetype open = base.indexOf(QLatin1Char('['));
-    const qsizetype close = open < 0 ? -1 : base.indexOf(QLatin1Char(']'), open + 1);
-    if (close < 0)
-        return -1;
-    bool ok = false;
-    const qint64 seconds = base.mid(open + 1, close - open - 1).toLongLong(&ok);
-    return ok ? seconds : -1;
-}
-
-// Backups are kept read-only; some platforms refuse to delete such files.
-bool documentSaveRemoveBackup(const QString &path)
-{
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner
-            | QFileDevice::WriteUser);
-    return QFile::remove(path);
 }
 
 } // namespace
@@ -173,49 +150,10 @@ void QueldaDocument::save()
     const DocumentSaveWaitCursor waitCursor;
     if (m_readOnly || !runSaveSanityChecks(m_fileName))
         return;
+    // A copy that cannot be made does not stop the save.
     if (QFileInfo(m_fileName).isFile())
-        takeBackupCopy();
+        takeBackupCopy(m_fileName);
     saveAs(m_fileName);
-}
-
-void QueldaDocument::takeBackupCopy()
-{
-    const QFileInfo file(m_fileName);
-    const QString baseName = file.completeBaseName();
-    const QString folderPath = file.absolutePath() + QLatin1Char('/') + baseName
-        + QStringLiteral(" Backups");
-    QDir folder(folderPath);
-    if (!folder.exists() && !QDir().mkpath(folderPath))
-        return;
-
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    QStringList backups = folder.entryList(
-        { QStringLiteral("*.") + documentSaveSuffix }, QDir::Files | QDir::Hidden, QDir::Name);
-    const bool hadNoBackups = backups.isEmpty();
-
-    if (m_maxBackupCount > 0) {
-        while (!backups.isEmpty() && backups.size() > m_maxBackupCount - 1)
-            documentSaveRemoveBackup(folder.absoluteFilePath(backups.takeFirst()));
-    }
-
-    // A save within a minute of the newest backup replaces that backup.
-    if (!backups.isEmpty()) {
-        const QFileInfo newest(folder.absoluteFilePath(backups.constLast()));
-        if (newest.suffix() == documentSaveSuffix) {
-            const qint64 stamp = documentSaveBackupTime(newest);
-            if (stamp >= 0 && now - stamp < documentSaveBackupReplaceWindow)
-                documentSaveRemoveBackup(newest.absoluteFilePath());
-        }
-    }
-
-    const QString target = folder.absoluteFilePath(
-        baseName + QStringLiteral(" [") + QString::number(now) + QStringLiteral("].")
-        + documentSaveSuffix);
-    if (!QFile::copy(file.absoluteFilePath(), target))
-        return;
-    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    if (hadNoBackups)
-        backupsFolderChanged();
 }
 
 void QueldaDocument::saveAs(const QString &fileName)
@@ -342,18 +280,5 @@ void QueldaDocument::serializeToJson(QJsonObject &json)
     json.insert(QStringLiteral("collaborators"), QJsonArray::fromStringList(m_collaborators));
     json.insert(QStringLiteral("documentId"), m_documentId);
     json.insert(QStringLiteral("meta"), documentSaveMeta());
-    const QJsonArray lookups = valueIndexLookupsJson();
-    if (!lookups.isEmpty())
-        json.insert(QStringLiteral("#valueIndexLookups"), lookups);
-}
-
-QJsonArray QueldaDocument::valueIndexLookupsJson() const
-{
-    // The value-index lookups add the JSON of each non-empty lookup here.
-    return QJsonArray();
-}
-
-void QueldaDocument::backupsFolderChanged()
-{
-    // The backups list model rescans the backups folder here.
+    writeValueIndexLookups(json);
 }

@@ -49,6 +49,9 @@ public:
                 { "email", email }, { "firstName", firstName }, { "lastName", lastName } });
     }
 
+    // Milliseconds on the clock that stamps the requests.
+    qint64 elapsed() const { return m_clock.elapsed(); }
+
     bool failing = false;
     bool holding = false;
     QList<Request> requests;

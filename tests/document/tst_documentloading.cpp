@@ -2,6 +2,7 @@
 #include "../testsupport.h"
 
 #include "app/application.h"
+#include "app/currentuser.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/qobjectserializer.h"
@@ -15,6 +16,7 @@
 #include "model/notebook/forms.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
+#include "document/valueindexlookup.h"
 #include "model/structure/structureelement.h"
 
 #include <QBinaryJson>
@@ -74,9 +76,18 @@ QJsonObject withMeta(QJsonObject json, const QString &key, const QJsonValue &val
     return json;
 }
 
+// Who uses the program in these tests; an invalid value signs everybody out.
 void setCurrentUser(const QVariant &email)
 {
-    QCoreApplication::instance()->setProperty("currentUserEmail", email);
+    static CurrentUser *user = [] {
+        auto *made = new CurrentUser(QCoreApplication::instance());
+        document()->setCurrentUser(made);
+        return made;
+    }();
+    if (email.isValid())
+        user->setEmail(email.toString());
+    else
+        user->clear();
 }
 
 } // namespace
@@ -95,6 +106,10 @@ private slots:
     void refusedFilesLeaveTheDocument();
     void lockFileOfAnotherInstanceRefusesLoad();
     void collaboratorsOpenTheirDocument();
+    void refusedCollaboratorKeepsTheShownDocument();
+    void valueIndexLookupsSurviveSaveAndLoad();
+    void reloadStartsFromEmptyLists();
+    void backupCopyOpensAnonymously();
     void olderFileForms_data();
     void olderFileForms();
     void migrations_data();
@@ -106,6 +121,7 @@ private slots:
     void lockedOnAnotherComputer();
     void openOrImportRoutesBySuffix_data();
     void openOrImportRoutesBySuffix();
+    void openOrImportReportsTheImportersError();
     void failedReloadLeavesTheDocument();
     void reloadReplacesTheContent();
     void documentValuesStayOutOfTheSettings();
@@ -365,6 +381,147 @@ void tst_DocumentLoading::collaboratorsOpenTheirDocument()
     setCurrentUser(QStringLiteral("someone@example.com"));
     QVERIFY(!doc->open(shared));
     QVERIFY(doc->collaborators().isEmpty());
+}
+
+void tst_DocumentLoading::refusedCollaboratorKeepsTheShownDocument()
+{
+    QueldaDocument *doc = document();
+    setCurrentUser(QStringLiteral("maya@example.com"));
+    fillDocument({ QStringLiteral("INT. SHARED - DAY") });
+    doc->setCollaborators({ QStringLiteral("rao@example.com") });
+    doc->saveAs(m_dir->filePath(QStringLiteral("shared.quelda")));
+    const QString shared = doc->fileName();
+    QCOMPARE(errorMessage(), QString());
+
+    // Somebody else's document, with collaborators of its own, is open and changed.
+    setCurrentUser(QStringLiteral("lena@example.com"));
+    const QString mine = savedDocument(QStringLiteral("mine.quelda"), { "INT. MINE - DAY" });
+    doc->enableCollaboration();
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
+    processEvents();
+    QVERIFY(doc->isModified());
+
+    const auto expectIntact = [&] {
+        QCOMPARE(doc->fileName(), mine);
+        QCOMPARE(doc->collaborators(), QStringList { QStringLiteral("lena@example.com") });
+        QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->location(),
+            QStringLiteral("MINE"));
+        QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(),
+            QStringLiteral("Unsaved."));
+        QVERIFY(doc->isModified());
+        QVERIFY(doc->fileLocker()->canWrite());
+    };
+
+    QSignalSpy reset(doc, &QueldaDocument::aboutToReset);
+    QSignalSpy collaborators(doc, &QueldaDocument::collaboratorsChanged);
+    QVERIFY(!doc->open(shared));
+    QCOMPARE(errorMessage(),
+        QStringLiteral("This document is protected. You are not authorized to view it."));
+    expectIntact();
+
+    setCurrentUser(QVariant());
+    QVERIFY(!doc->open(shared));
+    QCOMPARE(errorMessage(),
+        QStringLiteral("This document is protected. Please sign-up/login to open it."));
+    expectIntact();
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(collaborators.count(), 0);
+
+    // A listed collaborator signed in with other letter case opens it, with its list alone.
+    setCurrentUser(QStringLiteral("Rao@Example.com"));
+    QVERIFY(doc->open(shared));
+    QCOMPARE(doc->collaborators(),
+        QStringList({ QStringLiteral("maya@example.com"), QStringLiteral("rao@example.com") }));
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("SHARED"));
+}
+
+void tst_DocumentLoading::valueIndexLookupsSurviveSaveAndLoad()
+{
+    QueldaDocument *doc = document();
+    fillDocument({ QStringLiteral("INT. STUDIO - DAY") });
+    QCOMPARE(doc->insertLookupValue(QStringLiteral("tracks"), QStringLiteral("Music")), 0);
+    QCOMPARE(doc->insertLookupValue(QStringLiteral("tracks"), QStringLiteral("Voice")), 1);
+    QCOMPARE(doc->insertLookupValue(QStringLiteral("tracks"), QStringLiteral("Noise")), 2);
+    QCOMPARE(doc->removeLookupValue(QStringLiteral("tracks"), QStringLiteral("Voice")), 1);
+    QVERIFY(doc->fetchLookupDictionary(QStringLiteral("unused")) != nullptr);
+    doc->saveAs(m_dir->filePath(QStringLiteral("tracks.quelda")));
+    const QString path = doc->fileName();
+    QCOMPARE(errorMessage(), QString());
+
+    const QJsonArray stored = headerOf(path).value(QStringLiteral("#valueIndexLookups")).toArray();
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.at(0).toObject().value(QStringLiteral("#name")).toString(),
+        QStringLiteral("tracks"));
+
+    doc->reset();
+    QCOMPARE(doc->lookupValue(QStringLiteral("tracks"), QStringLiteral("Music")), -1);
+    QVERIFY(doc->lookupDictionaries().isEmpty());
+
+    QVERIFY(doc->open(path));
+    QCOMPARE(doc->lookupDictionaries().size(), 1);
+    QCOMPARE(doc->lookupValue(QStringLiteral("tracks"), QStringLiteral("Music")), 0);
+    QCOMPARE(doc->lookupValue(QStringLiteral("tracks"), QStringLiteral("Noise")), 2);
+    QCOMPARE(doc->lookupValue(QStringLiteral("tracks"), QStringLiteral("Voice")), -1);
+    // The next index comes back as stored: the removed entry's index is not given again.
+    QCOMPARE(doc->insertLookupValue(QStringLiteral("tracks"), QStringLiteral("Voice")), 3);
+    QCOMPARE(doc->lookupDictionaries().constFirst()->parent(), doc);
+}
+
+void tst_DocumentLoading::reloadStartsFromEmptyLists()
+{
+    QueldaDocument *doc = document();
+    setCurrentUser(QStringLiteral("maya@example.com"));
+    fillDocument({ QStringLiteral("INT. STUDIO - DAY") });
+    doc->setCollaborators({ QStringLiteral("rao@example.com") });
+    doc->insertLookupValue(QStringLiteral("tracks"), QStringLiteral("Music"));
+    doc->saveAs(m_dir->filePath(QStringLiteral("again.quelda")));
+    QCOMPARE(errorMessage(), QString());
+    const QStringList collaborators = doc->collaborators();
+    QCOMPARE(collaborators.size(), 2);
+
+    for (int round = 0; round < 2; ++round) {
+        doc->reload();
+        QCOMPARE(errorMessage(), QString());
+        QCOMPARE(doc->collaborators(), collaborators);
+        QCOMPARE(doc->lookupDictionaries().size(), 1);
+        QCOMPARE(doc->lookupValue(QStringLiteral("tracks"), QStringLiteral("Music")), 0);
+    }
+}
+
+void tst_DocumentLoading::backupCopyOpensAnonymously()
+{
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("film.quelda"), { "INT. FIRST - DAY" });
+    doc->screenplay()->elementAt(0)->scene()->heading()->setLocation(QStringLiteral("SECOND"));
+    doc->save();
+    QCOMPARE(errorMessage(), QString());
+
+    const QFileInfoList copies = QDir(m_dir->filePath(QStringLiteral("film Backups")))
+                                     .entryInfoList({ QStringLiteral("*.quelda") }, QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString backup = copies.constFirst().absoluteFilePath();
+    QVERIFY(QueldaDocument::canBeBackupFileName(backup));
+
+    const qsizetype notifications = doc->findChildren<Notification *>().size();
+    QSignalSpy anonymously(doc, &QueldaDocument::openedAnonymously);
+    QVERIFY(doc->open(backup));
+    QVERIFY(doc->fileName().isEmpty());
+    QVERIFY(doc->fileLocker()->filePath().isEmpty());
+    QVERIFY(!QFile::exists(backup + QStringLiteral(".lock")));
+    QVERIFY(!doc->isModified());
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("FIRST"));
+    // Backup copies are read-only; opened anonymously, that is no news to the user.
+    QCOMPARE(doc->findChildren<Notification *>().size(), notifications);
+    QTRY_COMPARE_WITH_TIMEOUT(anonymously.count(), 1, 20000);
+    QCOMPARE(anonymously.constFirst().constFirst().toString(), backup);
+
+    // The document's own file still opens under its name.
+    QVERIFY(doc->open(path));
+    QCOMPARE(doc->fileName(), path);
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("SECOND"));
 }
 
 void tst_DocumentLoading::olderFileForms_data()
@@ -659,6 +816,19 @@ void tst_DocumentLoading::openOrImportRoutesBySuffix()
         QCOMPARE(doc->fileName(), QFileInfo(path).absoluteFilePath());
     else if (result)
         QVERIFY(doc->fileName().isEmpty());
+}
+
+void tst_DocumentLoading::openOrImportReportsTheImportersError()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("broken.fdx"));
+    QVERIFY(DocumentTesting::writeFile(path,
+        QByteArrayLiteral(
+            "<FinalDraft DocumentType=\"Script\" Version=\"99\"><Content/></FinalDraft>")));
+    QVERIFY(!doc->openOrImport(path));
+    QCOMPARE(errorMessage(), QStringLiteral("Unrecognised Final Draft file version."));
+    QVERIFY(doc->busyMessage().isEmpty());
+    QVERIFY(!doc->isLoading());
 }
 
 void tst_DocumentLoading::failedReloadLeavesTheDocument()

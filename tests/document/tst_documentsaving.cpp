@@ -54,6 +54,7 @@ private slots:
     void jsonCopyOnRequest();
     void backups_data();
     void backups();
+    void saveRotatesOnlyItsOwnCopiesByTime();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
 
@@ -335,6 +336,41 @@ void tst_DocumentSaving::backups()
     QCOMPARE(DocumentTesting::readFile(newestPath), previous);
     QVERIFY(!(QFile::permissions(newestPath) & QFileDevice::WriteOwner));
     doc->setMaxBackupCount(20);
+}
+
+void tst_DocumentSaving::saveRotatesOnlyItsOwnCopiesByTime()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    doc->saveAs(path);
+    QCOMPARE(doc->backups()->count(), 0);
+
+    // By name, "Film [999999999]" sorts after every ten-digit stamp; by time it is the oldest.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString folder = m_dir->filePath(QStringLiteral("Film Backups"));
+    const QString recent = QStringLiteral("Film [%1].quelda").arg(now - 1000);
+    const QStringList others { QStringLiteral("Other [%1].quelda").arg(now - 5000),
+        QStringLiteral("notes.quelda") };
+    for (const QString &name :
+        QStringList { QStringLiteral("Film [999999999].quelda"), recent } + others)
+        QVERIFY(
+            DocumentTesting::writeFile(folder + QLatin1Char('/') + name, QByteArrayLiteral("old")));
+
+    doc->setMaxBackupCount(2);
+    doc->save();
+    doc->setMaxBackupCount(20);
+    QCOMPARE(errorMessage(), QString());
+
+    const QStringList left = backupsIn(folder);
+    QCOMPARE(left.size(), 4);
+    QVERIFY(left.contains(recent));
+    for (const QString &name : others)
+        QVERIFY2(left.contains(name), qPrintable(name));
+    QVERIFY(!left.contains(QStringLiteral("Film [999999999].quelda")));
+
+    // The backups list now shows the folder, which did not exist when the file was named.
+    QTRY_COMPARE_WITH_TIMEOUT(doc->backups()->count(), 4, 20000);
+    QCOMPARE(doc->backups()->backupsFolder(), QFileInfo(folder).absoluteFilePath());
 }
 
 void tst_DocumentSaving::readOnlyDocumentIsNotSaved()

@@ -22,6 +22,15 @@ const QString bob = QStringLiteral("bob@example.com");
 const QString carol = QStringLiteral("carol@example.com");
 const QString dave = QStringLiteral("dave@example.com");
 
+// How long to wait for the service at most: a loaded machine answers late, never wrongly.
+constexpr int serviceTimeout = 30000;
+
+// Timers of this length may fire up to 5 % early; the checks allow twice that.
+qint64 earliest(qint64 msec)
+{
+    return msec - msec / 10;
+}
+
 void setServiceAddress(const QString &url)
 {
     QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
@@ -271,7 +280,7 @@ void tst_QueldaDocumentCollaborators::noServiceMeansNoRequest()
     auto *call = model.findChild<UserCheckRestApiCall *>();
     QVERIFY(call != nullptr);
     QCOMPARE(call->emails(), QStringList { bob });
-    QTRY_COMPARE(model.failedChecks(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 1, serviceTimeout);
     QCOMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorRole), QStringList { bob });
     QCOMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
         QStringList { QString() });
@@ -291,15 +300,16 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
     QCOMPARE(model.rowCount(), 0);
 
     document()->addCollaborator(bob);
-    QTRY_COMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorRole),
-        QStringList { QStringLiteral("Bob Stone <bob@example.com>") });
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(model, QueldaDocumentCollaborators::CollaboratorRole),
+        QStringList { QStringLiteral("Bob Stone <bob@example.com>") }, serviceTimeout);
     QCOMPARE(service.requests.size(), 1);
     QCOMPARE(service.requests.at(0).path, QByteArray("/api/user/check"));
     QCOMPARE(service.requests.at(0).body, (QJsonObject { { "email", bob } }));
 
     document()->addCollaborator(carol);
-    QTRY_COMPARE(model.index(1, 0).data(QueldaDocumentCollaborators::CollaboratorNameRole),
-        QVariant(QStringLiteral("Registered User")));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        model.index(1, 0).data(QueldaDocumentCollaborators::CollaboratorNameRole),
+        QVariant(QStringLiteral("Registered User")), serviceTimeout);
     QCOMPARE(model.index(1, 0).data(QueldaDocumentCollaborators::CollaboratorRole).toString(),
         QStringLiteral("Registered User <carol@example.com>"));
     // Bob is known: only Carol was asked for.
@@ -307,7 +317,7 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
     QCOMPARE(service.requests.at(1).body, (QJsonObject { { "email", carol } }));
 
     document()->addCollaborator(dave);
-    QTRY_COMPARE(model.failedChecks(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 1, serviceTimeout);
     QCOMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorEmailRole),
         (QStringList { bob, carol, dave }));
     QCOMPARE(
@@ -328,23 +338,27 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
     QAbstractItemModelTester tester(&model);
     m_user->setEmail(alice);
     document()->setCollaborators({ bob, carol });
-    QTRY_COMPARE(service.requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 1, serviceTimeout);
     QCOMPARE(
         service.requests.at(0).body, (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
 
-    // Two more requests while the call runs make one later call, not two.
+    // Two more requests while the call runs make one later call, not two, 100 ms after the
+    // reply.
     document()->addCollaborator(dave);
     model.fetchCollaboratorInfo();
     QTest::qWait(50);
     QCOMPARE(service.requests.size(), 1);
 
+    const qint64 releasedAt = service.elapsed();
     service.release();
-    QTRY_COMPARE(service.requests.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 2, serviceTimeout);
     QCOMPARE(
         service.requests.at(1).body, (QJsonObject { { "emails", QJsonArray { carol, dave } } }));
-    QVERIFY(service.requests.at(1).at - service.requests.at(0).at >= 90);
-    QTRY_COMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
-        (QStringList { QStringLiteral("Bob"), QStringLiteral("Carol"), QString() }));
+    const qint64 delay = service.requests.at(1).at - releasedAt;
+    QVERIFY2(delay >= earliest(100), qPrintable(QString::number(delay)));
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
+        (QStringList { QStringLiteral("Bob"), QStringLiteral("Carol"), QString() }),
+        serviceTimeout);
 
     // Dave stays unknown, and nobody asked again: no further call.
     QTest::qWait(300);
@@ -364,30 +378,35 @@ void tst_QueldaDocumentCollaborators::failedChecksBackOff()
     document()->setCollaborators({ bob });
 
     // The first check and three retries after 50, 100 and 200 ms; then it waits for a request.
-    QTRY_COMPARE(service.requests.size(), 4);
-    QTest::qWait(700);
+    QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 4, serviceTimeout);
+    QCOMPARE(service.requests.size(), 4);
+    // A fourth retry would come 400 ms after the last failure; wait twice that.
+    QTest::qWait(800);
     QCOMPARE(service.requests.size(), 4);
     QCOMPARE(model.failedChecks(), 4);
     for (int i = 1; i < 4; ++i) {
         const qint64 gap = service.requests.at(i).at - service.requests.at(i - 1).at;
-        QVERIFY2(gap >= (50 << (i - 1)) - 5, qPrintable(QString::number(gap)));
+        QVERIFY2(gap >= earliest(50 << (i - 1)), qPrintable(QString::number(gap)));
     }
 
     // A later request checks again; failing once more, it waits twice as long as before.
     model.fetchCollaboratorInfo();
-    QTRY_COMPARE(model.failedChecks(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 5, serviceTimeout);
     QCOMPARE(service.requests.size(), 5);
 
-    // A request made during the back-off waits for its end, then the service answers.
+    // A request made during the back-off (800 ms now) starts no call; it waits for the end of
+    // the back-off, then the service answers.
     service.failing = false;
     service.addUser(bob, QStringLiteral("Bob"), QString());
     model.fetchCollaboratorInfo();
-    QTest::qWait(100);
-    QCOMPARE(service.requests.size(), 5);
-    QTRY_COMPARE(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
-        QStringList { QStringLiteral("Bob") });
+    const auto calls = model.findChildren<UserCheckRestApiCall *>();
+    for (const UserCheckRestApiCall *call : calls)
+        QVERIFY(!call->isBusy());
+    QTRY_COMPARE_WITH_TIMEOUT(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
+        QStringList { QStringLiteral("Bob") }, serviceTimeout);
     QCOMPARE(service.requests.size(), 6);
-    QVERIFY(service.requests.at(5).at - service.requests.at(4).at >= 700);
+    const qint64 gap = service.requests.at(5).at - service.requests.at(4).at;
+    QVERIFY2(gap >= earliest(800), qPrintable(QString::number(gap)));
     QCOMPARE(model.failedChecks(), 0);
 }
 
