@@ -223,7 +223,9 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     m_fileName = file.fileName;
     emit fileNameChanged();
     m_fileLocker->setFilePath(file.fileName);
-    setReadOnly(!QFileInfo(file.fileName).permission(QFileDevice::WriteUser));
+    // An anonymous copy is a new, unnamed document: the source file's permissions do not
+    // make it read-only, or edits to a read-only backup copy could never be saved.
+    setReadOnly(!anonymous && !QFileInfo(file.fileName).permission(QFileDevice::WriteUser));
     clearModifiedNow();
 
     m_progressReport->start();

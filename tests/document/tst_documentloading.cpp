@@ -512,8 +512,10 @@ void tst_DocumentLoading::backupCopyOpensAnonymously()
     QVERIFY(!doc->isModified());
     QCOMPARE(
         doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("FIRST"));
-    // Backup copies are read-only; opened anonymously, that is no news to the user.
+    // Backup copies are read-only files; opened anonymously, that is no news to the user and
+    // the unnamed document can be edited and saved elsewhere.
     QCOMPARE(doc->findChildren<Notification *>().size(), notifications);
+    QVERIFY(!doc->isReadOnly());
     QTRY_COMPARE_WITH_TIMEOUT(anonymously.count(), 1, 20000);
     QCOMPARE(anonymously.constFirst().constFirst().toString(), backup);
 
