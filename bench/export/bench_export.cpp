@@ -5,6 +5,7 @@
 //
 //   bench_export INPUT.fountain|INPUT.fdx OUTPUT.pdf
 
+#include "benchenvironment.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
@@ -43,11 +44,8 @@ double benchExportMs(const QElapsedTimer &timer)
 
 int main(int argc, char **argv)
 {
-    // Keep the user's own settings out of reach.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
 

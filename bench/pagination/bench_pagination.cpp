@@ -3,6 +3,7 @@
 // updated and laid out again), what an edit costs the GUI thread, and how
 // long the background paginator takes to show the new page count.
 
+#include "benchenvironment.h"
 #include "formatting/scenecontent.h"
 #include "formatting/sceneparagraph.h"
 #include "formatting/screenplayformat.h"
@@ -36,11 +37,8 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    // Keep the user's own settings out of reach.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
     QApplication app(argc, argv);
 
     Screenplay screenplay;

@@ -3,6 +3,7 @@
 //
 //   bench_saveload [--scenes N] [--rounds R]
 
+#include "benchenvironment.h"
 #include "core/errorreport.h"
 #include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
@@ -63,11 +64,8 @@ void buildFeature(QueldaDocument *doc, int sceneCount)
 
 int main(int argc, char **argv)
 {
-    // Keep the user's own settings out of reach.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));

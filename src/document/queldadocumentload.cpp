@@ -275,16 +275,9 @@ bool QueldaDocument::load(const QString &fileName, bool anonymous)
 bool QueldaDocument::open(const QString &fileName)
 {
     if (canBeBackupFileName(fileName)) {
-        const DocumentLoadWaitCursor waitCursor;
-        setBusyMessage(tr("Loading ..."));
-        const bool loaded = load(fileName, true);
-        clearModifiedNow();
-        clearBusyMessage();
+        // A backup copy is never written to: it opens as a new, unnamed document.
+        const bool loaded = openAnonymously(fileName);
         if (loaded) {
-            // A backup copy is never written to: it opens as a new, unnamed document.
-            m_fileLocker->setFilePath(QString());
-            m_fileName.clear();
-            emit fileNameChanged();
             QTimer::singleShot(documentLoadAnonymousSignalDelay, this,
                 [this, fileName] { emit openedAnonymously(fileName); });
         }

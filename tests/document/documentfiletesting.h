@@ -21,20 +21,8 @@
 // Document files for the saving and loading tests.
 namespace DocumentFileTesting {
 
-inline QueldaDocument *document()
-{
-    return QueldaDocument::instance();
-}
-
-// Lets deferred work (timers, deletions) run; twice, since a deferred timer posts its work as
-// one more event.
-inline void processEvents()
-{
-    for (int round = 0; round < 2; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using DocumentTesting::document;
+using DocumentTesting::processEvents;
 
 // The identity the document files record and the loader checks.
 inline void setUpApplication()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documenttesting.h"
+
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
@@ -15,20 +17,8 @@
 // Building documents for the tests of new scenes and of the structure and screenplay coupling.
 namespace DocumentModelTesting {
 
-inline QueldaDocument *document()
-{
-    return QueldaDocument::instance();
-}
-
-// Lets posted change reports, timers and deferred deletions run; twice, since a deferred timer
-// posts its work as one more event.
-inline void processEvents()
-{
-    for (int round = 0; round < 2; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using DocumentTesting::document;
+using DocumentTesting::processEvents;
 
 // A reset document whose blank first scene is gone, so that both lists are empty.
 inline void emptyDocument()

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "document/queldadocument.h"
+
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +21,21 @@
 namespace DocumentTesting {
 
 using Entry = QPair<QString, QByteArray>;
+
+inline QueldaDocument *document()
+{
+    return QueldaDocument::instance();
+}
+
+// Lets posted change reports, timers and deferred deletions run; twice, since a deferred timer
+// posts its work as one more event.
+inline void processEvents()
+{
+    for (int round = 0; round < 2; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
 
 // Writes an archive holding exactly the given entries, names taken as they are.
 inline bool writeArchive(const QString &path, const QList<Entry> &entries)
