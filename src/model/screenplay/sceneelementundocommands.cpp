@@ -4,187 +4,121 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 
-// Type
+// Paragraph fields
+
+template<typename Derived, typename T, int CommandId>
+SceneElementFieldUndoCommand<Derived, T, CommandId>::SceneElementFieldUndoCommand(
+    SceneElement *element, const QString &text)
+    : AbstractSceneElementUndoCommand(element)
+{
+    if (element != nullptr) {
+        m_old = Derived::read(element);
+        setText(text);
+    }
+}
+
+template<typename Derived, typename T, int CommandId>
+void SceneElementFieldUndoCommand<Derived, T, CommandId>::undo()
+{
+    if (element() == nullptr)
+        return;
+    if (!m_initialized) {
+        setObsolete(true);
+        return;
+    }
+    apply(m_old);
+}
+
+template<typename Derived, typename T, int CommandId>
+void SceneElementFieldUndoCommand<Derived, T, CommandId>::redo()
+{
+    SceneElement *e = element();
+    if (e == nullptr)
+        return;
+    if (!m_initialized) {
+        m_elementId = e->id();
+        m_new = Derived::read(e);
+        m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
+        return;
+    }
+    apply(m_new);
+}
+
+template<typename Derived, typename T, int CommandId>
+bool SceneElementFieldUndoCommand<Derived, T, CommandId>::mergeWith(const QUndoCommand *other)
+{
+    if (other->id() != id() || other->isObsolete())
+        return false;
+    const auto *o = static_cast<const SceneElementFieldUndoCommand *>(other);
+    if (o->m_elementId != m_elementId)
+        return false;
+    m_new = o->m_new;
+    return true;
+}
+
+template<typename Derived, typename T, int CommandId>
+void SceneElementFieldUndoCommand<Derived, T, CommandId>::apply(const T &value)
+{
+    const Applying applying(this);
+    SceneElement *e = element();
+    Derived::write(e, value);
+    if (Scene *s = e->scene())
+        emit s->sceneReset(-1, e);
+    makeSceneCurrent();
+}
+
+template class SceneElementFieldUndoCommand<SceneElementTypeUndoCommand, int, 110>;
+template class SceneElementFieldUndoCommand<SceneElementAlignmentUndoCommand, int, 111>;
+template class SceneElementFieldUndoCommand<SceneElementTextFormatsUndoCommand,
+    QList<QTextLayout::FormatRange>, 112>;
 
 SceneElementTypeUndoCommand::SceneElementTypeUndoCommand(SceneElement *element)
-    : AbstractSceneElementUndoCommand(element)
+    : SceneElementFieldUndoCommand(element, QStringLiteral("Element Type"))
 {
-    if (element != nullptr) {
-        m_old = element->type();
-        setText(QStringLiteral("Element Type"));
-    }
 }
 
-SceneElementTypeUndoCommand::~SceneElementTypeUndoCommand() = default;
-
-void SceneElementTypeUndoCommand::undo()
+int SceneElementTypeUndoCommand::read(const SceneElement *element)
 {
-    if (element() == nullptr)
-        return;
-    if (!m_initialized) {
-        setObsolete(true);
-        return;
-    }
-    apply(m_old);
+    return element->type();
 }
 
-void SceneElementTypeUndoCommand::redo()
+void SceneElementTypeUndoCommand::write(SceneElement *element, const int &value)
 {
-    SceneElement *e = element();
-    if (e == nullptr)
-        return;
-    if (!m_initialized) {
-        m_elementId = e->id();
-        m_new = e->type();
-        m_initialized = true;
-        if (isCoveredByCapture())
-            setObsolete(true);
-        return;
-    }
-    apply(m_new);
+    element->setType(SceneElement::Type(value));
 }
-
-bool SceneElementTypeUndoCommand::mergeWith(const QUndoCommand *other)
-{
-    if (other->id() != id() || other->isObsolete())
-        return false;
-    const auto *o = static_cast<const SceneElementTypeUndoCommand *>(other);
-    if (o->m_elementId != m_elementId)
-        return false;
-    m_new = o->m_new;
-    return true;
-}
-
-void SceneElementTypeUndoCommand::apply(int value)
-{
-    const Applying applying(this);
-    SceneElement *e = element();
-    e->setType(SceneElement::Type(value));
-    if (Scene *s = e->scene())
-        emit s->sceneReset(-1, e);
-    makeSceneCurrent();
-}
-
-// Alignment
 
 SceneElementAlignmentUndoCommand::SceneElementAlignmentUndoCommand(SceneElement *element)
-    : AbstractSceneElementUndoCommand(element)
+    : SceneElementFieldUndoCommand(element, QStringLiteral("Element Alignment"))
 {
-    if (element != nullptr) {
-        m_old = int(element->alignment());
-        setText(QStringLiteral("Element Alignment"));
-    }
 }
 
-SceneElementAlignmentUndoCommand::~SceneElementAlignmentUndoCommand() = default;
-
-void SceneElementAlignmentUndoCommand::undo()
+int SceneElementAlignmentUndoCommand::read(const SceneElement *element)
 {
-    if (element() == nullptr)
-        return;
-    if (!m_initialized) {
-        setObsolete(true);
-        return;
-    }
-    apply(m_old);
+    return int(element->alignment());
 }
 
-void SceneElementAlignmentUndoCommand::redo()
+void SceneElementAlignmentUndoCommand::write(SceneElement *element, const int &value)
 {
-    SceneElement *e = element();
-    if (e == nullptr)
-        return;
-    if (!m_initialized) {
-        m_elementId = e->id();
-        m_new = int(e->alignment());
-        m_initialized = true;
-        if (isCoveredByCapture())
-            setObsolete(true);
-        return;
-    }
-    apply(m_new);
+    element->setAlignment(Qt::Alignment(value));
 }
-
-bool SceneElementAlignmentUndoCommand::mergeWith(const QUndoCommand *other)
-{
-    if (other->id() != id() || other->isObsolete())
-        return false;
-    const auto *o = static_cast<const SceneElementAlignmentUndoCommand *>(other);
-    if (o->m_elementId != m_elementId)
-        return false;
-    m_new = o->m_new;
-    return true;
-}
-
-void SceneElementAlignmentUndoCommand::apply(int value)
-{
-    const Applying applying(this);
-    SceneElement *e = element();
-    e->setAlignment(Qt::Alignment(value));
-    if (Scene *s = e->scene())
-        emit s->sceneReset(-1, e);
-    makeSceneCurrent();
-}
-
-// Format ranges
 
 SceneElementTextFormatsUndoCommand::SceneElementTextFormatsUndoCommand(SceneElement *element)
-    : AbstractSceneElementUndoCommand(element)
+    : SceneElementFieldUndoCommand(element, QStringLiteral("Element Text Formats"))
 {
-    if (element != nullptr) {
-        m_old = element->textFormats();
-        setText(QStringLiteral("Element Text Formats"));
-    }
 }
 
-SceneElementTextFormatsUndoCommand::~SceneElementTextFormatsUndoCommand() = default;
-
-void SceneElementTextFormatsUndoCommand::undo()
+QList<QTextLayout::FormatRange> SceneElementTextFormatsUndoCommand::read(
+    const SceneElement *element)
 {
-    if (element() == nullptr)
-        return;
-    if (!m_initialized) {
-        setObsolete(true);
-        return;
-    }
-    apply(m_old);
+    return element->textFormats();
 }
 
-void SceneElementTextFormatsUndoCommand::redo()
+void SceneElementTextFormatsUndoCommand::write(
+    SceneElement *element, const QList<QTextLayout::FormatRange> &value)
 {
-    SceneElement *e = element();
-    if (e == nullptr)
-        return;
-    if (!m_initialized) {
-        m_elementId = e->id();
-        m_new = e->textFormats();
-        m_initialized = true;
-        if (isCoveredByCapture())
-            setObsolete(true);
-        return;
-    }
-    apply(m_new);
-}
-
-bool SceneElementTextFormatsUndoCommand::mergeWith(const QUndoCommand *other)
-{
-    if (other->id() != id() || other->isObsolete())
-        return false;
-    const auto *o = static_cast<const SceneElementTextFormatsUndoCommand *>(other);
-    if (o->m_elementId != m_elementId)
-        return false;
-    m_new = o->m_new;
-    return true;
-}
-
-void SceneElementTextFormatsUndoCommand::apply(const QList<QTextLayout::FormatRange> &value)
-{
-    const Applying applying(this);
-    SceneElement *e = element();
-    e->setTextFormats(value);
-    if (Scene *s = e->scene())
-        emit s->sceneReset(-1, e);
-    makeSceneCurrent();
+    element->setTextFormats(value);
 }
 
 // Text

@@ -11,59 +11,53 @@ class SceneElement;
 
 // The per-field commands of a paragraph. Each captures the old value at
 // construction and the new value at its first redo (run by the push);
-// consecutive commands of one kind for one paragraph merge.
-class SceneElementTypeUndoCommand : public AbstractSceneElementUndoCommand
+// consecutive commands of one kind for one paragraph merge. Derived reads the
+// field with a static read() and writes it with a static write().
+template<typename Derived, typename T, int CommandId>
+class SceneElementFieldUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    enum { Id = CommandId };
+    int id() const override { return Id; }
+    void undo() override;
+    void redo() override;
+    bool mergeWith(const QUndoCommand *other) override;
+
+protected:
+    SceneElementFieldUndoCommand(SceneElement *element, const QString &text);
+
+private:
+    void apply(const T &value);
+    T m_old {};
+    T m_new {};
+};
+
+class SceneElementTypeUndoCommand
+    : public SceneElementFieldUndoCommand<SceneElementTypeUndoCommand, int, 110>
 {
 public:
     explicit SceneElementTypeUndoCommand(SceneElement *element);
-    ~SceneElementTypeUndoCommand() override;
-
-    enum { Id = 110 };
-    int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
-    bool mergeWith(const QUndoCommand *other) override;
-
-private:
-    void apply(int value);
-    int m_old = 0;
-    int m_new = 0;
+    static int read(const SceneElement *element);
+    static void write(SceneElement *element, const int &value);
 };
 
-class SceneElementAlignmentUndoCommand : public AbstractSceneElementUndoCommand
+class SceneElementAlignmentUndoCommand
+    : public SceneElementFieldUndoCommand<SceneElementAlignmentUndoCommand, int, 111>
 {
 public:
     explicit SceneElementAlignmentUndoCommand(SceneElement *element);
-    ~SceneElementAlignmentUndoCommand() override;
-
-    enum { Id = 111 };
-    int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
-    bool mergeWith(const QUndoCommand *other) override;
-
-private:
-    void apply(int value);
-    int m_old = 0;
-    int m_new = 0;
+    static int read(const SceneElement *element);
+    static void write(SceneElement *element, const int &value);
 };
 
-class SceneElementTextFormatsUndoCommand : public AbstractSceneElementUndoCommand
+class SceneElementTextFormatsUndoCommand
+    : public SceneElementFieldUndoCommand<SceneElementTextFormatsUndoCommand,
+          QList<QTextLayout::FormatRange>, 112>
 {
 public:
     explicit SceneElementTextFormatsUndoCommand(SceneElement *element);
-    ~SceneElementTextFormatsUndoCommand() override;
-
-    enum { Id = 112 };
-    int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
-    bool mergeWith(const QUndoCommand *other) override;
-
-private:
-    void apply(const QList<QTextLayout::FormatRange> &value);
-    QList<QTextLayout::FormatRange> m_old;
-    QList<QTextLayout::FormatRange> m_new;
+    static QList<QTextLayout::FormatRange> read(const SceneElement *element);
+    static void write(SceneElement *element, const QList<QTextLayout::FormatRange> &value);
 };
 
 // A run of typing in one paragraph: merges while the cursor moves on by less
