@@ -3,15 +3,26 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 
-CreateDualDialogueCommand::CreateDualDialogueCommand(SceneElement *element)
-    : AbstractSceneElementUndoCommand(element)
+AbstractDualDialogueCommand::AbstractDualDialogueCommand(
+    SceneElement *element, bool creates, const QString &text)
+    : AbstractSceneElementUndoCommand(element), m_creates(creates)
 {
-    setText(QStringLiteral("Create Dual Dialogue"));
+    setText(text);
 }
 
-CreateDualDialogueCommand::~CreateDualDialogueCommand() = default;
+void AbstractDualDialogueCommand::redo()
+{
+    // The push runs the first redo after the change itself has happened.
+    if (!m_initialized) {
+        m_initialized = true;
+        if (isCoveredByCapture())
+            setObsolete(true);
+        return;
+    }
+    apply(m_creates);
+}
 
-void CreateDualDialogueCommand::undo()
+void AbstractDualDialogueCommand::apply(bool create)
 {
     if (!m_initialized) {
         setObsolete(true);
@@ -19,54 +30,9 @@ void CreateDualDialogueCommand::undo()
     }
     if (SceneElement *e = paragraphInScene()) {
         const Applying applying(this);
-        e->scene()->dissolveDualDialogue(e);
-    }
-}
-
-void CreateDualDialogueCommand::redo()
-{
-    if (!m_initialized) {
-        m_initialized = true;
-        if (isCoveredByCapture())
-            setObsolete(true);
-        return;
-    }
-    if (SceneElement *e = paragraphInScene()) {
-        const Applying applying(this);
-        e->scene()->createDualDialogue(e);
-    }
-}
-
-DissolveDualDialogueCommand::DissolveDualDialogueCommand(SceneElement *element)
-    : AbstractSceneElementUndoCommand(element)
-{
-    setText(QStringLiteral("Dissolve Dual Dialogue"));
-}
-
-DissolveDualDialogueCommand::~DissolveDualDialogueCommand() = default;
-
-void DissolveDualDialogueCommand::undo()
-{
-    if (!m_initialized) {
-        setObsolete(true);
-        return;
-    }
-    if (SceneElement *e = paragraphInScene()) {
-        const Applying applying(this);
-        e->scene()->createDualDialogue(e);
-    }
-}
-
-void DissolveDualDialogueCommand::redo()
-{
-    if (!m_initialized) {
-        m_initialized = true;
-        if (isCoveredByCapture())
-            setObsolete(true);
-        return;
-    }
-    if (SceneElement *e = paragraphInScene()) {
-        const Applying applying(this);
-        e->scene()->dissolveDualDialogue(e);
+        if (create)
+            e->scene()->createDualDialogue(e);
+        else
+            e->scene()->dissolveDualDialogue(e);
     }
 }

@@ -4,29 +4,42 @@
 
 class SceneElement;
 
-// Records the creation of a dual dialogue at a paragraph; undo dissolves it.
-class CreateDualDialogueCommand : public AbstractSceneElementUndoCommand
+// Records a dual dialogue being created or dissolved at a paragraph; undo does
+// the other one.
+class AbstractDualDialogueCommand : public AbstractSceneElementUndoCommand
 {
 public:
-    explicit CreateDualDialogueCommand(SceneElement *element);
-    ~CreateDualDialogueCommand() override;
+    void undo() override { apply(!m_creates); }
+    void redo() override;
+
+protected:
+    AbstractDualDialogueCommand(SceneElement *element, bool creates, const QString &text);
+
+private:
+    void apply(bool create);
+    const bool m_creates;
+};
+
+class CreateDualDialogueCommand : public AbstractDualDialogueCommand
+{
+public:
+    explicit CreateDualDialogueCommand(SceneElement *element)
+        : AbstractDualDialogueCommand(element, true, QStringLiteral("Create Dual Dialogue"))
+    {
+    }
 
     enum { Id = 115 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
 };
 
-// Records the dissolution of the dual dialogue holding a paragraph; undo
-// creates it again.
-class DissolveDualDialogueCommand : public AbstractSceneElementUndoCommand
+class DissolveDualDialogueCommand : public AbstractDualDialogueCommand
 {
 public:
-    explicit DissolveDualDialogueCommand(SceneElement *element);
-    ~DissolveDualDialogueCommand() override;
+    explicit DissolveDualDialogueCommand(SceneElement *element)
+        : AbstractDualDialogueCommand(element, false, QStringLiteral("Dissolve Dual Dialogue"))
+    {
+    }
 
     enum { Id = 116 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
 };

@@ -58,12 +58,7 @@ void StructureElement::setX(qreal value)
         return;
     recordPlacement();
 
-    std::unique_ptr<ObjectPropertyUndoGuard> guard;
-    if (isUndoRedoEnabled()) {
-        ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "position");
-        if (info != nullptr && !info->isLocked)
-            guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property, m_placed);
-    }
+    const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_x = value;
     emit xChanged();
 }
@@ -74,14 +69,19 @@ void StructureElement::setY(qreal value)
         return;
     recordPlacement();
 
-    std::unique_ptr<ObjectPropertyUndoGuard> guard;
-    if (isUndoRedoEnabled()) {
-        ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "position");
-        if (info != nullptr && !info->isLocked)
-            guard = std::make_unique<ObjectPropertyUndoGuard>(this, info->property, m_placed);
-    }
+    const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_y = value;
     emit yChanged();
+}
+
+std::unique_ptr<ObjectPropertyUndoGuard> StructureElement::positionUndoGuard()
+{
+    if (!isUndoRedoEnabled())
+        return nullptr;
+    ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, "position");
+    if (info == nullptr || info->isLocked)
+        return nullptr;
+    return std::make_unique<ObjectPropertyUndoGuard>(this, info->property, m_placed);
 }
 
 void StructureElement::recordPlacement()

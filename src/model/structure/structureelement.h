@@ -10,6 +10,9 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+class ObjectPropertyUndoGuard;
 class QQuickItem;
 class Scene;
 class Structure;
@@ -169,6 +172,9 @@ private:
     void syncWithFollowItem();
     void copyFollowSize();
     void recordPlacement();
+    // Records a move of the card as one "position" change; null while undo is
+    // off or the property is locked.
+    std::unique_ptr<ObjectPropertyUndoGuard> positionUndoGuard();
 
     QList<QMetaObject::Connection> m_structureConnections;
     QList<QMetaObject::Connection> m_followConnections;
