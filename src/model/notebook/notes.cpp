@@ -246,9 +246,14 @@ void Notes::loadOldNotes(const QJsonArray &array)
         notes.append(note);
     }
 
+    adoptStoredNotes(notes);
+}
+
+void Notes::adoptStoredNotes(const QList<Note *> &notes)
+{
     // A list that holds notes already keeps them and drops the stored ones.
     if (!isEmpty()) {
-        for (Note *note : std::as_const(notes)) {
+        for (Note *note : notes) {
             if (note->form() != nullptr)
                 QueldaDocument::instance()->releaseForm(note->form());
             delete note;
@@ -411,16 +416,7 @@ void Notes::deserializeFromJson(const QJsonObject &json)
         notes.append(note);
     }
 
-    // A list that holds notes already keeps them and drops the stored ones.
-    if (!isEmpty()) {
-        for (Note *note : std::as_const(notes)) {
-            if (note->form() != nullptr)
-                QueldaDocument::instance()->releaseForm(note->form());
-            delete note;
-        }
-        return;
-    }
-    setNotes(notes);
+    adoptStoredNotes(notes);
 }
 
 #include "moc_notes.cpp"

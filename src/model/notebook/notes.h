@@ -151,6 +151,8 @@ private:
     void addNote(Note *note);
     void connectNote(Note *note);
     void setNotes(const QList<Note *> &notes);
+    // Takes notes read from a file, unless the list already holds notes.
+    void adoptStoredNotes(const QList<Note *> &notes);
 
     mutable QString m_id;
     QColor m_color = Qt::white;
