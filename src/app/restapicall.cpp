@@ -1,11 +1,11 @@
 #include "app/restapicall.h"
 
 #include "app/application.h"
+#include "app/networkaccessmanager.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSettings>
@@ -16,14 +16,6 @@
 namespace {
 
 constexpr int restApiCallTransferTimeout = 30000;
-
-QNetworkAccessManager *restApiCallNetwork()
-{
-    static QPointer<QNetworkAccessManager> network;
-    if (network.isNull())
-        network = new QNetworkAccessManager(QCoreApplication::instance());
-    return network;
-}
 
 QJsonObject restApiCallError(const QString &code, const QString &message)
 {
@@ -118,7 +110,7 @@ bool RestApiCall::call()
     request.setTransferTimeout(restApiCallTransferTimeout);
     const QByteArray body = QJsonDocument(data()).toJson(QJsonDocument::Compact);
 
-    m_reply = restApiCallNetwork()->post(request, body);
+    m_reply = NetworkAccessManager::instance()->post(request, body);
     connect(m_reply, &QNetworkReply::finished, this, &RestApiCall::onReplyFinished);
     emit busyChanged();
     return true;

@@ -304,7 +304,7 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
         QStringList { QStringLiteral("Bob Stone <bob@example.com>") }, serviceTimeout);
     QCOMPARE(service.requests.size(), 1);
     QCOMPARE(service.requests.at(0).path, QByteArray("/api/user/check"));
-    QCOMPARE(service.requests.at(0).body, (QJsonObject { { "email", bob } }));
+    QCOMPARE(service.requests.at(0).json(), (QJsonObject { { "email", bob } }));
 
     document()->addCollaborator(carol);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -314,7 +314,7 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
         QStringLiteral("Registered User <carol@example.com>"));
     // Bob is known: only Carol was asked for.
     QCOMPARE(service.requests.size(), 2);
-    QCOMPARE(service.requests.at(1).body, (QJsonObject { { "email", carol } }));
+    QCOMPARE(service.requests.at(1).json(), (QJsonObject { { "email", carol } }));
 
     document()->addCollaborator(dave);
     QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 1, serviceTimeout);
@@ -340,7 +340,7 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
     document()->setCollaborators({ bob, carol });
     QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 1, serviceTimeout);
     QCOMPARE(
-        service.requests.at(0).body, (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
+        service.requests.at(0).json(), (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
 
     // Two more requests while the call runs make one later call, not two, 100 ms after the
     // reply.
@@ -353,7 +353,7 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
     service.release();
     QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 2, serviceTimeout);
     QCOMPARE(
-        service.requests.at(1).body, (QJsonObject { { "emails", QJsonArray { carol, dave } } }));
+        service.requests.at(1).json(), (QJsonObject { { "emails", QJsonArray { carol, dave } } }));
     const qint64 delay = service.requests.at(1).at - releasedAt;
     QVERIFY2(delay >= earliest(100), qPrintable(QString::number(delay)));
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(model, QueldaDocumentCollaborators::CollaboratorNameRole),
