@@ -8,12 +8,11 @@
 // page once), to measure a feature-length script from a short sample.
 // --rounds R imports R times and prints every round.
 
+#include "benchscript.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
 #include "interchange/abstractimporter.h"
-#include "interchange/fountainparser.h"
-#include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -30,53 +29,6 @@
 #include <cstdio>
 
 namespace {
-
-QString formatOf(const QString &fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("fdx"))
-        return QStringLiteral("Final Draft");
-    if (suffix == QLatin1String("xml") || suffix == QLatin1String("osf"))
-        return QStringLiteral("Open Screenplay Format");
-    return QStringLiteral("Fountain");
-}
-
-// The text inside the first element of name, repeated; the rest of the file
-// once. The element must not nest in itself.
-QByteArray repeatXmlBody(const QByteArray &bytes, const QByteArray &name, int copies)
-{
-    const QByteArray open = "<" + name + ">";
-    const QByteArray close = "</" + name + ">";
-    const qsizetype start = bytes.indexOf(open);
-    if (start < 0)
-        return bytes;
-    const qsizetype from = start + open.size();
-    const qsizetype end = bytes.indexOf(close, from);
-    if (end < 0)
-        return bytes;
-    return bytes.left(from) + bytes.mid(from, end - from).repeated(copies) + bytes.mid(end);
-}
-
-QByteArray repeatedScript(const QString &fileName, const QString &format, int copies)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray bytes = file.readAll();
-
-    if (format == QLatin1String("Final Draft"))
-        return repeatXmlBody(bytes, "Content", copies);
-    if (format == QLatin1String("Open Screenplay Format"))
-        return repeatXmlBody(bytes, "paragraphs", copies);
-
-    const Fountain::Parser parser(QString::fromUtf8(bytes), Fountain::Parser::AllOptions);
-    Fountain::Body body;
-    for (int i = 0; i < copies; ++i)
-        body += parser.body();
-    const Fountain::Writer writer(
-        parser.titlePage(), body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
-    return writer.toString().toUtf8();
-}
 
 QString paragraphTypeName(int type)
 {
@@ -136,7 +88,7 @@ int main(int argc, char **argv)
     }
 
     QString fileName = options.positionalArguments().first();
-    const QString format = formatOf(fileName);
+    const QString format = benchScriptFormat(fileName);
     const int copies = qMax(1, options.value(repeat).toInt());
     const int roundCount = qMax(1, options.value(rounds).toInt());
 
