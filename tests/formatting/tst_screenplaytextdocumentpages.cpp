@@ -385,8 +385,8 @@ void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
     // The count and time run to the bottom of the last scene.
     const QTextFrameFormat root = doc->rootFrame()->frameFormat();
     const qreal body = doc->pageSize().height() - root.topMargin() - root.bottomMargin();
-    const QRectF last = doc->documentLayout()->frameBoundingRect(
-        document->findTextFrame(screenplay()->elementAt(2)));
+    const QRectF last = doc->documentLayout()->blockBoundingRect(
+        document->findSceneBlocks(screenplay()->elementAt(2)).last);
     const qreal fraction
         = (last.bottom() - ((pages - 1) * doc->pageSize().height() + root.topMargin())) / body
         + (pages - 1);
@@ -477,7 +477,7 @@ void tst_ScreenplayTextDocumentPages::interruptedLoadLeavesNothing()
     document.syncNow(&progress);
     QVERIFY(document.textDocument()->isEmpty());
     for (int row = 0; row < screenplay()->elementCount(); ++row)
-        QVERIFY(document.findTextFrame(screenplay()->elementAt(row)) == nullptr);
+        QVERIFY(!document.findSceneBlocks(screenplay()->elementAt(row)).isValid());
     QVERIFY(!document.isUpdating());
     QVERIFY(waitForPages(&document));
     QCOMPARE(document.pageBoundaries().size(), 1);
@@ -488,7 +488,7 @@ void tst_ScreenplayTextDocumentPages::interruptedLoadLeavesNothing()
     const QString text = document.textDocument()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Three.")));
     QCOMPARE(text.count(QStringLiteral("INT. ")), 3);
-    QVERIFY(document.findTextFrame(screenplay()->elementAt(2)) != nullptr);
+    QVERIFY(document.findSceneBlocks(screenplay()->elementAt(2)).isValid());
 }
 
 void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
@@ -529,9 +529,17 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
     QCOMPARE(document->currentTime(),
         QTime(0, 0).addSecs(int(totalSeconds * document->currentPosition())));
 
+    // The short second scene starts where the first ends, or on the next
+    // page when its heading no longer fits there.
+    QTextDocument *doc = document->textDocument();
+    const QTextBlock secondHeading = document->findSceneBlocks(screenplay()->elementAt(1)).first;
+    const int secondPage = 1
+        + int(doc->documentLayout()->blockBoundingRect(secondHeading).top()
+            / doc->pageSize().height());
+    QVERIFY(secondPage == endOfFirst || secondPage == endOfFirst + 1);
     screenplay()->setCurrentElementIndex(1);
     second->setCursorPosition(0);
-    QTRY_COMPARE(document->currentPage(), endOfFirst);
+    QTRY_COMPARE(document->currentPage(), secondPage);
 
     // Moving to the second placement of the same scene moves the page.
     screenplay()->setCurrentElementIndex(2);
@@ -570,19 +578,10 @@ void tst_ScreenplayTextDocumentPages::paragraphEditInPlace()
         doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")), 2000);
     // Type: the paragraph takes the new formats, keeping its text.
     scene->elementAt(1)->setType(SceneElement::Character);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        elementOf(
-            doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
-                .next()
-                .next())
-            ->type(),
-        SceneElement::Character, 2000);
-    QTRY_VERIFY(doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
-                    .next()
-                    .next()
-                    .blockFormat()
-                    .leftMargin()
-        > 0);
+    const auto secondParagraph
+        = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)).first.next().next(); };
+    QTRY_COMPARE_WITH_TIMEOUT(elementOf(secondParagraph())->type(), SceneElement::Character, 2000);
+    QTRY_VERIFY(secondParagraph().blockFormat().leftMargin() > 0);
     settle();
     QVERIFY(started.count() >= 1);
     // No block was written again: their data objects are the same.
@@ -642,9 +641,8 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
     QVERIFY(document != nullptr);
     QTextDocument *doc = document->textDocument();
-    QTextFrame *frame = document->findTextFrame(screenplay()->elementAt(0));
     const auto paragraphText = [&](int index) {
-        QTextBlock block = doc->findBlock(frame->firstPosition()).next();
+        QTextBlock block = document->findSceneBlocks(screenplay()->elementAt(0)).first.next();
         for (int i = 0; i < index; ++i)
             block = block.next();
         return block.text();
@@ -669,16 +667,19 @@ void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
     QVERIFY(document != nullptr);
     QTextDocument *doc = document->textDocument();
-    QTextFrame *frame = document->findTextFrame(screenplay()->elementAt(0));
+    const auto blocks = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)); };
     const auto frameLines = [&] {
         QStringList lines;
-        for (QTextBlock block = doc->findBlock(frame->firstPosition());
-             block.isValid() && block.position() <= frame->lastPosition(); block = block.next())
+        const ScreenplayTextDocument::SceneBlocks scene = blocks();
+        for (QTextBlock block = scene.first; block.isValid(); block = block.next()) {
             lines << block.text();
+            if (block == scene.last)
+                break;
+        }
         return lines;
     };
     QCOMPARE(frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "One.", "Two.", "Three." }));
-    void *lastData = doc->findBlock(frame->lastPosition()).userData();
+    void *lastData = blocks().last.userData();
 
     // A paragraph in the middle goes, another comes at the start.
     scene->removeElement(scene->elementAt(1));
@@ -686,8 +687,7 @@ void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
     scene->elementAt(0)->setText(QStringLiteral("Zero."));
     QTRY_COMPARE(frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "Zero.", "One.", "Three." }));
     // The untouched last paragraph is the same block as before.
-    QCOMPARE(doc->findBlock(frame->lastPosition()).userData(), lastData);
-    QCOMPARE(document->findTextFrame(screenplay()->elementAt(0)), frame);
+    QCOMPARE(blocks().last.userData(), lastData);
     settle();
     QCOMPARE(describe(doc), describe(layout(ScreenplayTextDocument::ForDisplay)->textDocument()));
 
@@ -711,7 +711,12 @@ void tst_ScreenplayTextDocumentPages::lengths()
     ScreenplayElement *last = screenplay()->elementAt(2);
 
     const auto height = [&](ScreenplayElement *element) {
-        return doc->documentLayout()->frameBoundingRect(document->findTextFrame(element)).height();
+        // From the space above the scene to the bottom of its last paragraph.
+        const ScreenplayTextDocument::SceneBlocks blocks = document->findSceneBlocks(element);
+        QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
+        return textLayout->blockBoundingRect(blocks.last).bottom()
+            - textLayout->blockBoundingRect(blocks.first).top()
+            + blocks.first.blockFormat().topMargin();
     };
     QVERIFY(height(first) > 0);
     QCOMPARE(document->lengthInPixels(first, nullptr), height(first));

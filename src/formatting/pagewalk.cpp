@@ -1,0 +1,33 @@
+#include "formatting/pagewalk.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+PageWalk::PageWalk(QTextDocument *document)
+    : m_document(document)
+{
+}
+
+int PageWalk::startAtOrBelow(double y)
+{
+    if (m_document == nullptr)
+        return -1;
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    for (QTextBlock block = m_document->findBlock(m_from); block.isValid(); block = block.next()) {
+        const QTextLayout *textLayout = block.layout();
+        if (textLayout == nullptr || textLayout->lineCount() == 0)
+            continue;
+        // Lines are placed relative to the top of their paragraph's layout.
+        const qreal top = layout->blockBoundingRect(block).top();
+        for (int i = 0; i < textLayout->lineCount(); ++i) {
+            const QTextLine line = textLayout->lineAt(i);
+            if (top + line.y() >= y) {
+                m_from = block.position();
+                return block.position() + line.textStart();
+            }
+        }
+    }
+    return -1;
+}
