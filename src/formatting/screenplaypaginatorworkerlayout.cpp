@@ -293,8 +293,10 @@ void ScreenplayPaginatorWorker::writeScene(RunState &state, const SceneContent &
     }
 
     closeDualDialogue(state);
-    for (QTextTable *table : std::as_const(tables))
+    for (QTextTable *table : std::as_const(tables)) {
         ScreenplayFormat::polishDualDialogueTable(table);
+        ScreenplayFormat::moveDualDialogueSpacingBefore(table);
+    }
 
     PaginatorDocumentInsights::BlockRange range;
     range.serialNumber = content.serialNumber;

@@ -601,6 +601,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
                 QTextCursor rightCursor = table->cellAt(0, 1).firstCursorPosition();
                 writeDualDialogueColumn(element, right, rightCursor, cursor);
                 ScreenplayFormat::polishDualDialogueTable(table);
+                ScreenplayFormat::moveDualDialogueSpacingBefore(table);
                 // Into the paragraph after the table. (Inside an edit block a
                 // table has no parent frame yet.)
                 cursor.setPosition(table->lastPosition() + 1);

@@ -5,6 +5,7 @@
 #include "core/undohub.h"
 #include "document/queldadocument.h"
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
+#include "formatting/sceneparagraph.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -24,6 +25,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -98,7 +100,7 @@ void settle()
 
 // One line per block in document order: object characters as {kind}, the
 // paragraph type in brackets for blocks with paragraph data ([H] for a
-// heading), and "|" for the zero-height separators.
+// heading), and "|" for the zero-height paragraph the document starts with.
 QStringList describe(QTextDocument *document)
 {
     QStringList lines;
@@ -173,6 +175,9 @@ private slots:
     void headingsAndParagraphs();
     void episodeAndActBreaks();
     void eachSceneOnANewPage();
+    void headingsPrintOnlyTheirParts_data();
+    void headingsPrintOnlyTheirParts();
+    void objectsTakeTheFontOfTheirText();
     void omittedScene_data();
     void omittedScene();
     void disabledHeadingWhenPrinting();
@@ -366,6 +371,79 @@ void tst_ScreenplayTextDocument::eachSceneOnANewPage()
     QCOMPARE(starts.at(1).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
     QCOMPARE(starts.at(1).previous().blockFormat().pageBreakPolicy(),
         QTextFormat::PageBreak_Auto);
+}
+
+void tst_ScreenplayTextDocument::headingsPrintOnlyTheirParts_data()
+{
+    QTest::addColumn<QString>("locationType");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("printed");
+
+    QTest::newRow("all parts") << "INT" << "HOUSE" << "DAY" << "INT. HOUSE - DAY";
+    QTest::newRow("no moment") << "INT" << "SAN FRANCISCO APARTMENT, DAY" << ""
+                               << "INT. SAN FRANCISCO APARTMENT, DAY";
+    QTest::newRow("no location type") << "" << "BACK IN THE APARTMENT" << "LATER"
+                                      << "BACK IN THE APARTMENT - LATER";
+    QTest::newRow("location only") << "" << "HOUSE" << "" << "HOUSE";
+    QTest::newRow("no location") << "EXT" << "" << "NIGHT" << "EXT. - NIGHT";
+}
+
+void tst_ScreenplayTextDocument::headingsPrintOnlyTheirParts()
+{
+    QFETCH(QString, locationType);
+    QFETCH(QString, location);
+    QFETCH(QString, moment);
+    QFETCH(QString, printed);
+
+    ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"));
+    SceneHeading *heading = element->scene()->heading();
+    heading->setLocationType(locationType);
+    heading->setLocation(location);
+    heading->setMoment(moment);
+
+    const auto printing = layout(ScreenplayTextDocument::ForPrinting);
+    QCOMPARE(printing->findSceneBlocks(element).first.text().remove(
+                 QChar::ObjectReplacementCharacter),
+        printed);
+    const auto display = layout(ScreenplayTextDocument::ForDisplay);
+    QCOMPARE(display->findSceneBlocks(element).first.text(), QStringLiteral("1. ") + printed);
+    // The paginator measures the same line.
+    QCOMPARE(SceneParagraph::fromHeading(heading).text, printed);
+}
+
+void tst_ScreenplayTextDocument::objectsTakeTheFontOfTheirText()
+{
+    // A format given its font the usual way keeps the family in its list
+    // of families; the object must be measured in that font.
+    const QFont font(QStringLiteral("DejaVu Sans"), 30);
+    if (QFontInfo(font).family() != QStringLiteral("DejaVu Sans"))
+        QSKIP("DejaVu Sans is not installed");
+    QTextCharFormat format;
+    format.setObjectType(ScreenplayTextObjectInterface::ObjectType);
+    format.setFont(font);
+    ScreenplayTextObjectInterface objects;
+    QTextDocument document;
+    const QFontMetricsF metrics(font);
+    QCOMPARE(objects.intrinsicSize(&document, 0, format),
+        QSizeF(0, metrics.lineSpacing() - metrics.descent()));
+
+    // A heading line with its number and icon is one heading line high.
+    ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"));
+    element->scene()->setType(Scene::Song);
+    const auto withObjects = layout();
+    auto plain = std::make_unique<ScreenplayTextDocument>();
+    plain->setSyncEnabled(false);
+    plain->setPurpose(ScreenplayTextDocument::ForPrinting);
+    plain->setSceneNumbers(false);
+    plain->setSceneIcons(false);
+    plain->setFormatting(QueldaDocument::instance()->printFormat());
+    plain->setScreenplay(screenplay());
+    plain->syncNow();
+    const QTextBlock objectLine = withObjects->findSceneBlocks(element).first;
+    const QTextBlock plainLine = plain->findSceneBlocks(element).first;
+    QCOMPARE(objectLine.text().count(QChar::ObjectReplacementCharacter), 2);
+    QCOMPARE(objectLine.layout()->lineAt(0).height(), plainLine.layout()->lineAt(0).height());
 }
 
 void tst_ScreenplayTextDocument::omittedScene_data()

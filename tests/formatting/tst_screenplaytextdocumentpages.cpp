@@ -3,9 +3,11 @@
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "document/queldadocument.h"
+#include "formatting/pagewalk.h"
 #include "formatting/printerobject.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
+#include "formatting/screenplaypaginator.h"
 #include "formatting/screenplayparagraphblockdata.h"
 #include "formatting/screenplaytextdocument.h"
 #include "formatting/screenplaytextobjectinterface.h"
@@ -25,6 +27,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 
@@ -126,6 +129,7 @@ private slots:
     void speechSplitAcrossPages();
     void noCueOrHeadingEndsAPage();
     void shortSpeechMovesWithItsCue();
+    void pagesBreakAsThePaginatorCounts();
     void pageBoundariesAndCount();
     void lastElementIsABreak();
     void clearedLayoutKeepsNoBoundaries();
@@ -356,6 +360,50 @@ void tst_ScreenplayTextDocumentPages::shortSpeechMovesWithItsCue()
             ++pushed;
     }
     QVERIFY2(pushed > 0, "a cue met the bottom of the page");
+}
+
+void tst_ScreenplayTextDocumentPages::pagesBreakAsThePaginatorCounts()
+{
+    // Slide a scene change and a dual dialogue down the first page, over its
+    // bottom: the print layout breaks the page where the paginator does, and
+    // the second page starts at the top of the content area.
+    int movedTables = 0;
+    for (int lines = 20; lines < 40; ++lines) {
+        screenplay()->clearElements();
+        QString script = QStringLiteral("INT. HOUSE - NIGHT\n");
+        for (int i = 0; i < lines; ++i)
+            script += QStringLiteral("Line %1.\n").arg(i);
+        script += QStringLiteral("INT. GARDEN - DAY\nRain.\n@ANN\n: Left words.\n"
+                                 "^@BOB\n: Right words.\nAfter.\n");
+        ScreenplayBuilder::build(screenplay(), script);
+        const QString row = QString::number(lines);
+
+        const std::unique_ptr<QTextDocument> paginated(ScreenplayPaginator::paginatedDocument(
+            screenplay(), QueldaDocument::instance()->printFormat()));
+        ScreenplayTextDocument document;
+        document.setSyncEnabled(false);
+        document.setPurpose(ScreenplayTextDocument::ForPrinting);
+        document.setIncludeMoreAndContdMarkers(false);
+        document.setFormatting(QueldaDocument::instance()->printFormat());
+        document.setScreenplay(screenplay());
+        document.syncNow();
+        QTextDocument *doc = document.textDocument();
+        QVERIFY2(paginated->pageCount() == doc->pageCount(), qPrintable(row));
+        if (doc->pageCount() < 2)
+            continue;
+
+        const qreal pageTop = doc->pageSize().height();
+        PageWalk walk(doc);
+        const int position = walk.startAtOrBelow(pageTop);
+        const QTextBlock block = doc->findBlock(position);
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        const qreal top = doc->documentLayout()->blockBoundingRect(block).top() + line.y();
+        const qreal contentTop = pageTop + doc->rootFrame()->frameFormat().topMargin();
+        QVERIFY2(qAbs(top - contentTop) < 0.01, qPrintable(row));
+        if (QTextCursor(block).currentTable() != nullptr)
+            ++movedTables;
+    }
+    QVERIFY2(movedTables > 0, "the dual dialogue opened the second page");
 }
 
 void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
