@@ -29,6 +29,7 @@ ScreenplayTextDocument::~ScreenplayTextDocument()
     m_reloadTimer.stop();
     m_sceneResetTimer.stop();
     m_pageBoundaryTimer.stop();
+    forgetParagraphUpdates();
 
     disconnectFromScreenplaySignals();
     disconnectFromScreenplayFormatSignals();
@@ -297,6 +298,9 @@ void ScreenplayTextDocument::timerEvent(QTimerEvent *event)
     } else if (event->timerId() == m_pageBoundaryTimer.timerId()) {
         m_pageBoundaryTimer.stop();
         evaluatePageBoundaries(true);
+    } else if (event->timerId() == m_paragraphTimer.timerId()) {
+        m_paragraphTimer.stop();
+        writeParagraphUpdates();
     } else if (event->timerId() == m_sceneResetTimer.timerId()) {
         m_sceneResetTimer.stop();
         processSceneResetList();

@@ -4,6 +4,7 @@
 #include "core/qobjectproperty.h"
 #include "formatting/pagewalk.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -27,7 +28,6 @@ class SceneElement;
 class Screenplay;
 class ScreenplayElement;
 class ScreenplayFormat;
-class SceneElementBlockTextUpdater;
 Q_MOC_INCLUDE(<QTextDocument>)
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
@@ -401,7 +401,20 @@ private:
     void splitDialogue(const QTextBlock &block, int pagePosition, int charsPerLine);
 
     // Paragraph-level updates (screenplaytextdocumentparagraphs.cpp).
-    friend class SceneElementBlockTextUpdater;
+    enum ParagraphChange { ReformatParagraph = 1, RewriteParagraph = 2 };
+    struct DueParagraph
+    {
+        QPointer<SceneElement> element;
+        int changes = 0; // ParagraphChange flags
+    };
+    // How long a display layout waits after a keystroke, in milliseconds.
+    static constexpr int TypingPause = 500;
+    void markParagraphDue(SceneElement *element, int change);
+    void scheduleParagraphUpdates();
+    void forgetParagraphUpdates();
+    // Writes the paragraphs that are due, and the one being typed in once
+    // the typing has paused.
+    void writeParagraphUpdates();
     // Gives a paragraph the formats of its element's type; with replaceText
     // its text becomes text (plain, without format ranges).
     bool formatBlock(
@@ -413,9 +426,6 @@ private:
     QTextBlock paragraphBlock(const SceneBlocks &blocks, SceneElement *element, int index) const;
     // The heading line of a scene in a display layout.
     QString displayHeadingText(ScreenplayElement *element) const;
-    // Writes the element's current text into its paragraph in every frame
-    // that shows its scene.
-    void updateParagraphText(SceneElement *element);
 
     QObjectProperty<QTextDocument> m_textDocument { this, "textDocument" };
     QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };
@@ -479,5 +489,12 @@ private:
 
     ExecLaterTimer m_reloadTimer;
     ExecLaterTimer m_sceneResetTimer;
+    // Paragraph changes not written yet, in the order they came, and where
+    // each element stands in that list.
+    QList<DueParagraph> m_dueParagraphs;
+    QHash<SceneElement *, int> m_dueParagraphIndex;
+    QPointer<SceneElement> m_typingParagraph;
+    QElapsedTimer m_typingClock;
+    ExecLaterTimer m_paragraphTimer;
     ExecLaterTimer m_pageBoundaryTimer;
 };

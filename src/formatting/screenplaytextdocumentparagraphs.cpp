@@ -1,13 +1,13 @@
-// Paragraph-level updates of ScreenplayTextDocument: a changed scene
-// paragraph is re-formatted or re-written in place (in a display layout its
-// text 500 ms after the last keystroke), and a display layout refreshes a
-// scene by touching only the paragraphs that changed.
+// Paragraph-level updates of ScreenplayTextDocument: changed scene paragraphs
+// are re-formatted or re-written in place, all that changed at once in one
+// pass (in a display layout the paragraph being typed in once the typing
+// pauses), and a display layout refreshes a scene by touching only the
+// paragraphs that changed.
 
 #include "formatting/screenplaytextdocument.h"
 
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
 #include "formatting/printedheading.h"
-#include "formatting/sceneelementblocktextupdater.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplayparagraphblockdata.h"
@@ -19,6 +19,7 @@
 #include "model/screenplay/screenplayelement.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -163,71 +164,122 @@ QTextBlock ScreenplayTextDocument::paragraphBlock(
 void ScreenplayTextDocument::onSceneElementChanged(
     Scene *scene, SceneElement *element, int changeType)
 {
+    if (scene == nullptr || element == nullptr || m_screenplay == nullptr
+        || m_textDocument == nullptr || scene->indexOfElement(element) < 0)
+        return;
+
+    if (changeType == Scene::ElementTypeChange) {
+        markParagraphDue(element, ReformatParagraph);
+    } else if (changeType == Scene::ElementTextChange) {
+        if (m_purpose == ForPrinting) {
+            markParagraphDue(element, RewriteParagraph);
+        } else {
+            // A display layout writes the paragraph being typed in once the
+            // typing pauses; typing in another one writes it at once.
+            if (!m_typingParagraph.isNull() && m_typingParagraph != element)
+                markParagraphDue(m_typingParagraph, RewriteParagraph);
+            m_typingParagraph = element;
+            m_typingClock.start();
+        }
+    } else {
+        return;
+    }
+    scheduleParagraphUpdates();
+}
+
+void ScreenplayTextDocument::markParagraphDue(SceneElement *element, int change)
+{
+    const auto it = m_dueParagraphIndex.constFind(element);
+    if (it != m_dueParagraphIndex.cend()) {
+        m_dueParagraphs[it.value()].changes |= change;
+        return;
+    }
+    m_dueParagraphIndex.insert(element, int(m_dueParagraphs.size()));
+    m_dueParagraphs.append({ element, change });
+}
+
+void ScreenplayTextDocument::scheduleParagraphUpdates()
+{
+    if (!m_dueParagraphs.isEmpty())
+        m_paragraphTimer.start(0, this);
+    else if (!m_typingParagraph.isNull())
+        m_paragraphTimer.start(
+            int(qMax<qint64>(0, TypingPause - m_typingClock.elapsed())), this);
+}
+
+void ScreenplayTextDocument::forgetParagraphUpdates()
+{
+    m_paragraphTimer.stop();
+    m_dueParagraphs.clear();
+    m_dueParagraphIndex.clear();
+    m_typingParagraph = nullptr;
+}
+
+void ScreenplayTextDocument::writeParagraphUpdates()
+{
+    if (!m_typingParagraph.isNull() && m_typingClock.elapsed() >= TypingPause) {
+        markParagraphDue(m_typingParagraph, RewriteParagraph);
+        m_typingParagraph = nullptr;
+    }
+    const QList<DueParagraph> due = std::exchange(m_dueParagraphs, {});
+    m_dueParagraphIndex.clear();
+    scheduleParagraphUpdates();
+
     Screenplay *screenplay = m_screenplay;
-    if (scene == nullptr || element == nullptr || screenplay == nullptr
-        || m_textDocument == nullptr)
+    QTextDocument *document = m_textDocument;
+    if (due.isEmpty() || screenplay == nullptr || document == nullptr)
         return;
-    const int index = scene->indexOfElement(element);
-    if (index < 0)
-        return;
+
+    // By scene, so that each scene's paragraphs are looked up once per
+    // placement; all of it in one edit block, laid out once.
+    QList<Scene *> scenes;
+    QHash<Scene *, QList<DueParagraph>> byScene;
+    for (const DueParagraph &entry : due) {
+        Scene *scene = entry.element.isNull() ? nullptr : entry.element->scene();
+        if (scene == nullptr)
+            continue;
+        auto it = byScene.find(scene);
+        if (it == byScene.end()) {
+            scenes.append(scene);
+            it = byScene.insert(scene, {});
+        }
+        it->append(entry);
+    }
 
     beginUpdate();
-    bool scheduled = false;
-    // Every placement of the scene has paragraphs of its own.
-    const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
-    for (ScreenplayElement *placement : placements) {
-        const SceneBlocks blocks = findSceneBlocks(placement);
-        if (!blocks.isValid())
-            continue;
-        const QTextBlock block = paragraphBlock(blocks, element, index);
-        if (!block.isValid()) {
-            addToSceneResetList(scene);
-            continue;
-        }
-
-        if (changeType == Scene::ElementTypeChange) {
-            formatBlock(block);
-            // The first paragraph of a scene without heading has the space
-            // above the scene, which its type sets.
-            if (block == blocks.first)
-                updateSceneTopMargin(block);
-        } else if (changeType == Scene::ElementTextChange) {
-            if (m_purpose == ForPrinting) {
-                formatBlock(block, element->text(), true);
-            } else if (!scheduled) {
-                SceneElementBlockTextUpdater *updater
-                    = SceneElementBlockTextUpdater::find(this, element);
-                updater->schedule();
-                updater->flushOthers();
-                scheduled = true;
+    QTextCursor editBlock(document);
+    editBlock.beginEditBlock();
+    for (Scene *scene : std::as_const(scenes)) {
+        // Every placement of the scene has paragraphs of its own.
+        const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
+        for (ScreenplayElement *placement : placements) {
+            const SceneBlocks blocks = findSceneBlocks(placement);
+            if (!blocks.isValid())
+                continue;
+            for (const DueParagraph &entry : byScene.value(scene)) {
+                SceneElement *element = entry.element;
+                const int index = element != nullptr ? scene->indexOfElement(element) : -1;
+                if (index < 0)
+                    continue;
+                const QTextBlock block = paragraphBlock(blocks, element, index);
+                if (!block.isValid()) {
+                    addToSceneResetList(scene);
+                    break;
+                }
+                if (entry.changes & ReformatParagraph) {
+                    formatBlock(block);
+                    // The first paragraph of a scene without heading has the
+                    // space above the scene, which its type sets.
+                    if (block == blocks.first)
+                        updateSceneTopMargin(block);
+                }
+                // A text already written keeps its script fonts and formats.
+                if ((entry.changes & RewriteParagraph) && block.text() != element->text())
+                    formatBlock(block, element->text(), true);
             }
         }
     }
-    endUpdate();
-}
-
-void ScreenplayTextDocument::updateParagraphText(SceneElement *element)
-{
-    Screenplay *screenplay = m_screenplay;
-    Scene *scene = element != nullptr ? element->scene() : nullptr;
-    if (scene == nullptr || screenplay == nullptr || m_textDocument == nullptr)
-        return;
-    const int index = scene->indexOfElement(element);
-    if (index < 0)
-        return;
-
-    beginUpdate();
-    const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
-    for (ScreenplayElement *placement : placements) {
-        const SceneBlocks blocks = findSceneBlocks(placement);
-        if (!blocks.isValid())
-            continue;
-        const QTextBlock block = paragraphBlock(blocks, element, index);
-        if (block.isValid())
-            formatBlock(block, element->text(), true);
-        else
-            addToSceneResetList(scene);
-    }
+    editBlock.endEditBlock();
     endUpdate();
 }
 

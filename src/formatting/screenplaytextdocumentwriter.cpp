@@ -183,6 +183,8 @@ void ScreenplayTextDocument::loadScreenplay()
 
     clearSceneIndex();
     m_sceneResetList.clear();
+    // The load writes every paragraph as it is now.
+    forgetParagraphUpdates();
     document->clear();
     m_pageBoundaries.clear();
     document->setProperty("#characterImageResourceUrls", QVariant());

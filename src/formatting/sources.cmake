@@ -33,6 +33,5 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
     formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
     formatting/screenplaytextdocumentmarkers.cpp formatting/screenplaytextdocumentparagraphs.cpp
-    formatting/sceneelementblocktextupdater.h formatting/sceneelementblocktextupdater.cpp
     formatting/printerobject.h formatting/printerobject.cpp
 )

@@ -140,6 +140,7 @@ private slots:
     void scenePlacedTwiceUpdatesBoth();
     void editingASplitSpeechRewritesItsScene();
     void displayTextWaitsForTheLastKeystroke();
+    void manyParagraphChangesAreWrittenInOnePass();
     void sceneRefreshInPlace();
     void lengths();
     void printsThroughPrinterObject();
@@ -688,7 +689,6 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
     Scene *scene = screenplay()->elementAt(0)->scene();
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
     QVERIFY(document != nullptr);
-    QTextDocument *doc = document->textDocument();
     const auto paragraphText = [&](int index) {
         QTextBlock block = document->findSceneBlocks(screenplay()->elementAt(0)).first.next();
         for (int i = 0; i < index; ++i)
@@ -705,6 +705,40 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
     QTRY_COMPARE_WITH_TIMEOUT(paragraphText(0), QStringLiteral("First, typed."), 300);
     QCOMPARE(paragraphText(1), QStringLiteral("Second."));
     QTRY_COMPARE_WITH_TIMEOUT(paragraphText(1), QStringLiteral("Second, typed."), 2000);
+}
+
+void tst_ScreenplayTextDocumentPages::manyParagraphChangesAreWrittenInOnePass()
+{
+    // As after an import: every paragraph of many scenes changes at once.
+    ScreenplayBuilder::generateFeature(screenplay(), 30, 5);
+    const auto document = layout(ScreenplayTextDocument::ForPrinting, true);
+    QVERIFY(document != nullptr);
+    QVERIFY(waitForPages(document.get()));
+    QSignalSpy started(document.get(), &ScreenplayTextDocument::updateStarted);
+
+    QStringList written;
+    for (int row = 0; row < screenplay()->elementCount(); ++row) {
+        Scene *scene = screenplay()->elementAt(row)->scene();
+        for (int i = 0; scene != nullptr && i < scene->elementCount(); ++i) {
+            SceneElement *paragraph = scene->elementAt(i);
+            if (paragraph->type() == SceneElement::Character)
+                continue;
+            paragraph->setText(QStringLiteral("Changed %1.").arg(written.size()));
+            written << paragraph->text();
+        }
+    }
+    QVERIFY(written.size() > 100);
+    QTRY_VERIFY(document->textDocument()->toPlainText().contains(written.last()));
+    settle();
+    // One pass for the paragraphs, and one that writes again the scenes whose
+    // speeches the markers had split over two pages; not one per paragraph.
+    QVERIFY2(started.count() <= 2, qPrintable(QString::number(started.count())));
+
+    const QString text = document->textDocument()->toPlainText();
+    for (const QString &paragraph : std::as_const(written))
+        QVERIFY2(text.contains(paragraph + QChar(QChar::ParagraphSeparator))
+                || text.endsWith(paragraph) || text.contains(paragraph + QLatin1Char('\n')),
+            qPrintable(paragraph));
 }
 
 void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
