@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -311,6 +312,10 @@ void ScreenplayPaginator::sendUseFormat()
 
 void ScreenplayPaginator::sendReset()
 {
+    // The whole content goes; paragraph changes waiting are part of it.
+    m_paragraphTimer.stop();
+    m_changedElements.clear();
+    m_changedParagraphs.clear();
     if (!m_enabled)
         return;
     countRequest();
@@ -332,6 +337,7 @@ void ScreenplayPaginator::sendCursorQuery()
 
 void ScreenplayPaginator::onElementInserted(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -341,6 +347,7 @@ void ScreenplayPaginator::onElementInserted(ScreenplayElement *element, int inde
 
 void ScreenplayPaginator::onElementRemoved(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -349,6 +356,7 @@ void ScreenplayPaginator::onElementRemoved(ScreenplayElement *element, int index
 
 void ScreenplayPaginator::onElementOmitted(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -357,6 +365,7 @@ void ScreenplayPaginator::onElementOmitted(ScreenplayElement *element, int index
 
 void ScreenplayPaginator::onElementIncluded(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -365,6 +374,7 @@ void ScreenplayPaginator::onElementIncluded(ScreenplayElement *element, int inde
 
 void ScreenplayPaginator::onElementSceneContentChanged(ScreenplayElement *element)
 {
+    sendParagraphChanges();
     if (!m_enabled || element == nullptr)
         return;
     countRequest();
@@ -373,6 +383,7 @@ void ScreenplayPaginator::onElementSceneContentChanged(ScreenplayElement *elemen
 
 void ScreenplayPaginator::onElementSceneHeadingChanged(ScreenplayElement *element)
 {
+    sendParagraphChanges();
     if (!m_enabled || element == nullptr || element->scene() == nullptr)
         return;
     countRequest();
@@ -383,10 +394,46 @@ void ScreenplayPaginator::onElementSceneHeadingChanged(ScreenplayElement *elemen
 void ScreenplayPaginator::onElementSceneElementChanged(
     ScreenplayElement *element, SceneElement *paragraph)
 {
-    if (!m_enabled || element == nullptr)
+    if (!m_enabled || element == nullptr || paragraph == nullptr)
         return;
-    countRequest();
-    emit m_node->updateParagraph(SceneParagraph::fromElement(paragraph), element->serialNumber());
+    auto it = m_changedParagraphs.find(element);
+    if (it == m_changedParagraphs.end()) {
+        m_changedElements.append(element);
+        it = m_changedParagraphs.insert(element, {});
+    }
+    if (!it->contains(paragraph))
+        it->append(paragraph);
+    if (!m_paragraphTimer.isActive())
+        m_paragraphTimer.start(0, this);
+}
+
+void ScreenplayPaginator::sendParagraphChanges()
+{
+    m_paragraphTimer.stop();
+    const QList<QPointer<ScreenplayElement>> elements = std::exchange(m_changedElements, {});
+    const QHash<ScreenplayElement *, QList<QPointer<SceneElement>>> paragraphs
+        = std::exchange(m_changedParagraphs, {});
+    if (!m_enabled)
+        return;
+    for (const QPointer<ScreenplayElement> &element : elements) {
+        if (element.isNull() || element->screenplay() != m_screenplay)
+            continue;
+        const QList<QPointer<SceneElement>> changed = paragraphs.value(element);
+        countRequest();
+        if (changed.size() == 1 && !changed.first().isNull())
+            emit m_node->updateParagraph(
+                SceneParagraph::fromElement(changed.first()), element->serialNumber());
+        else
+            emit m_node->updateScene(SceneContent::fromElement(element));
+    }
+}
+
+void ScreenplayPaginator::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_paragraphTimer.timerId())
+        sendParagraphChanges();
+    else
+        QObject::timerEvent(event);
 }
 
 void ScreenplayPaginator::onScreenplayAboutToDelete()

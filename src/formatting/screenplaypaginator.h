@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "formatting/screenplaypaginatorrecord.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -142,6 +144,9 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 signals:
     void screenplayChanged();
     void formatChanged();
@@ -173,6 +178,9 @@ private:
     void onElementSceneContentChanged(ScreenplayElement *element);
     void onElementSceneHeadingChanged(ScreenplayElement *element);
     void onElementSceneElementChanged(ScreenplayElement *element, SceneElement *paragraph);
+    // Sends the paragraph changes collected since the last turn of the event
+    // loop: per entry one paragraph as itself, more as the whole scene.
+    void sendParagraphChanges();
     void onScreenplayAboutToDelete();
     void onPaginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
         int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
@@ -194,6 +202,12 @@ private:
     QList<ScreenplayPaginatorRecord> m_records;
     QPointer<Screenplay> m_screenplay;
     QPointer<ScreenplayFormat> m_format;
+    // Paragraph changes not sent yet, by entry, in the order the entries
+    // changed first. An import changes every paragraph; they go to the
+    // worker a scene at a time.
+    QList<QPointer<ScreenplayElement>> m_changedElements;
+    QHash<ScreenplayElement *, QList<QPointer<SceneElement>>> m_changedParagraphs;
+    ExecLaterTimer m_paragraphTimer;
     QThread *m_thread = nullptr;
     ScreenplayPaginatorWorker *m_worker = nullptr; // lives on m_thread
     ScreenplayPaginatorWorkerNode *m_node = nullptr;

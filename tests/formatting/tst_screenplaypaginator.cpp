@@ -6,8 +6,11 @@
 #include "formatting/screenplaypagelayout.h"
 #include "formatting/screenplaypaginator.h"
 #include "formatting/screenplaypaginatorwatcher.h"
+#include "formatting/screenplaypaginatorworker.h"
+#include "formatting/screenplaypaginatorworkernode.h"
 #include "screenplaybuilder.h"
 
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QThread>
 
@@ -46,6 +49,7 @@ private slots:
     void pageCountFollowsEdits();
     void busyAndSyncing();
     void burstsOfEditsCoalesce();
+    void paragraphChangesGoPerScene();
     void disablingClearsAndEnablingResends();
     void cursorAnswersFollowTheCursor();
     void lengthQueries();
@@ -188,6 +192,40 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
     QVERIFY(settle(&paginator));
     QVERIFY2(updates.count() <= 2, qPrintable(QString::number(updates.count())));
     QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+}
+
+void tst_ScreenplayPaginator::paragraphChangesGoPerScene()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 10, 3);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+
+    auto *node = paginator.findChild<ScreenplayPaginatorWorkerNode *>();
+    QVERIFY(node != nullptr);
+    QSignalSpy paragraphs(node, &ScreenplayPaginatorWorkerNode::updateParagraph);
+    QSignalSpy scenes(node, &ScreenplayPaginatorWorkerNode::updateScene);
+
+    // As after an import: many paragraphs of one scene change at once, and
+    // one paragraph of another.
+    Scene *many = screenplay.elementAt(2)->scene();
+    for (int i = 0; i < many->elementCount(); ++i)
+        many->elementAt(i)->setText(many->elementAt(i)->text() + QStringLiteral(" Again."));
+    SceneElement *one = screenplay.elementAt(5)->scene()->elementAt(0);
+    one->setText(one->text() + QStringLiteral(" Again."));
+    QVERIFY(settle(&paginator));
+    QCOMPARE(scenes.count(), 1);
+    QCOMPARE(scenes.first().first().value<SceneContent>(),
+        SceneContent::fromElement(screenplay.elementAt(2)));
+    QCOMPARE(paragraphs.count(), 1);
+    QCOMPARE(paragraphs.first().first().value<SceneParagraph>(), SceneParagraph::fromElement(one));
+
+    const std::unique_ptr<QTextDocument> fresh(
+        ScreenplayPaginator::paginatedDocument(&screenplay, &format));
+    QCOMPARE(paginator.pageCount(), fresh->pageCount());
 }
 
 void tst_ScreenplayPaginator::disablingClearsAndEnablingResends()

@@ -116,6 +116,8 @@ private slots:
     void insertRemoveOmitInclude();
     void updateSceneBySerialNumber();
     void updateParagraphBySerialNumber();
+    void paragraphEditsRepaginateInPlace_data();
+    void paragraphEditsRepaginateInPlace();
     void headingSwitchedOffAndOn();
     void useFormatWithGivenFormatIsIgnored();
 
@@ -604,6 +606,74 @@ void tst_ScreenplayPaginatorWorker::updateParagraphBySerialNumber()
     worker.updateParagraph(SceneParagraph::fromHeading(scene->heading()), first);
     QCOMPARE(worker.contents().at(0).paragraphs.at(0).text, QStringLiteral("INT. ELSEWHERE - DAY"));
     QCOMPARE(runs.count(), 4);
+}
+
+void tst_ScreenplayPaginatorWorker::paragraphEditsRepaginateInPlace_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("longer action") << QStringLiteral("action");
+    QTest::newRow("dialogue becomes action") << QStringLiteral("type");
+    QTest::newRow("heading") << QStringLiteral("heading");
+}
+
+void tst_ScreenplayPaginatorWorker::paragraphEditsRepaginateInPlace()
+{
+    QFETCH(QString, edit);
+
+    Screenplay screenplay;
+    ScreenplayBuilder::generateFeature(&screenplay, 60, 11);
+    SyncWorker sync;
+    const Run before = sync.paginate(&screenplay);
+    QVERIFY(before.pageCount > 10);
+    const QList<void *> firstBlocks = [&] {
+        QList<void *> data;
+        for (QTextBlock block = sync.document.begin(); block.isValid() && data.size() < 20;
+             block = block.next())
+            data << block.userData();
+        return data;
+    }();
+
+    // An edit in the middle of the screenplay moves every page after it.
+    ScreenplayElement *element = screenplay.elementAt(screenplay.elementCount() / 2);
+    Scene *scene = element->scene();
+    QVERIFY(scene != nullptr);
+    SceneParagraph changed;
+    if (edit == QLatin1String("heading")) {
+        scene->heading()->setLocation(
+            QStringLiteral("A LOCATION WITH A NAME SO LONG THAT IT NEEDS A SECOND LINE TO FIT"));
+        changed = SceneParagraph::fromHeading(scene->heading());
+    } else {
+        SceneElement *paragraph = scene->elementAt(0);
+        for (int i = 0; i < scene->elementCount(); ++i) {
+            if (scene->elementAt(i)->type()
+                == (edit == QLatin1String("type") ? SceneElement::Dialogue : SceneElement::Action))
+                paragraph = scene->elementAt(i);
+        }
+        if (edit == QLatin1String("type"))
+            paragraph->setType(SceneElement::Action);
+        else
+            paragraph->setText(paragraph->text() + paragraph->text() + paragraph->text());
+        changed = SceneParagraph::fromElement(paragraph);
+    }
+    sync.worker.updateParagraph(changed, element->serialNumber());
+    const Run after = lastRun(sync.spy);
+    QCOMPARE(sync.spy.count(), 2);
+
+    // The same as laying the changed screenplay out afresh.
+    SyncWorker fresh;
+    const Run expected = fresh.paginate(&screenplay);
+    QCOMPARE(after.records, expected.records);
+    QCOMPARE(after.pageCount, expected.pageCount);
+    QCOMPARE(after.pixelLength, expected.pixelLength);
+    QCOMPARE(after.totalTime, expected.totalTime);
+    QVERIFY(after.records != before.records);
+
+    // Written in place: the paragraphs before the edit are the same blocks.
+    QList<void *> data;
+    for (QTextBlock block = sync.document.begin(); block.isValid() && data.size() < 20;
+         block = block.next())
+        data << block.userData();
+    QCOMPARE(data, firstBlocks);
 }
 
 void tst_ScreenplayPaginatorWorker::headingSwitchedOffAndOn()
