@@ -152,6 +152,7 @@ void ScreenplayPaginator::setEnabled(bool value)
         return;
     m_enabled = value;
     clearPagination();
+    updateSyncing();
     emit enabledChanged();
 }
 
@@ -293,8 +294,18 @@ void ScreenplayPaginator::clearCursor()
 
 void ScreenplayPaginator::countRequest()
 {
-    if (++m_syncCounter == 1)
-        emit syncingChanged();
+    ++m_sentRequests;
+    updateSyncing();
+}
+
+void ScreenplayPaginator::updateSyncing()
+{
+    const bool syncing = m_enabled
+        && (m_answeredRequests < m_sentRequests || m_paragraphTimer.isActive());
+    if (syncing == m_syncing)
+        return;
+    m_syncing = syncing;
+    emit syncingChanged();
 }
 
 void ScreenplayPaginator::sendUseFormat()
@@ -316,8 +327,10 @@ void ScreenplayPaginator::sendReset()
     m_paragraphTimer.stop();
     m_changedElements.clear();
     m_changedParagraphs.clear();
-    if (!m_enabled)
+    if (!m_enabled) {
+        updateSyncing();
         return;
+    }
     countRequest();
     emit m_node->reset(SceneContent::fromScreenplay(m_screenplay));
 }
@@ -403,8 +416,10 @@ void ScreenplayPaginator::onElementSceneElementChanged(
     }
     if (!it->contains(paragraph))
         it->append(paragraph);
-    if (!m_paragraphTimer.isActive())
+    if (!m_paragraphTimer.isActive()) {
         m_paragraphTimer.start(0, this);
+        updateSyncing();
+    }
 }
 
 void ScreenplayPaginator::sendParagraphChanges()
@@ -413,8 +428,10 @@ void ScreenplayPaginator::sendParagraphChanges()
     const QList<QPointer<ScreenplayElement>> elements = std::exchange(m_changedElements, {});
     const QHash<ScreenplayElement *, QList<QPointer<SceneElement>>> paragraphs
         = std::exchange(m_changedParagraphs, {});
-    if (!m_enabled)
+    if (!m_enabled || elements.isEmpty()) {
+        updateSyncing();
         return;
+    }
     for (const QPointer<ScreenplayElement> &element : elements) {
         if (element.isNull() || element->screenplay() != m_screenplay)
             continue;
@@ -426,6 +443,7 @@ void ScreenplayPaginator::sendParagraphChanges()
         else
             emit m_node->updateScene(SceneContent::fromElement(element));
     }
+    updateSyncing();
 }
 
 void ScreenplayPaginator::timerEvent(QTimerEvent *event)
@@ -445,8 +463,16 @@ void ScreenplayPaginator::onScreenplayAboutToDelete()
 }
 
 void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRecord> &items,
-    qreal pixelLength, int pageCount, const QTime &totalTime, const QString &totalPageLength1_8)
+    qreal pixelLength, int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+    int answeredRequests)
 {
+    m_answeredRequests = qMax(m_answeredRequests, answeredRequests);
+    if (!m_enabled) {
+        // A run that ended after the pagination was switched off.
+        updateSyncing();
+        return;
+    }
+
     m_records = items;
     m_pageCount = pageCount;
     m_totalTime = totalTime;
@@ -467,11 +493,7 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
     }
 
     emit paginationUpdated();
-
-    if (m_syncCounter > 0) {
-        m_syncCounter = 0;
-        emit syncingChanged();
-    }
+    updateSyncing();
 }
 
 void ScreenplayPaginator::onCursorQueryResponse(int cursorPosition, qreal pixelOffset,

@@ -58,9 +58,10 @@ public:
     void setEnabled(bool value);
     bool isEnabled() const { return m_enabled; }
 
-    // Requests sent and not yet answered by a completed pagination.
+    // Changes not yet sent, or sent and not yet answered by a completed
+    // pagination; false while disabled.
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncingChanged)
-    bool isSyncing() const { return m_syncCounter > 0; }
+    bool isSyncing() const { return m_syncing; }
 
     // A layout is running on the worker's thread.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
@@ -163,6 +164,7 @@ private:
     void clearPagination();
     void clearCursor();
     void countRequest();
+    void updateSyncing();
     void sendUseFormat();
     void sendReset();
     void sendCursorQuery();
@@ -183,13 +185,17 @@ private:
     void sendParagraphChanges();
     void onScreenplayAboutToDelete();
     void onPaginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
-        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
+        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+        int answeredRequests);
     void onCursorQueryResponse(int cursorPosition, qreal pixelOffset, int pageNumber, qreal page,
         const QTime &time, const ScreenplayPaginatorRecord &cursorRecord);
 
     bool m_componentComplete = true;
     bool m_enabled = true;
-    int m_syncCounter = 0;
+    bool m_syncing = false;
+    // Requests sent to the worker and answered by it, since construction.
+    int m_sentRequests = 0;
+    int m_answeredRequests = 0;
     int m_cursorPosition = -1;
     int m_cursorPage = 0;
     qreal m_cursorPixelOffset = 0;

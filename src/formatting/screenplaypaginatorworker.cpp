@@ -63,11 +63,16 @@ bool ScreenplayPaginatorWorker::isPaginationPending() const
 
 void ScreenplayPaginatorWorker::useFormat(const QJsonObject &format)
 {
-    if (m_hasGivenFormat)
+    ++m_requestCount;
+    if (m_hasGivenFormat) {
+        answerUnchanged();
         return;
+    }
     m_formatJson = format;
-    if (m_formatChanged)
+    if (m_formatChanged) {
+        answerUnchanged();
         return;
+    }
     m_formatChanged = true;
     needFullRun();
     schedulePagination();
@@ -75,6 +80,7 @@ void ScreenplayPaginatorWorker::useFormat(const QJsonObject &format)
 
 void ScreenplayPaginatorWorker::reset(const QList<SceneContent> &screenplayContent)
 {
+    ++m_requestCount;
     const qsizetype oldCount = m_contents.size();
     m_contents = screenplayContent;
     needFullRun();
@@ -89,8 +95,11 @@ void ScreenplayPaginatorWorker::reset(const QList<SceneContent> &screenplayConte
 
 void ScreenplayPaginatorWorker::insertElement(int index, const SceneContent &sceneContent)
 {
-    if (!sceneContent.isValid())
+    ++m_requestCount;
+    if (!sceneContent.isValid()) {
+        answerUnchanged();
         return;
+    }
     m_contents.insert(qBound(0, index, int(m_contents.size())), sceneContent);
     needFullRun();
     schedulePagination();
@@ -98,8 +107,11 @@ void ScreenplayPaginatorWorker::insertElement(int index, const SceneContent &sce
 
 void ScreenplayPaginatorWorker::removeElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents.removeAt(index);
     needFullRun();
     schedulePagination();
@@ -107,8 +119,11 @@ void ScreenplayPaginatorWorker::removeElement(int index)
 
 void ScreenplayPaginatorWorker::omitElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents[index].omitted = true;
     needFullRun();
     schedulePagination();
@@ -116,8 +131,11 @@ void ScreenplayPaginatorWorker::omitElement(int index)
 
 void ScreenplayPaginatorWorker::includeElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents[index].omitted = false;
     needFullRun();
     schedulePagination();
@@ -125,6 +143,7 @@ void ScreenplayPaginatorWorker::includeElement(int index)
 
 void ScreenplayPaginatorWorker::updateScene(const SceneContent &sceneContent)
 {
+    ++m_requestCount;
     if (sceneContent.isScene()) {
         // By serial number: a scene placed twice has one entry per placement.
         for (SceneContent &content : m_contents) {
@@ -143,6 +162,7 @@ void ScreenplayPaginatorWorker::updateScene(const SceneContent &sceneContent)
 
 void ScreenplayPaginatorWorker::updateParagraph(const SceneParagraph &paragraph, int serialNumber)
 {
+    ++m_requestCount;
     if (applyParagraph(paragraph, serialNumber))
         schedulePagination();
     else
@@ -192,13 +212,13 @@ bool ScreenplayPaginatorWorker::applyParagraph(const SceneParagraph &paragraph, 
 
 void ScreenplayPaginatorWorker::answerUnchanged()
 {
-    // The paginator counts every request until a completed run answers it. A
+    // The paginator counts every request until a completion answers it. A
     // request that changed nothing is answered at once with what the last
-    // run found, unless a run is due anyway.
-    if (m_synchronousSync || isPaginationPending() || !m_lastRun.isValid())
+    // run found (nothing before the first), unless a run is due anyway.
+    if (m_synchronousSync || isPaginationPending())
         return;
-    emit paginationComplete(
-        m_records, m_lastPixelLength, m_lastPageCount, m_lastTotalTime, m_lastTotalEighths);
+    emit paginationComplete(m_records, m_lastPixelLength, m_lastPageCount, m_lastTotalTime,
+        m_lastTotalEighths, m_requestCount);
 }
 
 void ScreenplayPaginatorWorker::schedulePagination()

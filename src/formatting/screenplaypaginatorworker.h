@@ -90,8 +90,11 @@ public slots:
 signals:
     void synchronousSyncChanged();
     void paginationStart();
+    // answeredRequests: how many requests the worker had received when the
+    // run started (all of them, as no request arrives during a run).
     void paginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
-        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
+        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+        int answeredRequests);
     void cursorQueryResponse(int cursorPosition, qreal pixelOffset, int pageNumber, qreal page,
         const QTime &time, const ScreenplayPaginatorRecord &cursorRecord);
 
@@ -146,6 +149,8 @@ private:
     void fillOffsets(ScreenplayPaginatorRecord &record, qreal pixelOffset) const;
 
     bool m_synchronousSync = false;
+    // Requests received, except cursor queries; see paginationComplete.
+    int m_requestCount = 0;
     bool m_formatChanged = false;
     bool m_hasGivenFormat = false;
     int m_interval = 500;

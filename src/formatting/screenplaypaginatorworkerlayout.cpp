@@ -233,7 +233,8 @@ void ScreenplayPaginatorWorker::completeRun(const QList<ScreenplayPaginatorRecor
     m_lastPageCount = pageCount;
     m_lastTotalTime = totalTime;
     m_lastTotalEighths = totalEighths;
-    emit paginationComplete(m_records, pixelLength, pageCount, totalTime, totalEighths);
+    emit paginationComplete(
+        m_records, pixelLength, pageCount, totalTime, totalEighths, m_requestCount);
 }
 
 const ScreenplayPaginatorWorker::ParagraphFormats &ScreenplayPaginatorWorker::paragraphFormats(
@@ -265,7 +266,7 @@ void ScreenplayPaginatorWorker::completeEmpty()
     m_lastPageCount = 0;
     m_lastTotalTime = QTime();
     m_lastTotalEighths.clear();
-    emit paginationComplete({}, 0, 0, QTime(), QString());
+    emit paginationComplete({}, 0, 0, QTime(), QString(), m_requestCount);
 }
 
 void ScreenplayPaginatorWorker::completeInterrupted()
@@ -279,7 +280,7 @@ void ScreenplayPaginatorWorker::completeInterrupted()
     m_lastPageCount = 0;
     m_lastTotalTime = QTime();
     m_lastTotalEighths.clear();
-    emit paginationComplete({}, 0, 0, QTime(), QString());
+    emit paginationComplete({}, 0, 0, QTime(), QString(), m_requestCount);
 }
 
 void ScreenplayPaginatorWorker::prepareFormat()

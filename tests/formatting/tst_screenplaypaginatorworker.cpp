@@ -127,6 +127,7 @@ private slots:
     void useFormatTwiceAppliesTheNewest();
     void earlyRunWaitsForTheRestOfTheInterval();
     void steadyRequestsStillRun();
+    void completionsCountTheRequestsAnswered();
 
 private:
     QTemporaryDir m_home;
@@ -725,6 +726,37 @@ void tst_ScreenplayPaginatorWorker::resetRunsAtOnceForLargeChanges()
     worker.reset(contents.mid(0, 2) + contents.mid(0, 3));
     QCOMPARE(runs.count(), 1);
     QCOMPARE(lastRun(runs).records.size(), 5);
+}
+
+void tst_ScreenplayPaginatorWorker::completionsCountTheRequestsAnswered()
+{
+    Screenplay screenplay;
+    ScreenplayBuilder::generateFeature(&screenplay, 3);
+    const QList<SceneContent> contents = SceneContent::fromScreenplay(&screenplay);
+    ScreenplayPaginatorWorker worker;
+    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
+    const auto answered = [&runs] { return runs.last().at(5).toInt(); };
+
+    // Requests that change nothing before any run: answered at once, empty.
+    worker.removeElement(7);
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(answered(), 1);
+    QVERIFY(lastRun(runs).records.isEmpty());
+
+    // Changes wait for the run, which answers all of them.
+    worker.insertElement(0, contents.at(0));
+    worker.insertElement(1, contents.at(1));
+    worker.updateScene(contents.at(1)); // unchanged, but a run is due
+    QCOMPARE(runs.count(), 1);
+    QVERIFY(runs.wait(30000));
+    QCOMPARE(answered(), 4);
+    QCOMPARE(lastRun(runs).records.size(), 2);
+
+    // An unchanged request after a run is answered with its results.
+    worker.updateScene(contents.at(0));
+    QCOMPARE(runs.count(), 3);
+    QCOMPARE(answered(), 5);
+    QCOMPARE(lastRun(runs).records.size(), 2);
 }
 
 void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
