@@ -10,4 +10,10 @@ list(APPEND QUELDA_SOURCES
     editing/spellers.h editing/spellers.cpp
     editing/spellcheckthreadpool.h editing/spellcheckthreadpool.cpp
     editing/spellcheckservice.h editing/spellcheckservice.cpp
+    editing/textformat.h editing/textformat.cpp
+    editing/scenedocumentblockuserdata.h editing/scenedocumentblockuserdata.cpp
+    editing/scenedocumentbinder_p.h
+    editing/scenedocumentbinder.h editing/scenedocumentbinder.cpp
+    editing/scenedocumentbindersync.cpp
+    editing/scenedocumentbindercursor.cpp
 )
