@@ -54,7 +54,16 @@ SceneDocumentBinder::SceneDocumentBinder(QObject *parent)
     });
 }
 
-SceneDocumentBinder::~SceneDocumentBinder() = default;
+SceneDocumentBinder::~SceneDocumentBinder()
+{
+    // The highlighter's own destructor clears its formats, which the document
+    // reports as a change: by then this object would be half destroyed.
+    if (QTextDocument *doc = document()) {
+        disconnect(doc, nullptr, this, nullptr);
+        doc->setUndoRedoEnabled(true);
+    }
+    setDocument(nullptr);
+}
 
 void SceneDocumentBinder::componentComplete()
 {

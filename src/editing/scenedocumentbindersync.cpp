@@ -49,7 +49,8 @@ void mergeHighlightFormat(QList<QTextCharFormat> &formats, int from, int to, con
 
 void SceneDocumentBinder::highlightBlock(const QString &text)
 {
-    if (m_initializingDocument || m_sceneElementTaskRunning || m_screenplayFormat.isNull())
+    if (m_initializingDocument || m_sceneElementTaskRunning || m_screenplayFormat.isNull()
+        || m_scene.isNull())
         return;
 
     const QTextBlock block = currentBlock();

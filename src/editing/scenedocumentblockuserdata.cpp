@@ -173,7 +173,9 @@ void SceneDocumentBlockUserData::autoPolish()
             if (text.isEmpty())
                 cursor.removeSelectedText();
             else
-                cursor.insertText(text);
+                cursor.insertText(text, QTextCharFormat());
+            // The paragraph kept its bold, italics and links: so does the block.
+            SceneDocumentBinder::mergeTextFormats(textBlock, sceneElement->textFormats());
             b->restoreCursorState();
         }
     }

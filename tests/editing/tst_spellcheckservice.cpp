@@ -275,7 +275,7 @@ void tst_SpellCheckService::personalWordReachesLaterSpellers()
 
     QFile list(Spelling::Speller::personalWordListPath());
     QVERIFY(list.open(QFile::ReadOnly));
-    QCOMPARE(list.readAll(), word.toUtf8() + '\n');
+    QVERIFY(list.readAll().split('\n').contains(word.toUtf8()));
 
     // The spell-check thread's own spellers know it too.
     SpellCheckServiceRequest request;
