@@ -33,15 +33,25 @@ SceneDocumentBinder::SceneDocumentBinder(QObject *parent)
     connect(m_textFormat, &TextFormat::formatChanged, this,
         &SceneDocumentBinder::onTextFormatChanged);
     connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::nextTabFormatChanged);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
         &SceneDocumentBinder::activateCurrentLanguage);
     connect(m_textFormat, &TextFormat::formatChanged, this,
         &SceneDocumentBinder::activateCurrentLanguage);
+    connect(this, &SceneDocumentBinder::selectionStartPositionChanged, this,
+        &SceneDocumentBinder::selectedElementsChanged);
+    connect(this, &SceneDocumentBinder::selectionEndPositionChanged, this,
+        &SceneDocumentBinder::selectedElementsChanged);
     if (LanguageEngine *engine = LanguageEngine::instance())
         connect(engine, &LanguageEngine::scriptFontFamilyChanged, this,
             &SceneDocumentBinder::refresh);
     if (ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance())
         connect(notifier, &ColorSchemeNotifier::colorSchemeChanged, this,
             &SceneDocumentBinder::refresh);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::canToggleDualDialogueChanged);
+    connect(this, &SceneDocumentBinder::currentDualDialogueChanged, this,
+        &SceneDocumentBinder::canToggleDualDialogueChanged);
     connect(this, &SceneDocumentBinder::currentElementChanged, this,
         &SceneDocumentBinder::currentElementCursorPositionChanged);
     connect(this, &SceneDocumentBinder::cursorPositionChanged, this,
@@ -312,6 +322,8 @@ void SceneDocumentBinder::setSelectionStartPosition(int value)
         return;
     m_selectionStartPosition = value;
     emit selectionStartPositionChanged();
+    emit selectedTextChanged();
+    emit selectedBlockCountChanged();
 }
 
 void SceneDocumentBinder::setSelectionEndPosition(int value)
@@ -320,6 +332,8 @@ void SceneDocumentBinder::setSelectionEndPosition(int value)
         return;
     m_selectionEndPosition = value;
     emit selectionEndPositionChanged();
+    emit selectedTextChanged();
+    emit selectedBlockCountChanged();
 }
 
 void SceneDocumentBinder::setApplyTextFormat(bool value)

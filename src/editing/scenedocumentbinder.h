@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class SceneDocumentBlockUserData;
+struct WordCursor;
 class SceneDualDialogue;
 class ScreenplayElement;
 class ScreenplayFormat;
@@ -205,6 +206,87 @@ public:
     Q_PROPERTY(int documentLoadCount READ documentLoadCount NOTIFY documentLoadCountChanged)
     int documentLoadCount() const { return m_documentLoadCount; }
 
+    // The selection: its text, the number of paragraphs it reaches into (0
+    // within one paragraph) and the paragraphs it touches.
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectedTextChanged)
+    QString selectedText() const;
+
+    Q_PROPERTY(int selectedBlockCount READ selectedBlockCount NOTIFY selectedBlockCountChanged)
+    int selectedBlockCount() const;
+
+    Q_PROPERTY(QList<SceneElement *> selectedElements READ selectedElements NOTIFY
+            selectedElementsChanged)
+    QList<SceneElement *> selectedElements() const;
+
+    // The word and the link at the cursor; the link's bounds, -1 without one.
+    Q_PROPERTY(QString wordUnderCursor READ wordUnderCursor NOTIFY cursorPositionChanged)
+    QString wordUnderCursor() const;
+
+    Q_PROPERTY(QString hyperlinkUnderCursor READ hyperlinkUnderCursor NOTIFY cursorPositionChanged)
+    QString hyperlinkUnderCursor() const;
+
+    Q_PROPERTY(int hyperlinkUnderCursorStartPosition READ hyperlinkUnderCursorStartPosition NOTIFY
+            cursorPositionChanged)
+    int hyperlinkUnderCursorStartPosition() const;
+
+    Q_PROPERTY(int hyperlinkUnderCursorEndPosition READ hyperlinkUnderCursorEndPosition NOTIFY
+            cursorPositionChanged)
+    int hyperlinkUnderCursorEndPosition() const;
+
+    // Whether the word at the cursor is misspelled, and what could replace it
+    // (the active language's suggestions first).
+    Q_PROPERTY(bool wordUnderCursorIsMisspelled READ isWordUnderCursorIsMisspelled NOTIFY
+            wordUnderCursorIsMisspelledChanged)
+    bool isWordUnderCursorIsMisspelled() const { return m_wordUnderCursorIsMisspelled; }
+
+    Q_PROPERTY(QStringList spellingSuggestions READ spellingSuggestions NOTIFY
+            spellingSuggestionsChanged)
+    QStringList spellingSuggestions() const { return m_spellingSuggestions; }
+
+    // The paragraph type Tab gives the current paragraph (-1: none), and the
+    // label of the Tab action ("Action→Character").
+    Q_PROPERTY(int nextTabFormat READ nextTabFormat NOTIFY nextTabFormatChanged)
+    int nextTabFormat() const;
+
+    Q_PROPERTY(QString nextTabFormatAsString READ nextTabFormatAsString NOTIFY nextTabFormatChanged)
+    QString nextTabFormatAsString() const;
+
+    Q_PROPERTY(bool canToggleDualDialogue READ canToggleDualDialogue NOTIFY
+            canToggleDualDialogueChanged)
+    bool canToggleDualDialogue() const;
+
+    // Completion of the paragraph at the cursor: the candidates (the scene's
+    // own first), the typed prefix and the range a chosen completion replaces.
+    Q_PROPERTY(QStringList autoCompleteHints READ autoCompleteHints NOTIFY autoCompleteHintsChanged)
+    QStringList autoCompleteHints() const { return m_autoCompleteHints; }
+
+    Q_PROPERTY(QStringList priorityAutoCompleteHints READ priorityAutoCompleteHints NOTIFY
+            autoCompleteHintsChanged)
+    QStringList priorityAutoCompleteHints() const { return m_priorityAutoCompleteHints; }
+
+    Q_PROPERTY(SceneElement::Type autoCompleteHintsFor READ autoCompleteHintsFor NOTIFY
+            autoCompleteHintsForChanged)
+    SceneElement::Type autoCompleteHintsFor() const { return m_autoCompleteHintsFor; }
+
+    Q_PROPERTY(QString completionPrefix READ completionPrefix NOTIFY completionPrefixChanged)
+    QString completionPrefix() const { return m_completionPrefix; }
+
+    Q_PROPERTY(int completionPrefixStart READ completionPrefixStart NOTIFY completionPrefixChanged)
+    int completionPrefixStart() const { return m_completionPrefixStart; }
+
+    Q_PROPERTY(int completionPrefixEnd READ completionPrefixEnd NOTIFY completionPrefixChanged)
+    int completionPrefixEnd() const { return m_completionPrefixEnd; }
+
+    Q_PROPERTY(bool hasCompletionPrefixBoundary READ hasCompletionPrefixBoundary NOTIFY
+            completionPrefixChanged)
+    bool hasCompletionPrefixBoundary() const
+    {
+        return m_completionPrefixStart >= 0 && m_completionPrefixEnd >= 0;
+    }
+
+    Q_PROPERTY(CompletionMode completionMode READ completionMode NOTIFY completionModeChanged)
+    CompletionMode completionMode() const { return m_completionMode; }
+
     // Rebuilds the formats of every block and checks the spelling again.
     Q_INVOKABLE void refresh();
     // Rebuilds the document from the scene at once.
@@ -221,6 +303,50 @@ public:
     Q_INVOKABLE void restoreCursorState();
 
     Q_INVOKABLE SceneElement *sceneElementAt(int cursorPosition) const;
+
+    // Where a paragraph's block stands in the document, moved right by the
+    // paragraph type's left margin; null for a paragraph without block.
+    Q_INVOKABLE QRectF sceneElementBoundingRect(SceneElement *sceneElement) const;
+
+    // Whether a laid-out line exists above (below) the cursor's in this scene.
+    Q_INVOKABLE bool canGoUp();
+    Q_INVOKABLE bool canGoDown();
+    Q_INVOKABLE int lastCursorPosition() const;
+    Q_INVOKABLE int cursorPositionAtBlock(int blockNumber) const;
+    Q_INVOKABLE int currentBlockPosition() const;
+
+    // Upper- or lower-cases the selection, else the word at the cursor; false
+    // when there was no text to change.
+    Q_INVOKABLE bool changeTextCase(SceneDocumentBinder::TextCasing casing);
+
+    // Gives the current paragraph the type nextTabFormat names.
+    Q_INVOKABLE void tab();
+    Q_INVOKABLE void backtab();
+
+    // Dissolves the dual dialogue holding the paragraph, or makes one at it;
+    // a refusal is told through toggleDualDialogueFailureReason.
+    Q_INVOKABLE bool toggleDualDialogue();
+    // The area a dual dialogue's paragraphs take in the document; null for
+    // another scene's or while the document is rebuilt.
+    Q_INVOKABLE QRectF evalCurrentDualDialogueRect() const;
+    Q_INVOKABLE QRectF evalDualDialogueRect(SceneDualDialogue *dd) const;
+
+    // Commands on the misspelled word at a position; correct words are left alone.
+    Q_INVOKABLE QStringList spellingSuggestionsForWordAt(int position) const;
+    Q_INVOKABLE void replaceWordAt(int position, const QString &with);
+    Q_INVOKABLE void replaceWordUnderCursor(const QString &with);
+    Q_INVOKABLE void addWordAtPositionToDictionary(int position);
+    Q_INVOKABLE void addWordUnderCursorToDictionary();
+    Q_INVOKABLE void addWordAtPositionToIgnoreList(int position);
+    Q_INVOKABLE void addWordUnderCursorToIgnoreList();
+
+    // Puts [fromPosition, toPosition) on the clipboard as "quelda/scene" JSON
+    // and as Fountain text.
+    Q_INVOKABLE void copy(int fromPosition, int toPosition);
+    // Pastes the clipboard at fromPosition (the cursor when negative) keeping
+    // paragraph types; the cursor position after the pasted text, or -1 when
+    // the clipboard held no scene paragraphs and a plain paste should follow.
+    Q_INVOKABLE int paste(int fromPosition = -1);
 
     // QQmlParserStatus
     void classBegin() override { }
@@ -257,6 +383,20 @@ signals:
     void currentElementCursorPositionChanged();
     void currentFontChanged();
     void documentLoadCountChanged();
+    void selectedTextChanged();
+    void selectedBlockCountChanged();
+    void selectedElementsChanged();
+    void hyperlinkUnderCursorStartPositionChanged();
+    void hyperlinkUnderCursorEndPositionChanged();
+    void wordUnderCursorIsMisspelledChanged();
+    void spellingSuggestionsChanged();
+    void nextTabFormatChanged();
+    void canToggleDualDialogueChanged();
+    void autoCompleteHintsChanged();
+    void autoCompleteHintsForChanged();
+    void completionPrefixChanged();
+    void completionModeChanged();
+    void toggleDualDialogueFailureReason(const QString &reason);
 
     // Asks the editor to move its cursor (negative: to the end of the text)
     // or to select a range.
@@ -320,12 +460,21 @@ private:
     SceneElement *elementAtPosition(int position) const;
     void requestCursorPositionLater(int position);
 
+    // Spelling at a position (scenedocumentbindercommands.cpp).
+    WordCursor wordCursorAt(int position) const;
+    QStringList spellingSuggestionsOf(const WordCursor &word) const;
+    void setSpellingSuggestions(const QStringList &value);
+    void setWordUnderCursorIsMisspelled(bool value);
+    void replaceWord(const WordCursor &word, const QString &with);
+
     // Block tasks (scenedocumentblockuserdata.cpp).
     void polishAllLater();
     void runAllPendingTasks();
 
-    // Completion.
+    // Completion (scenedocumentbindercompletion.cpp).
     void evaluateAutoCompleteHints();
+    void setAutoCompleteHints(const QStringList &hints, const QStringList &priorityHints);
+    void clearCompletionPrefix();
 
     struct SavedCursor
     {
@@ -390,6 +539,17 @@ private:
     ExecLaterTimer m_sceneElementTaskTimer {
         QStringLiteral("SceneDocumentBinder.m_sceneElementTaskTimer")
     };
+
+    bool m_wordUnderCursorIsMisspelled = false;
+    QStringList m_spellingSuggestions;
+
+    QStringList m_autoCompleteHints;
+    QStringList m_priorityAutoCompleteHints;
+    SceneElement::Type m_autoCompleteHintsFor = SceneElement::Action;
+    QString m_completionPrefix;
+    int m_completionPrefixStart = -1;
+    int m_completionPrefixEnd = -1;
+    CompletionMode m_completionMode = NoCompletionMode;
 
     QTextCharFormat m_nextCharFormat;
     QList<QTextBlock> m_blockFormatQueue;

@@ -1,12 +1,39 @@
 #pragma once
 
 #include "core/execlatertimer.h"
+#include "editing/textfragment.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
 
 class SceneDocumentBinder;
+class SceneDocumentBlockUserData;
+
+// Number of blanks a block's text starts with. Paragraphs store their text
+// trimmed, so positions in a paragraph's text are shifted by these in its block.
+inline int leadingBlankCount(const QString &text)
+{
+    int count = 0;
+    while (count < text.length() && text.at(count).isSpace())
+        ++count;
+    return count;
+}
+
+// The word at one document position: a cursor selecting it (nothing when the
+// position is in no word), its block's data, the first spelling mistake of
+// the paragraph that overlaps it and its character format.
+struct WordCursor
+{
+    QTextCursor cursor;
+    SceneDocumentBlockUserData *userData = nullptr;
+    TextFragment fragment;
+    QTextCharFormat charFormat;
+
+    bool isMisspelled() const { return fragment.start() >= 0 && fragment.length() > 0; }
+};
 
 // Swallows key presses, key releases and shortcuts application-wide while it
 // lives, so that no keystroke lands in a paragraph that is being rewritten.

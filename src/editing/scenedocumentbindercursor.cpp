@@ -81,9 +81,11 @@ void SceneDocumentBinder::setCursorPosition(int value)
 void SceneDocumentBinder::updateCursorState(int position)
 {
     QTextDocument *doc = document();
-    QTextCursor cursor(doc);
-    cursor.setPosition(qMin(position, doc->characterCount() - 1));
-    cursor.select(QTextCursor::WordUnderCursor);
+    setWordUnderCursorIsMisspelled(false);
+    setSpellingSuggestions({});
+
+    const WordCursor word = wordCursorAt(position);
+    QTextCursor cursor = word.cursor;
     const QTextBlock block = cursor.block();
 
     if (block.isValid() && block.userState() != 2) {
@@ -101,6 +103,8 @@ void SceneDocumentBinder::updateCursorState(int position)
             return;
         }
         setCurrentElement(data->sceneElement);
+        setWordUnderCursorIsMisspelled(word.isMisspelled());
+        setSpellingSuggestions(spellingSuggestionsOf(word));
         if (m_selectionStartPosition >= 0 && m_selectionEndPosition > 0
             && m_selectionStartPosition != m_selectionEndPosition) {
             const int end = doc->characterCount() - 1;
@@ -161,6 +165,8 @@ void SceneDocumentBinder::setCurrentElement(SceneElement *element)
             evaluateAutoCompleteHints();
             emit currentFontChanged();
         });
+        connect(element, &SceneElement::typeChanged, this,
+            &SceneDocumentBinder::nextTabFormatChanged);
         if (m_currentDualDialogue == nullptr || !m_currentDualDialogue->contains(element)) {
             Scene *scene = element->scene();
             setCurrentDualDialogue(scene != nullptr ? scene->findDualDialogue(element) : nullptr);
@@ -407,14 +413,11 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
             }
         }
 
-        binder->evaluateAutoCompleteHints();
+        if (!binder->autoCompleteHints().isEmpty())
+            binder->evaluateAutoCompleteHints();
         emit binder->requestCursorPosition(m_block.position() + m_relativePosition);
     }
     // Highlighting skipped the block while it was touched here.
     binder->rehighlightBlockLater(m_block);
     GarbageCollector::instance()->add(this);
-}
-
-void SceneDocumentBinder::evaluateAutoCompleteHints()
-{
 }

@@ -25,16 +25,6 @@
 
 namespace {
 
-// Number of blanks before a block's first character: paragraphs store their
-// text trimmed, so positions in a paragraph's text are shifted by these.
-int leadingBlankCount(const QString &text)
-{
-    int count = 0;
-    while (count < text.length() && text.at(count).isSpace())
-        ++count;
-    return count;
-}
-
 void mergeHighlightFormat(QList<QTextCharFormat> &formats, int from, int to, const QTextCharFormat &format)
 {
     from = qMax(0, from);

@@ -204,9 +204,7 @@ void SceneDocumentBlockUserData::autoCapitalize()
         // The positions count in the paragraph's trimmed text; the block may
         // still start with the blanks that were typed.
         const QString blockText = textBlock.text();
-        int offset = 0;
-        while (offset < blockText.length() && blockText.at(offset).isSpace())
-            ++offset;
+        const int offset = leadingBlankCount(blockText);
 
         QTextCursor cursor(textBlock);
         for (int position : positions) {

@@ -16,4 +16,8 @@ list(APPEND QUELDA_SOURCES
     editing/scenedocumentbinder.h editing/scenedocumentbinder.cpp
     editing/scenedocumentbindersync.cpp
     editing/scenedocumentbindercursor.cpp
+    editing/scenedocumentbindercommands.cpp
+    editing/scenedocumentbindercompletion.cpp
+    editing/scenedocumentbinderqueries.cpp
+    editing/scenedocumentbinderclipboard.cpp
 )

@@ -38,7 +38,7 @@ public:
     {
         ModelTesting::emptyDocument();
         m_component = std::make_unique<QQmlComponent>(&m_engine);
-        m_component->setData(QByteArrayLiteral("import QtQuick\nTextEdit { width: 600 }"), QUrl());
+        m_component->setData(QByteArrayLiteral("import QtQuick\nTextEdit { width: 600; wrapMode: TextEdit.Wrap }"), QUrl());
         m_edit.reset(m_component->create());
         if (m_edit == nullptr)
             qFatal("TextEdit: %s", qPrintable(m_component->errorString()));
@@ -127,6 +127,9 @@ public:
         binder->setSelectionStartPosition(from);
         binder->setSelectionEndPosition(to);
     }
+
+    // The document position of an offset in a paragraph's block.
+    int positionIn(int paragraph, int offset) const { return blockOf(paragraph).position() + offset; }
 
     QTextBlock blockOf(int paragraph) const
     {
