@@ -15,10 +15,12 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QtQml/qqmlregistration.h>
 
 class SceneDocumentBlockUserData;
 struct WordCursor;
+struct BlockRange;
 class SceneDualDialogue;
 class ScreenplayElement;
 class ScreenplayFormat;
@@ -453,6 +455,8 @@ private:
 
     // Cursor (scenedocumentbindercursor.cpp).
     void updateCursorState(int position);
+    // The selection cut at block boundaries, each part up to its block's end.
+    QList<BlockRange> selectionBlockRanges() const;
     void setCurrentElement(SceneElement *element);
     void setCurrentDualDialogue(SceneDualDialogue *dualDialogue);
     void evaluateCurrentDualDialogue();
@@ -470,6 +474,9 @@ private:
     // Block tasks (scenedocumentblockuserdata.cpp).
     void polishAllLater();
     void runAllPendingTasks();
+
+    // Whether the cursor could move so in the laid-out document (queries).
+    bool canMoveCursor(QTextCursor::MoveOperation operation) const;
 
     // Completion (scenedocumentbindercompletion.cpp).
     void evaluateAutoCompleteHints();

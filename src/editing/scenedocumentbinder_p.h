@@ -22,6 +22,14 @@ inline int leadingBlankCount(const QString &text)
     return count;
 }
 
+// A stretch of one block, in document positions [start, end).
+struct BlockRange
+{
+    int start = 0;
+    int end = 0;
+    QTextBlock block;
+};
+
 // The word at one document position: a cursor selecting it (nothing when the
 // position is in no word), its block's data, the first spelling mistake of
 // the paragraph that overlaps it and its character format.

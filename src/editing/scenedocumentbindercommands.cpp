@@ -102,30 +102,13 @@ bool SceneDocumentBinder::changeTextCase(TextCasing casing)
     if (doc == nullptr)
         return false;
 
-    struct Range
-    {
-        int start;
-        int end;
-        QTextBlock block;
-    };
-    QList<Range> ranges;
-    const int end = doc->characterCount() - 1;
-
+    QList<BlockRange> ranges;
     if (m_selectionStartPosition >= 0 && m_selectionEndPosition > 0
         && m_selectionStartPosition < m_selectionEndPosition) {
-        QTextCursor cursor(doc);
-        cursor.setPosition(qBound(0, m_selectionStartPosition, end));
-        while (true) {
-            const QTextBlock block = cursor.block();
-            ranges.append({ qMax(block.position(), m_selectionStartPosition),
-                qMin(m_selectionEndPosition, block.position() + block.length() - 1), block });
-            if (!cursor.movePosition(QTextCursor::NextBlock) || cursor.atEnd()
-                || cursor.position() > m_selectionEndPosition)
-                break;
-        }
+        ranges = selectionBlockRanges();
     } else if (m_cursorPosition >= 0) {
         QTextCursor cursor(doc);
-        cursor.setPosition(qBound(0, m_cursorPosition, end));
+        cursor.setPosition(qBound(0, m_cursorPosition, doc->characterCount() - 1));
         cursor.select(QTextCursor::WordUnderCursor);
         if (cursor.hasSelection())
             ranges.append({ cursor.selectionStart(), cursor.selectionEnd(), cursor.block() });

@@ -137,6 +137,25 @@ void SceneDocumentBinder::updateCursorState(int position)
     m_textFormat->reset();
 }
 
+QList<BlockRange> SceneDocumentBinder::selectionBlockRanges() const
+{
+    QList<BlockRange> ranges;
+    QTextDocument *doc = document();
+    if (doc == nullptr || m_selectionStartPosition < 0)
+        return ranges;
+    QTextCursor cursor(doc);
+    cursor.setPosition(qMin(m_selectionStartPosition, doc->characterCount() - 1));
+    while (true) {
+        const QTextBlock block = cursor.block();
+        ranges.append({ qMax(block.position(), m_selectionStartPosition),
+            qMin(m_selectionEndPosition, block.position() + block.length() - 1), block });
+        if (!cursor.movePosition(QTextCursor::NextBlock) || cursor.atEnd()
+            || cursor.position() > m_selectionEndPosition)
+            break;
+    }
+    return ranges;
+}
+
 void SceneDocumentBinder::requestCursorPositionLater(int position)
 {
     QTimer::singleShot(0, this, [this, position] { emit requestCursorPosition(position); });

@@ -124,16 +124,15 @@ int SceneDocumentBinder::hyperlinkUnderCursorStartPosition() const
 
 bool SceneDocumentBinder::canGoUp()
 {
-    QTextDocument *doc = document();
-    if (m_cursorPosition < 0 || doc == nullptr)
-        return false;
-    QTextCursor cursor(doc);
-    const int position = qMin(m_cursorPosition, doc->characterCount() - 1);
-    cursor.setPosition(position < 1 ? 0 : position);
-    return cursor.movePosition(QTextCursor::Up);
+    return canMoveCursor(QTextCursor::Up);
 }
 
 bool SceneDocumentBinder::canGoDown()
+{
+    return canMoveCursor(QTextCursor::Down);
+}
+
+bool SceneDocumentBinder::canMoveCursor(QTextCursor::MoveOperation operation) const
 {
     QTextDocument *doc = document();
     if (m_cursorPosition < 0 || doc == nullptr)
@@ -141,7 +140,7 @@ bool SceneDocumentBinder::canGoDown()
     QTextCursor cursor(doc);
     const int position = qMin(m_cursorPosition, doc->characterCount() - 1);
     cursor.setPosition(position < 1 ? 0 : position);
-    return cursor.movePosition(QTextCursor::Down);
+    return cursor.movePosition(operation);
 }
 
 int SceneDocumentBinder::lastCursorPosition() const

@@ -570,22 +570,14 @@ void SceneDocumentBinder::onTextFormatChanged(const QList<int> &properties)
         return format;
     };
 
-    struct Range
-    {
-        int start;
-        int end;
-        QTextBlock block;
-    };
-    QList<Range> ranges;
-
-    const int end = doc->characterCount() - 1;
+    QList<BlockRange> ranges;
     const bool hasSelection = m_selectionStartPosition >= 0 && m_selectionEndPosition > 0
         && m_selectionStartPosition != m_selectionEndPosition;
     if (!hasSelection) {
         if (m_cursorPosition < 0)
             return;
         QTextCursor cursor(doc);
-        cursor.setPosition(qBound(0, m_cursorPosition, end));
+        cursor.setPosition(qBound(0, m_cursorPosition, doc->characterCount() - 1));
         cursor.select(QTextCursor::WordUnderCursor);
         if (!cursor.hasSelection()) {
             m_nextCharFormat = updated(cursor.charFormat());
@@ -594,19 +586,10 @@ void SceneDocumentBinder::onTextFormatChanged(const QList<int> &properties)
         }
         ranges.append({ cursor.selectionStart(), cursor.selectionEnd(), cursor.block() });
     } else {
-        QTextCursor cursor(doc);
-        cursor.setPosition(qBound(0, m_selectionStartPosition, end));
-        while (true) {
-            const QTextBlock block = cursor.block();
-            ranges.append({ qMax(block.position(), m_selectionStartPosition),
-                qMin(m_selectionEndPosition, block.position() + block.length() - 1), block });
-            if (!cursor.movePosition(QTextCursor::NextBlock) || cursor.atEnd()
-                || m_selectionEndPosition < cursor.position())
-                break;
-        }
+        ranges = selectionBlockRanges();
     }
 
-    for (const Range &range : std::as_const(ranges)) {
+    for (const BlockRange &range : std::as_const(ranges)) {
         const QList<QTextLayout::FormatRange> entries = range.block.textFormats();
         for (const QTextLayout::FormatRange &entry : entries) {
             const int entryStart = range.block.position() + entry.start;
