@@ -6,6 +6,7 @@
 #include "languages/charscript.h"
 #include "languages/dictpresstransliterationengine.h"
 #include "languages/fallbacktransliterationengine.h"
+#include "languages/languageiconprovider.h"
 #include "languages/platformtransliterationengine.h"
 #include "languages/sanscriptjstransliterationengine.h"
 #include "languages/scripttables.h"
@@ -166,11 +167,13 @@ void LanguageEngine::createTransliterationEngines()
 
 void LanguageEngine::init(const char *uri, QQmlEngine *qmlEngine)
 {
-    Q_UNUSED(qmlEngine)
     static bool initialised = false;
     if (initialised)
         return;
     initialised = true;
+
+    if (qmlEngine != nullptr)
+        qmlEngine->addImageProvider(LanguageIconProvider::name(), new LanguageIconProvider);
 
     const QString reason = QStringLiteral("Instantiation from QML not allowed.");
     qmlRegisterUncreatableMetaObject(CharScript::staticMetaObject, uri, 1, 0, "QtChar", reason);

@@ -66,7 +66,8 @@ public:
     static LanguageEngine *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     ~LanguageEngine() override;
 
-    // Once per process: registers the enumerations of QChar, QLocale and
+    // Once per process: adds the language icon provider "language" to the
+    // QML engine and registers the enumerations of QChar, QLocale and
     // QFontDatabase as the uncreatable QML types "QtChar", "QtLocale" and
     // "QtFontDatabase" of the uri, version 1.0. Later calls do nothing.
     static void init(const char *uri, QQmlEngine *qmlEngine);

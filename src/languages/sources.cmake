@@ -12,6 +12,8 @@ list(APPEND QUELDA_SOURCES
     languages/language.h languages/language.cpp
     languages/languageengine.h languages/languageengine.cpp languages/languageenginetext.cpp
     languages/languageenginefonts.cpp
+    languages/languageiconprovider.h languages/languageiconprovider.cpp
+    languages/languagetransliterator.h languages/languagetransliterator.cpp
     languages/localekeyboardlayoutbackend.h languages/localekeyboardlayoutbackend.cpp
     languages/platformlanguageobserver.h languages/platformlanguageobserver.cpp
     languages/platformtransliterationengine.h languages/platformtransliterationengine.cpp
