@@ -18,16 +18,25 @@
 
 namespace {
 
-QString dictionaryPath(int language)
+struct DictionaryService
 {
-    switch (language) {
-    case QLocale::Kannada:
-        return QStringLiteral("/atl/kn/");
-    case QLocale::Malayalam:
-        return QStringLiteral("/atl/malayalam/");
-    default:
-        return QString();
+    int language;
+    const char *settingKey;
+    const char *path; // the look-up below the service's address
+};
+
+const DictionaryService dictionaryServices[] = {
+    { QLocale::Kannada, "Services/kannadaDictionaryUrl", "/atl/kn/" },
+    { QLocale::Malayalam, "Services/malayalamDictionaryUrl", "/atl/malayalam/" },
+};
+
+const DictionaryService *findDictionaryService(int language)
+{
+    for (const DictionaryService &service : dictionaryServices) {
+        if (service.language == language)
+            return &service;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -35,26 +44,21 @@ QString dictionaryPath(int language)
 DictpressTransliterationEngine::DictpressTransliterationEngine(int language, QObject *parent)
     : AbstractTransliterationEngine(parent)
 {
+    const DictionaryService *service = findDictionaryService(language);
     const QUrl address = serviceAddress(language);
-    if (dictionaryPath(language).isEmpty() || !address.isValid())
+    if (service == nullptr || !address.isValid())
         return;
     m_language = language;
     m_serviceName = address.host();
-    m_serviceUrl = address.toString(QUrl::FullyEncoded) + dictionaryPath(language);
+    m_serviceUrl = address.toString(QUrl::FullyEncoded) + QLatin1String(service->path);
 }
 
 DictpressTransliterationEngine::~DictpressTransliterationEngine() = default;
 
 QString DictpressTransliterationEngine::serviceSettingKey(int language)
 {
-    switch (language) {
-    case QLocale::Kannada:
-        return QStringLiteral("Services/kannadaDictionaryUrl");
-    case QLocale::Malayalam:
-        return QStringLiteral("Services/malayalamDictionaryUrl");
-    default:
-        return QString();
-    }
+    const DictionaryService *service = findDictionaryService(language);
+    return service != nullptr ? QLatin1String(service->settingKey) : QString();
 }
 
 QUrl DictpressTransliterationEngine::serviceAddress(int language, const QSettings *settings)
@@ -64,15 +68,8 @@ QUrl DictpressTransliterationEngine::serviceAddress(int language, const QSetting
         return QUrl();
 
     std::unique_ptr<QSettings> ownSettings;
-    if (settings == nullptr) {
-        if (const Application *app = Application::instance())
-            settings = app->settings();
-    }
-    if (settings == nullptr) {
-        ownSettings
-            = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-        settings = ownSettings.get();
-    }
+    if (settings == nullptr)
+        settings = Application::settingsStore(ownSettings);
 
     const QString text = settings->value(key).toString().trimmed();
     if (text.isEmpty())
