@@ -12,6 +12,7 @@
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -426,13 +427,19 @@ void SceneDocumentBinder::activateCurrentLanguage()
 
 int SceneDocumentBinder::activeLanguageCode() const
 {
-    // The format remembers the language its paragraph types last switched to.
-    return m_screenplayFormat != nullptr ? m_screenplayFormat->activeLanguageCode()
-                                         : LanguageEngine::defaultLanguageCode();
+    const LanguageEngine *engine = LanguageEngine::instance();
+    const int code = engine != nullptr ? engine->supportedLanguages()->activeLanguageCode() : -1;
+    return code >= 0 ? code : LanguageEngine::defaultLanguageCode();
 }
 
 QChar::Script SceneDocumentBinder::activeLanguageScript() const
 {
+    const LanguageEngine *engine = LanguageEngine::instance();
+    const QChar::Script script = engine != nullptr
+        ? engine->supportedLanguages()->activeLanguage().charScript()
+        : QChar::Script_Unknown;
+    if (script != QChar::Script_Unknown)
+        return script;
     return LanguageEngine::scriptForLanguage(
         QLocale::Language(activeLanguageCode()), QChar::Script_Latin);
 }

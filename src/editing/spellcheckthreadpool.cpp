@@ -3,6 +3,7 @@
 #include "editing/spellers.h"
 #include "editing/spellingloader.h"
 #include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -48,6 +49,12 @@ SpellCheckThreadPool::SpellCheckThreadPool(QObject *parent)
         }
         return languages;
     });
+
+    // The spell-check thread runs no event loop: a change of the user's
+    // languages reaches it as a task.
+    if (LanguageEngine *engine = LanguageEngine::instance())
+        connect(engine->supportedLanguages(), &AbstractLanguagesModel::languagesCodesChanged, this,
+            &SpellCheckThreadPool::reloadSpellers);
 }
 
 SpellCheckThreadPool::~SpellCheckThreadPool()
@@ -58,7 +65,10 @@ SpellCheckThreadPool::~SpellCheckThreadPool()
 
 QList<int> SpellCheckThreadPool::supportedLanguageCodes()
 {
-    return { LanguageEngine::defaultLanguageCode() };
+    const LanguageEngine *engine = LanguageEngine::instance();
+    const QList<int> codes
+        = engine != nullptr ? engine->supportedLanguages()->languageCodes() : QList<int>();
+    return codes.isEmpty() ? QList<int> { LanguageEngine::defaultLanguageCode() } : codes;
 }
 
 void SpellCheckThreadPool::reloadSpellers(const QList<int> &languageCodes)

@@ -7,6 +7,8 @@
 #include "editing/spellingloader.h"
 #include "editing/textformat.h"
 #include "formatting/sceneelementformat.h"
+#include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
 #include "model/screenplay/sceneheading.h"
 
 #include <QSignalSpy>
@@ -76,7 +78,11 @@ bool hasBackgroundAt(const QTextBlock &block, int position)
 void tst_SceneDocumentBinder::initTestCase()
 {
     Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
-    SpellCheckThreadPool::instance()->reloadSpellers({ QLocale::English, QLocale::Hindi });
+    QVERIFY(SpellCheckThreadPool::instance() != nullptr);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    QTRY_VERIFY(languages->count() > 0);
+    if (!languages->hasLanguage(QLocale::Hindi))
+        QVERIFY(languages->addLanguage(QLocale::Hindi) >= 0);
 }
 
 void tst_SceneDocumentBinder::cleanup()

@@ -6,6 +6,8 @@
 #include "editing/spellcheckservice.h"
 #include "editing/spellcheckthreadpool.h"
 #include "editing/spellingloader.h"
+#include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -63,11 +65,15 @@ void sendKeyStroke()
 void tst_SceneDocumentBinderCommands::initTestCase()
 {
     Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
-    SpellCheckThreadPool::instance()->reloadSpellers({ QLocale::English, QLocale::Latin });
+    QVERIFY(SpellCheckThreadPool::instance() != nullptr);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    QTRY_VERIFY(languages->count() > 0);
+    QVERIFY(languages->addLanguage(QLocale::Latin) >= 0);
 }
 
 void tst_SceneDocumentBinderCommands::cleanup()
 {
+    LanguageEngine::instance()->supportedLanguages()->setActiveLanguageCode(QLocale::English);
     QueldaDocument::instance()->setSpellCheckIgnoreList({});
     processEvents();
 }
@@ -294,7 +300,7 @@ void tst_SceneDocumentBinderCommands::suggestionsFollowTheActiveLanguage()
     QVERIFY(english.contains(QStringLiteral("wrlda")));
     QVERIFY(english.indexOf(QStringLiteral("world")) < english.indexOf(QStringLiteral("wrlda")));
 
-    harness.format->setActiveLanguageCode(QLocale::Latin);
+    LanguageEngine::instance()->supportedLanguages()->setActiveLanguageCode(QLocale::Latin);
     const QStringList latin = harness.binder->spellingSuggestionsForWordAt(1);
     QCOMPARE(latin.first(), QStringLiteral("wrlda"));
     QCOMPARE(latin.size(), english.size());
@@ -460,8 +466,12 @@ void tst_SceneDocumentBinderCommands::noCapitalisationInANonLatinLanguage()
     BinderHarness harness;
     harness.addParagraphs({ { SceneElement::Action, QString() } });
     harness.binder->setSpellCheckEnabled(false);
-    harness.format->setActiveLanguageCode(QLocale::Hindi);
     harness.bind();
+    // Entering a paragraph activates its type's language; switch after that.
+    harness.binder->setCursorPosition(0);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    languages->setActiveLanguageCode(QLocale::Hindi);
+    QCOMPARE(languages->activeLanguageCode(), int(QLocale::Hindi));
     harness.type(0, QStringLiteral("the end."));
     QTRY_VERIFY(!hasPendingTasks(harness.blockOf(0)));
     QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the end."));

@@ -5,6 +5,8 @@
 #include "editing/spellcheckservice.h"
 #include "editing/spellcheckthreadpool.h"
 #include "editing/spellingloader.h"
+#include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
 #include "model/screenplay/scene.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
@@ -35,6 +37,7 @@ private slots:
     void personalWordReachesLaterSpellers();
     void wordsCrossTheDictionaryEncoding();
     void suggestionsAndLanguages();
+    void spellersFollowTheUsersLanguages();
 };
 
 namespace {
@@ -67,7 +70,13 @@ void tst_SpellCheckService::initTestCase()
     QVERIFY2(Spelling::Loader::openLoader() != nullptr
             && Spelling::Loader::openLoader()->languages().contains(QStringLiteral("en_US")),
         "the en_US hunspell dictionary must be installed");
-    SpellCheckThreadPool::instance()->reloadSpellers({ QLocale::English, QLocale::Hindi });
+    // The spell-check thread loads the user's languages (English and the built-in
+    // Indian languages at a first start); Hindi finds the tests' dictionary.
+    QVERIFY(SpellCheckThreadPool::instance() != nullptr);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    QTRY_VERIFY(languages->count() > 0);
+    if (!languages->hasLanguage(QLocale::Hindi))
+        QVERIFY(languages->addLanguage(QLocale::Hindi) >= 0);
 }
 
 void tst_SpellCheckService::cleanup()
@@ -313,6 +322,22 @@ void tst_SpellCheckService::suggestionsAndLanguages()
     QVERIFY(SpellCheckService::canCheckLanguage(QLocale::English));
     QVERIFY(SpellCheckService::canCheckLanguage(QLocale::Hindi));
     QVERIFY(!SpellCheckService::canCheckLanguage(QLocale::Telugu));
+}
+
+void tst_SpellCheckService::spellersFollowTheUsersLanguages()
+{
+    // "wrlda" is a word of the tests' Latin dictionary only: a Latin-script
+    // word counts as misspelled only when every Latin-script speller rejects it.
+    SpellCheckServiceRequest request;
+    request.text = QStringLiteral("wrlda");
+    QCOMPARE(checkOnSpellCheckThread(request).misspelledFragments.size(), 1);
+
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    QVERIFY(languages->addLanguage(QLocale::Latin) >= 0);
+    QVERIFY(checkOnSpellCheckThread(request).misspelledFragments.isEmpty());
+
+    QVERIFY(languages->removeLanguage(QLocale::Latin) >= 0);
+    QCOMPARE(checkOnSpellCheckThread(request).misspelledFragments.size(), 1);
 }
 
 QTEST_MAIN(tst_SpellCheckService)
