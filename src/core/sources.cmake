@@ -47,4 +47,6 @@ list(APPEND QUELDA_SOURCES
     core/aggregation.h core/aggregation.cpp
     core/notification.h core/notification.cpp
     core/notificationmanager.h core/notificationmanager.cpp
+    core/modelaggregator.h core/modelaggregator.cpp
+    core/urlattributes.h core/urlattributes.cpp
 )
