@@ -49,4 +49,13 @@ list(APPEND QUELDA_SOURCES
     core/notificationmanager.h core/notificationmanager.cpp
     core/modelaggregator.h core/modelaggregator.cpp
     core/urlattributes.h core/urlattributes.cpp
+    core/eventfilter.h core/eventfilter.cpp
+    core/contextmenuevent.h core/contextmenuevent.cpp
+    core/delayedproperty.h core/delayedproperty.cpp
+    core/batchchange.h core/batchchange.cpp
+    core/completionmodel.h core/completionmodel.cpp
+    core/announcement.h core/announcement.cpp
+    core/featurehost.h core/featurehost.cpp
+    core/featureprovider.h core/featureprovider.cpp
+    core/basicfileinfo.h core/basicfileinfo.cpp
 )
