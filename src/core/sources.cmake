@@ -58,4 +58,14 @@ list(APPEND QUELDA_SOURCES
     core/featurehost.h core/featurehost.cpp
     core/featureprovider.h core/featureprovider.cpp
     core/basicfileinfo.h core/basicfileinfo.cpp
+    core/tabsequencemanager.h core/tabsequencemanager.cpp
+    core/tabsequenceitem.h core/tabsequenceitem.cpp
+    core/abstracttextlimiter.h core/abstracttextlimiter.cpp
+    core/textlimiter.h core/textlimiter.cpp
+    core/textdocument.h core/textdocument.cpp
+    core/abstractobjecttracker.h core/abstractobjecttracker.cpp
+    core/trackmodelrow.h core/trackmodelrow.cpp
+    core/trackerpack.h core/trackerpack.cpp
+    core/focustracker.h core/focustracker.cpp
+    core/focustrackerindicator.h core/focustrackerindicator.cpp
 )
