@@ -68,4 +68,11 @@ list(APPEND QUELDA_SOURCES
     core/trackerpack.h core/trackerpack.cpp
     core/focustracker.h core/focustracker.cpp
     core/focustrackerindicator.h core/focustrackerindicator.cpp
+    core/filemanager.h core/filemanager.cpp
+    core/standardpaths.h core/standardpaths.cpp
+    core/flickscrollspeedcontrol.h core/flickscrollspeedcontrol.cpp
+    core/itempositionmapper.h core/itempositionmapper.cpp
+    core/placeholdervisibility.h core/placeholdervisibility.cpp
+    core/propertyalias.h core/propertyalias.cpp
+    core/resetonchange.h core/resetonchange.cpp
 )
