@@ -7,22 +7,10 @@
 #include <QJsonParseError>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSettings>
-
-#include <memory>
 
 namespace {
-
 constexpr int urlAttributesTransferTimeout = 30000;
-
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
-
-} // namespace
 
 const QString UrlAttributes::servicePath = QStringLiteral("/helpers/urlattribs/urlattribs.php");
 
@@ -43,22 +31,7 @@ QString UrlAttributes::serviceUrlSettingKey()
 
 QUrl UrlAttributes::serviceUrl(const QSettings *settings)
 {
-    std::unique_ptr<QSettings> ownSettings;
-    if (settings == nullptr) {
-        if (const Application *app = Application::instance())
-            settings = app->settings();
-    }
-    if (settings == nullptr) {
-        ownSettings
-            = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-        settings = ownSettings.get();
-    }
-
-    const QString text = settings->value(serviceUrlSettingKey()).toString().trimmed();
-    if (text.isEmpty())
-        return QUrl();
-    const QUrl url(text, QUrl::StrictMode);
-    return isWebAddress(url) ? url : QUrl();
+    return Application::webAddressSetting(serviceUrlSettingKey(), settings);
 }
 
 QJsonObject UrlAttributes::defaultAttributes(const QUrl &url)
@@ -162,7 +135,8 @@ void UrlAttributes::onReplyFinished(QNetworkReply *reply)
     const QString imageKey = QStringLiteral("image");
     if (answer.contains(imageKey)) {
         const QJsonValue image = answer.value(imageKey);
-        if (!image.isString() || !isWebAddress(QUrl(image.toString(), QUrl::StrictMode)))
+        if (!image.isString()
+            || !Application::isWebAddress(QUrl(image.toString(), QUrl::StrictMode)))
             answer.insert(imageKey, QString());
     }
 
