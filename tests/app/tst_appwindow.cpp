@@ -1,6 +1,7 @@
 #include "app/appwindow.h"
 
-#include <QQmlComponent>
+#include "../qmltesting.h"
+
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
@@ -21,19 +22,15 @@ void tst_AppWindow::firstWindowOnly()
     QCOMPARE(AppWindow::window(), nullptr);
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> main = QmlTesting::create(engine, R"(
 import QtQuick
 import Quelda.App
 Window {
     width: AppWindow.minimumWindowWidth
     height: AppWindow.minimumWindowHeight
 }
-)",
-        QUrl(QStringLiteral("qrc:/main.qml")));
-    std::unique_ptr<QObject> main(component.create());
-    QVERIFY2(main, qPrintable(component.errorString()));
+)");
+    QVERIFY(main);
     auto *mainWindow = qobject_cast<QQuickWindow *>(main.get());
     QCOMPARE(AppWindow::window(), mainWindow);
     QCOMPARE(mainWindow->objectName(), QStringLiteral("QueldaWindow"));

@@ -2,6 +2,8 @@
 #include "core/featurehost.h"
 #include "core/featureprovider.h"
 
+#include "../qmltesting.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -15,13 +17,7 @@ namespace {
 
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QByteArray &qml)
 {
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Quelda.App\n" + qml,
-        QUrl(QStringLiteral("qrc:/features.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qWarning() << component.errorString();
-    return object;
+    return QmlTesting::create(engine, "import QtQuick\nimport Quelda.App\n" + qml);
 }
 
 } // namespace
@@ -46,7 +42,6 @@ private:
 void tst_Announcement::init()
 {
     m_engine = std::make_unique<QQmlEngine>();
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
 }
 
 void tst_Announcement::othersHearInCreationOrder()

@@ -1,9 +1,10 @@
 #include "core/basicfileinfo.h"
 
+#include "../qmltesting.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QtTest>
@@ -115,19 +116,15 @@ void tst_BasicFileInfo::letterCaseNamesAnotherFile()
 void tst_BasicFileInfo::reachableFromQml()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> object = QmlTesting::create(engine, R"(
 import QtQml
 import Quelda.App
 BasicFileInfo {
     absoluteFilePath: "/tmp/scripts/film.quelda"
     Component.onCompleted: suffix = "pdf"
 }
-)",
-        QUrl(QStringLiteral("qrc:/fileinfo.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+)");
+    QVERIFY(object);
     QCOMPARE(object->property("absoluteFilePath").toString(), QStringLiteral("/tmp/scripts/film.pdf"));
     QCOMPARE(object->property("baseName").toString(), QStringLiteral("film"));
 }

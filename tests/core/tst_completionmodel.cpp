@@ -1,9 +1,10 @@
 #include "core/completionmodel.h"
 
+#include "../qmltesting.h"
+
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QtTest>
@@ -220,9 +221,7 @@ void tst_CompletionModel::modelIsConsistent()
 void tst_CompletionModel::reachableFromQml()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> object = QmlTesting::create(engine, R"(
 import QtQml
 import Quelda.App
 CompletionModel {
@@ -230,10 +229,8 @@ CompletionModel {
     completionPrefix: "e"
     filterMode: CompletionModel.StartsWithPrefix
 }
-)",
-        QUrl(QStringLiteral("qrc:/completion.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+)");
+    QVERIFY(object);
     QCOMPARE(object->property("count").toInt(), 1);
     QCOMPARE(object->property("currentCompletion").toString(), QStringLiteral("EXT."));
 }

@@ -1,7 +1,8 @@
 #include "core/batchchange.h"
 #include "core/delayedproperty.h"
 
-#include <QQmlComponent>
+#include "../qmltesting.h"
+
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
@@ -96,9 +97,7 @@ void tst_DelayedValues::disabledDelayedPropertyCatchesUpWhenEnabled()
 void tst_DelayedValues::attachedValueShowsInitialWhileChanging()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> object = QmlTesting::create(engine, R"(
 import QtQuick
 import Quelda.App
 QtObject {
@@ -108,10 +107,8 @@ QtObject {
     DelayedProperty.delay: 40
     property var shown: DelayedProperty.value
 }
-)",
-        QUrl(QStringLiteral("qrc:/attached.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+)");
+    QVERIFY(object);
 
     QTRY_COMPARE(object->property("shown"), QVariant(1));
     object->setProperty("source", 2);

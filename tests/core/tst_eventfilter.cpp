@@ -1,11 +1,11 @@
 #include "core/contextmenuevent.h"
 #include "core/eventfilter.h"
 
+#include "../qmltesting.h"
+
 #include <QCursor>
 #include <QJSValue>
 #include <QMimeData>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -93,43 +93,18 @@ Item {
 }
 )";
 
-class EventFilterScene
+class EventFilterScene : public QmlTesting::Window
 {
 public:
-    EventFilterScene()
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(eventFilterScene, QUrl(QStringLiteral("qrc:/eventfilterscene.qml")));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!root) {
-            qWarning() << component.errorString();
-            return;
-        }
-        root->setParentItem(window.contentItem());
-        window.resize(400, 300);
-        window.show();
-    }
+    EventFilterScene() : Window(eventFilterScene, 400, 300) { }
 
-    bool ready() { return root && QTest::qWaitForWindowExposed(&window); }
+    bool ready() { return exposed(); }
 
-    QQuickItem *item(const char *name) const
-    {
-        return root->findChild<QQuickItem *>(QString::fromLatin1(name));
-    }
     QVariantList reported() const
     {
         return root->property("reported").value<QJSValue>().toVariant().toList();
     }
     QVariantMap lastReported() const { return reported().value(reported().size() - 1).toMap(); }
-    QPoint centre(QQuickItem *item) const
-    {
-        return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-    }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
 };
 
 QVariantMap point(qreal x, qreal y)

@@ -3,8 +3,8 @@
 #include "core/undohub.h"
 #include "core/undostack.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include "../qmltesting.h"
+
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -52,41 +52,19 @@ Item {
 }
 )";
 
-class FocusScene
+class FocusScene : public QmlTesting::Window
 {
 public:
-    FocusScene()
-    {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(focusScene, QUrl(QStringLiteral("qrc:/focus.qml")));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!root) {
-            qWarning() << component.errorString();
-            return;
-        }
-        root->setParentItem(window.contentItem());
-        window.resize(400, 300);
-        window.show();
-        window.requestActivate();
-    }
+    FocusScene() : Window(focusScene, 400, 300) { window.requestActivate(); }
 
     bool ready() { return root && QTest::qWaitForWindowActive(&window); }
 
-    QQuickItem *item(const char *name) const
-    {
-        return root->findChild<QQuickItem *>(QString::fromLatin1(name));
-    }
     FocusTracker *tracker(const char *name) const
     {
         return qobject_cast<FocusTracker *>(
-            qmlAttachedPropertiesObject<FocusTracker>(item(name), false));
+            qmlAttachedPropertiesObject<FocusTracker>(item(QString::fromLatin1(name)), false));
     }
     UndoStack *stack() const { return root->findChild<UndoStack *>(QStringLiteral("stack")); }
-
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
 };
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/propertyalias.h"
 #include "core/resetonchange.h"
 
+#include "../qmltesting.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -19,14 +21,8 @@ namespace {
 
 std::unique_ptr<QObject> createQml(QQmlEngine &engine, const QByteArray &qml)
 {
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport QtQuick.Controls.Basic\nimport Quelda.App\n" + qml,
-        QUrl(QStringLiteral("qrc:/items.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    if (!object)
-        qWarning() << component.errorString();
-    return object;
+    return QmlTesting::create(
+        engine, "import QtQuick\nimport QtQuick.Controls.Basic\nimport Quelda.App\n" + qml);
 }
 
 class Source : public QObject

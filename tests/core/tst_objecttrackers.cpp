@@ -2,7 +2,8 @@
 #include "core/trackerpack.h"
 #include "core/trackmodelrow.h"
 
-#include <QQmlComponent>
+#include "../qmltesting.h"
+
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QSignalSpy>
@@ -168,9 +169,7 @@ void tst_ObjectTrackers::modelRowTracker()
 void tst_ObjectTrackers::packCoalescesBurst()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"qml(
+    std::unique_ptr<QObject> root = QmlTesting::create(engine, R"qml(
 import QtQml
 import Quelda.App
 QtObject {
@@ -187,10 +186,8 @@ QtObject {
         TrackSignal { target: root; signal: "moved()" }
     }
 }
-)qml",
-        QUrl(QStringLiteral("qrc:/pack.qml")));
-    std::unique_ptr<QObject> root(component.create());
-    QVERIFY2(root, qPrintable(component.errorString()));
+)qml");
+    QVERIFY(root);
     auto *pack = root->property("pack").value<TrackerPack *>();
     QCOMPARE(pack->trackerCount(), 3);
     QSignalSpy tracked(pack, &TrackerPack::tracked);

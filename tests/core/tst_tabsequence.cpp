@@ -1,9 +1,9 @@
 #include "core/tabsequenceitem.h"
 #include "core/tabsequencemanager.h"
 
+#include "../qmltesting.h"
+
 #include <QJSValue>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -54,38 +54,25 @@ Item {
 }
 )";
 
-class TabScene
+class TabScene : public QmlTesting::Window
 {
 public:
-    TabScene()
+    TabScene() : Window(tabSequenceScene, 300, 200)
     {
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData(tabSequenceScene, QUrl(QStringLiteral("qrc:/tabsequence.qml")));
-        root.reset(qobject_cast<QQuickItem *>(component.create()));
-        if (!root) {
-            qWarning() << component.errorString();
+        if (!root)
             return;
-        }
-        root->setParentItem(window.contentItem());
-        window.resize(300, 200);
-        window.show();
         manager = root->findChild<TabSequenceManager *>(QStringLiteral("manager"));
         // Joined in this order: a, b, c.
         for (const char *name : { "a", "b", "c" })
-            member(name)->setManager(manager);
+            member(QString::fromLatin1(name))->setManager(manager);
     }
 
     bool ready()
     {
-        return root && QTest::qWaitForWindowExposed(&window)
+        return exposed()
             && QTest::qWaitFor([this] { return manager->items().constFirst() == member("b"); });
     }
 
-    QQuickItem *item(const QString &name) const
-    {
-        return root->findChild<QQuickItem *>(name);
-    }
     TabSequenceItem *member(const QString &name) const
     {
         return qobject_cast<TabSequenceItem *>(
@@ -105,9 +92,6 @@ public:
         return keys;
     }
 
-    QQmlEngine engine;
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> root;
     TabSequenceManager *manager = nullptr;
 };
 

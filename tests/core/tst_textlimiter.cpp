@@ -1,8 +1,8 @@
 #include "core/textdocument.h"
 #include "core/textlimiter.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include "../qmltesting.h"
+
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -125,10 +125,7 @@ void tst_TextLimiter::textDocumentWithoutEdit()
 
 void tst_TextLimiter::textDocumentOfEdit()
 {
-    QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    QmlTesting::Window scene(R"(
 import QtQuick
 import Quelda.App
 TextEdit {
@@ -138,16 +135,12 @@ TextEdit {
     property int cursor: TextDocument.cursorPosition
 }
 )",
-        QUrl(QStringLiteral("qrc:/textdocument.qml")));
-    QQuickWindow window;
-    std::unique_ptr<QQuickItem> edit(qobject_cast<QQuickItem *>(component.create()));
-    QVERIFY2(edit, qPrintable(component.errorString()));
-    edit->setParentItem(window.contentItem());
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+        300, 200);
+    QVERIFY(scene.exposed());
+    QQuickItem *edit = scene.root.get();
 
     auto *attached = qobject_cast<TextDocument *>(
-        qmlAttachedPropertiesObject<TextDocument>(edit.get(), false));
+        qmlAttachedPropertiesObject<TextDocument>(edit, false));
     QVERIFY(attached);
     QVERIFY(attached->document());
     QCOMPARE(attached->lastCursorPosition(), 22);

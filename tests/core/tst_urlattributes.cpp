@@ -2,10 +2,10 @@
 #include "core/urlattributes.h"
 
 #include "../fakewebservice.h"
+#include "../qmltesting.h"
 
 #include <QSettings>
 #include <QSignalSpy>
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QtTest>
@@ -212,9 +212,7 @@ void tst_UrlAttributes::emptyUrlIsReadyWithoutAttributes()
 void tst_UrlAttributes::reachableFromQml()
 {
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&engine);
-    component.setData(R"(
+    std::unique_ptr<QObject> object = QmlTesting::create(engine, R"(
 import QtQml
 import Quelda.App
 UrlAttributes {
@@ -222,13 +220,12 @@ UrlAttributes {
     property bool ready: status === UrlAttributes.Ready
     property string title: attributes.title
 }
-)",
-        QUrl(QStringLiteral("qrc:/urlattributes.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    QVERIFY2(object, qPrintable(component.errorString()));
+)");
+    QVERIFY(object);
     QVERIFY(object->property("ready").toBool());
     QCOMPARE(object->property("title").toString(), QStringLiteral("Website URL"));
 }
 
 QTEST_GUILESS_MAIN(tst_UrlAttributes)
 #include "tst_urlattributes.moc"
+
