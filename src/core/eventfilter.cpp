@@ -8,6 +8,7 @@
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QWheelEvent>
 
@@ -174,6 +175,8 @@ bool EventFilter::eventFilter(QObject *watched, QEvent *event)
         return false;
 
     const std::unique_ptr<EventFilterResult> result = std::make_unique<EventFilterResult>();
+    // Deleted here after the emission, never by a script engine's collector.
+    QQmlEngine::setObjectOwnership(result.get(), QQmlEngine::CppOwnership);
     const QJsonObject description = describe(event);
 
     QEvent *const previous = m_currentEvent;
