@@ -37,7 +37,8 @@ Q_MOC_INCLUDE(<QTextDocument>)
 // highlighter, writes every edit back into the scene (the document's own undo
 // is off; undo goes through the scene's commands) and follows the changes
 // others make to the scene. It also tracks the paragraph under the editor's
-// cursor. It owns neither the document, the scene nor the format.
+// cursor and serves the editor's paragraph commands, completion and
+// clipboard. It owns neither the document, the scene nor the format.
 //
 // Rebuilds, re-highlighting and block-format updates are coalesced through
 // zero-time timers; paragraph tidying waits for a 500 ms pause in typing.

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../model/modeltesting.h"
+#include "../qmltesting.h"
 
 #include "editing/scenedocumentbinder.h"
 #include "formatting/screenplayformat.h"
 #include "model/screenplay/scenedualdialogue.h"
 
-#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QStringList>
@@ -37,11 +37,10 @@ public:
     BinderHarness()
     {
         ModelTesting::emptyDocument();
-        m_component = std::make_unique<QQmlComponent>(&m_engine);
-        m_component->setData(QByteArrayLiteral("import QtQuick\nTextEdit { width: 600; wrapMode: TextEdit.Wrap }"), QUrl());
-        m_edit.reset(m_component->create());
+        m_edit = QmlTesting::create(
+            m_engine, QByteArrayLiteral("import QtQuick\nTextEdit { width: 600; wrapMode: TextEdit.Wrap }"));
         if (m_edit == nullptr)
-            qFatal("TextEdit: %s", qPrintable(m_component->errorString()));
+            qFatal("The TextEdit of the binder tests does not build.");
         textDocument = m_edit->property("textDocument").value<QQuickTextDocument *>();
         doc = textDocument->textDocument();
         format = std::make_unique<ScreenplayFormat>();
@@ -152,7 +151,6 @@ public:
 
 private:
     QQmlEngine m_engine;
-    std::unique_ptr<QQmlComponent> m_component;
     std::unique_ptr<QObject> m_edit;
 };
 
