@@ -8,6 +8,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
     model/screenplay/scenecharacters.cpp
     model/screenplay/scenesynopsis.cpp
+    model/screenplay/scenesplit.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
     model/screenplay/scenesnapshot.cpp
