@@ -268,6 +268,11 @@ public:
     // groups, comments, index-card values, relationship graph and mute
     // characters of its own.
     Scene *clone(QObject *parent) const;
+    // Appends an action "--" and then copies of all paragraphs of this scene
+    // to previous, which leave this scene; dual dialogues that move whole are
+    // made again there. previous's cursor goes to the first moved paragraph.
+    // False, changing nothing, for a null previous or this scene itself.
+    bool mergeInto(Scene *previous);
 
     // Whole-scene undo around compound edits.
     Q_INVOKABLE void beginUndoCapture(bool allowMerging = true);
@@ -359,6 +364,7 @@ protected:
 
 private:
     friend class AddInvisibleCharactersTimer;
+    friend class SceneGroup;
     friend class StructureElement;
 
     // Follows a parent change: a scene without a card takes its new parent.

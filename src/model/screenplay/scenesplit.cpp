@@ -1,4 +1,5 @@
-// Making a scene out of a scene: splitting it at a paragraph and cloning it.
+// Making a scene out of a scene (splitting it at a paragraph, cloning it) and
+// merging one into another.
 
 #include "model/screenplay/scene.h"
 
@@ -148,4 +149,38 @@ Scene *Scene::clone(QObject *parent) const
     }
     scene->setUndoRedoEnabled(m_undoRedoEnabled);
     return scene;
+}
+
+bool Scene::mergeInto(Scene *previous)
+{
+    if (previous == nullptr || previous == this)
+        return false;
+
+    emit previous->sceneAboutToReset();
+    emit sceneAboutToReset();
+
+    previous->appendElement(QStringLiteral("--"), SceneElement::Action);
+    const int count = previous->elementCount();
+    int length = 0;
+    for (const SceneElement *element : std::as_const(previous->m_elements))
+        length += int(element->text().length());
+
+    const QList<SceneElement *> movingPairs = dualDialogueStartsFrom(0);
+    QHash<const SceneElement *, SceneElement *> moved;
+    while (!m_elements.isEmpty()) {
+        SceneElement *paragraph = m_elements.first();
+        SceneElement *copy = copyOfParagraph(paragraph);
+        moved.insert(paragraph, copy);
+        previous->insertElementAt(copy, previous->elementCount());
+        removeElement(paragraph);
+    }
+    for (const SceneElement *left : movingPairs) {
+        if (SceneElement *copy = moved.value(left))
+            previous->createDualDialogue(copy);
+    }
+
+    previous->setCursorPosition(count + length);
+    emit sceneReset(0);
+    emit previous->sceneReset(count + length);
+    return true;
 }
