@@ -7,6 +7,10 @@
 
 #include <QTimer>
 
+static_assert(int(ScreenplayAdapter::IdRole) == int(Screenplay::SceneIDRole)
+        && int(ScreenplayAdapter::SceneRole) == int(Screenplay::SceneRole),
+    "the adapter answers its roles through the screenplay's");
+
 ScreenplayAdapter::ScreenplayAdapter(QObject *parent)
     : QIdentityProxyModel(parent)
 {
@@ -184,20 +188,7 @@ QVariant ScreenplayAdapter::data(const QModelIndex &index, int role) const
     if (element == nullptr)
         return QVariant();
 
-    switch (role) {
-    case IdRole:
-        return element->sceneID();
-    case ScreenplayElementRole:
-        return QVariant::fromValue(element);
-    case ScreenplayElementTypeRole:
-        return int(element->elementType());
-    case DelegateKindRole:
-        return element->delegateKind();
-    case BreakTypeRole:
-        return element->breakType();
-    case SceneRole:
-        return QVariant::fromValue(element->scene());
-    case ModelDataRole: {
+    if (role == ModelDataRole) {
         QVariantMap map;
         const QHash<int, QByteArray> names = roleNames();
         for (auto it = names.constBegin(); it != names.constEnd(); ++it) {
@@ -206,9 +197,10 @@ QVariant ScreenplayAdapter::data(const QModelIndex &index, int role) const
         }
         return map;
     }
-    default:
-        return QVariant();
-    }
+    // The other roles are the screenplay's own, by the same numbers.
+    if (role >= IdRole && role < ModelDataRole)
+        return sourceModel()->data(source, role);
+    return QVariant();
 }
 
 QHash<int, QByteArray> ScreenplayAdapter::roleNames() const
