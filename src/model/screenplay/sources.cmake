@@ -32,4 +32,5 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
     model/screenplay/screenplayadapter.h model/screenplay/screenplayadapter.cpp
+    model/screenplay/scenesizehintitem.h model/screenplay/scenesizehintitem.cpp
 )
