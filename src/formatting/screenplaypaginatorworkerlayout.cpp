@@ -256,23 +256,15 @@ const ScreenplayPaginatorWorker::ParagraphFormats &ScreenplayPaginatorWorker::pa
 void ScreenplayPaginatorWorker::completeEmpty()
 {
     m_interval = 500;
-    if (m_document != nullptr) {
-        m_document->clear();
-        // The cleared document's blocks are gone; so must be their ranges.
-        PaginatorDocumentInsights().storeIn(m_document);
-    }
-    m_records.clear();
-    m_lastPixelLength = 0;
-    m_lastPageCount = 0;
-    m_lastTotalTime = QTime();
-    m_lastTotalEighths.clear();
-    emit paginationComplete({}, 0, 0, QTime(), QString(), m_requestCount);
+    // Nothing to lay out: the old layout goes as after an interruption.
+    completeInterrupted();
 }
 
 void ScreenplayPaginatorWorker::completeInterrupted()
 {
     if (m_document != nullptr) {
         m_document->clear();
+        // The cleared document's blocks are gone; so must be their ranges.
         PaginatorDocumentInsights().storeIn(m_document);
     }
     m_records.clear();
