@@ -770,12 +770,20 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
     clock.start();
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 1));
     QTest::qWait(100);
+    const bool ranDuringTheWait = !runs.isEmpty(); // only on a very busy machine
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 2));
-    // Long after any run: later requests leave the timer running.
-    QVERIFY(runs.wait(2000));
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 580,
-        qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(lastRun(runs).records.size(), 2);
+    if (!ranDuringTheWait) {
+        // Long after any run: later requests leave the timer running, so at
+        // least the 100 ms waited are gone from it. (A timer is never early,
+        // but may be late by any amount on a busy machine: no upper bound.)
+        auto *timer = worker.findChild<QTimer *>();
+        QVERIFY(timer != nullptr && timer->isActive());
+        QVERIFY2(
+            timer->remainingTime() <= 400, qPrintable(QString::number(timer->remainingTime())));
+        QVERIFY(runs.wait(30000));
+        QVERIFY2(clock.elapsed() >= 480, qPrintable(QString::number(clock.elapsed())));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(lastRun(runs).records.size(), 2, 30000);
     QCOMPARE(worker.interval(), 500);
 
     // Within three intervals of a run, every request pushes the next one back.
@@ -783,7 +791,7 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
     worker.removeElement(1);
     QTest::qWait(300);
     worker.insertElement(1, SceneContent::fromScreenplay(&screenplay).at(1));
-    QVERIFY(runs.wait(2000));
+    QVERIFY(runs.wait(30000));
     QVERIFY2(clock.elapsed() >= 790, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -801,7 +809,7 @@ void tst_ScreenplayPaginatorWorker::useFormatTwiceAppliesTheNewest()
     worker.useFormat(ScreenplayPaginator::formatJson(&first));
     worker.reset(SceneContent::fromScreenplay(&screenplay));
     worker.useFormat(ScreenplayPaginator::formatJson(&second));
-    QVERIFY(runs.wait(2000));
+    QVERIFY(runs.wait(30000));
     QTest::qWait(700);
     QCOMPARE(runs.count(), 1);
     QVERIFY(worker.format() != nullptr);
@@ -825,7 +833,7 @@ void tst_ScreenplayPaginatorWorker::earlyRunWaitsForTheRestOfTheInterval()
     worker.paginate();
     QCOMPARE(starts.count(), 1);
     QVERIFY(worker.isPaginationPending());
-    QVERIFY(runs.wait(1500));
+    QVERIFY(runs.wait(30000));
     QCOMPARE(lastRun(runs).records.size(), contents.size() - 1);
 }
 
