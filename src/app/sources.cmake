@@ -6,4 +6,7 @@ list(APPEND QUELDA_SOURCES
     app/networkaccessmanager.h app/networkaccessmanager.cpp
     app/restapicall.h app/restapicall.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
+    app/actionproperties.h app/actionproperties.cpp
+    app/actionmanager.h app/actionmanager.cpp
+    app/shortcutoverrides.h app/shortcutoverrides.cpp
 )
