@@ -9,4 +9,6 @@ list(APPEND QUELDA_SOURCES
     app/actionproperties.h app/actionproperties.cpp
     app/actionmanager.h app/actionmanager.cpp
     app/shortcutoverrides.h app/shortcutoverrides.cpp
+    app/actionsmodel.h app/actionsmodel.cpp
+    app/actionsmodelfilter.h app/actionsmodelfilter.cpp
 )
