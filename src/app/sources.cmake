@@ -11,4 +11,6 @@ list(APPEND QUELDA_SOURCES
     app/shortcutoverrides.h app/shortcutoverrides.cpp
     app/actionsmodel.h app/actionsmodel.cpp
     app/actionsmodelfilter.h app/actionsmodelfilter.cpp
+    app/actionhandlers.h app/actionhandlers.cpp
+    app/actionhandler.h app/actionhandler.cpp
 )
