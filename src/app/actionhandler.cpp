@@ -6,19 +6,6 @@
 
 #include <QMetaEnum>
 
-namespace {
-
-void connectActionSignal(QObject *action, const char *signal, QObject *handler, const char *slot)
-{
-    const int signalIndex = action->metaObject()->indexOfSignal(signal);
-    const int slotIndex = handler->metaObject()->indexOfSlot(slot);
-    if (signalIndex >= 0 && slotIndex >= 0)
-        QObject::connect(action, action->metaObject()->method(signalIndex), handler,
-            handler->metaObject()->method(slotIndex));
-}
-
-} // namespace
-
 ActionHandlerAttached::ActionHandlerAttached(QObject *parent)
     : QObject(parent)
     , m_action(isQuickAction(parent) ? parent : nullptr)

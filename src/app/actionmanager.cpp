@@ -35,32 +35,14 @@ QList<QObject *> sortedBySortOrder(const QList<QObject *> &actions)
 }
 
 // A property whose changes are worth following: one QML can bind and change.
-bool followsChanges(const QObject *action, const char *name)
+bool followsActionProperty(const QObject *action, const char *name)
 {
     const QMetaProperty property = declaredActionProperty(action, name);
     return property.isValid() && property.isReadable() && property.isWritable()
         && !property.isConstant() && property.hasNotifySignal();
 }
 
-void connectBySignature(QObject *sender, const char *signal, QObject *receiver, const char *method,
-    bool isSignal = false)
-{
-    const QMetaObject *senderMeta = sender->metaObject();
-    const int signalIndex
-        = senderMeta->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
-    if (signalIndex < 0)
-        return;
-    const QMetaObject *receiverMeta = receiver->metaObject();
-    const QByteArray normalized = QMetaObject::normalizedSignature(method);
-    const int methodIndex = isSignal ? receiverMeta->indexOfSignal(normalized.constData())
-                                     : receiverMeta->indexOfSlot(normalized.constData());
-    if (methodIndex < 0)
-        return;
-    QObject::connect(
-        sender, senderMeta->method(signalIndex), receiver, receiverMeta->method(methodIndex));
-}
-
-bool isModifierOnlyKey(int key)
+bool actionFilterIgnoresKey(int key)
 {
     switch (key) {
     case Qt::Key_Shift:
@@ -279,27 +261,26 @@ bool ActionManager::add(QObject *action)
 
 void ActionManager::connectActionSignals(QObject *action)
 {
-    if (followsChanges(action, ActionProperty::sortOrder))
-        connectBySignature(action, "sortOrderChanged()", this, "onSortOrderChanged()");
-    if (followsChanges(action, ActionProperty::visible)) {
-        connectBySignature(action, "visibleChanged()", this, "onActionDataChanged()");
-        connectBySignature(action, "visibleChanged()", this, "visibleActionsChanged()", true);
-        connectBySignature(
-            action, "visibleChanged()", this, "nativelyVisibleActionsChanged()", true);
+    if (followsActionProperty(action, ActionProperty::sortOrder))
+        connectActionSignal(action, "sortOrderChanged()", this, "onSortOrderChanged()");
+    if (followsActionProperty(action, ActionProperty::visible)) {
+        connectActionSignal(action, "visibleChanged()", this, "onActionDataChanged()");
+        connectActionSignal(action, "visibleChanged()", this, "visibleActionsChanged()");
+        connectActionSignal(action, "visibleChanged()", this, "nativelyVisibleActionsChanged()");
     }
-    if (followsChanges(action, ActionProperty::nativeVisible)) {
-        connectBySignature(action, "nativeVisibleChanged()", this, "onActionDataChanged()");
-        connectBySignature(
-            action, "nativeVisibleChanged()", this, "nativelyVisibleActionsChanged()", true);
+    if (followsActionProperty(action, ActionProperty::nativeVisible)) {
+        connectActionSignal(action, "nativeVisibleChanged()", this, "onActionDataChanged()");
+        connectActionSignal(
+            action, "nativeVisibleChanged()", this, "nativelyVisibleActionsChanged()");
     }
-    if (followsChanges(action, ActionProperty::tooltip))
-        connectBySignature(action, "tooltipChanged()", this, "onActionDataChanged()");
-    if (followsChanges(action, ActionProperty::keywords))
-        connectBySignature(action, "keywordsChanged()", this, "onActionDataChanged()");
+    if (followsActionProperty(action, ActionProperty::tooltip))
+        connectActionSignal(action, "tooltipChanged()", this, "onActionDataChanged()");
+    if (followsActionProperty(action, ActionProperty::keywords))
+        connectActionSignal(action, "keywordsChanged()", this, "onActionDataChanged()");
 
-    connectBySignature(action, "textChanged(QString)", this, "onActionDataChanged()");
-    connectBySignature(action, "iconChanged(QQuickIcon)", this, "onActionDataChanged()");
-    connectBySignature(
+    connectActionSignal(action, "textChanged(QString)", this, "onActionDataChanged()");
+    connectActionSignal(action, "iconChanged(QQuickIcon)", this, "onActionDataChanged()");
+    connectActionSignal(
         action, "shortcutChanged(QKeySequence)", this, "onActionShortcutChanged(QKeySequence)");
 }
 
@@ -373,7 +354,7 @@ bool ActionManager::eventFilter(QObject *watched, QEvent *event)
 
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     const QKeyCombination combination = keyEvent->keyCombination();
-    if (isModifierOnlyKey(combination.key()))
+    if (actionFilterIgnoresKey(combination.key()))
         return false;
     // A plain key that types text belongs to the focused item, whatever an action claims.
     if ((combination.keyboardModifiers() & Qt::KeyboardModifierMask) == 0

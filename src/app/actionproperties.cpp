@@ -84,6 +84,19 @@ bool writeActionProperty(QObject *action, const QByteArray &name, const QVariant
     return action->setProperty(name.constData(), value);
 }
 
+void connectActionSignal(QObject *action, const char *signal, QObject *receiver, const char *method)
+{
+    const QMetaObject *actionMeta = action->metaObject();
+    const int signalIndex
+        = actionMeta->indexOfSignal(QMetaObject::normalizedSignature(signal).constData());
+    const QMetaObject *receiverMeta = receiver->metaObject();
+    const int methodIndex
+        = receiverMeta->indexOfMethod(QMetaObject::normalizedSignature(method).constData());
+    if (signalIndex >= 0 && methodIndex >= 0)
+        QObject::connect(
+            action, actionMeta->method(signalIndex), receiver, receiverMeta->method(methodIndex));
+}
+
 QMetaProperty declaredActionProperty(const QObject *object, const char *name)
 {
     if (object == nullptr)

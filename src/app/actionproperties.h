@@ -45,6 +45,12 @@ QMetaProperty declaredActionProperty(const QObject *object, const char *name);
 // QMetaType::UnknownType, of that type.
 bool declaresReadableActionProperty(const QObject *object, const char *name, int typeId = 0);
 
+// Connects a signal of an action to a slot or signal of the receiver by their normalised
+// signatures, so that signals of classes private to Qt or declared in QML can be followed.
+// Nothing is connected when either end is missing.
+void connectActionSignal(
+    QObject *action, const char *signal, QObject *receiver, const char *method);
+
 // The value of a readable bool property the object declares; invalid when it declares none
 // or the value does not read as a bool.
 QVariant declaredActionBool(const QObject *object, const char *name);

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool hasKeySequence(const QObject *action, const char *name)
+bool actionHasKeySequence(const QObject *action, const char *name)
 {
     return !readActionProperty(action, name).value<QKeySequence>().isEmpty();
 }
@@ -177,10 +177,10 @@ bool ActionsModelFilter::acceptsAction(QObject *action, ActionManager *manager) 
             return false;
     }
     if (m_filters.testFlag(ActionsWithShortcut)
-        && !hasKeySequence(action, ActionProperty::shortcut))
+        && !actionHasKeySequence(action, ActionProperty::shortcut))
         return false;
     if (m_filters.testFlag(ActionsWithDefaultShortcut)
-        && !hasKeySequence(action, ActionProperty::defaultShortcut))
+        && !actionHasKeySequence(action, ActionProperty::defaultShortcut))
         return false;
     if (m_filters.testFlag(ActionsWithObjectName) && action->objectName().isEmpty())
         return false;
