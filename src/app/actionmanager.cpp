@@ -411,8 +411,11 @@ void ActionManager::loadShortcutOverridesLater()
         m_overrideLoadTimer->setSingleShot(true);
         QTimer *timer = m_overrideLoadTimer;
         connect(timer, &QTimer::timeout, this, [this, timer] {
-            loadShortcutOverrides();
+            // Forgotten at once: an action that joins before the deferred deletion needs a
+            // load of its own, not a restart of a timer that is about to go.
+            m_overrideLoadTimer.clear();
             timer->deleteLater();
+            loadShortcutOverrides();
         });
     }
     m_overrideLoadTimer->start();

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QQmlEngineExtensionPlugin>
 #include <QTimer>
 #include <QtTest>
@@ -89,6 +90,7 @@ private slots:
     void recordedChanges_data();
     void recordedChanges();
     void loadAfterLastJoin();
+    void joiningRightAfterALoad();
     void restoreOneAction();
     void entriesThatCannotApplyAreDropped();
     void closedBeforeFirstLoad();
@@ -231,6 +233,25 @@ Action { objectName: "late"; readonly property bool allowShortcut: true }
     QCOMPARE(readFile(path),
         QByteArray("{\n    \"jump\": \"F9\",\n    \"late\": \"Ctrl+L\",\n"
                    "    \"newFile\": \"Ctrl+Alt+3\"\n}\n"));
+}
+
+void tst_ShortcutOverrides::joiningRightAfterALoad()
+{
+    writeFile(overridesPath(QStringLiteral("joining")), R"({ "late": "Ctrl+L" })");
+    std::unique_ptr<ActionManager> manager = createGroup(QStringLiteral("joining"));
+    QVERIFY(manager);
+    QPointer<QTimer> timer = manager->findChild<QTimer *>();
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+    QVERIFY(timer);
+
+    // The spent timer is still there, waiting for its deletion; the newcomer gets a load.
+    std::unique_ptr<QObject> late = QmlTesting::create(m_engine, R"(
+import QtQuick.Controls
+Action { objectName: "late"; readonly property bool allowShortcut: true }
+)");
+    QVERIFY(manager->add(late.get()));
+    QTRY_COMPARE(shortcutText(manager.get(), "late"), QStringLiteral("Ctrl+L"));
+    QVERIFY(!timer);
 }
 
 void tst_ShortcutOverrides::restoreOneAction()
