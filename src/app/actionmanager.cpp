@@ -104,7 +104,11 @@ ActionManager::ActionManager(QObject *parent)
     connect(this, &ActionManager::countChanged, this, &ActionManager::visibleActionsChanged);
     connect(
         this, &ActionManager::countChanged, this, &ActionManager::nativelyVisibleActionsChanged);
-    connect(this, &QObject::objectNameChanged, this, &ActionManager::loadShortcutOverridesLater);
+    connect(this, &QObject::objectNameChanged, this, [this] {
+        // Another name is another file, unread until the next load.
+        m_overridesLoaded = false;
+        loadShortcutOverridesLater();
+    });
 }
 
 ActionManager::~ActionManager()

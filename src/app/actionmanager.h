@@ -141,5 +141,7 @@ private:
     QList<QObject *> m_actions;
     ShortcutOverrides m_shortcutOverrides;
     QPointer<QTimer> m_overrideLoadTimer;
+    // True once the file of the current objectName has been read: only then may the
+    // destructor rewrite or delete it.
     bool m_overridesLoaded = false;
 };

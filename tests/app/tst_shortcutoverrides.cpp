@@ -313,6 +313,14 @@ void tst_ShortcutOverrides::closedBeforeFirstLoad()
     writeFile(path, content);
     createGroup(QStringLiteral("early")).reset();
     QCOMPARE(readFile(path), content);
+
+    // A group renamed after its load has not read the file of its new name either.
+    std::unique_ptr<ActionManager> renamed = createGroup(QStringLiteral("earlyOther"));
+    QVERIFY(renamed);
+    QTRY_VERIFY(overridesLoaded(renamed.get()));
+    renamed->setObjectName(QStringLiteral("early"));
+    renamed.reset();
+    QCOMPARE(readFile(path), content);
 }
 
 QTEST_MAIN(tst_ShortcutOverrides)
