@@ -74,6 +74,7 @@ private slots:
     void deferredTriggers();
     void actionChanges();
     void findAction();
+    void servedFromQml();
     // Last: the application stays quitting afterwards.
     void nothingServedWhileQuitting();
 
@@ -308,6 +309,58 @@ ActionManager {
         nullptr);
     QCOMPARE(
         ActionHandler::findAction(QStringLiteral("notebook"), QStringLiteral("newScene")), nullptr);
+}
+
+void tst_ActionHandler::servedFromQml()
+{
+    // As the action hub and a view write it: the action takes its state from the handlers.
+    std::unique_ptr<QObject> root = QmlTesting::create(m_engine, R"(
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+Item {
+    id: root
+    property int served: 0
+    property Action action: Action {
+        readonly property int triggerMethod: ActionHandler.TriggerFirst
+        enabled: ActionHandler.canHandle
+        checkable: true
+        checked: ActionHandler.active ? ActionHandler.active.checked : false
+    }
+    property Item view: Item {
+        ActionHandler {
+            objectName: "main"
+            action: root.action
+            checked: true
+            priority: 1
+            onTriggered: (source) => root.served += source === root.action ? 1 : 1000
+        }
+        ActionHandler {
+            objectName: "spare"
+            action: root.action
+            onTriggered: root.served += 100
+        }
+    }
+}
+)");
+    QVERIFY(root);
+    QObject *action = root->property("action").value<QObject *>();
+    auto *view = root->property("view").value<QQuickItem *>();
+    auto *main = view->findChild<ActionHandler *>(QStringLiteral("main"));
+    QVERIFY(main);
+    QCOMPARE(action->property("enabled").toBool(), true);
+    QCOMPARE(action->property("checked").toBool(), true);
+
+    QVERIFY(QMetaObject::invokeMethod(action, "trigger", Q_ARG(QObject *, action)));
+    QCOMPARE(root->property("served").toInt(), 1);
+
+    main->setEnabled(false);
+    QCOMPARE(action->property("checked").toBool(), false);
+    QVERIFY(QMetaObject::invokeMethod(action, "trigger", Q_ARG(QObject *, action)));
+    QCOMPARE(root->property("served").toInt(), 101);
+
+    view->setEnabled(false);
+    QCOMPARE(action->property("enabled").toBool(), false);
 }
 
 void tst_ActionHandler::nothingServedWhileQuitting()

@@ -90,6 +90,7 @@ private slots:
     void customFilterMode();
     void restoringShortcuts();
     void sourceModels();
+    void commandCenterInQml();
 
 private:
     QQmlEngine m_engine;
@@ -382,6 +383,43 @@ void tst_ActionsModel::sourceModels()
     bare.setFilters(ActionsModelFilter::ActionsWithText);
     QCOMPARE(rowNames(&bare),
         QStringList({ "cut", "hidden", "disabled", "", "secret", "bound", "copy" }));
+}
+
+void tst_ActionsModel::commandCenterInQml()
+{
+    // The command center asks for each row itself, looking at more than the text.
+    std::unique_ptr<QObject> root = QmlTesting::create(m_engine, R"(
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+Item {
+    property ActionManager format: ActionManager {
+        objectName: "paragraphFormats"; title: "Format"
+        Action { objectName: "bold"; text: "Bold"; property string keywords: "strong" }
+        Action { objectName: "italic"; text: "Italic"; property string keywords: "slanted" }
+        Action { objectName: "strong"; text: "Strong"; enabled: false }
+    }
+    property ActionsModelFilter filter: ActionsModelFilter {
+        property string searchText: "STRONG"
+        filters: ActionsModelFilter.CommandCenterFilters
+        customFilterMode: true
+        onFilterRequest: (qmlAction, actionManager, result) => {
+            const search = searchText.toLowerCase()
+            result.value = actionManager.title.toLowerCase().indexOf(search) >= 0
+                || qmlAction.text.toLowerCase().indexOf(search) >= 0
+                || qmlAction.keywords.indexOf(search) >= 0
+        }
+    }
+}
+)");
+    QVERIFY(root);
+    auto *filter = root->property("filter").value<ActionsModelFilter *>();
+    QCOMPARE(filter->filters(), ActionsModelFilter::Filters(ActionsModelFilter::CommandCenterFilters));
+    QCOMPARE(rowNames(filter), QStringList({ "bold" }));
+
+    filter->setProperty("searchText", QStringLiteral("form"));
+    filter->filter();
+    QCOMPARE(rowNames(filter), QStringList({ "bold", "italic" }));
 }
 
 QTEST_MAIN(tst_ActionsModel)
