@@ -399,6 +399,7 @@ Item {
         Action { objectName: "italic"; text: "Italic"; property string keywords: "slanted" }
         Action { objectName: "strong"; text: "Strong"; enabled: false }
     }
+    property ActionsModel formatOnly: ActionsModel { actionManagers: [format] }
     property ActionsModelFilter filter: ActionsModelFilter {
         property string searchText: "STRONG"
         filters: ActionsModelFilter.CommandCenterFilters
@@ -420,6 +421,12 @@ Item {
     filter->setProperty("searchText", QStringLiteral("form"));
     filter->filter();
     QCOMPARE(rowNames(filter), QStringList({ "bold", "italic" }));
+
+    // A page that lists chosen groups names them in QML.
+    auto *formatOnly = root->property("formatOnly").value<ActionsModel *>();
+    QCOMPARE(formatOnly->actionManagers(),
+        QList<ActionManager *>({ root->property("format").value<ActionManager *>() }));
+    QTRY_COMPARE(rowNames(formatOnly), QStringList({ "bold", "italic", "strong" }));
 }
 
 QTEST_MAIN(tst_ActionsModel)
