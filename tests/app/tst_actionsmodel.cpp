@@ -415,7 +415,8 @@ Item {
 )");
     QVERIFY(root);
     auto *filter = root->property("filter").value<ActionsModelFilter *>();
-    QCOMPARE(filter->filters(), ActionsModelFilter::Filters(ActionsModelFilter::CommandCenterFilters));
+    QCOMPARE(
+        filter->filters(), ActionsModelFilter::Filters(ActionsModelFilter::CommandCenterFilters));
     QCOMPARE(rowNames(filter), QStringList({ "bold" }));
 
     filter->setProperty("searchText", QStringLiteral("form"));
