@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "app/autoupdate.h"
 #include "app/vellarynrestapicalls.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
@@ -344,6 +345,11 @@ void Application::chooseRendering()
     m_theme = chooseTheme(m_settings->value(QStringLiteral("Application/uiTheme")).toString(),
                           m_softwareRenderer);
     QQuickStyle::setStyle(m_theme);
+}
+
+AutoUpdate *Application::autoUpdate()
+{
+    return AutoUpdate::instance();
 }
 
 Forms *Application::forms()

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AutoUpdate;
 class ErrorReport;
 class Forms;
 class ProgressReport;
@@ -22,6 +23,7 @@ class QQuickWindow;
 Q_MOC_INCLUDE(<QQuickItem>)
 Q_MOC_INCLUDE(<QQuickWindow>)
 Q_MOC_INCLUDE(<QStyleHints>)
+Q_MOC_INCLUDE("app/autoupdate.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
 
 // The program's application object; exactly one exists per process, created by main() with
@@ -141,6 +143,9 @@ public:
     // platform's default).
     static int multisamplingSamples(const QString &environmentValue);
 
+    // The update notice; reading it first starts the update checks.
+    Q_PROPERTY(AutoUpdate *autoUpdate READ autoUpdate CONSTANT)
+    static AutoUpdate *autoUpdate();
     Q_PROPERTY(Forms *forms READ forms CONSTANT)
     static Forms *forms();
 

@@ -4,6 +4,7 @@
 #include "app/localstore.h"
 #include "app/networkaccessmanager.h"
 #include "app/restapi.h"
+#include "app/restapicallqueue.h"
 #include "core/utilsobject.h"
 #include "core/utilsplatform.h"
 
@@ -206,6 +207,11 @@ void RestApiCall::setReportNetworkErrors(bool value)
         return;
     m_reportNetworkErrors = value;
     emit reportNetworkErrorsChanged();
+}
+
+bool RestApiCall::queue(RestApiCallQueue *queue)
+{
+    return queue != nullptr && queue->enqueue(this);
 }
 
 bool RestApiCall::call()

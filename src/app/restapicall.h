@@ -10,6 +10,8 @@
 
 class QNetworkReply;
 class QSettings;
+class RestApiCallQueue;
+Q_MOC_INCLUDE("app/restapicallqueue.h")
 
 // One call to the program's web service. The call's method, path ("/api_v2/" + api below the
 // base address's own path) and data make one request; the reply's JSON object carries either
@@ -111,6 +113,8 @@ public:
     bool isAutoDelete() const { return m_autoDelete; }
     bool isCreatedByQml() const { return m_createdByQml; }
 
+    // queue->enqueue(this); false for a null queue.
+    Q_INVOKABLE bool queue(RestApiCallQueue *queue);
     // Starts a run: false (and nothing happens) when api() is empty, a run is still going on
     // or the type is unknown; true when a request was sent or the run will end without one.
     Q_INVOKABLE virtual bool call();

@@ -2,12 +2,21 @@
 list(APPEND QUELDA_SOURCES
     app/application.h app/application.cpp
     app/apprestapicalls.h app/apprestapicalls.cpp
+    app/autoupdate.h app/autoupdate.cpp
     app/currentuser.h app/currentuser.cpp
+    app/library.h app/library.cpp
+    app/libraryservice.h app/libraryservice.cpp
+    app/libraryserviceopenrecordtask.h app/libraryserviceopenrecordtask.cpp
     app/localstore.h app/localstore.cpp
     app/networkaccessmanager.h app/networkaccessmanager.cpp
+    app/networkstatus.h app/networkstatus.cpp
     app/restapi.h app/restapi.cpp
     app/restapicall.h app/restapicall.cpp
+    app/restapicalllist.h app/restapicalllist.cpp
+    app/restapicallqueue.h app/restapicallqueue.cpp
     app/session.h app/session.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
+    app/userguidesearchindex.h app/userguidesearchindex.cpp
+    app/userguidesearchindexfilter.h app/userguidesearchindexfilter.cpp
     app/vellarynrestapicalls.h app/vellarynrestapicalls.cpp
 )
