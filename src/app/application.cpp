@@ -159,6 +159,25 @@ QSettings *Application::settingsStore(std::unique_ptr<QSettings> &ownStore)
     return ownStore.get();
 }
 
+QUrl Application::webAddressSetting(const QString &key, const QSettings *settings)
+{
+    std::unique_ptr<QSettings> ownStore;
+    if (settings == nullptr)
+        settings = settingsStore(ownStore);
+    const QString text = settings->value(key).toString().trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    const QUrl url(text, QUrl::StrictMode);
+    return isWebAddress(url) ? url : QUrl();
+}
+
+bool Application::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QVersionNumber Application::version()
 {
     return applicationVersionNumber();

@@ -6,9 +6,6 @@
 
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSettings>
-
-#include <memory>
 
 namespace {
 
@@ -25,9 +22,7 @@ NetworkStatus::NetworkStatus(QObject *parent)
     , m_manager(NetworkAccessManager::instance())
     , m_interval(networkStatusDefaultInterval())
 {
-    std::unique_ptr<QSettings> ownStore;
-    const QSettings *settings = Application::settingsStore(ownStore);
-    m_url = RestApiCall::webAddress(settings->value(probeUrlSettingKey()).toString());
+    m_url = Application::webAddressSetting(probeUrlSettingKey());
 
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &NetworkStatus::probe);

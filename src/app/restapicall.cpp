@@ -77,19 +77,13 @@ QString RestApiCall::baseUrlSettingKey()
 
 QUrl RestApiCall::baseUrl(const QSettings *settings)
 {
-    return webAddress(restApiCallSetting(settings, baseUrlSettingKey()));
+    return Application::webAddressSetting(baseUrlSettingKey(), settings);
 }
 
 QUrl RestApiCall::webAddress(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return QUrl();
     const QUrl url(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return QUrl();
-    return url;
+    return Application::isWebAddress(url) ? url : QUrl();
 }
 
 QString RestApiCall::apiKeySettingKey()

@@ -2,6 +2,7 @@
 list(APPEND QUELDA_SOURCES
     app/application.h app/application.cpp
     app/apprestapicalls.h app/apprestapicalls.cpp
+    app/appwindow.h app/appwindow.cpp
     app/autoupdate.h app/autoupdate.cpp
     app/currentuser.h app/currentuser.cpp
     app/library.h app/library.cpp
