@@ -75,9 +75,9 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     NotificationManager::instance();
 
     const QStringList fontFiles = { QStringLiteral(":/fonts/Rubik/Rubik-BoldItalic.ttf"),
-                                    QStringLiteral(":/fonts/Rubik/Rubik-Regular.ttf"),
-                                    QStringLiteral(":/fonts/Rubik/Rubik-Italic.ttf"),
-                                    QStringLiteral(":/fonts/Rubik/Rubik-Bold.ttf") };
+        QStringLiteral(":/fonts/Rubik/Rubik-Regular.ttf"),
+        QStringLiteral(":/fonts/Rubik/Rubik-Italic.ttf"),
+        QStringLiteral(":/fonts/Rubik/Rubik-Bold.ttf") };
     for (const QString &file : fontFiles)
         QFontDatabase::addApplicationFont(file);
     setFont(QFont(QStringLiteral("Rubik")));
@@ -101,8 +101,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
 
     chooseRendering();
 
-    connect(this, &QGuiApplication::applicationStateChanged, this,
-            &Application::appStateChanged);
+    connect(this, &QGuiApplication::applicationStateChanged, this, &Application::appStateChanged);
 
     // The library's forms come from the web service, once per process.
     Forms::setGlobalSource([](Forms *forms) {
@@ -188,9 +187,10 @@ QString Application::buildTimestamp()
     static const QString timestamp = [] {
         const QString date = QString::fromLatin1(__DATE__).simplified();
         const QDate day = QLocale::c().toDate(date, QStringLiteral("MMM d yyyy"));
-        const QTime time = QTime::fromString(QString::fromLatin1(__TIME__), QStringLiteral("hh:mm:ss"));
+        const QTime time
+            = QTime::fromString(QString::fromLatin1(__TIME__), QStringLiteral("hh:mm:ss"));
         return day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-')
-                + time.toString(QStringLiteral("hhmmss"));
+            + time.toString(QStringLiteral("hhmmss"));
     }();
     return timestamp;
 }
@@ -215,8 +215,8 @@ QDateTime Application::installationTimestamp()
     const QString key = QStringLiteral("Installation/timestamp");
     const QVariant stored = settings->value(key);
     QDateTime timestamp = stored.typeId() == QMetaType::QDateTime
-            ? stored.toDateTime()
-            : QDateTime::fromString(stored.toString(), Qt::TextDate);
+        ? stored.toDateTime()
+        : QDateTime::fromString(stored.toString(), Qt::TextDate);
     if (!timestamp.isValid()) {
         timestamp = QDateTime::currentDateTime();
         settings->setValue(key, timestamp.toString(Qt::TextDate));
@@ -249,16 +249,16 @@ void Application::fillInstallationSettings(QSettings *settings)
     const QString registeredKey = QStringLiteral("Installation/fileTypeRegistered");
     if (!settings->value(registeredKey).toBool()) {
         settings->setValue(registeredKey, true);
-        settings->setValue(QStringLiteral("Installation/path"),
-                           QCoreApplication::applicationFilePath());
+        settings->setValue(
+            QStringLiteral("Installation/path"), QCoreApplication::applicationFilePath());
     }
 }
 
 void Application::migrateSettings(QSettings *settings, const QVersionNumber &current)
 {
     const QString versionKey = QStringLiteral("Installation/version");
-    const QVersionNumber previous =
-            applicationParsedVersion(settings->value(versionKey).toString());
+    const QVersionNumber previous
+        = applicationParsedVersion(settings->value(versionKey).toString());
 
     if (previous.isNull() || previous == QVersionNumber(0, 4, 7))
         settings->setValue(QStringLiteral("Screenplay Editor/enableSpellCheck"), false);
@@ -357,12 +357,12 @@ void Application::chooseRendering()
     QOpenGLContext context;
     context.setFormat(format);
     m_softwareRenderer = !context.create()
-            || m_settings->value(QStringLiteral("Application/useSoftwareRenderer")).toBool();
+        || m_settings->value(QStringLiteral("Application/useSoftwareRenderer")).toBool();
     if (m_softwareRenderer)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 
-    m_theme = chooseTheme(m_settings->value(QStringLiteral("Application/uiTheme")).toString(),
-                          m_softwareRenderer);
+    m_theme = chooseTheme(
+        m_settings->value(QStringLiteral("Application/uiTheme")).toString(), m_softwareRenderer);
     QQuickStyle::setStyle(m_theme);
 }
 
@@ -381,7 +381,7 @@ QJsonObject Application::systemFontInfo()
     // The override cursor belongs to the GUI thread; the warm-up on the pool never touches it.
     const QCoreApplication *app = QCoreApplication::instance();
     const bool guiThread = qobject_cast<const QGuiApplication *>(app) != nullptr
-            && QThread::currentThread() == app->thread();
+        && QThread::currentThread() == app->thread();
     if (guiThread)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 
@@ -414,8 +414,8 @@ QJsonObject Application::systemFontInfo()
 
 QString Application::legacyDataMigrationMarker()
 {
-    return QDir(appDataFolder()).absoluteFilePath(
-            QStringLiteral("migration_acknowledgement_pending"));
+    return QDir(appDataFolder())
+        .absoluteFilePath(QStringLiteral("migration_acknowledgement_pending"));
 }
 
 bool Application::hasLegacyDataMovedRecently() const

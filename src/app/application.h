@@ -119,16 +119,16 @@ public:
 
     // The user's interface font size, 0 when none was chosen; stored as
     // "Application/customFontPointSize". Values outside 0..99 are ignored.
-    Q_PROPERTY(int customFontPointSize READ customFontPointSize WRITE setCustomFontPointSize
-                       NOTIFY customFontPointSizeChanged)
+    Q_PROPERTY(int customFontPointSize READ customFontPointSize WRITE setCustomFontPointSize NOTIFY
+            customFontPointSizeChanged)
     void setCustomFontPointSize(int value);
     int customFontPointSize() const { return m_customFontPointSize; }
     // The custom size when one was chosen, else 10.
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }
 
-    Q_PROPERTY(QString baseWindowTitle READ baseWindowTitle WRITE setBaseWindowTitle
-                       NOTIFY baseWindowTitleChanged)
+    Q_PROPERTY(QString baseWindowTitle READ baseWindowTitle WRITE setBaseWindowTitle NOTIFY
+            baseWindowTitleChanged)
     void setBaseWindowTitle(const QString &value);
     QString baseWindowTitle() const { return m_baseWindowTitle; }
 

@@ -39,10 +39,10 @@ QJsonObject AppLatestReleaseRestApiCall::data() const
 void AppLatestReleaseRestApiCall::setResponse(const QJsonObject &response)
 {
     const QJsonObject release = response.value(QStringLiteral("data")).toObject();
-    const QVersionNumber version =
-            QVersionNumber::fromString(release.value(QStringLiteral("version")).toString());
-    m_update = version.segmentCount() > 0 && version > Application::version() ? release
-                                                                                : QJsonObject();
+    const QVersionNumber version
+        = QVersionNumber::fromString(release.value(QStringLiteral("version")).toString());
+    m_update
+        = version.segmentCount() > 0 && version > Application::version() ? release : QJsonObject();
     RestApiCall::setResponse(response);
 }
 

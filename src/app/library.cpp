@@ -40,7 +40,7 @@ QJsonObject Library::blankDocumentRecord()
         { QStringLiteral("poster"), QStringLiteral("qrc:/icons/filetype/document.png") },
         { QStringLiteral("url_kind"), QStringLiteral("local") },
         { QStringLiteral("description"),
-          QStringLiteral("A crisp and clean new document to write your next blockbuster!") },
+            QStringLiteral("A crisp and clean new document to write your next blockbuster!") },
         { QStringLiteral("more_info"), QString() },
     };
 }

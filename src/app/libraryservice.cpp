@@ -39,8 +39,7 @@ void LibraryService::openTemplateAt(int index)
 
 void LibraryService::openLibraryRecordAt(Library *library, int index)
 {
-    if (m_importing || library == nullptr
-        || (library != screenplays() && library != templates()))
+    if (m_importing || library == nullptr || (library != screenplays() && library != templates()))
         return;
     // Taken at once, so that a second request in the same turn is refused too.
     setImporting(true);

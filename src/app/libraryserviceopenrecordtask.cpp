@@ -25,8 +25,8 @@ constexpr int libraryTaskStepDelay = 100;
 
 } // namespace
 
-LibraryServiceOpenRecordTask::LibraryServiceOpenRecordTask(LibraryService *service,
-                                                           Library *library, int index)
+LibraryServiceOpenRecordTask::LibraryServiceOpenRecordTask(
+    LibraryService *service, Library *library, int index)
     : QObject(service)
     , m_service(service)
     , m_library(library)
@@ -68,10 +68,10 @@ void LibraryServiceOpenRecordTask::run()
     const QJsonObject record = m_library->recordAt(m_index);
     m_name = record.value(QStringLiteral("name")).toString();
     const QString url = record.value(QStringLiteral("url")).toString();
-    const QString address = record.value(QStringLiteral("url_kind")).toString()
-                    == QLatin1String("relative")
-            ? m_library->baseUrl().toString() + QLatin1Char('/') + url
-            : url;
+    const QString address
+        = record.value(QStringLiteral("url_kind")).toString() == QLatin1String("relative")
+        ? m_library->baseUrl().toString() + QLatin1Char('/') + url
+        : url;
     // Only documents on the web are fetched: a record never opens a local file.
     const QUrl webAddress = RestApiCall::webAddress(address);
     if (webAddress.isEmpty()) {
@@ -79,13 +79,12 @@ void LibraryServiceOpenRecordTask::run()
         return;
     }
 
-    m_service->progress()->setProgressText(
-            tr("Downloading \"%1\" from library...").arg(m_name));
+    m_service->progress()->setProgressText(tr("Downloading \"%1\" from library...").arg(m_name));
     Utils::MouseCursor::setShape(Qt::WaitCursor);
     m_cursorPushed = true;
     m_reply = NetworkAccessManager::instance()->get(QNetworkRequest(webAddress));
-    connect(m_reply, &QNetworkReply::finished, this,
-            &LibraryServiceOpenRecordTask::onDownloadFinished);
+    connect(
+        m_reply, &QNetworkReply::finished, this, &LibraryServiceOpenRecordTask::onDownloadFinished);
 }
 
 void LibraryServiceOpenRecordTask::onDownloadFinished()
@@ -100,8 +99,8 @@ void LibraryServiceOpenRecordTask::onDownloadFinished()
     // An error page is no document: it fails like an empty download.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray content = reply->error() == QNetworkReply::NoError && status == 200
-            ? reply->readAll()
-            : QByteArray();
+        ? reply->readAll()
+        : QByteArray();
     open(content, m_name);
 }
 
@@ -121,11 +120,11 @@ void LibraryServiceOpenRecordTask::open(const QByteArray &content, const QString
 
     QueldaDocument *document = QueldaDocument::instance();
     const bool fromTemplates = m_library->type() == Library::Templates;
-    const QMetaObject::Connection marker =
-            connect(document, &QueldaDocument::justReset, this, [document, fromTemplates] {
-                document->setFromTemplate(fromTemplates);
-                document->setFromVellaryn(!fromTemplates);
-            });
+    const QMetaObject::Connection marker
+        = connect(document, &QueldaDocument::justReset, this, [document, fromTemplates] {
+              document->setFromTemplate(fromTemplates);
+              document->setFromVellaryn(!fromTemplates);
+          });
     const bool opened = document->openAnonymously(file.fileName());
     disconnect(marker);
 

@@ -22,8 +22,8 @@ quint64 localStoreKey()
 
 QMap<QString, QVariant> &localStoreMap()
 {
-    static QMap<QString, QVariant> map =
-            LocalStore::readFile(LocalStore::filePath(), localStoreKey());
+    static QMap<QString, QVariant> map
+        = LocalStore::readFile(LocalStore::filePath(), localStoreKey());
     return map;
 }
 
@@ -89,8 +89,8 @@ QJsonObject LocalStore::resolve(const QJsonObject &object)
         if (it.value().isString() && text.startsWith(QLatin1Char('$'))) {
             const QString key = text.mid(1);
             resolved.insert(it.key(),
-                            map.contains(key) ? QJsonValue::fromVariant(map.value(key))
-                                              : QJsonValue(QJsonValue::Null));
+                map.contains(key) ? QJsonValue::fromVariant(map.value(key))
+                                  : QJsonValue(QJsonValue::Null));
         } else {
             resolved.insert(it.key(), it.value());
         }

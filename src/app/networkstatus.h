@@ -48,7 +48,7 @@ public:
     // The manager probes go through; when it is null (also once the shared manager it held
     // has gone), the shared manager of that moment.
     Q_PROPERTY(QNetworkAccessManager *networkAccessManager READ networkAccessManager WRITE
-                       setNetworkAccessManager NOTIFY networkAccessManagerChanged)
+            setNetworkAccessManager NOTIFY networkAccessManagerChanged)
     void setNetworkAccessManager(QNetworkAccessManager *value);
     QNetworkAccessManager *networkAccessManager() const { return m_manager; }
 

@@ -13,7 +13,7 @@ bool restApiReachable()
         return true;
     const auto reachability = information->reachability();
     return reachability == QNetworkInformation::Reachability::Online
-            || reachability == QNetworkInformation::Reachability::Unknown;
+        || reachability == QNetworkInformation::Reachability::Unknown;
 }
 
 } // namespace
@@ -32,7 +32,7 @@ RestApi::RestApi(QObject *parent)
 {
     if (const QNetworkInformation *information = QNetworkInformation::instance())
         connect(information, &QNetworkInformation::reachabilityChanged, this,
-                &RestApi::networkAvailableChanged);
+            &RestApi::networkAvailableChanged);
 }
 
 RestApi::~RestApi() = default;

@@ -31,13 +31,11 @@ QJsonObject restApiCallErrorObject(const QString &code, const QString &text)
 // Built once per process: the installation and platform do not change while it runs.
 QByteArray restApiCallUserAgent()
 {
-    static const QByteArray userAgent =
-            (QStringLiteral("quelda-") + Application::version().toString() + QLatin1Char(' ')
-             + Utils::Platform::typeString() + QLatin1Char(' ')
-             + Utils::Platform::osVersionString() + QLatin1Char(' ')
-             + Utils::Platform::architectureString() + QLatin1Char(' ')
-             + Application::installationId())
-                    .toUtf8();
+    static const QByteArray userAgent = (QStringLiteral("quelda-")
+        + Application::version().toString() + QLatin1Char(' ') + Utils::Platform::typeString()
+        + QLatin1Char(' ') + Utils::Platform::osVersionString() + QLatin1Char(' ')
+        + Utils::Platform::architectureString() + QLatin1Char(' ') + Application::installationId())
+                                            .toUtf8();
     return userAgent;
 }
 
@@ -219,7 +217,7 @@ bool RestApiCall::call()
 
     if (!RestApi::instance()->networkAvailable()) {
         endWithoutRequest(RestApi::internetErrorCode(),
-                          tr("Internet connectivity is required to complete this operation."));
+            tr("Internet connectivity is required to complete this operation."));
         return true;
     }
     const QUrl base = baseUrl();
@@ -238,8 +236,8 @@ bool RestApiCall::call()
             if (!query.isEmpty())
                 query += '&';
             query += QUrl::toPercentEncoding(it.key()) + '='
-                    + QUrl::toPercentEncoding(it.value().isString() ? it.value().toString()
-                                                                    : QString());
+                + QUrl::toPercentEncoding(
+                    it.value().isString() ? it.value().toString() : QString());
         }
         url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     }
@@ -264,8 +262,8 @@ bool RestApiCall::call()
         reply = manager->get(request);
     } else if (method == POST) {
         const QByteArray body = requestData.isEmpty()
-                ? QByteArray()
-                : QJsonDocument(requestData).toJson(QJsonDocument::Compact);
+            ? QByteArray()
+            : QJsonDocument(requestData).toJson(QJsonDocument::Compact);
         if (!body.isEmpty())
             request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
         reply = manager->post(request, body);
@@ -365,8 +363,7 @@ void RestApiCall::onReplyError()
     disconnect(reply, &QNetworkReply::finished, this, &RestApiCall::onReplyFinished);
 
     const QString code = RestApi::networkErrorCodePrefix()
-            + Utils::Object::enumKey(reply, QStringLiteral("NetworkError"), reply->error())
-                      .toUpper();
+        + Utils::Object::enumKey(reply, QStringLiteral("NetworkError"), reply->error()).toUpper();
     const QString message = reply->errorString();
     emit networkError(code, message);
     if (m_reportNetworkErrors)

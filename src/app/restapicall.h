@@ -105,7 +105,7 @@ public:
     bool isRunning() const { return isBusy() || m_endingWithoutRequest; }
 
     Q_PROPERTY(bool reportNetworkErrors READ isReportNetworkErrors WRITE setReportNetworkErrors
-                       NOTIFY reportNetworkErrorsChanged)
+            NOTIFY reportNetworkErrorsChanged)
     void setReportNetworkErrors(bool value);
     bool isReportNetworkErrors() const { return m_reportNetworkErrors; }
 

@@ -34,8 +34,7 @@ RestApiCallList::~RestApiCallList() = default;
 QQmlListProperty<RestApiCall> RestApiCallList::calls()
 {
     return QQmlListProperty<RestApiCall>(this, nullptr, &restApiCallListAppend,
-                                         &restApiCallListCount, &restApiCallListAt,
-                                         &restApiCallListClear);
+        &restApiCallListCount, &restApiCallListAt, &restApiCallListClear);
 }
 
 void RestApiCallList::addCall(RestApiCall *call)

@@ -48,7 +48,7 @@ bool RestApiCallQueue::enqueue(RestApiCall *call)
 
     // The running call may be here already: then the connection is already there.
     connect(call, &RestApiCall::aboutToDelete, this, &RestApiCallQueue::onCallAboutToDelete,
-            Qt::UniqueConnection);
+        Qt::UniqueConnection);
     m_pending.append(call);
     emit sizeChanged();
     if (m_current == nullptr)
@@ -77,7 +77,7 @@ void RestApiCallQueue::startNext()
         RestApiCall *call = m_pending.takeFirst();
         m_current = call;
         connect(call, &RestApiCall::finished, this, &RestApiCallQueue::onCallFinished,
-                Qt::UniqueConnection);
+            Qt::UniqueConnection);
         if (call->call())
             break;
         if (!m_pending.contains(call))

@@ -54,9 +54,8 @@ UserGuideSearchIndex::~UserGuideSearchIndex()
     }
 }
 
-QList<UserGuideSearchIndex::Item> UserGuideSearchIndex::buildItems(const QString &baseUrl,
-                                                                   const QJsonArray &docs,
-                                                                   const QStringList &sortOrder)
+QList<UserGuideSearchIndex::Item> UserGuideSearchIndex::buildItems(
+    const QString &baseUrl, const QJsonArray &docs, const QStringList &sortOrder)
 {
     QList<Item> items;
     items.reserve(docs.size());
@@ -74,13 +73,13 @@ QList<UserGuideSearchIndex::Item> UserGuideSearchIndex::buildItems(const QString
         if (!item.location.hasFragment())
             pageTitle = item.title;
         item.fullTitle = item.title == pageTitle
-                ? QStringLiteral("User Guide") + separator + item.title
-                : pageTitle + separator + item.title;
+            ? QStringLiteral("User Guide") + separator + item.title
+            : pageTitle + separator + item.title;
         item.rank = userGuideRank(location, sortOrder);
         items.append(item);
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item &a, const Item &b) { return a.rank < b.rank; });
+    std::stable_sort(
+        items.begin(), items.end(), [](const Item &a, const Item &b) { return a.rank < b.rank; });
     return items;
 }
 
@@ -133,10 +132,10 @@ QVariant UserGuideSearchIndex::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> UserGuideSearchIndex::roleNames() const
 {
     return { { LocationRole, QByteArrayLiteral("location") },
-             { TitleRole, QByteArrayLiteral("title") },
-             { FullTitleRole, QByteArrayLiteral("fullTitle") },
-             { RichTextRole, QByteArrayLiteral("richText") },
-             { PlainTextRole, QByteArrayLiteral("plainText") } };
+        { TitleRole, QByteArrayLiteral("title") },
+        { FullTitleRole, QByteArrayLiteral("fullTitle") },
+        { RichTextRole, QByteArrayLiteral("richText") },
+        { PlainTextRole, QByteArrayLiteral("plainText") } };
 }
 
 void UserGuideSearchIndex::refresh()
@@ -198,8 +197,8 @@ void UserGuideSearchIndex::onDownloadFinished()
         if (parseError.error == QJsonParseError::NoError && document.isObject()) {
             LocalStore::setValue(userGuideBaseUrlKey, m_pendingBaseUrl);
             LocalStore::setValue(userGuideSortOrderKey, m_pendingSortOrder);
-            LocalStore::setValue(userGuideIndexKey,
-                                 document.object().value(QStringLiteral("docs")).toArray());
+            LocalStore::setValue(
+                userGuideIndexKey, document.object().value(QStringLiteral("docs")).toArray());
         }
     }
     finish();
@@ -215,8 +214,8 @@ void UserGuideSearchIndex::reloadFromStore()
 {
     beginResetModel();
     m_items = buildItems(LocalStore::value(userGuideBaseUrlKey).toString(),
-                         LocalStore::value(userGuideIndexKey).toJsonArray(),
-                         LocalStore::value(userGuideSortOrderKey).toStringList());
+        LocalStore::value(userGuideIndexKey).toJsonArray(),
+        LocalStore::value(userGuideSortOrderKey).toStringList());
     endResetModel();
 }
 

@@ -49,8 +49,8 @@ public:
 
     // The rows for an index: docs (the "docs" array), the base address they are relative to
     // and the order of their sections.
-    static QList<Item> buildItems(const QString &baseUrl, const QJsonArray &docs,
-                                  const QStringList &sortOrder);
+    static QList<Item> buildItems(
+        const QString &baseUrl, const QJsonArray &docs, const QStringList &sortOrder);
 
     // A refresh is under way.
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)

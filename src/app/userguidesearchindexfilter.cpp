@@ -31,8 +31,8 @@ QUrl UserGuideSearchIndexFilter::find(const QString &searchTerm) const
     return index != nullptr ? index->find(searchTerm) : QUrl();
 }
 
-QString UserGuideSearchIndexFilter::highlightFilter(const QString &text, const QString &filter,
-                                                    int maxChars)
+QString UserGuideSearchIndexFilter::highlightFilter(
+    const QString &text, const QString &filter, int maxChars)
 {
     const QString f = filter.trimmed();
     if (f.isEmpty())
@@ -45,9 +45,9 @@ QString UserGuideSearchIndexFilter::highlightFilter(const QString &text, const Q
     const qsizetype end = std::min(text.size(), pos + f.size() + half);
 
     QString excerpt = text.mid(start, end - start);
-    excerpt.replace(QRegularExpression(QRegularExpression::escape(f),
-                                       QRegularExpression::CaseInsensitiveOption),
-                    QStringLiteral("<b>%1</b>").arg(f));
+    excerpt.replace(QRegularExpression(
+                        QRegularExpression::escape(f), QRegularExpression::CaseInsensitiveOption),
+        QStringLiteral("<b>%1</b>").arg(f));
     if (start != 0)
         excerpt.prepend(QStringLiteral("..."));
     if (end < text.size())
@@ -55,8 +55,8 @@ QString UserGuideSearchIndexFilter::highlightFilter(const QString &text, const Q
     return excerpt;
 }
 
-bool UserGuideSearchIndexFilter::filterAcceptsRow(int sourceRow,
-                                                  const QModelIndex &sourceParent) const
+bool UserGuideSearchIndexFilter::filterAcceptsRow(
+    int sourceRow, const QModelIndex &sourceParent) const
 {
     const QAbstractItemModel *source = sourceModel();
     if (source == nullptr)
@@ -68,9 +68,9 @@ bool UserGuideSearchIndexFilter::filterAcceptsRow(int sourceRow,
     if (plainText.isEmpty())
         return false;
     return index.data(UserGuideSearchIndex::FullTitleRole)
-                   .toString()
-                   .contains(m_trimmedFilter, Qt::CaseInsensitive)
-            || plainText.contains(m_trimmedFilter, Qt::CaseInsensitive);
+               .toString()
+               .contains(m_trimmedFilter, Qt::CaseInsensitive)
+        || plainText.contains(m_trimmedFilter, Qt::CaseInsensitive);
 }
 
 bool UserGuideSearchIndexFilter::lessThan(const QModelIndex &left, const QModelIndex &right) const
@@ -79,8 +79,8 @@ bool UserGuideSearchIndexFilter::lessThan(const QModelIndex &left, const QModelI
         return left.row() < right.row();
     const auto inTitle = [this](const QModelIndex &index) {
         return index.data(UserGuideSearchIndex::FullTitleRole)
-                .toString()
-                .contains(m_trimmedFilter, Qt::CaseInsensitive);
+            .toString()
+            .contains(m_trimmedFilter, Qt::CaseInsensitive);
     };
     return inTitle(left) && !inTitle(right);
 }

@@ -29,8 +29,8 @@ public:
     // An excerpt of text around the first occurrence of filter (any case), about maxChars
     // long, with every occurrence in bold and "..." where text was cut; text itself when the
     // filter is empty or absent.
-    Q_INVOKABLE static QString highlightFilter(const QString &text, const QString &filter,
-                                               int maxChars = 120);
+    Q_INVOKABLE static QString highlightFilter(
+        const QString &text, const QString &filter, int maxChars = 120);
 
 signals:
     void filterChanged();

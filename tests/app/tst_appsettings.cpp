@@ -55,15 +55,16 @@ void tst_AppSettings::freshInstallation()
     QVERIFY(!QUuid::fromString(settings.value("Installation/ClientID").toString()).isNull());
     QVERIFY(settings.value("Installation/ClientID").toString().startsWith(QLatin1Char('{')));
     QCOMPARE(Application::installationId(), settings.value("Installation/ClientID").toString());
-    const QDateTime stamp =
-            QDateTime::fromString(settings.value("Installation/timestamp").toString(), Qt::TextDate);
+    const QDateTime stamp
+        = QDateTime::fromString(settings.value("Installation/timestamp").toString(), Qt::TextDate);
     QVERIFY(stamp.isValid());
     QVERIFY(qAbs(stamp.secsTo(QDateTime::currentDateTime())) < 3600);
     QCOMPARE(Application::installationTimestamp(), stamp);
     QCOMPARE(settings.value("Installation/launchCount").toInt(), 1);
     QCOMPARE(Application::launchCounter(), 1);
     QCOMPARE(settings.value("Installation/fileTypeRegistered").toBool(), true);
-    QCOMPARE(settings.value("Installation/path").toString(), QCoreApplication::applicationFilePath());
+    QCOMPARE(
+        settings.value("Installation/path").toString(), QCoreApplication::applicationFilePath());
     QCOMPARE(settings.value("Installation/version").toString(), QStringLiteral("3.2.0"));
     QCOMPARE(settings.value(spellCheckKey).toBool(), false);
     QCOMPARE(settings.value(resolutionKey).toInt(), 96);
@@ -81,8 +82,8 @@ void tst_AppSettings::versionIsTheOneGiven()
     QCOMPARE(app->property("versionNumber").value<QVersionNumber>(), QVersionNumber(3, 2, 0));
     QCOMPARE(app->baseWindowTitle(), QStringLiteral("Quelda 3.2 (Linux 64-bit)"));
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{6}-\\d{6}$"))
-                    .match(Application::buildTimestamp())
-                    .hasMatch());
+                .match(Application::buildTimestamp())
+                .hasMatch());
 
     QSignalSpy titleSpy(app, &Application::baseWindowTitleChanged);
     app->setBaseWindowTitle(app->baseWindowTitle());
@@ -97,44 +98,36 @@ void tst_AppSettings::migrationsByPreviousVersion_data()
     QTest::addColumn<SettingsValues>("stored");
     QTest::addColumn<SettingsValues>("expected");
 
-    const SettingsValues untouched { { spellCheckKey, QVariant() },
-                                     { resolutionKey, QVariant() },
-                                     { forceResolutionKey, QVariant() } };
+    const SettingsValues untouched { { spellCheckKey, QVariant() }, { resolutionKey, QVariant() },
+        { forceResolutionKey, QVariant() } };
     QTest::newRow("fresh") << QString() << SettingsValues()
-                           << SettingsValues { { spellCheckKey, false },
-                                               { resolutionKey, 96 },
-                                               { forceResolutionKey, false } };
+                           << SettingsValues { { spellCheckKey, false }, { resolutionKey, 96 },
+                                  { forceResolutionKey, false } };
     QTest::newRow("unparsable counts as fresh")
-            << "3.x" << SettingsValues()
-            << SettingsValues { { spellCheckKey, false },
-                                { resolutionKey, 96 },
-                                { forceResolutionKey, false } };
+        << "3.x" << SettingsValues()
+        << SettingsValues { { spellCheckKey, false }, { resolutionKey, 96 },
+               { forceResolutionKey, false } };
     QTest::newRow("0.4.7 switches spell check off")
-            << "0.4.7" << SettingsValues { { spellCheckKey, true }, { resolutionKey, 120 } }
-            << SettingsValues { { spellCheckKey, false },
-                                { resolutionKey, 120 },
-                                { forceResolutionKey, false } };
+        << "0.4.7" << SettingsValues { { spellCheckKey, true }, { resolutionKey, 120 } }
+        << SettingsValues { { spellCheckKey, false }, { resolutionKey, 120 },
+               { forceResolutionKey, false } };
     QTest::newRow("0.4.8 keeps spell check")
-            << "0.4.8" << SettingsValues { { spellCheckKey, true } }
-            << SettingsValues { { spellCheckKey, true },
-                                { resolutionKey, 96 },
-                                { forceResolutionKey, false } };
+        << "0.4.8" << SettingsValues { { spellCheckKey, true } }
+        << SettingsValues { { spellCheckKey, true }, { resolutionKey, 96 },
+               { forceResolutionKey, false } };
     QTest::newRow("0.5.3 keeps a custom resolution")
-            << "0.5.3" << SettingsValues { { resolutionKey, 120 } }
-            << SettingsValues { { spellCheckKey, QVariant() },
-                                { resolutionKey, 120 },
-                                { forceResolutionKey, false } };
+        << "0.5.3" << SettingsValues { { resolutionKey, 120 } }
+        << SettingsValues { { spellCheckKey, QVariant() }, { resolutionKey, 120 },
+               { forceResolutionKey, false } };
     QTest::newRow("0.5.3 not forcing keeps no resolution")
-            << "0.5.3" << SettingsValues { { forceResolutionKey, false } }
-            << SettingsValues { { spellCheckKey, QVariant() },
-                                { resolutionKey, QVariant() },
-                                { forceResolutionKey, false } };
+        << "0.5.3" << SettingsValues { { forceResolutionKey, false } }
+        << SettingsValues { { spellCheckKey, QVariant() }, { resolutionKey, QVariant() },
+               { forceResolutionKey, false } };
     QTest::newRow("0.5.4 changes nothing") << "0.5.4" << SettingsValues() << untouched;
     QTest::newRow("3.1.0 changes nothing")
-            << "3.1.0" << SettingsValues { { spellCheckKey, true } }
-            << SettingsValues { { spellCheckKey, true },
-                                { resolutionKey, QVariant() },
-                                { forceResolutionKey, QVariant() } };
+        << "3.1.0" << SettingsValues { { spellCheckKey, true } }
+        << SettingsValues { { spellCheckKey, true }, { resolutionKey, QVariant() },
+               { forceResolutionKey, QVariant() } };
 }
 
 void tst_AppSettings::migrationsByPreviousVersion()
@@ -154,8 +147,8 @@ void tst_AppSettings::migrationsByPreviousVersion()
     settings.sync();
 
     QSettings reader(settings.fileName(), QSettings::IniFormat);
-    QCOMPARE(reader.value(QStringLiteral("Installation/version")).toString(),
-             QStringLiteral("3.2.0"));
+    QCOMPARE(
+        reader.value(QStringLiteral("Installation/version")).toString(), QStringLiteral("3.2.0"));
     for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
         const QVariant value = reader.value(it.key());
         QVERIFY2(value.isValid() == it.value().isValid(), qPrintable(it.key()));
@@ -184,9 +177,8 @@ void tst_AppSettings::installationKeysAreKept()
     // A timestamp that does not parse is replaced.
     settings.setValue("Installation/timestamp", "yesterday");
     Application::fillInstallationSettings(&settings);
-    QVERIFY(QDateTime::fromString(settings.value("Installation/timestamp").toString(),
-                                  Qt::TextDate)
-                    .isValid());
+    QVERIFY(QDateTime::fromString(settings.value("Installation/timestamp").toString(), Qt::TextDate)
+                .isValid());
 }
 
 void tst_AppSettings::customFontPointSizeLimits_data()
@@ -260,7 +252,7 @@ void tst_AppSettings::styleChoice()
     QFETCH(bool, software);
     QFETCH(QString, style);
     QCOMPARE(Application::availableThemes(),
-             (QStringList { QStringLiteral("Material"), QStringLiteral("Basic") }));
+        (QStringList { QStringLiteral("Material"), QStringLiteral("Basic") }));
     QCOMPARE(Application::chooseTheme(stored, software), style);
 }
 
@@ -290,7 +282,7 @@ void tst_AppSettings::legacyDataMigrationMarker()
     Application *app = Application::instance();
     QVERIFY(!app->hasLegacyDataMovedRecently());
     QFile marker(QDir(Application::appDataFolder())
-                         .absoluteFilePath(QStringLiteral("migration_acknowledgement_pending")));
+                     .absoluteFilePath(QStringLiteral("migration_acknowledgement_pending")));
     QVERIFY(marker.open(QIODevice::WriteOnly));
     marker.close();
     QVERIFY(app->hasLegacyDataMovedRecently());
@@ -332,15 +324,15 @@ void tst_AppSettings::libraryFormsComeFromTheService()
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     FakeWebService service;
     service.setReply("/api_v2/vellaryn/forms",
-                     QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" },
-                                                            { "text", "Forms are away." } } } });
-    Application::instance()->settings()->setValue(QStringLiteral("RestApi/baseUrl"),
-                                                   service.address());
+        QJsonObject {
+            { "error", QJsonObject { { "code", "E_DOWN" }, { "text", "Forms are away." } } } });
+    Application::instance()->settings()->setValue(
+        QStringLiteral("RestApi/baseUrl"), service.address());
 
     Forms *forms = Application::forms();
     QVERIFY(forms);
-    QTRY_COMPARE_WITH_TIMEOUT(forms->errorReport()->errorMessage(),
-                              QStringLiteral("Forms are away."), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        forms->errorReport()->errorMessage(), QStringLiteral("Forms are away."), 30000);
     QCOMPARE(service.requests.size(), 1);
     QCOMPARE(forms->formCount(), 0);
     Application::instance()->settings()->remove(QStringLiteral("RestApi/baseUrl"));

@@ -28,10 +28,8 @@ using DocumentTesting::document;
 QJsonObject listing(const QString &baseUrl, const QJsonArray &records)
 {
     return QJsonObject { { "response",
-                           QJsonObject { { "code", "OK" },
-                                         { "text", "" },
-                                         { "data", QJsonObject { { "baseUrl", baseUrl },
-                                                                 { "records", records } } } } } };
+        QJsonObject { { "code", "OK" }, { "text", "" },
+            { "data", QJsonObject { { "baseUrl", baseUrl }, { "records", records } } } } } };
 }
 
 QJsonObject record(const QString &name, const QString &url, const QString &kind)
@@ -69,9 +67,15 @@ private slots:
 private:
     // Makes the open document recognisable: its title, an act break and a scene, and a red
     // action format, saved to path when one is given.
-    static QByteArray buildDocument(const QString &title, const QColor &color,
-                                    const QString &path = QString());
+    static QByteArray buildDocument(
+        const QString &title, const QColor &color, const QString &path = QString());
     bool openAndWait(int index, Library *library);
+    QJsonObject screenplaysListing() const
+    {
+        return listing(m_service.address() + QStringLiteral("/lib"),
+            QJsonArray { record(
+                "Play", m_service.address() + QStringLiteral("/files/play.quelda"), "absolute") });
+    }
     ErrorReport *report() const { return Aggregation::errorReport(m_libraryService.get()); }
 
     FakeWebService m_service;
@@ -84,34 +88,28 @@ void tst_Library::initTestCase()
 {
     QNetworkProxy::setApplicationProxy(QNetworkProxy::NoProxy);
     document()->setAutoSave(false);
-    Application::instance()->settings()->setValue(RestApiCall::baseUrlSettingKey(),
-                                                   m_service.address());
+    Application::instance()->settings()->setValue(
+        RestApiCall::baseUrlSettingKey(), m_service.address());
 
     m_templateFile = buildDocument(QStringLiteral("From the library"), Qt::blue,
-                                   m_dir.filePath(QStringLiteral("library.quelda")));
+        m_dir.filePath(QStringLiteral("library.quelda")));
     QVERIFY(!m_templateFile.isEmpty());
     m_service.setReply("/lib/t/one.quelda",
-                       FakeWebService::Reply { 200, m_templateFile, "application/octet-stream" });
+        FakeWebService::Reply { 200, m_templateFile, "application/octet-stream" });
     m_service.setReply("/files/play.quelda",
-                       FakeWebService::Reply { 200, m_templateFile, "application/octet-stream" });
+        FakeWebService::Reply { 200, m_templateFile, "application/octet-stream" });
     m_service.setReply("/lib/empty.quelda", FakeWebService::Reply { 200, QByteArray() });
-    m_service.setReply("/lib/broken.quelda",
-                       FakeWebService::Reply { 200, QByteArray("not a document at all") });
+    m_service.setReply(
+        "/lib/broken.quelda", FakeWebService::Reply { 200, QByteArray("not a document at all") });
     m_service.setReply("/api_v2/vellaryn/templates",
-                       listing(m_service.address() + QStringLiteral("/lib"),
-                               QJsonArray {
-                                       record("One", "t/one.quelda", "relative"),
-                                       record("Empty", "empty.quelda", "relative"),
-                                       record("Missing", "missing.quelda", "relative"),
-                                       record("Broken", "broken.quelda", "relative"),
-                                       record("Local", "file:///etc/hostname", "absolute"),
-                                       record("Odd kind", "t/one.quelda", "Relative") }));
-    m_service.setReply("/api_v2/vellaryn/screenplays",
-                       listing(m_service.address() + QStringLiteral("/lib"),
-                               QJsonArray { record("Play",
-                                                   m_service.address()
-                                                           + QStringLiteral("/files/play.quelda"),
-                                                   "absolute") }));
+        listing(m_service.address() + QStringLiteral("/lib"),
+            QJsonArray { record("One", "t/one.quelda", "relative"),
+                record("Empty", "empty.quelda", "relative"),
+                record("Missing", "missing.quelda", "relative"),
+                record("Broken", "broken.quelda", "relative"),
+                record("Local", "file:///etc/hostname", "absolute"),
+                record("Odd kind", "t/one.quelda", "Relative") }));
+    m_service.setReply("/api_v2/vellaryn/screenplays", screenplaysListing());
 }
 
 void tst_Library::init()
@@ -128,8 +126,8 @@ void tst_Library::cleanup()
     m_service.release();
 }
 
-QByteArray tst_Library::buildDocument(const QString &title, const QColor &color,
-                                      const QString &path)
+QByteArray tst_Library::buildDocument(
+    const QString &title, const QColor &color, const QString &path)
 {
     DocumentModelTesting::emptyDocument();
     DocumentModelTesting::build({ "A", "S" });
@@ -165,15 +163,15 @@ void tst_Library::templatesBeginWithTheBlankDocument()
     QCOMPARE(templates->recordAt(0), Library::blankDocumentRecord());
     QCOMPARE(templates->recordAt(1).value("name").toString(), QStringLiteral("One"));
     QCOMPARE(templates->baseUrl(), QUrl(m_service.address() + QStringLiteral("/lib")));
-    QCOMPARE(templates->index(1, 0).data(Library::RecordRole).toJsonObject(),
-             templates->recordAt(1));
+    QCOMPARE(
+        templates->index(1, 0).data(Library::RecordRole).toJsonObject(), templates->recordAt(1));
     QCOMPARE(templates->roleNames().value(Library::RecordRole), QByteArray("record"));
     QVERIFY(templates->recordAt(-1).isEmpty());
     QVERIFY(templates->recordAt(templates->count() + 5).isEmpty());
 
     QTRY_COMPARE_WITH_TIMEOUT(LibraryService::screenplays()->count(), 1, serviceTimeout);
     QCOMPARE(LibraryService::screenplays()->recordAt(0).value("name").toString(),
-             QStringLiteral("Play"));
+        QStringLiteral("Play"));
 }
 
 void tst_Library::reloadWhileListingResetsWithoutASecondCall()
@@ -205,9 +203,9 @@ void tst_Library::failedListingKeepsTheRecords_data()
 {
     QTest::addColumn<QJsonObject>("reply");
     QTest::newRow("service error")
-            << QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } };
+        << QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } };
     QTest::newRow("base address not on the web")
-            << listing(QStringLiteral("file:///etc"), QJsonArray { record("X", "x", "relative") });
+        << listing(QStringLiteral("file:///etc"), QJsonArray { record("X", "x", "relative") });
 }
 
 void tst_Library::failedListingKeepsTheRecords()
@@ -224,12 +222,7 @@ void tst_Library::failedListingKeepsTheRecords()
     QCOMPARE(library.count(), 0);
     QCOMPARE(library.baseUrl(), QUrl(m_service.address() + QStringLiteral("/lib")));
 
-    m_service.setReply("/api_v2/vellaryn/screenplays",
-                       listing(m_service.address() + QStringLiteral("/lib"),
-                               QJsonArray { record("Play",
-                                                   m_service.address()
-                                                           + QStringLiteral("/files/play.quelda"),
-                                                   "absolute") }));
+    m_service.setReply("/api_v2/vellaryn/screenplays", screenplaysListing());
 }
 
 void tst_Library::blankDocumentResetsWithoutNetwork()
@@ -261,8 +254,7 @@ void tst_Library::templateOpensAsAnUntitledCopyWithUserFormats()
     QVERIFY(userDefault != Qt::blue);
 
     QVERIFY(openAndWait(1, templates));
-    QVERIFY2(!report()->hasError(),
-             qPrintable(report()->errorMessage()));
+    QVERIFY2(!report()->hasError(), qPrintable(report()->errorMessage()));
     QCOMPARE(m_service.requests.constLast().path, QByteArray("/lib/t/one.quelda"));
     QueldaDocument *doc = document();
     QCOMPARE(doc->screenplay()->title(), QStringLiteral("From the library"));
@@ -304,9 +296,8 @@ void tst_Library::failedDownloadsLeaveTheDocumentAlone_data()
     QTest::newRow("not a document") << 4 << QString() << QByteArray("/lib/broken.quelda");
     QTest::newRow("local file") << 5 << "Error downloading Local. Please try again later."
                                 << QByteArray();
-    QTest::newRow("url kind is exact") << 6
-                                       << "Error downloading Odd kind. Please try again later."
-                                       << QByteArray();
+    QTest::newRow("url kind is exact")
+        << 6 << "Error downloading Odd kind. Please try again later." << QByteArray();
 }
 
 void tst_Library::failedDownloadsLeaveTheDocumentAlone()

@@ -67,13 +67,13 @@ void tst_LocalStore::resolve_data()
     QTest::addColumn<QJsonObject>("expected");
     QTest::newRow("empty") << QJsonObject() << QJsonObject();
     QTest::newRow("stored, unstored and plain")
-            << QJsonObject { { "t", "$resolveA" }, { "n", 3 }, { "s", "plain" }, { "m", "$none" } }
-            << QJsonObject { { "t", "x" }, { "n", 3 }, { "s", "plain" }, { "m", QJsonValue::Null } };
+        << QJsonObject { { "t", "$resolveA" }, { "n", 3 }, { "s", "plain" }, { "m", "$none" } }
+        << QJsonObject { { "t", "x" }, { "n", 3 }, { "s", "plain" }, { "m", QJsonValue::Null } };
     QTest::newRow("nested values are kept")
-            << QJsonObject { { "o", QJsonObject { { "t", "$resolveA" } } },
-                             { "l", QJsonArray { "$resolveA" } } }
-            << QJsonObject { { "o", QJsonObject { { "t", "$resolveA" } } },
-                             { "l", QJsonArray { "$resolveA" } } };
+        << QJsonObject { { "o", QJsonObject { { "t", "$resolveA" } } },
+               { "l", QJsonArray { "$resolveA" } } }
+        << QJsonObject { { "o", QJsonObject { { "t", "$resolveA" } } },
+               { "l", QJsonArray { "$resolveA" } } };
     QTest::newRow("stored list") << QJsonObject { { "l", "$resolveList" } }
                                  << QJsonObject { { "l", QJsonArray { "p", "q" } } };
 }
@@ -97,8 +97,8 @@ void tst_LocalStore::fileIsReadBackWithTypes()
     LocalStore::setValue(QStringLiteral("typedNumber"), qint64(1) << 40);
 
     // What the next process reads: every key, with its type.
-    const QMap<QString, QVariant> read =
-            LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr));
+    const QMap<QString, QVariant> read
+        = LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr));
     QCOMPARE(read.value("typedString"), QVariant(QStringLiteral("text")));
     QCOMPARE(read.value("typedUrl").typeId(), QMetaType::QUrl);
     QCOMPARE(read.value("typedUrl").toUrl(), QUrl(QStringLiteral("https://h/guide/")));
@@ -128,20 +128,19 @@ void tst_LocalStore::fileIsEnciphered()
 
 void tst_LocalStore::removingTheLastKeyReachesTheDisk()
 {
-    const QStringList keys = LocalStore::readFile(LocalStore::filePath(),
-                                                  Application::byteCipherKey(nullptr))
-                                     .keys();
+    const QStringList keys
+        = LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr)).keys();
     for (const QString &key : keys)
         LocalStore::setValue(key, QVariant());
     LocalStore::setValue(QStringLiteral("last"), 1);
-    QCOMPARE(LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr))
-                     .size(),
-             2);
+    QCOMPARE(
+        LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr)).size(),
+        2);
 
     LocalStore::setValue(QStringLiteral("last"), QVariant());
     QVERIFY(QFile::exists(LocalStore::filePath()));
     QVERIFY(LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr))
-                    .isEmpty());
+                .isEmpty());
 }
 
 void tst_LocalStore::unreadableFilesGiveAnEmptyStore_data()
@@ -160,7 +159,8 @@ void tst_LocalStore::unreadableFilesGiveAnEmptyStore()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("localstore.db"));
     if (cut > 0) {
-        QVERIFY(LocalStore::writeFile(path, { { "k", QStringLiteral("a long enough value") } }, 99));
+        QVERIFY(
+            LocalStore::writeFile(path, { { "k", QStringLiteral("a long enough value") } }, 99));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         content = file.readAll();

@@ -26,14 +26,11 @@ void setSetting(const QString &key, const QVariant &value)
 
 FakeWebService::Reply releaseReply(const QString &version, const QString &link)
 {
-    return FakeWebService::Reply::json(QJsonObject {
-            { "response",
-              QJsonObject { { "code", "OK" },
-                            { "text", "" },
-                            { "data", QJsonObject { { "version", version },
-                                                    { "versionString", "Next" },
-                                                    { "changeLog", "Better." },
-                                                    { "link", link } } } } } });
+    return FakeWebService::Reply::json(QJsonObject { { "response",
+        QJsonObject { { "code", "OK" }, { "text", "" },
+            { "data",
+                QJsonObject { { "version", version }, { "versionString", "Next" },
+                    { "changeLog", "Better." }, { "link", link } } } } } });
 }
 
 } // namespace
@@ -133,7 +130,7 @@ void tst_OnlineChecks::updateCheckRetriesUntilAnswered()
             return FakeWebService::Reply { 500, QByteArray() };
         case 1:
             return FakeWebService::Reply::json(
-                    QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
+                QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
         default:
             return releaseReply(QStringLiteral("4.0"), QStringLiteral("file:///etc/hostname"));
         }
@@ -199,7 +196,8 @@ void tst_OnlineChecks::noProbeAddressMeansNoProbe()
 void tst_OnlineChecks::networkStatusGoesOnlineAndOffline()
 {
     m_service->setReply("/probe", FakeWebService::Reply { 200, QByteArray("ok"), "text/plain" });
-    setSetting(NetworkStatus::probeUrlSettingKey(), m_service->address() + QStringLiteral("/probe"));
+    setSetting(
+        NetworkStatus::probeUrlSettingKey(), m_service->address() + QStringLiteral("/probe"));
     NetworkStatus::setDefaultInterval(10);
     NetworkStatus status;
     QCOMPARE(status.url(), QUrl(m_service->address() + QStringLiteral("/probe")));

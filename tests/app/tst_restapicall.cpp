@@ -37,13 +37,12 @@ void setServiceAddress(const QString &url)
 QJsonObject envelope(const char *member, const QString &code, const QJsonObject &data = {})
 {
     return QJsonObject { { QString::fromLatin1(member),
-                           QJsonObject { { "code", code }, { "text", code + " text" },
-                                         { "data", data } } } };
+        QJsonObject { { "code", code }, { "text", code + " text" }, { "data", data } } } };
 }
 
 // A call kept alive for inspection, run to its end.
 std::unique_ptr<RestApiCall> runCall(RestApiCall::Type type, const QString &api,
-                                     const QJsonObject &data = {}, bool reportErrors = false)
+    const QJsonObject &data = {}, bool reportErrors = false)
 {
     auto call = std::make_unique<RestApiCall>();
     call->setAutoDelete(false);
@@ -116,10 +115,14 @@ void tst_RestApiCall::endpointPaths_data()
     QTest::addColumn<QString>("basePath");
     QTest::addColumn<QString>("api");
     QTest::addColumn<QString>("path");
-    QTest::newRow("doubled and trailing slashes")
-            << "" << "app//latestRelease/" << "/api_v2/app/latestRelease/";
-    QTest::newRow("below the base path") << "/svc" << "user/check" << "/svc/api_v2/user/check";
-    QTest::newRow("base path with slash") << "/svc/" << "/vellaryn//forms"
+    QTest::newRow("doubled and trailing slashes") << ""
+                                                  << "app//latestRelease/"
+                                                  << "/api_v2/app/latestRelease/";
+    QTest::newRow("below the base path") << "/svc"
+                                         << "user/check"
+                                         << "/svc/api_v2/user/check";
+    QTest::newRow("base path with slash") << "/svc/"
+                                          << "/vellaryn//forms"
                                           << "/svc/api_v2/vellaryn/forms";
 }
 
@@ -128,8 +131,8 @@ void tst_RestApiCall::endpointPaths()
     QFETCH(QString, basePath);
     QFETCH(QString, api);
     QFETCH(QString, path);
-    QCOMPARE(RestApiCall::endpointUrl(QUrl(QStringLiteral("https://h") + basePath), api).path(),
-             path);
+    QCOMPARE(
+        RestApiCall::endpointUrl(QUrl(QStringLiteral("https://h") + basePath), api).path(), path);
 
     setServiceAddress(m_service->address() + basePath);
     const auto call = runCall(RestApiCall::GET, api);
@@ -140,7 +143,7 @@ void tst_RestApiCall::endpointPaths()
 void tst_RestApiCall::getSendsDataAsQueryInKeyOrder()
 {
     const auto call = runCall(RestApiCall::GET, QStringLiteral("app/latestRelease"),
-                              QJsonObject { { "b", "x" }, { "a", 1 }, { "c", "p&q=r+s" } });
+        QJsonObject { { "b", "x" }, { "a", 1 }, { "c", "p&q=r+s" } });
     QCOMPARE(m_service->requests.size(), 1);
     const FakeWebService::Request &request = m_service->requests.constFirst();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -158,12 +161,12 @@ void tst_RestApiCall::requestCarriesTheServiceHeaders()
     QCOMPARE(headers.value("key"), RestApiCall::defaultApiKey().toUtf8());
     QCOMPARE(headers.value("key").size(), 64);
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$"))
-                    .match(QString::fromLatin1(headers.value("key")))
-                    .hasMatch());
+                .match(QString::fromLatin1(headers.value("key")))
+                .hasMatch());
     const QByteArray userAgent = headers.value("user-agent");
     QVERIFY2(userAgent.startsWith("quelda-3.2.0 "), userAgent.constData());
-    QVERIFY2(userAgent.endsWith(' ' + Application::installationId().toUtf8()),
-             userAgent.constData());
+    QVERIFY2(
+        userAgent.endsWith(' ' + Application::installationId().toUtf8()), userAgent.constData());
     QCOMPARE(headers.value("content-type"), QByteArray("application/json"));
     QCOMPARE(headers.value("content-length"), QByteArray("0"));
     QCOMPARE(headers.value("accept"), QByteArray("application/json"));
@@ -212,19 +215,16 @@ void tst_RestApiCall::dataIsSanitisedAfterResolvingStoredKeys()
 {
     LocalStore::setValue(QStringLiteral("restToken"), QStringLiteral(" \ttok\u0001en "));
     LocalStore::setValue(QStringLiteral("restMissing"), QVariant());
-    const QJsonObject data { { "text", "  ab\tc  " },
-                             { "token", "$restToken" },
-                             { "missing", "$restMissing" },
-                             { "nested", QJsonObject { { "x", " y\u007f " },
-                                                       { "keep", "$restToken" } } },
-                             { "list", QJsonArray { " a ", 2, true } } };
+    const QJsonObject data { { "text", "  ab\tc  " }, { "token", "$restToken" },
+        { "missing", "$restMissing" },
+        { "nested", QJsonObject { { "x", " y\u007f " }, { "keep", "$restToken" } } },
+        { "list", QJsonArray { " a ", 2, true } } };
     const auto call = runCall(RestApiCall::POST, QStringLiteral("user/check"), data);
     QCOMPARE(m_service->requests.size(), 1);
-    const QJsonObject expected { { "text", "abc" },
-                                 { "token", "token" },
-                                 { "missing", QJsonValue::Null },
-                                 { "nested", QJsonObject { { "x", "y" }, { "keep", "$restToken" } } },
-                                 { "list", QJsonArray { "a", 2, true } } };
+    const QJsonObject expected { { "text", "abc" }, { "token", "token" },
+        { "missing", QJsonValue::Null },
+        { "nested", QJsonObject { { "x", "y" }, { "keep", "$restToken" } } },
+        { "list", QJsonArray { "a", 2, true } } };
     QCOMPARE(m_service->requests.constFirst().json(), expected);
     LocalStore::setValue(QStringLiteral("restToken"), QVariant());
 }
@@ -259,8 +259,8 @@ void tst_RestApiCall::replyEnvelope()
     QCOMPARE(call->hasResponse(), !responseCode.isEmpty());
     QCOMPARE(call->responseCode(), responseCode);
     if (call->hasError())
-        QCOMPARE(call->errorMessage(), errorCode + QStringLiteral(": ") + errorCode
-                                               + QStringLiteral(" text"));
+        QCOMPARE(call->errorMessage(),
+            errorCode + QStringLiteral(": ") + errorCode + QStringLiteral(" text"));
     if (call->hasResponse()) {
         QCOMPARE(call->responseText(), QStringLiteral("OK text"));
         QCOMPARE(call->responseData(), QJsonObject());
@@ -269,8 +269,8 @@ void tst_RestApiCall::replyEnvelope()
 
 void tst_RestApiCall::successfulRunSignalsInOrder()
 {
-    m_service->setReply("/svc/api_v2/x",
-                        envelope("response", QStringLiteral("OK"), QJsonObject { { "n", 1 } }));
+    m_service->setReply(
+        "/svc/api_v2/x", envelope("response", QStringLiteral("OK"), QJsonObject { { "n", 1 } }));
     RestApiCall call;
     call.setAutoDelete(false);
     call.setType(RestApiCall::GET);
@@ -292,8 +292,8 @@ void tst_RestApiCall::successfulRunSignalsInOrder()
         log.clear();
         QVERIFY(call.call());
         QVERIFY(finished.wait(serviceTimeout));
-        QStringList expected { "aboutToCall", "justIssuedCall+", "busyChanged+",
-                               "responseChanged+", "busyChanged", "finished" };
+        QStringList expected { "aboutToCall", "justIssuedCall+", "busyChanged+", "responseChanged+",
+            "busyChanged", "finished" };
         // A second run first clears the previous response.
         if (run == 1)
             expected.prepend("responseChanged");
@@ -400,7 +400,7 @@ void tst_RestApiCall::offlineEndsWithInternetError()
     QVERIFY(finished.wait(serviceTimeout));
     QCOMPARE(call.errorCode(), QStringLiteral("E_INTERNET"));
     QCOMPARE(call.errorText(),
-             QStringLiteral("Internet connectivity is required to complete this operation."));
+        QStringLiteral("Internet connectivity is required to complete this operation."));
     QCOMPARE(busy.count(), 0);
     QCOMPARE(m_service->requests.size(), 0);
 }
@@ -413,8 +413,8 @@ void tst_RestApiCall::rejectedApiKeyIsAnnouncedOneTurnLater()
     call.setAutoDelete(false);
     call.setApi(QStringLiteral("x"));
     int announcedAtFinish = -1;
-    connect(&call, &RestApiCall::finished, this,
-            [&] { announcedAtFinish = int(invalidKey.count()); });
+    connect(
+        &call, &RestApiCall::finished, this, [&] { announcedAtFinish = int(invalidKey.count()); });
     QVERIFY(call.call());
     QTRY_COMPARE_WITH_TIMEOUT(announcedAtFinish, 0, serviceTimeout);
     QCOMPARE(call.errorCode(), QStringLiteral("E_API_KEY"));
@@ -443,8 +443,8 @@ void tst_RestApiCall::nativeCallDeletesItselfQmlCallSurvives()
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(&engine);
-    component.setData("import Quelda.App\nRestApiCall { api: \"x\"; type: RestApiCall.GET }",
-                      QUrl());
+    component.setData(
+        "import Quelda.App\nRestApiCall { api: \"x\"; type: RestApiCall.GET }", QUrl());
     std::unique_ptr<QObject> object(component.create());
     QVERIFY2(object, qPrintable(component.errorString()));
     QPointer<RestApiCall> fromQml = qobject_cast<RestApiCall *>(object.get());

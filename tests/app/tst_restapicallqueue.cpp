@@ -61,7 +61,7 @@ void tst_RestApiCallQueue::init()
     m_service->handler = [](const FakeWebService::Request &request) {
         if (request.path.endsWith("/fails"))
             return FakeWebService::Reply::json(
-                    QJsonObject { { "error", QJsonObject { { "code", "E_NO" } } } });
+                QJsonObject { { "error", QJsonObject { { "code", "E_NO" } } } });
         return FakeWebService::Reply::json(okResponse());
     };
     QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
@@ -92,7 +92,8 @@ void tst_RestApiCallQueue::runsCallsOneAfterAnother()
     QStringList log;
     const QList<RestApiCall *> calls { makeCall("a"), makeCall("b"), makeCall("fails") };
     for (RestApiCall *call : calls) {
-        connect(call, &RestApiCall::aboutToCall, this, [&log, call] { log << "start " + call->api(); });
+        connect(
+            call, &RestApiCall::aboutToCall, this, [&log, call] { log << "start " + call->api(); });
         connect(call, &RestApiCall::finished, this, [&log, call] { log << "end " + call->api(); });
     }
     QSignalSpy done(&queue, &RestApiCallQueue::done);
@@ -107,8 +108,8 @@ void tst_RestApiCallQueue::runsCallsOneAfterAnother()
     QVERIFY(queue.contains(calls.at(2)));
 
     QTRY_COMPARE_WITH_TIMEOUT(done.count(), 3, serviceTimeout);
-    QCOMPARE(log, (QStringList { "start a", "end a", "start b", "end b", "start fails",
-                                 "end fails" }));
+    QCOMPARE(
+        log, (QStringList { "start a", "end a", "start b", "end b", "start fails", "end fails" }));
     QCOMPARE(done.at(0).at(0).value<RestApiCall *>(), calls.at(0));
     QCOMPARE(done.at(0).at(1).toBool(), true);
     QCOMPARE(done.at(1).at(0).value<RestApiCall *>(), calls.at(1));

@@ -20,7 +20,7 @@ constexpr int serviceTimeout = 30000;
 QJsonObject responseWith(const QJsonObject &data)
 {
     return QJsonObject { { "response",
-                           QJsonObject { { "code", "OK" }, { "text", "" }, { "data", data } } } };
+        QJsonObject { { "code", "OK" }, { "text", "" }, { "data", data } } } };
 }
 
 // Runs a call that stays alive to its end.
@@ -81,11 +81,12 @@ void tst_RestEndpoints::fixedMethodPathAndData_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QByteArray>("path");
-    QTest::newRow("latest release") << "latest" << QByteArray("GET")
-                                    << QByteArray("/api_v2/app/latestRelease");
-    QTest::newRow("minimum version") << "minimum" << QByteArray("GET")
-                                     << QByteArray("/api_v2/app/minimumVersion");
-    QTest::newRow("help tips") << "tips" << QByteArray("GET") << QByteArray("/api_v2/user/helpTips");
+    QTest::newRow("latest release")
+        << "latest" << QByteArray("GET") << QByteArray("/api_v2/app/latestRelease");
+    QTest::newRow("minimum version")
+        << "minimum" << QByteArray("GET") << QByteArray("/api_v2/app/minimumVersion");
+    QTest::newRow("help tips") << "tips" << QByteArray("GET")
+                               << QByteArray("/api_v2/user/helpTips");
     QTest::newRow("forms") << "forms" << QByteArray("GET") << QByteArray("/api_v2/vellaryn/forms");
     QTest::newRow("screenplays") << "screenplays" << QByteArray("GET")
                                  << QByteArray("/api_v2/vellaryn/screenplays");
@@ -122,7 +123,7 @@ void tst_RestEndpoints::fixedMethodPathAndData()
     QCOMPARE(m_service->requests.constFirst().path, path);
     if (kind == QLatin1String("latest"))
         QCOMPARE(m_service->requests.constFirst().query.queryItemValue("platform"),
-                 Utils::Platform::typeString());
+            Utils::Platform::typeString());
 }
 
 void tst_RestEndpoints::latestReleaseUpdate_data()
@@ -160,22 +161,21 @@ void tst_RestEndpoints::minimumVersionFallbacks()
     QCOMPARE(call.currentVersion(), QVersionNumber(3, 2, 0));
     QVERIFY(call.isVersionSupported());
 
-    m_service->setReply("/api_v2/app/minimumVersion",
-                        responseWith(QJsonObject { { "minimumVersion", "3.0" } }));
+    m_service->setReply(
+        "/api_v2/app/minimumVersion", responseWith(QJsonObject { { "minimumVersion", "3.0" } }));
     QVERIFY(run(&call));
     QCOMPARE(call.minimumVersion(), QVersionNumber(3, 0));
     QCOMPARE(call.currentVersion(), QVersionNumber(3, 2, 0));
     QVERIFY(call.isVersionSupported());
 
     m_service->setReply("/api_v2/app/minimumVersion",
-                        responseWith(QJsonObject { { "versionSupported", false },
-                                                   { "currentVersion", "4.1" } }));
+        responseWith(QJsonObject { { "versionSupported", false }, { "currentVersion", "4.1" } }));
     QVERIFY(run(&call));
     QVERIFY(!call.isVersionSupported());
     QCOMPARE(call.currentVersion(), QVersionNumber(4, 1));
 
-    m_service->setReply("/api_v2/app/minimumVersion",
-                        responseWith(QJsonObject { { "versionSupported", "no" } }));
+    m_service->setReply(
+        "/api_v2/app/minimumVersion", responseWith(QJsonObject { { "versionSupported", "no" } }));
     QVERIFY(run(&call));
     QVERIFY(call.isVersionSupported());
 }
@@ -186,8 +186,8 @@ void tst_RestEndpoints::userCheckMethodByAddressCount_data()
     QTest::addColumn<QByteArray>("method");
     QTest::addColumn<QString>("query");
     QTest::addColumn<QByteArray>("body");
-    QTest::newRow("one") << QStringList { "a+b@x.org" } << QByteArray("GET")
-                         << "a+b@x.org" << QByteArray();
+    QTest::newRow("one") << QStringList { "a+b@x.org" } << QByteArray("GET") << "a+b@x.org"
+                         << QByteArray();
     QTest::newRow("two") << QStringList { "a@x.org", "b@x.org" } << QByteArray("POST") << QString()
                          << QByteArray(R"({"emails":["a@x.org","b@x.org"]})");
     QTest::newRow("none") << QStringList() << QByteArray("POST") << QString()
@@ -222,11 +222,9 @@ void tst_RestEndpoints::userGuideIndexSendsBackTheStoredTimestamp()
     const QString key = AppUserGuideSearchIndexRestApiCall::timestampKey();
     LocalStore::setValue(key, QVariant());
     m_service->setReply("/api_v2/app/userGuideSearchIndex",
-                        responseWith(QJsonObject { { "timestamp", "t-17" },
-                                                   { "baseUrl", "https://guide/" },
-                                                   { "indexUrl", "https://guide/index.json" },
-                                                   { "sortOrder", QJsonArray { "b/", "a/" } },
-                                                   { "updateRequired", false } }));
+        responseWith(QJsonObject { { "timestamp", "t-17" }, { "baseUrl", "https://guide/" },
+            { "indexUrl", "https://guide/index.json" }, { "sortOrder", QJsonArray { "b/", "a/" } },
+            { "updateRequired", false } }));
 
     AppUserGuideSearchIndexRestApiCall first;
     QVERIFY(run(&first));
@@ -248,7 +246,7 @@ void tst_RestEndpoints::userGuideIndexSendsBackTheStoredTimestamp()
 void tst_RestEndpoints::userGuideIndexFallbacks()
 {
     m_service->setReply("/api_v2/app/userGuideSearchIndex",
-                        QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
+        QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
     AppUserGuideSearchIndexRestApiCall call;
     QVERIFY(run(&call));
     QVERIFY(call.hasError());
@@ -262,8 +260,7 @@ void tst_RestEndpoints::libraryRecords()
 {
     const QJsonArray records { QJsonObject { { "name", "One" } } };
     m_service->setReply("/api_v2/vellaryn/templates",
-                        responseWith(QJsonObject { { "baseUrl", "https://lib/files" },
-                                                   { "records", records } }));
+        responseWith(QJsonObject { { "baseUrl", "https://lib/files" }, { "records", records } }));
     VellarynTemplatesRestApiCall call;
     QSignalSpy recordsSpy(&call, &AbstractVellarynRestApiCall::recordsChanged);
     QSignalSpy baseSpy(&call, &AbstractVellarynRestApiCall::baseUrlChanged);
@@ -275,7 +272,7 @@ void tst_RestEndpoints::libraryRecords()
 
     // Without records: an empty list, announced because the previous one was not empty.
     m_service->setReply("/api_v2/vellaryn/templates",
-                        responseWith(QJsonObject { { "baseUrl", "https://lib/files" } }));
+        responseWith(QJsonObject { { "baseUrl", "https://lib/files" } }));
     QVERIFY(run(&call));
     QVERIFY(call.records().isEmpty());
     QCOMPARE(recordsSpy.count(), 2);

@@ -27,11 +27,10 @@ QJsonObject topic(const QString &location, const QString &title, const QString &
 QJsonArray guideDocs()
 {
     return QJsonArray { topic("a/", "Intro", "<p>Hi there</p>"),
-                        topic("a/#b", "Part", "x marks the <b>intro</b>"),
-                        topic("b/y", "Basic intro", "<p>The basics</p>"),
-                        topic("c/z", "Extras intro", "<p>More</p>"),
-                        topic("#top", "Top", ""),
-                        topic("b/q", "Questions", "<p>Ask about the intro</p>") };
+        topic("a/#b", "Part", "x marks the <b>intro</b>"),
+        topic("b/y", "Basic intro", "<p>The basics</p>"),
+        topic("c/z", "Extras intro", "<p>More</p>"), topic("#top", "Top", ""),
+        topic("b/q", "Questions", "<p>Ask about the intro</p>") };
 }
 
 QStringList column(const QAbstractItemModel &model, int role)
@@ -80,14 +79,13 @@ void tst_UserGuideSearchIndex::initTestCase()
 void tst_UserGuideSearchIndex::init()
 {
     m_service = std::make_unique<FakeWebService>();
-    Application::instance()->settings()->setValue(RestApiCall::baseUrlSettingKey(),
-                                                   m_service->address());
+    Application::instance()->settings()->setValue(
+        RestApiCall::baseUrlSettingKey(), m_service->address());
     m_service->setReply("/index.json", QJsonObject { { "docs", guideDocs() } });
     serveIndex(QJsonObject { { "baseUrl", m_service->address() + "/guide/" },
-                             { "indexUrl", m_service->address() + "/index.json" },
-                             { "sortOrder", QJsonArray { "b/", "a/" } },
-                             { "updateRequired", true },
-                             { "timestamp", "1" } });
+        { "indexUrl", m_service->address() + "/index.json" },
+        { "sortOrder", QJsonArray { "b/", "a/" } }, { "updateRequired", true },
+        { "timestamp", "1" } });
 }
 
 void tst_UserGuideSearchIndex::cleanup()
@@ -98,9 +96,8 @@ void tst_UserGuideSearchIndex::cleanup()
 void tst_UserGuideSearchIndex::serveIndex(const QJsonObject &callData)
 {
     m_service->setReply("/api_v2/app/userGuideSearchIndex",
-                        QJsonObject { { "response", QJsonObject { { "code", "OK" },
-                                                                  { "text", "" },
-                                                                  { "data", callData } } } });
+        QJsonObject { { "response",
+            QJsonObject { { "code", "OK" }, { "text", "" }, { "data", callData } } } });
 }
 
 void tst_UserGuideSearchIndex::waitUntilIdle(UserGuideSearchIndex *index)
@@ -120,31 +117,28 @@ void tst_UserGuideSearchIndex::rowsTitlesAndRanks_data()
 
     const QString ug = QStringLiteral("User Guide") + userGuideSeparator;
     QTest::newRow("page and section")
-            << QJsonArray { topic("a/", "Intro", "<p>Hi</p>"), topic("a/#b", "Part", "x") }
-            << QStringList()
-            << QStringList { "B/a/", "B/a/#b" }
-            << QStringList { ug + "Intro", "Intro" + userGuideSeparator + "Part" }
-            << QStringList { "Hi", "x" };
+        << QJsonArray { topic("a/", "Intro", "<p>Hi</p>"), topic("a/#b", "Part", "x") }
+        << QStringList() << QStringList { "B/a/", "B/a/#b" }
+        << QStringList { ug + "Intro", "Intro" + userGuideSeparator + "Part" }
+        << QStringList { "Hi", "x" };
     QTest::newRow("section before any page")
-            << QJsonArray { topic("a/#s", "Early", ""), topic("a/#t", "", "") }
-            << QStringList() << QStringList { "B/a/#s", "B/a/#t" }
-            << QStringList { userGuideSeparator + "Early", ug }
-            << QStringList { "", "" };
+        << QJsonArray { topic("a/#s", "Early", ""), topic("a/#t", "", "") } << QStringList()
+        << QStringList { "B/a/#s", "B/a/#t" } << QStringList { userGuideSeparator + "Early", ug }
+        << QStringList { "", "" };
     QTest::newRow("section titled like its page")
-            << QJsonArray { topic("a/", "Intro", ""), topic("a/#i", "Intro", "") }
-            << QStringList() << QStringList { "B/a/", "B/a/#i" }
-            << QStringList { ug + "Intro", ug + "Intro" } << QStringList { "", "" };
+        << QJsonArray { topic("a/", "Intro", ""), topic("a/#i", "Intro", "") } << QStringList()
+        << QStringList { "B/a/", "B/a/#i" } << QStringList { ug + "Intro", ug + "Intro" }
+        << QStringList { "", "" };
     QTest::newRow("ranks by sort order")
-            << QJsonArray { topic("a/x", "A", ""), topic("b/y", "B", ""), topic("c/z", "C", ""),
-                            topic("#top", "Top", ""), topic("b/w", "W", "") }
-            << QStringList { "b/", "a/" }
-            << QStringList { "B/#top", "B/b/y", "B/b/w", "B/a/x", "B/c/z" }
-            << QStringList { "C" + userGuideSeparator + "Top", ug + "B", ug + "W", ug + "A",
-                             ug + "C" }
-            << QStringList { "", "", "", "", "" };
-    QTest::newRow("missing members") << QJsonArray { QJsonObject() } << QStringList()
-                                     << QStringList { "B/" } << QStringList { ug }
-                                     << QStringList { "" };
+        << QJsonArray { topic("a/x", "A", ""), topic("b/y", "B", ""), topic("c/z", "C", ""),
+               topic("#top", "Top", ""), topic("b/w", "W", "") }
+        << QStringList { "b/", "a/" }
+        << QStringList { "B/#top", "B/b/y", "B/b/w", "B/a/x", "B/c/z" }
+        << QStringList { "C" + userGuideSeparator + "Top", ug + "B", ug + "W", ug + "A", ug + "C" }
+        << QStringList { "", "", "", "", "" };
+    QTest::newRow("missing members")
+        << QJsonArray { QJsonObject() } << QStringList() << QStringList { "B/" }
+        << QStringList { ug } << QStringList { "" };
 }
 
 void tst_UserGuideSearchIndex::rowsTitlesAndRanks()
@@ -155,8 +149,8 @@ void tst_UserGuideSearchIndex::rowsTitlesAndRanks()
     QFETCH(QStringList, fullTitles);
     QFETCH(QStringList, plainTexts);
 
-    const QList<UserGuideSearchIndex::Item> items =
-            UserGuideSearchIndex::buildItems(QStringLiteral("B/"), docs, order);
+    const QList<UserGuideSearchIndex::Item> items
+        = UserGuideSearchIndex::buildItems(QStringLiteral("B/"), docs, order);
     QStringList gotLocations, gotTitles, gotTexts;
     for (const UserGuideSearchIndex::Item &item : items) {
         gotLocations.append(item.location.toString());
@@ -179,30 +173,28 @@ void tst_UserGuideSearchIndex::downloadsTheIndexAndKeepsACopy()
     QCOMPARE(m_service->requests.at(1).path, QByteArray("/index.json"));
     QCOMPARE(m_service->requests.at(1).headers.value("client-type"), QByteArray());
     QCOMPARE(column(index, UserGuideSearchIndex::TitleRole),
-             (QStringList { "Top", "Basic intro", "Questions", "Intro", "Part", "Extras intro" }));
+        (QStringList { "Top", "Basic intro", "Questions", "Intro", "Part", "Extras intro" }));
     QCOMPARE(index.index(1, 0).data(UserGuideSearchIndex::LocationRole).toUrl(),
-             QUrl(m_service->address() + "/guide/b/y"));
+        QUrl(m_service->address() + "/guide/b/y"));
     QCOMPARE(index.index(1, 0).data(UserGuideSearchIndex::PlainTextRole).toString(),
-             QStringLiteral("The basics"));
+        QStringLiteral("The basics"));
     QCOMPARE(index.index(1, 0).data(UserGuideSearchIndex::RichTextRole).toString(),
-             QStringLiteral("<p>The basics</p>"));
+        QStringLiteral("<p>The basics</p>"));
     QVERIFY(!index.index(1, 0).data(Qt::DisplayRole).isValid());
-    QCOMPARE(index.roleNames().value(UserGuideSearchIndex::FullTitleRole),
-             QByteArray("fullTitle"));
+    QCOMPARE(index.roleNames().value(UserGuideSearchIndex::FullTitleRole), QByteArray("fullTitle"));
     QCOMPARE(LocalStore::value("userGuideSearchIndex").toJsonArray(), guideDocs());
     QCOMPARE(LocalStore::value("userGuideSortOrder").toStringList(), (QStringList { "b/", "a/" }));
     QCOMPARE(LocalStore::value("userGuideSearchIndexTimestamp").toString(), QStringLiteral("1"));
 
     // Unchanged on the service: the copy fills the rows without a download.
     serveIndex(QJsonObject { { "baseUrl", m_service->address() + "/guide/" },
-                             { "sortOrder", QJsonArray { "a/" } },
-                             { "updateRequired", false } });
+        { "sortOrder", QJsonArray { "a/" } }, { "updateRequired", false } });
     UserGuideSearchIndex second;
     waitUntilIdle(&second);
     QCOMPARE(m_service->requests.size(), 3);
     QCOMPARE(m_service->requests.at(2).query.queryItemValue("timestamp"), QStringLiteral("1"));
     QCOMPARE(column(second, UserGuideSearchIndex::TitleRole),
-             (QStringList { "Top", "Intro", "Part", "Basic intro", "Extras intro", "Questions" }));
+        (QStringList { "Top", "Intro", "Part", "Basic intro", "Extras intro", "Questions" }));
 }
 
 void tst_UserGuideSearchIndex::failuresKeepTheStoredIndex_data()
@@ -228,12 +220,11 @@ void tst_UserGuideSearchIndex::failuresKeepTheStoredIndex()
     const qsizetype asked = m_service->requests.size();
 
     QJsonObject callData { { "baseUrl", "https://elsewhere/" },
-                           { "indexUrl", m_service->address() + "/index.json" },
-                           { "sortOrder", QJsonArray { "c/" } },
-                           { "updateRequired", true } };
+        { "indexUrl", m_service->address() + "/index.json" }, { "sortOrder", QJsonArray { "c/" } },
+        { "updateRequired", true } };
     if (failure == "error") {
         m_service->setReply("/api_v2/app/userGuideSearchIndex",
-                            QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
+            QJsonObject { { "error", QJsonObject { { "code", "E_DOWN" } } } });
     } else if (failure == "none") {
         Application::instance()->settings()->remove(RestApiCall::baseUrlSettingKey());
     } else if (failure == "download") {
@@ -253,7 +244,7 @@ void tst_UserGuideSearchIndex::failuresKeepTheStoredIndex()
     UserGuideSearchIndex index;
     waitUntilIdle(&index);
     QCOMPARE(column(index, UserGuideSearchIndex::TitleRole),
-             (QStringList { "Top", "Basic intro", "Questions", "Intro", "Part", "Extras intro" }));
+        (QStringList { "Top", "Basic intro", "Questions", "Intro", "Part", "Extras intro" }));
     QCOMPARE(LocalStore::value("userGuideSearchIndex").toJsonArray(), guideDocs());
     QCOMPARE(LocalStore::value("userGuideBaseUrl"), storedBase);
     QCOMPARE(LocalStore::value("userGuideSortOrder").toStringList(), (QStringList { "b/", "a/" }));
@@ -265,9 +256,12 @@ void tst_UserGuideSearchIndex::find_data()
 {
     QTest::addColumn<QString>("term");
     QTest::addColumn<QString>("location");
-    QTest::newRow("exact title wins over an earlier partial one") << " intro " << "/guide/a/";
-    QTest::newRow("title contains") << "extra" << "/guide/c/z";
-    QTest::newRow("text contains") << "marks" << "/guide/a/#b";
+    QTest::newRow("exact title wins over an earlier partial one") << " intro "
+                                                                  << "/guide/a/";
+    QTest::newRow("title contains") << "extra"
+                                    << "/guide/c/z";
+    QTest::newRow("text contains") << "marks"
+                                   << "/guide/a/#b";
     QTest::newRow("nothing") << "zebra" << QString();
     QTest::newRow("empty") << "  " << QString();
 }
@@ -291,12 +285,13 @@ void tst_UserGuideSearchIndex::filterAcceptanceAndOrder_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("empty filter lists pages in index order")
-            << "" << QStringList { "Basic intro", "Questions", "Intro", "Extras intro" };
-    QTest::newRow("blanks only")
-            << "   " << QStringList { "Basic intro", "Questions", "Intro", "Extras intro" };
+        << "" << QStringList { "Basic intro", "Questions", "Intro", "Extras intro" };
+    QTest::newRow("blanks only") << "   "
+                                 << QStringList { "Basic intro", "Questions", "Intro",
+                                        "Extras intro" };
     QTest::newRow("title matches first")
-            << "  INTRO "
-            << QStringList { "Basic intro", "Intro", "Part", "Extras intro", "Questions" };
+        << "  INTRO "
+        << QStringList { "Basic intro", "Intro", "Part", "Extras intro", "Questions" };
     QTest::newRow("text only") << "more" << QStringList { "Extras intro" };
     QTest::newRow("topics without text are left out") << "top" << QStringList();
 }
@@ -322,12 +317,17 @@ void tst_UserGuideSearchIndex::highlightFilter_data()
     QTest::addColumn<QString>("filter");
     QTest::addColumn<int>("maxChars");
     QTest::addColumn<QString>("result");
-    QTest::newRow("cut on both sides") << "abcdefghij" << "e" << 4 << "...cd<b>e</b>fg...";
-    QTest::newRow("empty filter") << "abcdefghij" << "" << 4 << "abcdefghij";
-    QTest::newRow("absent") << "abcdefghij" << "x" << 4 << "abcdefghij";
-    QTest::newRow("near the start keeps it") << "abcdefghij" << "b" << 4 << "a<b>b</b>cd...";
+    QTest::newRow("cut on both sides") << "abcdefghij"
+                                       << "e" << 4 << "...cd<b>e</b>fg...";
+    QTest::newRow("empty filter") << "abcdefghij"
+                                  << "" << 4 << "abcdefghij";
+    QTest::newRow("absent") << "abcdefghij"
+                            << "x" << 4 << "abcdefghij";
+    QTest::newRow("near the start keeps it") << "abcdefghij"
+                                             << "b" << 4 << "a<b>b</b>cd...";
     QTest::newRow("every occurrence, in the filter's spelling")
-            << "Intro and intro" << " INTRO " << 120 << "<b>INTRO</b> and <b>INTRO</b>";
+        << "Intro and intro"
+        << " INTRO " << 120 << "<b>INTRO</b> and <b>INTRO</b>";
 }
 
 void tst_UserGuideSearchIndex::highlightFilter()

@@ -31,8 +31,8 @@ public:
     static QJsonObject asked(const Request &request)
     {
         if (request.method == "GET")
-            return QJsonObject {
-                { "email", request.query.queryItemValue("email", QUrl::FullyDecoded) } };
+            return QJsonObject { { "email",
+                request.query.queryItemValue("email", QUrl::FullyDecoded) } };
         return request.json();
     }
 
@@ -50,8 +50,8 @@ private:
         for (const QString &email : std::as_const(asked)) {
             if (m_users.contains(email))
                 return Reply::json(QJsonObject { { "response",
-                    QJsonObject { { "code", "OK" }, { "text", "" },
-                        { "data", m_users.value(email) } } } });
+                    QJsonObject {
+                        { "code", "OK" }, { "text", "" }, { "data", m_users.value(email) } } } });
         }
         return Reply::json(QJsonObject { { "error",
             QJsonObject { { "code", "E_UNKNOWN_USER" }, { "text", "Unknown user." } } } });
