@@ -69,7 +69,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     : QApplication(argc, argv)
 {
     if (!version.isNull())
-        applicationVersionNumber() = version;
+        setVersion(version);
     m_errorReport = new ErrorReport(this);
     m_progressReport = new ProgressReport(this);
     NotificationManager::instance();
@@ -180,6 +180,12 @@ bool Application::isWebAddress(const QUrl &url)
 QVersionNumber Application::version()
 {
     return applicationVersionNumber();
+}
+
+void Application::setVersion(const QVersionNumber &version)
+{
+    applicationVersionNumber() =
+        version.isNull() ? QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)) : version;
 }
 
 QString Application::buildTimestamp()

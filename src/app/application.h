@@ -79,6 +79,9 @@ public:
     // parsed from the application version text, which is meant for people.
     Q_PROPERTY(QVersionNumber version READ version CONSTANT)
     static QVersionNumber version();
+    // Sets what version() returns; a null version stands for the built one. The constructor
+    // calls it; tests of output that depends on the version call it too.
+    static void setVersion(const QVersionNumber &version);
     Q_PROPERTY(QVersionNumber versionNumber READ version CONSTANT)
     Q_PROPERTY(QString versionAsString READ versionAsString CONSTANT)
     static QString versionAsString() { return version().toString(); }
