@@ -6,6 +6,7 @@
 #include "core/notification.h"
 #include "core/notificationmanager.h"
 #include "core/progressreport.h"
+#include "editing/spellcheckservice.h"
 #include "model/notebook/forms.h"
 
 #include <QChildEvent>
@@ -451,6 +452,11 @@ bool Application::notify(QObject *receiver, QEvent *event)
         emit applicationFontChanged();
     }
     return result;
+}
+
+void Application::scheduleFreshSpellCheck()
+{
+    SpellCheckService::scheduleUpdateForAll();
 }
 
 void Application::revealFileOnDesktop(const QString &path)
