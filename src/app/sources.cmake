@@ -3,6 +3,7 @@ list(APPEND QUELDA_SOURCES
     app/application.h app/application.cpp
     app/currentuser.h app/currentuser.cpp
     app/networkaccessmanager.h app/networkaccessmanager.cpp
+    app/quelda.h app/quelda.cpp
     app/restapicall.h app/restapicall.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
 )
