@@ -1,5 +1,6 @@
 #include "model/structure/structure.h"
 
+#include "app/quelda.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "document/queldadocument.h"
@@ -7,6 +8,7 @@
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
+#include "model/screenplay/sceneelement.h"
 #include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
@@ -14,21 +16,32 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QSet>
+#include <QTimerEvent>
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
+    , m_characterElementMap(SceneElement::Character)
+    , m_transitionElementMap(SceneElement::Transition)
+    , m_shotElementMap(SceneElement::Shot)
 {
+    m_characters = new CharacterList(this);
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
     m_attachments = new Attachments(this);
     m_elementStacks = new StructureElementStacks(this);
+
+    // Sorted by the first refresh of the names.
+    m_transitions = Quelda::defaultTransitions();
+    m_shots = Quelda::defaultShots();
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::groupsModelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::indexCardFieldsChanged, this, &Structure::structureChanged);
     connect(this, &Structure::elementCountChanged, this, &Structure::structureChanged);
     connect(this, &Structure::currentElementIndexChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::characterCountChanged, this, &Structure::structureChanged);
+    connect(
+        this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
 }
@@ -38,6 +51,10 @@ Structure::~Structure()
     for (StructureElement *element : m_elements->list()) {
         disconnect(element, nullptr, this, nullptr);
         disconnect(element, nullptr, m_elements, nullptr);
+    }
+    for (Character *character : m_characters->list()) {
+        disconnect(character, nullptr, this, nullptr);
+        disconnect(character, nullptr, m_characters, nullptr);
     }
     emit aboutToDelete(this);
 }
@@ -159,27 +176,12 @@ void Structure::setZoomLevel(qreal value)
     emit zoomLevelChanged();
 }
 
-QStringList Structure::characterNames() const
+void Structure::setCharacterRelationshipGraph(const QJsonObject &value)
 {
-    if (!m_characterNamesValid) {
-        QSet<QString> names;
-        for (const StructureElement *element : m_elements->list()) {
-            if (const Scene *scene = element->scene()) {
-                const QStringList sceneNames = scene->characterNames();
-                names.unite(QSet<QString>(sceneNames.begin(), sceneNames.end()));
-            }
-        }
-        m_characterNames = QStringList(names.begin(), names.end());
-        m_characterNames.sort();
-        m_characterNamesValid = true;
-    }
-    return m_characterNames;
-}
-
-void Structure::invalidateCharacterNames()
-{
-    m_characterNamesValid = false;
-    emit characterNamesChanged();
+    if (m_characterRelationshipGraph == value)
+        return;
+    m_characterRelationshipGraph = value;
+    emit characterRelationshipGraphChanged();
 }
 
 void Structure::setIndexCardFields(const QJsonArray &value)
@@ -214,21 +216,21 @@ void Structure::insertElement(StructureElement *ptr, int index)
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
     connect(ptr, &StructureElement::aboutToDelete, this, &Structure::removeElement);
+    connect(ptr, &StructureElement::sceneLocationChanged, this,
+        &Structure::updateLocationHeadingMapLater);
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
     connect(ptr, &StructureElement::aboutToDelete, m_elements,
         [this](StructureElement *element) { m_elements->remove(element); });
     connect(ptr, &StructureElement::stackIdChanged, this, &Structure::elementStackingChanged);
 
-    // The character names follow the scenes on the cards.
-    const auto watchScene = [this, ptr] {
-        if (Scene *scene = ptr->scene())
-            connect(scene, &Scene::characterNamesChanged, this,
-                &Structure::invalidateCharacterNames, Qt::UniqueConnection);
-        invalidateCharacterNames();
-    };
-    connect(ptr, &StructureElement::sceneChanged, this, watchScene);
-    watchScene();
+    updateLocationHeadingMapLater();
+    updateSceneTagsLater();
+
+    // A card may get its scene after it was added.
+    connect(ptr, &StructureElement::sceneChanged, this,
+        [this, ptr] { onStructureElementSceneChanged(ptr); });
+    onStructureElementSceneChanged(ptr);
 
     emit elementCountChanged();
     emit elementsChanged();
@@ -243,7 +245,9 @@ bool Structure::takeElement(StructureElement *element)
         return false;
 
     Scene *scene = element->scene();
-    invalidateCharacterNames();
+    if (scene != nullptr)
+        withdrawScene(scene);
+    updateCharacterNamesShotsTransitionsAndTagsLater();
 
     emit aboutToRemoveElement(element);
     if (scene != nullptr)
@@ -252,6 +256,9 @@ bool Structure::takeElement(StructureElement *element)
     m_elements->remove(element);
     // The scene's own connections stay: they end with the scene.
     disconnect(element, nullptr, this, nullptr);
+
+    updateLocationHeadingMapLater();
+    updateSceneTagsLater();
 
     emit elementCountChanged();
     emit elementsChanged();
@@ -403,40 +410,6 @@ bool Structure::hasStackedElements() const
         [](const StructureElement *element) { return !element->stackId().isEmpty(); });
 }
 
-QStringList Structure::sortCharacterNames(const QStringList &names) const
-{
-    if (names.size() < 2)
-        return names;
-    QStringList sorted = names;
-    sorted.sort();
-    return sorted;
-}
-
-void Structure::scanForMuteCharacters()
-{
-    const QStringList names = characterNames();
-    const QList<StructureElement *> list = m_elements->list();
-    for (StructureElement *element : list) {
-        if (Scene *scene = element->scene())
-            scene->scanForMuteCharacters(names);
-    }
-}
-
-QStringList Structure::standardLocationTypes()
-{
-    return { QStringLiteral("INT"), QStringLiteral("EXT"), QStringLiteral("I/E") };
-}
-
-QStringList Structure::standardMoments()
-{
-    return { QStringLiteral("DAY"), QStringLiteral("NIGHT"), QStringLiteral("MORNING"),
-        QStringLiteral("AFTERNOON"), QStringLiteral("EVENING"), QStringLiteral("LATER"),
-        QStringLiteral("MOMENTS LATER"), QStringLiteral("CONTINUOUS"),
-        QStringLiteral("THE NEXT DAY"), QStringLiteral("EARLIER"),
-        QStringLiteral("MOMENTS EARLIER"), QStringLiteral("THE PREVIOUS DAY"),
-        QStringLiteral("DAWN"), QStringLiteral("DUSK") };
-}
-
 bool Structure::event(QEvent *event)
 {
     // Cards learn of their structure here: plain QObjects get no
@@ -448,21 +421,27 @@ bool Structure::event(QEvent *event)
                 card->connectStructure(this);
             else
                 card->connectStructure(nullptr);
+        } else if (auto *character = qobject_cast<Character *>(child)) {
+            character->connectStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         }
     }
     return QObject::event(event);
 }
 
-Character *Structure::findCharacter(const QString &name) const
+void Structure::timerEvent(QTimerEvent *event)
 {
-    // Character sheets are children of their structure.
-    const QString wanted = name.trimmed().toUpper();
-    const QList<Character *> characters = findChildren<Character *>(Qt::FindDirectChildrenOnly);
-    for (Character *character : characters) {
-        if (character->name() == wanted)
-            return character;
+    if (event->timerId() == m_locationHeadingsMapTimer.timerId()) {
+        m_locationHeadingsMapTimer.stop();
+        updateLocationHeadingMap();
+    } else if (event->timerId() == m_updateCharacterNamesShotsTransitionsAndTagsTimer.timerId()) {
+        m_updateCharacterNamesShotsTransitionsAndTagsTimer.stop();
+        updateCharacterNamesShotsTransitionsAndTags();
+    } else if (event->timerId() == m_sceneTagsTimer.timerId()) {
+        m_sceneTagsTimer.stop();
+        updateSceneTags();
+    } else {
+        QObject::timerEvent(event);
     }
-    return nullptr;
 }
 
 #include "moc_structure.cpp"

@@ -1,25 +1,36 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "core/qobjectserializer.h"
+#include "model/screenplay/characterelementmap.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QQmlListProperty>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class Attachments;
 class Character;
+class CharacterList;
 class Notes;
 class QAbstractListModel;
 class QueldaDocument;
 class Scene;
+class SceneElement;
+class SceneHeading;
 class Screenplay;
+class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
+Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 Q_MOC_INCLUDE("model/structure/structureelementstacks.h")
 Q_MOC_INCLUDE("model/structure/character.h")
@@ -29,13 +40,19 @@ Q_MOC_INCLUDE("document/queldadocument.h")
 
 // The structure canvas of a document: the ordered list of index cards, each
 // holding one scene, with the canvas size, grid, zoom and the current card,
-// and the structure's own notes and attachments. Inserting, removing and
-// moving cards records no undo command; a card's own position changes are
-// recorded while undoRedoEnabled is set here and on the card.
+// the document's character sheets, and the structure's own notes and
+// attachments. Inserting, removing and moving cards or characters records no
+// undo command; a card's own position changes are recorded while
+// undoRedoEnabled is set here and on the card.
+//
+// The name lists that editors offer (characters, shots, transitions, tags) and
+// the location index are derived: paragraph indexes follow every scene of
+// every card, and the lists are rebuilt at the next turn of the event loop
+// after a change, however many changes arrive.
 //
 // structureChanged is the one signal that reports a change of stored content.
-// Cards become children of the structure; a removed card whose parent is the
-// structure is deleted later. GUI thread only.
+// Cards and characters become children of the structure; a removed one whose
+// parent is the structure is deleted later. GUI thread only.
 class Structure : public QObject, public QObjectSerializer::Interface
 {
     Q_OBJECT
@@ -98,6 +115,16 @@ public:
     Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
     QueldaDocument *queldaDocument() const;
 
+    Q_PROPERTY(QAbstractListModel *charactersModel READ charactersModel CONSTANT STORED false)
+    QAbstractListModel *charactersModel() const;
+
+    // The character sheets, in the order they were added; no name twice.
+    Q_PROPERTY(QQmlListProperty<Character> characters READ characters NOTIFY characterCountChanged)
+    QQmlListProperty<Character> characters();
+
+    Q_PROPERTY(int characterCount READ characterCount NOTIFY characterCountChanged)
+    int characterCount() const;
+
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
     Notes *notes() const { return m_notes; }
 
@@ -125,9 +152,25 @@ public:
     void setZoomLevel(qreal value);
     qreal zoomLevel() const { return m_zoomLevel; }
 
-    // The sorted names of the characters that the cards' scenes use.
+    // Every name of a character cue and of a character sheet, by priority,
+    // then by UTF-16 code units.
     Q_PROPERTY(QStringList characterNames READ characterNames NOTIFY characterNamesChanged)
-    QStringList characterNames() const;
+    QStringList characterNames() const { return m_characterNames; }
+
+    // The default transitions and shots, then (sorted) with those the
+    // scenes use.
+    Q_PROPERTY(QStringList transitions READ transitions NOTIFY transitionsChanged)
+    QStringList transitions() const { return m_transitions; }
+
+    Q_PROPERTY(QStringList shots READ shots NOTIFY shotsChanged)
+    QStringList shots() const { return m_shots; }
+
+    // Each tag of a character sheet, and of a card's scene, once.
+    Q_PROPERTY(QStringList characterTags READ characterTags NOTIFY characterTagsChanged)
+    QStringList characterTags() const { return m_characterTags; }
+
+    Q_PROPERTY(QStringList sceneTags READ sceneTags NOTIFY sceneTagsChanged)
+    QStringList sceneTags() const { return m_sceneTags; }
 
     // One {"name", "description"} object per index-card field.
     Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY
@@ -140,6 +183,12 @@ public:
         QJsonArray groupsModel READ groupsModel WRITE setGroupsModel NOTIFY groupsModelChanged)
     void setGroupsModel(const QJsonArray &value);
     QJsonArray groupsModel() const { return m_groupsModel; }
+
+    // The stored layout of the relationship graph of all characters.
+    Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
+            setCharacterRelationshipGraph NOTIFY characterRelationshipGraphChanged)
+    void setCharacterRelationshipGraph(const QJsonObject &value);
+    QJsonObject characterRelationshipGraph() const { return m_characterRelationshipGraph; }
 
     Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
     Attachments *attachments() const { return m_attachments; }
@@ -167,25 +216,69 @@ public:
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
     // The first card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
-    // The character sheet of the structure whose name is name trimmed and
-    // upper-cased; null when there is none.
-    Q_INVOKABLE Character *findCharacter(const QString &name) const;
+    // The location texts of the enabled scene headings, ascending; as of the
+    // last rebuild of the location index.
+    Q_INVOKABLE QStringList allLocations() const { return m_locationHeadingsMap.keys(); }
 
     // Places a newly added card beside the card of the nearest earlier scene of the
     // screenplay (to its right), else of the nearest later one (to its left), else to the
     // right of the last other card; the first card of an empty canvas goes near its origin.
     Q_INVOKABLE void placeElement(StructureElement *element, Screenplay *screenplay);
 
-    // Names by character priority, then by name. Without character sheets
-    // every character has the same priority.
-    QStringList sortCharacterNames(const QStringList &names) const;
-    void scanForMuteCharacters();
+    // Characters. A character added as an object needs a name no other
+    // sheet has; one refused is deleted later when the structure owns it.
+    Q_INVOKABLE void addCharacter(Character *ptr);
+    // The sheet of the normalised name (upper-cased, white space simplified),
+    // made when missing; null for an empty name.
+    Q_INVOKABLE Character *addCharacter(const QString &name);
+    Q_INVOKABLE void addCharacters(const QStringList &names);
+    Q_INVOKABLE void removeCharacter(Character *ptr);
+    Q_INVOKABLE Character *characterAt(int index) const;
+    Q_INVOKABLE int indexOfCharacter(Character *ptr) const;
+    Q_INVOKABLE void clearCharacters();
+    // The sheet whose name is name trimmed and upper-cased; null when none.
+    Q_INVOKABLE Character *findCharacter(const QString &name) const;
+    Q_INVOKABLE QStringList allCharacterNames() const { return m_characterNames; }
+    // {"name", "added"} per character name: whether it has a sheet.
+    Q_INVOKABLE QJsonArray detectCharacters() const;
+    // Has every scene record the known names it mentions without a cue.
+    Q_INVOKABLE void scanForMuteCharacters();
+    // Mute characters live in the scenes; the structure keeps no list of them.
+    Q_INVOKABLE QStringList lookupMuteCharacters() const { return QStringList(); }
+    Q_INVOKABLE void pruneCharacters(const QStringList &names) { Q_UNUSED(names) }
+    // Higher priority first, then by UTF-16 code units.
+    Q_INVOKABLE QStringList sortCharacterNames(const QStringList &names) const;
 
-    static QStringList standardLocationTypes();
-    static QStringList standardMoments();
+    // The sheets of the names, in order; names without one are skipped, or
+    // stand as null with keepNulls.
+    QList<Character *> findCharacters(const QStringList &names, bool keepNulls = false) const;
+    QList<Character *> sortedCharacters(
+        const std::function<bool(const Character *, const Character *)> &lessThan) const;
+    // Renames a character name in every card title, scene and structure note
+    // (title-cased in text). The sheet's own name is its caller's business.
+    // On failure errorMessage says why.
+    bool renameCharacter(const QString &from, const QString &to, QString *errorMessage = nullptr);
+
+    // Scene headings.
+    Q_INVOKABLE static QStringList standardLocationTypes();
+    Q_INVOKABLE static QStringList standardMoments();
+    // Gives every enabled heading at location (exact text) the new location,
+    // upper-cased and trimmed; the number of headings changed.
+    Q_INVOKABLE int renameLocation(const QString &location, const QString &newLocation);
+
+    // The cards of the scenes a break covers, up to the next break of its
+    // level: {"indexes": card rows, "boundingBox": their union}. Empty for
+    // anything but a break of a screenplay.
+    Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
+
+    // Deferred rebuilds of the derived lists, each at the next event-loop turn.
+    void updateLocationHeadingMapLater();
+    void updateSceneTagsLater();
+    void updateCharacterNamesShotsTransitionsAndTagsLater();
 
 protected:
     bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 signals:
     void aboutToDelete(Structure *structure);
@@ -196,6 +289,7 @@ signals:
     void indexCardContentChanged();
     void undoRedoEnabledChanged();
     void captureStructureAsImageRequest(const QString &fileName);
+    void characterCountChanged();
     void elementCountChanged();
     void elementsChanged();
     void elementStackingChanged();
@@ -204,14 +298,35 @@ signals:
     void currentElementIndexChanged();
     void zoomLevelChanged();
     void characterNamesChanged();
+    void transitionsChanged();
+    void shotsChanged();
+    void characterTagsChanged();
+    void sceneTagsChanged();
     void indexCardFieldsChanged();
     void groupsModelChanged();
     void structureChanged();
+    void characterRelationshipGraphChanged();
 
 private:
     bool takeElement(StructureElement *element);
     bool hasStackedElements() const;
-    void invalidateCharacterNames();
+
+    // The paragraph indexes follow the scenes of the cards.
+    void onStructureElementSceneChanged(StructureElement *element);
+    void onSceneElementChanged(SceneElement *element);
+    void onAboutToRemoveSceneElement(SceneElement *element);
+    void includeSceneElement(SceneElement *element);
+    bool withdrawSceneElement(SceneElement *element);
+    void withdrawScene(Scene *scene);
+    void updateLocationHeadingMap();
+    void updateCharacterNamesShotsTransitionsAndTags();
+    void updateSceneTags();
+    bool takeCharacter(Character *ptr);
+
+    static void charactersAppend(QQmlListProperty<Character> *list, Character *ptr);
+    static qsizetype charactersCount(QQmlListProperty<Character> *list);
+    static Character *charactersAt(QQmlListProperty<Character> *list, qsizetype index);
+    static void charactersClear(QQmlListProperty<Character> *list);
 
     static void elementsAppend(QQmlListProperty<StructureElement> *list, StructureElement *ptr);
     static qsizetype elementsCount(QQmlListProperty<StructureElement> *list);
@@ -227,12 +342,27 @@ private:
     bool m_forceBeatBoardLayout = false;
     int m_currentElementIndex = -1;
     qreal m_zoomLevel = 1.0;
+    CharacterList *m_characters = nullptr;
     Notes *m_notes = nullptr;
     StructureElementList *m_elements = nullptr;
     Attachments *m_attachments = nullptr;
     StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;
     QJsonArray m_groupsModel;
-    mutable QStringList m_characterNames;
-    mutable bool m_characterNamesValid = false;
+    QJsonObject m_characterRelationshipGraph;
+
+    // Character, Transition and Shot paragraphs of every card's scene.
+    CharacterElementMap m_characterElementMap;
+    CharacterElementMap m_transitionElementMap;
+    CharacterElementMap m_shotElementMap;
+    QMap<QString, QList<SceneHeading *>> m_locationHeadingsMap;
+    ExecLaterTimer m_locationHeadingsMapTimer { QStringLiteral(
+        "Structure.m_locationHeadingsMapTimer") };
+    ExecLaterTimer m_updateCharacterNamesShotsTransitionsAndTagsTimer;
+    ExecLaterTimer m_sceneTagsTimer;
+    QStringList m_characterNames;
+    QStringList m_transitions;
+    QStringList m_shots;
+    QStringList m_characterTags;
+    QStringList m_sceneTags;
 };

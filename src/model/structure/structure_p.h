@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qobjectlistmodel.h"
+#include "model/structure/character.h"
 #include "model/structure/structureelement.h"
 
 // The structure's card list: a plain object list model that can move rows and
@@ -20,4 +21,11 @@ public:
         const QModelIndex index = this->index(row, 0);
         emit dataChanged(index, index, { ObjectItemRole, ModelDataRole });
     }
+};
+
+// The structure's character sheets, in the order they were added.
+class CharacterList : public QObjectListModel<Character *>
+{
+public:
+    using QObjectListModel<Character *>::QObjectListModel;
 };
