@@ -6,6 +6,8 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class ErrorReport;
 class ProgressReport;
 class QSettings;
@@ -39,6 +41,10 @@ public:
 
     // INI settings on settingsFilePath(); a child of the application.
     QSettings *settings() const { return m_settings; }
+
+    // The settings of "settings.ini": the application's own while it exists on this thread,
+    // else a settings object over the same file, kept alive by ownStore.
+    static QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore);
 
     // Key for the program's byte cipher (SimpleCrypt). Read from the setting
     // "Application/byteCipherKey" (hexadecimal text, "0x" prefix optional); the built-in

@@ -46,15 +46,8 @@ QString RestApiCall::baseUrlSettingKey()
 QUrl RestApiCall::baseUrl(const QSettings *settings)
 {
     std::unique_ptr<QSettings> ownSettings;
-    if (settings == nullptr) {
-        if (const Application *app = Application::instance())
-            settings = app->settings();
-    }
-    if (settings == nullptr) {
-        ownSettings
-            = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-        settings = ownSettings.get();
-    }
+    if (settings == nullptr)
+        settings = Application::settingsStore(ownSettings);
 
     QString text = settings->value(baseUrlSettingKey()).toString().trimmed();
     if (text.isEmpty())
