@@ -9,6 +9,7 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/sceneelement.h"
+#include "model/screenplay/screenplayelement.h"
 #include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
@@ -27,15 +28,20 @@ Structure::Structure(QObject *parent)
     m_characters = new CharacterList(this);
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
+    m_elementsBoundingBox = new StructureBoundingBox(
+        m_elements, [this](int row) { return m_elements->at(row)->geometry(); },
+        [this] { emit elementsBoundingBoxChanged(); }, this);
     m_attachments = new Attachments(this);
     m_elementStacks = new StructureElementStacks(this);
+    m_elementStacks->setStructure(this);
 
     // Sorted by the first refresh of the names.
     m_transitions = Quelda::defaultTransitions();
     m_shots = Quelda::defaultShots();
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
-    connect(this, &Structure::groupsModelChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::groupsDataChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::preferredGroupCategoryChanged, this, &Structure::structureChanged);
     connect(this, &Structure::indexCardFieldsChanged, this, &Structure::structureChanged);
     connect(this, &Structure::elementCountChanged, this, &Structure::structureChanged);
     connect(this, &Structure::currentElementIndexChanged, this, &Structure::structureChanged);
@@ -44,6 +50,21 @@ Structure::Structure(QObject *parent)
         this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
+
+    // Moves and new breaks in the screenplay may split stacks across acts.
+    const QueldaDocument *document = queldaDocument();
+    if (Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr) {
+        connect(screenplay, &Screenplay::elementMoved, m_elementStacks,
+            [this] { m_elementStacks->evaluateStacksLater(); });
+        connect(screenplay, &Screenplay::elementInserted, m_elementStacks,
+            [this](ScreenplayElement *element) {
+                if (element != nullptr
+                    && element->elementType() == ScreenplayElement::BreakElementType)
+                    m_elementStacks->evaluateStacksLater();
+            });
+    }
+
+    loadDefaultGroupsData();
 }
 
 Structure::~Structure()
@@ -86,7 +107,7 @@ void Structure::setCanvasGridSize(qreal value)
 void Structure::setCanvasUIMode(CanvasUIMode value)
 {
     // Stacks exist only on index cards.
-    if (hasStackedElements())
+    if (!m_elementStacks->isEmpty())
         value = IndexCardUI;
     if (m_canvasUIMode == value)
         return;
@@ -151,14 +172,6 @@ void Structure::elementsClear(QQmlListProperty<StructureElement> *list)
     static_cast<Structure *>(list->object)->clearElements();
 }
 
-void Structure::setForceBeatBoardLayout(bool value)
-{
-    if (m_forceBeatBoardLayout == value)
-        return;
-    m_forceBeatBoardLayout = value;
-    emit forceBeatBoardLayoutChanged();
-}
-
 void Structure::setCurrentElementIndex(int value)
 {
     value = qBound(-1, value, elementCount() - 1);
@@ -192,14 +205,6 @@ void Structure::setIndexCardFields(const QJsonArray &value)
     emit indexCardFieldsChanged();
 }
 
-void Structure::setGroupsModel(const QJsonArray &value)
-{
-    if (m_groupsModel == value)
-        return;
-    m_groupsModel = value;
-    emit groupsModelChanged();
-}
-
 void Structure::addElement(StructureElement *ptr)
 {
     insertElement(ptr, -1);
@@ -222,7 +227,12 @@ void Structure::insertElement(StructureElement *ptr, int index)
         [this, ptr] { m_elements->notifyChanged(ptr); });
     connect(ptr, &StructureElement::aboutToDelete, m_elements,
         [this](StructureElement *element) { m_elements->remove(element); });
+    connect(ptr, &StructureElement::stackIdChanged, m_elementStacks,
+        [this] { m_elementStacks->evaluateStacksLater(); });
     connect(ptr, &StructureElement::stackIdChanged, this, &Structure::elementStackingChanged);
+    // A card may come with its stack id, as when it is read from a document.
+    if (!ptr->stackId().isEmpty())
+        m_elementStacks->evaluateStacksLater();
 
     updateLocationHeadingMapLater();
     updateSceneTagsLater();
@@ -259,6 +269,8 @@ bool Structure::takeElement(StructureElement *element)
 
     updateLocationHeadingMapLater();
     updateSceneTagsLater();
+    if (!element->stackId().isEmpty())
+        m_elementStacks->evaluateStacksLater();
 
     emit elementCountChanged();
     emit elementsChanged();
@@ -277,6 +289,9 @@ void Structure::removeElement(StructureElement *ptr)
     m_currentElementIndex
         = elementCount() == 0 ? -1 : qBound(0, m_currentElementIndex, elementCount() - 1);
     emit currentElementIndexChanged();
+
+    if (m_forceBeatBoardLayout)
+        placeElementsInBeatBoardLayout(documentScreenplay());
 }
 
 void Structure::removeElements(const QList<StructureElement *> &elements)
@@ -302,6 +317,9 @@ void Structure::removeElements(const QList<StructureElement *> &elements)
 
     m_currentElementIndex = elementCount() == 0 ? -1 : qBound(0, first + 1, elementCount() - 1);
     emit currentElementIndexChanged();
+
+    if (m_forceBeatBoardLayout)
+        placeElementsInBeatBoardLayout(documentScreenplay());
 }
 
 void Structure::moveElement(StructureElement *ptr, int toRow)
@@ -358,56 +376,12 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
     return nullptr;
 }
 
-void Structure::placeElement(StructureElement *element, Screenplay *screenplay)
+Screenplay *Structure::documentScreenplay() const
 {
-    if (element == nullptr || indexOfElement(element) < 0)
-        return;
-
-    // Cards get their size from the item that shows them; until then a typical card's width.
-    constexpr qreal gap = 50.0;
-    constexpr qreal typicalCardWidth = 350.0;
-    const auto cardWidth = [](const StructureElement *card) {
-        return card->width() > 0 ? card->width() : typicalCardWidth;
-    };
-    const auto cardOf = [this, element](const ScreenplayElement *entry) -> StructureElement * {
-        Scene *scene = entry != nullptr ? entry->scene() : nullptr;
-        StructureElement *card = scene != nullptr ? scene->structureElement() : nullptr;
-        return card != element && indexOfElement(card) >= 0 ? card : nullptr;
-    };
-
-    const int row = screenplay != nullptr ? screenplay->firstIndexOfScene(element->scene()) : -1;
-    if (row >= 0) {
-        for (int i = row - 1; i >= 0; --i) {
-            if (const StructureElement *before = cardOf(screenplay->elementAt(i))) {
-                element->setPosition(
-                    QPointF(before->x() + cardWidth(before) + gap, before->y()));
-                return;
-            }
-        }
-        for (int i = row + 1; i < screenplay->elementCount(); ++i) {
-            if (const StructureElement *after = cardOf(screenplay->elementAt(i))) {
-                const qreal x = after->x() - cardWidth(element) - gap;
-                element->setPosition(QPointF(qMax(x, 0.0), after->y()));
-                return;
-            }
-        }
-    }
-
-    for (int i = elementCount() - 1; i >= 0; --i) {
-        const StructureElement *last = elementAt(i);
-        if (last != element) {
-            element->setPosition(QPointF(last->x() + cardWidth(last) + gap, last->y()));
-            return;
-        }
-    }
-    element->setPosition(QPointF(gap, gap));
-}
-
-bool Structure::hasStackedElements() const
-{
-    const QList<StructureElement *> &list = m_elements->list();
-    return std::any_of(list.begin(), list.end(),
-        [](const StructureElement *element) { return !element->stackId().isEmpty(); });
+    const QueldaDocument *document = queldaDocument();
+    if (document == nullptr)
+        document = QueldaDocument::instance();
+    return document != nullptr ? document->screenplay() : nullptr;
 }
 
 bool Structure::event(QEvent *event)

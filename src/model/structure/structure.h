@@ -9,8 +9,11 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QQmlListProperty>
+#include <QRectF>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -28,6 +31,7 @@ class Screenplay;
 class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
+class StructureBoundingBox;
 class StructureElementStacks;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
@@ -131,12 +135,23 @@ public:
     Q_PROPERTY(QAbstractListModel *elementsModel READ elementsModel CONSTANT STORED false)
     QAbstractListModel *elementsModel() const;
 
+    // The union of all cards' rectangles; follows them at the next event-loop turn.
+    Q_PROPERTY(
+        QRectF elementsBoundingBox READ elementsBoundingBox NOTIFY elementsBoundingBoxChanged)
+    QRectF elementsBoundingBox() const;
+
+    // The cards grouped by their stack ids.
+    Q_PROPERTY(StructureElementStacks *elementStacks READ elementStacks CONSTANT STORED false)
+    StructureElementStacks *elementStacks() const { return m_elementStacks; }
+
     Q_PROPERTY(QQmlListProperty<StructureElement> elements READ elements NOTIFY elementsChanged)
     QQmlListProperty<StructureElement> elements();
 
     Q_PROPERTY(int elementCount READ elementCount NOTIFY elementCountChanged)
     int elementCount() const;
 
+    // Keeps the cards in the beat-board layout: turning it on lays them out
+    // a moment later, and changes that disturb the rows lay them out again.
     Q_PROPERTY(bool forceBeatBoardLayout READ isForceBeatBoardLayout WRITE setForceBeatBoardLayout
             NOTIFY forceBeatBoardLayoutChanged)
     void setForceBeatBoardLayout(bool value);
@@ -172,17 +187,45 @@ public:
     Q_PROPERTY(QStringList sceneTags READ sceneTags NOTIFY sceneTagsChanged)
     QStringList sceneTags() const { return m_sceneTags; }
 
+    // The user's copy of the story-beat templates, "storybeats.lst" beside the
+    // settings file.
+    Q_PROPERTY(QString defaultGroupsDataFile READ defaultGroupsDataFile CONSTANT)
+    static QString defaultGroupsDataFile();
+
+    // The story-beat template text, kept in its normalised form: per
+    // category a "[Label]: description" line, then per group a line
+    // "- <ACT>Label: description" ("- " for a sub-beat, "<ACT>" when the
+    // group has an act), and an empty line.
+    Q_PROPERTY(QString groupsData READ groupsData WRITE setGroupsData NOTIFY groupsDataChanged)
+    void setGroupsData(const QString &value);
+    QString groupsData() const { return m_groupsData; }
+
+    // The groups scenes can belong to, one object per group: {"name":
+    // "CATEGORY/GROUP", "label", "desc", "type" (0 beat, 1 sub-beat), "act",
+    // "category": the category's label}.
+    Q_PROPERTY(QJsonArray groupsModel READ groupsModel NOTIFY groupsModelChanged)
+    QJsonArray groupsModel() const { return m_groupsModel; }
+
+    // The category names (upper case), in order.
+    Q_PROPERTY(QStringList groupCategories READ groupCategories NOTIFY groupsModelChanged)
+    QStringList groupCategories() const { return m_groupCategories; }
+
+    // Category name to the act names its groups use, each once, in order.
+    Q_PROPERTY(QVariantMap categoryActNames READ categoryActNames NOTIFY groupsModelChanged)
+    QVariantMap categoryActNames() const { return m_categoryActNames; }
+
+    // The category whose groups the canvas boxes: empty for acts, "{NONE}"
+    // for no boxes.
+    Q_PROPERTY(QString preferredGroupCategory READ preferredGroupCategory WRITE
+            setPreferredGroupCategory NOTIFY preferredGroupCategoryChanged)
+    void setPreferredGroupCategory(const QString &value);
+    QString preferredGroupCategory() const { return m_preferredGroupCategory; }
+
     // One {"name", "description"} object per index-card field.
     Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY
             indexCardFieldsChanged)
     void setIndexCardFields(const QJsonArray &value);
     QJsonArray indexCardFields() const { return m_indexCardFields; }
-
-    // The groups scenes can belong to: {"name", "act", "category", "desc", "label", "type"}.
-    Q_PROPERTY(
-        QJsonArray groupsModel READ groupsModel WRITE setGroupsModel NOTIFY groupsModelChanged)
-    void setGroupsModel(const QJsonArray &value);
-    QJsonArray groupsModel() const { return m_groupsModel; }
 
     // The stored layout of the relationship graph of all characters.
     Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
@@ -192,10 +235,6 @@ public:
 
     Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
     Attachments *attachments() const { return m_attachments; }
-
-    // The cards grouped by their stack ids.
-    Q_PROPERTY(StructureElementStacks *elementStacks READ elementStacks CONSTANT STORED false)
-    StructureElementStacks *elementStacks() const { return m_elementStacks; }
 
     // The card list. Null cards and cards already listed are ignored.
     Q_INVOKABLE void addElement(StructureElement *ptr);
@@ -220,10 +259,33 @@ public:
     // last rebuild of the location index.
     Q_INVOKABLE QStringList allLocations() const { return m_locationHeadingsMap.keys(); }
 
-    // Places a newly added card beside the card of the nearest earlier scene of the
-    // screenplay (to its right), else of the nearest later one (to its left), else to the
-    // right of the last other card; the first card of an empty canvas goes near its origin.
+    // Canvas geometry, in canvas units. The value rounded half up to the
+    // grid; 0 for a negative value, unchanged without a usable grid.
+    Q_INVOKABLE qreal snapToGrid(qreal val) const;
+    // Places a card just added: beside or below its neighbour in its act, a
+    // new act's only card below everything; without a screenplay right of
+    // everything. The only card goes to (5000, 5000).
     Q_INVOKABLE void placeElement(StructureElement *element, Screenplay *screenplay);
+    // Lines up the selected cards (all when none is) in screenplay order,
+    // one place per stack; the rectangle they cover, null when fewer than two.
+    Q_INVOKABLE QRectF layoutElements(Structure::LayoutType layoutType);
+    // One row per act from (5000, 5000), in screenplay order, a stack in one
+    // place, extra space where an episode starts; the rectangle covered.
+    Q_INVOKABLE QRectF placeElementsInBeatBoardLayout(Screenplay *screenplay);
+
+    // Scene groups. The acts (empty category) or the story-beat groups of a
+    // category, each with its cards, and the episodes, as boxes for the
+    // canvas: {"groupBoxes": [{"name", "sceneIndexes", "sceneCount",
+    // "geometry"}], "episodeBoxes": [{"name", "sceneCount", "geometry"}]}.
+    Q_INVOKABLE QJsonObject evaluateEpisodeAndGroupBoxes(
+        Screenplay *screenplay, const QString &category) const;
+    // Takes the user's copy of the templates (made from the shipped one when
+    // missing) and follows it until other groups data is set.
+    Q_INVOKABLE void loadDefaultGroupsData();
+    // Whether the name is one of the shipped templates' groups.
+    Q_INVOKABLE static bool isBuiltInGroup(const QString &name);
+    // "<b>Category:</b> Group, Group<br/>..." for a scene's groups.
+    Q_INVOKABLE static QString presentableGroupNames(const QStringList &groups);
 
     // Characters. A character added as an object needs a name no other
     // sheet has; one refused is deleted later when the structure owns it.
@@ -271,6 +333,9 @@ public:
     // anything but a break of a screenplay.
     Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
 
+    // The screenplay of the structure's document, else of the application's.
+    Screenplay *documentScreenplay() const;
+
     // Deferred rebuilds of the derived lists, each at the next event-loop turn.
     void updateLocationHeadingMapLater();
     void updateSceneTagsLater();
@@ -290,6 +355,7 @@ signals:
     void undoRedoEnabledChanged();
     void captureStructureAsImageRequest(const QString &fileName);
     void characterCountChanged();
+    void elementsBoundingBoxChanged();
     void elementCountChanged();
     void elementsChanged();
     void elementStackingChanged();
@@ -302,14 +368,22 @@ signals:
     void shotsChanged();
     void characterTagsChanged();
     void sceneTagsChanged();
-    void indexCardFieldsChanged();
+    void groupsDataChanged();
     void groupsModelChanged();
+    void preferredGroupCategoryChanged();
+    void indexCardFieldsChanged();
     void structureChanged();
     void characterRelationshipGraphChanged();
 
 private:
+    // A name and its cards, in the order they are shown.
+    using ElementGroup = QPair<QString, QList<StructureElement *>>;
+
     bool takeElement(StructureElement *element);
-    bool hasStackedElements() const;
+    // The cards by acts (empty category) or by the category's story-beat
+    // groups, then the cards not in the screenplay.
+    QList<ElementGroup> groupElements(Screenplay *screenplay, const QString &category) const;
+    void stopFollowingDefaultGroupsData();
 
     // The paragraph indexes follow the scenes of the cards.
     void onStructureElementSceneChanged(StructureElement *element);
@@ -348,8 +422,15 @@ private:
     Attachments *m_attachments = nullptr;
     StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;
+    QString m_groupsData;
     QJsonArray m_groupsModel;
+    QStringList m_groupCategories;
+    QVariantMap m_categoryActNames;
+    QString m_preferredGroupCategory;
     QJsonObject m_characterRelationshipGraph;
+    // -1 settled, 1 loading, 0 finishing a load.
+    int m_loadPhase = -1;
+    StructureBoundingBox *m_elementsBoundingBox = nullptr;
 
     // Character, Transition and Shot paragraphs of every card's scene.
     CharacterElementMap m_characterElementMap;

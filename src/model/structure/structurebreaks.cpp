@@ -3,6 +3,7 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
+#include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
 
 #include <QJsonArray>
@@ -43,9 +44,6 @@ QJsonObject Structure::queryBreakElements(ScreenplayElement *breakElement) const
         box |= card->geometry();
     }
 
-    const QJsonObject boundingBox { { QStringLiteral("x"), box.x() },
-        { QStringLiteral("y"), box.y() }, { QStringLiteral("width"), box.width() },
-        { QStringLiteral("height"), box.height() } };
     return QJsonObject { { QStringLiteral("indexes"), indexes },
-        { QStringLiteral("boundingBox"), boundingBox } };
+        { QStringLiteral("boundingBox"), structureRectJson(box) } };
 }
