@@ -4,6 +4,7 @@
 #include "core/notification.h"
 #include "core/notificationmanager.h"
 #include "core/progressreport.h"
+#include "editing/spellcheckservice.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -84,6 +85,25 @@ QSettings *Application::settingsStore(std::unique_ptr<QSettings> &ownStore)
     return ownStore.get();
 }
 
+QUrl Application::webAddressSetting(const QString &key, const QSettings *settings)
+{
+    std::unique_ptr<QSettings> ownStore;
+    if (settings == nullptr)
+        settings = settingsStore(ownStore);
+    const QString text = settings->value(key).toString().trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    const QUrl url(text, QUrl::StrictMode);
+    return isWebAddress(url) ? url : QUrl();
+}
+
+bool Application::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
 QVersionNumber Application::version()
 {
     const QVersionNumber version = QVersionNumber::fromString(applicationVersion());
@@ -121,6 +141,11 @@ int Application::launchCounter()
     std::unique_ptr<QSettings> ownStore;
     const QSettings *settings = settingsStore(ownStore);
     return settings->value(QStringLiteral("Installation/launchCount")).toInt();
+}
+
+void Application::scheduleFreshSpellCheck()
+{
+    SpellCheckService::scheduleUpdateForAll();
 }
 
 void Application::revealFileOnDesktop(const QString &path)

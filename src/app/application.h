@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
@@ -50,6 +51,13 @@ public:
     // "Application/byteCipherKey" (hexadecimal text, "0x" prefix optional); the built-in
     // value when the setting is absent or does not parse to a non-zero number.
     static quint64 byteCipherKey(const QSettings *settings);
+
+    // The web address stored under key in settings (the application's when null): an http or
+    // https address with a host, else an empty URL. Outside addresses are settings, empty by
+    // default, so that nothing is sent anywhere the user did not name.
+    static QUrl webAddressSetting(const QString &key, const QSettings *settings = nullptr);
+    // True for an http or https address with a host.
+    static bool isWebAddress(const QUrl &url);
     quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
     static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
 
@@ -79,6 +87,10 @@ public:
     // The screen of a window, of a widget's window or of a Quick item's window; null when
     // the object is none of these or has no screen yet.
     static QScreen *windowScreen(QObject *window);
+
+    // Checks the spelling of every paragraph and text again, for example after the
+    // words the checker accepts changed.
+    Q_INVOKABLE void scheduleFreshSpellCheck();
 
     // True when the window's active focus item is item or lies inside it.
     Q_INVOKABLE static bool hasActiveFocus(QQuickWindow *window, QQuickItem *item);

@@ -3,6 +3,7 @@
 #include "app/quelda.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
+#include "core/modelaggregator.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
@@ -28,9 +29,13 @@ Structure::Structure(QObject *parent)
     m_characters = new CharacterList(this);
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
-    m_elementsBoundingBox = new StructureBoundingBox(
-        m_elements, [this](int row) { return m_elements->at(row)->geometry(); },
-        [this] { emit elementsBoundingBoxChanged(); }, this);
+    m_elementsBoundingBox = new ModelAggregator(this);
+    m_elementsBoundingBox->setAggregateFunction([this](const QModelIndex &index, QVariant &value) {
+        value = value.toRectF() | m_elements->at(index.row())->geometry();
+    });
+    m_elementsBoundingBox->setModel(m_elements);
+    connect(m_elementsBoundingBox, &ModelAggregator::aggregateValueChanged, this,
+        &Structure::elementsBoundingBoxChanged);
     m_attachments = new Attachments(this);
     m_elementStacks = new StructureElementStacks(this);
     m_elementStacks->setStructure(this);
@@ -247,6 +252,24 @@ void Structure::insertElement(StructureElement *ptr, int index)
 
     if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
         setCurrentElementIndex(index);
+}
+
+StructureElement *Structure::splitElement(
+    StructureElement *element, SceneElement *paragraph, int textPosition)
+{
+    const int row = indexOfElement(element);
+    if (row < 0 || element->scene() == nullptr)
+        return nullptr;
+    Scene *scene = element->scene()->splitScene(paragraph, textPosition, nullptr);
+    if (scene == nullptr)
+        return nullptr;
+
+    auto *card = new StructureElement(this);
+    card->setScene(scene);
+    card->setX(element->x() + splitElementOffset().x());
+    card->setY(element->y() + splitElementOffset().y());
+    insertElement(card, row + 1);
+    return card;
 }
 
 bool Structure::takeElement(StructureElement *element)

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPair>
+#include <QPointF>
 #include <QQmlListProperty>
 #include <QRectF>
 #include <QStringList>
@@ -21,6 +22,7 @@
 class Attachments;
 class Character;
 class CharacterList;
+class ModelAggregator;
 class Notes;
 class QAbstractListModel;
 class QueldaDocument;
@@ -31,7 +33,6 @@ class Screenplay;
 class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
-class StructureBoundingBox;
 class StructureElementStacks;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
@@ -287,6 +288,15 @@ public:
     // "<b>Category:</b> Group, Group<br/>..." for a scene's groups.
     Q_INVOKABLE static QString presentableGroupNames(const QStringList &groups);
 
+    // Splits the card's scene at paragraph (Scene::splitScene) and inserts a
+    // card for the second part right after the card, offset by
+    // splitElementOffset from its top-left corner. Null, changing nothing,
+    // when the card is not listed or its scene refuses the split. Records
+    // nothing for undo itself.
+    StructureElement *splitElement(
+        StructureElement *element, SceneElement *paragraph, int textPosition);
+    static QPointF splitElementOffset() { return QPointF(300, 80); }
+
     // Characters. A character added as an object needs a name no other
     // sheet has; one refused is deleted later when the structure owns it.
     Q_INVOKABLE void addCharacter(Character *ptr);
@@ -430,7 +440,8 @@ private:
     QJsonObject m_characterRelationshipGraph;
     // -1 settled, 1 loading, 0 finishing a load.
     int m_loadPhase = -1;
-    StructureBoundingBox *m_elementsBoundingBox = nullptr;
+    // The union of the cards' rectangles, kept at the next event-loop turn.
+    ModelAggregator *m_elementsBoundingBox = nullptr;
 
     // Character, Transition and Shot paragraphs of every card's scene.
     CharacterElementMap m_characterElementMap;

@@ -1,16 +1,12 @@
 #pragma once
 
-#include "core/execlatertimer.h"
 #include "core/qobjectlistmodel.h"
 #include "model/structure/character.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
-#include <QAbstractItemModel>
 #include <QJsonObject>
 #include <QRectF>
-
-#include <functional>
 
 // The structure's card list: a plain object list model that can move rows and
 // report a card's row as changed.
@@ -63,29 +59,4 @@ public:
 private:
     Structure *m_structure;
     bool m_wasEnabled;
-};
-
-// The union of one rectangle per row of a list model, recomputed at the next
-// turn of the event loop after rows are inserted, removed or moved, their
-// data change or the model resets; changed runs when the union differs. A
-// child of its owner. GUI thread only.
-class StructureBoundingBox : public QObject
-{
-public:
-    using RectOfRow = std::function<QRectF(int row)>;
-
-    StructureBoundingBox(QAbstractItemModel *model, const RectOfRow &rectOfRow,
-        const std::function<void()> &changed, QObject *parent);
-
-    QRectF value() const { return m_value; }
-
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
-private:
-    QAbstractItemModel *m_model = nullptr;
-    RectOfRow m_rectOfRow;
-    std::function<void()> m_changed;
-    ExecLaterTimer m_timer;
-    QRectF m_value;
 };

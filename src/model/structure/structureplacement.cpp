@@ -10,7 +10,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -271,38 +270,5 @@ QRectF Structure::placeElementsInBeatBoardLayout(Screenplay *screenplay)
 
 QRectF Structure::elementsBoundingBox() const
 {
-    return m_elementsBoundingBox->value();
-}
-
-StructureBoundingBox::StructureBoundingBox(QAbstractItemModel *model, const RectOfRow &rectOfRow,
-    const std::function<void()> &changed, QObject *parent)
-    : QObject(parent)
-    , m_model(model)
-    , m_rectOfRow(rectOfRow)
-    , m_changed(changed)
-{
-    const auto schedule = [this] { m_timer.start(0, this); };
-    connect(model, &QAbstractItemModel::rowsInserted, this, schedule);
-    connect(model, &QAbstractItemModel::rowsRemoved, this, schedule);
-    connect(model, &QAbstractItemModel::rowsMoved, this, schedule);
-    connect(model, &QAbstractItemModel::dataChanged, this, schedule);
-    connect(model, &QAbstractItemModel::modelReset, this, schedule);
-    connect(model, &QAbstractItemModel::layoutChanged, this, schedule);
-}
-
-void StructureBoundingBox::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() != m_timer.timerId()) {
-        QObject::timerEvent(event);
-        return;
-    }
-    m_timer.stop();
-
-    QRectF value;
-    for (int row = 0; row < m_model->rowCount(); ++row)
-        value |= m_rectOfRow(row);
-    if (value == m_value)
-        return;
-    m_value = value;
-    m_changed();
+    return m_elementsBoundingBox->aggregateValue().toRectF();
 }
