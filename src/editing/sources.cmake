@@ -20,4 +20,11 @@ list(APPEND QUELDA_SOURCES
     editing/scenedocumentbindercompletion.cpp
     editing/scenedocumentbinderqueries.cpp
     editing/scenedocumentbinderclipboard.cpp
+    editing/syntaxhighlighteruserdata.h editing/syntaxhighlighteruserdata.cpp
+    editing/abstractsyntaxhighlighterdelegate.h editing/abstractsyntaxhighlighterdelegate.cpp
+    editing/syntaxhighlighter.h editing/syntaxhighlighter.cpp
+    editing/languagefontsyntaxhighlighterdelegate.h editing/languagefontsyntaxhighlighterdelegate.cpp
+    editing/headingfontsyntaxhighlighterdelegate.h editing/headingfontsyntaxhighlighterdelegate.cpp
+    editing/textlimitersyntaxhighlighterdelegate.h editing/textlimitersyntaxhighlighterdelegate.cpp
+    editing/spellchecksyntaxhighlighterdelegate.h editing/spellchecksyntaxhighlighterdelegate.cpp
 )
