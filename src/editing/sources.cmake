@@ -1,6 +1,8 @@
 # Native sources and QML files of src/editing, relative to src/.
 list(APPEND QUELDA_SOURCES
+    editing/searchengine.h editing/searchengine.cpp
     editing/searchagent.h editing/searchagent.cpp
+    editing/textdocumentsearch.h editing/textdocumentsearch.cpp
     editing/deltadocument.h editing/deltadocument.cpp
     editing/speller.h editing/speller.cpp
     editing/spellingloader.h editing/spellingloader.cpp
