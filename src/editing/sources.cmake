@@ -3,6 +3,8 @@ list(APPEND QUELDA_SOURCES
     editing/searchengine.h editing/searchengine.cpp
     editing/searchagent.h editing/searchagent.cpp
     editing/textdocumentsearch.h editing/textdocumentsearch.cpp
+    editing/transformattributes.h editing/transformattributes.cpp
+    editing/transformrequestinterceptor.h editing/transformrequestinterceptor.cpp
     editing/deltadocument.h editing/deltadocument.cpp
     editing/speller.h editing/speller.cpp
     editing/spellingloader.h editing/spellingloader.cpp
