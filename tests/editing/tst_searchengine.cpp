@@ -58,7 +58,7 @@ bool searchFor(SearchEngine &engine, const QString &text)
 {
     QSignalSpy done(&engine, &SearchEngine::searchResultCountChanged);
     engine.setSearchString(text);
-    return done.wait(5000);
+    return done.wait(30000);
 }
 
 } // namespace

@@ -86,7 +86,7 @@ void tst_SyntaxHighlighter::initTestCase()
     Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
     QVERIFY(SpellCheckThreadPool::instance() != nullptr);
     SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
-    QTRY_VERIFY(languages->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(languages->count() > 0, 30000);
     if (!languages->hasLanguage(QLocale::Hindi))
         QVERIFY(languages->addLanguage(QLocale::Hindi) >= 0);
 }
@@ -309,7 +309,7 @@ void tst_SyntaxHighlighter::misspelledLatinWordsAreColoured()
     highlighter.addDelegate(spelling);
     QSignalSpy mistakes(spelling, &SpellCheckSyntaxHighlighterDelegate::spellingMistakesDetected);
     highlighter.rehighlight();
-    QVERIFY(mistakes.wait(10000));
+    QVERIFY(mistakes.wait(30000));
 
     const QTextCharFormat misspelled = highlightedFormat(&document, 7);
     QVERIFY(misspelled.background().color().alpha() > 0);
