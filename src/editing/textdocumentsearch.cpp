@@ -45,15 +45,7 @@ void TextDocumentSearch::setSearchFlags(SearchEngine::SearchFlags value)
 
 void TextDocumentSearch::search(const QString &string)
 {
-    setCurrentResultIndex(-1);
-    if (!m_results.isEmpty()) {
-        m_results.clear();
-        emit searchResultCountChanged();
-    }
-    if (!m_searchString.isEmpty()) {
-        m_searchString.clear();
-        emit searchStringChanged();
-    }
+    clearSearch();
     if (string.isEmpty())
         return;
 
