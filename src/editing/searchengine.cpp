@@ -1,5 +1,7 @@
 #include "editing/searchengine.h"
 
+#include "core/errorreport.h"
+#include "core/progressreport.h"
 #include "core/utilsmousecursor.h"
 #include "editing/searchagent.h"
 
@@ -23,6 +25,9 @@ public:
 SearchEngine::SearchEngine(QObject *parent)
     : QObject(parent)
 {
+    // Found by views the way every long-running object's reports are.
+    new ErrorReport(this);
+    new ProgressReport(this);
 }
 
 SearchEngine::~SearchEngine()
