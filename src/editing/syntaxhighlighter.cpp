@@ -31,6 +31,13 @@ SyntaxHighlighter::SyntaxHighlighter(QObject *parent)
 
 SyntaxHighlighter::~SyntaxHighlighter()
 {
+    // Leaving the document reformats it, which announces a change; that must
+    // not reach this object once its members are gone.
+    for (const QMetaObject::Connection &connection : std::as_const(m_documentConnections))
+        disconnect(connection);
+    m_documentConnections.clear();
+    setDocument(nullptr);
+
     // Delegates that outlive the highlighter must not call back into it.
     const QList<AbstractSyntaxHighlighterDelegate *> delegates = m_delegates;
     for (AbstractSyntaxHighlighterDelegate *delegate : delegates) {
