@@ -20,7 +20,7 @@ int main(int argc, char **argv)
     // The off-screen pages that convert rich text need shared contexts, set
     // before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    Application app(argc, argv);
+    Application app(argc, argv, QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)));
     LanguageEngine::instance();
 
     QQmlApplicationEngine engine;
