@@ -566,6 +566,17 @@ void DocumentFileSystem::runAuction()
     }
 }
 
+void DocumentFileSystem::forgetPendingSaveReport()
+{
+    // The superseded task still runs (and gives way to the newer one), but never reports.
+    const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
+    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
+        disconnect(previous, nullptr, this, nullptr);
+        previous->setObjectName(QString());
+        previous->deleteLater();
+    }
+}
+
 bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode)
 {
     if (fileName.isEmpty()) {
@@ -584,6 +595,10 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     request.target = QFileInfo(fileName).absoluteFilePath();
     request.generation = ++m_saveState->generation;
 
+    // A task still waiting for its turn gives way to this save and ends silently: only the
+    // save that writes the file reports.
+    forgetPendingSaveReport();
+
     if (mode != AsyncSave) {
         m_errorMessage = saveTask(m_saveState, request);
         if (!m_errorMessage.isEmpty())
@@ -593,14 +608,7 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
 
     emit saveStarted();
 
-    // A superseded task still runs (and gives way to the newer one), but never reports.
     const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
-    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
-        disconnect(previous, nullptr, this, nullptr);
-        previous->setObjectName(QString());
-        previous->deleteLater();
-    }
-
     auto *watcher = new QFutureWatcher<QString>(this);
     watcher->setObjectName(watcherName);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, watcherName] {

@@ -149,6 +149,7 @@ private:
 
     void resetLocked();
     void waitForPendingSaves();
+    void forgetPendingSaveReport();
     qint64 nextCounter() { return m_counter++; }
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();

@@ -150,10 +150,14 @@ void QueldaDocument::save()
     const DocumentSaveWaitCursor waitCursor;
     if (m_readOnly || !runSaveSanityChecks(m_fileName))
         return;
-    // A copy that cannot be made does not stop the save.
-    if (QFileInfo(m_fileName).isFile())
-        takeBackupCopy(m_fileName);
-    saveAs(m_fileName);
+    // A copy that cannot be made does not stop the save, but the user learns of it.
+    const QString fileName = m_fileName;
+    const bool backupFailed = QFileInfo(fileName).isFile() && !takeBackupCopy(fileName);
+    saveAs(fileName);
+    if (backupFailed)
+        m_errorReport->addWarningMessage(
+            tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.")
+                .arg(fileName));
 }
 
 void QueldaDocument::saveAs(const QString &fileName)
@@ -195,10 +199,11 @@ void QueldaDocument::saveAs(const QString &fileName)
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
     m_container.setHeader(bytes);
 
-    if (qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
-        writeJsonCopy(name, bytes);
-
+    // A document with collaborators is never written in clear, not even on request.
     const bool encipherHeader = !m_collaborators.isEmpty();
+    if (!encipherHeader
+        && qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
+        writeJsonCopy(name, bytes);
 
     if (m_autoSaving) {
         // A newer background save supersedes a pending one, which then never reports.
@@ -221,6 +226,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         return;
     }
 
+    // This save supersedes a background save still waiting for its turn, which never reports.
+    delete m_backgroundSaveContext;
     if (writeContainer(name, encipherHeader)) {
         if (name != m_fileName)
             setFileName(name);

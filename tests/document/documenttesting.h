@@ -12,6 +12,8 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QtTest>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -35,6 +37,20 @@ inline void processEvents()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
     }
+}
+
+// reset() and open() clear `modified` once more a moment later, to swallow the change reports
+// of building the project. A test that changes the document and expects it modified waits for
+// that clearing first, or a slow machine runs it after the change.
+inline void waitForModifiedClearing()
+{
+    QueldaDocument *doc = document();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        doc->findChild<QTimer *>(
+            QStringLiteral("QueldaDocument::clearModified"), Qt::FindDirectChildrenOnly)
+            == nullptr,
+        20000);
+    processEvents();
 }
 
 // Writes an archive holding exactly the given entries, names taken as they are.

@@ -116,6 +116,8 @@ private slots:
     void migrations();
     void missingDocumentIdIsMadeAndSaved();
     void openTheOpenFileDoesNothing();
+    void openTheOpenFileUnderAnotherSpelling_data();
+    void openTheOpenFileUnderAnotherSpelling();
     void openAnonymously();
     void readOnlyFile();
     void lockedOnAnotherComputer();
@@ -151,6 +153,7 @@ void tst_DocumentLoading::init()
 
 void tst_DocumentLoading::cleanup()
 {
+    document()->setAutoSave(false);
     setCurrentUser(QVariant());
     document()->reset();
     processEvents();
@@ -280,6 +283,7 @@ void tst_DocumentLoading::refusedFilesLeaveTheDocument()
     }
 
     // An unsaved change in the open document survives the refused file.
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
@@ -354,7 +358,7 @@ void tst_DocumentLoading::collaboratorsOpenTheirDocument()
     QCOMPARE(doc->collaborators(),
         QStringList({ QStringLiteral("maya@example.com"), QStringLiteral("rao@example.com") }));
 
-    // With collaborators the header is written enciphered only; the JSON copy stays plain.
+    // With collaborators the header is written enciphered only, and no plain copy is made.
     qputenv("QUELDA_SAVE_JSON", "YES");
     doc->saveAs(shared);
     qunsetenv("QUELDA_SAVE_JSON");
@@ -364,10 +368,7 @@ void tst_DocumentLoading::collaboratorsOpenTheirDocument()
     QVERIFY(!entries.contains(QStringLiteral("_header.json")));
     QVERIFY(!DocumentTesting::archiveEntry(shared, QStringLiteral("_header.json_encrypted"))
                  .contains("rao@example.com"));
-    const QJsonObject copy = QJsonDocument::fromJson(
-        DocumentTesting::readFile(m_dir->filePath(QStringLiteral("shared.json"))))
-                                 .object();
-    QCOMPARE(copy.value(QStringLiteral("collaborators")).toArray().size(), 2);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("shared.json"))));
 
     // The enciphered file opens again for a collaborator, and for nobody else.
     doc->reset();
@@ -397,6 +398,7 @@ void tst_DocumentLoading::refusedCollaboratorKeepsTheShownDocument()
     setCurrentUser(QStringLiteral("lena@example.com"));
     const QString mine = savedDocument(QStringLiteral("mine.quelda"), { "INT. MINE - DAY" });
     doc->enableCollaboration();
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
@@ -687,6 +689,49 @@ void tst_DocumentLoading::openTheOpenFileDoesNothing()
     QVERIFY(!doc->open(path));
     QCOMPARE(reset.count(), 0);
     QCOMPARE(doc->fileName(), path);
+}
+
+void tst_DocumentLoading::openTheOpenFileUnderAnotherSpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("shownText");
+
+    const QString edited = QStringLiteral("Edited.");
+    const QString saved = QStringLiteral("Action in INT. ONE - DAY");
+    QTest::newRow("dot segment, auto-save") << "./film.quelda" << true << edited;
+    QTest::newRow("symbolic link, auto-save") << "link.quelda" << true << edited;
+    QTest::newRow("dot segment, no auto-save") << "./film.quelda" << false << saved;
+}
+
+void tst_DocumentLoading::openTheOpenFileUnderAnotherSpelling()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, autoSave);
+    QFETCH(QString, shownText);
+
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("film.quelda"), { "INT. ONE - DAY" });
+    doc->reset();
+    QVERIFY(doc->open(path));
+    const QString other = m_dir->path() + QLatin1Char('/') + spelling;
+    if (!QFileInfo::exists(other))
+        QVERIFY(QFile::link(path, other));
+    QVERIFY(other != path);
+
+    DocumentTesting::waitForModifiedClearing();
+    doc->setAutoSave(autoSave);
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Edited."));
+    processEvents();
+    QVERIFY(doc->isModified());
+
+    // Opened again, the file shows what the project held once it was saved, or discarded.
+    QVERIFY2(doc->open(other), qPrintable(errorMessage()));
+    doc->setAutoSave(false);
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(), shownText);
+    QVERIFY(!doc->isModified());
+    QCOMPARE(QJsonDocument(headerOf(path)).toJson().contains("Edited."), autoSave);
+    QVERIFY(doc->fileLocker()->canWrite());
 }
 
 void tst_DocumentLoading::openAnonymously()

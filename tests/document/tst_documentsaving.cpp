@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
 #include "document/filelocker.h"
@@ -55,6 +56,7 @@ private slots:
     void backups_data();
     void backups();
     void saveRotatesOnlyItsOwnCopiesByTime();
+    void failedBackupCopyKeepsTheOldOnesAndWarns();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
 
@@ -103,6 +105,9 @@ void tst_DocumentSaving::saveWritesZipWithHeaderKeys()
              "pageSetup", "collaborators", "documentId", "meta" })
         QVERIFY2(json.contains(QLatin1String(key)), key);
     QVERIFY(!json.contains(QStringLiteral("#valueIndexLookups")));
+    // Auto-save is the user's preference, not the document's.
+    QVERIFY(!json.contains(QStringLiteral("autoSave")));
+    QVERIFY(!json.contains(QStringLiteral("autoSaveDurationInSeconds")));
     QCOMPARE(json.value(QStringLiteral("collaborators")).toArray(), QJsonArray());
     QCOMPARE(json.value(QStringLiteral("documentId")).toString(), doc->documentId());
 
@@ -373,6 +378,35 @@ void tst_DocumentSaving::saveRotatesOnlyItsOwnCopiesByTime()
     QCOMPARE(doc->backups()->backupsFolder(), QFileInfo(folder).absoluteFilePath());
 }
 
+void tst_DocumentSaving::failedBackupCopyKeepsTheOldOnesAndWarns()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    doc->saveAs(path);
+    const QString folder = m_dir->filePath(QStringLiteral("Film Backups"));
+    const QString oldCopy
+        = QStringLiteral("Film [%1].quelda").arg(QDateTime::currentSecsSinceEpoch() - 900);
+    QVERIFY(DocumentTesting::writeFile(folder + QLatin1Char('/') + oldCopy, "old"));
+
+    // The file on disk is larger than the disk still takes; the new save is not.
+    QVERIFY(DocumentTesting::writeArchive(path,
+        { { QStringLiteral("_header.json"), QJsonDocument(headerOf(path)).toJson() },
+            { QStringLiteral("padding.bin"), DocumentTesting::noise(400000, 7) } }));
+    doc->setMaxBackupCount(1);
+    {
+        const FileSizeLimit limit(200000);
+        QVERIFY(limit.isActive());
+        doc->save();
+    }
+    doc->setMaxBackupCount(20);
+
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(doc->errorReport()->warningMessageCount(), 1);
+    QVERIFY(doc->errorReport()->lastWarningMessage().contains(path));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { oldCopy });
+    QVERIFY(!DocumentTesting::archiveEntries(path).contains(QStringLiteral("padding.bin")));
+}
+
 void tst_DocumentSaving::readOnlyDocumentIsNotSaved()
 {
     QueldaDocument *doc = document();
@@ -399,6 +433,7 @@ void tst_DocumentSaving::failedSaveKeepsOldFile()
     const QByteArray before = DocumentTesting::readFile(path);
 
     // The working folder disappears under the document.
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
