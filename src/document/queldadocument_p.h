@@ -13,4 +13,6 @@ struct QueldaDocumentFile
     QString fileName;
     std::unique_ptr<DocumentFileSystem> container;
     QJsonObject json;
+    // The file's lock was left by a program that no longer runs, and was taken over.
+    bool staleLockTakenOver = false;
 };

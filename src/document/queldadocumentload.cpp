@@ -141,6 +141,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         probe.setFilePath(fileName);
         if (probe.claimed() && !probe.canRead())
             foreignLockFilePath = probe.lockFilePath();
+        file.staleLockTakenOver = probe.tookOverStaleLock();
     }
     if (!foreignLockFilePath.isEmpty()) {
         m_errorReport->setErrorMessage(
@@ -156,7 +157,15 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     if (!file.container->load(fileName, &format)) {
-        m_errorReport->setErrorMessage(notADocument, details);
+        // A document that cannot be unpacked (damaged, too large, no room in the temporary
+        // folder) says why; only a file that is none is called no document.
+        if (file.container->notADocument()) {
+            m_errorReport->setErrorMessage(notADocument, details);
+        } else {
+            m_errorReport->setErrorMessage(tr("Cannot open %1 for reading.").arg(fileName)
+                    + QLatin1Char(' ') + file.container->errorMessage(),
+                details);
+        }
         return false;
     }
 
@@ -235,6 +244,13 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
             tr("This document is being opened in read only mode.\n"
                "To edit this document, please apply write-permissions for the file in your "
                "computer."));
+    }
+
+    if (file.staleLockTakenOver && !anonymous) {
+        documentLoadShowNotification(this, tr("Document was not closed properly."),
+            tr("This document was still marked as open by a program that no longer runs, "
+               "perhaps after a crash or a power cut. It has been opened normally; please check "
+               "that your latest changes are in it."));
     }
 
     emit collaboratorsChanged();

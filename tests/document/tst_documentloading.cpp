@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../interchange/filesizelimit.h"
 #include "../testsupport.h"
 
 #include "app/application.h"
@@ -30,9 +31,12 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -105,6 +109,9 @@ private slots:
     void refusedFilesLeaveTheDocument_data();
     void refusedFilesLeaveTheDocument();
     void lockFileOfAnotherInstanceRefusesLoad();
+    void staleLockOpensWithANotice_data();
+    void staleLockOpensWithANotice();
+    void unpackFailureSaysWhy();
     void collaboratorsOpenTheirDocument();
     void refusedCollaboratorKeepsTheShownDocument();
     void valueIndexLookupsSurviveSaveAndLoad();
@@ -340,6 +347,71 @@ void tst_DocumentLoading::lockFileOfAnotherInstanceRefusesLoad()
     QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->location(),
         QStringLiteral("MINE"));
     QVERIFY(doc->fileLocker()->canWrite());
+}
+
+void tst_DocumentLoading::staleLockOpensWithANotice_data()
+{
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("left by a process that ended") << false;
+    QTest::newRow("left empty by a full disk") << true;
+}
+
+void tst_DocumentLoading::staleLockOpensWithANotice()
+{
+    QFETCH(bool, empty);
+
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("crashed.quelda"), { "INT. WRECK - DAY" });
+    doc->reset();
+    const QString lockFile = path + QStringLiteral(".lock");
+    const QJsonObject stale { { "pid", DocumentTesting::endedProcessId() },
+        { "host", QSysInfo::machineHostName() }, { "id", "{crashed}" } };
+    QVERIFY(
+        DocumentTesting::writeFile(lockFile, empty ? QByteArray() : QJsonDocument(stale).toJson()));
+
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("WRECK"));
+    QVERIFY(doc->fileLocker()->canWrite());
+    QCOMPARE(QJsonDocument::fromJson(DocumentTesting::readFile(lockFile)).object(),
+        doc->fileLocker()->lockInfo());
+    QStringList notices;
+    for (const Notification *notification : doc->findChildren<Notification *>())
+        notices.append(notification->title());
+    QVERIFY(notices.contains(QStringLiteral("Document was not closed properly.")));
+
+    // Saving over it works as for any document of one's own.
+    doc->save();
+    QCOMPARE(errorMessage(), QString());
+}
+
+void tst_DocumentLoading::unpackFailureSaysWhy()
+{
+    // A good document with an attachment larger than the temporary folder has room for.
+    QueldaDocument *doc = document();
+    const QString saved = savedDocument(QStringLiteral("source.quelda"), { "INT. DESK - DAY" });
+    const QString path = m_dir->filePath(QStringLiteral("large.quelda"));
+    QVERIFY(DocumentTesting::writeArchive(path,
+        { { QStringLiteral("_header.json"), QJsonDocument(headerOf(saved)).toJson() },
+            { QStringLiteral("attachments/1.bin"), DocumentTesting::noise(400000, 5) } }));
+    doc->reset();
+
+    bool opened = true;
+    {
+        const FileSizeLimit limit(200000);
+        QVERIFY(limit.isActive());
+        opened = doc->open(path);
+    }
+    QVERIFY(!opened);
+    const QString message = errorMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot open %1 for reading. ").arg(path)),
+        qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("not a Quelda document")));
+
+    // With room again it opens.
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
 }
 
 void tst_DocumentLoading::collaboratorsOpenTheirDocument()

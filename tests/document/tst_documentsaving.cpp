@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace DocumentFileTesting;
@@ -57,6 +59,9 @@ private slots:
     void backups();
     void saveRotatesOnlyItsOwnCopiesByTime();
     void failedBackupCopyKeepsTheOldOnesAndWarns();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
+    void folderNamesNeverReplaceAFile();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
 
@@ -407,6 +412,77 @@ void tst_DocumentSaving::failedBackupCopyKeepsTheOldOnesAndWarns()
     QVERIFY(!DocumentTesting::archiveEntries(path).contains(QStringLiteral("padding.bin")));
 }
 
+void tst_DocumentSaving::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("new file") << false << QString();
+    QTest::newRow("over a file, whose lock cannot be written") << true << "its lock file";
+}
+
+void tst_DocumentSaving::failedSaveSaysWhy()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, reason);
+
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("full.quelda"));
+    if (existing) {
+        doc->saveAs(path);
+        // Released, as when another program instance had it open before.
+        doc->fileLocker()->setFilePath(QString());
+    }
+    const QByteArray before = DocumentTesting::readFile(path);
+
+    // A full disk: nothing more than a few bytes can be written.
+    {
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        doc->saveAs(path);
+    }
+    const QString message = errorMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
+        qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    // Nothing is left behind that would refuse the next save.
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+
+    doc->saveAs(path);
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(doc->fileName(), path);
+}
+
+void tst_DocumentSaving::folderNamesNeverReplaceAFile()
+{
+    // The names made from the time are taken for this second and the next few.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList taken;
+    for (qint64 second = now; second < now + 5; ++second) {
+        const QString name = QStringLiteral("Screenplay-%1.quelda").arg(second);
+        QVERIFY(DocumentTesting::writeFile(m_dir->filePath(name), "earlier"));
+        taken.append(name);
+    }
+
+    QueldaDocument *doc = document();
+    doc->saveAs(m_dir->path() + QLatin1Char('/'));
+    const QString first = doc->fileName();
+    doc->saveAs(m_dir->path() + QLatin1Char('/'));
+    const QString second = doc->fileName();
+    QCOMPARE(errorMessage(), QString());
+
+    QVERIFY(first != second);
+    for (const QString &made : { first, second }) {
+        QVERIFY2(!taken.contains(QFileInfo(made).fileName()), qPrintable(made));
+        QVERIFY(QFileInfo(made).fileName().startsWith(QStringLiteral("Screenplay-")));
+        QVERIFY(!headerOf(made).isEmpty());
+    }
+    for (const QString &name : std::as_const(taken))
+        QCOMPARE(DocumentTesting::readFile(m_dir->filePath(name)), QByteArray("earlier"));
+}
+
 void tst_DocumentSaving::readOnlyDocumentIsNotSaved()
 {
     QueldaDocument *doc = document();
@@ -444,7 +520,8 @@ void tst_DocumentSaving::failedSaveKeepsOldFile()
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     doc->saveAs(path);
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(errorMessage(), QStringLiteral("Couldn't save document \"%1\"").arg(path));
+    QVERIFY2(errorMessage().startsWith(QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
+        qPrintable(errorMessage()));
     QVERIFY(doc->isModified());
     QCOMPARE(DocumentTesting::readFile(path), before);
     QVERIFY(doc->busyMessage().isEmpty());

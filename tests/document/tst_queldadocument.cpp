@@ -543,8 +543,8 @@ void tst_QueldaDocument::failedSaveKeepsModified()
     QCOMPARE(saved.count(), 1);
     QVERIFY(doc->isModified());
     QVERIFY(doc->fileName().isEmpty());
-    QCOMPARE(doc->errorReport()->errorMessage(),
-        QStringLiteral("Couldn't save document \"") + path + QLatin1Char('"'));
+    QVERIFY(doc->errorReport()->errorMessage().startsWith(
+        QStringLiteral("Couldn't save document \"") + path + QStringLiteral("\": ")));
     QVERIFY(!doc->fileModificationTracker()->isPaused());
 }
 
@@ -571,7 +571,7 @@ void tst_QueldaDocument::failedAutoSaveMarksModifiedAgain()
     QVERIFY(!doc->isModified());
     QVERIFY(saved.wait(5000));
     QVERIFY(doc->isModified());
-    QCOMPARE(doc->errorReport()->errorMessage(), QStringLiteral("Auto Save Failed."));
+    QVERIFY(doc->errorReport()->errorMessage().startsWith(QStringLiteral("Auto Save Failed. ")));
     QCOMPARE(contentOf(path), before);
 }
 
