@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
@@ -50,8 +51,8 @@ namespace {
 constexpr int StreamCopyBufferSize = 65535;
 // A document's JSON is a few megabytes at most; a header beyond this is refused unread.
 constexpr qint64 HeaderSizeLimit = 64 * 1024 * 1024;
-// Working folders are named by this and the process id, so that a later run can tell its own
-// folders left behind by a run that ended without removing them.
+// Working folders are named by this, the host and the process id, so that a later run on this
+// host can tell its own folders left behind by a run that ended without removing them.
 const char WorkingFolderPrefix[] = "quelda-doc-";
 constexpr QFileDevice::Permissions StoredFilePermissions
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
@@ -73,10 +74,21 @@ QString translated(const char *text)
     return QCoreApplication::translate("DocumentFileSystem", text);
 }
 
+// "quelda-doc-<host>-": what this host's working folders begin with.
+QString workingFolderHostPrefix()
+{
+    QString host = QSysInfo::machineHostName();
+    for (QChar &ch : host) {
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('.') && ch != QLatin1Char('-'))
+            ch = QLatin1Char('_');
+    }
+    return QLatin1String(WorkingFolderPrefix) + host + QLatin1Char('-');
+}
+
 std::unique_ptr<QTemporaryDir> newWorkingFolder()
 {
     return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/')
-        + QLatin1String(WorkingFolderPrefix) + QString::number(QCoreApplication::applicationPid())
+        + workingFolderHostPrefix() + QString::number(QCoreApplication::applicationPid())
         + QStringLiteral("-XXXXXX"));
 }
 
@@ -665,15 +677,15 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream, const QString &fi
 
 int DocumentFileSystem::removeAbandonedFolders()
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^") + QLatin1String(WorkingFolderPrefix) + QStringLiteral("(\\d+)-.{6}$"));
+    // Process ids say something only on the host that gave them out.
+    static const QRegularExpression owner(QStringLiteral("^(\\d+)-.{6}$"));
+    const QString prefix = workingFolderHostPrefix();
     const QDir temp(QDir::tempPath());
-    const QFileInfoList folders
-        = temp.entryInfoList({ QLatin1String(WorkingFolderPrefix) + QLatin1Char('*') },
-            QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList folders = temp.entryInfoList({ prefix + QLatin1Char('*') },
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;
     for (const QFileInfo &info : folders) {
-        const QRegularExpressionMatch match = pattern.match(info.fileName());
+        const QRegularExpressionMatch match = owner.match(info.fileName().mid(prefix.size()));
         if (!match.hasMatch())
             continue;
 #ifdef Q_OS_UNIX

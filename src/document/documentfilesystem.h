@@ -132,8 +132,8 @@ public:
     bool notADocument() const { return m_notADocument; }
 
     // Removes the working folders that runs of the program which no longer run left in the
-    // temporary folder (a crash, a kill). Only folders named as working folders, owned by this
-    // user, whose process is gone. The number removed.
+    // temporary folder (a crash, a kill). Only folders named as working folders of this host,
+    // owned by this user, whose process is gone. The number removed.
     static int removeAbandonedFolders();
 
     // Offers every stored file in auction() and deletes those nobody claims, writes the header

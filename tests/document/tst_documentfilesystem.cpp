@@ -385,20 +385,25 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
     const QByteArray previousTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
 
-    const qint64 ended = endedProcessId();
-    QVERIFY(ended > 0);
-    const QString own = QString::number(QCoreApplication::applicationPid());
-    const QStringList folders { QStringLiteral("quelda-doc-%1-aB3xY9").arg(ended),
-        QStringLiteral("quelda-doc-%1-kQ81zz").arg(own), QStringLiteral("quelda-doc-x-aB3xY9"),
-        QStringLiteral("other-%1-aB3xY9").arg(ended) };
-    for (const QString &folder : folders)
-        QVERIFY(writeFile(temp.filePath(folder + QStringLiteral("/_header.json")), Header));
-    QVERIFY(writeFile(temp.filePath(QStringLiteral("quelda-doc-%1-fileXX").arg(ended)), "file"));
-
-    // A container's own folder carries the process's mark.
+    // A container's own folder carries the host and the process's id.
     DocumentFileSystem container;
     const QString working = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
-    QVERIFY(QFileInfo(working).fileName().startsWith(QStringLiteral("quelda-doc-") + own + '-'));
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString name = QFileInfo(working).fileName();
+    QVERIFY(name.startsWith(QStringLiteral("quelda-doc-")));
+    QCOMPARE(name.mid(name.size() - 6 - own.size() - 1, own.size() + 1), own + QLatin1Char('-'));
+    const QString thisHost = name.left(name.size() - 6 - own.size() - 1);
+
+    const qint64 ended = endedProcessId();
+    QVERIFY(ended > 0);
+    const QStringList folders { thisHost + QStringLiteral("%1-aB3xY9").arg(ended),
+        thisHost + QStringLiteral("%1-kQ81zz").arg(own),
+        QStringLiteral("quelda-doc-elsewhere.example-%1-aB3xY9").arg(ended),
+        thisHost + QStringLiteral("x-aB3xY9"), QStringLiteral("other-%1-aB3xY9").arg(ended) };
+    for (const QString &folder : folders)
+        QVERIFY(writeFile(temp.filePath(folder + QStringLiteral("/_header.json")), Header));
+    const QString file = thisHost + QStringLiteral("%1-fileXX").arg(ended);
+    QVERIFY(writeFile(temp.filePath(file), "file"));
 
     QCOMPARE(DocumentFileSystem::removeAbandonedFolders(), 1);
     if (previousTemp.isNull())
@@ -410,7 +415,7 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
     for (const QString &folder : folders.mid(1))
         QVERIFY2(QFileInfo::exists(temp.filePath(folder)), qPrintable(folder));
     QVERIFY(QFileInfo::exists(working));
-    QVERIFY(QFileInfo::exists(temp.filePath(QStringLiteral("quelda-doc-%1-fileXX").arg(ended))));
+    QVERIFY(QFileInfo::exists(temp.filePath(file)));
 }
 
 void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()
