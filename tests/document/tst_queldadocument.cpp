@@ -239,6 +239,7 @@ void tst_QueldaDocument::resetReplacesTheProject()
     QVERIFY(oldPageSetup.isNull());
 
     // The new objects reach the document.
+    DocumentTesting::waitForModifiedClearing();
     typeIntoFirstScene(QStringLiteral("A new beginning."));
     QVERIFY(doc->isModified());
 }
