@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QtGlobal>
+
+#include <array>
+
+class QObject;
+class QTimerEvent;
+
+// The deferred work of one owner (a scene, a screenplay) on a single timer.
+// Each kind of work has its own delay and runs once, that delay after the
+// last request for it. The timer is registered again only when the earliest
+// due work moves earlier, so a request costs the same however many other
+// owners wait at the time: thousands of restarted timers would make every
+// restart search them all. Not a QObject: the owner receives the timer events
+// and hands them to takeDueWork. GUI thread only.
+class CoalescingTimer
+{
+public:
+    static constexpr int MaxKinds = 16;
+
+    explicit CoalescingTimer(QObject *owner);
+    CoalescingTimer(const CoalescingTimer &) = delete;
+    CoalescingTimer &operator=(const CoalescingTimer &) = delete;
+
+    // Asks for work of kind (0 to MaxKinds - 1) msec milliseconds from now; a
+    // pending request of the same kind is replaced.
+    void schedule(int kind, int msec);
+    void cancel(int kind);
+    bool isPending(int kind) const { return m_pending & (1u << kind); }
+
+    // Whether event is this timer's, for the owner's timerEvent.
+    bool owns(const QTimerEvent *event) const;
+    // The kinds due now, one bit each (1 << kind), taken off the pending
+    // ones; the timer stays armed for those still waiting. The work is the
+    // caller's to run, and may schedule more.
+    quint32 takeDueWork();
+
+    // One kind of work that reads like a timer of its own.
+    class Work
+    {
+    public:
+        Work(CoalescingTimer &timer, int kind)
+            : m_timer(timer)
+            , m_kind(kind)
+        {
+        }
+        void start(int msec) { m_timer.schedule(m_kind, msec); }
+        void stop() { m_timer.cancel(m_kind); }
+        bool isActive() const { return m_timer.isPending(m_kind); }
+
+    private:
+        CoalescingTimer &m_timer;
+        int m_kind;
+    };
+
+private:
+    void arm(qint64 now);
+
+    QObject *m_owner = nullptr;
+    QBasicTimer m_timer;
+    qint64 m_armedFor = 0; // clock time the running timer fires at
+    quint32 m_pending = 0;
+    std::array<qint64, MaxKinds> m_due {};
+};
