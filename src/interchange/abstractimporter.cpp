@@ -155,7 +155,10 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
     const int n = structure->elementCount();
 
     // A repeated id would bind a reloaded screenplay entry to the wrong scene.
-    const bool idIsFree = !sceneId.isEmpty() && structure->findElementBySceneID(sceneId) == nullptr;
+    // The document was emptied before: only this import's ids can be taken.
+    const bool idIsFree = !sceneId.isEmpty() && !m_sceneIds.contains(sceneId);
+    if (idIsFree)
+        m_sceneIds.insert(sceneId);
 
     auto *card = new StructureElement(structure);
     auto *scene = new Scene(card);

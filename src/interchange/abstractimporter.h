@@ -3,6 +3,7 @@
 #include "interchange/abstractdeviceio.h"
 #include "model/screenplay/sceneelement.h"
 
+#include <QSet>
 #include <QString>
 
 class QIODevice;
@@ -71,6 +72,11 @@ protected:
     SceneElement *addSceneElement(Scene *scene, SceneElement::Type type, const QString &text);
     // Widens the canvas to hold nrBlocks cards, when it is narrower.
     void configureCanvas(int nrBlocks);
+
+private:
+    // The ids given to scenes of this import; the document was emptied
+    // before, so no other scene can hold one of them.
+    QSet<QString> m_sceneIds;
 };
 
 // Switches undo recording off for its lifetime and clears every undo stack

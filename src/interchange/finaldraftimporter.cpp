@@ -9,6 +9,7 @@
 #include "model/screenplay/screenplayelement.h"
 #include "model/structure/structureelement.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
@@ -168,6 +169,10 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
         return false;
     }
 
+    const QString watermark
+        = root.firstChildElement(QStringLiteral("Watermarking")).attribute(QStringLiteral("Text"));
+    m_writtenHere = !watermark.isEmpty() && watermark == QCoreApplication::applicationName();
+
     collectParagraphs(root.firstChildElement(QStringLiteral("Content")), false);
     if (m_paragraphs.isEmpty()) {
         error()->setErrorMessage(tr("No paragraphs to import."));
@@ -308,7 +313,12 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
         // was given.
         const QString colorValue = properties.attribute(QStringLiteral("Color"));
         if (!colorValue.isEmpty()) {
-            const QColor color = fdxColor(colorValue);
+            QColor color = fdxColor(colorValue);
+            // The writer mixes a scene colour half and half with white:
+            // undone here, or the colour would pale on every trip.
+            if (color.isValid() && m_writtenHere)
+                color = QColor(qMax(0, 2 * color.red() - 256), qMax(0, 2 * color.green() - 256),
+                    qMax(0, 2 * color.blue() - 256));
             if (color.isValid())
                 scene->setColor(color);
         }

@@ -72,10 +72,13 @@ void tst_FountainImporter::builds_data()
     QTest::newRow("act break from a top-level section")
         << QByteArray("# Act One\n\n## Sequence\n\nINT. HOUSE - DAY\n\nHe waits.")
         << QStringList { "Break:0:Act One", "Scene:INT. HOUSE - DAY", "  Action:He waits." };
-    QTest::newRow("text after a section stays in the scene before it")
+    QTest::newRow("text after an act opens a scene of its own")
         << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n# Act Two\n\nTwo.")
-        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two.",
-               "Break:0:Act Two" };
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "Break:0:Act Two", "Scene:-",
+               "  Action:Two." };
+    QTest::newRow("text after a deeper section stays in its scene")
+        << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n## Sequence\n\nTwo.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two." };
     QTest::newRow("scene number") << QByteArray("INT. HOUSE - DAY #7#\n\nHe waits.")
                                   << QStringList { "Scene:INT. HOUSE - DAY #7",
                                          "  Action:He waits." };
@@ -125,8 +128,8 @@ void tst_FountainImporter::synopses()
         "# Act One\n\n= It starts.\n\n= Really.\n\nINT. HOUSE - DAY\n\n= Inside.\n\nHe waits.");
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("It starts.\n\nReally."));
-    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
-        QStringLiteral("Scene number #1 at house\n\nInside."));
+    // The file's synopsis takes the place of the generated one.
+    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Inside."));
 }
 
 void tst_FountainImporter::titlePageFields()
