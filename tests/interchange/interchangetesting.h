@@ -6,6 +6,7 @@
 #include "interchange/abstractimporter.h"
 #include "interchange/fountainelement.h"
 #include "interchange/fountainemphasis.h"
+#include "interchange/printedparagraph.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
@@ -76,6 +77,15 @@ inline QString markedText(const SceneElement *paragraph)
 {
     QString ret;
     Fountain::emphasisMarkup(paragraph->text(), paragraph->textFormats(), ret);
+    return ret;
+}
+
+// The paragraph's printed text with its emphasis written as markers on it.
+inline QString printedMarkedText(const SceneElement *paragraph)
+{
+    const PrintedParagraph printed(paragraph);
+    QString ret;
+    Fountain::emphasisMarkup(printed.text(), printed.formats(), ret);
     return ret;
 }
 

@@ -2,7 +2,6 @@
 #include "../testsupport.h"
 
 #include "interchange/abstractexporter.h"
-#include "interchange/printedparagraph.h"
 
 #include <QRegularExpression>
 #include <QtTest>
@@ -77,11 +76,8 @@ QStringList keptScript(const QString &format)
                 + (scene->heading()->isEnabled() ? scene->heading()->text() : QStringLiteral("-"));
         for (int i = 0; i < scene->elementCount(); ++i) {
             SceneElement *paragraph = scene->elementAt(i);
-            const PrintedParagraph printed(paragraph);
-            QString marked;
-            Fountain::emphasisMarkup(printed.text(), printed.formats(), marked);
             QString line = QStringLiteral("  ") + paragraphTypeName(paragraph->type())
-                + QLatin1Char(':') + marked;
+                + QLatin1Char(':') + printedMarkedText(paragraph);
             const Qt::Alignment horizontal = format == QLatin1String("Open Screenplay Format")
                 ? Qt::Alignment()
                 : paragraph->alignment() & Qt::AlignHorizontal_Mask;

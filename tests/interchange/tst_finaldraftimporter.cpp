@@ -70,6 +70,8 @@ private slots:
     void alignment();
     void sharedFile();
     void externalEntityNotRead();
+    void deepNesting_data();
+    void deepNesting();
     void entityBombFailsFast();
 };
 
@@ -353,6 +355,35 @@ void tst_FinalDraftImporter::entityBombFailsFast()
     QVERIFY(result.errorMessage.startsWith(QLatin1String("Parse Error: ")));
     QVERIFY(result.errorMessage.contains(QLatin1String("expansion limit")));
     QCOMPARE(documentDigest(), knownDocumentDigest());
+}
+
+void tst_FinalDraftImporter::deepNesting_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("imports");
+    QTest::newRow("deep but legal") << 900 << true;
+    QTest::newRow("hostile") << 300000 << false;
+}
+
+// Nesting beyond any real file is refused with a message, not a crash, and
+// the open document stays as it was.
+void tst_FinalDraftImporter::deepNesting()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, imports);
+
+    const QByteArray nested = QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth);
+    buildKnownDocument();
+    const ImportResult result = importBytes(script(paragraph("Action", "Kept.") + nested));
+    QCOMPARE(result.success, imports);
+    if (imports) {
+        QCOMPARE(documentDigest(), QStringList({ "Scene:-", "  Action:Kept." }));
+    } else {
+        QCOMPARE(result.errorMessage.left(13), QStringLiteral("Parse Error: "));
+        QVERIFY2(result.errorMessage.contains(QLatin1String("nest deeper than 1000 levels")),
+            qPrintable(result.errorMessage));
+        QCOMPARE(documentDigest(), knownDocumentDigest());
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_FinalDraftImporter)

@@ -7,6 +7,7 @@
 #include "core/undostack.h"
 #include "interchange/fountainimporter.h"
 #include "interchange/fountainparser.h"
+#include "interchange/fountainwriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ private slots:
     void builds_data();
     void builds();
     void synopses();
+    void headinglessSceneKeepsItsSynopsis();
     void titlePageFields();
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
@@ -130,6 +132,31 @@ void tst_FountainImporter::synopses()
     QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("It starts.\n\nReally."));
     // The file's synopsis takes the place of the generated one.
     QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Inside."));
+}
+
+// Without a heading a scene begins at its first paragraph: its synopsis,
+// written after that paragraph, stays with it and does not join the act's.
+void tst_FountainImporter::headinglessSceneKeepsItsSynopsis()
+{
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    screenplay->addBreakElement(Screenplay::Act);
+    screenplay->elementAt(0)->setBreakSummary("The start.");
+    addScene(QString(), { "Transition:HERE WE GO:", "Action:Dawn." })
+        ->scene()
+        ->setSynopsis("Before the first heading.");
+    addScene("INT. HOUSE - DAY", { "Action:He waits." })->scene()->setSynopsis("Inside.");
+
+    Fountain::Body body;
+    Fountain::appendScreenplay(screenplay, body);
+    const QString text = Fountain::Writer(body, Fountain::Writer::StrictSyntax).toString();
+    importText(text.toUtf8());
+
+    screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementCount(), 3);
+    QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("The start."));
+    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
+        QStringLiteral("Before the first heading."));
+    QCOMPARE(screenplay->elementAt(2)->scene()->synopsis(), QStringLiteral("Inside."));
 }
 
 void tst_FountainImporter::titlePageFields()
