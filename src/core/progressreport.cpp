@@ -84,14 +84,8 @@ void ProgressReport::setProgress(qreal value)
     emit progressChanged();
     setStatus(InProgress);
 
-    // A long run ticks thousands of times: events are processed often enough
-    // for the view to follow, not per tick, or deferred work that costs the
-    // size of the whole document would run after every step of it.
-    if (v > 0 && v < 1 && m_progressStep > 0
-        && (!m_lastEventPump.isValid() || m_lastEventPump.elapsed() >= 50)) {
-        m_lastEventPump.start();
+    if (v > 0 && v < 1 && m_progressStep > 0)
         processPendingEvents();
-    }
 }
 
 void ProgressReport::setProgressStep(qreal step)

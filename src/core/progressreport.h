@@ -2,7 +2,6 @@
 
 #include "qobjectproperty.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -11,10 +10,9 @@
 // a caption and a status. While it follows another report (proxyFor) it mirrors that report;
 // when it stops following it returns to idle (empty text, progress 1, NotStarted).
 //
-// With a positive progressStep, a change of progress strictly between 0 and 1 processes
-// pending events once (user input excluded), the first one and then at most every 50 ms, so
-// callers that tick in a loop keep the user interface painted and must tolerate timers and
-// queued signals running inside their loop.
+// With a positive progressStep, every change of progress strictly between 0 and 1 processes
+// pending events once (user input excluded), so callers that tick in a loop keep the user
+// interface painted and must tolerate timers and queued signals running inside their loop.
 class ProgressReport : public QObject
 {
     Q_OBJECT
@@ -79,8 +77,6 @@ private:
     Status m_status = NotStarted;
     qreal m_progress = 0;
     qreal m_progressStep = 0;
-    // When pending events were last processed for a tick.
-    QElapsedTimer m_lastEventPump;
     QString m_progressText;
     QObjectProperty<ProgressReport> m_proxyFor { this, "proxyFor" };
     QList<QMetaObject::Connection> m_followConnections;

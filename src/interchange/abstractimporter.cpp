@@ -209,6 +209,21 @@ SceneElement *AbstractImporter::addSceneElement(
     return element;
 }
 
+void AbstractImporter::startProgress(int count)
+{
+    m_itemsPerTick = qMax(1, count / 100);
+    m_itemsSinceTick = 0;
+    progress()->setProgressStep(double(m_itemsPerTick) / (count + 1));
+}
+
+void AbstractImporter::advanceProgress()
+{
+    if (++m_itemsSinceTick < m_itemsPerTick)
+        return;
+    m_itemsSinceTick = 0;
+    progress()->tick();
+}
+
 void AbstractImporter::configureCanvas(int nrBlocks)
 {
     if (nrBlocks == 0)

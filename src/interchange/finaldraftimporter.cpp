@@ -247,13 +247,13 @@ bool FinalDraftImporter::doImport(QIODevice *device)
             ++headingCount;
     }
 
-    progress()->setProgressStep(1.0 / (m_paragraphs.size() + 1));
+    startProgress(int(m_paragraphs.size()));
     configureCanvas(headingCount);
 
     Scene *scene = nullptr;
     for (const Paragraph &paragraph : qAsConst(m_paragraphs)) {
         importParagraph(paragraph, scene);
-        progress()->tick();
+        advanceProgress();
     }
 
     Screenplay *screenplay = document()->screenplay();

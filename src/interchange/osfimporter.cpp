@@ -203,7 +203,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
             ++headingCount;
     }
     configureCanvas(headingCount);
-    progress()->setProgressStep(1.0 / (paras.size() + 1));
+    startProgress(int(paras.size()));
 
     Scene *scene = nullptr;
     QList<SceneElement *> pendingDualDialogues;
@@ -213,7 +213,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
         const int typeCode
             = style.isNull() ? -1 : int(osfBaseStyles().indexOf(osfBaseStyleOf(para)));
         if (typeCode < 0) {
-            progress()->tick();
+            advanceProgress();
             continue;
         }
 
@@ -236,7 +236,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
                 note.replace(QStringLiteral("&#xA;"), QStringLiteral("\n"));
                 addOsfTextNote(scene->notes(), QString(), note);
             }
-            progress()->tick();
+            advanceProgress();
             continue;
         }
 
@@ -261,7 +261,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
             if (!formats.isEmpty())
                 element->setTextFormats(formats);
         }
-        progress()->tick();
+        advanceProgress();
     }
 
     createOsfDualDialogues(scene, pendingDualDialogues);

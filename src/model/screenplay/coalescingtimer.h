@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QBasicTimer>
 #include <QtGlobal>
 
 #include <array>
@@ -10,17 +9,20 @@ class QTimerEvent;
 
 // The deferred work of one owner (a scene, a screenplay) on a single timer.
 // Each kind of work has its own delay and runs once, that delay after the
-// last request for it. The timer is registered again only when the earliest
-// due work moves earlier, so a request costs the same however many other
-// owners wait at the time: thousands of restarted timers would make every
-// restart search them all. Not a QObject: the owner receives the timer events
-// and hands them to takeDueWork. GUI thread only.
+// last request for it. The timers of all owners of a thread wait in one
+// queue on one Qt timer, and a timer is queued again only when its earliest
+// due work moves earlier: a request costs the same however many owners wait,
+// where thousands of restarted Qt timers would make every restart search
+// them all. Not a QObject: the owner receives a timer event (of an id no Qt
+// timer has) and hands it to takeDueWork. Used in the owner's thread only; a
+// thread without an event loop runs no work.
 class CoalescingTimer
 {
 public:
     static constexpr int MaxKinds = 16;
 
     explicit CoalescingTimer(QObject *owner);
+    ~CoalescingTimer();
     CoalescingTimer(const CoalescingTimer &) = delete;
     CoalescingTimer &operator=(const CoalescingTimer &) = delete;
 
@@ -56,11 +58,15 @@ public:
     };
 
 private:
-    void arm(qint64 now);
+    friend class CoalescingTimerQueue;
+
+    void arm(qint64 due);
 
     QObject *m_owner = nullptr;
-    QBasicTimer m_timer;
-    qint64 m_armedFor = 0; // clock time the running timer fires at
+    const quint64 m_serial;
+    const int m_eventId;
+    bool m_armed = false;
+    qint64 m_armedFor = 0; // clock time the queue delivers at
     quint32 m_pending = 0;
     std::array<qint64, MaxKinds> m_due {};
 };
