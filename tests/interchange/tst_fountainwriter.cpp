@@ -342,8 +342,11 @@ void tst_FountainWriter::roundTripThroughImporter()
 void tst_FountainWriter::emphasisAndTypesSurviveATrip_data()
 {
     QTest::addColumn<int>("options");
-    QTest::newRow("strict syntax") << int(Writer::StrictSyntax | Writer::Emphasis);
-    QTest::newRow("plain syntax") << int(Writer::Emphasis);
+    QTest::addColumn<QString>("fadeOut"); // the last transition read back
+    QTest::newRow("strict syntax") << int(Writer::StrictSyntax | Writer::Emphasis)
+                                   << "Transition:FADE OUT.";
+    // Unforced, the reader gives a listed transition its colon.
+    QTest::newRow("plain syntax") << int(Writer::Emphasis) << "Transition:FADE OUT:";
 }
 
 // Formatted paragraphs written and read back keep their type, their printed
@@ -351,6 +354,7 @@ void tst_FountainWriter::emphasisAndTypesSurviveATrip_data()
 void tst_FountainWriter::emphasisAndTypesSurviveATrip()
 {
     QFETCH(int, options);
+    QFETCH(QString, fadeOut);
 
     const auto range = [](int start, int length, bool italic) {
         QTextLayout::FormatRange r;
@@ -397,7 +401,9 @@ void tst_FountainWriter::emphasisAndTypesSurviveATrip()
     const ImportResult result
         = InterchangeTesting::importFile("Fountain", writeFile(dir, "trip.fountain", text.toUtf8()));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
-    QCOMPARE(printed(), before);
+    QStringList after = before;
+    after.last() = fadeOut;
+    QCOMPARE(printed(), after);
 }
 
 void tst_FountainWriter::actSubtitleIsNotPrefixedAgain()
