@@ -75,11 +75,7 @@ quint64 Application::byteCipherKey(const QSettings *settings)
     return ok && key != 0 ? key : defaultByteCipherKey;
 }
 
-namespace {
-
-// The application's settings while the application object exists on this thread, else a
-// settings object of its own over the same file.
-QSettings *applicationSettingsStore(std::unique_ptr<QSettings> &ownStore)
+QSettings *Application::settingsStore(std::unique_ptr<QSettings> &ownStore)
 {
     if (const Application *app = Application::instance();
         app && app->settings() && QThread::currentThread() == app->thread())
@@ -88,7 +84,24 @@ QSettings *applicationSettingsStore(std::unique_ptr<QSettings> &ownStore)
     return ownStore.get();
 }
 
-} // namespace
+QUrl Application::webAddressSetting(const QString &key, const QSettings *settings)
+{
+    std::unique_ptr<QSettings> ownStore;
+    if (settings == nullptr)
+        settings = settingsStore(ownStore);
+    const QString text = settings->value(key).toString().trimmed();
+    if (text.isEmpty())
+        return QUrl();
+    const QUrl url(text, QUrl::StrictMode);
+    return isWebAddress(url) ? url : QUrl();
+}
+
+bool Application::isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
 
 QVersionNumber Application::version()
 {
@@ -99,7 +112,7 @@ QVersionNumber Application::version()
 QString Application::installationId()
 {
     std::unique_ptr<QSettings> ownStore;
-    QSettings *settings = applicationSettingsStore(ownStore);
+    QSettings *settings = settingsStore(ownStore);
     const QString key = QStringLiteral("Installation/ClientID");
     QString id = settings->value(key).toString();
     if (id.isEmpty()) {
@@ -112,7 +125,7 @@ QString Application::installationId()
 QDateTime Application::installationTimestamp()
 {
     std::unique_ptr<QSettings> ownStore;
-    QSettings *settings = applicationSettingsStore(ownStore);
+    QSettings *settings = settingsStore(ownStore);
     const QString key = QStringLiteral("Installation/timestamp");
     QDateTime timestamp = settings->value(key).toDateTime();
     if (!timestamp.isValid()) {
@@ -125,7 +138,7 @@ QDateTime Application::installationTimestamp()
 int Application::launchCounter()
 {
     std::unique_ptr<QSettings> ownStore;
-    const QSettings *settings = applicationSettingsStore(ownStore);
+    const QSettings *settings = settingsStore(ownStore);
     return settings->value(QStringLiteral("Installation/launchCount")).toInt();
 }
 

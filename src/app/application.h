@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
+
+#include <memory>
 
 class ErrorReport;
 class ProgressReport;
@@ -40,10 +43,21 @@ public:
     // INI settings on settingsFilePath(); a child of the application.
     QSettings *settings() const { return m_settings; }
 
+    // The settings of "settings.ini": the application's own while it exists on this thread,
+    // else a settings object over the same file, kept alive by ownStore.
+    static QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore);
+
     // Key for the program's byte cipher (SimpleCrypt). Read from the setting
     // "Application/byteCipherKey" (hexadecimal text, "0x" prefix optional); the built-in
     // value when the setting is absent or does not parse to a non-zero number.
     static quint64 byteCipherKey(const QSettings *settings);
+
+    // The web address stored under key in settings (the application's when null): an http or
+    // https address with a host, else an empty URL. Outside addresses are settings, empty by
+    // default, so that nothing is sent anywhere the user did not name.
+    static QUrl webAddressSetting(const QString &key, const QSettings *settings = nullptr);
+    // True for an http or https address with a host.
+    static bool isWebAddress(const QUrl &url);
     quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
     static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
 

@@ -45,27 +45,10 @@ QString RestApiCall::baseUrlSettingKey()
 
 QUrl RestApiCall::baseUrl(const QSettings *settings)
 {
-    std::unique_ptr<QSettings> ownSettings;
-    if (settings == nullptr) {
-        if (const Application *app = Application::instance())
-            settings = app->settings();
-    }
-    if (settings == nullptr) {
-        ownSettings
-            = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-        settings = ownSettings.get();
-    }
-
-    QString text = settings->value(baseUrlSettingKey()).toString().trimmed();
-    if (text.isEmpty())
-        return QUrl();
-    if (!text.endsWith(QLatin1Char('/')))
-        text += QLatin1Char('/');
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return QUrl();
+    QUrl url = Application::webAddressSetting(baseUrlSettingKey(), settings);
+    // Endpoint paths resolve below the base address.
+    if (!url.isEmpty() && !url.path().endsWith(QLatin1Char('/')))
+        url.setPath(url.path() + QLatin1Char('/'));
     return url;
 }
 

@@ -1,5 +1,7 @@
 #include "core/objectpropertyinfo.h"
 
+#include "core/undohub.h"
+
 #include <QMetaClassInfo>
 #include <QMetaProperty>
 #include <QScopedValueRollback>
@@ -31,7 +33,8 @@ ObjectPropertyInfoList::~ObjectPropertyInfoList()
 
 ObjectPropertyInfo *ObjectPropertyInfo::get(QObject *object, const QByteArray &property)
 {
-    if (object == nullptr || property.isEmpty())
+    // The registry belongs to the GUI thread; objects elsewhere record nothing.
+    if (object == nullptr || property.isEmpty() || !UndoHub::isGuiThread())
         return nullptr;
 
     const QMetaObject *metaObject = object->metaObject();

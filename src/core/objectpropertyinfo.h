@@ -14,7 +14,8 @@
 struct ObjectPropertyInfo
 {
     // Finds or creates the record; null when the property is missing,
-    // unreadable, or neither writable nor a list property.
+    // unreadable, or neither writable nor a list property, and on any thread
+    // but the GUI thread.
     static ObjectPropertyInfo *get(QObject *object, const QByteArray &property);
 
     // The property's value followed by the linked properties' values.

@@ -47,4 +47,32 @@ list(APPEND QUELDA_SOURCES
     core/aggregation.h core/aggregation.cpp
     core/notification.h core/notification.cpp
     core/notificationmanager.h core/notificationmanager.cpp
+    core/modelaggregator.h core/modelaggregator.cpp
+    core/urlattributes.h core/urlattributes.cpp
+    core/eventfilter.h core/eventfilter.cpp
+    core/contextmenuevent.h core/contextmenuevent.cpp
+    core/delayedproperty.h core/delayedproperty.cpp
+    core/batchchange.h core/batchchange.cpp
+    core/completionmodel.h core/completionmodel.cpp
+    core/announcement.h core/announcement.cpp
+    core/featurehost.h core/featurehost.cpp
+    core/featureprovider.h core/featureprovider.cpp
+    core/basicfileinfo.h core/basicfileinfo.cpp
+    core/tabsequencemanager.h core/tabsequencemanager.cpp
+    core/tabsequenceitem.h core/tabsequenceitem.cpp
+    core/abstracttextlimiter.h core/abstracttextlimiter.cpp
+    core/textlimiter.h core/textlimiter.cpp
+    core/textdocument.h core/textdocument.cpp
+    core/abstractobjecttracker.h core/abstractobjecttracker.cpp
+    core/trackmodelrow.h core/trackmodelrow.cpp
+    core/trackerpack.h core/trackerpack.cpp
+    core/focustracker.h core/focustracker.cpp
+    core/focustrackerindicator.h core/focustrackerindicator.cpp
+    core/filemanager.h core/filemanager.cpp
+    core/standardpaths.h core/standardpaths.cpp
+    core/flickscrollspeedcontrol.h core/flickscrollspeedcontrol.cpp
+    core/itempositionmapper.h core/itempositionmapper.cpp
+    core/placeholdervisibility.h core/placeholdervisibility.cpp
+    core/propertyalias.h core/propertyalias.cpp
+    core/resetonchange.h core/resetonchange.cpp
 )

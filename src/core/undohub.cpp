@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
+#include <QThread>
 
 bool UndoHub::undoDisabled = false;
 
@@ -37,9 +38,16 @@ UndoHub::UndoHub(QObject *parent)
 
 UndoHub::~UndoHub() = default;
 
+bool UndoHub::isGuiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
 QUndoStack *UndoHub::active()
 {
-    if (undoDisabled)
+    // Copies of model objects built on other threads record nothing.
+    if (!isGuiThread() || undoDisabled)
         return nullptr;
     UndoHub *hub = instance();
     return hub != nullptr ? hub->activeStack() : nullptr;

@@ -33,9 +33,12 @@ public:
     // and restore the previous value afterwards.
     static bool undoDisabled;
 
-    // The stack that receives commands: null while undoDisabled is set,
-    // otherwise the group's active stack (which may be null).
+    // The stack that receives commands: null off the GUI thread and while
+    // undoDisabled is set, otherwise the group's active stack (which may be
+    // null).
     static QUndoStack *active();
+    // True on the thread of the application object.
+    static bool isGuiThread();
     Q_INVOKABLE static void beginMacro(const QString &text);
     Q_INVOKABLE static void endMacro();
     // Clears every stack of the group, whether or not recording is disabled.

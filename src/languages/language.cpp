@@ -123,10 +123,14 @@ QStringList Language::fontFamilies() const
 
 TransliterationOption Language::preferredTransliterationOption() const
 {
-    LanguageEngine *engine = LanguageEngine::instance();
+    const LanguageEngine *engine = LanguageEngine::instance();
     if (engine == nullptr || !engine->handleLanguageSwitch())
         return TransliterationOption();
+    return chosenTransliterationOption();
+}
 
+TransliterationOption Language::chosenTransliterationOption() const
+{
     const QList<TransliterationOption> options = transliterationOptions();
     if (m_preferredTransliterationOptionId.isEmpty())
         return options.isEmpty() ? TransliterationOption() : options.first();

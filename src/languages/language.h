@@ -90,6 +90,9 @@ public:
     Q_INVOKABLE TransliterationOption preferredTransliterationOption() const;
     // The options of every engine for the language, in engine order.
     Q_INVOKABLE QList<TransliterationOption> transliterationOptions() const;
+    // The option that preferredTransliterationOption() gives while the
+    // application switches languages, whether or not it does now.
+    TransliterationOption chosenTransliterationOption() const;
 
     bool operator==(const Language &other) const
     {

@@ -1,17 +1,35 @@
 #include "languages/languageengine.h"
 
+#include "core/utilsplatform.h"
 #include "languages/abstracttransliterationengine.h"
+#include "languages/availablelanguages.h"
 #include "languages/charscript.h"
+#include "languages/dictpresstransliterationengine.h"
+#include "languages/fallbacktransliterationengine.h"
+#include "languages/languageiconprovider.h"
+#include "languages/platformtransliterationengine.h"
+#include "languages/sanscriptjstransliterationengine.h"
 #include "languages/scripttables.h"
+#include "languages/statictransliterationengine.h"
+#include "languages/supportedlanguages.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QJSEngine>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QQmlEngine>
+#include <QSaveFile>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -66,20 +84,24 @@ bool hasGuiApplication()
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
 }
 
-AbstractTransliterationEngine *platformEngine(const LanguageEngine *languageEngine)
+Q_LOGGING_CATEGORY(lcLanguageSettings, "quelda.languages.settings")
+
+const QString settingsFileName = QStringLiteral("language-engine.json");
+const QString handleLanguageSwitchKey = QStringLiteral("handleLanguageSwitch");
+const QString scriptFontsKey = QStringLiteral("script-fonts");
+const QString supportedLanguagesKey = QStringLiteral("supported-languages");
+const QString scriptFontKey = QStringLiteral("key");
+const QString scriptFontName = QStringLiteral("name");
+const QString scriptFontFamilyKey = QStringLiteral("font-family");
+
+PlatformTransliterationEngine *rememberedPlatformEngine(const LanguageEngine *languageEngine)
 {
-    // The platform engine is looked up once and remembered for the process.
+    // Looked up once and remembered for the process.
     static bool searched = false;
-    static QPointer<AbstractTransliterationEngine> engine;
+    static QPointer<PlatformTransliterationEngine> engine;
     if (!searched && languageEngine != nullptr) {
         searched = true;
-        const auto engines = languageEngine->findChildren<AbstractTransliterationEngine *>();
-        for (AbstractTransliterationEngine *candidate : engines) {
-            if (candidate->inherits("PlatformTransliterationEngine")) {
-                engine = candidate;
-                break;
-            }
-        }
+        engine = languageEngine->findChild<PlatformTransliterationEngine *>();
     }
     return engine;
 }
@@ -105,18 +127,53 @@ LanguageEngine *LanguageEngine::create(QQmlEngine *qmlEngine, QJSEngine *jsEngin
 LanguageEngine::LanguageEngine(QObject *parent)
     : QObject(parent)
 {
+    m_availableLanguages = new AvailableLanguages(this);
+    m_supportedLanguages = new SupportedLanguages(this);
+    connect(m_supportedLanguages, &AbstractLanguagesModel::languagesCodesChanged, this,
+        &LanguageEngine::updateLanguageFontSnapshot);
+    connect(m_supportedLanguages, &SupportedLanguages::defaultLanguageCodeChanged, this,
+        &LanguageEngine::updateLanguageFontSnapshot);
+    connect(this, &LanguageEngine::scriptFontFamilyChanged, this,
+        &LanguageEngine::updateLanguageFontSnapshot);
+
+    createTransliterationEngines();
     registerResourceFonts();
+
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &LanguageEngine::saveSettings);
+    QTimer::singleShot(0, this, &LanguageEngine::loadSettings);
 }
 
-LanguageEngine::~LanguageEngine() = default;
+LanguageEngine::~LanguageEngine()
+{
+    clearLanguageFontSnapshot();
+}
+
+void LanguageEngine::createTransliterationEngines()
+{
+    // This order is the order in which a language's options are listed.
+    auto *platform = new PlatformTransliterationEngine(this);
+    auto *fallback = new FallbackTransliterationEngine(platform, this);
+    connect(platform, &AbstractTransliterationEngine::defaultLanguageChanged, fallback,
+        &AbstractTransliterationEngine::defaultLanguageChanged);
+
+    addTransliterationEngine(platform);
+    addTransliterationEngine(new StaticTransliterationEngine(this));
+    addTransliterationEngine(new SanscriptjsTransliterationEngine(this));
+    addTransliterationEngine(new DictpressTransliterationEngine(QLocale::Kannada, this));
+    addTransliterationEngine(new DictpressTransliterationEngine(QLocale::Malayalam, this));
+    addTransliterationEngine(fallback);
+}
 
 void LanguageEngine::init(const char *uri, QQmlEngine *qmlEngine)
 {
-    Q_UNUSED(qmlEngine)
     static bool initialised = false;
     if (initialised)
         return;
     initialised = true;
+
+    if (qmlEngine != nullptr)
+        qmlEngine->addImageProvider(LanguageIconProvider::name(), new LanguageIconProvider);
 
     const QString reason = QStringLiteral("Instantiation from QML not allowed.");
     qmlRegisterUncreatableMetaObject(CharScript::staticMetaObject, uri, 1, 0, "QtChar", reason);
@@ -159,6 +216,112 @@ void LanguageEngine::setHandleLanguageSwitch(bool value)
         return;
     m_handleLanguageSwitch = value;
     emit handleLanguageSwitchChanged();
+}
+
+PlatformTransliterationEngine *LanguageEngine::platformEngine() const
+{
+    for (const QPointer<AbstractTransliterationEngine> &engine : m_transliterationEngines) {
+        if (auto *platform = qobject_cast<PlatformTransliterationEngine *>(engine.data()))
+            return platform;
+    }
+    return nullptr;
+}
+
+bool LanguageEngine::hasPlatformLanguages() const
+{
+    const PlatformTransliterationEngine *platform = platformEngine();
+    if (platform == nullptr)
+        return false;
+    const QList<int> languages = platform->layoutLanguages();
+    return languages.size() > 1 || (languages.size() == 1 && languages.first() != QLocale::English);
+}
+
+bool LanguageEngine::eventFilter(QObject *watched, QEvent *event)
+{
+    // Whenever a window of the program gains focus, the active language's
+    // input method is asserted again.
+    if (event->type() == QEvent::FocusIn && (watched->isWindowType() || watched->isWidgetType())) {
+        const Language active = m_supportedLanguages->activeLanguage();
+        if (active.isValid()) {
+            const TransliterationOption option = active.preferredTransliterationOption();
+            if (auto *engine
+                = qobject_cast<AbstractTransliterationEngine *>(option.transliterator()))
+                activateOption(engine, option);
+        }
+    }
+    return false;
+}
+
+void LanguageEngine::loadSettings()
+{
+    m_settingsFilePath = Utils::Platform::configPath(settingsFileName);
+
+    QJsonValue supportedLanguages;
+    QFile file(m_settingsFilePath);
+    if (file.open(QFile::ReadOnly)) {
+        // A file that does not parse reads as an empty object.
+        const QJsonObject json = QJsonDocument::fromJson(file.readAll()).object();
+        setHandleLanguageSwitch(json.value(handleLanguageSwitchKey).toBool(m_handleLanguageSwitch));
+
+        const QJsonArray scriptFonts = json.value(scriptFontsKey).toArray();
+        for (const QJsonValue &element : scriptFonts) {
+            const QJsonObject item = element.toObject();
+            const QString family = item.value(scriptFontFamilyKey).toString();
+            if (family.isEmpty() || !hasGuiApplication() || !QFontDatabase::hasFamily(family))
+                continue;
+            // The name, not the key, identifies the script.
+            const int script = CharScript::fromKey(item.value(scriptFontName).toString());
+            if (script < 0)
+                continue;
+            m_chosenScriptFontFamily.insert(script, family);
+            applyFallbackFontFamilies(QChar::Script(script), { family });
+        }
+        supportedLanguages = json.value(supportedLanguagesKey);
+    }
+
+    m_availableLanguages->initialize();
+    m_supportedLanguages->initialize();
+    m_supportedLanguages->fromJson(supportedLanguages);
+    updateLanguageFontSnapshot();
+
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+void LanguageEngine::saveSettings() const
+{
+    if (m_settingsFilePath.isEmpty())
+        return;
+
+    QJsonObject json;
+    json.insert(handleLanguageSwitchKey, m_handleLanguageSwitch);
+
+    QList<int> scripts = m_chosenScriptFontFamily.keys();
+    std::sort(scripts.begin(), scripts.end());
+    QJsonArray scriptFonts;
+    for (int script : std::as_const(scripts)) {
+        const QString name = CharScript::key(script);
+        if (name.isEmpty())
+            continue;
+        QJsonObject item;
+        item.insert(scriptFontKey, script);
+        item.insert(scriptFontName, name);
+        item.insert(scriptFontFamilyKey, m_chosenScriptFontFamily.value(script));
+        scriptFonts.append(item);
+    }
+    if (!scriptFonts.isEmpty())
+        json.insert(scriptFontsKey, scriptFonts);
+
+    const QJsonValue supportedLanguages = m_supportedLanguages->toJson();
+    if (!supportedLanguages.isNull())
+        json.insert(supportedLanguagesKey, supportedLanguages);
+
+    // A failed write keeps the previous file.
+    QSaveFile file(m_settingsFilePath);
+    if (!file.open(QFile::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0
+        || !file.commit())
+        qCWarning(lcLanguageSettings)
+            << "Could not write" << m_settingsFilePath << file.errorString();
 }
 
 QString LanguageEngine::scriptFontFamily(QChar::Script script) const
@@ -290,7 +453,7 @@ bool LanguageEngine::activateOption(
     if (option.isInApp()) {
         // The in-application transliteration needs plain Latin keystrokes,
         // so the keyboard goes back to the platform's default language.
-        AbstractTransliterationEngine *platform = platformEngine(languageEngine);
+        AbstractTransliterationEngine *platform = rememberedPlatformEngine(languageEngine);
         if (platform != nullptr && platform != engine) {
             const QList<TransliterationOption> options
                 = platform->options(platform->defaultLanguage());

@@ -16,17 +16,25 @@
 #include <QtQml/qqmlregistration.h>
 
 class AbstractTransliterationEngine;
+class AvailableLanguages;
+class PlatformTransliterationEngine;
 class QJSEngine;
 class QQmlEngine;
 class QTextCursor;
+class SupportedLanguages;
+Q_MOC_INCLUDE("languages/availablelanguages.h")
+Q_MOC_INCLUDE("languages/supportedlanguages.h")
 
 // The process-wide singleton of the languages subsystem, the QML singleton
 // "LanguageEngine". It registers the program's script fonts, knows the font
 // family of every writing script (the user's choice, else the resource
-// font), holds the transliteration engines and whether the application
-// switches input methods itself. Its static functions cut text into script
-// runs and apply the per-script fonts; they work also without the engine and
-// then use "Courier Prime". GUI thread only.
+// font), holds the two language models, the transliteration engines and
+// whether the application switches input methods itself, and keeps these
+// choices in "language-engine.json" beside the settings file: read on the
+// first turn of the event loop, written when the application is about to
+// quit. Its static functions cut text into script runs and apply the
+// per-script fonts; they work also without the engine and then use
+// "Courier Prime". GUI thread only, except where a function says otherwise.
 class LanguageEngine : public QObject
 {
     Q_OBJECT
@@ -34,6 +42,8 @@ class LanguageEngine : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool handleLanguageSwitch READ handleLanguageSwitch WRITE setHandleLanguageSwitch
             NOTIFY handleLanguageSwitchChanged)
+    Q_PROPERTY(AvailableLanguages *availableLanguages READ availableLanguages CONSTANT)
+    Q_PROPERTY(SupportedLanguages *supportedLanguages READ supportedLanguages CONSTANT)
 
 public:
     // Words of text: word boundaries that start an item, soft hyphens not counted.
@@ -56,7 +66,8 @@ public:
     static LanguageEngine *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     ~LanguageEngine() override;
 
-    // Once per process: registers the enumerations of QChar, QLocale and
+    // Once per process: adds the language icon provider "language" to the
+    // QML engine and registers the enumerations of QChar, QLocale and
     // QFontDatabase as the uncreatable QML types "QtChar", "QtLocale" and
     // "QtFontDatabase" of the uri, version 1.0. Later calls do nothing.
     static void init(const char *uri, QQmlEngine *qmlEngine);
@@ -68,6 +79,17 @@ public:
     // language itself; false: switching is left to the operating system.
     bool handleLanguageSwitch() const { return m_handleLanguageSwitch; }
     void setHandleLanguageSwitch(bool value);
+
+    // Every language the program can offer; filled when the settings are read.
+    AvailableLanguages *availableLanguages() const { return m_availableLanguages; }
+    // The user's languages; filled when the settings are read.
+    SupportedLanguages *supportedLanguages() const { return m_supportedLanguages; }
+
+    // Whether the installed keyboard layouts serve any language but English.
+    Q_INVOKABLE bool hasPlatformLanguages() const;
+
+    // The engine of the operating system's keyboard layouts, the first engine.
+    PlatformTransliterationEngine *platformEngine() const;
 
     // The family used for the script: the user's choice, else the resource
     // font, else the first installed fixed-pitch family of the script's
@@ -90,7 +112,9 @@ public:
     static void applyFallbackFontFamilies(QChar::Script script, const QStringList &families);
     static QStringList fallbackFontFamilies(QChar::Script script);
 
-    // The engines in their fixed order.
+    // The engines in their fixed order: the platform's keyboard layouts, the
+    // built-in tables, script conversion, online word suggestions for Kannada
+    // and for Malayalam, and the fallback.
     QList<AbstractTransliterationEngine *> transliterationEngines() const;
     // Appends an engine to the list; the language engine becomes its parent.
     void addTransliterationEngine(AbstractTransliterationEngine *engine);
@@ -132,9 +156,7 @@ signals:
     void transliterationOptionsUpdated();
 
 public:
-    // Languages as the paragraph formats see them. Until the language models
-    // and the script font table exist, every language is drawn in the
-    // screenplay font (the font system falls back for glyphs it lacks).
+    // Languages as the paragraph formats see them.
 
     // Registers the resource faces of the screenplay font (Courier Prime
     // regular, bold, italic, bold italic) with the font database, once per
@@ -146,27 +168,42 @@ public:
     // loaded or no QGuiApplication exists. Any thread.
     static int addResourceFont(const QString &file);
 
-    // The font of a language's script at the screenplay's 12 points; also
-    // for a code that names no language.
+    // The font of the supported language of the code at the screenplay's 12
+    // points: its script's family; "Courier Prime" for a code that the user's
+    // languages do not hold. Any thread: it reads a copy that the engine
+    // keeps up to date.
     static QFont languageFont(int languageCode);
 
     // The QLocale::Language key of the code, such as "English" or "Bangla";
     // empty when the code names no language.
     static QString languageName(int languageCode);
 
-    // The application-wide default language: English.
+    // The application-wide default language of the user's languages;
+    // English until they are read. Any thread.
     static int defaultLanguageCode();
 
-    // Makes the language the one typed in; false, changing nothing, while no
-    // input method serves it.
+    // Activates the preferred option of the user's language of the code and
+    // makes it the active language; false, changing nothing, when the user's
+    // languages do not hold it or its option cannot be activated.
     static bool activateLanguage(int languageCode);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     explicit LanguageEngine(QObject *parent = nullptr);
 
+    void createTransliterationEngines();
     void registerResourceFonts();
+    void loadSettings();
+    void saveSettings() const;
+    void updateLanguageFontSnapshot() const;
+    static void clearLanguageFontSnapshot();
 
     bool m_handleLanguageSwitch = true;
+    QString m_settingsFilePath;
+    AvailableLanguages *m_availableLanguages = nullptr;
+    SupportedLanguages *m_supportedLanguages = nullptr;
     QHash<int, QString> m_defaultScriptFontFamily;
     QHash<int, QString> m_chosenScriptFontFamily;
     QList<QPointer<AbstractTransliterationEngine>> m_transliterationEngines;

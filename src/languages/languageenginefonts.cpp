@@ -1,5 +1,7 @@
 #include "languages/languageengine.h"
 
+#include "languages/supportedlanguages.h"
+
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -14,10 +16,50 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLanguageFonts, "quelda.languages.fonts")
 
-const QString screenplayFontFamily = QStringLiteral("Courier Prime");
 constexpr int screenplayFontPointSize = 12;
 
+// What the paragraph formats need of the user's languages, copied on the GUI
+// thread whenever it changes, because the paginator reads fonts on its own
+// thread.
+struct LanguageFontSnapshot
+{
+    QMutex mutex;
+    QHash<int, QString> families; // of each supported language's code
+    std::atomic<int> defaultLanguageCode = -1;
+};
+
+LanguageFontSnapshot &languageFontSnapshot()
+{
+    static LanguageFontSnapshot snapshot;
+    return snapshot;
+}
+
 } // namespace
+
+void LanguageEngine::updateLanguageFontSnapshot() const
+{
+    QHash<int, QString> families;
+    const QList<Language> languages = m_supportedLanguages->languages();
+    for (const Language &language : languages)
+        families.insert(language.code(), scriptFontFamily(language.charScript()));
+
+    LanguageFontSnapshot &snapshot = languageFontSnapshot();
+    {
+        const QMutexLocker locker(&snapshot.mutex);
+        snapshot.families.swap(families);
+    }
+    snapshot.defaultLanguageCode.store(m_supportedLanguages->defaultLanguageCode());
+}
+
+void LanguageEngine::clearLanguageFontSnapshot()
+{
+    LanguageFontSnapshot &snapshot = languageFontSnapshot();
+    {
+        const QMutexLocker locker(&snapshot.mutex);
+        snapshot.families.clear();
+    }
+    snapshot.defaultLanguageCode.store(-1);
+}
 
 int LanguageEngine::addResourceFont(const QString &file)
 {
@@ -58,9 +100,16 @@ void LanguageEngine::registerScreenplayFonts()
 
 QFont LanguageEngine::languageFont(int languageCode)
 {
-    Q_UNUSED(languageCode)
     registerScreenplayFonts();
-    QFont font(screenplayFontFamily, screenplayFontPointSize);
+    QString family;
+    {
+        LanguageFontSnapshot &snapshot = languageFontSnapshot();
+        const QMutexLocker locker(&snapshot.mutex);
+        family = snapshot.families.value(languageCode);
+    }
+    if (family.isEmpty())
+        family = defaultFontFamily();
+    QFont font(family, screenplayFontPointSize);
     font.setStyleHint(QFont::Monospace);
     return font;
 }
@@ -74,12 +123,19 @@ QString LanguageEngine::languageName(int languageCode)
 
 int LanguageEngine::defaultLanguageCode()
 {
-    return QLocale::English;
+    const int code = languageFontSnapshot().defaultLanguageCode.load();
+    return code >= 0 ? code : int(QLocale::English);
 }
 
 bool LanguageEngine::activateLanguage(int languageCode)
 {
-    // No transliteration engine exists yet, so no language can be switched to.
-    Q_UNUSED(languageCode)
-    return false;
+    LanguageEngine *engine = instance();
+    if (engine == nullptr)
+        return false;
+    SupportedLanguages *languages = engine->supportedLanguages();
+    const Language language = languages->findLanguage(languageCode);
+    if (!language.activate())
+        return false;
+    languages->setActiveLanguageCode(language.code());
+    return true;
 }

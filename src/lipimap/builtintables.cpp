@@ -192,12 +192,13 @@ std::vector<Entry> column(const Row (&rows)[N], Column column, MakeEntry makeEnt
 
 } // namespace
 
-Translator buildBuiltInTranslator(Language language)
+BuiltInArrays builtInArrays(Language language)
 {
     const Script script = scriptOf(language);
     const std::uint16_t base = script.blockStart;
 
-    const auto vowels = column<VowelEntry>(s_vowelRows, script.column, [base](std::uint16_t cell) {
+    BuiltInArrays arrays;
+    arrays.vowels = column<VowelEntry>(s_vowelRows, script.column, [base](std::uint16_t cell) {
         const std::uint16_t sign = cell & 0xFF;
         VowelEntry entry {};
         entry.independent = static_cast<std::uint16_t>(base + (cell >> 8));
@@ -209,17 +210,23 @@ Translator buildBuiltInTranslator(Language language)
         entry.output = static_cast<std::uint16_t>(base + cell);
         return entry;
     };
-    const auto consonants = column<KeyEntry>(s_consonantRows, script.column, offset);
-    const auto digits = column<KeyEntry>(s_digitRows, script.column, offset);
-    const auto specials = column<KeyEntry>(s_specialRows, script.column, [](std::uint16_t cell) {
+    arrays.consonants = column<KeyEntry>(s_consonantRows, script.column, offset);
+    arrays.digits = column<KeyEntry>(s_digitRows, script.column, offset);
+    arrays.specials = column<KeyEntry>(s_specialRows, script.column, [](std::uint16_t cell) {
         KeyEntry entry {};
         entry.output = cell;
         return entry;
     });
+    arrays.virama = script.virama;
+    return arrays;
+}
 
-    Translator translator
-        = buildTranslator(vowels.data(), vowels.size(), consonants.data(), consonants.size(),
-            digits.data(), digits.size(), specials.data(), specials.size(), script.virama);
+Translator buildBuiltInTranslator(Language language)
+{
+    const BuiltInArrays arrays = builtInArrays(language);
+    Translator translator = buildTranslator(arrays.vowels.data(), arrays.vowels.size(),
+        arrays.consonants.data(), arrays.consonants.size(), arrays.digits.data(),
+        arrays.digits.size(), arrays.specials.data(), arrays.specials.size(), arrays.virama);
     translator.builtIn = true;
     return translator;
 }

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QScopedValueRollback>
+#include <QThread>
 
 #include <memory>
 
@@ -116,6 +117,7 @@ private slots:
     void stacksJoinAndReportActivity();
     void mergeTimeGap();
     void qmlSingleton();
+    void otherThreadsRecordNothing();
 
 private:
     UndoStack *m_stack = nullptr;
@@ -413,6 +415,27 @@ void tst_UndoHub::qmlSingleton()
     QVERIFY(UndoHub::instance()->stacks().contains(stack));
     root.reset();
     QCOMPARE(UndoHub::instance()->stacks().size(), 1);
+}
+
+void tst_UndoHub::otherThreadsRecordNothing()
+{
+    // Objects built on another thread (copies made for background work) must neither
+    // reach the GUI thread's stack nor its registry of property records.
+    QUndoStack *seen = m_stack;
+    ObjectPropertyInfo *info = nullptr;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        seen = UndoHub::active();
+        Card card;
+        info = ObjectPropertyInfo::get(&card, "color");
+        card.setColor("red");
+        card.setType(2);
+    }));
+    thread->start();
+    QVERIFY(thread->wait(60000));
+    QCOMPARE(seen, nullptr);
+    QCOMPARE(info, nullptr);
+    QCOMPARE(m_stack->count(), 0);
+    QCOMPARE(UndoHub::active(), m_stack);
 }
 
 QTEST_GUILESS_MAIN(tst_UndoHub)

@@ -285,12 +285,13 @@ void tst_LanguageEngine::handleLanguageSwitch()
 void tst_LanguageEngine::transliterationOptions()
 {
     LanguageEngine *engine = LanguageEngine::instance();
+    const qsizetype builtInEngines = engine->transliterationEngines().size();
     auto *first = new FakeEngine(QStringLiteral("First"), QStringLiteral("<>"));
     auto *second = new FakeEngine(QStringLiteral("Second"), QStringLiteral("[]"));
     engine->addTransliterationEngine(first);
     engine->addTransliterationEngine(second);
     engine->addTransliterationEngine(first); // only once
-    QCOMPARE(engine->transliterationEngines(),
+    QCOMPARE(engine->transliterationEngines().mid(builtInEngines),
         (QList<AbstractTransliterationEngine *> { first, second }));
     QCOMPARE(first->parent(), engine);
 
@@ -298,14 +299,19 @@ void tst_LanguageEngine::transliterationOptions()
     second->announceNewOptions();
     QCOMPARE(updated.count(), 1);
 
-    // Options in engine order; the first is preferred unless one is named.
+    // Options in engine order, the added engines' last; the first is
+    // preferred unless one is named.
     Language hindi(QLocale::Hindi);
-    const QList<TransliterationOption> options = hindi.transliterationOptions();
-    QCOMPARE(options.size(), 2);
+    const QList<TransliterationOption> all = hindi.transliterationOptions();
+    QVERIFY(all.size() > 2);
+    const QList<TransliterationOption> options = all.mid(all.size() - 2);
     QCOMPARE(options.at(0).id(), QStringLiteral("First"));
     QCOMPARE(options.at(1).id(), QStringLiteral("Second"));
-    QVERIFY(Language(QLocale::Tamil).transliterationOptions().isEmpty());
-    QCOMPARE(hindi.preferredTransliterationOption(), options.at(0));
+    const QList<TransliterationOption> tamil = Language(QLocale::Tamil).transliterationOptions();
+    QVERIFY(std::none_of(tamil.cbegin(), tamil.cend(), [&](const TransliterationOption &option) {
+        return option.transliterator() == first || option.transliterator() == second;
+    }));
+    QCOMPARE(hindi.preferredTransliterationOption(), all.first());
     hindi.setPreferredTransliterationOptionId(QStringLiteral("Second"));
     QCOMPARE(hindi.preferredTransliterationOption(), options.at(1));
     QVERIFY(hindi.preferredTransliterationOption().isValid());
@@ -337,7 +343,8 @@ void tst_LanguageEngine::transliterationOptions()
     // An option outlives its engine and then does nothing.
     TransliterationOption orphan = options.at(0);
     delete first;
-    QCOMPARE(engine->transliterationEngines(), (QList<AbstractTransliterationEngine *> { second }));
+    QCOMPARE(engine->transliterationEngines().mid(builtInEngines),
+        (QList<AbstractTransliterationEngine *> { second }));
     QVERIFY(orphan.transliterator() == nullptr);
     QCOMPARE(orphan.id(), QStringLiteral("First"));
     QCOMPARE(orphan.languageCode(), int(QLocale::Hindi));
@@ -349,7 +356,7 @@ void tst_LanguageEngine::transliterationOptions()
     // Engines without tables have no alphabet.
     QVERIFY(!options.at(1).hasAlphabetMappings());
     delete second;
-    QVERIFY(engine->transliterationEngines().isEmpty());
+    QCOMPARE(engine->transliterationEngines().size(), builtInEngines);
 }
 
 QTEST_MAIN(tst_LanguageEngine)

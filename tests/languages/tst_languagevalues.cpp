@@ -171,9 +171,12 @@ void tst_LanguageValues::languageValue()
     // The Devanagari languages share the script and its font.
     QCOMPARE(Language(QLocale::Marathi).font().family(), hindi.font().family());
     QCOMPARE(Language(QLocale::Nepali).charScript(), QChar::Script_Devanagari);
-    // No engines serve anyone yet.
-    QVERIFY(hindi.transliterationOptions().isEmpty());
-    QVERIFY(!hindi.preferredTransliterationOption().isValid());
+    // The built-in engine serves Hindi; the fallback serves every language, last.
+    const QList<TransliterationOption> options = hindi.transliterationOptions();
+    QVERIFY(std::any_of(options.cbegin(), options.cend(),
+        [](const TransliterationOption &option) { return option.id() == "Built-In"; }));
+    QCOMPARE(options.last().id(), QStringLiteral("Default"));
+    QVERIFY(hindi.preferredTransliterationOption().isValid());
 }
 
 void tst_LanguageValues::scriptForLanguage_data()

@@ -9,7 +9,7 @@
 
 #include <QDateTime>
 
-AbstractSceneUndoCommand *AbstractSceneUndoCommand::current = nullptr;
+thread_local AbstractSceneUndoCommand *AbstractSceneUndoCommand::current = nullptr;
 AbstractSceneUndoCommand::Clock AbstractSceneUndoCommand::clock
     = &QDateTime::currentMSecsSinceEpoch;
 

@@ -20,8 +20,11 @@ public:
     ~AbstractSceneUndoCommand() override;
 
     // The command applying values right now, null otherwise. Setters of
-    // scenes, headings and paragraphs record nothing while it is set.
-    static AbstractSceneUndoCommand *current;
+    // scenes, headings and paragraphs record nothing while it is set. Each
+    // thread has its own, so copies of scenes built on a pool thread never
+    // touch the GUI thread's (and record nothing: UndoHub::active() is null
+    // there).
+    static thread_local AbstractSceneUndoCommand *current;
 
     // The push rule: pushes command onto UndoHub::active() when allowed (no
     // scene command was applying when the change began), a stack is active

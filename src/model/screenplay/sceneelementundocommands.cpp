@@ -123,7 +123,7 @@ void SceneElementTextFormatsUndoCommand::write(
 
 // Text
 
-bool SceneElementTextUndoCommand::enabled = true;
+thread_local bool SceneElementTextUndoCommand::enabled = true;
 
 SceneElementTextUndoCommand::SceneElementTextUndoCommand(SceneElement *element)
     : AbstractSceneElementUndoCommand(element)

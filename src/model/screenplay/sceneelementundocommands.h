@@ -70,8 +70,8 @@ public:
     ~SceneElementTextUndoCommand() override;
 
     // While false, new text commands are born obsolete; text polishing clears
-    // it around its own text change.
-    static bool enabled;
+    // it around its own text change. One per thread, like current.
+    static thread_local bool enabled;
 
     enum { Id = 101 };
     int id() const override { return Id; }

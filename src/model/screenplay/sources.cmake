@@ -29,4 +29,5 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/screenplaytextoperations.cpp
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
+    model/screenplay/scenesizehintitem.h model/screenplay/scenesizehintitem.cpp
 )
