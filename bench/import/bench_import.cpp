@@ -141,8 +141,8 @@ int runScaling(const QString &fileName, int rounds, const QTemporaryDir &dir)
     double base = 0;
     for (const int copies : { 1, 4, 10 }) {
         const QByteArray script = repeatedScript(bytes, format, copies);
-        const QString path = writeBenchFile(dir,
-            QStringLiteral("copies-%1.").arg(copies) + QFileInfo(fileName).suffix(), script);
+        const QString path = writeBenchFile(
+            dir, QStringLiteral("copies-%1.").arg(copies) + QFileInfo(fileName).suffix(), script);
         if (path.isEmpty())
             return 1;
 
@@ -218,8 +218,8 @@ int runHostile(const QTemporaryDir &dir, const QString &only)
         const double ms = timedImport(formatOf(path), path);
         if (ms < 0)
             return 1;
-        std::printf("%-45s %8lld bytes: %8.1f ms\n", c.title, static_cast<long long>(c.bytes.size()),
-            ms);
+        std::printf(
+            "%-45s %8lld bytes: %8.1f ms\n", c.title, static_cast<long long>(c.bytes.size()), ms);
         printCounts();
     }
     return 0;

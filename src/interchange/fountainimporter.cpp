@@ -198,7 +198,8 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
         if (element.type == Fountain::Element::Synopsis) {
             lastCue = nullptr;
             if (screenplay->elementCount() > 0)
-                synopsisLines.add(screenplay->elementAt(screenplay->elementCount() - 1), element.text);
+                synopsisLines.add(
+                    screenplay->elementAt(screenplay->elementCount() - 1), element.text);
             continue;
         }
         synopsisLines.flush();

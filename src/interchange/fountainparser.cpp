@@ -386,15 +386,18 @@ void Parser::classifySectionsAndSynopses()
         const QString &trimmed = element.trimmedText;
         if (trimmed.startsWith(QLatin1Char('='))) {
             element.type = Element::Synopsis;
-            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst().trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .trimmed();
             continue;
         }
         const QRegularExpressionMatch match = section.match(trimmed);
         if (match.hasMatch()) {
             element.type = Element::Section;
             element.sectionDepth = int(match.capturedLength(1));
-            element.text
-                = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst(element.sectionDepth).trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst(element.sectionDepth)
+                               .trimmed();
         }
     }
 }
@@ -405,14 +408,17 @@ void Parser::classifyLyricsAndForcedActions()
         if (element.type == Element::Unclassified
             && element.trimmedText.startsWith(QLatin1Char('~'))) {
             element.type = Element::Lyrics;
-            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst().trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .trimmed();
         }
     }
     for (Element &element : m_body) {
         if (element.type == Element::Unclassified
             && element.trimmedText.startsWith(QLatin1Char('!'))) {
             element.type = Element::Action;
-            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst();
+            element.text
+                = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst();
         }
     }
 }
@@ -436,8 +442,10 @@ void Parser::classifyHeadings()
         const QString &trimmed = element.trimmedText;
         if (trimmed.size() > 1 && trimmed.startsWith(QLatin1Char('.'))
             && trimmed.at(1) != QLatin1Char('.')) {
-            element.text
-                = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst().toUpper().simplified();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .toUpper()
+                               .simplified();
             takeSceneNumber(element);
             element.type = Element::Heading;
             continue;
@@ -502,8 +510,10 @@ void Parser::classifyTransitionsAndShots()
 
         const QString &trimmed = element.trimmedText;
         if (trimmed.startsWith(QLatin1Char('>')) && !trimmed.endsWith(QLatin1Char('<'))) {
-            element.text
-                = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst().toUpper().simplified();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .toUpper()
+                               .simplified();
             element.type = Element::Transition;
             continue;
         }
@@ -524,7 +534,8 @@ void Parser::classifyTransitionsAndShots()
             if (up.endsWith(QLatin1Char(':')))
                 return markedUp;
             if (up.endsWith(QLatin1Char('.')))
-                return FountainMarkedLine(markedUp, resolvesEmphasis()).replacingLast(QStringLiteral(":"));
+                return FountainMarkedLine(markedUp, resolvesEmphasis())
+                    .replacingLast(QStringLiteral(":"));
             return markedUp + QLatin1Char(':');
         };
 
@@ -562,7 +573,8 @@ void Parser::classifyCharacters()
         QString name = forced ? s.mid(1).trimmed() : s;
         QString markedName = element.text.simplified();
         if (forced)
-            markedName = FountainMarkedLine(markedName, resolvesEmphasis()).withoutFirst().trimmed();
+            markedName
+                = FountainMarkedLine(markedName, resolvesEmphasis()).withoutFirst().trimmed();
 
         bool dual = false;
         if (name.endsWith(QLatin1Char('^'))) {

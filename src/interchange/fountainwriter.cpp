@@ -164,8 +164,8 @@ QString Writer::toString() const
             ts << text.toUpper();
             // "FADE OUT." is complete as it stands.
             if (!element.text.endsWith(QLatin1Char(':'))
-                && !(element.type == Element::Transition
-                    && element.text.endsWith(QLatin1Char('.'))))
+                && !(
+                    element.type == Element::Transition && element.text.endsWith(QLatin1Char('.'))))
                 ts << ":";
             ts << "\n";
             break;

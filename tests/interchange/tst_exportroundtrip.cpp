@@ -94,6 +94,18 @@ QStringList keptScript(const QString &format)
     return kept;
 }
 
+// The shared real files, each with the format it is imported as.
+QList<QPair<QString, QString>> sharedScreenplays()
+{
+    return {
+        { QStringLiteral("Fountain"), QStringLiteral("brick-and-steel.fountain") },
+        { QStringLiteral("Fountain"), QStringLiteral("the-last-birthday-card.fountain") },
+        { QStringLiteral("Fountain"), QStringLiteral("cyrillic.fountain") },
+        { QStringLiteral("Final Draft"), QStringLiteral("testfdx-finaldraft.fdx") },
+        { QStringLiteral("Open Screenplay Format"), QStringLiteral("screenplay-sample.osf") },
+    };
+}
+
 QByteArray exportedScript(const QString &format, const QString &fileName, QString *path)
 {
     AbstractExporter *exporter
@@ -120,13 +132,7 @@ void tst_ExportRoundTrip::roundTrip_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("exportFormat");
 
-    const QList<QPair<QString, QString>> sources = {
-        { QStringLiteral("Fountain"), QStringLiteral("brick-and-steel.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("the-last-birthday-card.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("cyrillic.fountain") },
-        { QStringLiteral("Final Draft"), QStringLiteral("testfdx-finaldraft.fdx") },
-        { QStringLiteral("Open Screenplay Format"), QStringLiteral("screenplay-sample.osf") },
-    };
+    const QList<QPair<QString, QString>> sources = sharedScreenplays();
     for (const auto &source : sources) {
         for (const QString &target :
             { QStringLiteral("Final Draft"), QStringLiteral("Open Screenplay Format") }) {
@@ -174,13 +180,7 @@ void tst_ExportRoundTrip::twoTrips_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("format");
 
-    const QList<QPair<QString, QString>> sources = {
-        { QStringLiteral("Fountain"), QStringLiteral("brick-and-steel.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("the-last-birthday-card.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("cyrillic.fountain") },
-        { QStringLiteral("Final Draft"), QStringLiteral("testfdx-finaldraft.fdx") },
-        { QStringLiteral("Open Screenplay Format"), QStringLiteral("screenplay-sample.osf") },
-    };
+    const QList<QPair<QString, QString>> sources = sharedScreenplays();
     for (const auto &source : sources) {
         for (const QString &format : { QStringLiteral("Fountain"), QStringLiteral("Final Draft"),
                  QStringLiteral("Open Screenplay Format") }) {
@@ -207,7 +207,8 @@ void tst_ExportRoundTrip::twoTrips()
     const QStringList script = keptScript(format);
 
     QString first;
-    const QByteArray firstExport = exportedScript(format, m_dir.filePath(QStringLiteral("first")), &first);
+    const QByteArray firstExport
+        = exportedScript(format, m_dir.filePath(QStringLiteral("first")), &first);
     QVERIFY(!firstExport.isEmpty());
 
     clearDocument();
@@ -216,8 +217,8 @@ void tst_ExportRoundTrip::twoTrips()
     QCOMPARE(keptScript(format), script);
 
     QString second;
-    QCOMPARE(exportedScript(format, m_dir.filePath(QStringLiteral("second")), &second),
-        firstExport);
+    QCOMPARE(
+        exportedScript(format, m_dir.filePath(QStringLiteral("second")), &second), firstExport);
 }
 
 QTEST_GUILESS_MAIN(tst_ExportRoundTrip)

@@ -154,8 +154,8 @@ void tst_FountainImporter::headinglessSceneKeepsItsSynopsis()
     screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->elementCount(), 3);
     QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("The start."));
-    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
-        QStringLiteral("Before the first heading."));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Before the first heading."));
     QCOMPARE(screenplay->elementAt(2)->scene()->synopsis(), QStringLiteral("Inside."));
 }
 

@@ -229,15 +229,16 @@ void tst_FountainParser::emphasisDoesNotHideTheType_data()
     QTest::addColumn<QStringList>("body"); // "Type:text with its emphasis as markers"
 
     QTest::newRow("italic parenthetical")
-        << "BOB\n*(bored)*\nFine." << QStringList { "Character:BOB", "Parenthetical:*(bored)*",
-               "Dialogue:Fine." };
+        << "BOB\n*(bored)*\nFine."
+        << QStringList { "Character:BOB", "Parenthetical:*(bored)*", "Dialogue:Fine." };
     QTest::newRow("bold shot") << "**CLOSE ON**:" << QStringList { "Shot:**CLOSE ON**:" };
     QTest::newRow("bold shot with a full stop")
         << "**Close on**." << QStringList { "Shot:**CLOSE ON**:" };
     QTest::newRow("bold transition") << "**CUT TO:**" << QStringList { "Transition:**CUT TO:**" };
     QTest::newRow("forced bold transition")
         << ">**fade out.**" << QStringList { "Transition:**FADE OUT.**" };
-    QTest::newRow("italic cue") << "*BOB*\nHi." << QStringList { "Character:*BOB*", "Dialogue:Hi." };
+    QTest::newRow("italic cue") << "*BOB*\nHi."
+                                << QStringList { "Character:*BOB*", "Dialogue:Hi." };
     QTest::newRow("forced bold cue of a dual dialogue")
         << "ALICE\nHi.\n\n@**BOB** ^\nHo."
         << QStringList { "Character:ALICE", "Dialogue:Hi.", "Character:**BOB**", "Dialogue:Ho." };
@@ -245,8 +246,8 @@ void tst_FountainParser::emphasisDoesNotHideTheType_data()
         << ".**int. house**" << QStringList { "Heading:**INT. HOUSE**" };
     QTest::newRow("underlined synopsis") << "= _Twist_" << QStringList { "Synopsis:_Twist_" };
     QTest::newRow("one star is no marker")
-        << "BOB\n(2 * 3)\nSix." << QStringList { "Character:BOB", "Parenthetical:(2 * 3)",
-               "Dialogue:Six." };
+        << "BOB\n(2 * 3)\nSix."
+        << QStringList { "Character:BOB", "Parenthetical:(2 * 3)", "Dialogue:Six." };
 }
 
 void tst_FountainParser::emphasisDoesNotHideTheType()

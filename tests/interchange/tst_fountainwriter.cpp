@@ -343,8 +343,8 @@ void tst_FountainWriter::emphasisAndTypesSurviveATrip_data()
 {
     QTest::addColumn<int>("options");
     QTest::addColumn<QString>("fadeOut"); // the last transition read back
-    QTest::newRow("strict syntax") << int(Writer::StrictSyntax | Writer::Emphasis)
-                                   << "Transition:FADE OUT.";
+    QTest::newRow("strict syntax")
+        << int(Writer::StrictSyntax | Writer::Emphasis) << "Transition:FADE OUT.";
     // Unforced, the reader gives a listed transition its colon.
     QTest::newRow("plain syntax") << int(Writer::Emphasis) << "Transition:FADE OUT:";
 }
@@ -398,8 +398,8 @@ void tst_FountainWriter::emphasisAndTypesSurviveATrip()
         qPrintable(text));
 
     QTemporaryDir dir;
-    const ImportResult result
-        = InterchangeTesting::importFile("Fountain", writeFile(dir, "trip.fountain", text.toUtf8()));
+    const ImportResult result = InterchangeTesting::importFile(
+        "Fountain", writeFile(dir, "trip.fountain", text.toUtf8()));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
     QStringList after = before;
     after.last() = fadeOut;
@@ -424,8 +424,8 @@ void tst_FountainWriter::actSubtitleIsNotPrefixedAgain()
     // Read back, the title written before a subtitle is not taken into it.
     QTemporaryDir dir;
     const QString text = Writer(body, Writer::StrictSyntax).toString();
-    const ImportResult result
-        = InterchangeTesting::importFile("Fountain", writeFile(dir, "acts.fountain", text.toUtf8()));
+    const ImportResult result = InterchangeTesting::importFile(
+        "Fountain", writeFile(dir, "acts.fountain", text.toUtf8()));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
     screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->elementAt(0)->breakSubtitle(), QStringLiteral("ACT I"));

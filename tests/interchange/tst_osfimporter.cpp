@@ -326,18 +326,9 @@ void tst_OsfImporter::deepNesting()
     QFETCH(int, depth);
     QFETCH(bool, imports);
 
-    const QByteArray nested = QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth);
     buildKnownDocument();
-    const ImportResult result = importBytes(document(para("Action", "Kept."), nested));
-    QCOMPARE(result.success, imports);
-    if (imports) {
-        QCOMPARE(documentDigest(), QStringList({ "Scene:-", "  Action:Kept." }));
-    } else {
-        QCOMPARE(result.errorMessage.left(13), QStringLiteral("Parse Error: "));
-        QVERIFY2(result.errorMessage.contains(QLatin1String("nest deeper than 1000 levels")),
-            qPrintable(result.errorMessage));
-        QCOMPARE(documentDigest(), knownDocumentDigest());
-    }
+    verifyNestedImport(
+        importBytes(document(para("Action", "Kept."), nestedElements(depth))), imports);
 }
 
 QTEST_GUILESS_MAIN(tst_OsfImporter)

@@ -126,8 +126,8 @@ void CoalescingTimerQueue::restartTimer()
         return;
     }
     m_timerDue = m_heap.front().due;
-    m_timer.start(int(qMax(qint64(0), m_timerDue - coalescingTimerClock())), Qt::PreciseTimer,
-        this);
+    m_timer.start(
+        int(qMax(qint64(0), m_timerDue - coalescingTimerClock())), Qt::PreciseTimer, this);
 }
 
 void CoalescingTimerQueue::timerEvent(QTimerEvent *event)

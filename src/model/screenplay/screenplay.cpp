@@ -546,8 +546,10 @@ void Screenplay::wireElement(ScreenplayElement *e)
         if (e->scene() != nullptr)
             emit elementSceneHeadingChanged(e, e->scene()->heading());
     });
-    connect(e, &ScreenplayElement::sceneElementChanged, this,
-        [this, e](SceneElement *sceneElement) { emit elementSceneElementChanged(e, sceneElement); });
+    connect(
+        e, &ScreenplayElement::sceneElementChanged, this, [this, e](SceneElement *sceneElement) {
+            emit elementSceneElementChanged(e, sceneElement);
+        });
     connect(e, &ScreenplayElement::evaluateSceneNumberRequest, this,
         &Screenplay::startSceneNumberTimer, unique);
     connect(
