@@ -4,6 +4,7 @@
 #include "core/notification.h"
 #include "core/notificationmanager.h"
 #include "core/progressreport.h"
+#include "editing/spellcheckservice.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -140,6 +141,11 @@ int Application::launchCounter()
     std::unique_ptr<QSettings> ownStore;
     const QSettings *settings = settingsStore(ownStore);
     return settings->value(QStringLiteral("Installation/launchCount")).toInt();
+}
+
+void Application::scheduleFreshSpellCheck()
+{
+    SpellCheckService::scheduleUpdateForAll();
 }
 
 void Application::revealFileOnDesktop(const QString &path)

@@ -88,6 +88,10 @@ public:
     // the object is none of these or has no screen yet.
     static QScreen *windowScreen(QObject *window);
 
+    // Checks the spelling of every paragraph and text again, for example after the
+    // words the checker accepts changed.
+    Q_INVOKABLE void scheduleFreshSpellCheck();
+
     // True when the window's active focus item is item or lies inside it.
     Q_INVOKABLE static bool hasActiveFocus(QQuickWindow *window, QQuickItem *item);
 

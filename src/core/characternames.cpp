@@ -37,17 +37,7 @@ QString replaceCharacterName(
         return in;
 
     QString text = in.trimmed();
-    QList<qsizetype> hits;
-    for (qsizetype pos = 0; pos < text.size(); pos += from.size()) {
-        pos = text.indexOf(from, pos, Qt::CaseInsensitive);
-        if (pos < 0)
-            break;
-        const qsizetype end = pos + from.size();
-        const bool startsWord = pos == 0 || isWordBoundary(text.at(pos - 1));
-        const bool endsWord = end >= text.size() || isWordBoundary(text.at(end));
-        if (startsWord && endsWord)
-            hits.append(pos);
-    }
+    const QList<qsizetype> hits = characterNamePositions(from, text);
     if (hits.isEmpty())
         return in;
 
@@ -59,6 +49,24 @@ QString replaceCharacterName(
         text.replace(*it, from.size(), found == found.toUpper() ? upperTo : to);
     }
     return text;
+}
+
+QList<qsizetype> characterNamePositions(const QString &from, const QString &text)
+{
+    QList<qsizetype> hits;
+    if (from.isEmpty())
+        return hits;
+    for (qsizetype pos = 0; pos < text.size(); pos += from.size()) {
+        pos = text.indexOf(from, pos, Qt::CaseInsensitive);
+        if (pos < 0)
+            break;
+        const qsizetype end = pos + from.size();
+        const bool startsWord = pos == 0 || isWordBoundary(text.at(pos - 1));
+        const bool endsWord = end >= text.size() || isWordBoundary(text.at(end));
+        if (startsWord && endsWord)
+            hits.append(pos);
+    }
+    return hits;
 }
 
 QJsonObject replaceCharacterNameInDelta(

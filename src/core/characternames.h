@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 namespace Utils {
@@ -13,6 +14,11 @@ namespace Utils {
 // nrReplacements is not written.
 QString replaceCharacterName(
     const QString &from, const QString &to, const QString &in, int *nrReplacements = nullptr);
+
+// The positions, in ascending order, of the whole-word occurrences of the
+// character name from in text (any case), as replaceCharacterName finds them
+// in a trimmed text.
+QList<qsizetype> characterNamePositions(const QString &from, const QString &text);
 
 // The same for every text insert of a rich-text delta ({"ops": [{"insert": …}]});
 // other operations and members are kept.

@@ -18,3 +18,30 @@ Q_ENUM_NS(Value)
 Value current();
 
 } // namespace ColorScheme
+
+// Announces changes of ColorScheme::current(), standing in for the style hints'
+// colorSchemeChanged of later Qt versions: an application palette change that turns the
+// scheme from light to dark or back emits colorSchemeChanged once. GUI thread only.
+class ColorSchemeNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Created on first use as a child of the application object; null without a GUI
+    // application.
+    static ColorSchemeNotifier *instance();
+    ~ColorSchemeNotifier() override;
+
+    ColorScheme::Value colorScheme() const { return m_colorScheme; }
+
+signals:
+    void colorSchemeChanged(ColorScheme::Value colorScheme);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    explicit ColorSchemeNotifier(QObject *parent);
+
+    ColorScheme::Value m_colorScheme = ColorScheme::Unknown;
+};

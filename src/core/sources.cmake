@@ -23,6 +23,9 @@ list(APPEND QUELDA_SOURCES
     core/smath.h core/smath.cpp
     core/fuzzycompare.h
     core/enumerationmodel.h core/enumerationmodel.cpp
+    core/booleanresult.h core/booleanresult.cpp
+    core/genericarraymodel.h core/genericarraymodel.cpp
+    core/genericarraysortfilterproxymodel.h core/genericarraysortfilterproxymodel.cpp
     core/simplecrypt.h core/simplecrypt.cpp
     core/utilsclipboard.h core/utilsclipboard.cpp
     core/utilsfile.h core/utilsfile.cpp

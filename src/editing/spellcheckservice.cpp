@@ -1,18 +1,58 @@
 #include "editing/spellcheckservice.h"
 
+#include "core/garbagecollector.h"
+#include "document/queldadocument.h"
+#include "editing/spellcheckthreadpool.h"
+#include "editing/spellers.h"
+#include "editing/spellingloader.h"
+#include "editing/speller.h"
+#include "model/structure/structure.h"
+
+#include <QFutureWatcher>
+#include <QTimerEvent>
+#include <QtConcurrent>
+
+namespace {
+
+QList<SpellCheckService *> &liveServices()
+{
+    static QList<SpellCheckService *> services;
+    return services;
+}
+
+void registerSpellCheckTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<SpellCheckServiceRequest>("SpellCheckServiceRequest");
+        qRegisterMetaType<SpellCheckServiceResult>("SpellCheckServiceResult");
+        qRegisterMetaType<TextFragment>("TextFragment");
+        return true;
+    }();
+    Q_UNUSED(registered)
+}
+
+} // namespace
+
 SpellCheckService::SpellCheckService(QObject *parent)
     : QObject(parent)
 {
+    registerSpellCheckTypes();
+    liveServices().append(this);
 }
 
-SpellCheckService::~SpellCheckService() = default;
+SpellCheckService::~SpellCheckService()
+{
+    liveServices().removeOne(this);
+}
 
 void SpellCheckService::setText(const QString &value)
 {
     if (m_text == value)
         return;
     m_text = value;
+    ++m_textRevision;
     emit textChanged();
+    checkAutomatically();
 }
 
 void SpellCheckService::setMethod(Method value)
@@ -29,6 +69,163 @@ void SpellCheckService::setAsynchronous(bool value)
         return;
     m_asynchronous = value;
     emit asynchronousChanged();
+}
+
+void SpellCheckService::componentComplete()
+{
+    checkAutomatically();
+}
+
+void SpellCheckService::checkAutomatically()
+{
+    if (m_method != Automatic)
+        return;
+    if (m_asynchronous)
+        scheduleUpdate();
+    else
+        update();
+}
+
+void SpellCheckService::scheduleUpdate()
+{
+    auto *watcher = findChild<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
+    if (watcher == nullptr) {
+        ++m_textRevision;
+        m_updateTimer.start(500, this);
+        return;
+    }
+    // The running check's result is about to be applied; ask again after it.
+    connect(watcher, &QObject::destroyed, this, &SpellCheckService::scheduleUpdate);
+}
+
+void SpellCheckService::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_updateTimer.timerId())
+        update();
+    else
+        QObject::timerEvent(event);
+}
+
+void SpellCheckService::update()
+{
+    m_updateTimer.stop();
+    if (m_textRevision <= m_checkedRevision)
+        return;
+    m_checkedRevision = m_textRevision;
+
+    emit started();
+    setMisspelledFragments({});
+
+    SpellCheckThreadPool *pool = SpellCheckThreadPool::instance();
+    if (m_text.isEmpty() || pool == nullptr) {
+        emit finished();
+        return;
+    }
+
+    SpellCheckServiceRequest request;
+    request.text = m_text;
+    request.revision = m_textRevision;
+    QueldaDocument *document = QueldaDocument::instance();
+    if (document != nullptr && document->structure() != nullptr)
+        request.characterNames = document->structure()->characterNames();
+    request.characterNames.append(fixedGivenName());
+    if (document != nullptr)
+        request.ignoreList = document->spellCheckIgnoreList();
+    request.ignoreList += acceptedWords();
+
+    auto *watcher = new QFutureWatcher<SpellCheckServiceResult>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, &SpellCheckService::spellCheckComplete,
+        Qt::QueuedConnection);
+    watcher->setFuture(
+        QtConcurrent::run(static_cast<QThreadPool *>(pool), &SpellCheckService::check, request));
+}
+
+void SpellCheckService::spellCheckComplete()
+{
+    auto *watcher = dynamic_cast<QFutureWatcher<SpellCheckServiceResult> *>(sender());
+    if (watcher == nullptr)
+        return;
+    GarbageCollector::instance()->add(watcher);
+
+    const SpellCheckServiceResult result = watcher->result();
+    if (m_textRevision > result.revision)
+        return;
+    setMisspelledFragments(result.misspelledFragments);
+    emit finished();
+}
+
+void SpellCheckService::setMisspelledFragments(const QList<TextFragment> &fragments)
+{
+    if (m_fragments == fragments)
+        return;
+    m_fragments = fragments;
+    QJsonArray json;
+    for (const TextFragment &fragment : fragments)
+        json.append(fragment.toJson(m_text));
+    m_misspelledFragments = json;
+    markAsModified();
+    emit misspelledFragmentsChanged();
+}
+
+QStringList SpellCheckService::suggestions(const QString &word)
+{
+    SpellCheckThreadPool *pool = word.isEmpty() ? nullptr : SpellCheckThreadPool::instance();
+    if (pool == nullptr)
+        return {};
+    return pool->runAndWait([word] {
+        if (const Spellers *spellers = Spellers::current())
+            return spellers->suggest(word);
+        return Spelling::Speller().suggest(word);
+    });
+}
+
+bool SpellCheckService::addToDictionary(const QString &word)
+{
+    SpellCheckThreadPool *pool = word.isEmpty() ? nullptr : SpellCheckThreadPool::instance();
+    if (pool == nullptr)
+        return false;
+    return pool->runAndWait([word] { return Spelling::Speller().addToPersonal(word); });
+}
+
+bool SpellCheckService::canCheckLanguage(int language)
+{
+    const SpellCheckThreadPool *pool = SpellCheckThreadPool::instance();
+    return pool != nullptr && pool->dictionaryLanguages().contains(language);
+}
+
+void SpellCheckService::scheduleUpdateForAll()
+{
+    const QList<SpellCheckService *> services = liveServices();
+    for (SpellCheckService *service : services)
+        service->scheduleUpdate();
+}
+
+QStringList &SpellCheckService::acceptedWords()
+{
+    static QStringList words;
+    return words;
+}
+
+SpellCheckServiceResult SpellCheckService::check(const SpellCheckServiceRequest &request)
+{
+    SpellCheckServiceResult result;
+    result.revision = request.revision;
+    result.text = request.text;
+    if (request.text.isEmpty())
+        return result;
+
+    const Spelling::TextBreaks::Positions positions
+        = Spelling::TextBreaks::wordBreaks(request.text);
+    const Spellers *spellers = Spellers::current();
+    if (positions.isEmpty() || Spelling::Loader::openLoader() == nullptr || spellers == nullptr)
+        return result;
+
+    for (const Spelling::TextBreaks::Position &position : positions) {
+        TextFragment fragment;
+        if (spellers->checkWord(position, request, fragment))
+            result.misspelledFragments.append(fragment);
+    }
+    return result;
 }
 
 #include "moc_spellcheckservice.cpp"

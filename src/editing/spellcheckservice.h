@@ -1,17 +1,27 @@
 #pragma once
 
+#include "editing/spellcheckservicerequest.h"
+#include "editing/textfragment.h"
+#include "core/execlatertimer.h"
 #include "model/screenplay/modifiable.h"
 
+#include <QJsonArray>
+#include <QList>
 #include <QObject>
+#include <QQmlParserStatus>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
-// The spell checker of one text. This first form keeps the text and the
-// checking options that paragraphs hand it; the checking itself, on its own
-// thread pool, joins it with the editor's services.
-class SpellCheckService : public QObject, public Modifiable
+// The spell checker of one text: checks it on the spell-check thread
+// (SpellCheckThreadPool) and publishes its misspelled words. Checks are
+// debounced by 500 ms; a result computed for an older revision of the text
+// is dropped. Every paragraph owns one; QML may create one too. GUI thread
+// only, except check(), which runs on the spell-check thread.
+class SpellCheckService : public QObject, public Modifiable, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
 public:
@@ -30,19 +40,73 @@ public:
     void setMethod(Method value);
     Method method() const { return m_method; }
 
-    // Whether checks run on the service's thread pool instead of the caller's thread.
+    // One JSON object per misspelled word (TextFragment::toJson).
+    Q_PROPERTY(QJsonArray misspelledFragments READ misspelledFragments NOTIFY
+            misspelledFragmentsChanged)
+    QJsonArray misspelledFragments() const { return m_misspelledFragments; }
+
+    // Whether automatic checks are debounced (scheduleUpdate) or run at once (update).
     Q_PROPERTY(
         bool asynchronous READ isAsynchronous WRITE setAsynchronous NOTIFY asynchronousChanged)
     void setAsynchronous(bool value);
     bool isAsynchronous() const { return m_asynchronous; }
 
+    QList<TextFragment> fragments() const { return m_fragments; }
+
+    // Starts a check 500 ms after the last call; while a check runs, after it.
+    Q_INVOKABLE void scheduleUpdate();
+    // Starts a check at once when the text moved on since the last one.
+    Q_INVOKABLE void update();
+
+    // The suggestions of the spell-check thread's spellers for the word;
+    // blocks until that thread has answered.
+    Q_INVOKABLE static QStringList suggestions(const QString &word);
+    // Adds the word to the personal word list; blocks like suggestions().
+    Q_INVOKABLE static bool addToDictionary(const QString &word);
+    // Whether a dictionary is installed for the QLocale::Language.
+    Q_INVOKABLE static bool canCheckLanguage(int language);
+
+    // scheduleUpdate() of every live service.
+    static void scheduleUpdateForAll();
+
+    // Words every check accepts as written; rebuilt by the scene editor from
+    // its capitalisation exceptions. GUI thread.
+    static QStringList &acceptedWords();
+
+    // The check itself; runs on the spell-check thread.
+    static SpellCheckServiceResult check(const SpellCheckServiceRequest &request);
+
+    // The given name that every check accepts besides the document's characters.
+    static QString fixedGivenName() { return QStringLiteral("Quelda"); }
+
+    // QQmlParserStatus
+    void classBegin() override { }
+    void componentComplete() override;
+
 signals:
     void textChanged();
     void methodChanged();
+    void misspelledFragmentsChanged();
     void asynchronousChanged();
+    void started();
+    void finished();
+
+public slots:
+    void spellCheckComplete();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
 
 private:
+    void setMisspelledFragments(const QList<TextFragment> &fragments);
+    void checkAutomatically();
+
     QString m_text;
     Method m_method = OnDemand;
     bool m_asynchronous = true;
+    ExecLaterTimer m_updateTimer;
+    int m_textRevision = 0;
+    int m_checkedRevision = 0;
+    QJsonArray m_misspelledFragments;
+    QList<TextFragment> m_fragments;
 };

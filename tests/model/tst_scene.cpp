@@ -10,7 +10,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
+#include <QPoint>
 #include <QPointer>
+#include <QTextLayout>
 
 using namespace ModelTesting;
 
@@ -44,13 +46,44 @@ private slots:
     void undoCapture();
     void characterIndex();
     void muteCharacters();
+    void scanForMuteCharacters_data();
+    void scanForMuteCharacters();
+    void renameCharacter();
+    void renameKeepsFormatsOnTheSameWords_data();
+    void renameKeepsFormatsOnTheSameWords();
     void tagsAndGroups();
     void trimIndexCardFieldValues();
     void screenplayBookkeeping();
     void structureElementFromParent();
     void structureFindsScenes();
     void dualDialogues();
+    void dualDialogueRefusals_data();
+    void dualDialogueRefusals();
+    void toggleDualDialogue();
 };
+
+namespace {
+
+// Paragraphs from tokens "A:text", "C:text", "D:text", "P:text" (action,
+// cue, dialogue, parenthetical).
+void appendParagraphs(Scene *scene, const QStringList &tokens)
+{
+    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
+        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
+        { u'P', SceneElement::Parenthetical } };
+    for (const QString &token : tokens)
+        scene->appendElement(token.mid(2), types.value(token.at(0)));
+}
+
+QList<QPoint> rangesOf(const SceneElement *element)
+{
+    QList<QPoint> ranges;
+    for (const QTextLayout::FormatRange &range : element->textFormats())
+        ranges.append(QPoint(range.start, range.length));
+    return ranges;
+}
+
+} // namespace
 
 void tst_Scene::init()
 {
@@ -601,6 +634,133 @@ void tst_Scene::muteCharacters()
     QCOMPARE(scanned.characterNames(), QStringList { "ANNA" });
 }
 
+void tst_Scene::scanForMuteCharacters_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("at the start") << "Anna waves." << int(SceneElement::Action) << true;
+    QTest::newRow("before a full stop") << "He nods to anna." << int(SceneElement::Dialogue)
+                                        << true;
+    QTest::newRow("ending the paragraph") << "He looks at ANNA" << int(SceneElement::Action)
+                                          << true;
+    QTest::newRow("inside a longer name") << "Annabel waves." << int(SceneElement::Action)
+                                          << false;
+    QTest::newRow("in a shot") << "CLOSE ON ANNA" << int(SceneElement::Shot) << false;
+}
+
+void tst_Scene::scanForMuteCharacters()
+{
+    QFETCH(QString, text);
+    QFETCH(int, type);
+    QFETCH(bool, found);
+
+    Scene scene;
+    scene.appendElement(text, type);
+    scene.scanForMuteCharacters({ QStringLiteral("ANNA"), QStringLiteral("CARL") });
+    QCOMPARE(scene.isCharacterMute(QStringLiteral("ANNA")), found);
+    QVERIFY(!scene.hasCharacter(QStringLiteral("CARL")));
+}
+
+void tst_Scene::renameCharacter()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->setSynopsis(QStringLiteral("Anna meets Bob."));
+    scene->setComments(QStringLiteral("Bob is late."));
+    scene->heading()->setLocation(QStringLiteral("Bob's garage"));
+    SceneElement *cue = scene->appendElement(QStringLiteral("BOB (V.O.)"), SceneElement::Character);
+    SceneElement *line = scene->appendElement(QStringLiteral("Anna, Bob here."), SceneElement::Dialogue);
+    Note *note = scene->notes()->addTextNote();
+    note->setContent(QStringLiteral("Bob hides."));
+    scene->addMuteCharacter(QStringLiteral("Carl"));
+    scene->setCharacterRelationshipGraph(QJsonObject { { "nodes", QJsonArray() } });
+    processEvents();
+    stack->clear();
+
+    QSignalSpy aboutToReset(scene, &Scene::sceneAboutToReset);
+    QSignalSpy reset(scene, &Scene::sceneReset);
+    scene->renameCharacter(QStringLiteral("Bob"), QStringLiteral("Robert"));
+    QCOMPARE(scene->synopsis(), QStringLiteral("Anna meets Robert."));
+    QCOMPARE(scene->comments(), QStringLiteral("Robert is late."));
+    QCOMPARE(scene->heading()->location(), QStringLiteral("ROBERT'S GARAGE"));
+    QCOMPARE(cue->text(), QStringLiteral("ROBERT (V.O.)"));
+    QCOMPARE(line->text(), QStringLiteral("Anna, Robert here."));
+    QCOMPARE(note->content().toString(), QStringLiteral("Robert hides."));
+    QCOMPARE(stack->count(), 0);
+    QCOMPARE(aboutToReset.count(), 1);
+    QCOMPARE(reset.count(), 1);
+    processEvents();
+    QCOMPARE(scene->characterNames(), QStringList({ "CARL", "ROBERT" }));
+    QVERIFY(!scene->characterRelationshipGraph().isEmpty());
+
+    // A mute character stays mute under the new name; the graph goes.
+    scene->renameCharacter(QStringLiteral("CARL"), QStringLiteral("Carla"));
+    QVERIFY(scene->isCharacterMute(QStringLiteral("CARLA")));
+    QVERIFY(!scene->hasCharacter(QStringLiteral("CARL")));
+    QCOMPARE(scene->characterNames(), QStringList({ "CARLA", "ROBERT" }));
+    QVERIFY(scene->characterRelationshipGraph().isEmpty());
+    QCOMPARE(stack->count(), 0);
+
+    // A name found nowhere still brackets the scene in a reset.
+    scene->renameCharacter(QStringLiteral("ZED"), QStringLiteral("ZOE"));
+    QCOMPARE(reset.count(), 3);
+}
+
+void tst_Scene::renameKeepsFormatsOnTheSameWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QList<QPoint>>("ranges");
+    QTest::addColumn<QString>("renamed");
+    QTest::addColumn<QList<QPoint>>("expected");
+
+    QTest::newRow("before the name") << "Then Bob runs." << "Bob" << "Robert"
+                                     << QList<QPoint> { { 0, 4 } } << "Then Robert runs."
+                                     << QList<QPoint> { { 0, 4 } };
+    QTest::newRow("after the name") << "Bob runs home." << "Bob" << "Robert"
+                                    << QList<QPoint> { { 9, 4 } } << "Robert runs home."
+                                    << QList<QPoint> { { 12, 4 } };
+    QTest::newRow("over the name") << "Bob runs." << "Bob" << "Robert"
+                                   << QList<QPoint> { { 0, 3 } } << "Robert runs."
+                                   << QList<QPoint> { { 0, 6 } };
+    QTest::newRow("inside the name") << "Robert runs." << "Robert" << "Rob"
+                                          << QList<QPoint> { { 2, 3 }, { 7, 4 } } << "Rob runs."
+                                          << QList<QPoint> { { 2, 1 }, { 4, 4 } };
+    QTest::newRow("after two names") << "Bob and Bob." << "Bob" << "Robert"
+                                     << QList<QPoint> { { 4, 3 }, { 8, 3 } }
+                                     << "Robert and Robert."
+                                     << QList<QPoint> { { 7, 3 }, { 11, 6 } };
+}
+
+void tst_Scene::renameKeepsFormatsOnTheSameWords()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QList<QPoint>, ranges);
+    QFETCH(QString, renamed);
+    QFETCH(QList<QPoint>, expected);
+
+    Scene scene;
+    SceneElement *element = scene.appendElement(text);
+    QList<QTextLayout::FormatRange> formats;
+    for (const QPoint &point : ranges) {
+        QTextLayout::FormatRange range;
+        range.start = point.x();
+        range.length = point.y();
+        range.format.setFontItalic(true);
+        formats.append(range);
+    }
+    element->setTextFormats(formats);
+
+    scene.renameCharacter(from, to);
+    QCOMPARE(element->text(), renamed);
+    QCOMPARE(rangesOf(element), expected);
+}
+
 void tst_Scene::tagsAndGroups()
 {
     ActiveUndoStack stack;
@@ -775,6 +935,78 @@ void tst_Scene::dualDialogues()
     const Scene::DualDialogueToggleResult refused = scene->toggleDualDialogue(john);
     QCOMPARE(refused.kind, 3);
     QVERIFY(!refused.reason.isEmpty());
+}
+
+void tst_Scene::dualDialogueRefusals_data()
+{
+    QTest::addColumn<QStringList>("paragraphs");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("paragraph of another scene")
+        << QStringList { "C:JOHN", "D:Hi.", "C:MARY", "D:Hi." } << -1
+        << "Element is not part of this scene.";
+    QTest::newRow("cue followed only by a parenthetical")
+        << QStringList { "C:JOHN", "P:quietly", "C:MARY", "D:Hi." } << 0
+        << "Element must be part of a character dialogue run.";
+    QTest::newRow("blank dialogue") << QStringList { "C:JOHN", "D: ", "C:MARY", "D:Hi." } << 1
+                                    << "Element must be part of a character dialogue run.";
+    QTest::newRow("action between the runs")
+        << QStringList { "C:JOHN", "D:Hi.", "A:Beat.", "C:MARY", "D:Hi." } << 0
+        << "Next character must have non-empty dialogue content.";
+    QTest::newRow("next cue without dialogue")
+        << QStringList { "C:JOHN", "D:Hi.", "C:MARY", "P:smiling" } << 1
+        << "Next character must have non-empty dialogue content.";
+}
+
+void tst_Scene::dualDialogueRefusals()
+{
+    QFETCH(QStringList, paragraphs);
+    QFETCH(int, at);
+    QFETCH(QString, reason);
+
+    Scene scene;
+    Scene other;
+    appendParagraphs(&scene, paragraphs);
+    appendParagraphs(&other, paragraphs);
+    SceneElement *element = at >= 0 ? scene.elementAt(at) : other.elementAt(0);
+
+    QString given;
+    QVERIFY(!scene.canCreateDualDialogue(element, &given));
+    QCOMPARE(given, reason);
+    QVERIFY(!scene.canToggleDualDialogue(element));
+    QCOMPARE(scene.createDualDialogue(element), nullptr);
+    const Scene::DualDialogueToggleResult result = scene.toggleDualDialogue(element);
+    QCOMPARE(result.kind, 3);
+    QCOMPARE(result.reason, reason);
+    QVERIFY(!scene.hasDualDialogues());
+}
+
+void tst_Scene::toggleDualDialogue()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    appendParagraphs(scene, { "C:JOHN", "D:Now?", "C:MARY", "D:Now!" });
+    stack->clear();
+
+    const Scene::DualDialogueToggleResult created = scene->toggleDualDialogue(scene->elementAt(1));
+    QCOMPARE(created.kind, 1);
+    QVERIFY(created.dualDialogue != nullptr);
+    QVERIFY(created.reason.isEmpty());
+    QCOMPARE(created.dualDialogue->leftCharacter(), scene->elementAt(0));
+    QCOMPARE(created.dualDialogue->rightCharacter(), scene->elementAt(2));
+    QVERIFY(scene->canToggleDualDialogue(scene->elementAt(3)));
+
+    const Scene::DualDialogueToggleResult dissolved = scene->toggleDualDialogue(scene->elementAt(3));
+    QCOMPARE(dissolved.kind, 2);
+    QCOMPARE(dissolved.dualDialogue, nullptr);
+    QVERIFY(!scene->hasDualDialogues());
+    QCOMPARE(stack->count(), 2);
+
+    stack->undo();
+    QCOMPARE(scene->dualDialogues().size(), 1);
+    stack->undo();
+    QVERIFY(!scene->hasDualDialogues());
 }
 
 QTEST_GUILESS_MAIN(tst_Scene)

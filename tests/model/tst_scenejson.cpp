@@ -65,6 +65,7 @@ private slots:
     void roundTrip();
     void storedMembers();
     void muteCharactersComeBackAfterLoading();
+    void savedRightAfterLoadingKeepsMuteCharacters();
     void legacyTitleAndNotes();
     void loadedParagraphsAreNotReplaced();
     void structureRoundTrip();
@@ -157,6 +158,25 @@ void tst_SceneJson::muteCharactersComeBackAfterLoading()
     // JOHN has a cue by then and gets no mute paragraph.
     QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 1);
     QVERIFY(!scene.isCharacterMute(QStringLiteral("JOHN")));
+}
+
+void tst_SceneJson::savedRightAfterLoadingKeepsMuteCharacters()
+{
+    const QJsonObject json { { "#invisibleCharacters", QJsonArray { "BOB", "ANNA", "JOHN" } },
+        { "elements",
+            QJsonArray { QJsonObject { { "type", "Character" }, { "text", "JOHN" } } } } };
+    Scene scene;
+    QVERIFY(QObjectSerializer::fromJson(json, &scene));
+    scene.addMuteCharacter(QStringLiteral("Carl"));
+
+    // Written before the mute characters are back: the pending ones count.
+    QVERIFY(!scene.hasCharacter(QStringLiteral("ANNA")));
+    QCOMPARE(QObjectSerializer::toJson(&scene).value("#invisibleCharacters").toArray(),
+        (QJsonArray { "ANNA", "BOB", "CARL" }));
+
+    QTRY_VERIFY(scene.isCharacterMute(QStringLiteral("ANNA")));
+    QCOMPARE(QObjectSerializer::toJson(&scene).value("#invisibleCharacters").toArray(),
+        (QJsonArray { "ANNA", "BOB", "CARL" }));
 }
 
 void tst_SceneJson::legacyTitleAndNotes()

@@ -253,6 +253,27 @@ public:
     void scanForMuteCharacters(const QStringList &characterNames = QStringList());
     void renameCharacter(const QString &from, const QString &to);
 
+    // A new scene (parent parent) with element and every paragraph after it,
+    // which leave this scene; paragraphs keep their alignment and format
+    // ranges, and dual dialogues that move whole are made again there. The
+    // new heading repeats this one's location with the moment "LATER", unless
+    // element is an action line that reads as a heading or as a location in
+    // capitals, which then becomes the new heading. Synopses become "1st Part
+    // Of …" and "2nd Part Of …". Null, changing nothing, for a null element,
+    // one not in this scene, a heading or a parenthetical. textPosition is
+    // only passed on through sceneReset.
+    Scene *splitScene(SceneElement *element, int textPosition, QObject *parent);
+    // A new scene (parent parent) with copies of the paragraphs (alignment
+    // and format ranges too), synopsis + " [Copy]", colour, heading texts,
+    // groups, comments, index-card values, relationship graph and mute
+    // characters of its own.
+    Scene *clone(QObject *parent) const;
+    // Appends an action "--" and then copies of all paragraphs of this scene
+    // to previous, which leave this scene; dual dialogues that move whole are
+    // made again there. previous's cursor goes to the first moved paragraph.
+    // False, changing nothing, for a null previous or this scene itself.
+    bool mergeInto(Scene *previous);
+
     // Whole-scene undo around compound edits.
     Q_INVOKABLE void beginUndoCapture(bool allowMerging = true);
     Q_INVOKABLE void endUndoCapture();
@@ -344,6 +365,7 @@ protected:
 private:
     friend class AddInvisibleCharactersTimer;
     friend class SceneElement;
+    friend class SceneGroup;
     friend class SceneHeading;
     friend class StructureElement;
 
@@ -366,6 +388,11 @@ private:
     void onAboutToRemoveSceneElement(SceneElement *element);
     void onDualDialogueAboutToDelete(SceneDualDialogue *dd);
     void updateCharacterNames();
+    // A new paragraph without parent with source's type, text, alignment and
+    // format ranges, and an id of its own.
+    static SceneElement *copyOfParagraph(const SceneElement *source);
+    // The left cues of the valid dual dialogues that start at index or later.
+    QList<SceneElement *> dualDialogueStartsFrom(int index) const;
 
     static void elementsAppend(QQmlListProperty<SceneElement> *list, SceneElement *ptr);
     static qsizetype elementsCount(QQmlListProperty<SceneElement> *list);

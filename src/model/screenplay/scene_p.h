@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
 class Scene;
@@ -15,6 +16,9 @@ class AddInvisibleCharactersTimer : public QTimer
 public:
     AddInvisibleCharactersTimer(Scene *scene, const QJsonArray &names);
     ~AddInvisibleCharactersTimer() override;
+
+    // The names still to be added, each part of a comma-separated value trimmed.
+    QStringList pendingNames() const;
 
 private:
     void addCharacters();

@@ -45,6 +45,40 @@ private:
     bool m_set = false;
 };
 
+// Where a position of a text lands once the names at hits, fromLength long,
+// were replaced by names toLength long: after a name it moves by the
+// difference, inside one it is clipped to the new name.
+qsizetype renamedPosition(
+    qsizetype position, const QList<qsizetype> &hits, qsizetype fromLength, qsizetype toLength)
+{
+    qsizetype shift = 0;
+    for (const qsizetype hit : hits) {
+        if (position <= hit)
+            break;
+        if (position < hit + fromLength)
+            return hit + shift + qMin(position - hit, toLength);
+        shift += toLength - fromLength;
+    }
+    return position + shift;
+}
+
+QList<QTextLayout::FormatRange> renamedFormats(const QList<QTextLayout::FormatRange> &formats,
+    const QList<qsizetype> &hits, qsizetype fromLength, qsizetype toLength)
+{
+    QList<QTextLayout::FormatRange> result;
+    for (QTextLayout::FormatRange range : formats) {
+        const qsizetype start = renamedPosition(range.start, hits, fromLength, toLength);
+        const qsizetype end
+            = renamedPosition(range.start + range.length, hits, fromLength, toLength);
+        if (end <= start)
+            continue;
+        range.start = int(start);
+        range.length = int(end - start);
+        result.append(range);
+    }
+    return result;
+}
+
 } // namespace
 
 void Scene::onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType)
@@ -187,9 +221,11 @@ void Scene::scanForMuteCharacters(const QStringList &characterNames)
                 const qsizetype hit = text.indexOf(candidate, from, Qt::CaseInsensitive);
                 if (hit < 0)
                     break;
+                // A name that ends the paragraph counts like one followed by
+                // punctuation ("He looks at ANNA").
                 const qsizetype after = hit + candidate.length();
-                if ((hit == 0 || isBoundary(text.at(hit - 1))) && after < text.length()
-                    && isBoundary(text.at(after)))
+                if ((hit == 0 || isBoundary(text.at(hit - 1)))
+                    && (after >= text.length() || isBoundary(text.at(after))))
                     addMuteCharacter(candidate);
                 from = after;
             }
@@ -216,10 +252,10 @@ void Scene::renameCharacter(const QString &from, const QString &to)
         m_heading->setLocationDirectly(replaced.toUpper());
 
     for (SceneElement *element : std::as_const(m_elements)) {
-        count = 0;
-        replaced = Utils::replaceCharacterName(from, to, element->text(), &count);
-        if (count <= 0)
+        const QList<qsizetype> hits = Utils::characterNamePositions(from, element->text());
+        if (hits.isEmpty())
             continue;
+        replaced = Utils::replaceCharacterName(from, to, element->text());
         switch (element->type()) {
         case SceneElement::Character:
         case SceneElement::Shot:
@@ -230,6 +266,9 @@ void Scene::renameCharacter(const QString &from, const QString &to)
         default:
             break;
         }
+        // The emphasis stays on the same words.
+        element->m_textFormats
+            = renamedFormats(element->m_textFormats, hits, from.size(), to.size());
         element->setTextDirectly(replaced);
     }
 

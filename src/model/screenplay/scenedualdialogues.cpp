@@ -117,7 +117,9 @@ bool Scene::dissolveDualDialogue(SceneElement *element)
     if (dd == nullptr)
         return false;
 
-    auto *command = new DissolveDualDialogueCommand(element);
+    // Undo creates the pair again from its left cue: a paragraph of the right
+    // run would start a pair of its own.
+    auto *command = new DissolveDualDialogueCommand(dd->leftCharacter());
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_dualDialogues.removeOne(dd);

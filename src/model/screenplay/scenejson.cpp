@@ -20,6 +20,20 @@ AddInvisibleCharactersTimer::AddInvisibleCharactersTimer(Scene *scene, const QJs
 
 AddInvisibleCharactersTimer::~AddInvisibleCharactersTimer() = default;
 
+QStringList AddInvisibleCharactersTimer::pendingNames() const
+{
+    QStringList names;
+    for (const QJsonValue &value : std::as_const(m_names)) {
+        const QStringList parts = value.toString().split(u',', Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            const QString name = part.trimmed();
+            if (!name.isEmpty())
+                names.append(name);
+        }
+    }
+    return names;
+}
+
 void AddInvisibleCharactersTimer::addCharacters()
 {
     if (!m_scene.isNull()) {
@@ -31,14 +45,35 @@ void AddInvisibleCharactersTimer::addCharacters()
 
 void Scene::serializeToJson(QJsonObject &json)
 {
-    QJsonArray invisibleCharacters;
+    QStringList invisibleCharacters;
     const QStringList names = m_characterElementMap.characterNames();
     for (const QString &name : names) {
         if (isCharacterMute(name))
             invisibleCharacters.append(name);
     }
+    // A scene saved right after loading still waits for its mute characters.
+    // Its cues may not have entered the index yet either.
+    const QList<AddInvisibleCharactersTimer *> timers
+        = findChildren<AddInvisibleCharactersTimer *>(Qt::FindDirectChildrenOnly);
+    for (const AddInvisibleCharactersTimer *timer : timers) {
+        if (!timer->isActive())
+            continue;
+        for (const QString &name : timer->pendingNames()) {
+            const QString upper = name.toUpper();
+            const bool hasCue = std::any_of(
+                m_elements.begin(), m_elements.end(), [&upper](const SceneElement *element) {
+                    return element->type() == SceneElement::Character
+                        && CharacterElementMap::nameOf(element, SceneElement::Character) == upper;
+                });
+            if (!hasCue && m_characterElementMap.characterElements(name).isEmpty()
+                && !invisibleCharacters.contains(name, Qt::CaseInsensitive))
+                invisibleCharacters.append(name);
+        }
+    }
+    invisibleCharacters.sort();
     if (!invisibleCharacters.isEmpty())
-        json.insert(QStringLiteral("#invisibleCharacters"), invisibleCharacters);
+        json.insert(QStringLiteral("#invisibleCharacters"),
+            QJsonArray::fromStringList(invisibleCharacters));
 
     QJsonArray dualDialogues;
     for (SceneDualDialogue *dd : std::as_const(m_dualDialogues)) {

@@ -244,11 +244,26 @@ public:
     Q_PROPERTY(QStringList unboundSceneIds READ unboundSceneIds NOTIFY unboundSceneIdsChanged)
     QStringList unboundSceneIds() const { return m_unboundSceneIds; }
 
-    // Clipboard (screenplayclipboard.cpp).
+    // Clipboard (screenplayclipboard.cpp). The selection goes to the
+    // clipboard as "quelda/screenplay" JSON with Fountain text beside it.
     Q_INVOKABLE void copySelection();
+    // Pastes the clipboard's entries after row index as one undo step;
+    // plain text is read as Fountain when the paste settings allow it.
+    Q_INVOKABLE void pasteAfter(int index);
     static int fountainCopyOptions();
     static int fountainPasteOptions();
     static bool readScreenplayClipboard(QJsonObject &json);
+
+    // Splitting and merging (screenplaysplitmerge.cpp), each one undo step.
+    // Splits ptr's scene at element (the structure splits its card) and shows
+    // the second part after every entry that shows the scene; the new entry
+    // after ptr, or null when nothing was split.
+    Q_INVOKABLE ScreenplayElement *splitElement(
+        ScreenplayElement *ptr, SceneElement *element, int textPosition);
+    // Moves the paragraphs of ptr's scene to the end of the scene shown
+    // before it (breaks are passed over) and removes ptr; the receiving
+    // entry, or null when nothing was merged.
+    Q_INVOKABLE ScreenplayElement *mergeElementWithPrevious(ScreenplayElement *ptr);
 
     // Text operations over every scene (screenplaytextoperations.cpp).
     Q_INVOKABLE QJsonArray search(const QString &text, int flags = 0) const;

@@ -1,17 +1,22 @@
-// Copying screenplay elements to the clipboard.
+// Copying screenplay elements to the clipboard and pasting them back.
 
 #include "model/screenplay/screenplay.h"
 
 #include "core/qobjectserializer.h"
+#include "core/undohub.h"
 #include "document/queldadocument.h"
+#include "interchange/fountainparser.h"
+#include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
+#include "model/screenplay/screenplayundocommands.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QUuid>
 
 namespace {
 
@@ -37,12 +42,81 @@ bool editorSetting(const char *name, bool defaultValue = false)
         .toBool();
 }
 
+QString clipboardText()
+{
+    const QClipboard *clipboard = systemClipboard();
+    const QMimeData *mimeData = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    return mimeData != nullptr && mimeData->hasText() ? mimeData->text() : QString();
+}
+
+QString newId()
+{
+    return QUuid::createUuid().toString();
+}
+
+// Gives the notes of a copied scene ids of their own.
+QJsonObject withNewNoteIds(QJsonObject scene)
+{
+    const QString notesKey = QStringLiteral("notes");
+    const QString dataKey = QStringLiteral("#data");
+    const QString idKey = QStringLiteral("id");
+    QJsonObject notes = scene.value(notesKey).toObject();
+    if (notes.isEmpty())
+        return scene;
+    notes.insert(idKey, newId());
+    QJsonArray data = notes.value(dataKey).toArray();
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        QJsonObject note = data.at(i).toObject();
+        note.insert(idKey, newId());
+        data.replace(i, note);
+    }
+    notes.insert(dataKey, data);
+    scene.insert(notesKey, notes);
+    return scene;
+}
+
+// With linking off every copied scene pastes as a new one: entries that
+// showed one scene share its one new id.
+void giveScenesNewIds(QJsonArray &data, QJsonObject &scenes)
+{
+    const QString sceneIdKey = QStringLiteral("sceneID");
+    QHash<QString, QString> newIds;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        QJsonObject item = data.at(i).toObject();
+        const QString oldId = item.value(sceneIdKey).toString();
+        if (oldId.isEmpty())
+            continue;
+        QString &id = newIds[oldId];
+        if (id.isEmpty())
+            id = newId();
+        item.insert(sceneIdKey, id);
+        data.replace(i, item);
+    }
+
+    QJsonObject renamed;
+    for (auto it = scenes.constBegin(); it != scenes.constEnd(); ++it) {
+        const QString id = newIds.value(it.key());
+        if (id.isEmpty()) {
+            renamed.insert(it.key(), it.value());
+            continue;
+        }
+        QJsonObject scene = it.value().toObject();
+        if (!scene.isEmpty()) {
+            scene.insert(QStringLiteral("id"), id);
+            scene = withNewNoteIds(scene);
+        }
+        renamed.insert(id, scene);
+    }
+    scenes = renamed;
+}
+
 } // namespace
 
 void Screenplay::copySelection()
 {
     QJsonArray data;
     QJsonObject scenes;
+    Fountain::Body body;
     for (ScreenplayElement *element : std::as_const(m_elements)) {
         if (!element->isSelected())
             continue;
@@ -50,6 +124,7 @@ void Screenplay::copySelection()
         const QString id = element->sceneID();
         if (!scenes.contains(id))
             scenes.insert(id, QObjectSerializer::toJson(element->scene()));
+        Fountain::appendScreenplayElement(element, body);
     }
 
     QJsonObject json;
@@ -63,7 +138,44 @@ void Screenplay::copySelection()
         return;
     auto *mimeData = new QMimeData;
     mimeData->setData(s_mimeType, QJsonDocument(json).toJson(QJsonDocument::Indented));
+    mimeData->setText(
+        Fountain::Writer(body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis)
+            .toString());
     clipboard->setMimeData(mimeData);
+}
+
+void Screenplay::pasteAfter(int index)
+{
+    const QueldaDocument *document = QueldaDocument::instance();
+    Structure *structure = document != nullptr ? document->structure() : nullptr;
+    if (structure == nullptr)
+        return;
+
+    QUndoCommand *command = nullptr;
+    QJsonObject json;
+    if (readScreenplayClipboard(json)) {
+        QJsonArray data = json.value(QStringLiteral("data")).toArray();
+        QJsonObject scenes = json.value(QStringLiteral("scenes")).toObject();
+        if (!editorSetting("pasteByLinkingScenesWhenPossible", true))
+            giveScenesNewIds(data, scenes);
+        command = new ScreenplayPasteUndoCommand(structure, this, index, scenes, data);
+    } else {
+        const int options = fountainPasteOptions();
+        const QString text = clipboardText();
+        if (options == 0 || text.isEmpty())
+            return;
+        const Fountain::Parser parser(text, options);
+        if (parser.body().isEmpty())
+            return;
+        command = new ScreenplayPasteFromFountainUndoCommand(structure, this, index, parser.body());
+    }
+
+    if (QUndoStack *stack = UndoHub::active()) {
+        stack->push(command);
+    } else {
+        command->redo();
+        delete command;
+    }
 }
 
 int Screenplay::fountainCopyOptions()
@@ -119,5 +231,10 @@ bool Screenplay::readScreenplayClipboard(QJsonObject &json)
 bool Screenplay::canPaste() const
 {
     QJsonObject json;
-    return readScreenplayClipboard(json);
+    if (readScreenplayClipboard(json))
+        return true;
+    if (fountainPasteOptions() == 0)
+        return false;
+    const QString text = clipboardText();
+    return !text.isEmpty() && !Fountain::Parser(text, Fountain::Parser::AllOptions).body().isEmpty();
 }

@@ -1,13 +1,18 @@
 #include "model/screenplay/screenplayundocommands.h"
 
+#include "core/garbagecollector.h"
 #include "core/objectpropertyinfo.h"
+#include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
+#include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplay_p.h"
 #include "model/screenplay/screenplayelement.h"
 #include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 
 #include <QJsonObject>
 #include <QTimer>
@@ -325,4 +330,451 @@ void UndoClearScreenplayCommand::undo()
     screenplay->setCurrentElementIndex(m_currentIndex);
     if (info != nullptr)
         info->isLocked = wasLocked;
+}
+
+namespace {
+
+// The document's busy message for one scope.
+class BusyMessage
+{
+public:
+    explicit BusyMessage(const QString &message)
+    {
+        if (QueldaDocument *document = QueldaDocument::instance())
+            document->setBusyMessage(message);
+    }
+    ~BusyMessage()
+    {
+        if (QueldaDocument *document = QueldaDocument::instance())
+            document->clearBusyMessage();
+    }
+    Q_DISABLE_COPY_MOVE(BusyMessage)
+};
+
+Scene *sceneOfCard(const Structure *structure, const QString &sceneId)
+{
+    const StructureElement *card = structure->findElementBySceneID(sceneId);
+    return card != nullptr ? card->scene() : nullptr;
+}
+
+// A copy of json in which every stored file named by an "attachments" list
+// (the scene's own and its notes') is duplicated in the document's
+// container; entries whose file the container does not hold are dropped, so
+// that no two scenes share one stored file.
+QJsonValue withOwnStoredFiles(const QJsonValue &json, DocumentFileSystem *container)
+{
+    if (json.isArray()) {
+        QJsonArray array = json.toArray();
+        for (qsizetype i = 0; i < array.size(); ++i)
+            array.replace(i, withOwnStoredFiles(array.at(i), container));
+        return array;
+    }
+    if (!json.isObject())
+        return json;
+
+    QJsonObject object = json.toObject();
+    const QString attachmentsKey = QStringLiteral("attachments");
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key() != attachmentsKey || !it.value().isObject()) {
+            it.value() = withOwnStoredFiles(it.value(), container);
+            continue;
+        }
+        QJsonObject attachments = it.value().toObject();
+        const QString dataKey = QStringLiteral("#data");
+        QJsonArray kept;
+        const QJsonArray items = attachments.value(dataKey).toArray();
+        for (const QJsonValue &item : items) {
+            QJsonObject attachment = item.toObject();
+            const QString path = attachment.value(QStringLiteral("#filePath")).toString();
+            const QString folder = path.section(u'/', 0, 0, QString::SectionSkipEmpty);
+            const QString copy = container != nullptr
+                ? container->duplicate(path,
+                    path.contains(u'/') ? folder : QStringLiteral("attachments"))
+                : QString();
+            if (copy.isEmpty())
+                continue;
+            attachment.insert(QStringLiteral("#filePath"), copy);
+            kept.append(attachment);
+        }
+        attachments.insert(dataKey, kept);
+        it.value() = attachments;
+    }
+    return object;
+}
+
+// Makes the entries of data (and the scenes that structure lacks) and
+// inserts them after row; what it made is appended to the two lists.
+void pasteEntries(Structure *structure, Screenplay *screenplay, int row, const QJsonObject &scenes,
+    const QJsonArray &data, QList<QPointer<Scene>> &createdScenes,
+    QList<QPointer<ScreenplayElement>> &createdEntries)
+{
+    const UndoSwitchOff undoOff;
+    QObjectFactory factory;
+    factory.add(&SceneElement::staticMetaObject);
+    DocumentFileSystem *container = QueldaDocument::instance()->fileSystem();
+
+    QList<ScreenplayElement *> entries;
+    QList<StructureElement *> cards;
+    for (const QJsonValue &value : data) {
+        const QJsonObject item = value.toObject();
+        const QString sceneId = item.value(QStringLiteral("sceneID")).toString();
+        const QJsonObject sceneJson = scenes.value(sceneId).toObject();
+        if (sceneJson.isEmpty())
+            continue;
+
+        // A scene the structure holds is shown as it stands: the clipboard's
+        // copy may be older than the writer's latest edits.
+        if (sceneOfCard(structure, sceneId) == nullptr) {
+            auto *card = new StructureElement(structure);
+            auto *scene = new Scene(card);
+            const QJsonObject json = withOwnStoredFiles(sceneJson, container).toObject();
+            if (!QObjectSerializer::fromJson(json, scene, &factory) || scene->id() != sceneId) {
+                delete card;
+                continue;
+            }
+            card->setScene(scene);
+            structure->addElement(card);
+            createdScenes.append(scene);
+            cards.append(card);
+        }
+
+        auto *entry = new ScreenplayElement(screenplay);
+        if (!QObjectSerializer::fromJson(item, entry) || entry->scene() == nullptr) {
+            delete entry;
+            continue;
+        }
+        entries.append(entry);
+        createdEntries.append(entry);
+    }
+    if (entries.isEmpty())
+        return;
+
+    screenplay->insertElementsAt(entries, row + 1);
+    screenplay->setSelection(entries);
+    screenplay->setCurrentElementIndex(screenplay->indexOfElement(entries.first()));
+    for (StructureElement *card : std::as_const(cards))
+        structure->placeElement(card, screenplay);
+}
+
+// Removes what a paste made, entries first.
+void removePasted(Structure *structure, Screenplay *screenplay,
+    QList<QPointer<Scene>> &createdScenes, QList<QPointer<ScreenplayElement>> &createdEntries)
+{
+    const UndoSwitchOff undoOff;
+    QList<ScreenplayElement *> entries;
+    for (const QPointer<ScreenplayElement> &entry : std::as_const(createdEntries)) {
+        if (!entry.isNull())
+            entries.append(entry);
+    }
+    screenplay->removeElements(entries);
+    createdEntries.clear();
+
+    QList<StructureElement *> cards;
+    for (const QPointer<Scene> &scene : std::as_const(createdScenes)) {
+        if (!scene.isNull() && scene->structureElement() != nullptr)
+            cards.append(scene->structureElement());
+    }
+    structure->removeElements(cards);
+    createdScenes.clear();
+}
+
+} // namespace
+
+SplitElementUndoCommand::SplitElementUndoCommand(ScreenplayElement *element)
+    : m_splitEntry(element)
+{
+    setText(QStringLiteral("Split Element"));
+}
+
+SplitElementUndoCommand::~SplitElementUndoCommand() = default;
+
+void SplitElementUndoCommand::prepare(Screenplay *screenplay, Structure *structure, Scene *scene)
+{
+    m_screenplay = screenplay;
+    m_structure = structure;
+    m_splitSceneId = scene->id();
+    m_splitSceneBefore = scene->toByteArray();
+}
+
+bool SplitElementUndoCommand::complete(Scene *newScene)
+{
+    if (m_splitEntry.isNull() || newScene == nullptr || m_screenplay.isNull()
+        || m_structure.isNull())
+        return false;
+    Scene *splitScene = sceneOfCard(m_structure, m_splitSceneId);
+    if (splitScene == nullptr)
+        return false;
+    m_newSceneId = newScene->id();
+    m_newSceneSnapshot = newScene->toByteArray();
+    m_newHeadingEnabled = newScene->heading()->isEnabled();
+    m_splitSceneAfter = splitScene->toByteArray();
+    return true;
+}
+
+void SplitElementUndoCommand::redo()
+{
+    if (m_screenplay.isNull() || m_structure.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    if (!m_splitEntry.isNull()) {
+        for (int row = m_screenplay->elementCount() - 1; row >= 0; --row) {
+            if (m_screenplay->elementAt(row)->sceneID() == m_newSceneId)
+                m_rows.prepend(row);
+        }
+        m_splitEntry = nullptr;
+        if (m_rows.isEmpty())
+            setObsolete(true);
+        return;
+    }
+
+    const UndoSwitchOff undoOff;
+    StructureElement *splitCard = m_structure->findElementBySceneID(m_splitSceneId);
+    if (m_rows.isEmpty() || splitCard == nullptr || splitCard->scene() == nullptr
+        || m_structure->findElementBySceneID(m_newSceneId) != nullptr) {
+        setObsolete(true);
+        return;
+    }
+
+    const BusyMessage busy(QStringLiteral("Performing redo of split-scene operation..."));
+    Scene *splitScene = splitCard->scene();
+    auto *card = new StructureElement(m_structure);
+    auto *scene = new Scene(card);
+    scene->setId(m_newSceneId);
+    scene->resetFromByteArray(m_newSceneSnapshot);
+    scene->heading()->setEnabled(m_newHeadingEnabled);
+    scene->setUndoRedoEnabled(splitScene->isUndoRedoEnabled());
+    card->setScene(scene);
+    card->setPosition(splitCard->position() + Structure::splitElementOffset());
+    m_structure->insertElement(card, m_structure->indexOfElement(splitCard) + 1);
+
+    splitScene->resetFromByteArray(m_splitSceneAfter);
+
+    for (const int row : std::as_const(m_rows)) {
+        auto *entry = new ScreenplayElement(m_screenplay);
+        entry->setElementType(ScreenplayElement::SceneElementType);
+        entry->setScene(scene);
+        m_screenplay->insertElementAt(entry, row);
+    }
+}
+
+void SplitElementUndoCommand::undo()
+{
+    if (m_screenplay.isNull() || m_structure.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    const UndoSwitchOff undoOff;
+    StructureElement *splitCard = m_structure->findElementBySceneID(m_splitSceneId);
+    StructureElement *newCard = m_structure->findElementBySceneID(m_newSceneId);
+    if (splitCard == nullptr || splitCard->scene() == nullptr || newCard == nullptr
+        || newCard->scene() == nullptr) {
+        setObsolete(true);
+        return;
+    }
+
+    const BusyMessage busy(QStringLiteral("Performing undo of split-scene operation..."));
+    for (auto it = m_rows.crbegin(); it != m_rows.crend(); ++it) {
+        ScreenplayElement *entry = m_screenplay->elementAt(*it);
+        if (entry != nullptr && entry->sceneID() == m_newSceneId)
+            m_screenplay->removeElement(entry);
+    }
+    GarbageCollector::instance()->add(newCard->scene());
+    m_structure->removeElement(newCard);
+    splitCard->scene()->resetFromByteArray(m_splitSceneBefore);
+}
+
+MergeElementUndoCommand::MergeElementUndoCommand(
+    Screenplay *screenplay, ScreenplayElement *element, ScreenplayElement *receiving)
+    : m_row(screenplay->indexOfElement(element))
+    , m_receivingRow(screenplay->indexOfElement(receiving))
+    , m_entry(QObjectSerializer::toJson(element))
+    , m_sceneBefore(element->scene()->toByteArray())
+    , m_receivingBefore(receiving->scene()->toByteArray())
+    , m_scene(element->scene())
+    , m_receivingScene(receiving->scene())
+    , m_screenplay(screenplay)
+{
+    setText(QStringLiteral("Merge Element"));
+}
+
+MergeElementUndoCommand::~MergeElementUndoCommand() = default;
+
+void MergeElementUndoCommand::complete()
+{
+    if (!m_scene.isNull())
+        m_sceneAfter = m_scene->toByteArray();
+    if (!m_receivingScene.isNull())
+        m_receivingAfter = m_receivingScene->toByteArray();
+}
+
+void MergeElementUndoCommand::redo()
+{
+    if (!m_redoneOnce) {
+        m_redoneOnce = true;
+        if (m_screenplay.isNull() || m_sceneAfter.isEmpty() || m_receivingAfter.isEmpty())
+            setObsolete(true);
+        return;
+    }
+    const UndoSwitchOff undoOff;
+    ScreenplayElement *entry = m_screenplay.isNull() ? nullptr : m_screenplay->elementAt(m_row);
+    const QString sceneId = m_entry.value(QStringLiteral("sceneID")).toString();
+    if (entry == nullptr || entry->sceneID() != sceneId
+        || Scene::fromByteArray(m_receivingAfter) == nullptr
+        || Scene::fromByteArray(m_sceneAfter) == nullptr) {
+        setObsolete(true);
+        return;
+    }
+    m_screenplay->removeElement(entry);
+    m_screenplay->setCurrentElementIndex(m_receivingRow);
+}
+
+void MergeElementUndoCommand::undo()
+{
+    const UndoSwitchOff undoOff;
+    if (m_screenplay.isNull() || Scene::fromByteArray(m_receivingBefore) == nullptr) {
+        setObsolete(true);
+        return;
+    }
+    Scene *scene = Scene::fromByteArray(m_sceneBefore);
+    if (scene == nullptr) {
+        setObsolete(true);
+        return;
+    }
+    ScreenplayElement *entry = recreateElement(m_screenplay, m_entry, scene);
+    m_screenplay->insertElementAt(entry, m_row);
+    m_screenplay->setCurrentElementIndex(m_row);
+}
+
+ScreenplayPasteUndoCommand::ScreenplayPasteUndoCommand(Structure *structure,
+    Screenplay *screenplay, int row, const QJsonObject &scenes, const QJsonArray &data)
+    : m_row(row)
+    , m_scenes(scenes)
+    , m_data(data)
+    , m_structure(structure)
+    , m_screenplay(screenplay)
+{
+    setText(QStringLiteral("Paste Paragraphs"));
+}
+
+ScreenplayPasteUndoCommand::~ScreenplayPasteUndoCommand() = default;
+
+void ScreenplayPasteUndoCommand::redo()
+{
+    if (m_structure.isNull() || m_screenplay.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    pasteEntries(
+        m_structure, m_screenplay, m_row, m_scenes, m_data, m_createdScenes, m_createdEntries);
+    // A paste that made nothing is no undo step.
+    if (m_createdEntries.isEmpty())
+        setObsolete(true);
+}
+
+void ScreenplayPasteUndoCommand::undo()
+{
+    if (m_structure.isNull() || m_screenplay.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    removePasted(m_structure, m_screenplay, m_createdScenes, m_createdEntries);
+    const UndoSwitchOff undoOff;
+    m_screenplay->setCurrentElementIndex(m_row);
+}
+
+ScreenplayPasteFromFountainUndoCommand::ScreenplayPasteFromFountainUndoCommand(
+    Structure *structure, Screenplay *screenplay, int row, const Fountain::Body &body)
+    : m_row(row)
+    , m_body(body)
+    , m_structure(structure)
+    , m_screenplay(screenplay)
+{
+    setText(QStringLiteral("Paste Fountain"));
+}
+
+ScreenplayPasteFromFountainUndoCommand::~ScreenplayPasteFromFountainUndoCommand() = default;
+
+void ScreenplayPasteFromFountainUndoCommand::redo()
+{
+    if (m_structure.isNull() || m_screenplay.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    if (m_built)
+        pasteEntries(m_structure, m_screenplay, m_row, m_scenes, m_data, m_createdScenes,
+            m_createdEntries);
+    else
+        build();
+    if (m_createdEntries.isEmpty())
+        setObsolete(true);
+}
+
+void ScreenplayPasteFromFountainUndoCommand::build()
+{
+    const UndoSwitchOff undoOff;
+    Scene *scene = nullptr;
+    ScreenplayElement *entry = nullptr;
+    QList<ScreenplayElement *> entries;
+    QList<StructureElement *> cards;
+    QList<SceneElement *> dualDialogueStarts;
+
+    for (const Fountain::Element &element : std::as_const(m_body)) {
+        // Blank lines and page breaks only separate elements.
+        if (element.text.trimmed().isEmpty() || element.type == Fountain::Element::Blank
+            || element.type == Fountain::Element::PageBreak)
+            continue;
+        if (element.type == Fountain::Element::Heading || scene == nullptr) {
+            auto *card = new StructureElement(m_structure);
+            scene = new Scene(card);
+            card->setScene(scene);
+            m_structure->addElement(card);
+            scene->setUndoRedoEnabled(true);
+            entry = new ScreenplayElement(m_screenplay);
+            entry->setScene(scene);
+            if (element.type != Fountain::Element::Heading)
+                scene->heading()->setEnabled(false);
+            m_createdScenes.append(scene);
+            m_createdEntries.append(entry);
+            entries.append(entry);
+            cards.append(card);
+        }
+        if (element.type == Fountain::Element::Character && element.isDualDialogue) {
+            for (int i = scene->elementCount() - 1; i >= 0; --i) {
+                if (scene->elementAt(i)->type() == SceneElement::Character) {
+                    dualDialogueStarts.append(scene->elementAt(i));
+                    break;
+                }
+            }
+        }
+        element.addToScene(scene, entry);
+    }
+
+    for (SceneElement *left : std::as_const(dualDialogueStarts)) {
+        if (Scene *owner = left->scene())
+            owner->createDualDialogue(left);
+    }
+    if (!entries.isEmpty()) {
+        m_screenplay->insertElementsAt(entries, m_row + 1);
+        m_screenplay->setSelection(entries);
+        for (StructureElement *card : std::as_const(cards))
+            m_structure->placeElement(card, m_screenplay);
+    }
+
+    // Later redos make exactly these scenes and entries again, ids included,
+    // so that the commands recorded after this one find them.
+    for (const QPointer<Scene> &created : std::as_const(m_createdScenes))
+        m_scenes.insert(created->id(), QObjectSerializer::toJson(created));
+    for (const QPointer<ScreenplayElement> &created : std::as_const(m_createdEntries))
+        m_data.append(QObjectSerializer::toJson(created));
+    m_built = true;
+}
+
+void ScreenplayPasteFromFountainUndoCommand::undo()
+{
+    if (m_structure.isNull() || m_screenplay.isNull()) {
+        setObsolete(true);
+        return;
+    }
+    removePasted(m_structure, m_screenplay, m_createdScenes, m_createdEntries);
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "interchange/fountainelement.h"
+
+#include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QPair>
 #include <QPointer>
@@ -12,11 +16,15 @@
 class Scene;
 class Screenplay;
 class ScreenplayElement;
+class Structure;
 
-// Undo commands of the screenplay's list edits. Each is pushed after its
-// builder (Screenplay) has made the change: the first redo only captures the
-// state after it, later calls re-apply it. A command whose screenplay is gone
-// or whose change can no longer be applied becomes obsolete. GUI thread only.
+// Undo commands of the screenplay's list edits, splits, merges and pastes.
+// All but the paste commands are pushed after their builder (Screenplay) has
+// made the change: the first redo only captures the state after it, later
+// calls re-apply it. The paste commands make their change in every redo, the
+// first included. While a command applies itself nothing else is recorded. A
+// command whose screenplay (or structure) is gone or whose change can no
+// longer be applied becomes obsolete. GUI thread only.
 
 // Moving the selected entries: restores the order (and selection flags) from
 // entry keys: a break's type, or a scene element's sceneID and selection.
@@ -99,4 +107,127 @@ private:
     int m_currentIndex = -1;
     QPointer<Screenplay> m_screenplay;
     QMetaObject::Connection m_connection;
+};
+
+// Splitting the scene of an entry in two (Screenplay::splitElement): keeps
+// snapshots of the split scene before and after and of the new scene, and the
+// rows of the entries that show the new scene. The first redo, made by the
+// push after the split, only records those rows.
+class SplitElementUndoCommand : public QUndoCommand
+{
+public:
+    explicit SplitElementUndoCommand(ScreenplayElement *element);
+    ~SplitElementUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override { return 106; }
+    bool mergeWith(const QUndoCommand *) override { return false; }
+
+    // Before the split changes anything.
+    void prepare(Screenplay *screenplay, Structure *structure, Scene *scene);
+    // After the split; false when the entry, the new scene or the
+    // screenplay is missing.
+    bool complete(Scene *newScene);
+
+private:
+    QString m_newSceneId;
+    QString m_splitSceneId;
+    QByteArray m_splitSceneAfter;
+    QByteArray m_newSceneSnapshot;
+    QByteArray m_splitSceneBefore;
+    bool m_newHeadingEnabled = true;
+    QList<int> m_rows;
+    QPointer<Screenplay> m_screenplay;
+    QPointer<Structure> m_structure;
+    QPointer<ScreenplayElement> m_splitEntry;
+};
+
+// Merging a scene into the one shown before it
+// (Screenplay::mergeElementWithPrevious): keeps snapshots of both scenes
+// before and after and the JSON of the entry that the merge removed.
+class MergeElementUndoCommand : public QUndoCommand
+{
+public:
+    // Before the merge: element goes, receiving takes its paragraphs.
+    MergeElementUndoCommand(
+        Screenplay *screenplay, ScreenplayElement *element, ScreenplayElement *receiving);
+    ~MergeElementUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override { return 117; }
+    bool mergeWith(const QUndoCommand *) override { return false; }
+
+    // After the merge.
+    void complete();
+
+private:
+    bool m_redoneOnce = false;
+    int m_row = -1;
+    int m_receivingRow = -1;
+    QJsonObject m_entry;
+    QByteArray m_sceneBefore;
+    QByteArray m_sceneAfter;
+    QByteArray m_receivingBefore;
+    QByteArray m_receivingAfter;
+    QPointer<Scene> m_scene;
+    QPointer<Scene> m_receivingScene;
+    QPointer<Screenplay> m_screenplay;
+};
+
+// Pasting entries copied as JSON. Each redo makes the entries again; a scene
+// that the structure holds is shown as it stands, one that it lacks is made
+// from its JSON (with copies of its stored files) on a new card. Undo removes
+// the entries and the scenes the paste made.
+class ScreenplayPasteUndoCommand : public QUndoCommand
+{
+public:
+    // scenes: scene id to scene JSON; data: the entries' JSON, in order.
+    ScreenplayPasteUndoCommand(Structure *structure, Screenplay *screenplay, int row,
+        const QJsonObject &scenes, const QJsonArray &data);
+    ~ScreenplayPasteUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override { return 107; }
+    bool mergeWith(const QUndoCommand *) override { return false; }
+
+private:
+    int m_row = -1;
+    QJsonObject m_scenes;
+    QJsonArray m_data;
+    QList<QPointer<Scene>> m_createdScenes;
+    QList<QPointer<ScreenplayElement>> m_createdEntries;
+    QPointer<Structure> m_structure;
+    QPointer<Screenplay> m_screenplay;
+};
+
+// Pasting Fountain text: the first redo builds scenes and entries from the
+// parsed body; later ones make exactly those again (same ids) from the JSON
+// kept of them. Undo removes the entries and their scenes.
+class ScreenplayPasteFromFountainUndoCommand : public QUndoCommand
+{
+public:
+    ScreenplayPasteFromFountainUndoCommand(
+        Structure *structure, Screenplay *screenplay, int row, const Fountain::Body &body);
+    ~ScreenplayPasteFromFountainUndoCommand() override;
+
+    void undo() override;
+    void redo() override;
+    int id() const override { return 108; }
+    bool mergeWith(const QUndoCommand *) override { return false; }
+
+private:
+    void build();
+
+    bool m_built = false;
+    int m_row = -1;
+    Fountain::Body m_body;
+    QJsonObject m_scenes;
+    QJsonArray m_data;
+    QList<QPointer<Scene>> m_createdScenes;
+    QList<QPointer<ScreenplayElement>> m_createdEntries;
+    QPointer<Structure> m_structure;
+    QPointer<Screenplay> m_screenplay;
 };

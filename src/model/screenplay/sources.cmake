@@ -9,10 +9,12 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
     model/screenplay/scenecharacters.cpp
     model/screenplay/scenesynopsis.cpp
+    model/screenplay/scenesplit.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
     model/screenplay/scenesnapshot.cpp
     model/screenplay/scenedualdialogue.h model/screenplay/scenedualdialogue.cpp
+    model/screenplay/scenegroup.h model/screenplay/scenegroup.cpp
     model/screenplay/abstractsceneundocommand.h model/screenplay/abstractsceneundocommand.cpp
     model/screenplay/sceneelementundocommands.h model/screenplay/sceneelementundocommands.cpp
     model/screenplay/sceneheadingundocommand.h model/screenplay/sceneheadingundocommand.cpp
@@ -23,11 +25,13 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/screenplaybreakinfo.h
     model/screenplay/screenplay.h model/screenplay/screenplay_p.h model/screenplay/screenplay.cpp
     model/screenplay/screenplayedits.cpp
+    model/screenplay/screenplaysplitmerge.cpp
     model/screenplay/screenplaynumbering.cpp
     model/screenplay/screenplaytitlepage.cpp
     model/screenplay/screenplayclipboard.cpp
     model/screenplay/screenplaytextoperations.cpp
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
+    model/screenplay/screenplayadapter.h model/screenplay/screenplayadapter.cpp
     model/screenplay/scenesizehintitem.h model/screenplay/scenesizehintitem.cpp
 )

@@ -237,6 +237,24 @@ void Structure::insertElement(StructureElement *ptr, int index)
         setCurrentElementIndex(index);
 }
 
+StructureElement *Structure::splitElement(
+    StructureElement *element, SceneElement *paragraph, int textPosition)
+{
+    const int row = indexOfElement(element);
+    if (row < 0 || element->scene() == nullptr)
+        return nullptr;
+    Scene *scene = element->scene()->splitScene(paragraph, textPosition, nullptr);
+    if (scene == nullptr)
+        return nullptr;
+
+    auto *card = new StructureElement(this);
+    card->setScene(scene);
+    card->setX(element->x() + splitElementOffset().x());
+    card->setY(element->y() + splitElementOffset().y());
+    insertElement(card, row + 1);
+    return card;
+}
+
 bool Structure::takeElement(StructureElement *element)
 {
     if (element == nullptr || !m_elements->contains(element))

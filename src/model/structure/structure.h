@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QQmlListProperty>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -15,6 +16,7 @@ class Notes;
 class QAbstractListModel;
 class QueldaDocument;
 class Scene;
+class SceneElement;
 class Screenplay;
 class StructureElement;
 class StructureElementList;
@@ -175,6 +177,15 @@ public:
     // screenplay (to its right), else of the nearest later one (to its left), else to the
     // right of the last other card; the first card of an empty canvas goes near its origin.
     Q_INVOKABLE void placeElement(StructureElement *element, Screenplay *screenplay);
+
+    // Splits the card's scene at paragraph (Scene::splitScene) and inserts a
+    // card for the second part right after the card, offset by
+    // splitElementOffset from its top-left corner. Null, changing nothing,
+    // when the card is not listed or its scene refuses the split. Records
+    // nothing for undo itself.
+    StructureElement *splitElement(
+        StructureElement *element, SceneElement *paragraph, int textPosition);
+    static QPointF splitElementOffset() { return QPointF(300, 80); }
 
     // Names by character priority, then by name. Without character sheets
     // every character has the same priority.

@@ -312,6 +312,22 @@ void StructureElement::setStackLeader(bool value)
     emit stackLeaderChanged();
 }
 
+StructureElement *StructureElement::duplicate()
+{
+    Structure *owner = structure();
+    if (owner == nullptr)
+        return nullptr;
+    const int row = owner->indexOfElement(this);
+
+    auto *card = new StructureElement(owner);
+    if (m_scene != nullptr)
+        card->setScene(m_scene->clone(card));
+    card->setX(m_x);
+    card->setY(m_height > 0 ? m_y + m_height + 100 : m_y + 200);
+    owner->insertElement(card, row + 1);
+    return card;
+}
+
 void StructureElement::unstack()
 {
     if (m_stackId.isEmpty())

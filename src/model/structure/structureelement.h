@@ -132,6 +132,11 @@ public:
     void setStackLeader(bool value);
     bool isStackLeader() const { return m_stackLeader; }
 
+    // A new card right after this one in the structure, below it (a 100-pixel
+    // gap, or 200 pixels below its top while it has no height), holding a
+    // clone of the scene. Null without a structure.
+    Q_INVOKABLE StructureElement *duplicate();
+
     // Takes the card out of its stack; a middle card splits the stack in two.
     Q_INVOKABLE void unstack();
 

@@ -1,0 +1,709 @@
+// Binding a scene to a text document and building the document from it.
+
+#include "editing/scenedocumentbinder.h"
+
+#include "core/colorscheme.h"
+#include "core/fuzzycompare.h"
+#include "editing/scenedocumentbinder_p.h"
+#include "editing/scenedocumentblockuserdata.h"
+#include "editing/spellcheckservice.h"
+#include "editing/textformat.h"
+#include "formatting/sceneelementformat.h"
+#include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
+#include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
+#include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
+
+#include <QScopedValueRollback>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTimer>
+#include <QTimerEvent>
+
+SceneDocumentBinder::SceneDocumentBinder(QObject *parent)
+    : QSyntaxHighlighter(parent)
+    , m_textFormat(new TextFormat(this))
+{
+    connect(m_textFormat, &TextFormat::formatChanged, this,
+        &SceneDocumentBinder::onTextFormatChanged);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::nextTabFormatChanged);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::activateCurrentLanguage);
+    connect(m_textFormat, &TextFormat::formatChanged, this,
+        &SceneDocumentBinder::activateCurrentLanguage);
+    connect(this, &SceneDocumentBinder::selectionStartPositionChanged, this,
+        &SceneDocumentBinder::selectedElementsChanged);
+    connect(this, &SceneDocumentBinder::selectionEndPositionChanged, this,
+        &SceneDocumentBinder::selectedElementsChanged);
+    if (LanguageEngine *engine = LanguageEngine::instance())
+        connect(engine, &LanguageEngine::scriptFontFamilyChanged, this,
+            &SceneDocumentBinder::refresh);
+    if (ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance())
+        connect(notifier, &ColorSchemeNotifier::colorSchemeChanged, this,
+            &SceneDocumentBinder::refresh);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::canToggleDualDialogueChanged);
+    connect(this, &SceneDocumentBinder::currentDualDialogueChanged, this,
+        &SceneDocumentBinder::canToggleDualDialogueChanged);
+    connect(this, &SceneDocumentBinder::currentElementChanged, this,
+        &SceneDocumentBinder::currentElementCursorPositionChanged);
+    connect(this, &SceneDocumentBinder::cursorPositionChanged, this,
+        &SceneDocumentBinder::currentElementCursorPositionChanged);
+    connect(this, &SceneDocumentBinder::cursorPositionChanged, this, [this] {
+        if (m_cursorPosition < 0) {
+            m_savedCursorPositions.clear();
+            m_savedSelections.clear();
+        }
+    });
+}
+
+SceneDocumentBinder::~SceneDocumentBinder()
+{
+    // The highlighter's own destructor clears its formats, which the document
+    // reports as a change: by then this object would be half destroyed.
+    if (QTextDocument *doc = document()) {
+        disconnect(doc, nullptr, this, nullptr);
+        doc->setUndoRedoEnabled(true);
+    }
+    setDocument(nullptr);
+}
+
+void SceneDocumentBinder::componentComplete()
+{
+    m_initializeDocumentTimer.stop();
+    initializeDocument();
+}
+
+// Binding
+
+void SceneDocumentBinder::setScreenplayFormat(ScreenplayFormat *value)
+{
+    if (m_screenplayFormat == value)
+        return;
+    if (ScreenplayFormat *old = m_screenplayFormat)
+        disconnect(old, nullptr, this, nullptr);
+    m_screenplayFormat = value;
+    if (value != nullptr) {
+        connect(value, &ScreenplayFormat::formatChanged, this, &SceneDocumentBinder::refresh);
+        connect(value, &ScreenplayFormat::inTransactionChanged, this,
+            &SceneDocumentBinder::rehighlightLater);
+        const qreal width = value->pageLayout()->contentWidth();
+        if (qFuzzyIsNull(m_textWidth) && !Utils::fuzzyEqual(m_textWidth, width)) {
+            m_textWidth = width;
+            emit textWidthChanged();
+        }
+    }
+    emit screenplayFormatChanged();
+    initializeDocumentLater();
+}
+
+void SceneDocumentBinder::resetScreenplayFormat()
+{
+    m_screenplayFormat = nullptr;
+    emit screenplayFormatChanged();
+}
+
+void SceneDocumentBinder::setScene(Scene *value)
+{
+    if (m_scene == value)
+        return;
+    if (Scene *old = m_scene)
+        disconnect(old, nullptr, this, nullptr);
+    m_scene = value;
+    if (value != nullptr) {
+        connect(value, &Scene::sceneElementChanged, this,
+            &SceneDocumentBinder::onSceneElementChanged, Qt::UniqueConnection);
+        connect(value, &Scene::sceneReset, this, &SceneDocumentBinder::onSceneReset);
+        connect(value, &Scene::sceneRefreshed, this, &SceneDocumentBinder::onSceneRefreshed);
+        connect(value, &Scene::rowsInserted, this,
+            &SceneDocumentBinder::onSceneElementRowsChanged);
+        connect(value, &Scene::rowsRemoved, this,
+            &SceneDocumentBinder::onSceneElementRowsChanged);
+    }
+    emit sceneChanged();
+    initializeDocumentLater();
+}
+
+void SceneDocumentBinder::resetScene()
+{
+    m_scene = nullptr;
+    emit sceneChanged();
+    initializeDocumentLater();
+}
+
+void SceneDocumentBinder::setScreenplayElement(ScreenplayElement *value)
+{
+    if (m_screenplayElement == value)
+        return;
+    disconnectFromScreenplay();
+    m_screenplayElement = value;
+    connectToScreenplay();
+    emit screenplayElementChanged();
+    polishAllLater();
+}
+
+void SceneDocumentBinder::resetScreenplayElement()
+{
+    disconnectFromScreenplay();
+    m_screenplayElement = nullptr;
+    emit screenplayElementChanged();
+}
+
+void SceneDocumentBinder::connectToScreenplay()
+{
+    Screenplay *screenplay
+        = m_screenplayElement != nullptr ? m_screenplayElement->screenplay() : nullptr;
+    if (screenplay != nullptr)
+        m_screenplayConnection = connect(
+            screenplay, &Screenplay::elementMoved, this, &SceneDocumentBinder::polishAllLater);
+}
+
+void SceneDocumentBinder::disconnectFromScreenplay()
+{
+    if (m_screenplayConnection)
+        disconnect(m_screenplayConnection);
+    m_screenplayConnection = QMetaObject::Connection();
+}
+
+void SceneDocumentBinder::setTextDocument(QQuickTextDocument *value)
+{
+    if (m_textDocument == value)
+        return;
+
+    const int oldCursorPosition = m_cursorPosition;
+    if (QTextDocument *old = document()) {
+        old->setUndoRedoEnabled(true);
+        disconnect(old, &QTextDocument::contentsChange, this,
+            &SceneDocumentBinder::onContentsChange);
+        disconnect(old, &QTextDocument::blockCountChanged, this,
+            &SceneDocumentBinder::syncSceneFromDocument);
+        if (Scene *scene = m_scene)
+            disconnect(scene, &Scene::sceneElementChanged, this,
+                &SceneDocumentBinder::onSceneElementChanged);
+        setCurrentElement(nullptr);
+        m_cursorPosition = -1;
+    }
+
+    m_textDocument = value;
+    setDocument(value != nullptr ? value->textDocument() : nullptr);
+
+    if (m_documentLoadCount != 0) {
+        m_documentLoadCount = 0;
+        emit documentLoadCountChanged();
+    }
+
+    evaluateAutoCompleteHints();
+    initializeDocumentLater();
+
+    if (QTextDocument *doc = document()) {
+        doc->setUndoRedoEnabled(false);
+        connect(doc, &QTextDocument::contentsChange, this, &SceneDocumentBinder::onContentsChange,
+            Qt::UniqueConnection);
+        connect(doc, &QTextDocument::blockCountChanged, this,
+            &SceneDocumentBinder::syncSceneFromDocument, Qt::UniqueConnection);
+        if (Scene *scene = m_scene)
+            connect(scene, &Scene::sceneElementChanged, this,
+                &SceneDocumentBinder::onSceneElementChanged, Qt::UniqueConnection);
+    }
+
+    m_cursorPosition = document() != nullptr ? 0 : -1;
+    if (m_cursorPosition != oldCursorPosition)
+        emit cursorPositionChanged();
+    emit textDocumentChanged();
+}
+
+void SceneDocumentBinder::resetTextDocument()
+{
+    // A reset from QML finds the document still alive: unbind it properly.
+    if (!m_textDocument.isNull()) {
+        setTextDocument(nullptr);
+        return;
+    }
+    setDocument(nullptr);
+    if (m_documentLoadCount != 0) {
+        m_documentLoadCount = 0;
+        emit documentLoadCountChanged();
+    }
+    setCursorPosition(-1);
+    QTimer::singleShot(0, this, &SceneDocumentBinder::evaluateAutoCompleteHints);
+    emit textDocumentChanged();
+}
+
+// Other properties
+
+void SceneDocumentBinder::setSpellCheckEnabled(bool value)
+{
+    if (m_spellCheckEnabled == value)
+        return;
+    m_spellCheckEnabled = value;
+    emit spellCheckEnabledChanged();
+    refresh();
+}
+
+void SceneDocumentBinder::setLiveSpellCheckEnabled(bool value)
+{
+    if (m_liveSpellCheckEnabled == value)
+        return;
+    m_liveSpellCheckEnabled = value;
+    emit liveSpellCheckEnabledChanged();
+}
+
+void SceneDocumentBinder::setAutoCapitalizeSentences(bool value)
+{
+    if (m_autoCapitalizeSentences == value)
+        return;
+    m_autoCapitalizeSentences = value;
+    emit autoCapitalizeSentencesChanged();
+}
+
+void SceneDocumentBinder::setAutoCapitalizeExceptions(const QStringList &value)
+{
+    if (m_autoCapitalizeExceptions == value)
+        return;
+    m_autoCapitalizeExceptions = value;
+    emit autoCapitalizeExceptionsChanged();
+
+    SceneElement::autoCapitalizeExceptions() = value;
+
+    // "etc." lets the checker accept "etc"; one-letter parts ("e.g.") are words anyway.
+    QStringList &accepted = SpellCheckService::acceptedWords();
+    accepted.clear();
+    for (const QString &exception : value) {
+        const QStringList parts = exception.split(u'.', Qt::SkipEmptyParts);
+        for (const QString &part : parts) {
+            if (part.length() > 1)
+                accepted.append(part.toLower());
+        }
+    }
+    accepted.removeDuplicates();
+}
+
+void SceneDocumentBinder::setAutoPolishParagraphs(bool value)
+{
+    if (m_autoPolishParagraphs == value)
+        return;
+    m_autoPolishParagraphs = value;
+    emit autoPolishParagraphsChanged();
+}
+
+void SceneDocumentBinder::setTextWidth(qreal value)
+{
+    if (Utils::fuzzyEqual(m_textWidth, value))
+        return;
+    m_textWidth = value;
+    emit textWidthChanged();
+}
+
+void SceneDocumentBinder::setBottomMargin(qreal value)
+{
+    if (Utils::fuzzyEqual(m_bottomMargin, value))
+        return;
+    m_bottomMargin = value > 0 ? value : 0;
+    QTextDocument *doc = document();
+    if (!m_textDocument.isNull() && !m_initializingDocument && m_documentLoadCount > 0
+        && doc != nullptr) {
+        QTextFrameFormat format = doc->rootFrame()->frameFormat();
+        format.setBottomMargin(m_bottomMargin);
+        doc->rootFrame()->setFrameFormat(format);
+    }
+    emit bottomMarginChanged();
+}
+
+void SceneDocumentBinder::setSelectionStartPosition(int value)
+{
+    if (m_selectionStartPosition == value)
+        return;
+    m_selectionStartPosition = value;
+    emit selectionStartPositionChanged();
+    emit selectedTextChanged();
+    emit selectedBlockCountChanged();
+}
+
+void SceneDocumentBinder::setSelectionEndPosition(int value)
+{
+    if (m_selectionEndPosition == value)
+        return;
+    m_selectionEndPosition = value;
+    emit selectionEndPositionChanged();
+    emit selectedTextChanged();
+    emit selectedBlockCountChanged();
+}
+
+void SceneDocumentBinder::setApplyTextFormat(bool value)
+{
+    if (m_applyTextFormat == value)
+        return;
+    m_applyTextFormat = value;
+    emit applyTextFormatChanged();
+}
+
+void SceneDocumentBinder::setCharacterNames(const QStringList &value)
+{
+    if (m_characterNames == value)
+        return;
+    m_characterNames = value;
+    emit characterNamesChanged();
+}
+
+void SceneDocumentBinder::setTransitions(const QStringList &value)
+{
+    if (m_transitions == value)
+        return;
+    m_transitions = value;
+    emit transitionsChanged();
+}
+
+void SceneDocumentBinder::setShots(const QStringList &value)
+{
+    if (m_shots == value)
+        return;
+    m_shots = value;
+    emit shotsChanged();
+}
+
+void SceneDocumentBinder::setForceSyncDocument(bool value)
+{
+    if (m_forceSyncDocument == value)
+        return;
+    m_forceSyncDocument = value;
+    emit forceSyncDocumentChanged();
+}
+
+void SceneDocumentBinder::setApplyLanguageFonts(bool value)
+{
+    if (m_applyLanguageFonts == value)
+        return;
+    m_applyLanguageFonts = value;
+    emit applyLanguageFontsChanged();
+    refresh();
+}
+
+void SceneDocumentBinder::setRenderDualDialogues(bool value)
+{
+    if (m_renderDualDialogues == value)
+        return;
+    m_renderDualDialogues = value;
+    emit renderDualDialoguesChanged();
+    if (m_scene != nullptr && m_scene->hasDualDialogues())
+        initializeDocument();
+}
+
+void SceneDocumentBinder::setApplyFormattingEvenInTransaction(bool value)
+{
+    if (m_applyFormattingEvenInTransaction == value)
+        return;
+    m_applyFormattingEvenInTransaction = value;
+    emit applyFormattingEvenInTransactionChanged();
+}
+
+int SceneDocumentBinder::currentElementCursorPosition() const
+{
+    return relativeCursorPosition(m_currentElement, m_cursorPosition);
+}
+
+QFont SceneDocumentBinder::currentFont() const
+{
+    QTextDocument *doc = document();
+    if (doc == nullptr)
+        return QFont();
+    QTextCursor cursor(doc);
+    cursor.setPosition(qBound(0, m_cursorPosition, doc->characterCount() - 1));
+    return cursor.charFormat().font();
+}
+
+void SceneDocumentBinder::activateCurrentLanguage()
+{
+    if (m_currentElement != nullptr && m_screenplayFormat != nullptr)
+        m_screenplayFormat->elementFormat(m_currentElement->type())->activateDefaultLanguage();
+}
+
+int SceneDocumentBinder::activeLanguageCode() const
+{
+    const LanguageEngine *engine = LanguageEngine::instance();
+    const int code = engine != nullptr ? engine->supportedLanguages()->activeLanguageCode() : -1;
+    return code >= 0 ? code : LanguageEngine::defaultLanguageCode();
+}
+
+QChar::Script SceneDocumentBinder::activeLanguageScript() const
+{
+    const LanguageEngine *engine = LanguageEngine::instance();
+    const QChar::Script script = engine != nullptr
+        ? engine->supportedLanguages()->activeLanguage().charScript()
+        : QChar::Script_Unknown;
+    if (script != QChar::Script_Unknown)
+        return script;
+    return LanguageEngine::scriptForLanguage(
+        QLocale::Language(activeLanguageCode()), QChar::Script_Latin);
+}
+
+bool SceneDocumentBinder::isFormatInTransaction() const
+{
+    return m_screenplayFormat != nullptr && m_screenplayFormat->isInTransaction()
+        && !m_applyFormattingEvenInTransaction;
+}
+
+// Building the document
+
+QList<QTextBlock> SceneDocumentBinder::paragraphBlocks() const
+{
+    QList<QTextBlock> blocks;
+    QTextDocument *doc = document();
+    if (doc == nullptr)
+        return blocks;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.userState() != 2)
+            blocks.append(block);
+    }
+    return blocks;
+}
+
+void SceneDocumentBinder::initializeDocumentLater()
+{
+    m_initializeDocumentTimer.start(0, this);
+}
+
+void SceneDocumentBinder::initializeDocument()
+{
+    QTextDocument *doc = document();
+    if (m_textDocument.isNull() || m_scene.isNull() || m_screenplayFormat.isNull()
+        || doc == nullptr || m_initializingDocument)
+        return;
+
+    saveCursorState();
+    const RestoreCursorStateOnExit restoreCursor(this);
+    const QScopedValueRollback<bool> initializing(m_initializingDocument, true);
+    m_tabHistory.clear();
+
+    QFont font = m_screenplayFormat->defaultFont();
+    font.setPointSize(font.pointSize() + m_screenplayFormat->fontPointSizeDelta());
+
+    struct NewBlock
+    {
+        QTextBlock block;
+        SceneDocumentBlockUserData *data = nullptr;
+        SceneElement *element = nullptr;
+        SceneDualDialogue *dualDialogue = nullptr;
+    };
+    QList<NewBlock> newBlocks;
+
+    {
+        const QSignalBlocker blocker(doc);
+        doc->setDefaultFont(font);
+        doc->setUseDesignMetrics(true);
+
+        QTextCursor cursor(doc);
+        // One edit block: the layout then runs once, not after every insertion.
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        if (!cursor.block().isValid())
+            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        // The first block survives the removal with its old data and formats.
+        cursor.block().setUserData(nullptr);
+        cursor.setBlockFormat(QTextBlockFormat());
+        cursor.setBlockCharFormat(QTextCharFormat());
+
+        const auto placeInBlock = [&](QTextCursor &at, SceneElement *element,
+                                      SceneDualDialogue *dualDialogue) {
+            QTextBlock block = at.block();
+            if (!block.isValid()) {
+                at.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                block = at.block();
+            }
+            auto *data = new SceneDocumentBlockUserData(block, element, this);
+            at.insertText(element->text(), QTextCharFormat());
+            newBlocks.append({ block, data, element, dualDialogue });
+        };
+
+        QSet<SceneElement *> placed;
+        const int count = m_scene->elementCount();
+        for (int i = 0; i < count; ++i) {
+            SceneElement *element = m_scene->elementAt(i);
+            if (placed.contains(element))
+                continue;
+
+            SceneDualDialogue *dualDialogue
+                = m_renderDualDialogues ? m_scene->findDualDialogue(element) : nullptr;
+            if (dualDialogue != nullptr && dualDialogue == m_currentDualDialogue)
+                dualDialogue = nullptr;
+
+            if (i > 0)
+                cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+
+            if (dualDialogue == nullptr) {
+                placeInBlock(cursor, element, nullptr);
+                placed.insert(element);
+                continue;
+            }
+            if (element != dualDialogue->firstElement()) {
+                placed.insert(element);
+                continue;
+            }
+
+            QTextTable *table = cursor.insertTable(1, 2, ScreenplayFormat::dualDialogueTableFormat());
+            for (int column = 0; column < 2; ++column) {
+                const QList<SceneElement *> run
+                    = column == 0 ? dualDialogue->leftElements() : dualDialogue->rightElements();
+                QTextCursor cellCursor = table->cellAt(0, column).firstCursorPosition();
+                for (int j = 0; j < run.size(); ++j) {
+                    if (j > 0)
+                        cellCursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+                    placeInBlock(cellCursor, run.at(j), dualDialogue);
+                    placed.insert(run.at(j));
+                }
+            }
+            // The table ends the document so far; the frame tree is not
+            // brought up to date before the edit block ends.
+            cursor.movePosition(QTextCursor::End);
+        }
+        cursor.endEditBlock();
+
+        // Frames are known now: formats go in a second edit block.
+        cursor.beginEditBlock();
+
+        for (NewBlock &entry : newBlocks) {
+            entry.data->resetFormat();
+            entry.data->updateFormats(m_screenplayFormat->elementFormat(entry.element->type()));
+
+            QTextCursor blockCursor(entry.block);
+            if (QTextTable *table = blockCursor.currentTable()) {
+                QTextTableFormat tableFormat = table->format();
+                if (qFuzzyIsNull(tableFormat.topMargin()) && entry.dualDialogue != nullptr
+                    && entry.element == entry.dualDialogue->firstElement()) {
+                    tableFormat.setProperty(QTextFormat::FrameTopMargin,
+                        entry.data->blockFormat.property(QTextFormat::BlockTopMargin));
+                    table->setFormat(tableFormat);
+                }
+                entry.data->blockFormat.setTopMargin(0);
+            }
+            blockCursor.setBlockFormat(entry.data->blockFormat);
+
+            mergeTextFormats(entry.block, entry.element->textFormats());
+        }
+
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.setUserState(SceneDocumentBlockUserData::get(block) != nullptr ? 1 : 2);
+
+        cursor.endEditBlock();
+    }
+
+    if (m_sceneSyncInProgress || m_sceneResetInProgress)
+        doc->markContentsDirty(0, doc->characterCount());
+
+    if (m_cursorPosition < 1 && m_currentElement == nullptr && m_scene->elementCount() == 1)
+        setCurrentElement(m_scene->elementAt(0));
+
+    ++m_documentLoadCount;
+    emit documentLoadCountChanged();
+
+    QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+    rootFormat.setBottomMargin(m_bottomMargin);
+    doc->rootFrame()->setFrameFormat(rootFormat);
+
+    QTimer::singleShot(0, this, [this] {
+        if (document() != nullptr)
+            rehighlight();
+    });
+    polishAllLater();
+
+    emit documentInitialized();
+}
+
+void SceneDocumentBinder::mergeTextFormats(
+    const QTextBlock &block, const QList<QTextLayout::FormatRange> &ranges)
+{
+    QTextCursor cursor(block);
+    const int length = block.length() - 1;
+    for (const QTextLayout::FormatRange &range : ranges) {
+        // A stored range never reaches into the next paragraph.
+        const int start = qBound(0, range.start, length);
+        const int end = qBound(start, range.start + range.length, length);
+        if (end <= start)
+            continue;
+        cursor.setPosition(block.position() + start);
+        cursor.setPosition(block.position() + end, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(range.format);
+    }
+}
+
+void SceneDocumentBinder::refresh()
+{
+    if (document() == nullptr)
+        return;
+    const QList<QTextBlock> blocks = paragraphBlocks();
+    for (const QTextBlock &block : blocks) {
+        SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+        if (data == nullptr)
+            continue;
+        data->resetFormat();
+        data->initializeSpellCheck(this);
+        data->autoCapitalizeLater();
+        data->autoPolishLater();
+    }
+    if (!isFormatInTransaction())
+        m_rehighlightTimer.start(0, this);
+}
+
+void SceneDocumentBinder::reload()
+{
+    initializeDocument();
+}
+
+void SceneDocumentBinder::timerEvent(QTimerEvent *event)
+{
+    const int id = event->timerId();
+    if (id == m_initializeDocumentTimer.timerId()) {
+        m_initializeDocumentTimer.stop();
+        initializeDocument();
+    } else if (id == m_rehighlightTimer.timerId()) {
+        m_rehighlightTimer.stop();
+        runQueuedRehighlights();
+    } else if (id == m_sceneElementTaskTimer.timerId()) {
+        m_sceneElementTaskTimer.stop();
+        runAllPendingTasks();
+    } else if (id == m_applyBlockFormatTimer.timerId()) {
+        m_applyBlockFormatTimer.stop();
+        runQueuedBlockFormats();
+    }
+}
+
+void SceneDocumentBinder::runQueuedBlockFormats()
+{
+    const QList<QTextBlock> queue = m_blockFormatQueue;
+    m_blockFormatQueue.clear();
+    for (const QTextBlock &block : queue) {
+        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
+            QTextCursor(block).setBlockFormat(data->blockFormat);
+    }
+}
+
+// Block tasks
+
+void SceneDocumentBinder::polishAllLater()
+{
+    const QList<QTextBlock> blocks = paragraphBlocks();
+    for (const QTextBlock &block : blocks) {
+        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
+            data->autoPolishLater();
+    }
+}
+
+void SceneDocumentBinder::runAllPendingTasks()
+{
+    m_sceneElementTaskTimer.stop();
+    const QList<QTextBlock> blocks = paragraphBlocks();
+    for (const QTextBlock &block : blocks) {
+        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
+            data->runPendingTasks();
+    }
+}
+
+#include "moc_scenedocumentbinder.cpp"

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/execlatertimer.h"
+#include "editing/textfragment.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextCursor>
+
+class SceneDocumentBinder;
+class SceneDocumentBlockUserData;
+
+// Number of blanks a block's text starts with. Paragraphs store their text
+// trimmed, so positions in a paragraph's text are shifted by these in its block.
+inline int leadingBlankCount(const QString &text)
+{
+    int count = 0;
+    while (count < text.length() && text.at(count).isSpace())
+        ++count;
+    return count;
+}
+
+// A stretch of one block, in document positions [start, end).
+struct BlockRange
+{
+    int start = 0;
+    int end = 0;
+    QTextBlock block;
+};
+
+// The word at one document position: a cursor selecting it (nothing when the
+// position is in no word), its block's data, the first spelling mistake of
+// the paragraph that overlaps it and its character format.
+struct WordCursor
+{
+    QTextCursor cursor;
+    SceneDocumentBlockUserData *userData = nullptr;
+    TextFragment fragment;
+    QTextCharFormat charFormat;
+
+    bool isMisspelled() const { return fragment.start() >= 0 && fragment.length() > 0; }
+};
+
+// Swallows key presses, key releases and shortcuts application-wide while it
+// lives, so that no keystroke lands in a paragraph that is being rewritten.
+class BlockKeyStrokes : public QObject
+{
+public:
+    BlockKeyStrokes();
+    ~BlockKeyStrokes() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Puts the cursor back into a block whose format was just set again, once the
+// event loop has run (the editor moves its cursor when the layout changes).
+// A child of the block's document; deletes itself after it fired, or when
+// its binder or block is gone.
+class ForceCursorPositionHack : public QObject
+{
+public:
+    ForceCursorPositionHack(
+        const QTextBlock &block, int relativePosition, SceneDocumentBinder *binder);
+    ~ForceCursorPositionHack() override;
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
+private:
+    QTextBlock m_block;
+    int m_relativePosition = 0;
+    ExecLaterTimer m_timer { QStringLiteral("ForceCursorPositionHack.m_timer") };
+    QPointer<SceneDocumentBinder> m_binder;
+};
+
+// Restores the binder's cursor state when it goes out of scope.
+class RestoreCursorStateOnExit
+{
+public:
+    explicit RestoreCursorStateOnExit(SceneDocumentBinder *binder);
+    ~RestoreCursorStateOnExit();
+    RestoreCursorStateOnExit(const RestoreCursorStateOnExit &) = delete;
+    RestoreCursorStateOnExit &operator=(const RestoreCursorStateOnExit &) = delete;
+
+private:
+    SceneDocumentBinder *m_binder = nullptr;
+};

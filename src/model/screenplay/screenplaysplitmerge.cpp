@@ -1,0 +1,101 @@
+// Splitting a scene of the screenplay in two and merging a scene into the one
+// shown before it, each as one undo step.
+
+#include "model/screenplay/screenplay.h"
+
+#include "core/undohub.h"
+#include "document/queldadocument.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay_p.h"
+#include "model/screenplay/screenplayundocommands.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
+
+#include <memory>
+
+using ScreenplayPrivate::UndoSwitchOff;
+
+ScreenplayElement *Screenplay::splitElement(
+    ScreenplayElement *ptr, SceneElement *element, int textPosition)
+{
+    auto command = std::make_unique<SplitElementUndoCommand>(ptr);
+    ScreenplayElement *result = nullptr;
+    Scene *newScene = nullptr;
+    {
+        // The structure's and the screenplay's own records would each undo
+        // only a part of the split.
+        const UndoSwitchOff undoOff;
+        Scene *scene = ptr != nullptr ? ptr->scene() : nullptr;
+        if (scene == nullptr || indexOfElement(ptr) < 0
+            || ptr->elementType() == ScreenplayElement::BreakElementType)
+            return nullptr;
+
+        const QueldaDocument *document = QueldaDocument::instance();
+        Structure *structure = document != nullptr ? document->structure() : nullptr;
+        if (structure == nullptr)
+            return nullptr;
+        command->prepare(this, structure, scene);
+        StructureElement *card = structure->findElementBySceneID(scene->id());
+        if (card == nullptr)
+            return nullptr;
+        StructureElement *newCard = structure->splitElement(card, element, textPosition);
+        if (newCard == nullptr)
+            return nullptr;
+        newScene = newCard->scene();
+
+        for (int row = elementCount() - 1; row >= 0; --row) {
+            ScreenplayElement *shown = m_elements.at(row);
+            if (shown->scene() != scene)
+                continue;
+            auto *entry = new ScreenplayElement(this);
+            entry->setScene(newScene);
+            insertElementAt(entry, row + 1);
+            if (shown == ptr)
+                result = entry;
+        }
+        setCurrentElementIndex(indexOfElement(result));
+        ptr->setHeightHint(0);
+    }
+
+    if (QUndoStack *stack = UndoHub::active(); stack != nullptr && result != nullptr) {
+        if (command->complete(newScene))
+            stack->push(command.release());
+    }
+
+    evaluateSceneNumbers(true);
+    return result;
+}
+
+ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
+{
+    Scene *scene = ptr != nullptr ? ptr->scene() : nullptr;
+    const int row = indexOfElement(ptr);
+    if (scene == nullptr || row < 0)
+        return nullptr;
+
+    ScreenplayElement *receiving = nullptr;
+    for (int i = row - 1; i >= 0 && receiving == nullptr; --i) {
+        if (m_elements.at(i)->scene() != nullptr)
+            receiving = m_elements.at(i);
+    }
+    // A scene shown twice in a row cannot take its own paragraphs.
+    if (receiving == nullptr || receiving->scene() == scene)
+        return nullptr;
+
+    auto command = std::make_unique<MergeElementUndoCommand>(this, ptr, receiving);
+    {
+        const UndoSwitchOff undoOff;
+        Scene *receivingScene = receiving->scene();
+        scene->mergeInto(receivingScene);
+        receiving->setHeightHint(0);
+        receiving->setCursorPositionHint(receivingScene->cursorPosition());
+        removeElement(ptr);
+        setCurrentElementIndex(indexOfElement(receiving));
+    }
+
+    if (QUndoStack *stack = UndoHub::active()) {
+        command->complete();
+        stack->push(command.release());
+    }
+    return receiving;
+}

@@ -1,0 +1,341 @@
+#include "bindertesting.h"
+
+#include "app/application.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QMimeData>
+#include <QSettings>
+#include <QSignalSpy>
+
+using namespace BinderTesting;
+
+class tst_SceneDocumentBinderClipboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void copyOfAWholeScene();
+    void pasteIntoAnEmptySceneRestoresTheHeading();
+    void pasteElsewhereSplitsTheParagraph();
+    void copyOfPartOfAParagraph();
+    void dualDialogueSurvivesCopyAndPaste();
+    void copyOfTheRightRunMarksNothing();
+    void multiLineActionGivesOneParagraphPerLine();
+    void fountainSynopsisIsAppended();
+    void clipboardRangesStayInTheirText();
+    void unreadableSceneDataFallsBackToPlainPaste();
+    void nestedPasteIsRefused();
+};
+
+namespace {
+
+const char *sceneMimeType = "quelda/scene";
+
+void setEditorSetting(const QString &key, bool value)
+{
+    QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Screenplay Editor/") + key, value);
+    settings.sync();
+}
+
+QJsonArray clipboardJson()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return QJsonDocument::fromJson(data->data(QString::fromLatin1(sceneMimeType))).array();
+}
+
+void setClipboard(const QByteArray &json, const QString &text = QString())
+{
+    auto *data = new QMimeData;
+    if (!json.isEmpty())
+        data->setData(QString::fromLatin1(sceneMimeType), json);
+    if (!text.isNull())
+        data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QTextLayout::FormatRange boldRange(int start, int length)
+{
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = length;
+    range.format.setFontWeight(700);
+    return range;
+}
+
+QString boldTextOf(const SceneElement *element)
+{
+    QString bold;
+    for (const QTextLayout::FormatRange &range : element->textFormats()) {
+        if (range.format.intProperty(QTextFormat::FontWeight) == 700)
+            bold += element->text().mid(range.start, range.length);
+    }
+    return bold;
+}
+
+// A scene entry of the document's screenplay for the harness's scene.
+ScreenplayElement *addToScreenplay(Scene *scene)
+{
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    auto *element = new ScreenplayElement(screenplay);
+    element->setScene(scene);
+    screenplay->addElement(element);
+    return element;
+}
+
+// A scene with heading, scene number and synopsis; its first paragraph starts with a bold word.
+void buildFullScene(BinderHarness &harness)
+{
+    harness.scene->heading()->setEnabled(true);
+    harness.scene->heading()->parseFrom(QStringLiteral("INT. HOUSE - DAY"));
+    harness.scene->setSynopsis(QStringLiteral("Rain all day."));
+    harness.addParagraphs({ { SceneElement::Action, "Rain falls." },
+        { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hello." } });
+    harness.scene->elementAt(0)->setTextFormats({ boldRange(0, 4) });
+    ScreenplayElement *entry = addToScreenplay(harness.scene);
+    entry->setUserSceneNumber(QStringLiteral("12A"));
+    harness.binder->setScreenplayElement(entry);
+    harness.bind();
+}
+
+} // namespace
+
+void tst_SceneDocumentBinderClipboard::init()
+{
+    setEditorSetting(QStringLiteral("pasteAsFountain"), true);
+    setEditorSetting(QStringLiteral("pasteByMergingAdjacentElements"), false);
+    QGuiApplication::clipboard()->clear();
+}
+
+void tst_SceneDocumentBinderClipboard::copyOfAWholeScene()
+{
+    BinderHarness harness;
+    buildFullScene(harness);
+    harness.binder->copy(0, harness.doc->characterCount() - 1);
+
+    const QByteArray expected = R"([
+        {"type": 6, "alignment": 0, "text": "INT. HOUSE - DAY", "sceneNumber": "12A",
+         "synopsis": "Rain all day."},
+        {"type": 0, "alignment": 0, "text": "Rain falls.",
+         "formats": [{"start": 0, "length": 4, "attribs": {"bold": true}}]},
+        {"type": 1, "alignment": 0, "text": "ANN"},
+        {"type": 2, "alignment": 0, "text": "Hello."}])";
+    QCOMPARE(clipboardJson(), QJsonDocument::fromJson(expected).array());
+    const QByteArray raw = QGuiApplication::clipboard()->mimeData()->data(
+        QString::fromLatin1(sceneMimeType));
+    QVERIFY(!raw.contains('\n'));
+
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+        QStringLiteral("INT. HOUSE - DAY #12A#\n\nRain falls.\n\nANN\nHello."));
+}
+
+void tst_SceneDocumentBinderClipboard::pasteIntoAnEmptySceneRestoresTheHeading()
+{
+    {
+        BinderHarness source;
+        buildFullScene(source);
+        source.binder->copy(0, source.doc->characterCount() - 1);
+    }
+
+    BinderHarness harness;
+    ScreenplayElement *entry = addToScreenplay(harness.scene);
+    harness.binder->setScreenplayElement(entry);
+    harness.bind();
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    const int position = harness.binder->paste(0);
+
+    QCOMPARE(harness.scene->heading()->displayText(), QStringLiteral("INT. HOUSE - DAY"));
+    QCOMPARE(entry->userSceneNumber(), QStringLiteral("12A"));
+    QCOMPARE(harness.scene->synopsis(), QStringLiteral("Rain all day."));
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "Rain falls.", "ANN", "Hello." }));
+    QCOMPARE(harness.paragraphTypes(),
+        (QList<int> { SceneElement::Action, SceneElement::Character, SceneElement::Dialogue }));
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+    QCOMPARE(boldTextOf(harness.scene->elementAt(0)), QStringLiteral("Rain"));
+    QCOMPARE(position, harness.doc->characterCount() - 1);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.first().first().toInt(), position);
+}
+
+void tst_SceneDocumentBinderClipboard::pasteElsewhereSplitsTheParagraph()
+{
+    {
+        BinderHarness source;
+        buildFullScene(source);
+        source.binder->copy(0, source.doc->characterCount() - 1);
+    }
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    harness.binder->paste(0);
+
+    QCOMPARE(harness.paragraphTexts(),
+        (QStringList { "INT. HOUSE - DAY", "Rain falls.", "ANN", "Hello.Start." }));
+    QCOMPARE(harness.paragraphTypes(),
+        (QList<int> { SceneElement::Action, SceneElement::Action, SceneElement::Character,
+            SceneElement::Dialogue }));
+    QVERIFY(harness.scene->synopsis().isEmpty());
+}
+
+void tst_SceneDocumentBinderClipboard::copyOfPartOfAParagraph()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Rain falls hard." },
+        { SceneElement::Character, "ANN" } });
+    harness.scene->elementAt(0)->setTextFormats({ boldRange(5, 5) });
+    harness.bind();
+    harness.binder->copy(5, 10);
+
+    const QByteArray expected = R"([{"type": 0, "alignment": 0, "text": "falls",
+         "formats": [{"start": 0, "length": 5, "attribs": {"bold": true}}]}])";
+    QCOMPARE(clipboardJson(), QJsonDocument::fromJson(expected).array());
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("falls"));
+
+    // One record goes into the paragraph at the position, keeping its type
+    // (and so the polish of a cue).
+    harness.binder->paste(harness.positionIn(1, 3));
+    QCOMPARE(harness.paragraphTexts().at(1), QStringLiteral("ANNFALLS"));
+    QCOMPARE(harness.scene->elementAt(1)->type(), SceneElement::Character);
+    QCOMPARE(boldTextOf(harness.scene->elementAt(1)), QStringLiteral("FALLS"));
+    QCOMPARE(harness.blockOf(1).textFormats().last().format.intProperty(QTextFormat::FontWeight),
+        700);
+}
+
+void tst_SceneDocumentBinderClipboard::dualDialogueSurvivesCopyAndPaste()
+{
+    const QList<Paragraph> paragraphs { { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." } };
+    {
+        BinderHarness source;
+        source.scene->heading()->setEnabled(false);
+        source.addParagraphs(paragraphs);
+        QVERIFY(source.scene->createDualDialogue(source.scene->elementAt(0)));
+        source.binder->setRenderDualDialogues(false);
+        source.bind();
+        source.binder->copy(0, source.doc->characterCount() - 1);
+    }
+    const QJsonArray json = clipboardJson();
+    QCOMPARE(json.size(), 4);
+    QCOMPARE(json.at(0).toObject().value("dualDialogue").toBool(), true);
+    QVERIFY(!json.at(2).toObject().contains("dualDialogue"));
+    QVERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("BOB ^")));
+
+    {
+        BinderHarness harness;
+        harness.bind();
+        harness.binder->paste(0);
+        QCOMPARE(harness.paragraphTexts(), (QStringList { "ANN", "Hi.", "BOB", "Yo." }));
+        QVERIFY(harness.scene->hasDualDialogues());
+        QCOMPARE(harness.scene->findDualDialogue(harness.scene->elementAt(3)),
+            harness.scene->findDualDialogue(harness.scene->elementAt(0)));
+    }
+
+    // The Fountain twin alone pastes as a dual dialogue too.
+    setClipboard(QByteArray(), QStringLiteral("ANN\nHi.\n\nBOB ^\nYo."));
+    BinderHarness harness;
+    harness.bind();
+    harness.binder->paste(0);
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "ANN", "Hi.", "BOB", "Yo." }));
+    QVERIFY(harness.scene->hasDualDialogues());
+}
+
+void tst_SceneDocumentBinderClipboard::copyOfTheRightRunMarksNothing()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
+        { SceneElement::Character, "BOB" }, { SceneElement::Dialogue, "Yo." } });
+    QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(0)));
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+    harness.binder->copy(harness.positionIn(2, 0), harness.doc->characterCount() - 1);
+
+    const QJsonArray json = clipboardJson();
+    QCOMPARE(json.size(), 2);
+    QVERIFY(!json.at(0).toObject().contains("dualDialogue"));
+    QVERIFY(!QGuiApplication::clipboard()->text().contains(u'^'));
+}
+
+void tst_SceneDocumentBinderClipboard::multiLineActionGivesOneParagraphPerLine()
+{
+    // Merged, the two lines are one action element.
+    setEditorSetting(QStringLiteral("pasteByMergingAdjacentElements"), true);
+    setClipboard(QByteArray(), QStringLiteral("Line one\nLine two\n"));
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    harness.binder->paste(6);
+
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "Start.Line one", "Line two", "" }));
+    QCOMPARE(harness.paragraphTypes(),
+        (QList<int> { SceneElement::Action, SceneElement::Action, SceneElement::Action }));
+}
+
+void tst_SceneDocumentBinderClipboard::fountainSynopsisIsAppended()
+{
+    setClipboard(QByteArray(),
+        QStringLiteral("= Later they meet.\n\nANN\nHello.\n\nINT. ROOM - NIGHT"));
+    BinderHarness harness;
+    harness.scene->setSynopsis(QStringLiteral("They part."));
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    harness.binder->paste(6);
+
+    QCOMPARE(harness.scene->synopsis(), QStringLiteral("They part.\n\nLater they meet."));
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "Start.ANN", "Hello.", "INT. ROOM - NIGHT" }));
+    QCOMPARE(harness.paragraphTypes(),
+        (QList<int> { SceneElement::Character, SceneElement::Dialogue, SceneElement::Action }));
+}
+
+void tst_SceneDocumentBinderClipboard::clipboardRangesStayInTheirText()
+{
+    setClipboard(R"([{"type": 0, "text": "abcd",
+        "formats": [{"start": 2, "length": 100, "attribs": {"bold": true}},
+                    {"start": -5, "length": 3, "attribs": {"italics": true}}]}])");
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "XXYY" } });
+    harness.bind();
+    harness.binder->paste(2);
+
+    SceneElement *paragraph = harness.scene->elementAt(0);
+    QCOMPARE(paragraph->text(), QStringLiteral("XXabcdYY"));
+    QCOMPARE(boldTextOf(paragraph), QStringLiteral("cd"));
+    for (const QTextLayout::FormatRange &range : paragraph->textFormats())
+        QVERIFY(!range.format.fontItalic() || range.start >= 2);
+}
+
+void tst_SceneDocumentBinderClipboard::unreadableSceneDataFallsBackToPlainPaste()
+{
+    setClipboard(QByteArrayLiteral("{not json"), QStringLiteral("plain"));
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    QCOMPARE(harness.binder->paste(3), -1);
+    QCOMPARE(harness.paragraphTexts(), QStringList { "Start." });
+}
+
+void tst_SceneDocumentBinderClipboard::nestedPasteIsRefused()
+{
+    setClipboard(QByteArray(), QStringLiteral("word"));
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    int nested = 0;
+    connect(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition, this,
+        [&] { nested = harness.binder->paste(0); });
+
+    QCOMPARE(harness.binder->paste(6), 10);
+    QCOMPARE(nested, -1);
+    QCOMPARE(harness.paragraphTexts(), QStringList { "Start.Word" });
+}
+
+QTEST_MAIN(tst_SceneDocumentBinderClipboard)
+#include "tst_scenedocumentbinderclipboard.moc"

@@ -1,0 +1,515 @@
+#include "../testsupport.h"
+#include "bindertesting.h"
+
+#include "editing/scenedocumentblockuserdata.h"
+#include "editing/speller.h"
+#include "editing/spellcheckservice.h"
+#include "editing/spellcheckthreadpool.h"
+#include "editing/spellingloader.h"
+#include "languages/languageengine.h"
+#include "languages/supportedlanguages.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QSignalSpy>
+
+using namespace BinderTesting;
+
+class tst_SceneDocumentBinderCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void tabCyclesParagraphTypes_data();
+    void tabCyclesParagraphTypes();
+    void tabRemembersItsLastStepUntilTheParagraphIsReformatted();
+    void changeTextCaseOfASelection();
+    void changeTextCaseOfAWord_data();
+    void changeTextCaseOfAWord();
+    void toggleDualDialogue_data();
+    void toggleDualDialogue();
+    void dualDialogueRectangle();
+    void spellingStateAtTheCursor();
+    void suggestionsFollowTheActiveLanguage();
+    void spellingCommands();
+    void completion_data();
+    void completion();
+    void completionClearsWithoutFocus();
+    void capitalisationWaitsForAPauseInTyping();
+    void noCapitalisationInANonLatinLanguage();
+    void characterIsPolishedAfterTheCursorLeaves();
+    void bothTasksRunOncePerBlock();
+};
+
+namespace {
+
+bool hasPendingTasks(const QTextBlock &block)
+{
+    const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+    return data != nullptr && !data->pendingTasks.isEmpty();
+}
+
+void sendKeyStroke()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Shift, Qt::NoModifier);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &release);
+}
+
+} // namespace
+
+void tst_SceneDocumentBinderCommands::initTestCase()
+{
+    Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
+    QVERIFY(SpellCheckThreadPool::instance() != nullptr);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    QTRY_VERIFY(languages->count() > 0);
+    QVERIFY(languages->addLanguage(QLocale::Latin) >= 0);
+}
+
+void tst_SceneDocumentBinderCommands::cleanup()
+{
+    LanguageEngine::instance()->supportedLanguages()->setActiveLanguageCode(QLocale::English);
+    QueldaDocument::instance()->setSpellCheckIgnoreList({});
+    processEvents();
+}
+
+void tst_SceneDocumentBinderCommands::tabCyclesParagraphTypes_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("inDualDialogue");
+    QTest::addColumn<int>("next");
+    QTest::addColumn<QString>("label");
+
+    const QString arrow = QStringLiteral("\u2192");
+    QTest::newRow("action") << int(SceneElement::Action) << false << int(SceneElement::Character)
+                            << "Action" + arrow + "Character";
+    QTest::newRow("character") << int(SceneElement::Character) << false
+                               << int(SceneElement::Action) << "Character" + arrow + "Action";
+    QTest::newRow("character in a dual dialogue")
+        << int(SceneElement::Character) << true << int(SceneElement::Character)
+        << "Character" + arrow + "Character";
+    QTest::newRow("dialogue") << int(SceneElement::Dialogue) << false
+                              << int(SceneElement::Parenthetical)
+                              << "Dialogue" + arrow + "Parenthetical";
+    QTest::newRow("parenthetical") << int(SceneElement::Parenthetical) << false
+                                   << int(SceneElement::Dialogue)
+                                   << "Parenthetical" + arrow + "Dialogue";
+    QTest::newRow("shot") << int(SceneElement::Shot) << false << int(SceneElement::Transition)
+                          << "Shot" + arrow + "Transition";
+    QTest::newRow("transition") << int(SceneElement::Transition) << false
+                                << int(SceneElement::Action) << "Transition" + arrow + "Action";
+    QTest::newRow("heading") << int(SceneElement::Heading) << false << int(SceneElement::Heading)
+                             << "Scene Heading" + arrow + "Scene Heading";
+}
+
+void tst_SceneDocumentBinderCommands::tabCyclesParagraphTypes()
+{
+    QFETCH(int, type);
+    QFETCH(bool, inDualDialogue);
+    QFETCH(int, next);
+    QFETCH(QString, label);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Type(type), "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." } });
+    if (inDualDialogue)
+        QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(0)));
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+    QCOMPARE(harness.binder->nextTabFormat(), -1);
+    QCOMPARE(harness.binder->nextTabFormatAsString(), QStringLiteral("Change Format"));
+
+    harness.binder->setCursorPosition(1);
+    QCOMPARE(harness.binder->nextTabFormat(), next);
+    QCOMPARE(harness.binder->nextTabFormatAsString(), label);
+
+    QSignalSpy changed(harness.binder.get(), &SceneDocumentBinder::nextTabFormatChanged);
+    harness.binder->tab();
+    QCOMPARE(int(harness.scene->elementAt(0)->type()), next);
+    QVERIFY(!changed.isEmpty());
+}
+
+void tst_SceneDocumentBinderCommands::tabRemembersItsLastStepUntilTheParagraphIsReformatted()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "ann" } });
+    harness.bind();
+    harness.binder->setCursorPosition(1);
+
+    harness.binder->tab();
+    QCOMPARE(harness.binder->currentElement()->type(), SceneElement::Character);
+    QCOMPARE(harness.binder->nextTabFormat(), int(SceneElement::Transition));
+
+    // The new type's block format arrives as a change of the document, which forgets the step.
+    QTRY_COMPARE(harness.binder->nextTabFormat(), int(SceneElement::Action));
+    harness.binder->backtab();
+    QCOMPARE(harness.binder->currentElement()->type(), SceneElement::Character);
+}
+
+void tst_SceneDocumentBinderCommands::changeTextCaseOfASelection()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "hello world" },
+        { SceneElement::Action, "second part" } });
+    harness.binder->setAutoCapitalizeSentences(false);
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, 6));
+    harness.select(harness.positionIn(0, 6), harness.positionIn(1, 6));
+
+    QVERIFY(harness.binder->changeTextCase(SceneDocumentBinder::UpperCase));
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "hello WORLD", "SECOND part" }));
+    QVERIFY(harness.binder->changeTextCase(SceneDocumentBinder::LowerCase));
+    QCOMPARE(harness.paragraphTexts(), (QStringList { "hello world", "second part" }));
+}
+
+void tst_SceneDocumentBinderCommands::changeTextCaseOfAWord_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("text");
+
+    // "alpha beta" followed by two typed blanks.
+    QTest::newRow("in a word") << 7 << true << "alpha BETA";
+    QTest::newRow("after trailing blanks") << 12 << false << "alpha beta";
+}
+
+void tst_SceneDocumentBinderCommands::changeTextCaseOfAWord()
+{
+    QFETCH(int, offset);
+    QFETCH(bool, changed);
+    QFETCH(QString, text);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "alpha beta" } });
+    harness.binder->setAutoCapitalizeSentences(false);
+    harness.bind();
+    harness.type(10, QStringLiteral("  "));
+    harness.binder->setCursorPosition(offset);
+    QCOMPARE(harness.binder->changeTextCase(SceneDocumentBinder::UpperCase), changed);
+    QCOMPARE(harness.paragraphTexts(), QStringList { text });
+}
+
+void tst_SceneDocumentBinderCommands::toggleDualDialogue_data()
+{
+    QTest::addColumn<QList<Paragraph>>("paragraphs");
+    QTest::addColumn<bool>("paired");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("pairedAfter");
+
+    const QList<Paragraph> twoRuns { { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." } };
+    QTest::newRow("creates a pair") << twoRuns << false << true << QString() << true;
+    QTest::newRow("dissolves a pair") << twoRuns << true << true << QString() << false;
+    QTest::newRow("needs a second speaker")
+        << QList<Paragraph> { { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
+               { SceneElement::Action, "She leaves." } }
+        << false << false << "Next character must have non-empty dialogue content." << false;
+    QTest::newRow("needs a dialogue run")
+        << QList<Paragraph> { { SceneElement::Action, "Rain." } } << false << false
+        << "Element must be part of a character dialogue run." << false;
+}
+
+void tst_SceneDocumentBinderCommands::toggleDualDialogue()
+{
+    QFETCH(QList<Paragraph>, paragraphs);
+    QFETCH(bool, paired);
+    QFETCH(bool, result);
+    QFETCH(QString, reason);
+    QFETCH(bool, pairedAfter);
+
+    BinderHarness harness;
+    harness.addParagraphs(paragraphs);
+    if (paired)
+        QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(0)));
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+    harness.binder->setCursorPosition(1);
+    QCOMPARE(harness.binder->canToggleDualDialogue(), result);
+
+    QSignalSpy failures(harness.binder.get(), &SceneDocumentBinder::toggleDualDialogueFailureReason);
+    QCOMPARE(harness.binder->toggleDualDialogue(), result);
+    QCOMPARE(failures.count(), reason.isEmpty() ? 0 : 1);
+    if (!reason.isEmpty())
+        QCOMPARE(failures.first().first().toString(), reason);
+    processEvents();
+    QCOMPARE(harness.scene->hasDualDialogues(), pairedAfter);
+    QTRY_COMPARE(harness.binder->currentDualDialogue() != nullptr, pairedAfter);
+}
+
+void tst_SceneDocumentBinderCommands::dualDialogueRectangle()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Intro." }, { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." }, { SceneElement::Action, "After." } });
+    SceneDualDialogue *dd = harness.scene->createDualDialogue(harness.scene->elementAt(1));
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+
+    const QRectF rect = harness.binder->evalDualDialogueRect(dd);
+    const QRectF ann = harness.binder->sceneElementBoundingRect(harness.scene->elementAt(1));
+    const QRectF after = harness.binder->sceneElementBoundingRect(harness.scene->elementAt(5));
+    QVERIFY(!rect.isNull());
+    QCOMPARE(rect.top(), ann.top());
+    QVERIFY(rect.bottom() <= after.top());
+    QVERIFY(harness.binder->evalCurrentDualDialogueRect().isNull());
+
+    Scene other;
+    other.appendElement(QStringLiteral("CAL"), SceneElement::Character);
+    other.appendElement(QStringLiteral("One."), SceneElement::Dialogue);
+    other.appendElement(QStringLiteral("DEE"), SceneElement::Character);
+    other.appendElement(QStringLiteral("Two."), SceneElement::Dialogue);
+    QVERIFY(harness.binder->evalDualDialogueRect(other.createDualDialogue(other.elementAt(0))).isNull());
+}
+
+void tst_SceneDocumentBinderCommands::spellingStateAtTheCursor()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "The wrld turns." } });
+    harness.bind();
+    QTRY_VERIFY_WITH_TIMEOUT(!harness.scene->elementAt(0)->spellCheck()->fragments().isEmpty(), 30000);
+
+    QSignalSpy misspelled(harness.binder.get(), &SceneDocumentBinder::wordUnderCursorIsMisspelledChanged);
+    harness.binder->setCursorPosition(6);
+    QVERIFY(harness.binder->isWordUnderCursorIsMisspelled());
+    QVERIFY(harness.binder->spellingSuggestions().contains(QStringLiteral("world")));
+    QCOMPARE(misspelled.count(), 1);
+
+    harness.binder->setCursorPosition(12);
+    QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
+    QVERIFY(harness.binder->spellingSuggestions().isEmpty());
+    QCOMPARE(harness.binder->wordUnderCursor(), QStringLiteral("turns"));
+}
+
+void tst_SceneDocumentBinderCommands::suggestionsFollowTheActiveLanguage()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "wrld" } });
+    harness.bind();
+    QTRY_VERIFY_WITH_TIMEOUT(!harness.scene->elementAt(0)->spellCheck()->fragments().isEmpty(), 30000);
+
+    const QStringList english = harness.binder->spellingSuggestionsForWordAt(1);
+    QVERIFY(english.contains(QStringLiteral("wrlda")));
+    QVERIFY(english.indexOf(QStringLiteral("world")) < english.indexOf(QStringLiteral("wrlda")));
+
+    LanguageEngine::instance()->supportedLanguages()->setActiveLanguageCode(QLocale::Latin);
+    const QStringList latin = harness.binder->spellingSuggestionsForWordAt(1);
+    QCOMPARE(latin.first(), QStringLiteral("wrlda"));
+    QCOMPARE(latin.size(), english.size());
+    QVERIFY(harness.binder->spellingSuggestionsForWordAt(-1).isEmpty());
+}
+
+void tst_SceneDocumentBinderCommands::spellingCommands()
+{
+    const QString invented = QStringLiteral("Blorptastic");
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Teh wrld is " + invented + " here." } });
+    harness.bind();
+    QTRY_VERIFY_WITH_TIMEOUT(harness.scene->elementAt(0)->spellCheck()->fragments().size() == 3, 30000);
+
+    harness.binder->replaceWordAt(1, QStringLiteral("The"));
+    QCOMPARE(harness.paragraphTexts().first(), "The wrld is " + invented + " here.");
+
+    // A correct word is left alone, whatever the replacement.
+    const int here = int(harness.paragraphTexts().first().indexOf(QStringLiteral("here")));
+    harness.binder->replaceWordAt(here + 1, QStringLiteral("there"));
+    harness.binder->addWordAtPositionToIgnoreList(here + 1);
+    QCOMPARE(harness.paragraphTexts().first(), "The wrld is " + invented + " here.");
+    QVERIFY(QueldaDocument::instance()->spellCheckIgnoreList().isEmpty());
+
+    harness.binder->setCursorPosition(6);
+    harness.binder->addWordUnderCursorToIgnoreList();
+    QCOMPARE(QueldaDocument::instance()->spellCheckIgnoreList(), QStringList { "wrld" });
+    QCOMPARE(harness.paragraphTexts().first(), "The wrld is " + invented + " here.");
+    QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
+
+    harness.binder->addWordAtPositionToDictionary(14);
+    QFile list(Spelling::Speller::personalWordListPath());
+    QVERIFY(list.open(QFile::ReadOnly));
+    QVERIFY(list.readAll().contains(invented.toUtf8()));
+    QCOMPARE(harness.paragraphTexts().first(), "The wrld is " + invented + " here.");
+}
+
+void tst_SceneDocumentBinderCommands::completion_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("firstHint");
+    QTest::addColumn<QString>("firstPriorityHint");
+
+    const int character = SceneElement::Character;
+    QTest::newRow("name at its end")
+        << character << "GUARD" << 5 << int(SceneDocumentBinder::CharacterNameCompletionMode)
+        << "GUARD" << 0 << 5 << "GUARD" << "GUARD";
+    QTest::newRow("extension at its end")
+        << character << "GUARD (V" << 8
+        << int(SceneDocumentBinder::CharacterBracketNotationCompletionMode) << "V" << 7 << 8
+        << "V.O." << "V.O.";
+    QTest::newRow("name before the extension")
+        << character << "GUARD (V" << 2 << int(SceneDocumentBinder::CharacterNameCompletionMode)
+        << "GU" << 0 << 5 << "GUARD" << "GUARD";
+    QTest::newRow("bracket marker alone")
+        << character << " (" << 2 << int(SceneDocumentBinder::CharacterNameCompletionMode) << " ("
+        << 0 << 2 << "GUARD" << "GUARD";
+    // Moving inside an unchanged prefix keeps the end stored with it.
+    QTest::newRow("shot") << int(SceneElement::Shot) << "CLOSE" << 3
+                          << int(SceneDocumentBinder::ShotCompletionMode) << "CLOSE" << 0 << 5
+                          << "CLOSE UP" << QString();
+    QTest::newRow("transition") << int(SceneElement::Transition) << "CUT" << 3
+                                << int(SceneDocumentBinder::TransitionCompletionMode) << "CUT" << 0
+                                << 3 << "CUT TO:" << QString();
+    QTest::newRow("action") << int(SceneElement::Action) << "GUARD" << 5
+                            << int(SceneDocumentBinder::NoCompletionMode) << QString() << -1 << -1
+                            << QString() << QString();
+}
+
+void tst_SceneDocumentBinderCommands::completion()
+{
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(int, mode);
+    QFETCH(QString, prefix);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, firstHint);
+    QFETCH(QString, firstPriorityHint);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "GUARD" }, { SceneElement::Dialogue, "Halt." },
+        { SceneElement::Type(type), QString() } });
+    harness.binder->setCharacterNames({ "GUARD", "KING" });
+    harness.binder->setShots({ "CLOSE UP", "WIDE" });
+    harness.binder->setTransitions({ "CUT TO:", "FADE OUT." });
+    harness.binder->setAutoPolishParagraphs(false);
+    harness.bind();
+    // A previous non-empty prefix, which an Action paragraph must clear.
+    harness.binder->setCursorPosition(harness.positionIn(0, 5));
+    QCOMPARE(harness.binder->completionPrefix(), QStringLiteral("GUARD"));
+
+    harness.type(harness.positionIn(2, 0), text);
+    harness.binder->setCursorPosition(harness.positionIn(2, cursor));
+
+    const int base = harness.positionIn(2, 0);
+    QCOMPARE(int(harness.binder->completionMode()), mode);
+    QCOMPARE(harness.binder->completionPrefix(), prefix);
+    QCOMPARE(harness.binder->completionPrefixStart(), start < 0 ? -1 : base + start);
+    QCOMPARE(harness.binder->completionPrefixEnd(), end < 0 ? -1 : base + end);
+    QCOMPARE(harness.binder->hasCompletionPrefixBoundary(), start >= 0);
+    QCOMPARE(harness.binder->autoCompleteHints().value(0), firstHint);
+    QCOMPARE(harness.binder->priorityAutoCompleteHints().value(0), firstPriorityHint);
+    if (mode == SceneDocumentBinder::CharacterBracketNotationCompletionMode)
+        QCOMPARE(harness.binder->autoCompleteHints().size(), 14);
+}
+
+void tst_SceneDocumentBinderCommands::completionClearsWithoutFocus()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "GUA" } });
+    harness.binder->setCharacterNames({ "GUARD" });
+    harness.bind();
+    harness.binder->setCursorPosition(3);
+    QCOMPARE(harness.binder->completionMode(), SceneDocumentBinder::CharacterNameCompletionMode);
+
+    harness.binder->setCursorPosition(-1);
+    QVERIFY(harness.binder->autoCompleteHints().isEmpty());
+    QVERIFY(harness.binder->completionPrefix().isEmpty());
+    QCOMPARE(harness.binder->completionPrefixStart(), -1);
+    QCOMPARE(harness.binder->completionMode(), SceneDocumentBinder::CharacterNameCompletionMode);
+}
+
+void tst_SceneDocumentBinderCommands::capitalisationWaitsForAPauseInTyping()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, QString() } });
+    harness.binder->setSpellCheckEnabled(false);
+    harness.bind();
+    harness.binder->setCursorPosition(0);
+    harness.type(0, QStringLiteral("the cat sat. a dog ran"));
+    QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the cat sat. a dog ran"));
+
+    // Key strokes anywhere in the application hold the task back. The check
+    // only counts when no stroke came more than 400 ms after the previous one.
+    QElapsedTimer sinceStart;
+    QElapsedTimer sinceStroke;
+    sinceStart.start();
+    sinceStroke.start();
+    bool steady = true;
+    while (sinceStart.elapsed() < 800) {
+        steady = steady && sinceStroke.elapsed() < 400;
+        sendKeyStroke();
+        sinceStroke.restart();
+        QTest::qWait(20);
+    }
+    if (steady)
+        QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the cat sat. a dog ran"));
+
+    QTRY_COMPARE(harness.paragraphTexts().first(), QStringLiteral("The cat sat. A dog ran"));
+    QCOMPARE(harness.blockOf(0).text(), QStringLiteral("The cat sat. A dog ran"));
+}
+
+void tst_SceneDocumentBinderCommands::noCapitalisationInANonLatinLanguage()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, QString() } });
+    harness.binder->setSpellCheckEnabled(false);
+    harness.bind();
+    // Entering a paragraph activates its type's language; switch after that.
+    harness.binder->setCursorPosition(0);
+    SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
+    languages->setActiveLanguageCode(QLocale::Hindi);
+    QCOMPARE(languages->activeLanguageCode(), int(QLocale::Hindi));
+    harness.type(0, QStringLiteral("the end."));
+    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(0)));
+    QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the end."));
+}
+
+void tst_SceneDocumentBinderCommands::characterIsPolishedAfterTheCursorLeaves()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Intro." }, { SceneElement::Character, QString() } });
+    harness.binder->setSpellCheckEnabled(false);
+    harness.bind();
+    harness.type(harness.positionIn(1, 0), QStringLiteral("bob(v.o."));
+    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(1)));
+    QCOMPARE(harness.paragraphTexts().at(1), QStringLiteral("bob(v.o."));
+
+    harness.binder->setCursorPosition(2);
+    QTRY_COMPARE(harness.paragraphTexts().at(1), QStringLiteral("BOB (V.O.)"));
+    QCOMPARE(harness.blockOf(1).text(), QStringLiteral("BOB (V.O.)"));
+}
+
+void tst_SceneDocumentBinderCommands::bothTasksRunOncePerBlock()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Intro." }, { SceneElement::Action, "the end" } });
+    harness.binder->setSpellCheckEnabled(false);
+    harness.bind();
+    harness.type(harness.positionIn(1, 7), QStringLiteral(". so"));
+
+    SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(harness.blockOf(1));
+    data->autoPolishLater();
+    QCOMPARE(data->pendingTasks.size(), 2);
+    QSignalSpy texts(harness.scene->elementAt(1), &SceneElement::textChanged);
+    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(1)));
+    QCOMPARE(harness.paragraphTexts().at(1), QStringLiteral("The end. So"));
+    QCOMPARE(texts.count(), 1);
+    QTest::qWait(600);
+    QCOMPARE(texts.count(), 1);
+}
+
+QTEST_MAIN(tst_SceneDocumentBinderCommands)
+#include "tst_scenedocumentbindercommands.moc"

@@ -1,0 +1,363 @@
+#include "bindertesting.h"
+
+#include "editing/scenedocumentblockuserdata.h"
+
+#include <QSignalSpy>
+
+using namespace BinderTesting;
+
+class tst_SceneDocumentBinderCursor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unbackedBlocksMoveTheCursorOn_data();
+    void unbackedBlocksMoveTheCursorOn();
+    void positionMapping_data();
+    void positionMapping();
+    void savedCursorFollowsItsParagraph();
+    void savedSelectionFollowsItsParagraphs();
+    void savedStateOfADeletedParagraphRequestsNothing();
+    void parentheticalGetsItsBrackets_data();
+    void parentheticalGetsItsBrackets();
+    void selectionQueries_data();
+    void selectionQueries();
+    void linkBounds_data();
+    void linkBounds();
+    void lineNavigation();
+    void blockPositions();
+};
+
+namespace {
+
+QTextLayout::FormatRange linkRange(int start, int length, const QString &href)
+{
+    QTextLayout::FormatRange range;
+    range.start = start;
+    range.length = length;
+    range.format.setAnchor(true);
+    range.format.setAnchorHref(href);
+    return range;
+}
+
+} // namespace
+
+void tst_SceneDocumentBinderCursor::unbackedBlocksMoveTheCursorOn_data()
+{
+    QTest::addColumn<bool>("dualDialogueFirst");
+    QTest::addColumn<int>("fromBlock");
+    QTest::addColumn<int>("toBlock");
+    QTest::addColumn<int>("requestedBlock");
+    QTest::addColumn<bool>("atBlockEnd");
+
+    // Blocks of "Intro" then a dual dialogue, then "After": Intro, -, ANN, Hi., BOB, Yo., -, After.
+    QTest::newRow("forward to the next block") << false << 0 << 1 << 2 << false;
+    QTest::newRow("backward to the previous block's end") << false << 7 << 6 << 5 << true;
+    // A dual dialogue first, then "After": -, ANN, Hi., BOB, Yo., -, After.
+    QTest::newRow("backward into the first block stays") << true << 6 << 0 << -1 << false;
+    QTest::newRow("forward into the last block stays") << false << 0 << -1 << -1 << false;
+}
+
+void tst_SceneDocumentBinderCursor::unbackedBlocksMoveTheCursorOn()
+{
+    QFETCH(bool, dualDialogueFirst);
+    QFETCH(int, fromBlock);
+    QFETCH(int, toBlock);
+    QFETCH(int, requestedBlock);
+    QFETCH(bool, atBlockEnd);
+
+    BinderHarness harness;
+    QList<Paragraph> paragraphs { { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." } };
+    if (!dualDialogueFirst)
+        paragraphs.prepend({ SceneElement::Action, "Intro" });
+    if (toBlock >= 0)
+        paragraphs.append({ SceneElement::Action, "After" });
+    harness.addParagraphs(paragraphs);
+    QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(dualDialogueFirst ? 0 : 1)));
+    harness.bind();
+
+    const QTextBlock from = harness.doc->findBlockByNumber(fromBlock);
+    const QTextBlock to = toBlock >= 0 ? harness.doc->findBlockByNumber(toBlock)
+                                       : harness.doc->lastBlock();
+    QCOMPARE(to.userState(), 2);
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    harness.binder->setCursorPosition(from.position());
+    harness.binder->setCursorPosition(to.position());
+    processEvents();
+
+    QCOMPARE(harness.binder->currentElement(), nullptr);
+    if (requestedBlock < 0) {
+        QCOMPARE(requests.count(), 0);
+        return;
+    }
+    QCOMPARE(requests.count(), 1);
+    const QTextBlock target = harness.doc->findBlockByNumber(requestedBlock);
+    QCOMPARE(requests.first().first().toInt(),
+        atBlockEnd ? target.position() + target.length() - 1 : target.position());
+}
+
+void tst_SceneDocumentBinderCursor::positionMapping_data()
+{
+    QTest::addColumn<int>("paragraph");
+    QTest::addColumn<int>("relative");
+    QTest::addColumn<int>("resolvedOffset");
+
+    // "Second." is paragraph 1; offsets count in its block.
+    QTest::newRow("start") << 1 << 0 << 0;
+    QTest::newRow("inside") << 1 << 3 << 3;
+    QTest::newRow("beyond the end clamps") << 1 << 1000 << 7;
+    QTest::newRow("negative is the end") << 1 << -1 << 7;
+    QTest::newRow("no paragraph") << -1 << 3 << -1;
+}
+
+void tst_SceneDocumentBinderCursor::positionMapping()
+{
+    QFETCH(int, paragraph);
+    QFETCH(int, relative);
+    QFETCH(int, resolvedOffset);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "First." }, { SceneElement::Action, "Second." } });
+    harness.bind();
+    SceneElement *element = paragraph >= 0 ? harness.scene->elementAt(paragraph) : nullptr;
+
+    const int resolved = harness.binder->resolvedCursorPosition(element, relative);
+    QCOMPARE(resolved, resolvedOffset < 0 ? 0 : harness.positionIn(paragraph, resolvedOffset));
+    if (element == nullptr) {
+        QCOMPARE(harness.binder->relativeCursorPosition(element, 5), 0);
+        return;
+    }
+    QCOMPARE(harness.binder->relativeCursorPosition(element, resolved), resolvedOffset);
+    QCOMPARE(harness.binder->relativeCursorPosition(element, -1), -1);
+    // Positions before the paragraph are not clamped.
+    QCOMPARE(harness.binder->relativeCursorPosition(element, 0), -harness.positionIn(1, 0));
+    QCOMPARE(harness.binder->sceneElementAt(resolved), element);
+}
+
+void tst_SceneDocumentBinderCursor::savedCursorFollowsItsParagraph()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "First." },
+        { SceneElement::Action, "Second line here." } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, 12));
+    harness.binder->saveCursorState();
+
+    harness.type(0, QStringLiteral("Inserted "));
+    QTextCursor cursor(harness.doc);
+    cursor.setPosition(harness.positionIn(1, 6));
+    cursor.setPosition(harness.positionIn(1, 17), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    harness.binder->restoreCursorState();
+    QCOMPARE(requests.count(), 1);
+    // Offset 12 of a paragraph now 6 characters long clamps to its end.
+    QCOMPARE(requests.first().first().toInt(), harness.positionIn(1, 6));
+
+    requests.clear();
+    harness.binder->restoreCursorState();
+    QCOMPARE(requests.count(), 0);
+}
+
+void tst_SceneDocumentBinderCursor::savedSelectionFollowsItsParagraphs()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "First." },
+        { SceneElement::Action, "Second line." }, { SceneElement::Action, "Third." } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(2, 2));
+    harness.select(harness.positionIn(1, 2), harness.positionIn(2, 2));
+    harness.binder->saveCursorState();
+
+    harness.type(3, QStringLiteral("XYZ"));
+
+    QSignalSpy selections(harness.binder.get(), &SceneDocumentBinder::requestSelection);
+    QSignalSpy cursors(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    harness.binder->restoreCursorState();
+    QCOMPARE(cursors.count(), 0);
+    QCOMPARE(selections.count(), 1);
+    QCOMPARE(selections.first().at(0).toInt(), harness.positionIn(1, 2));
+    QCOMPARE(selections.first().at(1).toInt(), harness.positionIn(2, 2));
+}
+
+void tst_SceneDocumentBinderCursor::savedStateOfADeletedParagraphRequestsNothing()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "First." }, { SceneElement::Action, "Gone." } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, 2));
+    harness.binder->saveCursorState();
+
+    delete harness.scene->elementAt(1);
+    processEvents();
+
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    harness.binder->restoreCursorState();
+    QCOMPARE(requests.count(), 0);
+}
+
+void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("blockText");
+    QTest::addColumn<int>("requestedOffset");
+
+    QTest::newRow("empty") << QString() << 0 << "()" << 1;
+    QTest::newRow("without brackets") << "beat" << 2 << "(beat)" << 3;
+    QTest::newRow("already enclosed") << "(beat)" << 2 << "(beat)" << 2;
+}
+
+void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets()
+{
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(QString, blockText);
+    QFETCH(int, requestedOffset);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, text } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, offset));
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+
+    harness.scene->elementAt(1)->setType(SceneElement::Parenthetical);
+    QTRY_VERIFY(!requests.isEmpty());
+    QCOMPARE(harness.blockOf(1).text(), blockText);
+    QCOMPARE(requests.last().first().toInt(), harness.positionIn(1, requestedOffset));
+}
+
+void tst_SceneDocumentBinderCursor::selectionQueries_data()
+{
+    QTest::addColumn<int>("startParagraph");
+    QTest::addColumn<int>("startOffset");
+    QTest::addColumn<int>("endParagraph");
+    QTest::addColumn<int>("endOffset");
+    QTest::addColumn<int>("blockCount");
+    QTest::addColumn<QList<int>>("elements");
+    QTest::addColumn<QString>("text");
+
+    // "Alpha one" / "Beta two" / "Gamma".
+    QTest::newRow("inside one paragraph") << 0 << 1 << 0 << 4 << 0 << QList<int> { 0 } << "lph";
+    QTest::newRow("middle to middle")
+        << 0 << 6 << 1 << 4 << 2 << QList<int> { 0, 1 } << QStringLiteral("one\u2029Beta");
+    QTest::newRow("up to the next paragraph's start")
+        << 0 << 6 << 1 << 0 << 1 << QList<int> { 0, 1 } << QStringLiteral("one\u2029");
+    QTest::newRow("empty selection") << 1 << 2 << 1 << 2 << 0 << QList<int> { 1 } << QString();
+}
+
+void tst_SceneDocumentBinderCursor::selectionQueries()
+{
+    QFETCH(int, startParagraph);
+    QFETCH(int, startOffset);
+    QFETCH(int, endParagraph);
+    QFETCH(int, endOffset);
+    QFETCH(int, blockCount);
+    QFETCH(QList<int>, elements);
+    QFETCH(QString, text);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Alpha one" },
+        { SceneElement::Action, "Beta two" }, { SceneElement::Action, "Gamma" } });
+    harness.bind();
+    QSignalSpy selected(harness.binder.get(), &SceneDocumentBinder::selectedElementsChanged);
+    harness.select(harness.positionIn(startParagraph, startOffset),
+        harness.positionIn(endParagraph, endOffset));
+    QVERIFY(selected.count() >= 1);
+
+    QCOMPARE(harness.binder->selectedBlockCount(), blockCount);
+    QCOMPARE(harness.binder->selectedText(), text);
+    QList<SceneElement *> expected;
+    for (int row : elements)
+        expected.append(harness.scene->elementAt(row));
+    QCOMPARE(harness.binder->selectedElements(), expected);
+}
+
+void tst_SceneDocumentBinderCursor::linkBounds_data()
+{
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("href");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+
+    // "ONETWOxx": "ONE" links to a, "TWO" to b; a link at the paragraph's start.
+    QTest::newRow("inside the first") << 2 << "a" << 0 << 3;
+    QTest::newRow("after the first's last character") << 3 << "a" << 0 << 3;
+    QTest::newRow("inside the second") << 5 << "b" << 3 << 6;
+    QTest::newRow("at the paragraph's start") << 0 << "a" << 0 << 3;
+    QTest::newRow("after the second") << 6 << "b" << 3 << 6;
+    QTest::newRow("no link") << 8 << QString() << -1 << -1;
+}
+
+void tst_SceneDocumentBinderCursor::linkBounds()
+{
+    QFETCH(int, cursor);
+    QFETCH(QString, href);
+    QFETCH(int, start);
+    QFETCH(int, end);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Before." }, { SceneElement::Action, "ONETWOxx" } });
+    harness.scene->elementAt(1)->setTextFormats({ linkRange(0, 3, "a"), linkRange(3, 3, "b") });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, cursor));
+
+    QCOMPARE(harness.binder->hyperlinkUnderCursor(), href);
+    QCOMPARE(harness.binder->hyperlinkUnderCursorStartPosition(),
+        start < 0 ? -1 : harness.positionIn(1, start));
+    QCOMPARE(harness.binder->hyperlinkUnderCursorEndPosition(),
+        end < 0 ? -1 : harness.positionIn(1, end));
+    QVERIFY(!harness.binder->wordUnderCursor().isEmpty());
+}
+
+void tst_SceneDocumentBinderCursor::lineNavigation()
+{
+    BinderHarness harness;
+    const QString longText = QStringLiteral("A long paragraph ").repeated(12);
+    harness.addParagraphs({ { SceneElement::Action, longText }, { SceneElement::Action, "End." } });
+    harness.bind();
+
+    QVERIFY(!harness.binder->canGoUp());
+    harness.binder->setCursorPosition(0);
+    QVERIFY(!harness.binder->canGoUp());
+    QVERIFY(harness.binder->canGoDown());
+
+    // The last character of the first paragraph stands on a wrapped line.
+    harness.binder->setCursorPosition(harness.positionIn(0, longText.trimmed().length()));
+    QVERIFY(harness.blockOf(0).layout()->lineCount() > 1);
+    QVERIFY(harness.binder->canGoUp());
+
+    harness.binder->setCursorPosition(harness.positionIn(1, 2));
+    QVERIFY(!harness.binder->canGoDown());
+    QCOMPARE(harness.binder->lastCursorPosition(), harness.doc->characterCount() - 1);
+
+    harness.binder->setCursorPosition(-1);
+    QVERIFY(!harness.binder->canGoUp());
+    QCOMPARE(harness.binder->lastCursorPosition(), 0);
+}
+
+void tst_SceneDocumentBinderCursor::blockPositions()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "First." }, { SceneElement::Action, "Second." } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, 3));
+
+    QCOMPARE(harness.binder->cursorPositionAtBlock(1), harness.positionIn(1, 3));
+    QCOMPARE(harness.binder->cursorPositionAtBlock(0), harness.positionIn(0, 6));
+    QCOMPARE(harness.binder->cursorPositionAtBlock(7), -1);
+    QCOMPARE(harness.binder->currentBlockPosition(), harness.positionIn(1, 0));
+    QCOMPARE(harness.binder->currentElementCursorPosition(), 3);
+
+    SceneElement *second = harness.scene->elementAt(1);
+    const QRectF rect = harness.binder->sceneElementBoundingRect(second);
+    QVERIFY(!rect.isNull());
+    QVERIFY(rect.top() > harness.binder->sceneElementBoundingRect(harness.scene->elementAt(0)).top());
+    QVERIFY(harness.binder->sceneElementBoundingRect(nullptr).isNull());
+}
+
+QTEST_MAIN(tst_SceneDocumentBinderCursor)
+#include "tst_scenedocumentbindercursor.moc"

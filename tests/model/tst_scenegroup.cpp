@@ -1,0 +1,308 @@
+#include <QtTest>
+
+#include "screenplaytesting.h"
+
+#include "model/screenplay/scenegroup.h"
+
+#include <QAbstractItemModelTester>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <cmath>
+#include <memory>
+
+using namespace ModelTesting;
+using namespace ScreenplayTesting;
+
+namespace {
+
+QJsonArray groupsModel()
+{
+    return QJsonArray { QJsonObject { { "name", "Setup" }, { "act", "ACT 1" } },
+        QJsonObject { { "name", "Climax" }, { "act", "ACT 2" } },
+        QJsonObject { { "name", "" }, { "act", "ACT 2" } } };
+}
+
+QStringList rowStates(const SceneGroup &group)
+{
+    QStringList states;
+    for (int row = 0; row < group.count(); ++row)
+        states.append(group.at(row).toObject().value("checked").toString());
+    return states;
+}
+
+// Scenes on cards of the document's structure, shown in its screenplay.
+QList<Scene *> scenes(int count)
+{
+    QList<Scene *> result;
+    for (int i = 0; i < count; ++i)
+        result.append(appendScene(documentScreenplay())->scene());
+    return result;
+}
+
+} // namespace
+
+class tst_SceneGroup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void rowsFollowTheStructure();
+    void toggle();
+    void openTags();
+    void canBeStacked_data();
+    void canBeStacked();
+    void stackAndUnstack();
+    void lengths();
+    void deletedScenesLeave();
+};
+
+void tst_SceneGroup::init()
+{
+    emptyDocument();
+    Structure *structure = QueldaDocument::instance()->structure();
+    structure->setGroupsModel(groupsModel());
+    structure->setCanvasUIMode(Structure::IndexCardUI);
+}
+
+void tst_SceneGroup::rowsFollowTheStructure()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    SceneGroup group;
+    QAbstractItemModelTester tester(&group, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QCOMPARE(group.objectMembers(),
+        QStringList({ "category", "desc", "label", "name", "type", "checked" }));
+
+    QSignalSpy acts(&group, &SceneGroup::groupActsChanged);
+    group.setStructure(structure);
+    QCOMPARE(group.count(), 3);
+    QCOMPARE(rowStates(group), QStringList({ "no", "no", "no" }));
+    QCOMPARE(group.groupActs(), QStringList({ "ACT 1", "ACT 2" }));
+    QCOMPARE(acts.count(), 1);
+    QCOMPARE(group.data(group.index(0, 0), group.objectMemberRole("name")).value<QJsonValue>(),
+        QJsonValue("Setup"));
+
+    structure->setGroupsModel(QJsonArray { QJsonObject { { "name", "Only" } } });
+    QCOMPARE(group.count(), 1);
+    QCOMPARE(group.groupActs(), QStringList { "" });
+    group.setStructure(nullptr);
+    QCOMPARE(group.count(), 0);
+}
+
+void tst_SceneGroup::toggle()
+{
+    ActiveUndoStack stack;
+    const QList<Scene *> three = scenes(3);
+    three.at(0)->addToGroup(QStringLiteral("Setup"));
+    three.at(1)->addToGroup(QStringLiteral("Setup"));
+    three.at(2)->addToGroup(QStringLiteral("setup"));
+    three.at(2)->addToGroup(QStringLiteral("Zeta"));
+    stack->clear();
+
+    SceneGroup group;
+    group.setStructure(QueldaDocument::instance()->structure());
+    for (Scene *scene : three)
+        group.addScene(scene);
+    // The group waits for the end of the burst of additions.
+    QCOMPARE(rowStates(group), QStringList({ "no", "no", "no" }));
+    QTRY_COMPARE(rowStates(group), QStringList({ "partial", "no", "no" }));
+
+    QSignalSpy toggled(&group, &SceneGroup::toggled);
+    group.toggle(0);
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(rowStates(group), QStringList({ "yes", "no", "no" }));
+    // "setup" counts as the group already: nothing is added twice.
+    QCOMPARE(three.at(2)->groups(), QStringList({ "setup", "Zeta" }));
+    QCOMPARE(stack->count(), 0);
+
+    group.toggle(0);
+    QCOMPARE(rowStates(group), QStringList({ "no", "no", "no" }));
+    for (Scene *scene : three)
+        QVERIFY(!scene->isInGroup(QStringLiteral("Setup")));
+    QCOMPARE(stack->count(), 3);
+    stack->undo();
+    QStringList restored = three.at(2)->groups();
+    restored.sort();
+    QCOMPARE(restored, QStringList({ "Zeta", "setup" }));
+
+    group.toggle(1);
+    QCOMPARE(three.at(2)->groups(), QStringList({ "Climax", "setup", "Zeta" }));
+    QCOMPARE(three.at(0)->groups(), QStringList { "Climax" });
+
+    // A row without a name changes no scene but is marked.
+    group.toggle(2);
+    QCOMPARE(three.at(0)->groups(), QStringList { "Climax" });
+    QCOMPARE(rowStates(group).at(2), QStringLiteral("yes"));
+
+    group.toggle(-1);
+    group.toggle(3);
+    QCOMPARE(toggled.count(), 4);
+}
+
+void tst_SceneGroup::openTags()
+{
+    const QList<Scene *> two = scenes(2);
+    two.at(0)->setTags({ "B", "A" });
+    two.at(1)->setTags({ "A" });
+
+    SceneGroup group;
+    group.addScene(two.at(0));
+    QTRY_COMPARE(group.openTags(), QStringList({ "A", "B" }));
+    group.addScene(two.at(1));
+    QTRY_COMPARE(group.openTags(), QStringList { "A" });
+
+    // Scenes without tags leave the open tags as they were; setting the
+    // structure re-evaluates at once.
+    two.at(0)->setTags({});
+    two.at(1)->setTags({});
+    group.setStructure(QueldaDocument::instance()->structure());
+    QCOMPARE(group.openTags(), QStringList { "A" });
+
+    QVERIFY(!group.addOpenTag(QStringLiteral("a")));
+    QVERIFY(!group.addOpenTag(QString()));
+    QVERIFY(group.addOpenTag(QStringLiteral("Gold")));
+    QCOMPARE(two.at(0)->tags(), QStringList { "Gold" });
+    QCOMPARE(two.at(1)->tags(), QStringList { "Gold" });
+    QVERIFY(group.hasOpenTag(QStringLiteral("GOLD")));
+
+    two.at(1)->setTags({ "gold" });
+    QSignalSpy tagsChanged(two.at(1), &Scene::tagsChanged);
+    QVERIFY(group.removeOpenTag(QStringLiteral("Gold")));
+    QVERIFY(two.at(0)->tags().isEmpty());
+    // Only the exact spelling goes, but the scene still hears of it.
+    QCOMPARE(two.at(1)->tags(), QStringList { "gold" });
+    QCOMPARE(tagsChanged.count(), 1);
+    QVERIFY(!group.removeOpenTag(QStringLiteral("Gold")));
+}
+
+void tst_SceneGroup::canBeStacked_data()
+{
+    QTest::addColumn<int>("sceneCount");
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QStringList>("episodes");
+    QTest::addColumn<bool>("indexCards");
+    QTest::addColumn<bool>("stackable");
+
+    QTest::newRow("two scenes") << 2 << QStringList() << QStringList() << true << true;
+    QTest::newRow("one scene") << 1 << QStringList() << QStringList() << true << false;
+    QTest::newRow("two group acts") << 2 << QStringList { "ACT 1", "ACT 2" } << QStringList()
+                                    << true << false;
+    QTest::newRow("acts that are no group acts")
+        << 2 << QStringList { "ACT 7", "ACT 8" } << QStringList() << true << true;
+    QTest::newRow("two episodes") << 2 << QStringList() << QStringList { "EP 1", "EP 2" } << true
+                                  << false;
+    QTest::newRow("synopsis editors") << 2 << QStringList() << QStringList() << false << false;
+}
+
+void tst_SceneGroup::canBeStacked()
+{
+    QFETCH(int, sceneCount);
+    QFETCH(QStringList, acts);
+    QFETCH(QStringList, episodes);
+    QFETCH(bool, indexCards);
+    QFETCH(bool, stackable);
+
+    Structure *structure = QueldaDocument::instance()->structure();
+    structure->setCanvasUIMode(indexCards ? Structure::IndexCardUI : Structure::SynopsisEditorUI);
+    // Outside the screenplay, whose numbering would set acts and episodes.
+    QList<Scene *> chosen;
+    for (int i = 0; i < sceneCount; ++i)
+        chosen.append(sceneInDocument());
+    for (int i = 0; i < acts.size(); ++i)
+        chosen.at(i)->setAct(acts.at(i));
+    for (int i = 0; i < episodes.size(); ++i)
+        chosen.at(i)->setEpisode(episodes.at(i));
+
+    SceneGroup group;
+    for (Scene *scene : chosen)
+        group.addScene(scene);
+    group.setStructure(structure);
+    QCOMPARE(group.canBeStacked(), stackable);
+    QCOMPARE(group.stack(), stackable);
+}
+
+void tst_SceneGroup::stackAndUnstack()
+{
+    const QList<Scene *> chosen = scenes(3);
+    SceneGroup group;
+    QVERIFY(!group.stack());
+    group.setStructure(QueldaDocument::instance()->structure());
+    group.addScene(chosen.at(0));
+    group.addScene(chosen.at(1));
+    QTRY_VERIFY(group.canBeStacked());
+    QVERIFY(!group.canBeUnstacked());
+    QVERIFY(!group.unstack());
+
+    QVERIFY(group.stack());
+    const QString id = chosen.at(0)->structureElement()->stackId();
+    QVERIFY(!id.isEmpty());
+    QCOMPARE(chosen.at(1)->structureElement()->stackId(), id);
+    QVERIFY(chosen.at(2)->structureElement()->stackId().isEmpty());
+
+    group.addScene(chosen.at(2));
+    QTRY_COMPARE(group.sceneCount(), 3);
+    QTRY_VERIFY(group.hasSceneStackIds());
+    QCOMPARE(group.sceneStackIds(), QStringList { id });
+    QVERIFY(group.canBeUnstacked());
+    QVERIFY(group.unstack());
+    for (Scene *scene : chosen)
+        QVERIFY(scene->structureElement()->stackId().isEmpty());
+}
+
+void tst_SceneGroup::lengths()
+{
+    const QList<Scene *> chosen = scenes(2);
+    chosen.at(0)->appendElement(QStringLiteral("Rain falls on the city."));
+    chosen.at(1)->appendElement(QStringLiteral("The city sleeps."));
+
+    SceneGroup group;
+    group.addScene(chosen.at(0));
+    group.setEvaluateLengths(true);
+    QTest::qWait(0);
+    processEvents();
+    QCOMPARE(group.pageCount(), 0);
+    QVERIFY(group.timeLength().isNull());
+    QVERIFY(group.pageLength1_8().isEmpty());
+
+    QSignalSpy updated(&group, &SceneGroup::lengthsUpdated);
+    group.addScene(chosen.at(1));
+    QVERIFY(updated.wait(30000));
+    QTRY_VERIFY_WITH_TIMEOUT(group.pageCount() == 1, 30000);
+    QVERIFY(group.pixelLength() > 0);
+    QCOMPARE(group.pixelLength(), std::trunc(group.pixelLength()));
+
+    updated.clear();
+    group.setEvaluateLengths(false);
+    QCOMPARE(updated.count(), 1);
+    QCOMPARE(group.pageCount(), 0);
+}
+
+void tst_SceneGroup::deletedScenesLeave()
+{
+    auto *first = new Scene;
+    Scene second;
+    SceneGroup group;
+    group.addScene(first);
+    group.addScene(&second);
+    group.addScene(&second);
+    QCOMPARE(group.sceneCount(), 2);
+
+    std::unique_ptr<SceneGroup> clone(group.clone());
+    QCOMPARE(clone->sceneCount(), 2);
+    QCOMPARE(clone->sceneAt(1), &second);
+
+    delete first;
+    QCOMPARE(group.sceneCount(), 1);
+    QCOMPARE(clone->sceneCount(), 1);
+    QCOMPARE(clone->sceneAt(0), &second);
+    QCOMPARE(group.sceneAt(1), nullptr);
+
+    group.clearScenes();
+    QCOMPARE(group.sceneCount(), 0);
+}
+
+QTEST_MAIN(tst_SceneGroup)
+#include "tst_scenegroup.moc"
