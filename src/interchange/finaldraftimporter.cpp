@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/scenecolors.h"
 #include "document/queldadocument.h"
 #include "interchange/trimmedtext.h"
 #include "model/screenplay/scene.h"
@@ -14,8 +15,29 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QVersionNumber>
 
 namespace {
+
+// A scene colour that the writer mixed half and half with white, unmixed.
+// Two colours mix to each written one: a colour of the scene palettes that
+// mixes to it comes back as it was.
+QColor fdxUnmixedSceneColor(const QColor &written)
+{
+    const auto mixed = [](const QColor &color) {
+        return QColor::fromRgbF(
+            (color.redF() + 1) / 2, (color.greenF() + 1) / 2, (color.blueF() + 1) / 2)
+            .rgb();
+    };
+    for (const QVersionNumber &version : { QVersionNumber(), QVersionNumber(0, 1) }) {
+        for (const QColor &color : Utils::SceneColors::paletteForVersion(version)) {
+            if (mixed(color) == written.rgb())
+                return color;
+        }
+    }
+    return QColor(qMax(0, 2 * written.red() - 256), qMax(0, 2 * written.green() - 256),
+        qMax(0, 2 * written.blue() - 256));
+}
 
 const char *const dualDialogueLeftMark = "#markForDualDialogueLeft";
 
@@ -317,8 +339,7 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
             // The writer mixes a scene colour half and half with white:
             // undone here, or the colour would pale on every trip.
             if (color.isValid() && m_writtenHere)
-                color = QColor(qMax(0, 2 * color.red() - 256), qMax(0, 2 * color.green() - 256),
-                    qMax(0, 2 * color.blue() - 256));
+                color = fdxUnmixedSceneColor(color);
             if (color.isValid())
                 scene->setColor(color);
         }

@@ -67,6 +67,8 @@ private slots:
     void formatsFollowTrimmedText();
     void colours_data();
     void colours();
+    void sceneColoursWrittenHere_data();
+    void sceneColoursWrittenHere();
     void alignment();
     void sharedFile();
     void externalEntityNotRead();
@@ -276,6 +278,36 @@ void tst_FinalDraftImporter::colours()
     QFETCH(QString, value);
     QFETCH(QColor, expected);
     QCOMPARE(FinalDraftImporter::fdxColor(value), expected);
+}
+
+void tst_FinalDraftImporter::sceneColoursWrittenHere_data()
+{
+    QTest::addColumn<bool>("watermarked");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QColor>("expected");
+
+    // This program writes a scene colour mixed half and half with white.
+    QTest::newRow("palette colour") << true << "#9090CBCBF9F9" << QColor(33, 150, 243);
+    QTest::newRow("older palette colour") << true << "#FFFF80808080" << QColor(Qt::red);
+    QTest::newRow("other colour") << true << "#808080808080" << QColor(Qt::black);
+    QTest::newRow("another program's file") << false << "#FFFF80808080" << QColor(255, 128, 128);
+}
+
+void tst_FinalDraftImporter::sceneColoursWrittenHere()
+{
+    QFETCH(bool, watermarked);
+    QFETCH(QString, written);
+    QFETCH(QColor, expected);
+
+    const QByteArray heading = "<Paragraph Type=\"Scene Heading\"><SceneProperties Color=\""
+        + written.toLatin1() + "\"/><Text>INT. ONE - DAY</Text></Paragraph>\n";
+    QByteArray bytes = script(heading);
+    if (watermarked)
+        bytes.replace("</Content>", "</Content>\n<Watermarking Text=\""
+                + QCoreApplication::applicationName().toUtf8() + "\"/>");
+    const ImportResult result = importBytes(bytes);
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    QCOMPARE(sceneAt(0)->color(), expected);
 }
 
 void tst_FinalDraftImporter::alignment()
