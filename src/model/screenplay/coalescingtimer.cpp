@@ -137,11 +137,11 @@ void CoalescingTimerQueue::timerEvent(QTimerEvent *event)
         return;
     }
     dropStaleFront();
-    // Only the work due at the earliest time: later work waits for a timer
-    // event of its own, after the other timers due before it, as it would on
-    // a timer of its own. Work armed while this runs waits too.
-    const qint64 limit = m_heap.empty() ? 0 : m_heap.front().due;
-    if (m_heap.empty() || limit > qMax(coalescingTimerClock(), m_timerDue)) {
+    // All work due by now, earliest first, in one turn of the event loop, as
+    // Qt fires every expired timer of its own at once. Work armed while this
+    // runs waits for the next turn.
+    const qint64 limit = qMax(coalescingTimerClock(), m_timerDue);
+    if (m_heap.empty() || m_heap.front().due > limit) {
         restartTimer();
         return;
     }
