@@ -1,6 +1,7 @@
 # Native sources and QML files of src/model/screenplay, relative to src/.
 list(APPEND QUELDA_SOURCES
     model/screenplay/modifiable.h
+    model/screenplay/coalescingtimer.h model/screenplay/coalescingtimer.cpp
     model/screenplay/characterelementmap.h model/screenplay/characterelementmap.cpp
     model/screenplay/sceneelement.h model/screenplay/sceneelement.cpp
     model/screenplay/sceneelementtextrules.cpp

@@ -2,6 +2,7 @@
 
 #include "core/execlatertimer.h"
 #include "core/fuzzycompare.h"
+#include "core/modelaggregator.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
