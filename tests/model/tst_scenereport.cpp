@@ -149,10 +149,12 @@ void tst_SceneReport::everyPartInOrder()
     scene->writeToTextCursor(cursor, everything());
 
     const QStringList lines = describe(document.rootFrame());
-    const QStringList expected { "h3 The Wait", "She waits.\u2028He comes.",
-        "table Field 1|About 1|one / Field 2|About 2|two / Field 3|About 3|",
-        "Comments: Too long?\u2028Cut.", "frame INT. HOUSE - NIGHT / She waits. / MIRA / Late again.",
-        "h2 Idea", "Rain." };
+    // Runs of line breaks become one; the block after a table or a frame
+    // stays where the next part begins with a block of its own.
+    const QStringList expected { "h3 The Wait", "She waits.", "He comes.",
+        "table Field 1|About 1|one / Field 2|About 2|two / Field 3|About 3|", "",
+        "Comments: Too long?", "Cut.", "frame INT. HOUSE - NIGHT / She waits. / MIRA / Late again.",
+        "h2 Idea", "", "Rain." };
     QCOMPARE(lines, expected);
 
     // The synopsis block is indented and shaded with the scene colour.
@@ -160,6 +162,20 @@ void tst_SceneReport::everyPartInOrder()
     QCOMPARE(synopsis.blockFormat().indent(), 2);
     QCOMPARE(synopsis.blockFormat().topMargin(), 5.0);
     QVERIFY(synopsis.blockFormat().background().style() != Qt::NoBrush);
+    QCOMPARE(synopsis.next().blockFormat().indent(), 2);
+    QTextBlock comments = document.findBlock(document.toPlainText().indexOf("Comments:"));
+    QCOMPARE(comments.blockFormat().leftMargin(), 15.0);
+    QCOMPARE(comments.blockFormat().rightMargin(), 15.0);
+    QCOMPARE(comments.blockFormat().indent(), 0);
+    // The content's box has a solid border.
+    QTextFrame *content = nullptr;
+    for (QTextFrame *child : document.rootFrame()->childFrames()) {
+        if (qobject_cast<QTextTable *>(child) == nullptr)
+            content = child;
+    }
+    QVERIFY(content != nullptr);
+    QCOMPARE(content->frameFormat().border(), 1.0);
+    QCOMPARE(content->frameFormat().borderStyle(), QTextFrameFormat::BorderStyle_Solid);
     // The cursor is left after what was written.
     QVERIFY(cursor.atEnd());
 }

@@ -260,11 +260,15 @@ void tst_ScreenplayTracks::colorsFollowLanesAndPalette()
     QVERIFY(rebuilt(tracks));
     QCOMPARE(tracks.trackCount(), 5);
 
+    // Lanes lighten from dark grey and start over when they reach white.
     QColor lane = Qt::darkGray;
     for (int i = 0; i < tracks.trackCount(); ++i) {
         QCOMPARE(tracks.trackAt(i).color, lane);
         lane = lane.lighter(120);
+        if (lane == QColor(Qt::white))
+            lane = Qt::darkGray;
     }
+    QCOMPARE(tracks.trackAt(4).color, QColor(Qt::darkGray));
     // Palette slots by first use of each name within its kind; lanes after
     // the first of every four are lightened.
     const QList<QColor> palette = ScreenplayTracks::defaultColors();
