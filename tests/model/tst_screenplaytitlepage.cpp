@@ -85,6 +85,7 @@ void tst_ScreenplayTitlePage::emptinessWithSettings_data()
     QTest::newRow("author is the host name") << "author" << "" << QSysInfo::machineHostName()
                                              << true;
     QTest::newRow("author changed") << "author" << "Mira" << "Rao" << false;
+    QTest::newRow("author cleared") << "author" << "Mira" << "" << false;
 }
 
 void tst_ScreenplayTitlePage::emptinessWithSettings()

@@ -118,7 +118,7 @@ bool Screenplay::isEmpty() const
 {
     if (!m_title.isEmpty() || !m_subtitle.isEmpty() || !m_logline.isEmpty() || !m_basedOn.isEmpty())
         return false;
-    if (!m_author.isEmpty() && m_author != QSysInfo::machineHostName()
+    if (m_author != QSysInfo::machineHostName()
         && m_author != titlePageSetting(QStringLiteral("author")))
         return false;
     if (!isDefaultContactField(m_contact, QStringLiteral("contact"))
