@@ -53,6 +53,7 @@ private slots:
     void coverPhotoScaledToFit();
     void unreadablePhotoKeepsExisting();
     void clearingRemovesPhoto();
+    void loadingShowsStoredPhoto();
 
 private:
     QTemporaryDir m_folder;
@@ -183,6 +184,24 @@ void tst_ScreenplayTitlePage::clearingRemovesPhoto()
     QTRY_COMPARE(changed.count(), 2);
     QVERIFY(screenplay->coverPagePhoto().isEmpty());
     QCOMPARE(QObjectSerializer::toJson(screenplay).value("hasCoverPagePhoto").toBool(), false);
+}
+
+void tst_ScreenplayTitlePage::loadingShowsStoredPhoto()
+{
+    // The container's file decides, not the flag saved with the screenplay.
+    QVERIFY(QDir().mkpath(QFileInfo(coverFile()).absolutePath()));
+    QImage image(QSize(64, 48), QImage::Format_RGB32);
+    image.fill(Qt::darkYellow);
+    QVERIFY(image.save(coverFile(), "JPG"));
+
+    Screenplay *screenplay = documentScreenplay();
+    QVERIFY(screenplay->coverPagePhoto().isEmpty());
+    QJsonObject json = QObjectSerializer::toJson(screenplay);
+    json.insert(QStringLiteral("hasCoverPagePhoto"), false);
+    QSignalSpy changed(screenplay, &Screenplay::coverPagePhotoChanged);
+    QVERIFY(QObjectSerializer::fromJson(json, screenplay));
+    QCOMPARE(screenplay->coverPagePhoto(), coverFile());
+    QVERIFY(changed.count() > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenplayTitlePage)
