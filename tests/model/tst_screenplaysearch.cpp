@@ -171,8 +171,8 @@ void tst_ScreenplaySearch::replaceKeepsFormatsOnTheirWords()
     QFETCH(QStringList, expectedRanges);
 
     QList<QTextLayout::FormatRange> before;
-    for (const QString &spec : std::as_const(rangesBefore)) {
-        const QStringList parts = spec.split(QRegularExpression(QStringLiteral("[+ ]")));
+    for (const QString &entry : std::as_const(rangesBefore)) {
+        const QStringList parts = entry.split(QRegularExpression(QStringLiteral("[+ ]")));
         before.append(range(parts.at(0).toInt(), parts.at(1).toInt(), parts.at(2) == "b"));
     }
     Screenplay *screenplay = documentScreenplay();

@@ -69,7 +69,6 @@ int replaceInParagraph(
 
 } // namespace
 
-
 QJsonArray Screenplay::search(const QString &text, int flags) const
 {
     const WaitCursor waitCursor;
