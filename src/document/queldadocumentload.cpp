@@ -305,9 +305,10 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
     const DocumentLoadWaitCursor waitCursor;
     setBusyMessage(tr("Loading ..."));
     const bool loaded = load(fileName, true);
-    clearModifiedNow();
     clearBusyMessage();
     if (loaded) {
+        // A failed load left the open document alone, its modified flag included.
+        clearModifiedNow();
         m_fileLocker->setFilePath(QString());
         m_fileName.clear();
         emit fileNameChanged();

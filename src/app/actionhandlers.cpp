@@ -1,0 +1,116 @@
+#include "app/actionhandlers.h"
+
+#include "app/actionhandler.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+
+ActionHandlers::ActionHandlers()
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { m_quitting = true; });
+}
+
+ActionHandlers *ActionHandlers::instance()
+{
+    static ActionHandlers *const handlers = new ActionHandlers;
+    return handlers;
+}
+
+void ActionHandlers::add(ActionHandler *handler)
+{
+    if (m_quitting || m_handlers.contains(handler))
+        return;
+    m_handlers.append(handler);
+    sortHandlers();
+
+    if (handler->action() != nullptr)
+        emit handlerAvailabilityChanged(handler->action(), handler);
+    emit handlerCheckedChanged(handler->action(), handler);
+    emit handlerDownChanged(handler->action(), handler);
+
+    connect(handler, &ActionHandler::actionChanged, this,
+        [this, handler] { announceAvailability(handler); });
+    connect(handler, &ActionHandler::priorityChanged, this, [this, handler] {
+        sortHandlers();
+        announceAvailability(handler);
+    });
+    connect(handler, &QQuickItem::enabledChanged, this,
+        [this, handler] { announceAvailability(handler); });
+    connect(handler, &ActionHandler::actionAboutToChange, this, [this, handler] {
+        QObject *outgoing = handler->action();
+        if (m_quitting || outgoing == nullptr)
+            return;
+        // Delivered once the change is complete, when the outgoing action no longer has
+        // this handler. The action is only compared by address, never used: it may be
+        // going away right now.
+        QMetaObject::invokeMethod(
+            this,
+            [this, outgoing, guarded = QPointer<ActionHandler>(handler)] {
+                if (!m_quitting)
+                    emit handlerAvailabilityChanged(outgoing, guarded.data());
+            },
+            Qt::QueuedConnection);
+    });
+    connect(handler, &ActionHandler::checkedChanged, this, [this, handler] {
+        if (!m_quitting && handler->action() != nullptr)
+            emit handlerCheckedChanged(handler->action(), handler);
+    });
+    connect(handler, &ActionHandler::downChanged, this, [this, handler] {
+        if (!m_quitting && handler->action() != nullptr)
+            emit handlerDownChanged(handler->action(), handler);
+    });
+}
+
+void ActionHandlers::remove(ActionHandler *handler)
+{
+    if (!m_handlers.contains(handler))
+        return;
+    disconnect(handler, nullptr, this, nullptr);
+    m_handlers.removeOne(handler);
+    if (!m_quitting && handler->action() != nullptr)
+        emit handlerAvailabilityChanged(handler->action(), handler);
+}
+
+ActionHandler *ActionHandlers::activeHandler(const QObject *action) const
+{
+    if (action == nullptr || m_quitting)
+        return nullptr;
+    for (ActionHandler *handler : m_handlers) {
+        if (handler->action() == action && handler->isEnabled())
+            return handler;
+    }
+    return nullptr;
+}
+
+QList<ActionHandler *> ActionHandlers::enabledHandlers(const QObject *action) const
+{
+    QList<ActionHandler *> handlers;
+    if (action == nullptr || m_quitting)
+        return handlers;
+    for (ActionHandler *handler : m_handlers) {
+        if (handler->action() == action && handler->isEnabled())
+            handlers.append(handler);
+    }
+    return handlers;
+}
+
+void ActionHandlers::sortHandlers()
+{
+    if (m_quitting)
+        return;
+    std::stable_sort(
+        m_handlers.begin(), m_handlers.end(), [](const ActionHandler *a, const ActionHandler *b) {
+            return a->priority() > b->priority();
+        });
+}
+
+void ActionHandlers::announceAvailability(ActionHandler *handler)
+{
+    if (!m_quitting && handler->action() != nullptr)
+        emit handlerAvailabilityChanged(handler->action(), handler);
+}
+
+#include "moc_actionhandlers.cpp"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+
+class ActionHandler;
+
+// Every live ActionHandler of the process, highest priority first (handlers of equal
+// priority in the order they registered). Created by the first handler, kept until the
+// program ends. Once the application is about to quit it registers nothing, emits nothing
+// and reports no handler for any action, so handlers destroyed at shutdown cost nothing.
+// GUI thread only.
+class ActionHandlers : public QObject
+{
+    Q_OBJECT
+
+public:
+    static ActionHandlers *instance();
+
+    bool isQuitting() const { return m_quitting; }
+
+    void add(ActionHandler *handler);
+    void remove(ActionHandler *handler);
+
+    // The first enabled handler of the action; null for a null action or while quitting.
+    ActionHandler *activeHandler(const QObject *action) const;
+    // Every enabled handler of the action, in registry order; empty while quitting.
+    QList<ActionHandler *> enabledHandlers(const QObject *action) const;
+
+signals:
+    void handlerAvailabilityChanged(QObject *action, ActionHandler *handler);
+    void handlerCheckedChanged(QObject *action, ActionHandler *handler);
+    void handlerDownChanged(QObject *action, ActionHandler *handler);
+
+private:
+    ActionHandlers();
+    void sortHandlers();
+    void announceAvailability(ActionHandler *handler);
+
+    bool m_quitting = false;
+    QList<ActionHandler *> m_handlers;
+};
