@@ -25,6 +25,7 @@ class SceneDualDialogue;
 class SceneHeading;
 class SceneUndoCommand;
 class StructureElement;
+class QTextCursor;
 Q_MOC_INCLUDE("model/screenplay/scenedualdialogue.h")
 Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
@@ -282,6 +283,24 @@ public:
     // already open); true when something changed.
     Q_INVOKABLE bool polishText(Scene *previousScene = nullptr);
     Q_INVOKABLE bool capitalizeSentences();
+
+    // What writeToTextCursor writes; every part is off unless set.
+    struct WriteOptions
+    {
+        int headingLevel = 0;
+        bool includeFeaturedImage = false;
+        bool includeSynopsis = false;
+        bool includeIndexCardFields = false;
+        bool includeComments = false;
+        bool includeContent = false;
+        bool includeTextNotes = false;
+        bool includeFormNotes = false;
+        bool includeTitle = false;
+    };
+    // Writes the chosen parts for a report at the cursor, each its own block,
+    // table, image or frame, and leaves the cursor after them (scenereport.cpp).
+    // Nothing at all for a scene without synopsis, comments and notes.
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
 
     // Binary snapshot of the editable content, for undo.
     QByteArray toByteArray() const;

@@ -1,6 +1,7 @@
 #include "model/structure/structure.h"
 
 #include "core/execlatertimer.h"
+#include "core/modelaggregator.h"
 #include "core/fuzzycompare.h"
 #include "core/modelaggregator.h"
 #include "document/queldadocument.h"
