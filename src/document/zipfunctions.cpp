@@ -34,7 +34,7 @@ bool copyThroughBuffer(QIODevice &source, QIODevice &target, QByteArray &buffer)
 
 // Writes one file as a new entry of the open archive.
 bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &info, int level,
-    const QString &entryLabel, QByteArray &buffer)
+    const QString &entryLabel, QByteArray &buffer, int method = Z_DEFLATED)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -43,7 +43,7 @@ bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &inf
     }
 
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level, false, -MAX_WBITS,
+    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, method, level, false, -MAX_WBITS,
             DeflateMemoryLevel, Z_DEFAULT_STRATEGY)) {
         qInfo("Could not open '%s' for writing.", qPrintable(entryLabel));
         return false;
@@ -243,8 +243,11 @@ bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileE
         QuaZipNewInfo info(item.path);
         info.dateTime = now;
         info.uncompressedSize = QFileInfo(source).size();
-        const int level = item.level < 0 ? Z_DEFAULT_COMPRESSION : qMin(item.level, 9);
-        if (!zipOneFile(zip, source, info, level, item.path, buffer)) {
+        const int level = item.stored ? 0
+            : item.level < 0          ? Z_DEFAULT_COMPRESSION
+                                      : qMin(item.level, 9);
+        if (!zipOneFile(zip, source, info, level, item.path, buffer,
+                item.stored ? 0 : Z_DEFLATED)) {
             written = false;
             break;
         }
