@@ -10,7 +10,10 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPdfDocument>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPointer>
+#include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
@@ -110,6 +113,50 @@ private:
     QList<int> m_numbers;
 };
 
+// Paints its PDF page itself (through a QPdfWriter or a QPrinter) and writes
+// its second format straight to the file.
+class DirectTestReport : public AbstractReportGenerator
+{
+    Q_OBJECT
+    Q_CLASSINFO("Title", "Direct Report")
+
+public:
+    explicit DirectTestReport(QObject *parent = nullptr)
+        : AbstractReportGenerator(parent)
+    {
+    }
+
+    bool pdfWriter = false;
+    bool fail = false;
+    bool textDocumentBuilt = false;
+
+protected:
+    bool usePdfWriter() const override { return pdfWriter; }
+    bool canDirectPrintToPdf() const override { return true; }
+    bool directPrintToPdf(QPdfWriter *writer) override { return paint(writer); }
+    bool directPrintToPdf(QPrinter *printer) override { return paint(printer); }
+    bool canDirectExportToOdf() const override { return true; }
+    bool directExportToOdf(QIODevice *file) override
+    {
+        file->write("direct");
+        return !fail;
+    }
+    bool doGenerate(QTextDocument *) override
+    {
+        textDocumentBuilt = true;
+        return true;
+    }
+
+private:
+    bool paint(QPagedPaintDevice *device)
+    {
+        QPainter painter(device);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Painted page."));
+        painter.end();
+        return !fail;
+    }
+};
+
 class NamelessTestReport : public AbstractReportGenerator
 {
     Q_OBJECT
@@ -148,6 +195,8 @@ private slots:
     void failedRunKeepsTheExistingFile_data();
     void failedRunKeepsTheExistingFile();
     void runEndsTheGenerator();
+    void directPaths_data();
+    void directPaths();
 
 private:
     LinesTestReport *newReport(const QString &fileName)
@@ -493,6 +542,65 @@ void tst_AbstractReportGenerator::runEndsTheGenerator()
     flushDeferredDeletes();
     QVERIFY(discarded.isNull());
     QVERIFY(!QFile::exists(m_dir.filePath("never.pdf")));
+}
+
+void tst_AbstractReportGenerator::directPaths_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<bool>("pdfWriter");
+    QTest::addColumn<bool>("fail");
+    QTest::addColumn<QString>("creator");
+
+    const int pdf = AbstractReportGenerator::PdfFormat;
+    const int odt = AbstractReportGenerator::OpenDocumentFormat;
+    QTest::newRow("pdf writer") << pdf << true << false << "Quelda 3.2.0 PdfWriter";
+    QTest::newRow("printer") << pdf << false << false << "Quelda 3.2.0 Printer";
+    QTest::newRow("odt") << odt << false << false << "";
+    QTest::newRow("failed pdf") << pdf << true << true << "";
+    QTest::newRow("failed odt") << odt << false << true << "";
+}
+
+void tst_AbstractReportGenerator::directPaths()
+{
+    QFETCH(int, format);
+    QFETCH(bool, pdfWriter);
+    QFETCH(bool, fail);
+    QFETCH(QString, creator);
+
+    const QTemporaryDir dir;
+    const QString fileName
+        = dir.filePath(format == AbstractReportGenerator::PdfFormat ? "direct.pdf" : "direct.odt");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier report");
+    }
+
+    auto *report = new DirectTestReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::Format(format));
+    report->setFileName(fileName);
+    report->pdfWriter = pdfWriter;
+    report->fail = fail;
+    QCOMPARE(report->generate(), !fail);
+    QVERIFY(!report->textDocumentBuilt);
+    flushDeferredDeletes();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    if (fail) {
+        QCOMPARE(readFile(fileName), QByteArray("earlier report"));
+    } else if (format == AbstractReportGenerator::OpenDocumentFormat) {
+        QCOMPARE(readFile(fileName), QByteArray("direct"));
+    } else {
+        QVERIFY(readFile(fileName).startsWith("%PDF-1.6"));
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 1);
+        QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Title).toString(),
+            QStringLiteral("Night Shift - Direct Report"));
+        QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Creator).toString(), creator);
+        QVERIFY(pdf.getAllText(0).text().contains(QStringLiteral("Painted page.")));
+    }
 }
 
 QTEST_MAIN(tst_AbstractReportGenerator)
