@@ -2,25 +2,37 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFont>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
+class AutoUpdate;
 class ErrorReport;
+class Forms;
 class ProgressReport;
 class QSettings;
 class QScreen;
+class QStyleHints;
 class QQuickItem;
 class QQuickWindow;
 Q_MOC_INCLUDE(<QQuickItem>)
 Q_MOC_INCLUDE(<QQuickWindow>)
+Q_MOC_INCLUDE(<QStyleHints>)
+Q_MOC_INCLUDE("app/autoupdate.h")
+Q_MOC_INCLUDE("model/notebook/forms.h")
 
-// The program's application object; exactly one exists per process, created by main().
-// Owns the settings object of "settings.ini" in the data folder, its error and progress
-// reports, and the notification manager.
+// The program's application object; exactly one exists per process, created by main() with
+// the program's version. Owns the settings object of "settings.ini" in the data folder, its
+// error and progress reports, and the notification manager. On construction it fills the
+// settings' "Installation" group, migrates settings written by earlier versions, chooses the
+// ideal interface font size, the OpenGL sample count, the rendering path and the Quick
+// Controls style, and warms the font-information cache on the thread pool.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -28,7 +40,8 @@ class Application : public QApplication
     QML_UNCREATABLE("Use Quelda.app to access the only application instance.")
 
 public:
-    Application(int &argc, char **argv);
+    // A null version stands for the version the program was built as.
+    Application(int &argc, char **argv, const QVersionNumber &version = QVersionNumber());
     ~Application() override;
 
     // The application object, or null when the running core application is not one.
@@ -61,21 +74,98 @@ public:
     quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
     static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
 
-    // The running program's version: the application version when it is set, else the
-    // version the program was built as.
+    // The running program's version: the one given to the application object, else (before
+    // one exists, or when it was given none) the version the program was built as. Never
+    // parsed from the application version text, which is meant for people.
+    Q_PROPERTY(QVersionNumber version READ version CONSTANT)
     static QVersionNumber version();
+    // Sets what version() returns; a null version stands for the built one. The constructor
+    // calls it; tests of output that depends on the version call it too.
+    static void setVersion(const QVersionNumber &version);
+    Q_PROPERTY(QVersionNumber versionNumber READ version CONSTANT)
+    Q_PROPERTY(QString versionAsString READ versionAsString CONSTANT)
+    static QString versionAsString() { return version().toString(); }
+    // The release type of the build; empty for a final release.
+    Q_PROPERTY(QString versionType READ versionType CONSTANT)
+    static QString versionType() { return QString(); }
+    Q_PROPERTY(bool fossBuild READ isFossBuild CONSTANT)
+    static bool isFossBuild() { return false; }
+    // "yyMMdd-hhmmss" of when this program was compiled.
+    Q_PROPERTY(QString buildTimestamp READ buildTimestamp CONSTANT)
+    static QString buildTimestamp();
+
     // This installation's identity ("Installation/ClientID", a UUID text made and stored on
-    // first use), since when it exists ("Installation/timestamp", stored on first use) and how
-    // often the program was started ("Installation/launchCount", 0 when unknown).
+    // first use), since when it exists ("Installation/timestamp", Qt's text date format,
+    // stored on first use) and how often the program was started ("Installation/launchCount",
+    // 0 when unknown; it counts the current start).
     static QString installationId();
     static QDateTime installationTimestamp();
+    Q_PROPERTY(int launchCounter READ launchCounter CONSTANT)
     static int launchCounter();
 
+    // Writes what a fresh installation lacks into settings' "Installation" group and counts
+    // this start.
+    static void fillInstallationSettings(QSettings *settings);
+    // Applies the settings changes that depend on the version run before (the stored
+    // "Installation/version"; none on a fresh installation), then stores current as that
+    // version.
+    static void migrateSettings(QSettings *settings, const QVersionNumber &current);
+
+    Q_PROPERTY(QStyleHints *styleHints READ styleHints CONSTANT)
+    static QStyleHints *styleHints();
+    Q_PROPERTY(int appState READ appState NOTIFY appStateChanged)
+    int appState() const;
+    Q_PROPERTY(double devicePixelRatio READ devicePixelRatio CONSTANT)
+    double devicePixelRatio() const;
+    Q_PROPERTY(QFont font READ applicationFont NOTIFY applicationFontChanged)
+    static QFont applicationFont() { return QApplication::font(); }
+
+    // The user's interface font size, 0 when none was chosen; stored as
+    // "Application/customFontPointSize". Values outside 0..99 are ignored.
+    Q_PROPERTY(int customFontPointSize READ customFontPointSize WRITE setCustomFontPointSize NOTIFY
+            customFontPointSizeChanged)
+    void setCustomFontPointSize(int value);
+    int customFontPointSize() const { return m_customFontPointSize; }
+    // The custom size when one was chosen, else 10.
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }
 
+    Q_PROPERTY(QString baseWindowTitle READ baseWindowTitle WRITE setBaseWindowTitle NOTIFY
+            baseWindowTitleChanged)
+    void setBaseWindowTitle(const QString &value);
+    QString baseWindowTitle() const { return m_baseWindowTitle; }
+
+    // The Quick Controls styles offered, best first; "Basic" is always the last.
+    Q_PROPERTY(QStringList availableThemes READ availableThemes CONSTANT)
+    static QStringList availableThemes();
+    // The style for a stored "Application/uiTheme": itself when offered, else the first one
+    // offered; "Basic" whenever the software renderer draws.
+    static QString chooseTheme(const QString &storedTheme, bool softwareRenderer);
+    // The style chosen at construction.
+    Q_PROPERTY(QString theme READ theme CONSTANT)
+    QString theme() const { return m_theme; }
+    Q_PROPERTY(bool usingGpuAcceleratedTheme READ usingGpuAcceleratedTheme CONSTANT)
+    bool usingGpuAcceleratedTheme() const;
+    // Whether Qt Quick draws in software (chosen at construction).
+    bool usesSoftwareRenderer() const { return m_softwareRenderer; }
+
+    // The OpenGL sample count asked for by the value of "QUELDA_OPENGL_MULTISAMPLING":
+    // "FULL" 4, "EXTREME" 8, "HALF" 2 (any case, blanks around ignored), else -1 (the
+    // platform's default).
+    static int multisamplingSamples(const QString &environmentValue);
+
+    // The update notice; reading it first starts the update checks.
+    Q_PROPERTY(AutoUpdate *autoUpdate READ autoUpdate CONSTANT)
+    static AutoUpdate *autoUpdate();
+    Q_PROPERTY(Forms *forms READ forms CONSTANT)
+    static Forms *forms();
+
     ErrorReport *errorReport() const { return m_errorReport; }
     ProgressReport *progressReport() const { return m_progressReport; }
+
+    // {"families": [...], "standardSizes": [...]} of the font database, computed once per
+    // process (the first call on the GUI thread shows the wait cursor meanwhile).
+    Q_INVOKABLE static QJsonObject systemFontInfo();
 
     // Shows the file or folder in the desktop's file manager: a folder is opened, a file's
     // folder is opened (with the file selected where the desktop allows it). Then posts a
@@ -86,7 +176,7 @@ public:
 
     // The screen of a window, of a widget's window or of a Quick item's window; null when
     // the object is none of these or has no screen yet.
-    static QScreen *windowScreen(QObject *window);
+    Q_INVOKABLE static QScreen *windowScreen(QObject *window);
 
     // Checks the spelling of every paragraph and text again, for example after the
     // words the checker accepts changed.
@@ -95,14 +185,34 @@ public:
     // True when the window's active focus item is item or lies inside it.
     Q_INVOKABLE static bool hasActiveFocus(QQuickWindow *window, QQuickItem *item);
 
+    // Whether start-up moved data out of an earlier version's folders and the user has not
+    // yet acknowledged it; acknowledging removes the marker.
+    Q_INVOKABLE bool hasLegacyDataMovedRecently() const;
+    Q_INVOKABLE void acknowledgeLegacyDataMigration();
+    static QString legacyDataMigrationMarker();
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
 signals:
+    void appStateChanged();
+    void applicationFontChanged();
     void idealFontPointSizeChanged();
+    void customFontPointSizeChanged();
+    void baseWindowTitleChanged();
+    void minimizeWindowRequest();
+    void openFileRequest(const QString &filePath);
 
 private:
     void postNotification(const QString &title, const QString &text);
+    void setIdealFontPointSize(int value);
+    void chooseRendering();
 
     QSettings *m_settings = nullptr;
     ErrorReport *m_errorReport = nullptr;
     ProgressReport *m_progressReport = nullptr;
     int m_idealFontPointSize = 10;
+    int m_customFontPointSize = 0;
+    QString m_baseWindowTitle;
+    QString m_theme;
+    bool m_softwareRenderer = false;
 };

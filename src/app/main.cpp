@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     // Before any document exists: legacy stream files begin with these bytes.
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
 
-    Application app(argc, argv);
+    Application app(argc, argv, QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)));
     LanguageEngine::instance();
 
     QQmlApplicationEngine engine;

@@ -1,10 +1,22 @@
 # Native sources of src/app, relative to src/.
 list(APPEND QUELDA_SOURCES
     app/application.h app/application.cpp
+    app/apprestapicalls.h app/apprestapicalls.cpp
     app/appwindow.h app/appwindow.cpp
+    app/autoupdate.h app/autoupdate.cpp
     app/currentuser.h app/currentuser.cpp
+    app/library.h app/library.cpp
+    app/libraryservice.h app/libraryservice.cpp
+    app/libraryserviceopenrecordtask.h app/libraryserviceopenrecordtask.cpp
+    app/localstore.h app/localstore.cpp
     app/networkaccessmanager.h app/networkaccessmanager.cpp
+    app/networkstatus.h app/networkstatus.cpp
+    app/quelda.h app/quelda.cpp
+    app/restapi.h app/restapi.cpp
     app/restapicall.h app/restapicall.cpp
+    app/restapicalllist.h app/restapicalllist.cpp
+    app/restapicallqueue.h app/restapicallqueue.cpp
+    app/session.h app/session.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
     app/actionproperties.h app/actionproperties.cpp
     app/actionmanager.h app/actionmanager.cpp
@@ -13,4 +25,7 @@ list(APPEND QUELDA_SOURCES
     app/actionsmodelfilter.h app/actionsmodelfilter.cpp
     app/actionhandlers.h app/actionhandlers.cpp
     app/actionhandler.h app/actionhandler.cpp
+    app/userguidesearchindex.h app/userguidesearchindex.cpp
+    app/userguidesearchindexfilter.h app/userguidesearchindexfilter.cpp
+    app/vellarynrestapicalls.h app/vellarynrestapicalls.cpp
 )

@@ -17,11 +17,6 @@ void UserCheckRestApiCall::setEmails(const QStringList &value)
     emit emailsChanged();
 }
 
-QString UserCheckRestApiCall::api() const
-{
-    return QStringLiteral("user/check");
-}
-
 QJsonObject UserCheckRestApiCall::data() const
 {
     if (m_emails.size() == 1)

@@ -4,12 +4,14 @@
 
 #include <QStringList>
 
-// The "user/check" call: asks the web service for the records of registered users by e-mail
-// address. One address is posted as {"email": address}, several as {"emails": [addresses]};
-// the response's "data" object is one user record ("email", "firstName", "lastName", ...).
+// The "user/check" call: asks the web service for the record of a registered user by e-mail
+// address. One address is sent as a GET with the query item "email"; any other number as a
+// POST of {"emails": [addresses]}. The response's "data" object is one user record ("email",
+// "firstName", "lastName", ...).
 class UserCheckRestApiCall : public RestApiCall
 {
     Q_OBJECT
+    QML_ELEMENT
 
 public:
     explicit UserCheckRestApiCall(QObject *parent = nullptr);
@@ -19,7 +21,8 @@ public:
     void setEmails(const QStringList &value);
     QStringList emails() const { return m_emails; }
 
-    QString api() const override;
+    Type type() const override { return m_emails.size() == 1 ? GET : POST; }
+    QString api() const override { return QStringLiteral("user/check"); }
     QJsonObject data() const override;
 
 signals:

@@ -107,7 +107,7 @@ UserCheckRestApiCall *QueldaDocumentCollaborators::runningCall() const
 {
     const auto calls = findChildren<UserCheckRestApiCall *>(QString(), Qt::FindDirectChildrenOnly);
     for (UserCheckRestApiCall *call : calls) {
-        if (call->isBusy())
+        if (call->isRunning())
             return call;
     }
     return nullptr;

@@ -25,6 +25,7 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
+#include "model/structure/character.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
@@ -305,9 +306,10 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
     const DocumentLoadWaitCursor waitCursor;
     setBusyMessage(tr("Loading ..."));
     const bool loaded = load(fileName, true);
-    clearModifiedNow();
     clearBusyMessage();
     if (loaded) {
+        // A failed load left the open document alone, its modified flag included.
+        clearModifiedNow();
         m_fileLocker->setFilePath(QString());
         m_fileName.clear();
         emit fileNameChanged();
@@ -451,17 +453,8 @@ void QueldaDocument::remapSceneColors(const QVersionNumber &version)
     }
     documentLoadRemapNoteColors(m_structure->notes(), oldPalette, newPalette);
 
-    // Character sheets are reached by name: the structure offers them once it holds them.
-    const int characterCount = m_structure->property("characterCount").toInt();
-    for (int i = 0; i < characterCount; ++i) {
-        QObject *character = nullptr;
-        if (!QMetaObject::invokeMethod(m_structure, "characterAt", Q_RETURN_ARG(QObject *, character),
-                Q_ARG(int, i))
-            || character == nullptr)
-            continue;
-        documentLoadRemapNoteColors(
-            qvariant_cast<Notes *>(character->property("notes")), oldPalette, newPalette);
-    }
+    for (int i = 0; i < m_structure->characterCount(); ++i)
+        documentLoadRemapNoteColors(m_structure->characterAt(i)->notes(), oldPalette, newPalette);
 }
 
 void QueldaDocument::runFormatMigrations(const QVersionNumber &version)

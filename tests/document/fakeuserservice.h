@@ -5,15 +5,15 @@
 #include <QJsonArray>
 #include <QStringList>
 
-// The web service's "user/check" call on the shared loopback fake: answers with the record of
-// the first known address asked for, an "error" object when none is known, or HTTP 500 while
-// failing is set. While holding is set, requests wait until release().
+// The web service's "user/check" call on the shared loopback fake: answers with a response
+// carrying the record of the first known address asked for, an error when none is known, or
+// HTTP 500 while failing is set. While holding is set, requests wait until release().
 class FakeUserService : public FakeWebService
 {
 public:
     FakeUserService()
     {
-        handler = [this](const Request &request) { return check(request.json()); };
+        handler = [this](const Request &request) { return check(asked(request)); };
     }
 
     QString baseUrl() const { return address() + QStringLiteral("/api"); }
@@ -27,6 +27,15 @@ public:
 
     bool failing = false;
 
+    // What a request asked for: {"email": address} from a GET's query, else the POST's body.
+    static QJsonObject asked(const Request &request)
+    {
+        if (request.method == "GET")
+            return QJsonObject { { "email",
+                request.query.queryItemValue("email", QUrl::FullyDecoded) } };
+        return request.json();
+    }
+
 private:
     Reply check(const QJsonObject &body) const
     {
@@ -38,16 +47,14 @@ private:
         const QJsonArray emails = body.value("emails").toArray();
         for (const QJsonValue &email : emails)
             asked.append(email.toString());
-        QJsonObject reply;
         for (const QString &email : std::as_const(asked)) {
-            if (m_users.contains(email)) {
-                reply.insert("data", m_users.value(email));
-                break;
-            }
+            if (m_users.contains(email))
+                return Reply::json(QJsonObject { { "response",
+                    QJsonObject {
+                        { "code", "OK" }, { "text", "" }, { "data", m_users.value(email) } } } });
         }
-        if (reply.isEmpty())
-            reply.insert("error", QJsonObject { { "code", "E_UNKNOWN_USER" } });
-        return Reply::json(reply);
+        return Reply::json(QJsonObject { { "error",
+            QJsonObject { { "code", "E_UNKNOWN_USER" }, { "text", "Unknown user." } } } });
     }
 
     QHash<QString, QJsonObject> m_users;

@@ -1,3 +1,4 @@
+#include "app/application.h"
 #include "documentfiletesting.h"
 
 #include "core/errorreport.h"
@@ -143,10 +144,10 @@ void tst_DocumentSaving::createdWith()
     QFETCH(QString, version);
     QFETCH(QString, expected);
 
-    QCoreApplication::setApplicationVersion(version);
+    Application::setVersion(QVersionNumber::fromString(version));
     const QString path = m_dir->filePath(QStringLiteral("made.quelda"));
     document()->saveAs(path);
-    QCoreApplication::setApplicationVersion(QString());
+    Application::setVersion(QVersionNumber());
 
     const QJsonObject meta = headerOf(path).value(QStringLiteral("meta")).toObject();
     QCOMPARE(meta.value(QStringLiteral("createdWith")).toString(), expected);

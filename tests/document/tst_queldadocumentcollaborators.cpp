@@ -303,8 +303,9 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
     QTRY_COMPARE_WITH_TIMEOUT(rowTexts(model, QueldaDocumentCollaborators::CollaboratorRole),
         QStringList { QStringLiteral("Bob Stone <bob@example.com>") }, serviceTimeout);
     QCOMPARE(service.requests.size(), 1);
-    QCOMPARE(service.requests.at(0).path, QByteArray("/api/user/check"));
-    QCOMPARE(service.requests.at(0).json(), (QJsonObject { { "email", bob } }));
+    QCOMPARE(service.requests.at(0).path, QByteArray("/api/api_v2/user/check"));
+    QCOMPARE(service.requests.at(0).method, QByteArray("GET"));
+    QCOMPARE(FakeUserService::asked(service.requests.at(0)), (QJsonObject { { "email", bob } }));
 
     document()->addCollaborator(carol);
     QTRY_COMPARE_WITH_TIMEOUT(
@@ -314,7 +315,7 @@ void tst_QueldaDocumentCollaborators::modelShowsNamesFromTheService()
         QStringLiteral("Registered User <carol@example.com>"));
     // Bob is known: only Carol was asked for.
     QCOMPARE(service.requests.size(), 2);
-    QCOMPARE(service.requests.at(1).json(), (QJsonObject { { "email", carol } }));
+    QCOMPARE(FakeUserService::asked(service.requests.at(1)), (QJsonObject { { "email", carol } }));
 
     document()->addCollaborator(dave);
     QTRY_COMPARE_WITH_TIMEOUT(model.failedChecks(), 1, serviceTimeout);
@@ -339,6 +340,7 @@ void tst_QueldaDocumentCollaborators::fetchesDuringACallAreCountedOnce()
     m_user->setEmail(alice);
     document()->setCollaborators({ bob, carol });
     QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 1, serviceTimeout);
+    QCOMPARE(service.requests.at(0).method, QByteArray("POST"));
     QCOMPARE(
         service.requests.at(0).json(), (QJsonObject { { "emails", QJsonArray { bob, carol } } }));
 
