@@ -9,7 +9,8 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 int main(int argc, char **argv)
 {
     const QVersionNumber version = setupApplicationIdentity();
-    // Web views need this before the application object exists.
+    // Web views, and the off-screen pages that convert rich text, need this (it shares
+    // OpenGL contexts) before the application object exists.
     QtWebEngineQuick::initialize();
     Application app(argc, argv, version);
     return Startup::run(app);

@@ -11,6 +11,7 @@ list(APPEND QUELDA_SOURCES
     app/localstore.h app/localstore.cpp
     app/networkaccessmanager.h app/networkaccessmanager.cpp
     app/networkstatus.h app/networkstatus.cpp
+    app/quelda.h app/quelda.cpp
     app/restapi.h app/restapi.cpp
     app/restapicall.h app/restapicall.cpp
     app/restapicalllist.h app/restapicalllist.cpp

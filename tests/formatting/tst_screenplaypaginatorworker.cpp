@@ -667,12 +667,16 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
     QElapsedTimer clock;
     clock.start();
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 1));
-    QTest::qWait(100);
+    QTest::qWait(250);
+    const qint64 secondRequest = clock.elapsed();
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 2));
-    // Long after any run: later requests leave the timer running.
-    QVERIFY(runs.wait(2000));
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 580,
-        qPrintable(QString::number(clock.elapsed())));
+    // Long after any run: later requests leave the timer running. Pushed back, the run would
+    // come a whole interval after the second request; the margin allows for a busy machine.
+    QVERIFY(runs.wait(5000));
+    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() - secondRequest < 480,
+        qPrintable(QStringLiteral("%1 ms, %2 ms after the second request")
+                       .arg(clock.elapsed())
+                       .arg(clock.elapsed() - secondRequest)));
     QCOMPARE(lastRun(runs).records.size(), 2);
     QCOMPARE(worker.interval(), 500);
 

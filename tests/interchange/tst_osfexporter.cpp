@@ -308,10 +308,11 @@ void tst_OsfExporter::optionsOffKeepTheNotesBlock()
     addTextNote(
         document()->structure()->notes(), QStringLiteral("Story"), QStringLiteral("Theme."));
     addScene(QStringLiteral("GARDEN"), { { SceneElement::Character, "Anna" } });
-    auto *anna = new Character(document()->structure());
-    anna->setName(QStringLiteral("Anna"));
+    Character *anna = document()->structure()->addCharacter(QStringLiteral("Anna"));
     addTextNote(anna->notes(), QStringLiteral("Backstory"), QStringLiteral("Grew up here."));
     anna->notes()->addCheckListNote();
+    // The structure's names follow the scenes at the next turn of the event loop.
+    QTRY_VERIFY(document()->structure()->characterNames().contains(QStringLiteral("ANNA")));
 
     auto *exporter = new OsfExporter;
     exporter->setIncludeSceneSynopsis(false);

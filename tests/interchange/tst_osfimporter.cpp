@@ -257,8 +257,7 @@ void tst_OsfImporter::notes()
 
     // Character notes go to a character sheet of the structure found by name.
     QVERIFY(structure->findCharacter("bob") == nullptr);
-    auto *bob = new Character(structure);
-    bob->setName("Bob");
+    Character *bob = structure->addCharacter("Bob");
     QCOMPARE(structure->findCharacter("  bob "), bob);
     QVERIFY(structure->findCharacter("alice") == nullptr);
 }

@@ -868,7 +868,7 @@ void tst_Scene::structureFindsScenes()
     QCOMPARE(structure->findElementBySceneID(second->id()), second->structureElement());
     QCOMPARE(structure->findElementBySceneID(QString()), nullptr);
     QCOMPARE(structure->indexOfScene(second), 1);
-    QCOMPARE(structure->characterNames(), QStringList({ "ANNA", "BOB" }));
+    QTRY_COMPARE(structure->characterNames(), QStringList({ "ANNA", "BOB" }));
     QCOMPARE(structure->sortCharacterNames({ "ZED", "AL" }), QStringList({ "AL", "ZED" }));
 
     structure->setCurrentElementIndex(7);
@@ -890,7 +890,7 @@ void tst_Scene::structureFindsScenes()
     QCOMPARE(structure->currentElementIndex(), 0);
     processEvents();
     QVERIFY(guard.isNull());
-    QCOMPARE(structure->characterNames(), QStringList { "BOB" });
+    QTRY_COMPARE(structure->characterNames(), QStringList { "BOB" });
 }
 
 void tst_Scene::dualDialogues()

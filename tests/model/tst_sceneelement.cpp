@@ -748,7 +748,7 @@ void tst_SceneElement::autoCapitalizePositions()
         Scene *scene = sceneInDocument();
         for (const QString &name : characters)
             scene->appendElement(name, SceneElement::Character);
-        QCOMPARE(QueldaDocument::instance()->structure()->characterNames(), characters);
+        QTRY_COMPARE(QueldaDocument::instance()->structure()->characterNames(), characters);
     }
 
     SceneElement element;

@@ -17,12 +17,9 @@ using namespace ScreenplayTesting;
 
 namespace {
 
-QJsonArray groupsModel()
-{
-    return QJsonArray { QJsonObject { { "name", "Setup" }, { "act", "ACT 1" } },
-        QJsonObject { { "name", "Climax" }, { "act", "ACT 2" } },
-        QJsonObject { { "name", "" }, { "act", "ACT 2" } } };
-}
+// Three groups of an unnamed category ("[" opens one): SETUP in ACT 1, then
+// CLIMAX and a group without a name in ACT 2.
+const char *const groupsData = "[\n<ACT 1>Setup\n<ACT 2>Climax\n<ACT 2>\n";
 
 QStringList rowStates(const SceneGroup &group)
 {
@@ -64,7 +61,7 @@ void tst_SceneGroup::init()
 {
     emptyDocument();
     Structure *structure = QueldaDocument::instance()->structure();
-    structure->setGroupsModel(groupsModel());
+    structure->setGroupsData(QString::fromUtf8(groupsData));
     structure->setCanvasUIMode(Structure::IndexCardUI);
 }
 
@@ -83,9 +80,9 @@ void tst_SceneGroup::rowsFollowTheStructure()
     QCOMPARE(group.groupActs(), QStringList({ "ACT 1", "ACT 2" }));
     QCOMPARE(acts.count(), 1);
     QCOMPARE(group.data(group.index(0, 0), group.objectMemberRole("name")).value<QJsonValue>(),
-        QJsonValue("Setup"));
+        QJsonValue("SETUP"));
 
-    structure->setGroupsModel(QJsonArray { QJsonObject { { "name", "Only" } } });
+    structure->setGroupsData(QStringLiteral("[\nOnly\n"));
     QCOMPARE(group.count(), 1);
     QCOMPARE(group.groupActs(), QStringList { "" });
     group.setStructure(nullptr);
@@ -96,8 +93,8 @@ void tst_SceneGroup::toggle()
 {
     ActiveUndoStack stack;
     const QList<Scene *> three = scenes(3);
-    three.at(0)->addToGroup(QStringLiteral("Setup"));
-    three.at(1)->addToGroup(QStringLiteral("Setup"));
+    three.at(0)->addToGroup(QStringLiteral("SETUP"));
+    three.at(1)->addToGroup(QStringLiteral("SETUP"));
     three.at(2)->addToGroup(QStringLiteral("setup"));
     three.at(2)->addToGroup(QStringLiteral("Zeta"));
     stack->clear();
@@ -129,12 +126,12 @@ void tst_SceneGroup::toggle()
     QCOMPARE(restored, QStringList({ "Zeta", "setup" }));
 
     group.toggle(1);
-    QCOMPARE(three.at(2)->groups(), QStringList({ "Climax", "setup", "Zeta" }));
-    QCOMPARE(three.at(0)->groups(), QStringList { "Climax" });
+    QCOMPARE(three.at(2)->groups(), QStringList({ "CLIMAX", "setup", "Zeta" }));
+    QCOMPARE(three.at(0)->groups(), QStringList { "CLIMAX" });
 
     // A row without a name changes no scene but is marked.
     group.toggle(2);
-    QCOMPARE(three.at(0)->groups(), QStringList { "Climax" });
+    QCOMPARE(three.at(0)->groups(), QStringList { "CLIMAX" });
     QCOMPARE(rowStates(group).at(2), QStringLiteral("yes"));
 
     group.toggle(-1);

@@ -168,14 +168,12 @@ void tst_ScreenplayNumbering::numberingAndTitles()
 
 void tst_ScreenplayNumbering::actNamesFromStructure()
 {
+    // Acts are named after the acts of the preferred story-beat category.
     Structure *structure = QueldaDocument::instance()->structure();
-    const QVariantMap actNames { { QStringLiteral("Save the Cat"),
-        QStringList { QStringLiteral("SETUP"), QStringLiteral("CONFRONTATION") } } };
-    // Stood in for by dynamic properties while the structure declares none.
-    if (structure->metaObject()->indexOfProperty("categoryActNames") >= 0)
-        QSKIP("The structure derives its act names from its groups.");
-    structure->setProperty("categoryActNames", actNames);
-    structure->setProperty("preferredGroupCategory", QStringLiteral("Save the Cat"));
+    structure->setGroupsData(QStringLiteral("[Story Arc]: Two movements.\n"
+                                            "<Setup>Opening: Where we start.\n"
+                                            "<Confrontation>Turn: Where it changes.\n"));
+    structure->setPreferredGroupCategory(QStringLiteral("STORY ARC"));
 
     Screenplay *screenplay = documentScreenplay();
     build(screenplay, { "A", "S", "A", "S", "A" });

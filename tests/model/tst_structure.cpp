@@ -6,6 +6,7 @@
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/sceneheading.h"
+#include "model/structure/structureelementstacks.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -265,15 +266,21 @@ void tst_Structure::destroyedCardLeavesTheList()
 void tst_Structure::uiModeStaysIndexCardsWhileStacked()
 {
     Structure structure;
-    auto *card = new StructureElement;
-    card->setScene(new Scene(card));
-    structure.addElement(card);
+    QList<StructureElement *> cards;
+    for (int i = 0; i < 2; ++i) {
+        auto *card = new StructureElement;
+        card->setScene(new Scene(card));
+        structure.addElement(card);
+        cards.append(card);
+    }
 
     structure.setCanvasUIMode(Structure::SynopsisEditorUI);
     QCOMPARE(structure.canvasUIMode(), Structure::SynopsisEditorUI);
     structure.setCanvasUIMode(Structure::IndexCardUI);
 
-    card->setStackId(QStringLiteral("{stack}"));
+    for (StructureElement *card : std::as_const(cards))
+        card->setStackId(QStringLiteral("{stack}"));
+    QCOMPARE(structure.elementStacks()->stackCount(), 1);
     QSignalSpy mode(&structure, &Structure::canvasUIModeChanged);
     structure.setCanvasUIMode(Structure::SynopsisEditorUI);
     QCOMPARE(structure.canvasUIMode(), Structure::IndexCardUI);

@@ -1,6 +1,9 @@
 # Native sources and QML files of src/model/structure, relative to src/.
 list(APPEND QUELDA_SOURCES
     model/structure/structure.h model/structure/structure_p.h model/structure/structure.cpp
+    model/structure/structurecharacters.cpp model/structure/structurederivedlists.cpp
+    model/structure/structurebreaks.cpp model/structure/structuregroups.cpp
+    model/structure/structureplacement.cpp model/structure/structurestorybeats.cpp
     model/structure/structureelement.h model/structure/structureelement.cpp
     model/structure/structureelementstack.h model/structure/structureelementstack.cpp
     model/structure/structureelementstacks.h model/structure/structureelementstacks.cpp

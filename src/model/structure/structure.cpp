@@ -1,12 +1,16 @@
 #include "model/structure/structure.h"
 
+#include "app/quelda.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
+#include "core/modelaggregator.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
+#include "model/screenplay/sceneelement.h"
+#include "model/screenplay/screenplayelement.h"
 #include "model/structure/character.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
@@ -14,23 +18,58 @@
 
 #include <QChildEvent>
 #include <QEvent>
-#include <QSet>
+#include <QTimerEvent>
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
+    , m_characterElementMap(SceneElement::Character)
+    , m_transitionElementMap(SceneElement::Transition)
+    , m_shotElementMap(SceneElement::Shot)
 {
+    m_characters = new CharacterList(this);
     m_notes = new Notes(this);
     m_elements = new StructureElementList(this);
+    m_elementsBoundingBox = new ModelAggregator(this);
+    m_elementsBoundingBox->setAggregateFunction([this](const QModelIndex &index, QVariant &value) {
+        value = value.toRectF() | m_elements->at(index.row())->geometry();
+    });
+    m_elementsBoundingBox->setModel(m_elements);
+    connect(m_elementsBoundingBox, &ModelAggregator::aggregateValueChanged, this,
+        &Structure::elementsBoundingBoxChanged);
     m_attachments = new Attachments(this);
     m_elementStacks = new StructureElementStacks(this);
+    m_elementStacks->setStructure(this);
+
+    // Sorted by the first refresh of the names.
+    m_transitions = Quelda::defaultTransitions();
+    m_shots = Quelda::defaultShots();
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
-    connect(this, &Structure::groupsModelChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::groupsDataChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::preferredGroupCategoryChanged, this, &Structure::structureChanged);
     connect(this, &Structure::indexCardFieldsChanged, this, &Structure::structureChanged);
     connect(this, &Structure::elementCountChanged, this, &Structure::structureChanged);
     connect(this, &Structure::currentElementIndexChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::characterCountChanged, this, &Structure::structureChanged);
+    connect(
+        this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
+
+    // Moves and new breaks in the screenplay may split stacks across acts.
+    const QueldaDocument *document = queldaDocument();
+    if (Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr) {
+        connect(screenplay, &Screenplay::elementMoved, m_elementStacks,
+            [this] { m_elementStacks->evaluateStacksLater(); });
+        connect(screenplay, &Screenplay::elementInserted, m_elementStacks,
+            [this](ScreenplayElement *element) {
+                if (element != nullptr
+                    && element->elementType() == ScreenplayElement::BreakElementType)
+                    m_elementStacks->evaluateStacksLater();
+            });
+    }
+
+    loadDefaultGroupsData();
 }
 
 Structure::~Structure()
@@ -38,6 +77,10 @@ Structure::~Structure()
     for (StructureElement *element : m_elements->list()) {
         disconnect(element, nullptr, this, nullptr);
         disconnect(element, nullptr, m_elements, nullptr);
+    }
+    for (Character *character : m_characters->list()) {
+        disconnect(character, nullptr, this, nullptr);
+        disconnect(character, nullptr, m_characters, nullptr);
     }
     emit aboutToDelete(this);
 }
@@ -69,7 +112,7 @@ void Structure::setCanvasGridSize(qreal value)
 void Structure::setCanvasUIMode(CanvasUIMode value)
 {
     // Stacks exist only on index cards.
-    if (hasStackedElements())
+    if (!m_elementStacks->isEmpty())
         value = IndexCardUI;
     if (m_canvasUIMode == value)
         return;
@@ -134,14 +177,6 @@ void Structure::elementsClear(QQmlListProperty<StructureElement> *list)
     static_cast<Structure *>(list->object)->clearElements();
 }
 
-void Structure::setForceBeatBoardLayout(bool value)
-{
-    if (m_forceBeatBoardLayout == value)
-        return;
-    m_forceBeatBoardLayout = value;
-    emit forceBeatBoardLayoutChanged();
-}
-
 void Structure::setCurrentElementIndex(int value)
 {
     value = qBound(-1, value, elementCount() - 1);
@@ -159,27 +194,12 @@ void Structure::setZoomLevel(qreal value)
     emit zoomLevelChanged();
 }
 
-QStringList Structure::characterNames() const
+void Structure::setCharacterRelationshipGraph(const QJsonObject &value)
 {
-    if (!m_characterNamesValid) {
-        QSet<QString> names;
-        for (const StructureElement *element : m_elements->list()) {
-            if (const Scene *scene = element->scene()) {
-                const QStringList sceneNames = scene->characterNames();
-                names.unite(QSet<QString>(sceneNames.begin(), sceneNames.end()));
-            }
-        }
-        m_characterNames = QStringList(names.begin(), names.end());
-        m_characterNames.sort();
-        m_characterNamesValid = true;
-    }
-    return m_characterNames;
-}
-
-void Structure::invalidateCharacterNames()
-{
-    m_characterNamesValid = false;
-    emit characterNamesChanged();
+    if (m_characterRelationshipGraph == value)
+        return;
+    m_characterRelationshipGraph = value;
+    emit characterRelationshipGraphChanged();
 }
 
 void Structure::setIndexCardFields(const QJsonArray &value)
@@ -188,14 +208,6 @@ void Structure::setIndexCardFields(const QJsonArray &value)
         return;
     m_indexCardFields = value;
     emit indexCardFieldsChanged();
-}
-
-void Structure::setGroupsModel(const QJsonArray &value)
-{
-    if (m_groupsModel == value)
-        return;
-    m_groupsModel = value;
-    emit groupsModelChanged();
 }
 
 void Structure::addElement(StructureElement *ptr)
@@ -214,21 +226,26 @@ void Structure::insertElement(StructureElement *ptr, int index)
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
     connect(ptr, &StructureElement::aboutToDelete, this, &Structure::removeElement);
+    connect(ptr, &StructureElement::sceneLocationChanged, this,
+        &Structure::updateLocationHeadingMapLater);
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
     connect(ptr, &StructureElement::aboutToDelete, m_elements,
         [this](StructureElement *element) { m_elements->remove(element); });
+    connect(ptr, &StructureElement::stackIdChanged, m_elementStacks,
+        [this] { m_elementStacks->evaluateStacksLater(); });
     connect(ptr, &StructureElement::stackIdChanged, this, &Structure::elementStackingChanged);
+    // A card may come with its stack id, as when it is read from a document.
+    if (!ptr->stackId().isEmpty())
+        m_elementStacks->evaluateStacksLater();
 
-    // The character names follow the scenes on the cards.
-    const auto watchScene = [this, ptr] {
-        if (Scene *scene = ptr->scene())
-            connect(scene, &Scene::characterNamesChanged, this,
-                &Structure::invalidateCharacterNames, Qt::UniqueConnection);
-        invalidateCharacterNames();
-    };
-    connect(ptr, &StructureElement::sceneChanged, this, watchScene);
-    watchScene();
+    updateLocationHeadingMapLater();
+    updateSceneTagsLater();
+
+    // A card may get its scene after it was added.
+    connect(ptr, &StructureElement::sceneChanged, this,
+        [this, ptr] { onStructureElementSceneChanged(ptr); });
+    onStructureElementSceneChanged(ptr);
 
     emit elementCountChanged();
     emit elementsChanged();
@@ -261,7 +278,9 @@ bool Structure::takeElement(StructureElement *element)
         return false;
 
     Scene *scene = element->scene();
-    invalidateCharacterNames();
+    if (scene != nullptr)
+        withdrawScene(scene);
+    updateCharacterNamesShotsTransitionsAndTagsLater();
 
     emit aboutToRemoveElement(element);
     if (scene != nullptr)
@@ -270,6 +289,11 @@ bool Structure::takeElement(StructureElement *element)
     m_elements->remove(element);
     // The scene's own connections stay: they end with the scene.
     disconnect(element, nullptr, this, nullptr);
+
+    updateLocationHeadingMapLater();
+    updateSceneTagsLater();
+    if (!element->stackId().isEmpty())
+        m_elementStacks->evaluateStacksLater();
 
     emit elementCountChanged();
     emit elementsChanged();
@@ -288,6 +312,9 @@ void Structure::removeElement(StructureElement *ptr)
     m_currentElementIndex
         = elementCount() == 0 ? -1 : qBound(0, m_currentElementIndex, elementCount() - 1);
     emit currentElementIndexChanged();
+
+    if (m_forceBeatBoardLayout)
+        placeElementsInBeatBoardLayout(documentScreenplay());
 }
 
 void Structure::removeElements(const QList<StructureElement *> &elements)
@@ -313,6 +340,9 @@ void Structure::removeElements(const QList<StructureElement *> &elements)
 
     m_currentElementIndex = elementCount() == 0 ? -1 : qBound(0, first + 1, elementCount() - 1);
     emit currentElementIndexChanged();
+
+    if (m_forceBeatBoardLayout)
+        placeElementsInBeatBoardLayout(documentScreenplay());
 }
 
 void Structure::moveElement(StructureElement *ptr, int toRow)
@@ -369,90 +399,12 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
     return nullptr;
 }
 
-void Structure::placeElement(StructureElement *element, Screenplay *screenplay)
+Screenplay *Structure::documentScreenplay() const
 {
-    if (element == nullptr || indexOfElement(element) < 0)
-        return;
-
-    // Cards get their size from the item that shows them; until then a typical card's width.
-    constexpr qreal gap = 50.0;
-    constexpr qreal typicalCardWidth = 350.0;
-    const auto cardWidth = [](const StructureElement *card) {
-        return card->width() > 0 ? card->width() : typicalCardWidth;
-    };
-    const auto cardOf = [this, element](const ScreenplayElement *entry) -> StructureElement * {
-        Scene *scene = entry != nullptr ? entry->scene() : nullptr;
-        StructureElement *card = scene != nullptr ? scene->structureElement() : nullptr;
-        return card != element && indexOfElement(card) >= 0 ? card : nullptr;
-    };
-
-    const int row = screenplay != nullptr ? screenplay->firstIndexOfScene(element->scene()) : -1;
-    if (row >= 0) {
-        for (int i = row - 1; i >= 0; --i) {
-            if (const StructureElement *before = cardOf(screenplay->elementAt(i))) {
-                element->setPosition(
-                    QPointF(before->x() + cardWidth(before) + gap, before->y()));
-                return;
-            }
-        }
-        for (int i = row + 1; i < screenplay->elementCount(); ++i) {
-            if (const StructureElement *after = cardOf(screenplay->elementAt(i))) {
-                const qreal x = after->x() - cardWidth(element) - gap;
-                element->setPosition(QPointF(qMax(x, 0.0), after->y()));
-                return;
-            }
-        }
-    }
-
-    for (int i = elementCount() - 1; i >= 0; --i) {
-        const StructureElement *last = elementAt(i);
-        if (last != element) {
-            element->setPosition(QPointF(last->x() + cardWidth(last) + gap, last->y()));
-            return;
-        }
-    }
-    element->setPosition(QPointF(gap, gap));
-}
-
-bool Structure::hasStackedElements() const
-{
-    const QList<StructureElement *> &list = m_elements->list();
-    return std::any_of(list.begin(), list.end(),
-        [](const StructureElement *element) { return !element->stackId().isEmpty(); });
-}
-
-QStringList Structure::sortCharacterNames(const QStringList &names) const
-{
-    if (names.size() < 2)
-        return names;
-    QStringList sorted = names;
-    sorted.sort();
-    return sorted;
-}
-
-void Structure::scanForMuteCharacters()
-{
-    const QStringList names = characterNames();
-    const QList<StructureElement *> list = m_elements->list();
-    for (StructureElement *element : list) {
-        if (Scene *scene = element->scene())
-            scene->scanForMuteCharacters(names);
-    }
-}
-
-QStringList Structure::standardLocationTypes()
-{
-    return { QStringLiteral("INT"), QStringLiteral("EXT"), QStringLiteral("I/E") };
-}
-
-QStringList Structure::standardMoments()
-{
-    return { QStringLiteral("DAY"), QStringLiteral("NIGHT"), QStringLiteral("MORNING"),
-        QStringLiteral("AFTERNOON"), QStringLiteral("EVENING"), QStringLiteral("LATER"),
-        QStringLiteral("MOMENTS LATER"), QStringLiteral("CONTINUOUS"),
-        QStringLiteral("THE NEXT DAY"), QStringLiteral("EARLIER"),
-        QStringLiteral("MOMENTS EARLIER"), QStringLiteral("THE PREVIOUS DAY"),
-        QStringLiteral("DAWN"), QStringLiteral("DUSK") };
+    const QueldaDocument *document = queldaDocument();
+    if (document == nullptr)
+        document = QueldaDocument::instance();
+    return document != nullptr ? document->screenplay() : nullptr;
 }
 
 bool Structure::event(QEvent *event)
@@ -466,21 +418,27 @@ bool Structure::event(QEvent *event)
                 card->connectStructure(this);
             else
                 card->connectStructure(nullptr);
+        } else if (auto *character = qobject_cast<Character *>(child)) {
+            character->connectStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         }
     }
     return QObject::event(event);
 }
 
-Character *Structure::findCharacter(const QString &name) const
+void Structure::timerEvent(QTimerEvent *event)
 {
-    // Character sheets are children of their structure.
-    const QString wanted = name.trimmed().toUpper();
-    const QList<Character *> characters = findChildren<Character *>(Qt::FindDirectChildrenOnly);
-    for (Character *character : characters) {
-        if (character->name() == wanted)
-            return character;
+    if (event->timerId() == m_locationHeadingsMapTimer.timerId()) {
+        m_locationHeadingsMapTimer.stop();
+        updateLocationHeadingMap();
+    } else if (event->timerId() == m_updateCharacterNamesShotsTransitionsAndTagsTimer.timerId()) {
+        m_updateCharacterNamesShotsTransitionsAndTagsTimer.stop();
+        updateCharacterNamesShotsTransitionsAndTags();
+    } else if (event->timerId() == m_sceneTagsTimer.timerId()) {
+        m_sceneTagsTimer.stop();
+        updateSceneTags();
+    } else {
+        QObject::timerEvent(event);
     }
-    return nullptr;
 }
 
 #include "moc_structure.cpp"

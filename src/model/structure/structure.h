@@ -1,27 +1,41 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "core/qobjectserializer.h"
+#include "model/screenplay/characterelementmap.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
+#include <QPair>
 #include <QPointF>
 #include <QQmlListProperty>
+#include <QRectF>
 #include <QStringList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class Attachments;
 class Character;
+class CharacterList;
+class ModelAggregator;
 class Notes;
 class QAbstractListModel;
 class QueldaDocument;
 class Scene;
 class SceneElement;
+class SceneHeading;
 class Screenplay;
+class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
+Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 Q_MOC_INCLUDE("model/structure/structureelementstacks.h")
 Q_MOC_INCLUDE("model/structure/character.h")
@@ -31,13 +45,19 @@ Q_MOC_INCLUDE("document/queldadocument.h")
 
 // The structure canvas of a document: the ordered list of index cards, each
 // holding one scene, with the canvas size, grid, zoom and the current card,
-// and the structure's own notes and attachments. Inserting, removing and
-// moving cards records no undo command; a card's own position changes are
-// recorded while undoRedoEnabled is set here and on the card.
+// the document's character sheets, and the structure's own notes and
+// attachments. Inserting, removing and moving cards or characters records no
+// undo command; a card's own position changes are recorded while
+// undoRedoEnabled is set here and on the card.
+//
+// The name lists that editors offer (characters, shots, transitions, tags) and
+// the location index are derived: paragraph indexes follow every scene of
+// every card, and the lists are rebuilt at the next turn of the event loop
+// after a change, however many changes arrive.
 //
 // structureChanged is the one signal that reports a change of stored content.
-// Cards become children of the structure; a removed card whose parent is the
-// structure is deleted later. GUI thread only.
+// Cards and characters become children of the structure; a removed one whose
+// parent is the structure is deleted later. GUI thread only.
 class Structure : public QObject, public QObjectSerializer::Interface
 {
     Q_OBJECT
@@ -100,11 +120,30 @@ public:
     Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
     QueldaDocument *queldaDocument() const;
 
+    Q_PROPERTY(QAbstractListModel *charactersModel READ charactersModel CONSTANT STORED false)
+    QAbstractListModel *charactersModel() const;
+
+    // The character sheets, in the order they were added; no name twice.
+    Q_PROPERTY(QQmlListProperty<Character> characters READ characters NOTIFY characterCountChanged)
+    QQmlListProperty<Character> characters();
+
+    Q_PROPERTY(int characterCount READ characterCount NOTIFY characterCountChanged)
+    int characterCount() const;
+
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
     Notes *notes() const { return m_notes; }
 
     Q_PROPERTY(QAbstractListModel *elementsModel READ elementsModel CONSTANT STORED false)
     QAbstractListModel *elementsModel() const;
+
+    // The union of all cards' rectangles; follows them at the next event-loop turn.
+    Q_PROPERTY(
+        QRectF elementsBoundingBox READ elementsBoundingBox NOTIFY elementsBoundingBoxChanged)
+    QRectF elementsBoundingBox() const;
+
+    // The cards grouped by their stack ids.
+    Q_PROPERTY(StructureElementStacks *elementStacks READ elementStacks CONSTANT STORED false)
+    StructureElementStacks *elementStacks() const { return m_elementStacks; }
 
     Q_PROPERTY(QQmlListProperty<StructureElement> elements READ elements NOTIFY elementsChanged)
     QQmlListProperty<StructureElement> elements();
@@ -112,6 +151,8 @@ public:
     Q_PROPERTY(int elementCount READ elementCount NOTIFY elementCountChanged)
     int elementCount() const;
 
+    // Keeps the cards in the beat-board layout: turning it on lays them out
+    // a moment later, and changes that disturb the rows lay them out again.
     Q_PROPERTY(bool forceBeatBoardLayout READ isForceBeatBoardLayout WRITE setForceBeatBoardLayout
             NOTIFY forceBeatBoardLayoutChanged)
     void setForceBeatBoardLayout(bool value);
@@ -127,9 +168,59 @@ public:
     void setZoomLevel(qreal value);
     qreal zoomLevel() const { return m_zoomLevel; }
 
-    // The sorted names of the characters that the cards' scenes use.
+    // Every name of a character cue and of a character sheet, by priority,
+    // then by UTF-16 code units.
     Q_PROPERTY(QStringList characterNames READ characterNames NOTIFY characterNamesChanged)
-    QStringList characterNames() const;
+    QStringList characterNames() const { return m_characterNames; }
+
+    // The default transitions and shots, then (sorted) with those the
+    // scenes use.
+    Q_PROPERTY(QStringList transitions READ transitions NOTIFY transitionsChanged)
+    QStringList transitions() const { return m_transitions; }
+
+    Q_PROPERTY(QStringList shots READ shots NOTIFY shotsChanged)
+    QStringList shots() const { return m_shots; }
+
+    // Each tag of a character sheet, and of a card's scene, once.
+    Q_PROPERTY(QStringList characterTags READ characterTags NOTIFY characterTagsChanged)
+    QStringList characterTags() const { return m_characterTags; }
+
+    Q_PROPERTY(QStringList sceneTags READ sceneTags NOTIFY sceneTagsChanged)
+    QStringList sceneTags() const { return m_sceneTags; }
+
+    // The user's copy of the story-beat templates, "storybeats.lst" beside the
+    // settings file.
+    Q_PROPERTY(QString defaultGroupsDataFile READ defaultGroupsDataFile CONSTANT)
+    static QString defaultGroupsDataFile();
+
+    // The story-beat template text, kept in its normalised form: per
+    // category a "[Label]: description" line, then per group a line
+    // "- <ACT>Label: description" ("- " for a sub-beat, "<ACT>" when the
+    // group has an act), and an empty line.
+    Q_PROPERTY(QString groupsData READ groupsData WRITE setGroupsData NOTIFY groupsDataChanged)
+    void setGroupsData(const QString &value);
+    QString groupsData() const { return m_groupsData; }
+
+    // The groups scenes can belong to, one object per group: {"name":
+    // "CATEGORY/GROUP", "label", "desc", "type" (0 beat, 1 sub-beat), "act",
+    // "category": the category's label}.
+    Q_PROPERTY(QJsonArray groupsModel READ groupsModel NOTIFY groupsModelChanged)
+    QJsonArray groupsModel() const { return m_groupsModel; }
+
+    // The category names (upper case), in order.
+    Q_PROPERTY(QStringList groupCategories READ groupCategories NOTIFY groupsModelChanged)
+    QStringList groupCategories() const { return m_groupCategories; }
+
+    // Category name to the act names its groups use, each once, in order.
+    Q_PROPERTY(QVariantMap categoryActNames READ categoryActNames NOTIFY groupsModelChanged)
+    QVariantMap categoryActNames() const { return m_categoryActNames; }
+
+    // The category whose groups the canvas boxes: empty for acts, "{NONE}"
+    // for no boxes.
+    Q_PROPERTY(QString preferredGroupCategory READ preferredGroupCategory WRITE
+            setPreferredGroupCategory NOTIFY preferredGroupCategoryChanged)
+    void setPreferredGroupCategory(const QString &value);
+    QString preferredGroupCategory() const { return m_preferredGroupCategory; }
 
     // One {"name", "description"} object per index-card field.
     Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY
@@ -137,18 +228,14 @@ public:
     void setIndexCardFields(const QJsonArray &value);
     QJsonArray indexCardFields() const { return m_indexCardFields; }
 
-    // The groups scenes can belong to: {"name", "act", "category", "desc", "label", "type"}.
-    Q_PROPERTY(
-        QJsonArray groupsModel READ groupsModel WRITE setGroupsModel NOTIFY groupsModelChanged)
-    void setGroupsModel(const QJsonArray &value);
-    QJsonArray groupsModel() const { return m_groupsModel; }
+    // The stored layout of the relationship graph of all characters.
+    Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
+            setCharacterRelationshipGraph NOTIFY characterRelationshipGraphChanged)
+    void setCharacterRelationshipGraph(const QJsonObject &value);
+    QJsonObject characterRelationshipGraph() const { return m_characterRelationshipGraph; }
 
     Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
     Attachments *attachments() const { return m_attachments; }
-
-    // The cards grouped by their stack ids.
-    Q_PROPERTY(StructureElementStacks *elementStacks READ elementStacks CONSTANT STORED false)
-    StructureElementStacks *elementStacks() const { return m_elementStacks; }
 
     // The card list. Null cards and cards already listed are ignored.
     Q_INVOKABLE void addElement(StructureElement *ptr);
@@ -169,14 +256,37 @@ public:
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
     // The first card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
-    // The character sheet of the structure whose name is name trimmed and
-    // upper-cased; null when there is none.
-    Q_INVOKABLE Character *findCharacter(const QString &name) const;
+    // The location texts of the enabled scene headings, ascending; as of the
+    // last rebuild of the location index.
+    Q_INVOKABLE QStringList allLocations() const { return m_locationHeadingsMap.keys(); }
 
-    // Places a newly added card beside the card of the nearest earlier scene of the
-    // screenplay (to its right), else of the nearest later one (to its left), else to the
-    // right of the last other card; the first card of an empty canvas goes near its origin.
+    // Canvas geometry, in canvas units. The value rounded half up to the
+    // grid; 0 for a negative value, unchanged without a usable grid.
+    Q_INVOKABLE qreal snapToGrid(qreal val) const;
+    // Places a card just added: beside or below its neighbour in its act, a
+    // new act's only card below everything; without a screenplay right of
+    // everything. The only card goes to (5000, 5000).
     Q_INVOKABLE void placeElement(StructureElement *element, Screenplay *screenplay);
+    // Lines up the selected cards (all when none is) in screenplay order,
+    // one place per stack; the rectangle they cover, null when fewer than two.
+    Q_INVOKABLE QRectF layoutElements(Structure::LayoutType layoutType);
+    // One row per act from (5000, 5000), in screenplay order, a stack in one
+    // place, extra space where an episode starts; the rectangle covered.
+    Q_INVOKABLE QRectF placeElementsInBeatBoardLayout(Screenplay *screenplay);
+
+    // Scene groups. The acts (empty category) or the story-beat groups of a
+    // category, each with its cards, and the episodes, as boxes for the
+    // canvas: {"groupBoxes": [{"name", "sceneIndexes", "sceneCount",
+    // "geometry"}], "episodeBoxes": [{"name", "sceneCount", "geometry"}]}.
+    Q_INVOKABLE QJsonObject evaluateEpisodeAndGroupBoxes(
+        Screenplay *screenplay, const QString &category) const;
+    // Takes the user's copy of the templates (made from the shipped one when
+    // missing) and follows it until other groups data is set.
+    Q_INVOKABLE void loadDefaultGroupsData();
+    // Whether the name is one of the shipped templates' groups.
+    Q_INVOKABLE static bool isBuiltInGroup(const QString &name);
+    // "<b>Category:</b> Group, Group<br/>..." for a scene's groups.
+    Q_INVOKABLE static QString presentableGroupNames(const QStringList &groups);
 
     // Splits the card's scene at paragraph (Scene::splitScene) and inserts a
     // card for the second part right after the card, offset by
@@ -187,16 +297,63 @@ public:
         StructureElement *element, SceneElement *paragraph, int textPosition);
     static QPointF splitElementOffset() { return QPointF(300, 80); }
 
-    // Names by character priority, then by name. Without character sheets
-    // every character has the same priority.
-    QStringList sortCharacterNames(const QStringList &names) const;
-    void scanForMuteCharacters();
+    // Characters. A character added as an object needs a name no other
+    // sheet has; one refused is deleted later when the structure owns it.
+    Q_INVOKABLE void addCharacter(Character *ptr);
+    // The sheet of the normalised name (upper-cased, white space simplified),
+    // made when missing; null for an empty name.
+    Q_INVOKABLE Character *addCharacter(const QString &name);
+    Q_INVOKABLE void addCharacters(const QStringList &names);
+    Q_INVOKABLE void removeCharacter(Character *ptr);
+    Q_INVOKABLE Character *characterAt(int index) const;
+    Q_INVOKABLE int indexOfCharacter(Character *ptr) const;
+    Q_INVOKABLE void clearCharacters();
+    // The sheet whose name is name trimmed and upper-cased; null when none.
+    Q_INVOKABLE Character *findCharacter(const QString &name) const;
+    Q_INVOKABLE QStringList allCharacterNames() const { return m_characterNames; }
+    // {"name", "added"} per character name: whether it has a sheet.
+    Q_INVOKABLE QJsonArray detectCharacters() const;
+    // Has every scene record the known names it mentions without a cue.
+    Q_INVOKABLE void scanForMuteCharacters();
+    // Mute characters live in the scenes; the structure keeps no list of them.
+    Q_INVOKABLE QStringList lookupMuteCharacters() const { return QStringList(); }
+    Q_INVOKABLE void pruneCharacters(const QStringList &names) { Q_UNUSED(names) }
+    // Higher priority first, then by UTF-16 code units.
+    Q_INVOKABLE QStringList sortCharacterNames(const QStringList &names) const;
 
-    static QStringList standardLocationTypes();
-    static QStringList standardMoments();
+    // The sheets of the names, in order; names without one are skipped, or
+    // stand as null with keepNulls.
+    QList<Character *> findCharacters(const QStringList &names, bool keepNulls = false) const;
+    QList<Character *> sortedCharacters(
+        const std::function<bool(const Character *, const Character *)> &lessThan) const;
+    // Renames a character name in every card title, scene and structure note
+    // (title-cased in text). The sheet's own name is its caller's business.
+    // On failure errorMessage says why.
+    bool renameCharacter(const QString &from, const QString &to, QString *errorMessage = nullptr);
+
+    // Scene headings.
+    Q_INVOKABLE static QStringList standardLocationTypes();
+    Q_INVOKABLE static QStringList standardMoments();
+    // Gives every enabled heading at location (exact text) the new location,
+    // upper-cased and trimmed; the number of headings changed.
+    Q_INVOKABLE int renameLocation(const QString &location, const QString &newLocation);
+
+    // The cards of the scenes a break covers, up to the next break of its
+    // level: {"indexes": card rows, "boundingBox": their union}. Empty for
+    // anything but a break of a screenplay.
+    Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
+
+    // The screenplay of the structure's document, else of the application's.
+    Screenplay *documentScreenplay() const;
+
+    // Deferred rebuilds of the derived lists, each at the next event-loop turn.
+    void updateLocationHeadingMapLater();
+    void updateSceneTagsLater();
+    void updateCharacterNamesShotsTransitionsAndTagsLater();
 
 protected:
     bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
 
 signals:
     void aboutToDelete(Structure *structure);
@@ -207,6 +364,8 @@ signals:
     void indexCardContentChanged();
     void undoRedoEnabledChanged();
     void captureStructureAsImageRequest(const QString &fileName);
+    void characterCountChanged();
+    void elementsBoundingBoxChanged();
     void elementCountChanged();
     void elementsChanged();
     void elementStackingChanged();
@@ -215,14 +374,43 @@ signals:
     void currentElementIndexChanged();
     void zoomLevelChanged();
     void characterNamesChanged();
-    void indexCardFieldsChanged();
+    void transitionsChanged();
+    void shotsChanged();
+    void characterTagsChanged();
+    void sceneTagsChanged();
+    void groupsDataChanged();
     void groupsModelChanged();
+    void preferredGroupCategoryChanged();
+    void indexCardFieldsChanged();
     void structureChanged();
+    void characterRelationshipGraphChanged();
 
 private:
+    // A name and its cards, in the order they are shown.
+    using ElementGroup = QPair<QString, QList<StructureElement *>>;
+
     bool takeElement(StructureElement *element);
-    bool hasStackedElements() const;
-    void invalidateCharacterNames();
+    // The cards by acts (empty category) or by the category's story-beat
+    // groups, then the cards not in the screenplay.
+    QList<ElementGroup> groupElements(Screenplay *screenplay, const QString &category) const;
+    void stopFollowingDefaultGroupsData();
+
+    // The paragraph indexes follow the scenes of the cards.
+    void onStructureElementSceneChanged(StructureElement *element);
+    void onSceneElementChanged(SceneElement *element);
+    void onAboutToRemoveSceneElement(SceneElement *element);
+    void includeSceneElement(SceneElement *element);
+    bool withdrawSceneElement(SceneElement *element);
+    void withdrawScene(Scene *scene);
+    void updateLocationHeadingMap();
+    void updateCharacterNamesShotsTransitionsAndTags();
+    void updateSceneTags();
+    bool takeCharacter(Character *ptr);
+
+    static void charactersAppend(QQmlListProperty<Character> *list, Character *ptr);
+    static qsizetype charactersCount(QQmlListProperty<Character> *list);
+    static Character *charactersAt(QQmlListProperty<Character> *list, qsizetype index);
+    static void charactersClear(QQmlListProperty<Character> *list);
 
     static void elementsAppend(QQmlListProperty<StructureElement> *list, StructureElement *ptr);
     static qsizetype elementsCount(QQmlListProperty<StructureElement> *list);
@@ -238,12 +426,35 @@ private:
     bool m_forceBeatBoardLayout = false;
     int m_currentElementIndex = -1;
     qreal m_zoomLevel = 1.0;
+    CharacterList *m_characters = nullptr;
     Notes *m_notes = nullptr;
     StructureElementList *m_elements = nullptr;
     Attachments *m_attachments = nullptr;
     StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;
+    QString m_groupsData;
     QJsonArray m_groupsModel;
-    mutable QStringList m_characterNames;
-    mutable bool m_characterNamesValid = false;
+    QStringList m_groupCategories;
+    QVariantMap m_categoryActNames;
+    QString m_preferredGroupCategory;
+    QJsonObject m_characterRelationshipGraph;
+    // -1 settled, 1 loading, 0 finishing a load.
+    int m_loadPhase = -1;
+    // The union of the cards' rectangles, kept at the next event-loop turn.
+    ModelAggregator *m_elementsBoundingBox = nullptr;
+
+    // Character, Transition and Shot paragraphs of every card's scene.
+    CharacterElementMap m_characterElementMap;
+    CharacterElementMap m_transitionElementMap;
+    CharacterElementMap m_shotElementMap;
+    QMap<QString, QList<SceneHeading *>> m_locationHeadingsMap;
+    ExecLaterTimer m_locationHeadingsMapTimer { QStringLiteral(
+        "Structure.m_locationHeadingsMapTimer") };
+    ExecLaterTimer m_updateCharacterNamesShotsTransitionsAndTagsTimer;
+    ExecLaterTimer m_sceneTagsTimer;
+    QStringList m_characterNames;
+    QStringList m_transitions;
+    QStringList m_shots;
+    QStringList m_characterTags;
+    QStringList m_sceneTags;
 };

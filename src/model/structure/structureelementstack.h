@@ -1,54 +1,124 @@
 #pragma once
 
+#include "core/execlatertimer.h"
+#include "core/qobjectlistmodel.h"
+
 #include <QList>
-#include <QObject>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class Screenplay;
+class Structure;
 class StructureElement;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 
-// The index cards that share one non-empty stack id, in the structure's order until sorted.
-// Built by StructureElementStacks; holds its cards through guarded pointers, so a card that
-// dies drops out of the list. GUI thread only.
-class StructureElementStack : public QObject
+// The index cards that share one stack id: a pile of cards at one spot of
+// the canvas, one of them on top, the others shown as tabs. A list model of
+// the cards in display order (screenplay order after an evaluation), made
+// and kept by StructureElementStacks, its parent.
+//
+// While ready, the stack follows its cards: dragging one moves them all, the
+// leader flag stays on one card, the scenes share their story-beat groups,
+// and the structure's current card becomes the topmost one. A stack that
+// falls to one card or none takes itself away. GUI thread only.
+#ifdef Q_MOC_RUN
+class StructureElementStack : public AbstractQObjectListModel
+#else
+class StructureElementStack : public QObjectListModel<StructureElement *>
+#endif
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Instantiation from QML not allowed.")
 
 public:
-    StructureElementStack(const QString &stackId, const QList<StructureElement *> &elements,
-        QObject *parent = nullptr);
+    explicit StructureElementStack(QObject *parent = nullptr);
+    // Announces aboutToDelete(this) first.
     ~StructureElementStack() override;
 
-    Q_PROPERTY(QString stackId READ stackId CONSTANT)
+    // Taken from the first card that joined.
+    Q_PROPERTY(QString stackId READ stackId NOTIFY stackIdChanged)
     QString stackId() const { return m_stackId; }
 
-    Q_PROPERTY(int elementCount READ elementCount NOTIFY elementsChanged)
-    int elementCount() const { return int(elements().size()); }
+    // The act of the first card's scene; -1 when unknown.
+    Q_PROPERTY(int actIndex READ actIndex NOTIFY actIndexChanged)
+    int actIndex() const { return m_actIndex; }
 
-    // The living cards, in the stack's order.
-    QList<StructureElement *> elements() const;
-    Q_INVOKABLE StructureElement *elementAt(int index) const;
-    Q_INVOKABLE int indexOf(StructureElement *element) const;
+    // The first flagged card, else the first card; null when empty.
+    Q_PROPERTY(StructureElement *stackLeader READ stackLeader NOTIFY stackLeaderChanged)
+    StructureElement *stackLeader() const;
 
-    // Orders the cards by the first screenplay row of their scenes (cards whose scene is not
-    // in the screenplay first, in their present order) and makes the first card the stack
-    // leader, every other card not.
-    Q_INVOKABLE void sortByScreenplayOrder(Screenplay *screenplay);
+    Q_PROPERTY(int topmostElementIndex READ topmostElementIndex NOTIFY topmostElementChanged)
+    int topmostElementIndex() const;
 
-    // Regroups cards: nothing for an empty list, no stack id for a single card, one new
-    // common stack id for two or more.
+    // The card raised last (the structure's current card when it is here), else the leader.
+    Q_PROPERTY(StructureElement *topmostElement READ topmostElement NOTIFY topmostElementChanged)
+    StructureElement *topmostElement() const;
+
+    Q_PROPERTY(bool hasCurrentElement READ hasCurrentElement NOTIFY hasCurrentElementChanged)
+    bool hasCurrentElement() const { return m_hasCurrentElement; }
+
+    // Where the stack stands and how large its largest card is, at least 350 x 200.
+    Q_PROPERTY(QRectF geometry READ geometry NOTIFY geometryChanged)
+    QRectF geometry() const { return m_geometry; }
+
+    // The cards, in display order.
+    QList<StructureElement *> elements() const { return list(); }
+
+    // Give every card of the stack the other stack's id; the stacks are
+    // evaluated again later.
+    Q_INVOKABLE void moveToStackId(const QString &stackID);
+    Q_INVOKABLE void moveToStack(StructureElementStack *other);
+    // Makes the card at index the structure's current card, which raises it.
+    Q_INVOKABLE void bringElementToTop(int index);
+
+    // Orders the cards by the first screenplay row of their scenes (cards not
+    // in the screenplay first) and makes the first one the leader.
+    void sortByScreenplayOrder(Screenplay *screenplay);
+
+    // Regroups cards: nothing for an empty list, no stack id for a single
+    // card, one new common stack id for two or more.
     static void stackElements(const QList<StructureElement *> &elements);
 
+protected:
+    void objectInserted(StructureElement *element) override;
+    void objectRemoved(StructureElement *element) override;
+    void timerEvent(QTimerEvent *event) override;
+
 signals:
-    void elementsChanged();
+    void aboutToDelete(StructureElementStack *stack);
+    void stackIdChanged();
+    void actIndexChanged();
+    void stackLeaderChanged();
+    void topmostElementIndexChanged();
+    void topmostElementChanged();
+    void hasCurrentElementChanged();
+    void geometryChanged();
 
 private:
+    friend class StructureElementStacks;
+
+    Structure *structure() const;
+    // Drops cards that left, sizes and places the stack and lines its cards up.
+    void evaluate();
+    void onLeaderChanged(StructureElement *element);
+    void onGeometryChanged(StructureElement *element);
+    void onGroupsChanged(StructureElement *element);
+    void onCurrentElementChanged();
+    void notifyRowChanged(StructureElement *element);
+    void setTopmost(StructureElement *element);
+    // Leaves the stacks list and is deleted later.
+    void retire();
+
     QString m_stackId;
-    QList<QPointer<StructureElement>> m_elements;
+    int m_actIndex = -1;
+    QRectF m_geometry;
+    bool m_ready = false;
+    bool m_hasCurrentElement = false;
+    bool m_retired = false;
+    ExecLaterTimer m_timer;
+    QPointer<StructureElement> m_topmost;
 };

@@ -1,84 +1,180 @@
 #include "model/structure/structureelementstacks.h"
 
+#include "core/smath.h"
+#include "document/queldadocument.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 #include "model/structure/structureelementstack.h"
 
-StructureElementStacks::StructureElementStacks(Structure *structure)
-    : QObject(structure)
-    , m_structure(structure)
+#include <QMap>
+#include <QTimer>
+#include <QTimerEvent>
+
+StructureElementStacks::StructureElementStacks(QObject *parent)
+    : QObjectListModel<StructureElementStack *>(parent)
 {
-    connect(
-        structure, &Structure::elementStackingChanged, this, &StructureElementStacks::invalidate);
-    connect(structure, &Structure::elementCountChanged, this, &StructureElementStacks::invalidate);
-    connect(structure, &Structure::elementsChanged, this, &StructureElementStacks::invalidate);
 }
 
-StructureElementStacks::~StructureElementStacks() = default;
-
-int StructureElementStacks::stackCount() const
+StructureElementStacks::~StructureElementStacks()
 {
-    evaluate();
-    return int(m_stacks.size());
+    // The stacks die with the list; none of them may reach back into it.
+    for (StructureElementStack *stack : std::as_const(m_list))
+        disconnect(stack, nullptr, this, nullptr);
 }
 
-StructureElementStack *StructureElementStacks::stackAt(int index) const
+void StructureElementStacks::setStructure(Structure *structure)
 {
-    evaluate();
-    return index >= 0 && index < m_stacks.size() ? m_stacks.at(index) : nullptr;
+    if (!m_structure.isNull() || structure == nullptr)
+        return;
+    m_structure = structure;
 }
 
 StructureElementStack *StructureElementStacks::findStackById(const QString &id) const
 {
     if (id.isEmpty())
         return nullptr;
-    evaluate();
-    for (StructureElementStack *stack : std::as_const(m_stacks)) {
+    evaluatePendingStacks();
+    for (StructureElementStack *stack : m_list) {
         if (stack->stackId() == id)
             return stack;
     }
     return nullptr;
 }
 
-void StructureElementStacks::invalidate()
+StructureElementStack *StructureElementStacks::findStackByElement(StructureElement *element) const
 {
-    if (!m_valid)
-        return;
-    m_valid = false;
-    emit stacksChanged();
+    return element != nullptr ? findStackById(element->stackId()) : nullptr;
 }
 
-void StructureElementStacks::evaluate() const
+int StructureElementStacks::stackCount() const
 {
-    if (m_valid)
-        return;
-    m_valid = true;
+    evaluatePendingStacks();
+    return size();
+}
 
-    for (StructureElementStack *stack : std::as_const(m_stacks))
-        stack->deleteLater();
-    m_stacks.clear();
-    if (m_structure.isNull())
+StructureElementStack *StructureElementStacks::stackAt(int index) const
+{
+    evaluatePendingStacks();
+    return at(index);
+}
+
+void StructureElementStacks::evaluateStacksLater(int delay)
+{
+    m_timer.start(delay, this);
+}
+
+void StructureElementStacks::evaluatePendingStacks() const
+{
+    if (m_timer.isActive())
+        const_cast<StructureElementStacks *>(this)->evaluateStacks();
+}
+
+void StructureElementStacks::objectInserted(StructureElementStack *stack)
+{
+    connect(stack, &StructureElementStack::aboutToDelete, this,
+        [this](StructureElementStack *dying) { objectDestroyed(dying); });
+    const auto rowChanged = [this, stack] {
+        const int row = indexOf(stack);
+        if (row >= 0)
+            emit dataChanged(index(row), index(row));
+    };
+    connect(stack, &StructureElementStack::stackLeaderChanged, this, rowChanged);
+    connect(stack, &StructureElementStack::geometryChanged, this, rowChanged);
+}
+
+void StructureElementStacks::objectRemoved(StructureElementStack *stack)
+{
+    Q_UNUSED(stack)
+}
+
+void StructureElementStacks::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_timer.timerId()) {
+        QObjectListModel<StructureElementStack *>::timerEvent(event);
+        return;
+    }
+    m_timer.stop();
+    evaluateStacks();
+}
+
+void StructureElementStacks::evaluateStacks()
+{
+    Structure *structure = m_structure;
+    if (structure == nullptr)
         return;
 
-    QStringList ids;
-    QList<QList<StructureElement *>> groups;
-    for (int i = 0; i < m_structure->elementCount(); ++i) {
-        StructureElement *element = m_structure->elementAt(i);
-        const QString id = element->stackId();
-        if (id.isEmpty())
+    if (structure->canvasUIMode() != Structure::IndexCardUI) {
+        m_timer.stop();
+        const QList<StructureElementStack *> stacks = m_list;
+        for (StructureElementStack *stack : stacks)
+            stack->retire();
+        return;
+    }
+
+    // The stacked cards by stack id, then by act.
+    QList<StructureElement *> stacked;
+    QMap<QString, QMap<int, QList<StructureElement *>>> byId;
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        StructureElement *element = structure->elementAt(i);
+        if (element->stackId().isEmpty())
             continue;
-        const qsizetype group = ids.indexOf(id);
-        if (group < 0) {
-            ids.append(id);
-            groups.append({ element });
-        } else {
-            groups[group].append(element);
+        const Scene *scene = element->scene();
+        stacked.append(element);
+        byId[element->stackId()][scene != nullptr ? scene->actIndex() : -1].append(element);
+    }
+
+    // A stack never spans acts: the cards of each further act get an id of their own.
+    for (const QMap<int, QList<StructureElement *>> &acts : std::as_const(byId)) {
+        for (auto act = std::next(acts.begin()); act != acts.end(); ++act) {
+            const QString id = Utils::SMath::createUniqueId();
+            for (StructureElement *element : act.value())
+                element->setStackId(id);
         }
     }
 
-    auto *self = const_cast<StructureElementStacks *>(this);
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        m_stacks.append(new StructureElementStack(ids.at(i), groups.at(i), self));
+    // This pass covers the id changes just made.
+    m_timer.stop();
+
+    for (StructureElementStack *stack : std::as_const(m_list))
+        stack->m_ready = false;
+
+    for (StructureElement *element : std::as_const(stacked)) {
+        const QString id = element->stackId();
+        if (id.isEmpty())
+            continue;
+        StructureElementStack *stack = nullptr;
+        for (StructureElementStack *candidate : std::as_const(m_list)) {
+            if (candidate->stackId() == id) {
+                stack = candidate;
+                break;
+            }
+        }
+        if (stack == nullptr) {
+            stack = new StructureElementStack(this);
+            connect(structure, &Structure::currentElementIndexChanged, stack,
+                &StructureElementStack::onCurrentElementChanged);
+            append(stack);
+        }
+        stack->append(element);
+    }
+
+    const QList<StructureElementStack *> stacks = m_list;
+    for (StructureElementStack *stack : stacks) {
+        if (stack->isEmpty()) {
+            stack->retire();
+            continue;
+        }
+        stack->evaluate();
+        stack->m_ready = true;
+    }
+
+    if (structure->isForceBeatBoardLayout()) {
+        QTimer::singleShot(100, structure, [structure] {
+            structure->placeElementsInBeatBoardLayout(structure->documentScreenplay());
+        });
+    }
 }
 
 #include "moc_structureelementstacks.cpp"

@@ -1,44 +1,64 @@
 #pragma once
 
-#include <QList>
-#include <QObject>
+#include "core/execlatertimer.h"
+#include "core/qobjectlistmodel.h"
+
 #include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 class Structure;
+class StructureElement;
 class StructureElementStack;
+Q_MOC_INCLUDE("model/structure/structure.h")
+Q_MOC_INCLUDE("model/structure/structureelement.h")
 Q_MOC_INCLUDE("model/structure/structureelementstack.h")
 
-// The stacks of a structure's index cards: one per non-empty stack id, ordered by the
-// structure row of their first card. Built on first use after the cards or their stack ids
-// changed; stacks of an earlier build are deleted later, so a stack in hand stays valid
-// during the current call. A child of its structure. GUI thread only.
-class StructureElementStacks : public QObject
+// The stacks of a structure's index cards: one per stack id that two or more
+// cards of one act share, rebuilt at the next turn of the event loop after
+// the cards' stack ids or the screenplay's order changed. Stacks exist only
+// on the index-card canvas; an evaluation in any other mode removes them all.
+// A member of its structure. GUI thread only.
+#ifdef Q_MOC_RUN
+class StructureElementStacks : public AbstractQObjectListModel
+#else
+class StructureElementStacks : public QObjectListModel<StructureElementStack *>
+#endif
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Instantiation from QML not allowed.")
 
 public:
-    explicit StructureElementStacks(Structure *structure);
+    explicit StructureElementStacks(QObject *parent = nullptr);
     ~StructureElementStacks() override;
 
-    Q_PROPERTY(int stackCount READ stackCount NOTIFY stacksChanged)
-    int stackCount() const;
+    // Set once by the structure that makes the stacks.
+    Q_PROPERTY(Structure *structure READ structure CONSTANT)
+    Structure *structure() const { return m_structure; }
+    void setStructure(Structure *structure);
 
-    Q_INVOKABLE StructureElementStack *stackAt(int index) const;
-    // The stack with that id; null for an empty id or when no card carries it.
+    // The stack of that id; null for an empty id or when none has it. Native
+    // callers get an answer from the cards' current ids: a pending
+    // evaluation runs first.
     Q_INVOKABLE StructureElementStack *findStackById(const QString &id) const;
+    Q_INVOKABLE StructureElementStack *findStackByElement(StructureElement *element) const;
+    int stackCount() const;
+    StructureElementStack *stackAt(int index) const;
 
-signals:
-    void stacksChanged();
+    // Evaluates the stacks at the next turn of the event loop (or after delay
+    // milliseconds); requests in between collapse into one.
+    void evaluateStacksLater(int delay = 0);
+
+protected:
+    void objectInserted(StructureElementStack *stack) override;
+    void objectRemoved(StructureElementStack *stack) override;
+    void timerEvent(QTimerEvent *event) override;
 
 private:
-    void invalidate();
-    void evaluate() const;
+    void evaluateStacks();
+    void evaluatePendingStacks() const;
 
     QPointer<Structure> m_structure;
-    mutable QList<StructureElementStack *> m_stacks;
-    mutable bool m_valid = false;
+    ExecLaterTimer m_timer;
 };
