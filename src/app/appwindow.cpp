@@ -1,6 +1,7 @@
 #include "app/appwindow.h"
 
 #include "app/application.h"
+#include "app/quelda.h"
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 
@@ -30,6 +31,8 @@ AppWindow::AppWindow(QQuickWindow *window)
     document->clearModifiedIfEmpty();
     window->setTitle(document->documentWindowTitle());
     connect(document, &QueldaDocument::documentWindowTitleChanged, window, &QWindow::setTitle);
+
+    Quelda::setFileNameToOpen(fileToOpenFromArguments());
 
     // Read once per start; the settings page writes it for the next one.
     bool nativeText = false;
