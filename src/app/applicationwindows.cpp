@@ -6,7 +6,6 @@
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
@@ -15,16 +14,16 @@
 
 namespace {
 
-constexpr int newInstanceOffset = 30;
-const char previouslyMaximisedProperty[] = "#previouslyMaximised";
+constexpr int appNewInstanceOffset = 30;
+const char appPreviouslyMaximisedProperty[] = "#previouslyMaximised";
 
-QString windowGeometryKey(const QString &group)
+QString appWindowGeometryKey(const QString &group)
 {
     return group + QStringLiteral("/windowGeometry");
 }
 
 // The arguments after option, or none when fewer than count follow it.
-QStringList optionValues(const QStringList &arguments, const QString &option, int count)
+QStringList appOptionValues(const QStringList &arguments, const QString &option, int count)
 {
     const qsizetype at = arguments.indexOf(option);
     if (at < 0 || arguments.size() - at - 1 < count)
@@ -32,7 +31,7 @@ QStringList optionValues(const QStringList &arguments, const QString &option, in
     return arguments.mid(at + 1, count);
 }
 
-void maximizeLater(QWindow *window)
+void appMaximizeLater(QWindow *window)
 {
     QTimer::singleShot(100, window, &QWindow::showMaximized);
 }
@@ -52,14 +51,14 @@ void Application::saveWindowGeometry(QWindow *window, const QString &group)
                         .arg(geometry.width())
                         .arg(geometry.height());
     }
-    m_settings->setValue(windowGeometryKey(group), value);
+    m_settings->setValue(appWindowGeometryKey(group), value);
 }
 
 Application::WindowPlacement Application::windowPlacement(
         const QString &stored, const QStringList &arguments, const QRect &available)
 {
     WindowPlacement placement;
-    const QStringList exact = optionValues(arguments, QStringLiteral("--windowGeometry"), 4);
+    const QStringList exact = appOptionValues(arguments, QStringLiteral("--windowGeometry"), 4);
     if (!exact.isEmpty()) {
         placement.geometry = QRect(exact.at(0).toInt(), exact.at(1).toInt(), exact.at(2).toInt(),
                 exact.at(3).toInt());
@@ -79,7 +78,7 @@ Application::WindowPlacement Application::windowPlacement(
     }
 
     int delta = 0;
-    const QStringList deltaValue = optionValues(arguments, QStringLiteral("--geodelta"), 1);
+    const QStringList deltaValue = appOptionValues(arguments, QStringLiteral("--geodelta"), 1);
     if (!deltaValue.isEmpty())
         delta = qBound(0, deltaValue.constFirst().toInt(), 100);
 
@@ -102,12 +101,12 @@ bool Application::restoreWindowGeometry(QWindow *window, const QString &group)
     if (window == nullptr)
         return false;
     const WindowPlacement placement = windowPlacement(
-            m_settings->value(windowGeometryKey(group)).toString(), arguments(),
+            m_settings->value(appWindowGeometryKey(group)).toString(), arguments(),
             PlatformLayer::current()->availableGeometry(window));
     if (placement.maximize) {
-        maximizeLater(window);
+        appMaximizeLater(window);
     } else {
-        if (optionValues(arguments(), QStringLiteral("--windowGeometry"), 4).isEmpty())
+        if (appOptionValues(arguments(), QStringLiteral("--windowGeometry"), 4).isEmpty())
             window->showNormal();
         window->setGeometry(placement.geometry);
     }
@@ -126,11 +125,11 @@ QStringList Application::newInstanceArguments(
     if (window != nullptr) {
         const QRect geometry = window->geometry();
         arguments << QStringLiteral("--windowGeometry")
-                  << QString::number(geometry.x() + newInstanceOffset)
-                  << QString::number(geometry.y() + newInstanceOffset)
+                  << QString::number(geometry.x() + appNewInstanceOffset)
+                  << QString::number(geometry.y() + appNewInstanceOffset)
                   << QString::number(geometry.width()) << QString::number(geometry.height());
     } else {
-        arguments << QStringLiteral("--geodelta") << QString::number(newInstanceOffset);
+        arguments << QStringLiteral("--geodelta") << QString::number(appNewInstanceOffset);
     }
     return arguments;
 }
@@ -158,7 +157,7 @@ void Application::launchNewInstanceAndOpenAnonymously(QWindow *window, const QSt
 
 QString Application::anonymousFileFromArguments(const QStringList &arguments)
 {
-    const QStringList value = optionValues(arguments, QStringLiteral("--openAnonymously"), 1);
+    const QStringList value = appOptionValues(arguments, QStringLiteral("--openAnonymously"), 1);
     if (value.isEmpty() || value.constFirst().isEmpty() || !QFileInfo(value.constFirst()).isFile())
         return QString();
     return value.constFirst();
@@ -175,12 +174,12 @@ void Application::toggleFullscreen(QWindow *window)
     if (window == nullptr)
         return;
     if (window->windowStates().testFlag(Qt::WindowFullScreen)) {
-        window->setVisibility(window->property(previouslyMaximisedProperty).toBool()
+        window->setVisibility(window->property(appPreviouslyMaximisedProperty).toBool()
                         ? QWindow::Maximized
                         : QWindow::Windowed);
     } else {
         window->setProperty(
-                previouslyMaximisedProperty, window->visibility() == QWindow::Maximized);
+                appPreviouslyMaximisedProperty, window->visibility() == QWindow::Maximized);
         window->setVisibility(QWindow::FullScreen);
     }
 }
