@@ -27,7 +27,7 @@
 #include <QStyleHints>
 #include <QSurfaceFormat>
 #include <QThread>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUuid>
 #include <QWidget>
 #include <QWindow>
@@ -87,7 +87,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     m_settings->sync();
 
     // Warms the cache so that the settings pages open without a pause.
-    QThreadPool::globalInstance()->start([] { systemFontInfo(); });
+    m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });
 
     bool ok = false;
     const int customSize =
@@ -112,7 +112,10 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_fontInfoWarmUp.waitForFinished();
+}
 
 Application *Application::instance()
 {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QFuture>
 #include <QJsonObject>
 #include <QRect>
 #include <QString>
@@ -255,6 +256,8 @@ private:
     ProgressReport *m_progressReport = nullptr;
     int m_idealFontPointSize = 10;
     int m_customFontPointSize = 0;
+    // The font database must outlive the warm-up that reads it.
+    QFuture<void> m_fontInfoWarmUp;
     QString m_baseWindowTitle;
     QString m_theme;
     bool m_softwareRenderer = false;
