@@ -28,6 +28,12 @@ void AbstractSyntaxHighlighterDelegate::setEnabled(bool value)
     emit enabledChanged();
 }
 
+// Out of line: QPointer needs the complete type, which the header only declares.
+SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
+{
+    return m_highlighter;
+}
+
 void AbstractSyntaxHighlighterDelegate::setHighlighter(SyntaxHighlighter *value)
 {
     m_highlighter = value;
