@@ -1,5 +1,7 @@
 #include "app/quelda.h"
 
+#include "document/queldadocumentvault.h"
+
 #include <QJSEngine>
 #include <QQmlEngine>
 
@@ -37,6 +39,11 @@ QStringList Quelda::defaultShots()
         QStringLiteral("SURFACE"), QStringLiteral("THREE SHOT"), QStringLiteral("TWO SHOT"),
         QStringLiteral("UNDERWATER"), QStringLiteral("WIDE"), QStringLiteral("WIDE ON"),
         QStringLiteral("WIDER ANGLE") };
+}
+
+QueldaDocumentVault *Quelda::vault()
+{
+    return QueldaDocumentVault::instance();
 }
 
 #include "moc_quelda.cpp"

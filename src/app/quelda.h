@@ -6,6 +6,7 @@
 
 class QJSEngine;
 class QQmlEngine;
+class QueldaDocumentVault;
 
 // The application-wide QML singleton "Quelda": the lists and objects that the
 // whole user interface shares. Keeps no state of its own; every property is
@@ -30,6 +31,10 @@ public:
     // every read.
     Q_PROPERTY(QStringList defaultShots READ defaultShots CONSTANT)
     static QStringList defaultShots();
+
+    // The vault of never-saved documents.
+    Q_PROPERTY(QueldaDocumentVault *vault READ vault CONSTANT)
+    static QueldaDocumentVault *vault();
 
 private:
     explicit Quelda(QObject *parent = nullptr);

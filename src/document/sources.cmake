@@ -17,4 +17,5 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentextras.cpp
     document/queldafileinfo.h document/queldafileinfo.cpp
     document/queldafilelistmodel.h document/queldafilelistmodel.cpp
+    document/queldadocumentvault.h document/queldadocumentvault.cpp
 )
