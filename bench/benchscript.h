@@ -38,15 +38,11 @@ inline QByteArray repeatXmlBody(const QByteArray &bytes, const QByteArray &name,
     return bytes.left(from) + bytes.mid(from, end - from).repeated(copies) + bytes.mid(end);
 }
 
-// A file made of copies of fileName's script body, with its title page once.
-// Empty when the file cannot be read.
-inline QByteArray repeatedScript(const QString &fileName, const QString &format, int copies)
+// A script made of copies of bytes' script body, with its title page once.
+inline QByteArray repeatedScript(const QByteArray &bytes, const QString &format, int copies)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray bytes = file.readAll();
-
+    if (copies == 1)
+        return bytes;
     if (format == QLatin1String("Final Draft"))
         return repeatXmlBody(bytes, "Content", copies);
     if (format == QLatin1String("Open Screenplay Format"))
@@ -59,4 +55,14 @@ inline QByteArray repeatedScript(const QString &fileName, const QString &format,
     const Fountain::Writer writer(
         parser.titlePage(), body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
     return writer.toString().toUtf8();
+}
+
+// A file made of copies of fileName's script body, with its title page once.
+// Empty when the file cannot be read.
+inline QByteArray repeatedScript(const QString &fileName, const QString &format, int copies)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return repeatedScript(file.readAll(), format, copies);
 }
