@@ -28,12 +28,6 @@ void AbstractSyntaxHighlighterDelegate::setEnabled(bool value)
     emit enabledChanged();
 }
 
-// Out of line: QPointer needs the complete type, which the header only declares.
-SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
-{
-    return m_highlighter;
-}
-
 void AbstractSyntaxHighlighterDelegate::setHighlighter(SyntaxHighlighter *value)
 {
     m_highlighter = value;
@@ -121,6 +115,12 @@ QTextBlockUserData *AbstractSyntaxHighlighterDelegate::blockUserData(const QText
 QTextDocument *AbstractSyntaxHighlighterDelegate::document() const
 {
     return m_highlighter.isNull() ? nullptr : m_highlighter->document();
+}
+
+// Out of line: QPointer needs the complete type, which the header only declares.
+SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
+{
+    return m_highlighter;
 }
 
 #include "moc_abstractsyntaxhighlighterdelegate.cpp"
