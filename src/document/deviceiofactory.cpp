@@ -14,6 +14,7 @@
 
 #include "reports/characterscreenplayreport.h"
 #include "reports/screenplaysubsetreport.h"
+#include "reports/statisticsreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -64,4 +65,5 @@ DeviceIOFactory::DeviceIOFactory()
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
 }
