@@ -53,6 +53,18 @@ bool isSceneEntry(const ScreenplayElement *element)
         && element->scene() != nullptr;
 }
 
+// Whether the screenplay holds a break of that type.
+bool hasStatisticsBreak(const Screenplay *screenplay, int breakType)
+{
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        const ScreenplayElement *element = screenplay->elementAt(row);
+        if (element->elementType() == ScreenplayElement::BreakElementType
+            && element->breakType() == breakType)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 StatisticsReport::StatisticsReport(QObject *parent)
@@ -140,6 +152,23 @@ void StatisticsReport::clearPaginatedDocument()
     m_paginatedDocument->clear();
 }
 
+Screenplay *StatisticsReport::documentScreenplay() const
+{
+    const QueldaDocument *doc = document();
+    return doc != nullptr ? doc->screenplay() : nullptr;
+}
+
+QList<ScreenplayElement *> StatisticsReport::sceneElements(bool headingsOnly) const
+{
+    const Screenplay *screenplay = documentScreenplay();
+    if (screenplay == nullptr)
+        return {};
+    return screenplay->getFilteredElements([headingsOnly](ScreenplayElement *element) {
+        return element->scene() != nullptr && !element->isOmitted()
+            && (!headingsOnly || element->scene()->heading()->isEnabled());
+    });
+}
+
 double StatisticsReport::pixelLength() const
 {
     // An empty document still lays out one empty line; nothing paginated is no length.
@@ -214,18 +243,12 @@ void StatisticsReport::normalizeRatios(QList<Distribution> &slices)
 QList<StatisticsReport::Distribution> StatisticsReport::actDistribution() const
 {
     QList<Distribution> ret;
-    QueldaDocument *doc = document();
-    if (doc == nullptr)
+    Screenplay *screenplay = documentScreenplay();
+    if (screenplay == nullptr)
         return ret;
-    Screenplay *screenplay = doc->screenplay();
-    Structure *structure = doc->structure();
+    const Structure *structure = document()->structure();
 
-    const QList<ScreenplayElement *> acts
-        = screenplay->getFilteredElements([](ScreenplayElement *element) {
-              return element->elementType() == ScreenplayElement::BreakElementType
-                  && element->breakType() == Screenplay::Act;
-          });
-    if (acts.isEmpty())
+    if (!hasStatisticsBreak(screenplay, Screenplay::Act))
         return ret;
 
     const QStringList names = structure != nullptr
@@ -296,17 +319,11 @@ QList<StatisticsReport::Distribution> StatisticsReport::actDistribution() const
 QList<StatisticsReport::Distribution> StatisticsReport::episodeDistribution() const
 {
     QList<Distribution> ret;
-    QueldaDocument *doc = document();
-    if (doc == nullptr)
+    Screenplay *screenplay = documentScreenplay();
+    if (screenplay == nullptr)
         return ret;
-    Screenplay *screenplay = doc->screenplay();
 
-    const QList<ScreenplayElement *> episodes
-        = screenplay->getFilteredElements([](ScreenplayElement *element) {
-              return element->elementType() == ScreenplayElement::BreakElementType
-                  && element->breakType() == Screenplay::Episode;
-          });
-    if (episodes.isEmpty())
+    if (!hasStatisticsBreak(screenplay, Screenplay::Episode))
         return ret;
 
     QList<Distribution> groups;
@@ -348,10 +365,9 @@ QList<StatisticsReport::Distribution> StatisticsReport::episodeDistribution() co
 QList<StatisticsReport::Distribution> StatisticsReport::dialogueDistribution() const
 {
     QList<Distribution> ret;
-    QueldaDocument *doc = document();
-    if (doc == nullptr)
+    Screenplay *screenplay = documentScreenplay();
+    if (screenplay == nullptr)
         return ret;
-    Screenplay *screenplay = doc->screenplay();
 
     QMap<QString, Distribution> slices;
     for (int row = 0; row < screenplay->elementCount(); ++row) {
@@ -383,10 +399,9 @@ QList<StatisticsReport::Distribution> StatisticsReport::dialogueDistribution() c
 QList<StatisticsReport::Distribution> StatisticsReport::sceneDistribution() const
 {
     QList<Distribution> ret;
-    QueldaDocument *doc = document();
-    if (doc == nullptr)
+    Screenplay *screenplay = documentScreenplay();
+    if (screenplay == nullptr)
         return ret;
-    Screenplay *screenplay = doc->screenplay();
 
     for (int row = 0; row < screenplay->elementCount(); ++row) {
         ScreenplayElement *element = screenplay->elementAt(row);

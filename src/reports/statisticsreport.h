@@ -12,6 +12,8 @@
 #include <memory>
 
 class QTextDocument;
+class Screenplay;
+class ScreenplayElement;
 
 // Sums a screenplay up in numbers and charts: key numbers, the balance of
 // action and dialogue, scene-heading statistics, the episode, act and scene
@@ -144,6 +146,10 @@ public:
     // The private document; empty between runs.
     QTextDocument *paginatedDocument() const { return m_paginatedDocument.get(); }
 
+    // The screenplay's scene entries that are not omitted, in screenplay
+    // order; with headingsOnly, only those whose heading is enabled.
+    QList<ScreenplayElement *> sceneElements(bool headingsOnly = false) const;
+
     double pixelLength() const;
     double pageCount() const;
     QTime timeLength() const;
@@ -194,6 +200,8 @@ protected:
 
 private:
     void clearPaginatedDocument();
+    // The document's screenplay; null without a document.
+    Screenplay *documentScreenplay() const;
 
     bool m_includeCharacterPresenceGraphs = true;
     int m_maxCharacterPresenceGraphs = 6;

@@ -56,15 +56,7 @@ QStringList StatisticsReportKeyNumbers::texts(const StatisticsReport *report)
     Screenplay *screenplay = doc != nullptr ? doc->screenplay() : nullptr;
     Structure *structure = doc != nullptr ? doc->structure() : nullptr;
 
-    int sceneCount = 0;
-    if (screenplay != nullptr)
-        sceneCount = int(screenplay
-                             ->getFilteredElements([](ScreenplayElement *element) {
-                                 return element->scene() != nullptr
-                                     && element->scene()->heading()->isEnabled()
-                                     && !element->isOmitted();
-                             })
-                             .size());
+    const int sceneCount = int(report->sceneElements(true).size());
 
     // Nothing laid out has no time: it reads as zero rather than as nothing.
     auto timeText = [](const QTime &time) {

@@ -123,13 +123,7 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
     Counts types;
     Counts locations;
     MomentCounts moments;
-    QList<ScreenplayElement *> scenes;
-    if (report->document() != nullptr && report->document()->screenplay() != nullptr)
-        scenes = report->document()->screenplay()->getFilteredElements(
-            [](ScreenplayElement *element) {
-                return element->scene() != nullptr && element->scene()->heading()->isEnabled()
-                    && !element->isOmitted();
-            });
+    const QList<ScreenplayElement *> scenes = report->sceneElements(true);
     for (ScreenplayElement *element : std::as_const(scenes)) {
         const SceneHeading *heading = element->scene()->heading();
         headingStatsEntry(types, heading->locationType()) += 1;

@@ -24,16 +24,6 @@
 
 namespace {
 
-QList<ScreenplayElement *> presenceFilteredScenes(const StatisticsReport *report)
-{
-    const QueldaDocument *doc = report->document();
-    if (doc == nullptr || doc->screenplay() == nullptr)
-        return {};
-    return doc->screenplay()->getFilteredElements([](ScreenplayElement *element) {
-        return element->scene() != nullptr && !element->isOmitted();
-    });
-}
-
 int presenceSum(const QList<int> &values)
 {
     return std::accumulate(values.begin(), values.end(), 0);
@@ -53,12 +43,29 @@ QList<int> presenceSliceIndexes(const QList<ScreenplayElement *> &elements)
     return ret;
 }
 
+// "NAME - Sc: 4, 3m": the scenes where the name is present and their
+// running time, the length of scene i given by lengthOf.
+QString presenceLabel(const StatisticsReport *report, const QString &name,
+    const QList<int> &values, const std::function<double(int)> &lengthOf)
+{
+    int scenes = 0;
+    double pixels = 0;
+    for (int i = 0; i < values.size(); ++i) {
+        if (values.at(i) <= 0)
+            continue;
+        ++scenes;
+        pixels += lengthOf(i);
+    }
+    return name + QStringLiteral(" - Sc: ") + QString::number(scenes) + QStringLiteral(", ")
+        + StatisticsReport::roundedTimeText(report->pixelToTimeLength(pixels));
+}
+
 } // namespace
 
 StatisticsReportTimeline::Presence StatisticsReportTimeline::evalPresence(
     const StatisticsReport *report, const QStringList &names, const PresenceFunction &presence)
 {
-    const QList<ScreenplayElement *> elements = presenceFilteredScenes(report);
+    const QList<ScreenplayElement *> elements = report->sceneElements();
     Presence ret;
     for (const QString &name : names)
         ret.append({ name, QList<int>() });
@@ -72,43 +79,49 @@ StatisticsReportTimeline::Presence StatisticsReportTimeline::evalPresence(
     return ret;
 }
 
+namespace {
+
+// The presence of the picked names; with none picked, of all names, cut to
+// the max busiest when max is at least cutFrom.
+StatisticsReportTimeline::Presence presenceOfPicked(const StatisticsReport *report,
+    const QStringList &picked, const QStringList &all,
+    const StatisticsReportTimeline::PresenceFunction &presence, int max, int cutFrom)
+{
+    StatisticsReportTimeline::Presence ret
+        = StatisticsReportTimeline::evalPresence(report, picked.isEmpty() ? all : picked, presence);
+    if (picked.isEmpty() && max >= cutFrom && ret.size() > max)
+        ret.resize(max);
+    return ret;
+}
+
+} // namespace
+
 StatisticsReportTimeline::Presence StatisticsReportTimeline::evalCharacterPresence(
     const StatisticsReport *report)
 {
     const Structure *structure = report->document()->structure();
-    const QStringList picked = report->characterNames();
-    const QStringList names = !picked.isEmpty() ? picked
-        : structure != nullptr                  ? structure->characterNames()
-                                                : QStringList();
-    Presence ret = evalPresence(report, names, [](const Scene *scene, const QString &name) {
-        return scene->hasCharacter(name) ? scene->characterPresence(name) + 2 : 0;
-    });
-    const int max = report->maxCharacterPresenceGraphs();
-    if (picked.isEmpty() && max >= 2 && ret.size() > max)
-        ret.resize(max);
-    return ret;
+    return presenceOfPicked(report, report->characterNames(),
+        structure != nullptr ? structure->characterNames() : QStringList(),
+        [](const Scene *scene, const QString &name) {
+            return scene->hasCharacter(name) ? scene->characterPresence(name) + 2 : 0;
+        },
+        report->maxCharacterPresenceGraphs(), 2);
 }
 
 StatisticsReportTimeline::Presence StatisticsReportTimeline::evalLocationPresence(
     const StatisticsReport *report)
 {
     const Structure *structure = report->document()->structure();
-    const QStringList picked = report->locations();
-    const QStringList names = !picked.isEmpty() ? picked
-        : structure != nullptr                  ? structure->allLocations()
-                                                : QStringList();
     // A scene without an enabled heading plays where the scene before it did.
     QString lastLocation;
-    Presence ret = evalPresence(
-        report, names, [&lastLocation](const Scene *scene, const QString &name) {
+    return presenceOfPicked(report, report->locations(),
+        structure != nullptr ? structure->allLocations() : QStringList(),
+        [&lastLocation](const Scene *scene, const QString &name) {
             if (scene->heading()->isEnabled())
                 lastLocation = scene->heading()->location();
             return lastLocation == name ? 10 : 0;
-        });
-    const int max = report->maxLocationPresenceGraphs();
-    if (picked.isEmpty() && max >= 1 && ret.size() > max)
-        ret.resize(max);
-    return ret;
+        },
+        report->maxLocationPresenceGraphs(), 1);
 }
 
 QGraphicsRectItem *StatisticsReportTimeline::createPresenceGraph(const Presence &presence,
@@ -137,7 +150,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createPresenceGraph(const Presence 
 
     // Values are per scene, cells per slice: a slice shows the largest value
     // of its scenes, so scenes after a disabled heading stay on their own cell.
-    const QList<int> sliceOf = presenceSliceIndexes(presenceFilteredScenes(report));
+    const QList<int> sliceOf = presenceSliceIndexes(report->sceneElements());
     const QList<QGraphicsItem *> cells = sceneBar->childItems();
 
     int drawn = 0;
@@ -214,7 +227,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createCharacterPresenceGraph(
     const QGraphicsRectItem *sceneBar) const
 {
     const Presence presence = evalCharacterPresence(report);
-    const QList<ScreenplayElement *> elements = presenceFilteredScenes(report);
+    const QList<ScreenplayElement *> elements = report->sceneElements();
     const QList<StatisticsReport::Distribution> dialogues = report->dialogueDistribution();
     const Structure *structure = report->document()->structure();
     QTextDocument *paginated = report->paginatedDocument();
@@ -229,17 +242,9 @@ QGraphicsRectItem *StatisticsReportTimeline::createCharacterPresenceGraph(
         return color;
     };
     auto labelOf = [&](const QString &name, const QList<int> &values) {
-        int scenes = 0;
-        double pixels = 0;
-        for (int i = 0; i < values.size() && i < elements.size(); ++i) {
-            if (values.at(i) <= 0)
-                continue;
-            ++scenes;
-            pixels += ScreenplayPaginator::scenePixelLength(elements.at(i)->scene(), paginated);
-        }
-        QString text = name + QStringLiteral(" - Sc: ") + QString::number(scenes)
-            + QStringLiteral(", ")
-            + StatisticsReport::roundedTimeText(report->pixelToTimeLength(pixels));
+        QString text = presenceLabel(report, name, values, [&](int i) {
+            return ScreenplayPaginator::scenePixelLength(elements.at(i)->scene(), paginated);
+        });
         for (const StatisticsReport::Distribution &slice : dialogues) {
             if (slice.name == name) {
                 text += QStringLiteral(", D: ") + QString::number(slice.count)
@@ -257,7 +262,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createLocationPresenceGraph(
     const QGraphicsRectItem *sceneBar) const
 {
     const Presence presence = evalLocationPresence(report);
-    const QList<ScreenplayElement *> elements = presenceFilteredScenes(report);
+    const QList<ScreenplayElement *> elements = report->sceneElements();
     QTextDocument *paginated = report->paginatedDocument();
 
     int paletteIndex = 0;
@@ -265,16 +270,9 @@ QGraphicsRectItem *StatisticsReportTimeline::createLocationPresenceGraph(
         return StatisticsReport::pickColor(paletteIndex++, false, 1);
     };
     auto labelOf = [&](const QString &name, const QList<int> &values) {
-        int scenes = 0;
-        double pixels = 0;
-        for (int i = 0; i < values.size() && i < elements.size(); ++i) {
-            if (values.at(i) <= 0)
-                continue;
-            ++scenes;
-            pixels += ScreenplayPaginator::elementPixelLength(elements.at(i), paginated);
-        }
-        return name + QStringLiteral(" - Sc: ") + QString::number(scenes) + QStringLiteral(", ")
-            + StatisticsReport::roundedTimeText(report->pixelToTimeLength(pixels));
+        return presenceLabel(report, name, values, [&](int i) {
+            return ScreenplayPaginator::elementPixelLength(elements.at(i), paginated);
+        });
     };
     return createPresenceGraph(presence, colorOf, labelOf, report, content, sceneBar, false);
 }

@@ -28,16 +28,6 @@
 
 namespace {
 
-QList<ScreenplayElement *> tracksFilteredScenes(const StatisticsReport *report)
-{
-    const QueldaDocument *doc = report->document();
-    if (doc == nullptr || doc->screenplay() == nullptr)
-        return {};
-    return doc->screenplay()->getFilteredElements([](ScreenplayElement *element) {
-        return element->scene() != nullptr && !element->isOmitted();
-    });
-}
-
 bool tracksOverlap(const StatisticsReportTimeline::TrackSpan &r,
     const StatisticsReportTimeline::TrackSpan &s)
 {
@@ -86,7 +76,7 @@ QList<StatisticsReportTimeline::TrackSpan> StatisticsReportTimeline::evalSpans(
     const StatisticsReport *report)
 {
     QTextDocument *paginated = report->paginatedDocument();
-    const QList<ScreenplayElement *> elements = tracksFilteredScenes(report);
+    const QList<ScreenplayElement *> elements = report->sceneElements();
     const Structure *structure = report->document()->structure();
     const QString prefix
         = (structure != nullptr ? structure->preferredGroupCategory() : QString())
@@ -288,7 +278,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createScenePullouts(
     const StatisticsReport *report, QGraphicsRectItem *content, QGraphicsRectItem *sceneBar) const
 {
     QTextDocument *paginated = report->paginatedDocument();
-    const QList<ScreenplayElement *> elements = tracksFilteredScenes(report);
+    const QList<ScreenplayElement *> elements = report->sceneElements();
 
     QList<ScenePullout> records;
     int counter = -1;
