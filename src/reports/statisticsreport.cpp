@@ -342,8 +342,8 @@ QList<StatisticsReport::Distribution> StatisticsReport::episodeDistribution() co
                 openEpisode(currentName);
                 counter = 0;
             }
-            groups.last().pixelLength
-                += ScreenplayPaginator::scenePixelLength(element->scene(), m_paginatedDocument.get());
+            groups.last().pixelLength += ScreenplayPaginator::scenePixelLength(
+                element->scene(), m_paginatedDocument.get());
         } else if (element->elementType() == ScreenplayElement::BreakElementType
             && element->breakType() == Screenplay::Episode) {
             currentName = QStringLiteral("Episode %1").arg(counter + 2);
@@ -472,13 +472,11 @@ QList<QColor> StatisticsReport::colorPalette(int kind)
     case 2:
         return ScreenplayTracks::defaultColors();
     case 3:
-        return { QColor(0, 90, 158), QColor(218, 56, 49), QColor(0, 120, 100),
-            QColor(106, 76, 156), QColor(242, 148, 0), QColor(128, 130, 133),
-            QColor(139, 69, 19), QColor(23, 143, 173), QColor(255, 105, 180),
-            QColor(60, 179, 113), QColor(70, 130, 180), QColor(210, 105, 30),
+        return { QColor(0, 90, 158), QColor(218, 56, 49), QColor(0, 120, 100), QColor(106, 76, 156),
+            QColor(242, 148, 0), QColor(128, 130, 133), QColor(139, 69, 19), QColor(23, 143, 173),
+            QColor(255, 105, 180), QColor(60, 179, 113), QColor(70, 130, 180), QColor(210, 105, 30),
             QColor(255, 215, 0), QColor(176, 48, 96), QColor(0, 191, 255), QColor(154, 205, 50),
-            QColor(255, 69, 0), QColor(32, 178, 170), QColor(147, 112, 219),
-            QColor(218, 165, 32) };
+            QColor(255, 69, 0), QColor(32, 178, 170), QColor(147, 112, 219), QColor(218, 165, 32) };
     default:
         return { QColor(134, 72, 121), QColor(255, 193, 7), QColor(76, 175, 80),
             QColor(3, 169, 244), QColor(255, 87, 34) };
@@ -552,9 +550,9 @@ bool StatisticsReport::doGenerate(QTextDocument *textDocument)
     cursor.insertBlock(creditBlockFormat, baseFormat);
     cursor.setCharFormat(baseFormat);
     const QString website = QString::fromLatin1(statisticsReportWebsite);
-    cursor.insertHtml(
-        QStringLiteral("This report was generated using <strong>Quelda</strong><br/>(<a href=\"%1\">%1</a>)")
-            .arg(website));
+    cursor.insertHtml(QStringLiteral(
+        "This report was generated using <strong>Quelda</strong><br/>(<a href=\"%1\">%1</a>)")
+                          .arg(website));
 
     QTextTableFormat tableFormat;
     tableFormat.setCellSpacing(0);
@@ -570,8 +568,9 @@ bool StatisticsReport::doGenerate(QTextDocument *textDocument)
     };
     cellCursor(keyNumbers, 0, 0).insertText(QStringLiteral("Page Count: "));
     cellCursor(keyNumbers, 0, 1).insertText(QString::number(qint64(std::ceil(pageCount()))));
-    cellCursor(keyNumbers, 0, 2).insertHtml(QStringLiteral(
-        "<font size=\"-2\">Page count may change in generated PDFs of the screenplay.</font>"));
+    cellCursor(keyNumbers, 0, 2)
+        .insertHtml(QStringLiteral(
+            "<font size=\"-2\">Page count may change in generated PDFs of the screenplay.</font>"));
     cellCursor(keyNumbers, 1, 0).insertText(QStringLiteral("Number Of Scenes: "));
     cellCursor(keyNumbers, 1, 1).insertText(QString::number(screenplay->sceneCount()));
     for (int i = 0; i < ratios.size() && i + 2 < keyNumbers->rows(); ++i) {

@@ -106,9 +106,9 @@ public:
     void setIncludeLocationPresenceGraphs(bool value);
     bool isIncludeLocationPresenceGraphs() const { return m_includeLocationPresenceGraphs; }
 
-    Q_PROPERTY(bool considerPreferredGroupCategoryOnly READ isConsiderPreferredGroupCategoryOnly
-            WRITE setConsiderPreferredGroupCategoryOnly NOTIFY
-                considerPreferredGroupCategoryOnlyChanged)
+    Q_PROPERTY(
+        bool considerPreferredGroupCategoryOnly READ isConsiderPreferredGroupCategoryOnly WRITE
+            setConsiderPreferredGroupCategoryOnly NOTIFY considerPreferredGroupCategoryOnlyChanged)
     void setConsiderPreferredGroupCategoryOnly(bool value);
     bool isConsiderPreferredGroupCategoryOnly() const
     {

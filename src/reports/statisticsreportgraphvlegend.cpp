@@ -39,8 +39,7 @@ void StatisticsReportGraphVLegend::add(const QColor &color, const QString &text)
         label->setFont(m_font);
         label->setPos(swatch->rect().width() + 5, 0);
 
-        swatch->setPos(
-            0, (label->boundingRect().height() - swatch->rect().height()) / 2);
+        swatch->setPos(0, (label->boundingRect().height() - swatch->rect().height()) / 2);
         row->setRect(row->childrenBoundingRect());
     }
 

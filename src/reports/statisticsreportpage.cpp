@@ -36,9 +36,8 @@ StatisticsReportPage::StatisticsReportPage(StatisticsReport *report)
     addItem(timeline);
 
     const QueldaDocument *doc = report->document();
-    const QString title = doc != nullptr && doc->screenplay() != nullptr
-        ? doc->screenplay()->title()
-        : QString();
+    const QString title
+        = doc != nullptr && doc->screenplay() != nullptr ? doc->screenplay()->title() : QString();
     auto *header
         = new GraphicsHeaderItem(title, QStringLiteral("Key Statistics"), itemsRect.width());
     QRectF headerRect = header->boundingRect();

@@ -96,8 +96,8 @@ QStringList StatisticsReportSceneHeadingStats::locationLegendLines(
     QStringList lines;
     int tag = 0;
     for (const auto &location : locations) {
-        const QString count = QStringLiteral(" (") + QString::number(location.second)
-            + QLatin1Char(')');
+        const QString count
+            = QStringLiteral(" (") + QString::number(location.second) + QLatin1Char(')');
         if (location.first == headingStatsOthers)
             lines << headingStatsOthers + QStringLiteral(": ") + note + count;
         else

@@ -43,9 +43,8 @@ StatisticsReportTimeline::StatisticsReportTimeline(
     content->setPen(Qt::NoPen);
     content->setBrush(Qt::NoBrush);
 
-    const QList<QList<StatisticsReport::Distribution>> distributions = {
-        report->episodeDistribution(), report->actDistribution(), report->sceneDistribution()
-    };
+    const QList<QList<StatisticsReport::Distribution>> distributions
+        = { report->episodeDistribution(), report->actDistribution(), report->sceneDistribution() };
     double total = 0;
     for (const auto &slices : distributions)
         total = std::max(total, timelineSum(slices));
@@ -68,14 +67,14 @@ StatisticsReportTimeline::StatisticsReportTimeline(
     createScenePullouts(report, content, previous);
 
     if (report->isIncludeCharacterPresenceGraphs()) {
-        createSectionHeader(content, QStringLiteral("Character Presence"),
-            StatisticsReport::pickColor(0, true, 0));
+        createSectionHeader(
+            content, QStringLiteral("Character Presence"), StatisticsReport::pickColor(0, true, 0));
         createCharacterPresenceGraph(report, content, previous);
     }
 
     if (report->isIncludeLocationPresenceGraphs()) {
-        createSectionHeader(content, QStringLiteral("Location Presence"),
-            StatisticsReport::pickColor(0, false, 1));
+        createSectionHeader(
+            content, QStringLiteral("Location Presence"), StatisticsReport::pickColor(0, false, 1));
         createLocationPresenceGraph(report, content, previous);
     }
 
@@ -153,9 +152,10 @@ QGraphicsTextItem *StatisticsReportTimeline::createCellLabel(QGraphicsRectItem *
     auto *text = new QGraphicsTextItem(cell);
     if (textColor.isValid())
         text->setDefaultTextColor(textColor);
-    const QString full = QStringLiteral(
-        "<center><b>%1</b><br/><font size=\"-2\">%2 - %3</font></center>");
-    const QString brief = QStringLiteral("<center><b>%1</b><br/><font size=\"-2\">%2</font></center>");
+    const QString full
+        = QStringLiteral("<center><b>%1</b><br/><font size=\"-2\">%2 - %3</font></center>");
+    const QString brief
+        = QStringLiteral("<center><b>%1</b><br/><font size=\"-2\">%2</font></center>");
     const qreal cellWidth = cell->rect().width();
     auto tooWide = [text, cellWidth] { return text->boundingRect().width() > cellWidth; };
 

@@ -109,8 +109,8 @@ private:
     QGraphicsRectItem *createTimeRuler(const StatisticsReport *report, QGraphicsRectItem *content);
     QGraphicsRectItem *createSectionHeader(
         QGraphicsRectItem *content, const QString &title, const QColor &color);
-    QGraphicsRectItem *createScreenplayTracks(const StatisticsReport *report,
-        QGraphicsRectItem *content, qreal trackHeight, qreal total);
+    QGraphicsRectItem *createScreenplayTracks(
+        const StatisticsReport *report, QGraphicsRectItem *content, qreal trackHeight, qreal total);
     QGraphicsRectItem *createScenePullouts(const StatisticsReport *report,
         QGraphicsRectItem *content, QGraphicsRectItem *sceneBar) const;
     QGraphicsRectItem *createCharacterPresenceGraph(const StatisticsReport *report,

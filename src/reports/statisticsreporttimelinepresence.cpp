@@ -45,8 +45,8 @@ QList<int> presenceSliceIndexes(const QList<ScreenplayElement *> &elements)
 
 // "NAME - Sc: 4, 3m": the scenes where the name is present and their
 // running time, the length of scene i given by lengthOf.
-QString presenceLabel(const StatisticsReport *report, const QString &name,
-    const QList<int> &values, const std::function<double(int)> &lengthOf)
+QString presenceLabel(const StatisticsReport *report, const QString &name, const QList<int> &values,
+    const std::function<double(int)> &lengthOf)
 {
     int scenes = 0;
     double pixels = 0;
@@ -73,9 +73,8 @@ StatisticsReportTimeline::Presence StatisticsReportTimeline::evalPresence(
         for (auto &pair : ret)
             pair.second.append(presence(element->scene(), pair.first));
     }
-    std::sort(ret.begin(), ret.end(), [](const auto &a, const auto &b) {
-        return presenceSum(a.second) > presenceSum(b.second);
-    });
+    std::sort(ret.begin(), ret.end(),
+        [](const auto &a, const auto &b) { return presenceSum(a.second) > presenceSum(b.second); });
     return ret;
 }
 
@@ -100,7 +99,8 @@ StatisticsReportTimeline::Presence StatisticsReportTimeline::evalCharacterPresen
     const StatisticsReport *report)
 {
     const Structure *structure = report->document()->structure();
-    return presenceOfPicked(report, report->characterNames(),
+    return presenceOfPicked(
+        report, report->characterNames(),
         structure != nullptr ? structure->characterNames() : QStringList(),
         [](const Scene *scene, const QString &name) {
             return scene->hasCharacter(name) ? scene->characterPresence(name) + 2 : 0;
@@ -114,7 +114,8 @@ StatisticsReportTimeline::Presence StatisticsReportTimeline::evalLocationPresenc
     const Structure *structure = report->document()->structure();
     // A scene without an enabled heading plays where the scene before it did.
     QString lastLocation;
-    return presenceOfPicked(report, report->locations(),
+    return presenceOfPicked(
+        report, report->locations(),
         structure != nullptr ? structure->allLocations() : QStringList(),
         [&lastLocation](const Scene *scene, const QString &name) {
             if (scene->heading()->isEnabled())
@@ -135,8 +136,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createPresenceGraph(const Presence 
     const qreal width = content->boundingRect().width();
     const QPointF at(sceneBar->mapToItem(content, sceneBar->boundingRect().bottomLeft()).x(),
         content->childrenBoundingRect().bottom() + 20);
-    auto *graph
-        = new QGraphicsRectItem(0, 0, width, presence.size() * bandHeight, content);
+    auto *graph = new QGraphicsRectItem(0, 0, width, presence.size() * bandHeight, content);
     graph->setPen(Qt::NoPen);
     graph->setBrush(Qt::NoBrush);
     graph->setPos(at);
@@ -223,8 +223,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createPresenceGraph(const Presence 
 }
 
 QGraphicsRectItem *StatisticsReportTimeline::createCharacterPresenceGraph(
-    const StatisticsReport *report, QGraphicsItem *content,
-    const QGraphicsRectItem *sceneBar) const
+    const StatisticsReport *report, QGraphicsItem *content, const QGraphicsRectItem *sceneBar) const
 {
     const Presence presence = evalCharacterPresence(report);
     const QList<ScreenplayElement *> elements = report->sceneElements();
@@ -258,8 +257,7 @@ QGraphicsRectItem *StatisticsReportTimeline::createCharacterPresenceGraph(
 }
 
 QGraphicsRectItem *StatisticsReportTimeline::createLocationPresenceGraph(
-    const StatisticsReport *report, QGraphicsItem *content,
-    const QGraphicsRectItem *sceneBar) const
+    const StatisticsReport *report, QGraphicsItem *content, const QGraphicsRectItem *sceneBar) const
 {
     const Presence presence = evalLocationPresence(report);
     const QList<ScreenplayElement *> elements = report->sceneElements();

@@ -28,8 +28,8 @@
 
 namespace {
 
-bool tracksOverlap(const StatisticsReportTimeline::TrackSpan &r,
-    const StatisticsReportTimeline::TrackSpan &s)
+bool tracksOverlap(
+    const StatisticsReportTimeline::TrackSpan &r, const StatisticsReportTimeline::TrackSpan &s)
 {
     return (r.start <= s.start && s.start < r.end) || (r.start <= s.end && s.end < r.end);
 }
@@ -78,8 +78,7 @@ QList<StatisticsReportTimeline::TrackSpan> StatisticsReportTimeline::evalSpans(
     QTextDocument *paginated = report->paginatedDocument();
     const QList<ScreenplayElement *> elements = report->sceneElements();
     const Structure *structure = report->document()->structure();
-    const QString prefix
-        = (structure != nullptr ? structure->preferredGroupCategory() : QString())
+    const QString prefix = (structure != nullptr ? structure->preferredGroupCategory() : QString())
         + QLatin1Char('/');
 
     QList<TrackSpan> spans;
@@ -162,8 +161,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScreenplayTracks(
                 path.closeSubpath();
             auto *outline = new QGraphicsPathItem(path, cell);
             outline->setBrush(Qt::NoBrush);
-            outline->setPen(QPen(QBrush(color.darker(200)), 1, Qt::SolidLine, Qt::RoundCap,
-                Qt::MiterJoin));
+            outline->setPen(
+                QPen(QBrush(color.darker(200)), 1, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin));
 
             const QString name = tracksSpanTitle(span.name);
             const QString time = StatisticsReport::roundedTimeText(span.timeLength);
@@ -172,8 +171,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScreenplayTracks(
                 [&](QGraphicsTextItem *text) {
                     text->setFont(smallFont);
                     text->setPlainText(QString::number(number));
-                    legend.append({ QString::number(number) + QStringLiteral(": "), name, time,
-                        percent });
+                    legend.append(
+                        { QString::number(number) + QStringLiteral(": "), name, time, percent });
                 });
         }
     }
@@ -184,8 +183,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScreenplayTracks(
         qreal columns[4] = { 0, 0, 0, 0 };
         for (const QStringList &entry : std::as_const(legend)) {
             for (int j = 0; j < 4; ++j)
-                columns[j] = std::max(
-                    columns[j], metrics.horizontalAdvance(entry.at(j)) + metrics.averageCharWidth());
+                columns[j] = std::max(columns[j],
+                    metrics.horizontalAdvance(entry.at(j)) + metrics.averageCharWidth());
         }
         const qreal sum = columns[0] + columns[1] + columns[2] + columns[3];
         const int perLine = std::max(int(std::floor(width / sum)) - 1, 1);
@@ -217,8 +216,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScreenplayTracks(
         y += lineSpacing;
         const qreal top = item->rect().bottom() + 10;
         for (int column = 1; column < perLine; ++column) {
-            auto *line = new QGraphicsLineItem(
-                column * cellWidth, top, column * cellWidth, y, item);
+            auto *line
+                = new QGraphicsLineItem(column * cellWidth, top, column * cellWidth, y, item);
             line->setPen(QPen(QBrush(Qt::black), 1, Qt::DashDotDotLine));
         }
         QRectF r = item->rect();
@@ -240,9 +239,8 @@ QString StatisticsReportTimeline::pulloutLabel(const QString &title, const Scene
 QList<StatisticsReportTimeline::ScenePullout> StatisticsReportTimeline::pickPullouts(
     QList<ScenePullout> records)
 {
-    std::sort(records.begin(), records.end(), [](const ScenePullout &a, const ScenePullout &b) {
-        return a.pixelLength < b.pixelLength;
-    });
+    std::sort(records.begin(), records.end(),
+        [](const ScenePullout &a, const ScenePullout &b) { return a.pixelLength < b.pixelLength; });
     ScenePullout shortest;
     ScenePullout longest;
     if (!records.isEmpty()) {
@@ -318,7 +316,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScenePullouts(
         const QRectF r = cell->mapRectToItem(item, cell->boundingRect());
         const QPointF anchor(r.center().x(), r.bottom() + 30);
 
-        auto *stem = new QGraphicsLineItem(QLineF(QPointF(r.center().x(), r.bottom()), anchor), item);
+        auto *stem
+            = new QGraphicsLineItem(QLineF(QPointF(r.center().x(), r.bottom()), anchor), item);
         const QColor color = record.color;
         stem->setPen(QPen(Utils::Color::isLight(color) ? color.darker(200) : color));
 
@@ -348,9 +347,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createScenePullouts(
         auto *caption = new QGraphicsTextItem(item);
         caption->setTextWidth(width / count - 10);
         caption->setFont(font);
-        caption->setHtml(QStringLiteral("<center>") + QString::number(o + 1)
-            + QStringLiteral(": ") + chosen.at(o).label.toHtmlEscaped()
-            + QStringLiteral("</center>"));
+        caption->setHtml(QStringLiteral("<center>") + QString::number(o + 1) + QStringLiteral(": ")
+            + chosen.at(o).label.toHtmlEscaped() + QStringLiteral("</center>"));
         QRectF r = caption->boundingRect();
         r.moveCenter(box.center());
         r.moveTop(box.top());

@@ -61,8 +61,7 @@ void buildActs()
             QStringLiteral("Character:ANNA"), QStringLiteral("Dialogue:As always."),
             QStringLiteral("Character:BEN"), QStringLiteral("Dialogue:Sorry."),
             QStringLiteral("Character:ANNA"), QStringLiteral("Dialogue:Come.") });
-    addScene(QString(),
-        { QStringLiteral("Character:ANNA"), QStringLiteral("Dialogue:This way.") });
+    addScene(QString(), { QStringLiteral("Character:ANNA"), QStringLiteral("Dialogue:This way.") });
     screenplay->addBreakElement(Screenplay::Act);
     screenplay->addBreakElement(Screenplay::Act);
     addScene(QStringLiteral("INT. MARKET - DAY"),
@@ -244,8 +243,7 @@ void tst_StatisticsReport::pickColor_data()
     QTest::newRow("episode palette") << 1 << false << 3 << QColor(218, 56, 49);
     QTest::newRow("default palette") << 0 << false << 1 << QColor(134, 72, 121);
     QTest::newRow("unknown kind") << 4 << false << 9 << QColor(255, 87, 34);
-    QTest::newRow("track palette")
-        << 0 << false << 2 << ScreenplayTracks::defaultColors().first();
+    QTest::newRow("track palette") << 0 << false << 2 << ScreenplayTracks::defaultColors().first();
 }
 
 void tst_StatisticsReport::pickColor()
@@ -340,8 +338,7 @@ void tst_StatisticsReport::episodeDistribution()
     QCOMPARE(names(acts), QStringList({ "ACT 1", "ACT 1", "ACT 2", "ACT 1" }));
     auto shade = [](const QColor &base, int k) {
         const bool odd = k % 2 == 1;
-        return base.lighter(
-            Utils::Color::isLight(base) ? (odd ? 150 : 120) : (odd ? 240 : 200));
+        return base.lighter(Utils::Color::isLight(base) ? (odd ? 150 : 120) : (odd ? 240 : 200));
     };
     const QColor second(218, 56, 49);
     QCOMPARE(acts[0].color, shade(QColor(94, 54, 138), 0));
@@ -389,12 +386,14 @@ void tst_StatisticsReport::keyNumbers()
     const QStringList texts = StatisticsReportKeyNumbers::texts(&report);
     QCOMPARE(texts.size(), 7);
     QVERIFY(texts[0].startsWith(QStringLiteral("Est. Runtime: ")));
-    QCOMPARE(texts[0], QStringLiteral("Est. Runtime: ")
-            + StatisticsReport::roundedTimeText(report.timeLength()));
+    QCOMPARE(texts[0],
+        QStringLiteral("Est. Runtime: ") + StatisticsReport::roundedTimeText(report.timeLength()));
     QCOMPARE(texts[1], QStringLiteral("2 Scenes"));
-    QCOMPARE(texts[4], QStringLiteral("%1 Dialogues")
+    QCOMPARE(texts[4],
+        QStringLiteral("%1 Dialogues")
             .arg(QueldaDocument::instance()->screenplay()->dialogueCount()));
-    QCOMPARE(texts[5], QStringLiteral("%1 Locations")
+    QCOMPARE(texts[5],
+        QStringLiteral("%1 Locations")
             .arg(QueldaDocument::instance()->structure()->allLocations().size()));
 
     // No scene with a heading: the average reads zero.
@@ -430,8 +429,8 @@ void tst_StatisticsReport::textForm()
     QCOMPARE(tables.size(), 2);
     auto cell = [](QTextTable *table, int row, int column) {
         QTextCursor cursor = table->cellAt(row, column).firstCursorPosition();
-        cursor.setPosition(table->cellAt(row, column).lastCursorPosition().position(),
-            QTextCursor::KeepAnchor);
+        cursor.setPosition(
+            table->cellAt(row, column).lastCursorPosition().position(), QTextCursor::KeepAnchor);
         return cursor.selectedText();
     };
     QCOMPARE(tables[0]->rows(), 5);
@@ -447,8 +446,8 @@ void tst_StatisticsReport::textForm()
     QCOMPARE(cell(tables[1], 0, 0), QStringLiteral("Character"));
     QCOMPARE(cell(tables[1], 1, 0), QStringLiteral("ANNA"));
     QCOMPARE(cell(tables[1], 1, 1), QStringLiteral("4"));
-    QCOMPARE(tables[1]->cellAt(1, 1).firstCursorPosition().blockFormat().alignment(),
-        Qt::AlignRight);
+    QCOMPARE(
+        tables[1]->cellAt(1, 1).firstCursorPosition().blockFormat().alignment(), Qt::AlignRight);
 
     QueldaDocument::instance()->screenplay()->setTitle(QString());
     QTextDocument untitled;
@@ -490,8 +489,7 @@ void tst_StatisticsReport::degenerateScreenplays_data()
     QTest::newRow("empty, pdf") << false << int(AbstractReportGenerator::PdfFormat);
     QTest::newRow("empty, odt") << false << int(AbstractReportGenerator::OpenDocumentFormat);
     QTest::newRow("breaks only, pdf") << true << int(AbstractReportGenerator::PdfFormat);
-    QTest::newRow("breaks only, odt")
-        << true << int(AbstractReportGenerator::OpenDocumentFormat);
+    QTest::newRow("breaks only, odt") << true << int(AbstractReportGenerator::OpenDocumentFormat);
 }
 
 void tst_StatisticsReport::degenerateScreenplays()
@@ -638,8 +636,7 @@ void tst_StatisticsReport::barCellsFollowLengths()
     slices[2].pixelLength = 200;
     slices[2].color = Qt::white;
 
-    QGraphicsRectItem *bar
-        = Timeline::createDistributionBar(&content, slices, 40, 600, true);
+    QGraphicsRectItem *bar = Timeline::createDistributionBar(&content, slices, 40, 600, true);
     QVERIFY(bar != nullptr);
     const QList<QGraphicsItem *> cells = bar->childItems();
     QCOMPARE(cells.size(), 3);
@@ -707,11 +704,10 @@ void tst_StatisticsReport::spansAndPacking()
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     // Scenes: HARBOUR, (no heading), MARKET; the omitted one is left out.
     // Groups are kept sorted, so a scene lists them in a known order.
-    const QStringList groups[] = {
-        { QStringLiteral("Beats/Catalyst"), QStringLiteral("Story/Midpoint (Part 2)") },
-        { QStringLiteral("Story/Midpoint (Part 2)") }, {}, {},
-        { QStringLiteral("Beats/Catalyst"), QStringLiteral("BeatsX/Catalyst") }
-    };
+    const QStringList groups[]
+        = { { QStringLiteral("Beats/Catalyst"), QStringLiteral("Story/Midpoint (Part 2)") },
+              { QStringLiteral("Story/Midpoint (Part 2)") }, {}, {},
+              { QStringLiteral("Beats/Catalyst"), QStringLiteral("BeatsX/Catalyst") } };
     for (int row = 0; row < 5; ++row) {
         for (const QString &group : groups[row])
             screenplay->elementAt(row)->scene()->addToGroup(group);
@@ -726,8 +722,8 @@ void tst_StatisticsReport::spansAndPacking()
         found << s.name;
     // The scene between breaks the Catalyst run: it starts again at MARKET.
     QCOMPARE(found,
-        QStringList({ "Beats/Catalyst", "Story/Midpoint (Part 2)", "Beats/Catalyst",
-            "BeatsX/Catalyst" }));
+        QStringList(
+            { "Beats/Catalyst", "Story/Midpoint (Part 2)", "Beats/Catalyst", "BeatsX/Catalyst" }));
     QCOMPARE(spans[2].start, spans[1].end);
     QCOMPARE(spans[1].lastElementIndex, 1);
 
@@ -737,8 +733,8 @@ void tst_StatisticsReport::spansAndPacking()
     QCOMPARE(spans.size(), 2);
     QCOMPARE(spans[1].name, QStringLiteral("Beats/Catalyst"));
 
-    const QList<Timeline::Track> tracks = Timeline::packTracks({ span("a", 0, 100),
-        span("b", 0, 100), span("c", 100, 150), span("d", 50, 120) });
+    const QList<Timeline::Track> tracks = Timeline::packTracks(
+        { span("a", 0, 100), span("b", 0, 100), span("c", 100, 150), span("d", 50, 120) });
     QCOMPARE(tracks.size(), 3);
     QCOMPARE(tracks[0].size(), 2);
     QCOMPARE(tracks[0][1].name, QStringLiteral("c"));
@@ -758,8 +754,8 @@ void tst_StatisticsReport::pulloutPicks()
     QCOMPARE(captions,
         QStringList({ "Shortest Scene@0", "Most Crowded Scene@1", "Longest Scene@2",
             "Least Crowded Scene@3" }));
-    QVERIFY(chosen[2].label.startsWith(
-        QStringLiteral("Longest Scene: 3, 3 Characters, 9.0 Pages, ")));
+    QVERIFY(
+        chosen[2].label.startsWith(QStringLiteral("Longest Scene: 3, 3 Characters, 9.0 Pages, ")));
 
     // One scene: all four picks, in the order of the picks.
     chosen = Timeline::pickPullouts({ record(0, 1200, 2) });
@@ -767,8 +763,8 @@ void tst_StatisticsReport::pulloutPicks()
     for (const auto &r : chosen)
         captions << r.label.section(QLatin1Char(':'), 0, 0);
     QCOMPARE(captions,
-        QStringList({ "Shortest Scene", "Longest Scene", "Most Crowded Scene",
-            "Least Crowded Scene" }));
+        QStringList(
+            { "Shortest Scene", "Longest Scene", "Most Crowded Scene", "Least Crowded Scene" }));
     QVERIFY(chosen[0].label.contains(QStringLiteral("12.0 Pages")));
 
     // Equal character counts: the more length per character is less crowded.
@@ -820,8 +816,10 @@ void tst_StatisticsReport::presence()
 void tst_StatisticsReport::presenceGraphsPerSlice()
 {
     buildActs();
-    QueldaDocument::instance()->structure()->addCharacter(QStringLiteral("BEN"))->setColor(
-        Qt::white);
+    QueldaDocument::instance()
+        ->structure()
+        ->addCharacter(QStringLiteral("BEN"))
+        ->setColor(Qt::white);
     OpenStatistics report;
     report.setMaxCharacterPresenceGraphs(2);
     report.setMaxLocationPresenceGraphs(2);
