@@ -56,6 +56,16 @@ QChart *headingStatsChart(QGraphicsItem *parent)
     return chart;
 }
 
+// Scene counts are whole numbers: ticks fall on integers, so that "%d" never
+// labels a fractional tick with the integer below it.
+void headingStatsCountAxis(QValueAxis *axis, int largest)
+{
+    axis->setRange(0, std::max(largest, 1));
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(std::max(1, int(std::ceil(largest / 5.0))));
+}
+
 } // namespace
 
 void StatisticsReportSceneHeadingStats::trimMoments(MomentCounts &moments)
@@ -211,7 +221,7 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
         largestTotal = std::max(largestTotal, total);
     }
     momentAxis->setLabelsFont(smallFont);
-    momentValues->setRange(0, largestTotal);
+    headingStatsCountAxis(momentValues, largestTotal);
     momentChart->addSeries(momentSeries);
     momentSeries->attachAxis(momentAxis);
     momentSeries->attachAxis(momentValues);
@@ -256,6 +266,10 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
     locationChart->addAxis(locationValues, Qt::AlignLeft);
     locationSeries->attachAxis(locationAxis);
     locationSeries->attachAxis(locationValues);
+    int largestCount = 0;
+    for (int i = 0; i < locationSet->count(); ++i)
+        largestCount = std::max(largestCount, int(locationSet->at(i)));
+    headingStatsCountAxis(locationValues, largestCount);
     // With no location the width would be negative.
     locationChart->resize(std::max<qreal>(0, (locations.size() - 1) * columnWidth), 200);
 
