@@ -26,6 +26,7 @@
 #include <QVersionNumber>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace {
@@ -85,6 +86,12 @@ void copyOffsetTime(QJsonObject &to, const QJsonObject &from)
     to.insert(kTimeManuallySet, from.value(kTimeManuallySet).toBool());
 }
 
+void resetOffsetTime(QJsonObject &item)
+{
+    item.insert(kTimestamp, item.value(kDefaultTimestamp).toInteger());
+    item.insert(kTimeManuallySet, false);
+}
+
 qint64 timeOfDay(qint64 ms)
 {
     const qint64 r = ms % kDayMs;
@@ -108,16 +115,15 @@ ScreenplayTextDocumentOffsets::ScreenplayTextDocumentOffsets(QObject *parent)
     m_reloadTimer = new QTimer(this);
     m_reloadTimer->setSingleShot(true);
     m_reloadTimer->setInterval(0);
-    connect(m_reloadTimer, &QTimer::timeout, this,
-        &ScreenplayTextDocumentOffsets::onReloadTimeout);
+    connect(m_reloadTimer, &QTimer::timeout, this, &ScreenplayTextDocumentOffsets::onReloadTimeout);
 }
 
 ScreenplayTextDocumentOffsets::~ScreenplayTextDocumentOffsets() = default;
 
 QJsonObject ScreenplayTextDocumentOffsets::defaultOffsetItem()
 {
-    return QJsonObject { { kRow, -1 }, { kType, -1 }, { kPageNumber, -1 },
-        { kPixelOffset, 0.0 }, { kTimestamp, 0 }, { kDefaultTimestamp, 0 }, { kLocked, false },
+    return QJsonObject { { kRow, -1 }, { kType, -1 }, { kPageNumber, -1 }, { kPixelOffset, 0.0 },
+        { kTimestamp, 0 }, { kDefaultTimestamp, 0 }, { kLocked, false },
         { kTimeManuallySet, false } };
 }
 
@@ -181,8 +187,8 @@ void ScreenplayTextDocumentOffsets::setFormat(ScreenplayFormat *format)
     QObject::disconnect(m_formatConnection);
     m_format = format;
     if (format != nullptr)
-        m_formatConnection = connect(format, &ScreenplayFormat::formatChanged, m_reloadTimer,
-            qOverload<>(&QTimer::start));
+        m_formatConnection = connect(
+            format, &ScreenplayFormat::formatChanged, m_reloadTimer, qOverload<>(&QTimer::start));
     m_reloadTimer->start();
     emit formatChanged();
 }
@@ -282,8 +288,8 @@ void ScreenplayTextDocumentOffsets::reloadDocument()
         return;
     }
     const qreal msPerPixel = m_format->secondsPerPage() * 1000.0 / contentHeight;
-    const QString version =
-        QVersionNumber::fromString(QCoreApplication::applicationVersion()).toString();
+    const QString version
+        = QVersionNumber::fromString(QCoreApplication::applicationVersion()).toString();
 
     QTextDocument *document = m_document;
     document->clear();
@@ -297,27 +303,27 @@ void ScreenplayTextDocumentOffsets::reloadDocument()
         QString text;
     };
     QList<PendingItem> pending;
-    const auto makeItem = [&pending](int blockNumber, int type, const QString &id,
-                              const QString &text) {
-        QJsonObject item = defaultOffsetItem();
-        item.insert(kType, type);
-        item.insert(kId, id);
-        pending.append(PendingItem { blockNumber, item, text });
-        return &pending.last().item;
-    };
+    const auto makeItem
+        = [&pending](int blockNumber, int type, const QString &id, const QString &text) {
+              QJsonObject item = defaultOffsetItem();
+              item.insert(kType, type);
+              item.insert(kId, id);
+              pending.append(PendingItem { blockNumber, item, text });
+              return &pending.last().item;
+          };
 
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    const auto writeParagraph = [&](SceneElementFormat *format, int alignment,
-                                    const QString &text) {
-        if (cursor.position() > 0)
-            cursor.insertBlock();
-        if (format != nullptr) {
-            cursor.setBlockFormat(format->createQTextBlockFormat(alignment, &contentWidth));
-            cursor.setCharFormat(format->createQTextCharFormat(&contentWidth));
-        }
-        LanguageEngine::determineBoundariesAndInsertText(cursor, text);
-    };
+    const auto writeParagraph
+        = [&](SceneElementFormat *format, int alignment, const QString &text) {
+              if (cursor.position() > 0)
+                  cursor.insertBlock();
+              if (format != nullptr) {
+                  cursor.setBlockFormat(format->createQTextBlockFormat(alignment, &contentWidth));
+                  cursor.setCharFormat(format->createQTextCharFormat(&contentWidth));
+              }
+              LanguageEngine::determineBoundariesAndInsertText(cursor, text);
+          };
 
     for (int i = 0; i < m_screenplay->elementCount(); ++i) {
         const ScreenplayElement *element = m_screenplay->elementAt(i);
@@ -327,20 +333,20 @@ void ScreenplayTextDocumentOffsets::reloadDocument()
         const QString headingText = scene->heading()->text();
         if (scene->heading()->isEnabled())
             writeParagraph(m_format->elementFormat(SceneElement::Heading), 0, headingText);
-        QJsonObject *heading =
-            makeItem(cursor.blockNumber(), kHeadingType, scene->id(), headingText);
+        QJsonObject *heading
+            = makeItem(cursor.blockNumber(), kHeadingType, scene->id(), headingText);
         heading->insert(kNumber, element->resolvedSceneNumber());
         heading->insert(kParagraphIndex, -1);
 
         for (int p = 0; p < scene->elementCount(); ++p) {
             const SceneElement *paragraph = scene->elementAt(p);
-            writeParagraph(m_format->elementFormat(paragraph->type()),
-                int(paragraph->alignment()), paragraph->text());
+            writeParagraph(m_format->elementFormat(paragraph->type()), int(paragraph->alignment()),
+                paragraph->text());
             if (paragraph->type() != SceneElement::Action
                 && paragraph->type() != SceneElement::Character)
                 continue;
-            QJsonObject *item = makeItem(cursor.blockNumber(), paragraph->type(), scene->id(),
-                paragraph->formattedText());
+            QJsonObject *item = makeItem(
+                cursor.blockNumber(), paragraph->type(), scene->id(), paragraph->formattedText());
             item->insert(kParagraphIndex, p);
         }
     }
@@ -348,8 +354,8 @@ void ScreenplayTextDocumentOffsets::reloadDocument()
     if (cursor.position() > 0)
         cursor.insertBlock();
     cursor.insertText(QStringLiteral("THE END"));
-    QJsonObject *closing = makeItem(cursor.blockNumber(), kHeadingType, QString(),
-        QStringLiteral("THE END"));
+    QJsonObject *closing
+        = makeItem(cursor.blockNumber(), kHeadingType, QString(), QStringLiteral("THE END"));
     closing->insert(kNumber, QStringLiteral("-"));
     cursor.endEditBlock();
 
@@ -448,8 +454,7 @@ void ScreenplayTextDocumentOffsets::saveOffsets()
         return;
     QSaveFile file(m_fileName);
     if (file.open(QFile::WriteOnly)
-        && file.write(QJsonDocument(array()).toJson(QJsonDocument::Indented)) >= 0
-        && file.commit())
+        && file.write(QJsonDocument(array()).toJson(QJsonDocument::Indented)) >= 0 && file.commit())
         return;
     setErrorMessage(tr("Could not save time offsets to \"%1\": %2")
                         .arg(QDir::toNativeSeparators(m_fileName), file.errorString()));
@@ -463,8 +468,7 @@ QJsonObject ScreenplayTextDocumentOffsets::offsetInfoAt(int row) const
 QJsonObject ScreenplayTextDocumentOffsets::offsetInfoAtPoint(const QPointF &pos) const
 {
     const QJsonArray &items = array();
-    if (items.isEmpty() || pos.x() < 0 || m_document.isNull()
-        || pos.x() >= m_document->textWidth())
+    if (items.isEmpty() || pos.x() < 0 || m_document.isNull() || pos.x() >= m_document->textWidth())
         return defaultOffsetItem();
     if (items.size() >= 2) {
         for (qsizetype i = 0; i < items.size(); ++i) {
@@ -623,8 +627,7 @@ void ScreenplayTextDocumentOffsets::resetTime(int row, bool andFollowingRows)
         QJsonObject item = items.at(r).toObject();
         if (item.value(kLocked).toBool())
             break;
-        item.insert(kTimestamp, item.value(kDefaultTimestamp).toInteger());
-        item.insert(kTimeManuallySet, false);
+        resetOffsetTime(item);
         items[r] = item;
         changed.append(r);
         if (!andFollowingRows)
@@ -634,7 +637,7 @@ void ScreenplayTextDocumentOffsets::resetTime(int row, bool andFollowingRows)
     saveOffsets();
 }
 
-void ScreenplayTextDocumentOffsets::resetAllTimes()
+void ScreenplayTextDocumentOffsets::editEachItem(const std::function<bool(QJsonObject &)> &edit)
 {
     QJsonArray &items = internalArray();
     if (items.isEmpty())
@@ -642,15 +645,23 @@ void ScreenplayTextDocumentOffsets::resetAllTimes()
     QList<int> changed;
     for (int r = 0; r < items.size(); ++r) {
         QJsonObject item = items.at(r).toObject();
-        if (item.value(kLocked).toBool())
+        if (!edit(item))
             continue;
-        item.insert(kTimestamp, item.value(kDefaultTimestamp).toInteger());
-        item.insert(kTimeManuallySet, false);
         items[r] = item;
         changed.append(r);
     }
     emitRowsChanged(changed);
     saveOffsets();
+}
+
+void ScreenplayTextDocumentOffsets::resetAllTimes()
+{
+    editEachItem([](QJsonObject &item) {
+        if (item.value(kLocked).toBool())
+            return false;
+        resetOffsetTime(item);
+        return true;
+    });
 }
 
 void ScreenplayTextDocumentOffsets::toggleSceneTimeLock(int row)
@@ -667,20 +678,12 @@ void ScreenplayTextDocumentOffsets::toggleSceneTimeLock(int row)
 
 void ScreenplayTextDocumentOffsets::unlockAllSceneTimes()
 {
-    QJsonArray &items = internalArray();
-    if (items.isEmpty())
-        return;
-    QList<int> changed;
-    for (int r = 0; r < items.size(); ++r) {
-        QJsonObject item = items.at(r).toObject();
+    editEachItem([](QJsonObject &item) {
         if (!item.value(kLocked).toBool())
-            continue;
+            return false;
         item.insert(kLocked, false);
-        items[r] = item;
-        changed.append(r);
-    }
-    emitRowsChanged(changed);
-    saveOffsets();
+        return true;
+    });
 }
 
 bool ScreenplayTextDocumentOffsets::spreadTimes(
@@ -742,7 +745,7 @@ void ScreenplayTextDocumentOffsets::adjustUnlockedTimes(int duration)
     saveOffsets();
 }
 
-int ScreenplayTextDocumentOffsets::currentSceneHeadingIndex(int row) const
+int ScreenplayTextDocumentOffsets::headingIndexAbove(int row, bool sameScene) const
 {
     const QJsonArray &items = array();
     if (row <= 0 || row >= items.size())
@@ -750,10 +753,16 @@ int ScreenplayTextDocumentOffsets::currentSceneHeadingIndex(int row) const
     const QString id = items.at(row).toObject().value(kId).toString();
     for (int r = row - 1; r >= 0; --r) {
         const QJsonObject item = items.at(r).toObject();
-        if (item.value(kType).toInt() == kHeadingType && item.value(kId).toString() == id)
+        if (item.value(kType).toInt() == kHeadingType
+            && (item.value(kId).toString() == id) == sameScene)
             return r;
     }
     return 0;
+}
+
+int ScreenplayTextDocumentOffsets::currentSceneHeadingIndex(int row) const
+{
+    return headingIndexAbove(row, true);
 }
 
 int ScreenplayTextDocumentOffsets::nextSceneHeadingIndex(int row) const
@@ -773,14 +782,5 @@ int ScreenplayTextDocumentOffsets::nextSceneHeadingIndex(int row) const
 
 int ScreenplayTextDocumentOffsets::previousSceneHeadingIndex(int row) const
 {
-    const QJsonArray &items = array();
-    if (row <= 0 || row >= items.size())
-        return 0;
-    const QString id = items.at(row).toObject().value(kId).toString();
-    for (int r = row - 1; r >= 0; --r) {
-        const QJsonObject item = items.at(r).toObject();
-        if (item.value(kType).toInt() == kHeadingType && item.value(kId).toString() != id)
-            return r;
-    }
-    return 0;
+    return headingIndexAbove(row, false);
 }

@@ -9,6 +9,8 @@
 #include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QTimer;
 class Screenplay;
 class ScreenplayFormat;
@@ -50,8 +52,8 @@ public:
     QTextDocument *document() const { return m_document; }
     void resetDocument();
 
-    Q_PROPERTY(ScreenplayFormat *format READ format WRITE setFormat RESET resetFormat NOTIFY
-            formatChanged)
+    Q_PROPERTY(
+        ScreenplayFormat *format READ format WRITE setFormat RESET resetFormat NOTIFY formatChanged)
     void setFormat(ScreenplayFormat *format);
     ScreenplayFormat *format() const { return m_format; }
     void resetFormat();
@@ -122,7 +124,11 @@ private:
     void saveOffsets();
     void setBusy(bool value);
     void setErrorMessage(const QString &message);
+    // The nearest heading item above row of the same (or another) scene; 0 when none.
+    int headingIndexAbove(int row, bool sameScene) const;
     void emitRowsChanged(QList<int> rows);
+    // Edits every item that edit accepts (returns true for), then announces and saves.
+    void editEachItem(const std::function<bool(QJsonObject &)> &edit);
     bool spreadTimes(int from, int to, qreal x0, qreal x1, qreal t0, qreal t1, QList<int> &changed);
 
     QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };

@@ -36,8 +36,8 @@ const QString outOfSyncMessage = QStringLiteral(
 // closing item. Item i lies 100 px and 1000 ms below item i - 1.
 QJsonArray fixtureItems(const Rows &locked = {}, const Rows &manual = {})
 {
-    const QList<std::pair<int, QString>> shape = { { 6, "a" }, { 0, "a" }, { 1, "a" },
-        { 6, "b" }, { 0, "b" }, { 0, "b" }, { 6, "" } };
+    const QList<std::pair<int, QString>> shape
+        = { { 6, "a" }, { 0, "a" }, { 1, "a" }, { 6, "b" }, { 0, "b" }, { 0, "b" }, { 6, "" } };
     QJsonArray items;
     for (int row = 0; row < shape.size(); ++row) {
         QJsonObject item = ScreenplayTextDocumentOffsets::defaultOffsetItem();
@@ -458,18 +458,16 @@ void tst_ScreenplayTextDocumentOffsets::setTime_data()
     QTest::newRow("a pinned paragraph above stays")
         << 2 << 2500 << false << Rows {} << Rows { 1 }
         << Times { 0, 1000, 2500, 3000, 4000, 5000, 6000 };
-    QTest::newRow("heading moves alone")
-        << 3 << 3500 << false << Rows {} << Rows {}
-        << Times { 0, 1000, 2000, 3500, 4000, 5000, 6000 };
+    QTest::newRow("heading moves alone") << 3 << 3500 << false << Rows {} << Rows {}
+                                         << Times { 0, 1000, 2000, 3500, 4000, 5000, 6000 };
     QTest::newRow("following rows shift across scenes up to a lock")
         << 1 << 1500 << true << Rows { 5 } << Rows {}
         << Times { 0, 1500, 2500, 3500, 4500, 5000, 6000 };
     QTest::newRow("following rows shift to the end")
         << 4 << 3800 << true << Rows {} << Rows {}
         << Times { 0, 1000, 2000, 3000, 3800, 4800, 5800 };
-    QTest::newRow("locked row changes nothing")
-        << 5 << 4800 << false << Rows { 5 } << Rows {}
-        << Times { 0, 1000, 2000, 3000, 4000, 5000, 6000 };
+    QTest::newRow("locked row changes nothing") << 5 << 4800 << false << Rows { 5 } << Rows {}
+                                                << Times { 0, 1000, 2000, 3000, 4000, 5000, 6000 };
     QTest::newRow("row beyond the items") << 7 << 100 << false << Rows {} << Rows {}
                                           << Times { 0, 1000, 2000, 3000, 4000, 5000, 6000 };
 }
@@ -488,8 +486,7 @@ void tst_ScreenplayTextDocumentOffsets::setTime()
     model.setTime(row, time, following);
     QCOMPARE(timesOf(model), expected);
     if (row < model.count())
-        QCOMPARE(model.offsetInfoAt(row).value("timeManuallySet").toBool(),
-            !locked.contains(row));
+        QCOMPARE(model.offsetInfoAt(row).value("timeManuallySet").toBool(), !locked.contains(row));
 }
 
 void tst_ScreenplayTextDocumentOffsets::resetTime_data()
@@ -505,8 +502,8 @@ void tst_ScreenplayTextDocumentOffsets::resetTime_data()
         << 1 << true << Rows { 4 } << Times { 50, 1000, 2000, 3000, 4050, 5050, 6050 };
     QTest::newRow("locked row") << 4 << true << Rows { 4 }
                                 << Times { 50, 1050, 2050, 3050, 4050, 5050, 6050 };
-    QTest::newRow("all unlocked rows") << -1 << true << Rows { 4 }
-                                       << Times { 0, 1000, 2000, 3000, 4050, 5000, 6000 };
+    QTest::newRow("all unlocked rows")
+        << -1 << true << Rows { 4 } << Times { 0, 1000, 2000, 3000, 4050, 5000, 6000 };
 }
 
 void tst_ScreenplayTextDocumentOffsets::resetTime()
@@ -535,8 +532,8 @@ void tst_ScreenplayTextDocumentOffsets::resetTime()
         model.resetTime(row, following);
     QCOMPARE(timesOf(model), expected);
     for (int r = 0; r < model.count(); ++r)
-        QCOMPARE(model.offsetInfoAt(r).value("timeManuallySet").toBool(),
-            expected.at(r) % 1000 != 0);
+        QCOMPARE(
+            model.offsetInfoAt(r).value("timeManuallySet").toBool(), expected.at(r) % 1000 != 0);
 }
 
 void tst_ScreenplayTextDocumentOffsets::adjustUnlockedTimes_data()
@@ -546,10 +543,9 @@ void tst_ScreenplayTextDocumentOffsets::adjustUnlockedTimes_data()
 
     using Anchors = QList<std::pair<int, int>>;
     QTest::newRow("anchors at rows 2 and 4")
-        << Anchors { { 2, 4000 }, { 4, 8000 } }
-        << Times { 0, 2000, 4000, 6000, 8000, 5050, 6050 };
-    QTest::newRow("adjacent anchors") << Anchors { { 1, 3000 }, { 2, 3300 } }
-                                      << Times { 0, 3000, 3300, 3050, 4050, 5050, 6050 };
+        << Anchors { { 2, 4000 }, { 4, 8000 } } << Times { 0, 2000, 4000, 6000, 8000, 5050, 6050 };
+    QTest::newRow("adjacent anchors")
+        << Anchors { { 1, 3000 }, { 2, 3300 } } << Times { 0, 3000, 3300, 3050, 4050, 5050, 6050 };
     QTest::newRow("no anchors resets every time")
         << Anchors {} << Times { 0, 1000, 2000, 3000, 4000, 5000, 6000 };
 }
