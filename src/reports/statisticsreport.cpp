@@ -1,5 +1,6 @@
 #include "reports/statisticsreport.h"
 
+#include "app/application.h"
 #include "core/color.h"
 #include "core/utilstmath.h"
 #include "document/queldadocument.h"
@@ -30,8 +31,11 @@
 
 namespace {
 
-// The product's web site, named in the credit line of the text form.
-const char statisticsReportWebsite[] = "https://www.quelda.app";
+// The product's web site, named in the credit line of the text form when one is set.
+QString statisticsReportWebsiteSettingKey()
+{
+    return QStringLiteral("Services/websiteUrl");
+}
 
 // Clears the paginated document on every way out of an output function.
 class StatisticsPaginationScope
@@ -549,10 +553,13 @@ bool StatisticsReport::doGenerate(QTextDocument *textDocument)
     creditBlockFormat.setBottomMargin(20);
     cursor.insertBlock(creditBlockFormat, baseFormat);
     cursor.setCharFormat(baseFormat);
-    const QString website = QString::fromLatin1(statisticsReportWebsite);
-    cursor.insertHtml(QStringLiteral(
-        "This report was generated using <strong>Quelda</strong><br/>(<a href=\"%1\">%1</a>)")
-                          .arg(website));
+    QString credit = QStringLiteral("This report was generated using <strong>Quelda</strong><br/>");
+    const QUrl website = Application::webAddressSetting(statisticsReportWebsiteSettingKey());
+    if (website.isValid()) {
+        const QString address = website.toString().toHtmlEscaped();
+        credit += QStringLiteral("(<a href=\"%1\">%1</a>)").arg(address);
+    }
+    cursor.insertHtml(credit);
 
     QTextTableFormat tableFormat;
     tableFormat.setCellSpacing(0);
