@@ -1,6 +1,7 @@
 #include "gridbackgrounditem.h"
 
 #include "core/fuzzycompare.h"
+#include "items/flatcolornode.h"
 
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
@@ -20,17 +21,7 @@ QSGGeometryNode *gridGeometryNode(const QList<QPointF> &points, QSGGeometry::Dra
     QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
     for (qsizetype i = 0; i < points.size(); ++i)
         vertices[i].set(float(points.at(i).x()), float(points.at(i).y()));
-
-    auto *material = new QSGFlatColorMaterial;
-    material->setColor(color);
-    material->setFlag(QSGMaterial::Blending);
-
-    auto *node = new QSGGeometryNode;
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(material);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
+    return flatColorGeometryNode(geometry, color, QSGMaterial::Blending);
 }
 
 QSGNode *gridLineGroup(const QList<QPointF> &points, qreal lineWidth, const QColor &color)
