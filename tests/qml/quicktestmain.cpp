@@ -11,19 +11,19 @@
 
 QVariant QuickTestSupport::settingsValue(const QString &key) const
 {
-    const QSettings settings(Platform::settingsPath(), QSettings::IniFormat);
+    const QSettings settings(Utils::Platform::settingsPath(), QSettings::IniFormat);
     return settings.value(key);
 }
 
 bool QuickTestSupport::settingsContains(const QString &key) const
 {
-    const QSettings settings(Platform::settingsPath(), QSettings::IniFormat);
+    const QSettings settings(Utils::Platform::settingsPath(), QSettings::IniFormat);
     return settings.contains(key);
 }
 
 void QuickTestSupport::setSettingsValue(const QString &key, const QVariant &value)
 {
-    QSettings settings(Platform::settingsPath(), QSettings::IniFormat);
+    QSettings settings(Utils::Platform::settingsPath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
 
