@@ -152,11 +152,8 @@ QVersionNumber setupApplicationIdentity()
     return version;
 }
 
-int Startup::run(Application &app)
+void Startup::createSingletons()
 {
-    if (!SystemRequirements().check())
-        return -1;
-
     LanguageEngine::instance();
     NotificationManager::instance();
     // Before any document exists: legacy stream files begin with these bytes.
@@ -164,12 +161,26 @@ int Startup::run(Application &app)
     UndoHub::instance();
     QueldaDocument::instance();
     QueldaDocumentVault::instance();
+}
 
-    auto engine = std::make_unique<QQmlApplicationEngine>();
-    QObject::connect(engine.get(), &QQmlEngine::quit, &app, &QCoreApplication::quit);
+void Startup::setupEngine(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     // Files of a static QML module are only found through the resource root.
     engine->addImportPath(QStringLiteral("qrc:/"));
-    LanguageEngine::init("Quelda.App", engine.get());
+    LanguageEngine::init("Quelda.App", engine);
+}
+
+int Startup::run(Application &app)
+{
+    if (!SystemRequirements().check())
+        return -1;
+
+    createSingletons();
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    setupEngine(engine.get());
 
     const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"), QUrl::TolerantMode);
     // A main file that cannot be loaded would leave a process without a window.
