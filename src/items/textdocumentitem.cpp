@@ -118,7 +118,8 @@ void TextDocumentItem::updateSize()
     }
 
     // The text width is taken once: later width changes do not re-flow the document.
-    if (qFuzzyIsNull(m_document->textWidth()))
+    // A fresh document's width is -1 (unset): it is taken too, or nothing would show.
+    if (m_document->textWidth() <= 0 || qFuzzyIsNull(m_document->textWidth()))
         m_document->setTextWidth(width());
 
     setHeight(std::ceil(m_document->documentLayout()->documentSize().height() * m_documentScale));
