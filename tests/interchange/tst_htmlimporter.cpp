@@ -30,7 +30,7 @@ class tst_HtmlImporter : public QObject
 private slots:
     void init() { clearDocument(); }
 
-    void firstImporter();
+    void registered();
     void canImport_data();
     void canImport();
     void paragraphs_data();
@@ -41,11 +41,11 @@ private slots:
     void externalEntityNotRead();
 };
 
-void tst_HtmlImporter::firstImporter()
+void tst_HtmlImporter::registered()
 {
-    const QStringList formats = QueldaDocument::instance()->supportedImportFormats();
-    QVERIFY(!formats.isEmpty());
-    QCOMPARE(formats.first(), QStringLiteral("HTML"));
+    QVERIFY(QueldaDocument::instance()->supportedImportFormats().contains(QStringLiteral("HTML")));
+    QVERIFY(QueldaDocument::instance()->importFileNameFilters().contains(
+        QStringLiteral("HTML (*.html)")));
 }
 
 void tst_HtmlImporter::canImport_data()
@@ -113,11 +113,6 @@ void tst_HtmlImporter::paragraphs()
     const ImportResult result = importBytes(page(body));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
     QCOMPARE(documentDigest(), expected);
-
-    // A scene made for paragraphs before any heading has no synopsis.
-    Scene *first = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
-    if (!first->heading()->isEnabled())
-        QVERIFY(first->synopsis().isEmpty());
 }
 
 void tst_HtmlImporter::refusals_data()

@@ -4,6 +4,7 @@
 #include "items/imageiconprovider.h"
 #include "items/qimageitem.h"
 
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>

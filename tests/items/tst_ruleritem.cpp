@@ -2,6 +2,7 @@
 
 #include "items/ruleritem.h"
 
+#include <QPainter>
 #include <QQuickWindow>
 #include <QScreen>
 

@@ -112,7 +112,8 @@ void tst_SimpleTabBarItem::oneLayoutPerBurst()
     QCOMPARE(updated.count(), 1);
     // Five attributes per tab, asked once.
     QCOMPARE(requests.count(), 4 * 5);
-    QVERIFY(bar.tabRect(3).width() >= 40);
+    // The outline lies half a border inside the tab's box on either side.
+    QCOMPARE(bar.tabRect(3).width(), 40.0 - 1.0);
 }
 
 void tst_SimpleTabBarItem::attributeAnswers()
