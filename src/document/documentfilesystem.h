@@ -92,8 +92,6 @@ public:
     // when that fails). An absolute path: its cleaned form when it lies inside the folder, else
     // empty. Empty for an empty path.
     QString absolutePath(const QString &relativePath, bool createFolder = false) const;
-    // The cleaned path of the working folder; empty when it could not be made.
-    QString folderPath() const;
 
     // path relative to the folder (a relative path comes back cleaned); empty for empty.
     QString relativePath(const QString &path) const;
@@ -174,6 +172,7 @@ private:
     bool checkHeaderEntries(const QString &fileName);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);
+    QString folderPath() const;
 
     QByteArray m_header;
     QList<DocumentFile *> m_files;

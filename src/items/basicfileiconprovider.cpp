@@ -108,7 +108,9 @@ void BasicFileIconProvider::followDocument()
 {
     QueldaDocument *document = QueldaDocument::instance();
     const auto handOver = [document] {
-        setContainerFolder(document->fileSystem()->folderPath());
+        // The container's folder: the one a plain name resolves into.
+        const QString inside = document->fileSystem()->absolutePath(QStringLiteral("name"));
+        setContainerFolder(inside.isEmpty() ? QString() : QFileInfo(inside).absolutePath());
     };
     handOver();
     // A reset or a load replaces the container's folder; a load names the file right after.

@@ -9,6 +9,15 @@
 #include <QDir>
 #include <QFile>
 
+namespace {
+
+QString containerFolderOf(QueldaDocument *document)
+{
+    return QFileInfo(document->fileSystem()->absolutePath(QStringLiteral("name"))).absolutePath();
+}
+
+} // namespace
+
 class tst_ImageProviders : public QObject
 {
     Q_OBJECT
@@ -141,7 +150,7 @@ void tst_ImageProviders::fileIconPhoto()
 {
     QueldaDocument *document = QueldaDocument::instance();
     BasicFileIconProvider provider;
-    const QString folder = document->fileSystem()->folderPath();
+    const QString folder = containerFolderOf(document);
     QVERIFY(!folder.isEmpty());
     QCOMPARE(BasicFileIconProvider::containerFolder(), folder);
 
@@ -163,7 +172,7 @@ void tst_ImageProviders::fileIconPhoto()
     // A reset replaces the container's folder; the provider follows it.
     document->reset();
     QVERIFY(BasicFileIconProvider::containerFolder() != folder || folder.isEmpty());
-    QCOMPARE(BasicFileIconProvider::containerFolder(), document->fileSystem()->folderPath());
+    QCOMPARE(BasicFileIconProvider::containerFolder(), containerFolderOf(document));
     QVERIFY(BasicFileIconProvider::fileIcon(QFileInfo(QStringLiteral("attachments/shot.png")))
                 .isNull());
 }
@@ -182,7 +191,7 @@ void tst_ImageProviders::fileIconPhotoOutsideContainer()
 
     QueldaDocument *document = QueldaDocument::instance();
     BasicFileIconProvider provider;
-    const QString folder = document->fileSystem()->folderPath();
+    const QString folder = containerFolderOf(document);
     QImage picture(20, 20, QImage::Format_RGB32);
     picture.fill(Qt::red);
     const QString outside = QFileInfo(folder).absolutePath() + QStringLiteral("/outside.png");
