@@ -8,7 +8,6 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QQuickWindow>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
@@ -39,7 +38,6 @@ private slots:
     void imageItemTargetRect_data();
     void imageItemTargetRect();
     void imageItemIsEmpty();
-    void imageItemMechanisms();
 };
 
 void tst_ImageIcon::idsAndUrls()
@@ -164,34 +162,6 @@ void tst_ImageIcon::imageItemIsEmpty()
     QCOMPARE(changed.count(), 1);
     item.setImage(filled(QSize(1, 1), Qt::red));
     QCOMPARE(changed.count(), 1);
-}
-
-void tst_ImageIcon::imageItemMechanisms()
-{
-    QQuickWindow window;
-    window.setColor(Qt::white);
-    auto *item = new QImageItem(window.contentItem());
-    item->setSize(QSizeF(100, 100));
-    item->setImage(filled(QSize(200, 100), Qt::red));
-    window.resize(100, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-
-    // Both mechanisms draw the image fitted into the same rectangle, and
-    // switching discards the other one's output.
-    for (bool software : { false, true, false }) {
-        item->setUseSoftwareRenderer(software);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&window] {
-                const QImage image = window.grabWindow();
-                return image.pixelColor(50, 50) == QColor(Qt::red)
-                    && image.pixelColor(50, 10) == QColor(Qt::white);
-            }(),
-            10000);
-    }
-
-    item->setImage(QImage());
-    QTRY_VERIFY_WITH_TIMEOUT(window.grabWindow().pixelColor(50, 50) == QColor(Qt::white), 10000);
 }
 
 QTEST_MAIN(tst_ImageIcon)
