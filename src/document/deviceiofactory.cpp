@@ -15,6 +15,7 @@
 
 #include "reports/characterscreenplayreport.h"
 #include "reports/screenplaysubsetreport.h"
+#include "reports/statisticsreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -66,4 +67,5 @@ DeviceIOFactory::DeviceIOFactory()
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
 }
