@@ -7,6 +7,10 @@
 #include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
+#include "items/basicfileiconprovider.h"
+#include "items/colorimageprovider.h"
+#include "items/imageiconprovider.h"
+#include "items/themediconprovider.h"
 #include "languages/languageengine.h"
 
 #include <QCoreApplication>
@@ -170,6 +174,10 @@ void Startup::setupEngine(QQmlEngine *engine)
     // Files of a static QML module are only found through the resource root.
     engine->addImportPath(QStringLiteral("qrc:/"));
     LanguageEngine::init("Quelda.App", engine);
+    engine->addImageProvider(ImageIconProvider::name(), new ImageIconProvider);
+    engine->addImageProvider(ColorImageProvider::name(), new ColorImageProvider);
+    engine->addImageProvider(ThemedIconProvider::name(), new ThemedIconProvider);
+    engine->addImageProvider(BasicFileIconProvider::name(), new BasicFileIconProvider);
 }
 
 int Startup::run(Application &app)

@@ -2,6 +2,7 @@
 
 #include "interchange/finaldraftimporter.h"
 #include "interchange/fountainimporter.h"
+#include "interchange/htmlimporter.h"
 #include "interchange/osfimporter.h"
 
 #include "interchange/finaldraftexporter.h"
@@ -46,6 +47,7 @@ DeviceIOFactory::DeviceIOFactory()
 {
     // Importers, in this order: HtmlImporter, FountainImporter,
     // FinalDraftImporter, OsfImporter.
+    m_importerFactory.add(&HtmlImporter::staticMetaObject);
     m_importerFactory.add(&FountainImporter::staticMetaObject);
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);

@@ -3,6 +3,7 @@ list(APPEND QUELDA_SOURCES
     items/themediconprovider.h items/themediconprovider.cpp
     items/triangulation.h items/triangulation.cpp
     items/abstractshapeitem.h items/abstractshapeitem.cpp
+<<<<<<< HEAD
     items/flatcolornode.h
     items/abstractpathelement.h items/abstractpathelement.cpp
     items/pathelements.h items/pathelements.cpp
@@ -14,4 +15,14 @@ list(APPEND QUELDA_SOURCES
     items/boundingboxpreview.h items/boundingboxpreview.cpp
     items/gridbackgrounditem.h items/gridbackgrounditem.cpp
     items/timelinecursoritem.h items/timelinecursoritem.cpp
+=======
+    items/ruleritem.h items/ruleritem.cpp
+    items/textdocumentitem.h items/textdocumentitem.cpp
+    items/qimageitem.h items/qimageitem.cpp
+    items/imageicon.h items/imageicon.cpp
+    items/imageiconprovider.h items/imageiconprovider.cpp
+    items/basicfileiconprovider.h items/basicfileiconprovider.cpp
+    items/colorimageprovider.h items/colorimageprovider.cpp
+    items/simpletabbaritem.h items/simpletabbaritem.cpp
+>>>>>>> itemsb
 )
