@@ -3,7 +3,6 @@ list(APPEND QUELDA_SOURCES
     items/themediconprovider.h items/themediconprovider.cpp
     items/triangulation.h items/triangulation.cpp
     items/abstractshapeitem.h items/abstractshapeitem.cpp
-<<<<<<< HEAD
     items/flatcolornode.h
     items/abstractpathelement.h items/abstractpathelement.cpp
     items/pathelements.h items/pathelements.cpp
@@ -15,7 +14,6 @@ list(APPEND QUELDA_SOURCES
     items/boundingboxpreview.h items/boundingboxpreview.cpp
     items/gridbackgrounditem.h items/gridbackgrounditem.cpp
     items/timelinecursoritem.h items/timelinecursoritem.cpp
-=======
     items/ruleritem.h items/ruleritem.cpp
     items/textdocumentitem.h items/textdocumentitem.cpp
     items/qimageitem.h items/qimageitem.cpp
@@ -24,5 +22,4 @@ list(APPEND QUELDA_SOURCES
     items/basicfileiconprovider.h items/basicfileiconprovider.cpp
     items/colorimageprovider.h items/colorimageprovider.cpp
     items/simpletabbaritem.h items/simpletabbaritem.cpp
->>>>>>> itemsb
 )
