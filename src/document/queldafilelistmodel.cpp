@@ -50,9 +50,10 @@ void QueldaFileListModel::setSource(Source value)
     if (m_source == value)
         return;
     m_source = value;
+    m_recentFilesLoaded = false;
     emit sourceChanged();
     QTimer::singleShot(500, this, [this] {
-        if (m_source == RecentFiles)
+        if (m_source == RecentFiles && !m_recentFilesLoaded)
             loadRecentFiles();
     });
 }
@@ -111,6 +112,7 @@ void QueldaFileListModel::add(const QString &filePath)
 {
     if (filePath.isEmpty() || QueldaDocumentBackups::canBeBackupFileName(filePath))
         return;
+    loadRecentFilesBeforeChange();
     QueldaFileInfo info = QueldaFileInfo::quickLoad(filePath);
     if (!info.fileInfo.exists()) {
         reportMissing({ filePath });
@@ -154,6 +156,7 @@ void QueldaFileListModel::update(const QString &filePath)
 
 bool QueldaFileListModel::removeAt(int index)
 {
+    loadRecentFilesBeforeChange();
     if (index < 0 || index >= m_rows.size())
         return false;
     removeRow(index);
@@ -162,6 +165,7 @@ bool QueldaFileListModel::removeAt(int index)
 
 void QueldaFileListModel::clear()
 {
+    loadRecentFilesBeforeChange();
     if (m_rows.isEmpty())
         return;
     beginResetModel();
@@ -217,8 +221,17 @@ void QueldaFileListModel::setList(const QStringList &paths)
         std::function<QueldaFileInfo(const QString &)>(loadFileListEntry)));
 }
 
+// A change made before the delayed load would otherwise be written over the stored list,
+// and the load would then read back only that change.
+void QueldaFileListModel::loadRecentFilesBeforeChange()
+{
+    if (m_source == RecentFiles && !m_recentFilesLoaded)
+        loadRecentFiles();
+}
+
 void QueldaFileListModel::loadRecentFiles()
 {
+    m_recentFilesLoaded = true;
     std::unique_ptr<QSettings> ownStore;
     QSettings *settings = Application::settingsStore(ownStore);
     const QStringList stored = settings->value(recentFilesKey).toStringList();

@@ -75,6 +75,7 @@ signals:
 private:
     void setList(const QStringList &paths);
     void loadRecentFiles();
+    void loadRecentFilesBeforeChange();
     void loadInBackground(const QString &path);
     void applyLoaded(const QueldaFileInfo &info);
     void reportMissing(QStringList paths);
@@ -83,6 +84,7 @@ private:
     void unwatchAll();
 
     Source m_source = Custom;
+    bool m_recentFilesLoaded = false;
     bool m_notifyMissingFiles = false;
     int m_maxCount = 10;
     QList<QueldaFileInfo> m_rows;

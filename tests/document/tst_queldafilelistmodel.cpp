@@ -27,6 +27,7 @@ private slots:
     void addIgnoresBackupCopies();
     void filesAreIgnoredInRecentFilesMode();
     void recentFilesLoadCleansTheList();
+    void addBeforeRecentFilesLoadKeepsStoredList();
     void loweringMaxCountDropsRows();
     void fileDeletedOnDiskLosesItsRow();
     void filesInFolder();
@@ -169,6 +170,25 @@ void tst_QueldaFileListModel::recentFilesLoadCleansTheList()
     // are left out quietly.
     QCOMPARE(missing.count(), 1);
     QCOMPARE(missing.first().first().toStringList(), QStringList { gone });
+}
+
+void tst_QueldaFileListModel::addBeforeRecentFilesLoadKeepsStoredList()
+{
+    const QStringList stored { makeDocument("old1.quelda"), makeDocument("old2.quelda") };
+    {
+        std::unique_ptr<QSettings> ownStore;
+        Application::settingsStore(ownStore)->setValue(QStringLiteral("RecentFiles/files"), stored);
+    }
+    const QString opened = makeDocument("opened.quelda");
+
+    QueldaFileListModel model;
+    model.setSource(QueldaFileListModel::RecentFiles);
+    model.add(opened); // a document opened at start-up, before the delayed load
+    QCOMPARE(model.files(), QStringList({ opened, stored.at(0), stored.at(1) }));
+
+    // The delayed load that follows changes nothing.
+    QTest::qWait(700);
+    QCOMPARE(model.files(), QStringList({ opened, stored.at(0), stored.at(1) }));
 }
 
 void tst_QueldaFileListModel::loweringMaxCountDropsRows()
