@@ -28,6 +28,11 @@ void AbstractSyntaxHighlighterDelegate::setEnabled(bool value)
     emit enabledChanged();
 }
 
+SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
+{
+    return m_highlighter;
+}
+
 void AbstractSyntaxHighlighterDelegate::setHighlighter(SyntaxHighlighter *value)
 {
     m_highlighter = value;
