@@ -9,4 +9,8 @@ list(APPEND QUELDA_SOURCES
     model/structure/structureelementstacks.h model/structure/structureelementstacks.cpp
     model/structure/character.h model/structure/character.cpp
     model/structure/relationship.h model/structure/relationship.cpp
+    model/structure/graphlayout.h model/structure/graphlayout.cpp
+    model/structure/characternamesmodel.h model/structure/characternamesmodel.cpp
+    model/structure/structurecanvasviewportfiltermodel.h
+    model/structure/structurecanvasviewportfiltermodel.cpp
 )
