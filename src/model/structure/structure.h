@@ -25,6 +25,7 @@ class CharacterList;
 class ModelAggregator;
 class Notes;
 class QAbstractListModel;
+class QTextCursor;
 class QueldaDocument;
 class Scene;
 class SceneElement;
@@ -79,6 +80,14 @@ public:
         FlowVerticalLayout = 3
     };
     Q_ENUM(LayoutType)
+
+    struct WriteOptions
+    {
+        bool includeTextNotes = true;
+        bool includeFormNotes = true;
+        // The characters section instead of the story notes.
+        bool includeCharacters = false;
+    };
 
     Q_INVOKABLE explicit Structure(QObject *parent = nullptr);
     ~Structure() override;
@@ -342,6 +351,12 @@ public:
     // level: {"indexes": card rows, "boundingBox": their union}. Empty for
     // anything but a break of a screenplay.
     Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
+
+    // Writes, for a report, the story notes, or the characters section: a
+    // numbered list of characterNames, then each character's profile on a
+    // page of its own, in locale-aware name order. Nothing without a kind of
+    // notes selected. The cursor ends after what was written.
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
 
     // The screenplay of the structure's document, else of the application's.
     Screenplay *documentScreenplay() const;
