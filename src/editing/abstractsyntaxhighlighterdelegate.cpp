@@ -28,11 +28,6 @@ void AbstractSyntaxHighlighterDelegate::setEnabled(bool value)
     emit enabledChanged();
 }
 
-SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
-{
-    return m_highlighter;
-}
-
 void AbstractSyntaxHighlighterDelegate::setHighlighter(SyntaxHighlighter *value)
 {
     m_highlighter = value;
