@@ -6,6 +6,7 @@
 #include "app/restapi.h"
 #include "core/notificationmanager.h"
 #include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
 #include "editing/spellcheckservice.h"
 
 #include <QFile>
@@ -128,6 +129,11 @@ QString Quelda::licenseText()
 void Quelda::scheduleFreshSpellCheck()
 {
     SpellCheckService::scheduleUpdateForAll();
+}
+
+QueldaDocumentVault *Quelda::vault()
+{
+    return QueldaDocumentVault::instance();
 }
 
 #include "moc_quelda.cpp"

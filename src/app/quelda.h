@@ -9,6 +9,7 @@ class Application;
 class NotificationManager;
 class QJSEngine;
 class QQmlEngine;
+class QueldaDocumentVault;
 class QQuickWindow;
 class QueldaDocument;
 class RestApi;
@@ -16,6 +17,7 @@ Q_MOC_INCLUDE("app/application.h")
 Q_MOC_INCLUDE("app/restapi.h")
 Q_MOC_INCLUDE("core/notificationmanager.h")
 Q_MOC_INCLUDE("document/queldadocument.h")
+Q_MOC_INCLUDE("document/queldadocumentvault.h")
 Q_MOC_INCLUDE(<QQuickWindow>)
 
 // The application-wide QML singleton "Quelda": the lists and objects that the
@@ -73,6 +75,9 @@ public:
     Q_PROPERTY(QStringList defaultShots READ defaultShots CONSTANT)
     static QStringList defaultShots();
 
+    // The vault of never-saved documents.
+    Q_PROPERTY(QueldaDocumentVault *vault READ vault CONSTANT)
+    static QueldaDocumentVault *vault();
     // An older installation that must be removed first: {"uninstaller", "version"}, or null.
     // Installations of this platform never stand in the way of another version: null.
     Q_INVOKABLE QJsonValue prelaunchChecks();

@@ -6,6 +6,7 @@
 #include "core/undohub.h"
 #include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
 #include "languages/languageengine.h"
 
 #include <QCoreApplication>
@@ -162,6 +163,7 @@ int Startup::run(Application &app)
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
     UndoHub::instance();
     QueldaDocument::instance();
+    QueldaDocumentVault::instance();
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     QObject::connect(engine.get(), &QQmlEngine::quit, &app, &QCoreApplication::quit);
