@@ -296,6 +296,12 @@ public:
     Q_INVOKABLE static bool isBuiltInGroup(const QString &name);
     // "<b>Category:</b> Group, Group<br/>..." for a scene's groups.
     Q_INVOKABLE static QString presentableGroupNames(const QStringList &groups);
+    // The groups a groups-data text describes, in the form groupsModel
+    // gives them.
+    static QJsonArray groupsModelOf(const QString &groupsData);
+    // groupsData with each category of addition added, in place of the
+    // category of the same name when there is one; in the normalised form.
+    static QString mergedGroupsData(const QString &groupsData, const QString &addition);
 
     // Splits the card's scene at paragraph (Scene::splitScene) and inserts a
     // card for the second part right after the card, offset by
