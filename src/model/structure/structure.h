@@ -19,6 +19,7 @@
 
 #include <functional>
 
+class AbstractExporter;
 class Attachments;
 class Character;
 class CharacterList;
@@ -35,6 +36,7 @@ class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
+Q_MOC_INCLUDE("interchange/abstractexporter.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
@@ -357,6 +359,10 @@ public:
     // level: {"indexes": card rows, "boundingBox": their union}. Empty for
     // anything but a break of a screenplay.
     Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
+
+    // A new exporter of the whole canvas to PDF, a child of the structure,
+    // prepared by the structure's document (else the application's).
+    Q_INVOKABLE AbstractExporter *createExporterObject();
 
     // Writes, for a report, the story notes, or the characters section: a
     // numbered list of characterNames, then each character's profile on a

@@ -1,8 +1,10 @@
 // Structure::writeToTextCursor: the story notes or the characters section
-// of the notebook report.
+// of the notebook report; and the canvas exporter.
 
 #include "model/structure/structure.h"
 
+#include "document/queldadocument.h"
+#include "interchange/structureexporter.h"
 #include "model/notebook/notes.h"
 #include "model/structure/character.h"
 
@@ -69,4 +71,15 @@ void Structure::writeToTextCursor(QTextCursor &cursor, const WriteOptions &optio
             structureReportPageBreak(cursor);
         characters.at(i)->writeToTextCursor(cursor, characterOptions);
     }
+}
+
+AbstractExporter *Structure::createExporterObject()
+{
+    auto *exporter = new StructureExporter(this);
+    QueldaDocument *document = queldaDocument();
+    if (document == nullptr)
+        document = QueldaDocument::instance();
+    if (document != nullptr)
+        document->setupExporter(exporter);
+    return exporter;
 }
