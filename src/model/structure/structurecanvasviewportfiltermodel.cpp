@@ -211,8 +211,8 @@ QAbstractItemModel *StructureCanvasViewportFilterModel::elementsModel() const
 
 QAbstractItemModel *StructureCanvasViewportFilterModel::annotationsModel() const
 {
-    // The annotation list is reached by name, as the canvas's annotations
-    // may live apart from the card list.
+    // Read by property name: the structure's annotation list is built
+    // separately, and a structure without one gives null here.
     return m_structure ? qobject_cast<QAbstractItemModel *>(
                m_structure->property("annotationsModel").value<QObject *>())
                        : nullptr;
