@@ -12,6 +12,11 @@ list(APPEND QUELDA_SOURCES
     model/structure/relationship.h model/structure/relationship.cpp
     model/structure/graphlayout.h model/structure/graphlayout.cpp
     model/structure/characternamesmodel.h model/structure/characternamesmodel.cpp
+    model/structure/characterrelationshipgraphnode.h
+    model/structure/characterrelationshipgraphnode.cpp
+    model/structure/characterrelationshipgraphedge.h
+    model/structure/characterrelationshipgraphedge.cpp
+    model/structure/characterrelationshipgraph.h model/structure/characterrelationshipgraph.cpp
     model/structure/structurecanvasviewportfiltermodel.h
     model/structure/structurecanvasviewportfiltermodel.cpp
 )
