@@ -213,11 +213,13 @@ void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
     // undo must restore the groups they had before that.
     const QString mergedGroups = Structure::mergedGroupsData(structure->groupsData(), groupsText);
     QSet<QString> categoryGroups;
-    for (const QJsonArray &groups : { structure->groupsModel(), Structure::groupsModelOf(mergedGroups) }) {
+    for (const QJsonArray &groups :
+        { structure->groupsModel(), Structure::groupsModelOf(mergedGroups) }) {
         for (const QJsonValue &value : groups) {
             const QJsonObject group = value.toObject();
-            if (group.value(QStringLiteral("category")).toString().compare(
-                    category, Qt::CaseInsensitive)
+            if (group.value(QStringLiteral("category"))
+                    .toString()
+                    .compare(category, Qt::CaseInsensitive)
                 == 0)
                 categoryGroups.insert(group.value(QStringLiteral("name")).toString());
         }

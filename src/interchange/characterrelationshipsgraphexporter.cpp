@@ -55,8 +55,8 @@ void CharacterRelationshipsGraphExporter::setGraph(CharacterRelationshipGraph *g
     const QString folder = !fileName().isEmpty() && current.isFile()
         ? current.absolutePath()
         : QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    QString name = graph != nullptr ? graph->title()
-                                    : QStringLiteral("Character Relationship Graph");
+    QString name
+        = graph != nullptr ? graph->title() : QStringLiteral("Character Relationship Graph");
     name.remove(QLatin1Char('"'));
     setFileName(folder + QLatin1Char('/') + name);
 }
@@ -81,11 +81,10 @@ bool CharacterRelationshipsGraphExporter::doExport(QIODevice *device)
         scene.addItem(box);
         auto *label = new QGraphicsTextItem(box);
         label->setTextWidth(qMax<qreal>(node->rect().width() - 10, 10));
-        label->setHtml(QStringLiteral("<center><b>%1</b><br/><i>%2</i></center>")
-                           .arg(character != nullptr ? character->name().toHtmlEscaped()
-                                                     : QString(),
-                               character != nullptr ? character->designation().toHtmlEscaped()
-                                                    : QString()));
+        label->setHtml(
+            QStringLiteral("<center><b>%1</b><br/><i>%2</i></center>")
+                .arg(character != nullptr ? character->name().toHtmlEscaped() : QString(),
+                    character != nullptr ? character->designation().toHtmlEscaped() : QString()));
         label->setPos(node->rect().topLeft() + QPointF(5, 5));
     }
     for (CharacterRelationshipGraphEdge *edge : m_graph->edgeList()) {

@@ -13,7 +13,8 @@ class CharacterRelationshipsGraphExporter : public AbstractExporter
     Q_OBJECT
     Q_CLASSINFO("Format", "Notebook/Character Relationship Graph")
     Q_CLASSINFO("NameFilters", "PDF (*.pdf)")
-    Q_CLASSINFO("Description", "Exports to PDF the current character relationship graph in the Notebook.")
+    Q_CLASSINFO(
+        "Description", "Exports to PDF the current character relationship graph in the Notebook.")
     Q_CLASSINFO("Icon", ":/icons/exporter/character_relationship_graph.png")
     Q_CLASSINFO("enableHeaderFooter_FieldLabel", "Include header & footer in the generated PDF.")
     Q_CLASSINFO("enableHeaderFooter_FieldEditor", "CheckBox")

@@ -172,12 +172,16 @@ void tst_SuperImposedStructure::tagsScenesAndRebuildsActs()
         beat(QStringLiteral("Finale"), QStringLiteral("ACT 3"), QStringLiteral("70-100")) };
     document->superImposeStructure(storyTemplate(100, beats));
 
-    QCOMPARE(m_scenes.at(0)->groups(), QStringList { QStringLiteral("TEST BEATS/OPENING IMAGE (1)") });
+    QCOMPARE(
+        m_scenes.at(0)->groups(), QStringList { QStringLiteral("TEST BEATS/OPENING IMAGE (1)") });
     // "Theme: Stated" is a group labelled "Theme" with a description.
     QCOMPARE(sorted(m_scenes.at(1)->groups()),
-        sorted({ QStringLiteral("TEST BEATS/DEBATE (20-35)"), QStringLiteral("TEST BEATS/THEME") }));
-    QCOMPARE(m_scenes.at(2)->groups(), QStringList { QStringLiteral("TEST BEATS/MIDPOINT (45-60)") });
-    QCOMPARE(m_scenes.at(3)->groups(), QStringList { QStringLiteral("TEST BEATS/FINALE (70-100)") });
+        sorted(
+            { QStringLiteral("TEST BEATS/DEBATE (20-35)"), QStringLiteral("TEST BEATS/THEME") }));
+    QCOMPARE(
+        m_scenes.at(2)->groups(), QStringList { QStringLiteral("TEST BEATS/MIDPOINT (45-60)") });
+    QCOMPARE(
+        m_scenes.at(3)->groups(), QStringList { QStringLiteral("TEST BEATS/FINALE (70-100)") });
 
     // The old act and interval breaks give way to one act break per new act,
     // each before the first scene of that act.
@@ -292,10 +296,12 @@ void tst_SuperImposedStructure::refusedWithoutUsableInput()
         storyTemplate(0, good),
         storyTemplate(100, {}),
         storyTemplate(100, { good.at(0), beat(QStringLiteral("C"), QStringLiteral("ACT 2"), 0) }),
-        storyTemplate(
-            100, { good.at(0), beat(QStringLiteral("C"), QStringLiteral("ACT 2"), QStringLiteral("x-4")) }),
-        storyTemplate(
-            100, { good.at(0), beat(QStringLiteral("C"), QStringLiteral("ACT 2"), QStringLiteral("-")) }),
+        storyTemplate(100,
+            { good.at(0),
+                beat(QStringLiteral("C"), QStringLiteral("ACT 2"), QStringLiteral("x-4")) }),
+        storyTemplate(100,
+            { good.at(0),
+                beat(QStringLiteral("C"), QStringLiteral("ACT 2"), QStringLiteral("-")) }),
     };
     for (const QJsonObject &model : refused) {
         document->superImposeStructure(model);

@@ -116,8 +116,7 @@ void tst_CharacterRelationshipGraph::unrelatedCharactersStandInAGrid()
     QCOMPARE(nodes.size(), count);
     const QPointF origin = nodes.first()->rect().center();
     for (int i = 0; i < count; ++i) {
-        const QPointF expected
-            = origin + QPointF((i % columns) * 150.0, (i / columns) * 150.0);
+        const QPointF expected = origin + QPointF((i % columns) * 150.0, (i / columns) * 150.0);
         QCOMPARE(nodes.at(i)->rect().center(), expected);
         QCOMPARE(nodes.at(i)->rect().size(), QSizeF(100, 100));
     }
@@ -225,8 +224,8 @@ void tst_CharacterRelationshipGraph::exporterNamedAfterTheGraph()
     QVERIFY(exporter != nullptr);
     QCOMPARE(exporter->parent(), &graph);
     QCOMPARE(exporter->graph(), &graph);
-    QCOMPARE(QFileInfo(exporter->fileName()).fileName(),
-        QStringLiteral("All Characters Of Rain.pdf"));
+    QCOMPARE(
+        QFileInfo(exporter->fileName()).fileName(), QStringLiteral("All Characters Of Rain.pdf"));
     exporter->discard();
 }
 
@@ -236,8 +235,8 @@ void tst_CharacterRelationshipGraph::exportsOnePageOrRefusesAnEmptyGraph()
     graph.setStructure(structure());
     QVERIFY(built(graph));
 
-    auto *refused = qobject_cast<CharacterRelationshipsGraphExporter *>(
-        graph.createExporterObject());
+    auto *refused
+        = qobject_cast<CharacterRelationshipsGraphExporter *>(graph.createExporterObject());
     QPointer<ErrorReport> report = Aggregation::errorReport(refused);
     refused->setFileName(m_home.filePath(QStringLiteral("empty.pdf")));
     QVERIFY(!refused->write());
@@ -245,12 +244,12 @@ void tst_CharacterRelationshipGraph::exportsOnePageOrRefusesAnEmptyGraph()
     QVERIFY(!QFile::exists(m_home.filePath(QStringLiteral("empty.pdf"))));
 
     Character *maya = structure()->addCharacter(QStringLiteral("MAYA"));
-    maya->addRelationship(QStringLiteral("Siblings"),
-        structure()->addCharacter(QStringLiteral("DANIEL")));
+    maya->addRelationship(
+        QStringLiteral("Siblings"), structure()->addCharacter(QStringLiteral("DANIEL")));
     graph.setMaxIterations(1);
     QVERIFY(built(graph));
-    auto *exporter = qobject_cast<CharacterRelationshipsGraphExporter *>(
-        graph.createExporterObject());
+    auto *exporter
+        = qobject_cast<CharacterRelationshipsGraphExporter *>(graph.createExporterObject());
     const QString path = m_home.filePath(QStringLiteral("graph.pdf"));
     exporter->setFileName(path);
     QVERIFY(exporter->write());

@@ -86,8 +86,8 @@ void CharacterRelationshipGraph::setStructure(Structure *value)
     m_structureConnections.clear();
     m_structure = value;
     if (value != nullptr)
-        m_structureConnections << connect(value, &Structure::characterCountChanged, this,
-            &CharacterRelationshipGraph::markDirty);
+        m_structureConnections << connect(
+            value, &Structure::characterCountChanged, this, &CharacterRelationshipGraph::markDirty);
     emit structureChanged();
     scheduleBuild();
 }
@@ -109,8 +109,8 @@ void CharacterRelationshipGraph::setScene(Scene *value)
     m_sceneConnections.clear();
     m_scene = value;
     if (value != nullptr)
-        m_sceneConnections << connect(value, &Scene::characterNamesChanged, this,
-            &CharacterRelationshipGraph::markDirty);
+        m_sceneConnections << connect(
+            value, &Scene::characterNamesChanged, this, &CharacterRelationshipGraph::markDirty);
     emit sceneChanged();
     scheduleBuild();
 }
@@ -132,10 +132,10 @@ void CharacterRelationshipGraph::setCharacter(Character *value)
     m_characterConnections.clear();
     m_character = value;
     if (value != nullptr)
-        m_characterConnections
-            << connect(value, &Character::relationshipCountChanged, this,
-                   &CharacterRelationshipGraph::reload)
-            << connect(value, &Character::nameChanged, this, &CharacterRelationshipGraph::reset);
+        m_characterConnections << connect(
+            value, &Character::relationshipCountChanged, this, &CharacterRelationshipGraph::reload)
+                               << connect(value, &Character::nameChanged, this,
+                                      &CharacterRelationshipGraph::reset);
     emit characterChanged();
     scheduleBuild();
 }
@@ -165,14 +165,14 @@ void CharacterRelationshipGraph::setMaxIterations(int value)
     emit maxIterationsChanged();
 }
 
-#define RELATIONSHIP_GRAPH_MARGIN_SETTER(Setter, member, signal)                                  \
-    void CharacterRelationshipGraph::Setter(qreal value)                                         \
-    {                                                                                             \
-        if (relationshipGraphFuzzyEqual(member, value))                                          \
-            return;                                                                               \
-        member = value;                                                                           \
-        emit signal();                                                                            \
-        scheduleBuild();                                                                          \
+#define RELATIONSHIP_GRAPH_MARGIN_SETTER(Setter, member, signal)                                   \
+    void CharacterRelationshipGraph::Setter(qreal value)                                           \
+    {                                                                                              \
+        if (relationshipGraphFuzzyEqual(member, value))                                            \
+            return;                                                                                \
+        member = value;                                                                            \
+        emit signal();                                                                             \
+        scheduleBuild();                                                                           \
     }
 
 RELATIONSHIP_GRAPH_MARGIN_SETTER(setLeftMargin, m_leftMargin, leftMarginChanged)
@@ -403,8 +403,8 @@ void CharacterRelationshipGraph::build()
             groups.first().nodes.append(node);
             continue;
         }
-        auto group = std::find_if(groups.begin() + 1, groups.end(),
-            [character](const RelationshipGraphGroup &candidate) {
+        auto group = std::find_if(
+            groups.begin() + 1, groups.end(), [character](const RelationshipGraphGroup &candidate) {
                 return std::any_of(candidate.nodes.begin(), candidate.nodes.end(),
                     [character](CharacterRelationshipGraphNode *member) {
                         return character->isRelatedTo(member->character());

@@ -79,8 +79,8 @@ public:
     int maxTime() const { return m_maxTime; }
 
     // Layout iterations; 0 or less: no limit.
-    Q_PROPERTY(int maxIterations READ maxIterations WRITE setMaxIterations NOTIFY
-            maxIterationsChanged)
+    Q_PROPERTY(
+        int maxIterations READ maxIterations WRITE setMaxIterations NOTIFY maxIterationsChanged)
     void setMaxIterations(int value);
     int maxIterations() const { return m_maxIterations; }
 

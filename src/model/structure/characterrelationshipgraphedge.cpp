@@ -118,8 +118,8 @@ void CharacterRelationshipGraphEdge::evaluateEdge()
         std::swap(first, second);
 
     const QString watcherName = QStringLiteral("curvedArrowFuture");
-    if (auto *running = findChild<QFutureWatcher<QPainterPath> *>(
-            watcherName, Qt::FindDirectChildrenOnly)) {
+    if (auto *running
+        = findChild<QFutureWatcher<QPainterPath> *>(watcherName, Qt::FindDirectChildrenOnly)) {
         running->setObjectName(QString());
         running->disconnect(this);
         running->cancel();
@@ -133,9 +133,8 @@ void CharacterRelationshipGraphEdge::evaluateEdge()
             setPath(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run([first, second] {
-        return relationshipEdgeArrowPath(first, second, 5);
-    }));
+    watcher->setFuture(
+        QtConcurrent::run([first, second] { return relationshipEdgeArrowPath(first, second, 5); }));
 }
 
 void CharacterRelationshipGraphEdge::setPath(const QPainterPath &path)
