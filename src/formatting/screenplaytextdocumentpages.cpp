@@ -336,8 +336,3 @@ void ScreenplayTextDocument::setCurrentPageAndPosition(int page, qreal position)
         emit currentTimeChanged();
     }
 }
-
-void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
-{
-    Q_UNUSED(model)
-}

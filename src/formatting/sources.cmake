@@ -33,6 +33,7 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
     formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
     formatting/screenplaytextdocumentmarkers.cpp formatting/screenplaytextdocumentparagraphs.cpp
+    formatting/screenplaytextdocumentsuperimpose.cpp
     formatting/printerobject.h formatting/printerobject.cpp
     formatting/graphicsheaderfooteritem.h formatting/graphicsheaderfooteritem.cpp
     formatting/graphicswatermarkitem.h formatting/graphicswatermarkitem.cpp

@@ -24,4 +24,7 @@ list(APPEND QUELDA_SOURCES
     interchange/finaldraftexporter.h interchange/finaldraftexporter.cpp
     interchange/osfexporter.h interchange/osfexporter.cpp
     interchange/htmlexporter.h interchange/htmlexporter.cpp
+    interchange/structureexporter.h interchange/structureexporter.cpp
+    interchange/characterrelationshipsgraphexporter.h
+    interchange/characterrelationshipsgraphexporter.cpp
 )

@@ -9,4 +9,6 @@ list(APPEND QUELDA_SOURCES
     model/notebook/form.h model/notebook/form.cpp
     model/notebook/formquestion.h model/notebook/formquestion.cpp
     model/notebook/forms.h model/notebook/forms.cpp
+    model/notebook/bookmarkednotes.h model/notebook/bookmarkednotes.cpp
+    model/notebook/notebookmodel.h model/notebook/notebookmodel_p.h model/notebook/notebookmodel.cpp
 )

@@ -14,6 +14,7 @@
 
 class Attachments;
 class Notes;
+class QTextCursor;
 class QAbstractListModel;
 class Relationship;
 class RelationshipList;
@@ -206,6 +207,23 @@ public:
     Q_INVOKABLE QList<Relationship *> findRelationshipsWith(const QString &name = QString()) const;
     // The structure's character names less this one and those related to it.
     Q_INVOKABLE QStringList unrelatedCharacterNames() const;
+
+    struct WriteOptions
+    {
+        // Of the name; the "Summary" heading is one level deeper.
+        int headingLevel = 0;
+        bool includeSummary = true;
+        bool includeTextNotes = true;
+        bool includeFormNotes = true;
+    };
+
+    // Writes the profile for a report at the cursor: the name as a heading,
+    // a table of the key photo and the descriptive fields, then optionally
+    // the summary and the notes. The key photo is registered with the
+    // cursor's document under photoResourceName(the index in the structure).
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
+    // "character://" + the hex of the name's Latin-1 bytes + "/" + index.
+    QString photoResourceName(int index) const;
 
     // Locale-aware order of names, for reports.
     static bool nameLessThan(const Character *a, const Character *b);

@@ -19,12 +19,14 @@
 
 #include <functional>
 
+class AbstractExporter;
 class Attachments;
 class Character;
 class CharacterList;
 class ModelAggregator;
 class Notes;
 class QAbstractListModel;
+class QTextCursor;
 class QueldaDocument;
 class Scene;
 class SceneElement;
@@ -34,6 +36,7 @@ class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
+Q_MOC_INCLUDE("interchange/abstractexporter.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
@@ -79,6 +82,14 @@ public:
         FlowVerticalLayout = 3
     };
     Q_ENUM(LayoutType)
+
+    struct WriteOptions
+    {
+        bool includeTextNotes = true;
+        bool includeFormNotes = true;
+        // The characters section instead of the story notes.
+        bool includeCharacters = false;
+    };
 
     Q_INVOKABLE explicit Structure(QObject *parent = nullptr);
     ~Structure() override;
@@ -287,6 +298,12 @@ public:
     Q_INVOKABLE static bool isBuiltInGroup(const QString &name);
     // "<b>Category:</b> Group, Group<br/>..." for a scene's groups.
     Q_INVOKABLE static QString presentableGroupNames(const QStringList &groups);
+    // The groups a groups-data text describes, in the form groupsModel
+    // gives them.
+    static QJsonArray groupsModelOf(const QString &groupsData);
+    // groupsData with each category of addition added, in place of the
+    // category of the same name when there is one; in the normalised form.
+    static QString mergedGroupsData(const QString &groupsData, const QString &addition);
 
     // Splits the card's scene at paragraph (Scene::splitScene) and inserts a
     // card for the second part right after the card, offset by
@@ -342,6 +359,16 @@ public:
     // level: {"indexes": card rows, "boundingBox": their union}. Empty for
     // anything but a break of a screenplay.
     Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
+
+    // A new exporter of the whole canvas to PDF, a child of the structure,
+    // prepared by the structure's document (else the application's).
+    Q_INVOKABLE AbstractExporter *createExporterObject();
+
+    // Writes, for a report, the story notes, or the characters section: a
+    // numbered list of characterNames, then each character's profile on a
+    // page of its own, in locale-aware name order. Nothing without a kind of
+    // notes selected. The cursor ends after what was written.
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
 
     // The screenplay of the structure's document, else of the application's.
     Screenplay *documentScreenplay() const;

@@ -5,9 +5,13 @@
 
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMap>
 #include <QSet>
 #include <QTextStream>
+
+#include <algorithm>
 
 namespace {
 
@@ -127,6 +131,21 @@ QString storyBeatGroupName(const StoryBeatCategory &category, const StoryBeatGro
     return category.name.isEmpty() ? group.name : category.name + QLatin1Char('/') + group.name;
 }
 
+QJsonArray storyBeatGroupsModel(const QList<StoryBeatCategory> &categories)
+{
+    QJsonArray model;
+    for (const StoryBeatCategory &category : categories) {
+        for (const StoryBeatGroup &group : category.groups) {
+            model.append(QJsonObject {
+                { QStringLiteral("name"), storyBeatGroupName(category, group) },
+                { QStringLiteral("label"), group.label }, { QStringLiteral("desc"), group.desc },
+                { QStringLiteral("type"), group.type }, { QStringLiteral("act"), group.act },
+                { QStringLiteral("category"), category.label } });
+        }
+    }
+    return model;
+}
+
 QString readUtf8File(const QString &path, bool *ok = nullptr)
 {
     QFile file(path);
@@ -154,17 +173,12 @@ void Structure::setGroupsData(const QString &value)
     if (normalised == m_groupsData)
         return;
 
-    QJsonArray model;
+    const QJsonArray model = storyBeatGroupsModel(categories);
     QStringList names;
     QVariantMap actNames;
     for (const StoryBeatCategory &category : categories) {
         QStringList acts;
         for (const StoryBeatGroup &group : category.groups) {
-            model.append(QJsonObject {
-                { QStringLiteral("name"), storyBeatGroupName(category, group) },
-                { QStringLiteral("label"), group.label }, { QStringLiteral("desc"), group.desc },
-                { QStringLiteral("type"), group.type }, { QStringLiteral("act"), group.act },
-                { QStringLiteral("category"), category.label } });
             if (!group.act.isEmpty() && !acts.contains(group.act))
                 acts.append(group.act);
         }
@@ -268,4 +282,24 @@ QString Structure::presentableGroupNames(const QStringList &groups)
             + QStringLiteral(":</b> ") + it.value().join(QStringLiteral(", ")));
     }
     return lines.join(QStringLiteral("<br/>"));
+}
+
+QJsonArray Structure::groupsModelOf(const QString &groupsData)
+{
+    return storyBeatGroupsModel(parseStoryBeats(groupsData));
+}
+
+QString Structure::mergedGroupsData(const QString &groupsData, const QString &addition)
+{
+    QList<StoryBeatCategory> categories = parseStoryBeats(groupsData);
+    const QList<StoryBeatCategory> added = parseStoryBeats(addition);
+    for (const StoryBeatCategory &category : added) {
+        const auto same = std::find_if(categories.begin(), categories.end(),
+            [&category](const StoryBeatCategory &other) { return other.name == category.name; });
+        if (same != categories.end())
+            *same = category;
+        else
+            categories.append(category);
+    }
+    return normalisedStoryBeats(categories);
 }

@@ -1,0 +1,147 @@
+#include "model/structure/characterrelationshipgraphedge.h"
+
+#include "core/painterpathtext.h"
+#include "model/structure/characterrelationshipgraphnode.h"
+#include "model/structure/relationship.h"
+
+#include <QFutureWatcher>
+#include <QLineF>
+#include <QtConcurrent>
+
+namespace {
+
+// Where the line from a rectangle's centre towards a point leaves it.
+QPointF relationshipEdgeExit(const QRectF &rect, const QPointF &towards)
+{
+    const QPointF centre = rect.center();
+    const QPointF delta = towards - centre;
+    if (qFuzzyIsNull(delta.x()) && qFuzzyIsNull(delta.y()))
+        return centre;
+    const qreal sx = qFuzzyIsNull(delta.x()) ? qInf() : (rect.width() / 2) / qAbs(delta.x());
+    const qreal sy = qFuzzyIsNull(delta.y()) ? qInf() : (rect.height() / 2) / qAbs(delta.y());
+    return centre + delta * qMin(qreal(1), qMin(sx, sy));
+}
+
+// An arrow from the border of the first rectangle to the border of the
+// second, with a head of the given size at its end.
+QPainterPath relationshipEdgeArrowPath(const QRectF &from, const QRectF &to, qreal headSize)
+{
+    const QPointF start = relationshipEdgeExit(from, to.center());
+    const QPointF end = relationshipEdgeExit(to, from.center());
+    QPainterPath path;
+    if (start == end)
+        return path;
+    path.moveTo(start);
+    path.lineTo(end);
+    const QLineF line(end, start);
+    QLineF wing = QLineF::fromPolar(headSize * 2, line.angle() + 30).translated(end);
+    path.moveTo(wing.p2());
+    path.lineTo(end);
+    wing = QLineF::fromPolar(headSize * 2, line.angle() - 30).translated(end);
+    path.lineTo(wing.p2());
+    return path;
+}
+
+} // namespace
+
+CharacterRelationshipGraphEdge::CharacterRelationshipGraphEdge(
+    CharacterRelationshipGraphNode *from, CharacterRelationshipGraphNode *to, QObject *parent)
+    : QObject(parent)
+    , m_node1(from)
+    , m_node2(to)
+{
+    for (CharacterRelationshipGraphNode *node : { from, to }) {
+        if (node != nullptr)
+            connect(node, &CharacterRelationshipGraphNode::rectChanged, this,
+                &CharacterRelationshipGraphEdge::evaluateEdge);
+    }
+}
+
+CharacterRelationshipGraphEdge::~CharacterRelationshipGraphEdge() = default;
+
+void CharacterRelationshipGraphEdge::setRelationship(Relationship *value)
+{
+    if (m_relationship == value)
+        return;
+    m_relationship = value;
+    emit relationshipChanged();
+}
+
+void CharacterRelationshipGraphEdge::resetRelationship()
+{
+    m_relationship = nullptr;
+    m_path = QPainterPath();
+    m_labelPosition = QPointF();
+    emit pathChanged();
+    emit relationshipChanged();
+}
+
+void CharacterRelationshipGraphEdge::setForwardLabel(const QString &value)
+{
+    if (m_forwardLabel == value)
+        return;
+    m_forwardLabel = value;
+    emit forwardLabelChanged();
+}
+
+void CharacterRelationshipGraphEdge::setReverseLabel(const QString &value)
+{
+    if (m_reverseLabel == value)
+        return;
+    m_reverseLabel = value;
+    emit reverseLabelChanged();
+}
+
+QString CharacterRelationshipGraphEdge::pathString() const
+{
+    return Utils::painterPathToString(m_path);
+}
+
+GraphLayout::AbstractNode *CharacterRelationshipGraphEdge::node1() const
+{
+    return m_node1.data();
+}
+
+GraphLayout::AbstractNode *CharacterRelationshipGraphEdge::node2() const
+{
+    return m_node2.data();
+}
+
+void CharacterRelationshipGraphEdge::evaluateEdge()
+{
+    if (!m_pathEnabled || m_node1.isNull() || m_node2.isNull() || m_relationship.isNull())
+        return;
+
+    QRectF first = m_node1->rect();
+    QRectF second = m_node2->rect();
+    if (m_relationship->direction() == Relationship::WithOf)
+        std::swap(first, second);
+
+    const QString watcherName = QStringLiteral("curvedArrowFuture");
+    if (auto *running
+        = findChild<QFutureWatcher<QPainterPath> *>(watcherName, Qt::FindDirectChildrenOnly)) {
+        running->setObjectName(QString());
+        running->disconnect(this);
+        running->cancel();
+        running->deleteLater();
+    }
+
+    auto *watcher = new QFutureWatcher<QPainterPath>(this);
+    watcher->setObjectName(watcherName);
+    connect(watcher, &QFutureWatcher<QPainterPath>::finished, this, [this, watcher] {
+        if (!watcher->isCanceled())
+            setPath(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(
+        QtConcurrent::run([first, second] { return relationshipEdgeArrowPath(first, second, 5); }));
+}
+
+void CharacterRelationshipGraphEdge::setPath(const QPainterPath &path)
+{
+    if (m_path == path)
+        return;
+    m_path = path;
+    m_labelPosition = path.isEmpty() ? QPointF() : path.pointAtPercent(0.5);
+    emit pathChanged();
+}
