@@ -4,4 +4,9 @@ list(APPEND QUELDA_SOURCES
     reports/abstractscreenplaysubsetreport.h reports/abstractscreenplaysubsetreport.cpp
     reports/characterscreenplayreport.h reports/characterscreenplayreport.cpp
     reports/screenplaysubsetreport.h reports/screenplaysubsetreport.cpp
+    reports/abstractspreadsheetreport.h reports/abstractspreadsheetreport.cpp
+    reports/reportcredit.h reports/reportcredit.cpp
+    reports/reportspreadsheet.h reports/reportspreadsheet.cpp
+    reports/scenemetadatareport.h reports/scenemetadatareport.cpp
+    reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
 )
