@@ -14,6 +14,8 @@
 
 #include "reports/characterscreenplayreport.h"
 #include "reports/screenplaysubsetreport.h"
+#include "reports/scenemetadatareport.h"
+#include "reports/scenecharactermatrixreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -64,4 +66,6 @@ DeviceIOFactory::DeviceIOFactory()
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);
 }
