@@ -13,6 +13,7 @@
 #include "interchange/textexporter.h"
 
 #include "reports/characterscreenplayreport.h"
+#include "reports/locationreport.h"
 #include "reports/screenplaysubsetreport.h"
 #include "reports/scenemetadatareport.h"
 #include "reports/scenecharactermatrixreport.h"
@@ -65,6 +66,7 @@ DeviceIOFactory::DeviceIOFactory()
     // SceneMetadataReport, SceneCharacterMatrixReport, StatisticsReport,
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&LocationReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);

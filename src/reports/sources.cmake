@@ -9,4 +9,5 @@ list(APPEND QUELDA_SOURCES
     reports/reportspreadsheet.h reports/reportspreadsheet.cpp
     reports/scenemetadatareport.h reports/scenemetadatareport.cpp
     reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
+    reports/locationreport.h reports/locationreport.cpp
 )
