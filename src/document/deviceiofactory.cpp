@@ -14,6 +14,7 @@
 
 #include "reports/characterscreenplayreport.h"
 #include "reports/locationreport.h"
+#include "reports/characterreport.h"
 #include "reports/screenplaysubsetreport.h"
 #include "reports/scenemetadatareport.h"
 #include "reports/scenecharactermatrixreport.h"
@@ -67,6 +68,7 @@ DeviceIOFactory::DeviceIOFactory()
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
     m_reportGeneratorFactory.add(&LocationReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&CharacterReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);

@@ -10,4 +10,5 @@ list(APPEND QUELDA_SOURCES
     reports/scenemetadatareport.h reports/scenemetadatareport.cpp
     reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
     reports/locationreport.h reports/locationreport.cpp
+    reports/characterreport.h reports/characterreport.cpp
 )

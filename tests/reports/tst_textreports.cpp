@@ -1,4 +1,7 @@
 #include "../interchange/interchangetesting.h"
+#include "core/aggregation.h"
+#include "core/errorreport.h"
+#include "reports/characterreport.h"
 #include "reports/locationreport.h"
 #include "reporttesting.h"
 
@@ -46,6 +49,9 @@ class tst_TextReports : public QObject
 
 private slots:
     void locations();
+    void characterSections_data();
+    void characterSections();
+    void characterWithoutNames();
 };
 
 void tst_TextReports::locations()
@@ -83,6 +89,74 @@ void tst_TextReports::locations()
     QCOMPARE(document.findBlockByNumber(4).blockFormat().indent(), 1);
     QCOMPARE(document.findBlockByNumber(5).blockFormat().indent(), 2);
     QCOMPARE(document.findBlockByNumber(6).blockFormat().indent(), 3);
+}
+
+void tst_TextReports::characterSections_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<bool>("headings");
+    QTest::addColumn<bool>("dialogues");
+    QTest::addColumn<bool>("notes");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList header { "Night Shift", "Character Report For \"ANNA\"" };
+    QTest::newRow("everything")
+        << QStringList { "ANNA" } << true << true << true
+        << QStringList { "SUMMARY:", "ANNA speaks 2 times and is present in 3 scene(s).", "NOTES:",
+               "ANNA: No notes available.", "DETAIL:", "Scene [1]: INT. OFFICE - DAY",
+               "ANNA", "Hello.", "(beat)", "Bye.", "Scene [2]: EXT. ROOF - NIGHT", "ANNA",
+               "Up here.", "Scene [3]: INT. HALL - DAY", "ANNA is present in this scene and is mute." };
+    QTest::newRow("notes only") << QStringList { "ANNA" } << false << false << true
+                                << QStringList { "NOTES:", "ANNA: No notes available." };
+    QTest::newRow("dialogues without headings")
+        << QStringList { "BEN", "ANNA" } << false << true << false
+        << QStringList { "SUMMARY:", "ANNA speaks 2 times and is present in 3 scene(s).",
+               "BEN speaks 2 times and is present in 1 scene(s).", "DETAIL:", "ANNA", "Hello.",
+               "(beat)", "Bye.", "BEN", "Late.", "BEN", "Again.", "ANNA", "Up here.",
+               "ANNA is present in this scene and is mute." };
+}
+
+void tst_TextReports::characterSections()
+{
+    QFETCH(QStringList, names);
+    QFETCH(bool, headings);
+    QFETCH(bool, dialogues);
+    QFETCH(bool, notes);
+    QFETCH(QStringList, expected);
+
+    clearDocument();
+    QueldaDocument::instance()->screenplay()->setTitle("Night Shift");
+    addScene("INT. OFFICE - DAY",
+        { "Character:ANNA (V.O.)", "Dialogue:Hello.", "Parenthetical:(beat)", "Dialogue:Bye.",
+            "Action:She goes.", "Character:BEN", "Dialogue:Late.", "Character:Ben",
+            "Dialogue:Again." });
+    addScene("EXT. ROOF - NIGHT", { "Character:Anna", "Dialogue:Up here." });
+    ScreenplayElement *hall = addScene("INT. HALL - DAY", { "Action:Quiet." });
+    hall->scene()->addMuteCharacter("ANNA");
+    addScene("INT. GONE - DAY", { "Character:ANNA", "Dialogue:Cut." })->setOmitted(true);
+    QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
+
+    Open<CharacterReport> report;
+    report.setCharacterNames(names);
+    report.setIncludeSceneHeadings(headings);
+    report.setIncludeDialogues(dialogues);
+    report.setIncludeNotes(notes);
+    QTextDocument document;
+    QVERIFY(report.doGenerate(&document));
+    QStringList blocks = blockTexts(document);
+    QCOMPARE(blocks.at(0), "Night Shift");
+    QVERIFY(blocks.at(2).startsWith("This report was generated using Quelda"));
+    blocks = blocks.mid(3);
+    blocks.removeAll(QString());
+    QCOMPARE(blocks, expected);
+}
+
+void tst_TextReports::characterWithoutNames()
+{
+    Open<CharacterReport> report;
+    QTextDocument document;
+    QVERIFY(!report.doGenerate(&document));
+    QCOMPARE(Aggregation::errorReport(&report)->errorMessage(), "No character was selected for report generation.");
 }
 
 QTEST_MAIN(tst_TextReports)
