@@ -1,5 +1,9 @@
 #include "reports/abstractspreadsheetreport.h"
 
+#include "reports/reportcredit.h"
+
+#include <QTextCursor>
+
 AbstractSpreadsheetReport::AbstractSpreadsheetReport(QObject *parent)
     : AbstractReportGenerator(parent)
 {
@@ -17,6 +21,28 @@ QString AbstractSpreadsheetReport::formatFileExtension(Format format) const
 {
     return format == OpenDocumentFormat ? QStringLiteral("xlsx")
                                         : AbstractReportGenerator::formatFileExtension(format);
+}
+
+void AbstractSpreadsheetReport::insertCreditLines(
+    QTextCursor &cursor, const QTextBlockFormat &block, const QTextCharFormat &body)
+{
+    cursor.insertBlock(block, body);
+    ReportCredit::insert(cursor);
+    cursor.insertBlock(block, body);
+    cursor.insertText(QStringLiteral("--"));
+}
+
+QTextTableFormat AbstractSpreadsheetReport::gridTableFormat()
+{
+    QTextTableFormat format;
+    format.setCellSpacing(0);
+    format.setCellPadding(5);
+    format.setBorder(1);
+    format.setBorderCollapse(true);
+    format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+    format.setHeaderRowCount(1);
+    format.setAlignment(Qt::AlignHCenter);
+    return format;
 }
 
 #include "moc_abstractspreadsheetreport.cpp"

@@ -2,7 +2,12 @@
 
 #include "reports/abstractreportgenerator.h"
 
+#include <QTextTableFormat>
 #include <QtQml/qqmlregistration.h>
+
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTextCursor;
 
 // A report whose second format is a spreadsheet: OpenDocumentFormat writes an
 // .xlsx workbook straight into the output file. New reports start in that
@@ -24,4 +29,11 @@ protected:
     explicit AbstractSpreadsheetReport(QObject *parent = nullptr);
 
     bool canDirectExportToOdf() const override { return true; }
+
+    // The PDF's lines above the grid: the credit line, then "--".
+    static void insertCreditLines(
+        QTextCursor &cursor, const QTextBlockFormat &block, const QTextCharFormat &body);
+    // A centred grid of solid one-pixel borders whose first row repeats on
+    // every page.
+    static QTextTableFormat gridTableFormat();
 };

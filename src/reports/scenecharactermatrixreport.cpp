@@ -9,7 +9,6 @@
 #include "model/screenplay/screenplay_p.h"
 #include "model/screenplay/screenplayelement.h"
 #include "model/structure/structure.h"
-#include "reports/reportcredit.h"
 #include "reports/reportspreadsheet.h"
 
 #include <QFontMetrics>
@@ -245,19 +244,9 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
         cursor.insertText(filter);
     }
 
-    cursor.insertBlock(blockFormat, bodyFormat);
-    ReportCredit::insert(cursor);
-    cursor.insertBlock(blockFormat, bodyFormat);
-    cursor.insertText(QStringLiteral("--"));
+    insertCreditLines(cursor, blockFormat, bodyFormat);
 
-    QTextTableFormat tableFormat;
-    tableFormat.setCellSpacing(0);
-    tableFormat.setCellPadding(5);
-    tableFormat.setBorder(1);
-    tableFormat.setBorderCollapse(true);
-    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setHeaderRowCount(1);
-    tableFormat.setAlignment(Qt::AlignHCenter);
+    QTextTableFormat tableFormat = gridTableFormat();
     QTextTable *table = cursor.insertTable(
         int(rowLabels.size()) + 1, int(columnLabels.size()) + 1, tableFormat);
 

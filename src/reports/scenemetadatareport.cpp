@@ -8,7 +8,6 @@
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
-#include "reports/reportcredit.h"
 #include "reports/reportspreadsheet.h"
 
 #include <QFontMetricsF>
@@ -251,19 +250,9 @@ bool SceneMetadataReport::doGenerate(QTextDocument *document)
     cursor.insertBlock(blockFormat, charFormat);
     cursor.insertText(QStringLiteral("All scenes"));
 
-    cursor.insertBlock(blockFormat, bodyFormat);
-    ReportCredit::insert(cursor);
-    cursor.insertBlock(blockFormat, bodyFormat);
-    cursor.insertText(QStringLiteral("--"));
+    insertCreditLines(cursor, blockFormat, bodyFormat);
 
-    QTextTableFormat tableFormat;
-    tableFormat.setCellSpacing(0);
-    tableFormat.setCellPadding(5);
-    tableFormat.setBorder(1);
-    tableFormat.setBorderCollapse(true);
-    tableFormat.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-    tableFormat.setHeaderRowCount(1);
-    tableFormat.setAlignment(Qt::AlignHCenter);
+    QTextTableFormat tableFormat = gridTableFormat();
     tableFormat.setTopMargin(0);
     tableFormat.setBottomMargin(0);
     QList<QTextLength> widths;
