@@ -9,6 +9,7 @@
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
 #include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 #include "reports/reportcredit.h"
 
 #include <QTextCursor>
@@ -20,6 +21,20 @@ namespace {
 QString locationSynopsis(const QString &synopsis)
 {
     return synopsis.length() > 40 ? synopsis.left(37) + QStringLiteral("...") : synopsis;
+}
+
+// Enabled headings by non-empty location, in structure order. Built here so
+// that the report never works from an index that is waiting to be updated.
+QMap<QString, QList<SceneHeading *>> locationHeadings(const Structure *structure)
+{
+    QMap<QString, QList<SceneHeading *>> ret;
+    for (int i = 0; structure != nullptr && i < structure->elementCount(); ++i) {
+        const Scene *scene = structure->elementAt(i)->scene();
+        SceneHeading *heading = scene != nullptr ? scene->heading() : nullptr;
+        if (heading != nullptr && heading->isEnabled() && !heading->location().isEmpty())
+            ret[heading->location()].append(heading);
+    }
+    return ret;
 }
 
 } // namespace
@@ -66,9 +81,7 @@ bool LocationReport::doGenerate(QTextDocument *document)
     ReportCredit::insert(cursor);
 
     progress()->tick();
-    const QMap<QString, QList<SceneHeading *>> locations = structure != nullptr
-        ? structure->locationHeadingsMap()
-        : QMap<QString, QList<SceneHeading *>>();
+    const QMap<QString, QList<SceneHeading *>> locations = locationHeadings(structure);
     progress()->setProgressStep(locations.isEmpty() ? 0.5 : 1.0 / (locations.size() + 2));
 
     QTextCharFormat boldFormat = baseFormat;

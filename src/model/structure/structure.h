@@ -259,11 +259,6 @@ public:
     // The location texts of the enabled scene headings, ascending; as of the
     // last rebuild of the location index.
     Q_INVOKABLE QStringList allLocations() const { return m_locationHeadingsMap.keys(); }
-    // Enabled headings by non-empty location, in structure order.
-    QMap<QString, QList<SceneHeading *>> locationHeadingsMap() const
-    {
-        return m_locationHeadingsMap;
-    }
 
     // Canvas geometry, in canvas units. The value rounded half up to the
     // grid; 0 for a negative value, unchanged without a usable grid.
