@@ -2,6 +2,7 @@
 
 #include "interchange/finaldraftimporter.h"
 #include "interchange/fountainimporter.h"
+#include "interchange/htmlimporter.h"
 #include "interchange/osfimporter.h"
 
 #include "interchange/finaldraftexporter.h"
@@ -18,6 +19,7 @@
 #include "reports/screenplaysubsetreport.h"
 #include "reports/scenemetadatareport.h"
 #include "reports/scenecharactermatrixreport.h"
+#include "reports/statisticsreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -49,6 +51,7 @@ DeviceIOFactory::DeviceIOFactory()
 {
     // Importers, in this order: HtmlImporter, FountainImporter,
     // FinalDraftImporter, OsfImporter.
+    m_importerFactory.add(&HtmlImporter::staticMetaObject);
     m_importerFactory.add(&FountainImporter::staticMetaObject);
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);
@@ -72,4 +75,5 @@ DeviceIOFactory::DeviceIOFactory()
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
 }

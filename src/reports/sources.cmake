@@ -11,4 +11,12 @@ list(APPEND QUELDA_SOURCES
     reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
     reports/locationreport.h reports/locationreport.cpp
     reports/characterreport.h reports/characterreport.cpp
+    reports/statisticsreport.h reports/statisticsreport.cpp
+    reports/statisticsreportdialogueactionratio.h reports/statisticsreportdialogueactionratio.cpp
+    reports/statisticsreportgraphvlegend.h reports/statisticsreportgraphvlegend.cpp
+    reports/statisticsreportkeynumbers.h reports/statisticsreportkeynumbers.cpp
+    reports/statisticsreportpage.h reports/statisticsreportpage.cpp
+    reports/statisticsreportsceneheadingstats.h reports/statisticsreportsceneheadingstats.cpp
+    reports/statisticsreporttimeline.h reports/statisticsreporttimeline.cpp
+    reports/statisticsreporttimelinepresence.cpp reports/statisticsreporttimelinetracks.cpp
 )
