@@ -50,6 +50,8 @@ function(quelda_add_test name)
     cmake_parse_arguments(T "QUICK" "LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE queldalib Qt6::Test ${T_LIBS})
+    # Reports write spreadsheets through this program.
+    add_dependencies(${name} quelda-sheetwriter)
     if(T_QUICK)
         target_link_libraries(${name} PRIVATE queldalibplugin Qt6::QuickTest)
     endif()
@@ -65,7 +67,7 @@ function(quelda_add_test name)
     set_tests_properties(${name} PROPERTIES
         LABELS "${T_LABEL}"
         TIMEOUT ${T_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QUELDA_TESTDATA=${CMAKE_SOURCE_DIR}/tests/data;QUELDA_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR}")
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QUELDA_TESTDATA=${CMAKE_SOURCE_DIR}/tests/data;QUELDA_TEST_SOURCE=${CMAKE_CURRENT_SOURCE_DIR};QUELDA_SHEET_WRITER=$<TARGET_FILE:quelda-sheetwriter>")
 endfunction()
 
 # quelda_add_bench(<name> SOURCES <files...> [LIBS <libs...>])

@@ -14,7 +14,11 @@
 #include "interchange/textexporter.h"
 
 #include "reports/characterscreenplayreport.h"
+#include "reports/locationreport.h"
+#include "reports/characterreport.h"
 #include "reports/screenplaysubsetreport.h"
+#include "reports/scenemetadatareport.h"
+#include "reports/scenecharactermatrixreport.h"
 #include "reports/statisticsreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
@@ -66,6 +70,10 @@ DeviceIOFactory::DeviceIOFactory()
     // SceneMetadataReport, SceneCharacterMatrixReport, StatisticsReport,
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&LocationReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&CharacterReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);
     m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
 }

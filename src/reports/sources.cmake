@@ -4,6 +4,13 @@ list(APPEND QUELDA_SOURCES
     reports/abstractscreenplaysubsetreport.h reports/abstractscreenplaysubsetreport.cpp
     reports/characterscreenplayreport.h reports/characterscreenplayreport.cpp
     reports/screenplaysubsetreport.h reports/screenplaysubsetreport.cpp
+    reports/abstractspreadsheetreport.h reports/abstractspreadsheetreport.cpp
+    reports/reportcredit.h reports/reportcredit.cpp
+    reports/reportspreadsheet.h reports/reportspreadsheet.cpp
+    reports/scenemetadatareport.h reports/scenemetadatareport.cpp
+    reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
+    reports/locationreport.h reports/locationreport.cpp
+    reports/characterreport.h reports/characterreport.cpp
     reports/statisticsreport.h reports/statisticsreport.cpp
     reports/statisticsreportdialogueactionratio.h reports/statisticsreportdialogueactionratio.cpp
     reports/statisticsreportgraphvlegend.h reports/statisticsreportgraphvlegend.cpp

@@ -1,0 +1,396 @@
+#include "reports/scenecharactermatrixreport.h"
+
+#include "core/defaultdpi.h"
+#include "document/queldadocument.h"
+#include "formatting/screenplayformat.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplay_p.h"
+#include "model/screenplay/screenplayelement.h"
+#include "model/structure/structure.h"
+#include "reports/reportspreadsheet.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTransform>
+
+namespace {
+
+// "[12]: INT. HOUSE - DAY", cut after 25 characters.
+QString matrixSceneLabel(const ScreenplayElement *element)
+{
+    const SceneHeading *heading = element->scene()->heading();
+    QString label = QStringLiteral("[") + element->resolvedSceneNumber() + QStringLiteral("]: ")
+        + (heading != nullptr && heading->isEnabled() ? heading->text()
+                                                      : QStringLiteral("NO SCENE HEADING"));
+    if (label.length() > 25)
+        label = label.left(23) + QStringLiteral("...");
+    return label;
+}
+
+} // namespace
+
+SceneCharacterMatrixReport::SceneCharacterMatrixReport(QObject *parent)
+    : AbstractSpreadsheetReport(parent)
+{
+    connect(this, &AbstractDeviceIO::documentChanged, this,
+        &SceneCharacterMatrixReport::takeDocumentCharacterNames, Qt::DirectConnection);
+}
+
+SceneCharacterMatrixReport::~SceneCharacterMatrixReport() = default;
+
+void SceneCharacterMatrixReport::setType(Type value)
+{
+    if (m_type == value)
+        return;
+    m_type = value;
+    emit typeChanged();
+}
+
+void SceneCharacterMatrixReport::setMarker(const QString &value)
+{
+    if (m_marker == value)
+        return;
+    m_marker = value;
+    emit markerChanged();
+}
+
+void SceneCharacterMatrixReport::setCharacterNames(const QStringList &value)
+{
+    if (m_characterNames == value)
+        return;
+    m_characterNames = value;
+    emit characterNamesChanged();
+}
+
+void SceneCharacterMatrixReport::setEpisodeNumbers(const QList<int> &value)
+{
+    if (m_episodeNumbers == value)
+        return;
+    m_episodeNumbers = value;
+    emit episodeNumbersChanged();
+}
+
+void SceneCharacterMatrixReport::setTags(const QStringList &value)
+{
+    if (m_tags == value)
+        return;
+    m_tags = value;
+    emit tagsChanged();
+}
+
+void SceneCharacterMatrixReport::takeDocumentCharacterNames()
+{
+    // A freshly configured report covers every character.
+    const QueldaDocument *doc = document();
+    if (doc == nullptr || doc->structure() == nullptr)
+        return;
+    setCharacterNames(doc->structure()->characterNames());
+}
+
+QString SceneCharacterMatrixReport::personalizedFileName(const QString &fileName) const
+{
+    const QueldaDocument *doc = document();
+    const QStringList all = doc != nullptr && doc->structure() != nullptr
+        ? doc->structure()->characterNames()
+        : QStringList();
+
+    QStringList parts;
+    if (!m_characterNames.isEmpty() && m_characterNames != all)
+        parts.append(summarizeList(m_characterNames));
+    if (!m_episodeNumbers.isEmpty()) {
+        QStringList numbers;
+        for (int number : m_episodeNumbers)
+            numbers.append(QString::number(number));
+        parts.append(QStringLiteral("Ep ") + summarizeList(numbers));
+    }
+    if (!m_tags.isEmpty())
+        parts.append(summarizeTags(m_tags));
+    if (parts.isEmpty())
+        return fileName;
+    return insertIntoFileName(fileName, parts.join(QStringLiteral(", ")));
+}
+
+QList<ScreenplayElement *> SceneCharacterMatrixReport::selectedScenes() const
+{
+    QList<ScreenplayElement *> ret;
+    const Screenplay *screenplay = document() != nullptr ? document()->screenplay() : nullptr;
+    if (screenplay == nullptr)
+        return ret;
+
+    const bool filterEpisodes = screenplay->episodeCount() > 0 && !m_episodeNumbers.isEmpty();
+    int episode = 0;
+    for (int index = 0; index < screenplay->elementCount(); ++index) {
+        ScreenplayElement *element = screenplay->elementAt(index);
+        if (filterEpisodes) {
+            const bool episodeBreak = element->elementType() == ScreenplayElement::BreakElementType
+                && element->breakType() == Screenplay::Episode;
+            if (episodeBreak || index == 0)
+                ++episode;
+            if (!m_episodeNumbers.contains(episode))
+                continue;
+        }
+        Scene *scene = element->scene();
+        if (scene == nullptr || element->elementType() != ScreenplayElement::SceneElementType)
+            continue;
+        if (!m_tags.isEmpty()) {
+            const QStringList groups = scene->groups();
+            const bool tagged = std::any_of(groups.begin(), groups.end(),
+                [this](const QString &group) { return m_tags.contains(group); });
+            if (!tagged)
+                continue;
+        }
+        ret.append(element);
+    }
+    return ret;
+}
+
+QStringList SceneCharacterMatrixReport::resolveCharacterNames()
+{
+    const QueldaDocument *doc = document();
+    const QStringList known = doc != nullptr && doc->structure() != nullptr
+        ? doc->structure()->characterNames()
+        : QStringList();
+
+    QStringList names = m_characterNames;
+    for (int i = int(names.size()) - 1; i >= 0; --i) {
+        names[i] = names.at(i).toUpper();
+        if (!known.contains(names.at(i)))
+            names.removeAt(i);
+    }
+    if (names.isEmpty())
+        names = known;
+
+    // Kept without notice: the dialog is gone by the time the report runs.
+    m_characterNames = names;
+    m_captureInvisibleCharacters
+        = ScreenplayPrivate::setting(
+              QStringLiteral("Screenplay Editor/captureInvisibleCharacters"), false)
+              .toBool();
+    return names;
+}
+
+bool SceneCharacterMatrixReport::isPresent(ScreenplayElement *element, const QString &name) const
+{
+    const Scene *scene = element->scene();
+    if (!scene->characterNames().contains(name))
+        return false;
+    return !m_captureInvisibleCharacters || scene->isCharacterVisible(name);
+}
+
+bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
+{
+    QList<ScreenplayElement *> scenes = selectedScenes();
+    scenes.removeIf([](const ScreenplayElement *element) { return element->isOmitted(); });
+    const QStringList names = resolveCharacterNames();
+    QStringList sceneLabels;
+    for (const ScreenplayElement *element : std::as_const(scenes))
+        sceneLabels.append(matrixSceneLabel(element));
+
+    const bool scenesAreRows = m_type == SceneVsCharacter;
+    const QStringList rowLabels = scenesAreRows ? sceneLabels : names;
+    const QStringList columnLabels = scenesAreRows ? names : sceneLabels;
+
+    const ScreenplayFormat *format = this->document()->printFormat();
+    const QFont font = format != nullptr ? format->defaultFont() : document->defaultFont();
+    const Screenplay *screenplay = this->document()->screenplay();
+
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+
+    QTextCharFormat bodyFormat;
+    bodyFormat.setFontFamilies({ font.family() });
+    bodyFormat.setFontPointSize(12);
+    QTextCharFormat titleFormat = bodyFormat;
+    titleFormat.setFontPointSize(24);
+    titleFormat.setFontCapitalization(QFont::AllUppercase);
+    titleFormat.setFontWeight(QFont::Bold);
+    titleFormat.setFontUnderline(true);
+
+    QTextBlockFormat blockFormat;
+    blockFormat.setAlignment(Qt::AlignHCenter);
+    cursor.setBlockFormat(blockFormat);
+    cursor.setCharFormat(titleFormat);
+    cursor.insertText(screenplay->title().isEmpty() ? QStringLiteral("Untitled Screenplay")
+                                                    : screenplay->title());
+
+    blockFormat.setBottomMargin(20);
+    cursor.insertBlock(blockFormat, titleFormat);
+    cursor.insertText(scenesAreRows ? QStringLiteral("Scene Vs Character Report")
+                                    : QStringLiteral("Character Vs Scene Report"));
+
+    if (!m_episodeNumbers.isEmpty() || !m_tags.isEmpty()) {
+        QString filter;
+        if (!m_episodeNumbers.isEmpty()) {
+            QStringList numbers;
+            for (int number : m_episodeNumbers)
+                numbers.append(QString::number(number));
+            filter = QStringLiteral("Episode(s): ") + numbers.join(QStringLiteral(", "));
+            if (!m_tags.isEmpty())
+                filter += QStringLiteral(", ");
+        }
+        if (!m_tags.isEmpty())
+            filter += QStringLiteral("Tag(s): ") + m_tags.join(QStringLiteral(", "));
+        cursor.insertBlock();
+        cursor.insertText(filter);
+    }
+
+    insertCreditLines(cursor, blockFormat, bodyFormat);
+
+    QTextTableFormat tableFormat = gridTableFormat();
+    QTextTable *table = cursor.insertTable(
+        int(rowLabels.size()) + 1, int(columnLabels.size()) + 1, tableFormat);
+
+    for (int r = 0; r < rowLabels.size(); ++r)
+        table->cellAt(r + 1, 0).firstCursorPosition().insertText(rowLabels.at(r));
+
+    const QFontMetrics metrics(font);
+    for (int c = 0; c < columnLabels.size(); ++c) {
+        const QRect bounds = metrics.boundingRect(columnLabels.at(c));
+        QImage image(qRound(2.0 * bounds.width()), qRound(2.0 * bounds.height()),
+            QImage::Format_ARGB32);
+        image.setDevicePixelRatio(2);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, 0, bounds.width(), bounds.height()), Qt::AlignCenter,
+                columnLabels.at(c));
+        }
+        QTransform rotation;
+        rotation.rotate(90, Qt::ZAxis);
+        image = image.transformed(rotation, Qt::FastTransformation);
+        const QString name = QStringLiteral("column-heading-") + QString::number(c);
+        document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+
+        QTextTableCell cell = table->cellAt(0, c + 1);
+        QTextCharFormat cellFormat = cell.format();
+        cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+        cell.setFormat(cellFormat);
+        cell.firstCursorPosition().insertImage(name);
+    }
+
+    for (int k = 0; k < scenes.size(); ++k) {
+        ScreenplayElement *element = scenes.at(k);
+        const QStringList present = element->scene()->characterNames();
+        for (const QString &name : present) {
+            const int index = int(names.indexOf(name));
+            if (index < 0 || !isPresent(element, name))
+                continue;
+            const int row = scenesAreRows ? k : index;
+            const int column = scenesAreRows ? index : k;
+            QTextCursor cellCursor = table->cellAt(row + 1, column + 1).firstCursorPosition();
+            QTextBlockFormat filled = cellCursor.blockFormat();
+            filled.setBackground(Qt::black);
+            cellCursor.setBlockFormat(filled);
+        }
+    }
+
+    cursor.endEditBlock();
+    return true;
+}
+
+void SceneCharacterMatrixReport::fitPageToDocument(
+    QPagedPaintDevice *device, QTextDocument *document) const
+{
+    const QSizeF size = document->size();
+    device->setPageOrientation(
+        size.height() < size.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
+
+    const QPageSize pageSize = device->pageLayout().pageSize();
+    const qreal pageWidth = pageSize.sizePixels(Utils::defaultDpi()).width();
+    if (pageWidth <= 0)
+        return;
+    const qreal ratio = size.width() / pageWidth;
+    if (ratio < 1 || qFuzzyCompare(ratio, 1.0))
+        return;
+
+    const QSizeF inches = pageSize.size(QPageSize::Inch);
+    const qreal margin = 0.3937007874;
+    const QSizeF grown(inches.width() * ratio + margin, inches.height() * ratio + margin);
+    device->setPageSize(
+        QPageSize(grown, QPageSize::Inch, QStringLiteral("Custom"), QPageSize::FuzzyMatch));
+}
+
+void SceneCharacterMatrixReport::configurePrinter(QPrinter *printer, QTextDocument *document)
+{
+    fitPageToDocument(printer, document);
+}
+
+void SceneCharacterMatrixReport::configurePdfWriter(QPdfWriter *writer, QTextDocument *document)
+{
+    fitPageToDocument(writer, document);
+}
+
+bool SceneCharacterMatrixReport::directExportToOdf(QIODevice *file)
+{
+    const QList<ScreenplayElement *> scenes = selectedScenes();
+    const QStringList names = resolveCharacterNames();
+    const bool scenesAreRows = m_type == SceneVsCharacter;
+    const QString mark = m_marker.isEmpty() ? QStringLiteral("-") : m_marker;
+    const int firstMarkColumn = scenesAreRows ? 5 : 2;
+
+    ReportSpreadsheet sheet(QStringLiteral("quelda_matrix_"));
+    if (scenesAreRows) {
+        const QStringList header { QStringLiteral("SNo."), QStringLiteral("Type"),
+            QStringLiteral("Location"), QStringLiteral("Time") };
+        for (int c = 0; c < header.size(); ++c)
+            sheet.setCell(1, c + 1, header.at(c), ReportSpreadsheet::IndentedFormat);
+        for (int c = 0; c < names.size(); ++c)
+            sheet.setCell(1, firstMarkColumn + c, names.at(c), ReportSpreadsheet::IndentedFormat);
+    } else {
+        for (int c = 0; c < scenes.size(); ++c)
+            sheet.setCell(1, firstMarkColumn + c, scenes.at(c)->resolvedSceneNumber(),
+                ReportSpreadsheet::IndentedFormat);
+    }
+    sheet.setRowHeight(1, 22.5);
+
+    const int rowCount = int(scenesAreRows ? scenes.size() : names.size());
+    for (int r = 0; r < rowCount; ++r) {
+        const int sheetRow = r + 2;
+        if (scenesAreRows) {
+            ScreenplayElement *element = scenes.at(r);
+            sheet.setCell(sheetRow, 1, element->resolvedSceneNumber(),
+                ReportSpreadsheet::CentredFormat);
+            const SceneHeading *heading = element->scene()->heading();
+            const bool headed = heading != nullptr && heading->isEnabled();
+            const QStringList parts = headed
+                ? QStringList { heading->locationType(), heading->location(), heading->moment() }
+                : QStringList { QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-") };
+            for (int c = 0; c < parts.size(); ++c)
+                sheet.setCell(sheetRow, c + 2, parts.at(c), ReportSpreadsheet::IndentedFormat);
+            for (int c = 0; c < names.size(); ++c) {
+                if (isPresent(element, names.at(c)))
+                    sheet.setCell(
+                        sheetRow, firstMarkColumn + c, mark, ReportSpreadsheet::CentredFormat);
+            }
+        } else {
+            const QString &name = names.at(r);
+            sheet.setCell(sheetRow, 1, name, ReportSpreadsheet::IndentedFormat);
+            for (int c = 0; c < scenes.size(); ++c) {
+                if (isPresent(scenes.at(c), name))
+                    sheet.setCell(
+                        sheetRow, firstMarkColumn + c, mark, ReportSpreadsheet::CentredFormat);
+            }
+        }
+        sheet.setRowHeight(sheetRow, 22.5);
+    }
+
+    const int columnCount = int(scenesAreRows ? names.size() + 4 : scenes.size() + 1);
+    for (int c = 1; c <= columnCount; ++c)
+        sheet.setColumnWidth(c, sheet.columnTextLength(c) + 4);
+
+    return sheet.copyInto(file, error());
+}
+
+#include "moc_scenecharactermatrixreport.cpp"

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "reports/abstractspreadsheetreport.h"
+
+#include <QList>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class ScreenplayElement;
+
+// Which characters are present in which scenes, as a grid of scenes against
+// characters: a PDF on one page sized to the grid with present cells in
+// black, or a spreadsheet with a marker text in them and the heading's parts.
+// Episodes and structure tags narrow the scenes; characterNames narrows the
+// characters. GUI thread only.
+class SceneCharacterMatrixReport : public AbstractSpreadsheetReport
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Instantiation from QML not allowed.")
+
+    Q_CLASSINFO("Title", "Scene Character Matrix")
+    Q_CLASSINFO("Description", "Generate a table of scene names and characters.")
+    Q_CLASSINFO("Icon", ":/icons/reports/scene_character_matrix_report.png")
+    Q_CLASSINFO("Type_SceneVsCharacter", "Scene Vs Character")
+    Q_CLASSINFO("Type_CharacterVsScene", "Character vs Scene")
+
+    Q_CLASSINFO("type_FieldGroup", "Characters")
+    Q_CLASSINFO("type_FieldLabel", "Select type of matrix to generate")
+    Q_CLASSINFO("type_FieldEditor", "EnumSelector")
+    Q_CLASSINFO("type_FieldEnum", "Type")
+    Q_CLASSINFO("marker_FieldGroup", "Characters")
+    Q_CLASSINFO("marker_FieldLabel", "Marker (Excel Only)")
+    Q_CLASSINFO("marker_FieldEditor", "TextBox")
+    Q_CLASSINFO("marker_FieldNote", "Marker text to use while generating Excel file.")
+    Q_CLASSINFO("characterNames_FieldGroup", "Characters")
+    Q_CLASSINFO("characterNames_FieldLabel", "Characters to include in the report")
+    Q_CLASSINFO("characterNames_FieldEditor", "MultipleCharacterNameSelector")
+    Q_CLASSINFO("characterNames_FieldNote",
+        "If no characters are selected, then the report is generted for all characters in the "
+        "screenplay.")
+    Q_CLASSINFO("characterNames_IsPersistent", "false")
+    Q_CLASSINFO("episodeNumbers_FieldGroup", "Episodes")
+    Q_CLASSINFO("episodeNumbers_FieldLabel", "Episodes to include in the report")
+    Q_CLASSINFO("episodeNumbers_FieldEditor", "MultipleEpisodeSelector")
+    Q_CLASSINFO("episodeNumbers_FieldNote",
+        "If no episodes are selected, then the report is generted for all episodes in the "
+        "screenplay.")
+    Q_CLASSINFO("episodeNumbers_IsPersistent", "false")
+    Q_CLASSINFO("tags_FieldGroup", "Tags")
+    Q_CLASSINFO("tags_FieldLabel", "Groups/Tags to include in the report")
+    Q_CLASSINFO("tags_FieldEditor", "MultipleTagGroupSelector")
+    Q_CLASSINFO("tags_FieldNote",
+        "If no tags are selected, then the report is generated for all tags in the screenplay.")
+    Q_CLASSINFO("tags_IsPersistent", "false")
+
+public:
+    Q_INVOKABLE explicit SceneCharacterMatrixReport(QObject *parent = nullptr);
+    ~SceneCharacterMatrixReport() override;
+
+    enum Type { SceneVsCharacter, CharacterVsScene };
+    Q_ENUM(Type)
+
+    Q_PROPERTY(Type type READ type WRITE setType NOTIFY typeChanged)
+    void setType(Type value);
+    Type type() const { return m_type; }
+
+    // Written into present cells of the spreadsheet; "-" when empty.
+    Q_PROPERTY(QString marker READ marker WRITE setMarker NOTIFY markerChanged)
+    void setMarker(const QString &value);
+    QString marker() const { return m_marker; }
+
+    // Empty covers every character of the structure.
+    Q_PROPERTY(QStringList characterNames READ characterNames WRITE setCharacterNames NOTIFY
+            characterNamesChanged)
+    void setCharacterNames(const QStringList &value);
+    QStringList characterNames() const { return m_characterNames; }
+
+    // Counted from 1; ignored in a screenplay without episodes.
+    Q_PROPERTY(QList<int> episodeNumbers READ episodeNumbers WRITE setEpisodeNumbers NOTIFY
+            episodeNumbersChanged)
+    void setEpisodeNumbers(const QList<int> &value);
+    QList<int> episodeNumbers() const { return m_episodeNumbers; }
+
+    // Structure group names; a scene qualifies with any of them.
+    Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
+    void setTags(const QStringList &value);
+    QStringList tags() const { return m_tags; }
+
+    bool singlePageReport() const override { return true; }
+    bool requiresConfiguration() const override { return true; }
+
+signals:
+    void typeChanged();
+    void markerChanged();
+    void characterNamesChanged();
+    void episodeNumbersChanged();
+    void tagsChanged();
+
+protected:
+    QString personalizedFileName(const QString &fileName) const override;
+    bool doGenerate(QTextDocument *document) override;
+    void configurePrinter(QPrinter *printer, QTextDocument *document) override;
+    void configurePdfWriter(QPdfWriter *writer, QTextDocument *document) override;
+    bool directExportToOdf(QIODevice *file) override;
+
+private:
+    void takeDocumentCharacterNames();
+    QList<ScreenplayElement *> selectedScenes() const;
+    QStringList resolveCharacterNames();
+    bool isPresent(ScreenplayElement *element, const QString &name) const;
+    void fitPageToDocument(QPagedPaintDevice *device, QTextDocument *document) const;
+
+    Type m_type = SceneVsCharacter;
+    QString m_marker = QString(QChar(0x2705));
+    QStringList m_characterNames;
+    QList<int> m_episodeNumbers;
+    QStringList m_tags;
+    bool m_captureInvisibleCharacters = false;
+};

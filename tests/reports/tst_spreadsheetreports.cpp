@@ -1,0 +1,519 @@
+#include "../interchange/interchangetesting.h"
+#include "app/application.h"
+#include "core/aggregation.h"
+#include "core/errorreport.h"
+#include "formatting/screenplaypaginator.h"
+#include "reports/reportspreadsheet.h"
+#include "reports/scenecharactermatrixreport.h"
+#include "reports/scenemetadatareport.h"
+#include "reporttesting.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QPdfDocument>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace InterchangeTesting;
+using namespace ReportTesting;
+
+namespace {
+
+// The first worksheet of an .xlsx: cell texts by reference ("B3"), custom
+// row heights and column widths, as the file stores them.
+struct Worksheet
+{
+    QMap<QString, QString> cells;
+    QMap<int, double> heights;
+    QMap<int, double> widths;
+    bool valid = false;
+
+    QString at(const QString &ref) const { return cells.value(ref); }
+    int rowCount() const
+    {
+        int ret = 0;
+        for (auto it = cells.begin(); it != cells.end(); ++it)
+            ret = qMax(ret, it.key().mid(it.key().indexOf(QRegularExpression("[0-9]"))).toInt());
+        return ret;
+    }
+    QStringList row(int number, int columns) const
+    {
+        QStringList ret;
+        for (int c = 0; c < columns; ++c)
+            ret << at(QString(QChar('A' + c)) + QString::number(number));
+        return ret;
+    }
+};
+
+QByteArray entryData(const QList<ZipEntry> &entries, const QString &name)
+{
+    for (const ZipEntry &entry : entries) {
+        if (entry.name == name)
+            return entry.data;
+    }
+    return QByteArray();
+}
+
+Worksheet readWorksheet(const QString &fileName)
+{
+    Worksheet sheet;
+    const QList<ZipEntry> entries = zipEntries(fileName);
+    QDomDocument strings;
+    strings.setContent(entryData(entries, "xl/sharedStrings.xml"));
+    QStringList shared;
+    const QDomNodeList items = strings.elementsByTagName("si");
+    for (int i = 0; i < items.size(); ++i)
+        shared << items.at(i).toElement().text();
+
+    QDomDocument dom;
+    if (!dom.setContent(entryData(entries, "xl/worksheets/sheet1.xml")))
+        return sheet;
+    sheet.valid = true;
+    const QDomNodeList cells = dom.elementsByTagName("c");
+    for (int i = 0; i < cells.size(); ++i) {
+        const QDomElement cell = cells.at(i).toElement();
+        const QString value = cell.firstChildElement("v").text();
+        if (cell.attribute("t") == "s")
+            sheet.cells.insert(cell.attribute("r"), shared.value(value.toInt()));
+        else if (cell.attribute("t") == "inlineStr")
+            sheet.cells.insert(cell.attribute("r"), cell.text());
+    }
+    const QDomNodeList rows = dom.elementsByTagName("row");
+    for (int i = 0; i < rows.size(); ++i) {
+        const QDomElement row = rows.at(i).toElement();
+        if (row.attribute("customHeight") == "1")
+            sheet.heights.insert(row.attribute("r").toInt(), row.attribute("ht").toDouble());
+    }
+    const QDomNodeList cols = dom.elementsByTagName("col");
+    for (int i = 0; i < cols.size(); ++i) {
+        const QDomElement col = cols.at(i).toElement();
+        for (int c = col.attribute("min").toInt(); c <= col.attribute("max").toInt(); ++c)
+            sheet.widths.insert(c, col.attribute("width").toDouble());
+    }
+    return sheet;
+}
+
+// The library pads a column's width for the cell margins.
+bool widthMatches(double stored, double requested)
+{
+    return stored >= requested && stored <= requested + 1;
+}
+
+// Temporary entries of the reports' workbooks.
+QStringList leftovers()
+{
+    return QDir(QDir::tempPath())
+        .entryList({ "quelda_breakdown_*", "quelda_matrix_*" },
+            QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Acts and episodes, an omitted scene and one without a heading (and so
+// without a number):
+//   OFFICE (ANNA, BEN; "Anna arrives."; groups, keywords)
+//   Act break "THE SETUP" / "Morning"
+//   ROOF (BEN only heard on the radio)
+//   Episode break "EPISODE TWO"
+//   HALL (omitted; ANNA)
+//   no heading (ANNA)
+void buildBreakdown(bool breaks = true)
+{
+    clearDocument();
+    QueldaDocument *doc = QueldaDocument::instance();
+    Screenplay *screenplay = doc->screenplay();
+    screenplay->setTitle("Breakdown");
+
+    ScreenplayElement *office = addScene("INT. OFFICE - DAY",
+        { "Action:Anna walks in.", "Character:ANNA", "Dialogue:Morning.", "Character:BEN",
+            "Dialogue:Late again." });
+    office->scene()->setSynopsis("Anna arrives.");
+    office->scene()->setGroups({ "Act/One" });
+    office->scene()->setTags({ "day", "office" });
+
+    ScreenplayElement *act = nullptr;
+    if (breaks) {
+        screenplay->addBreakElement(Screenplay::Act);
+        act = screenplay->elementAt(screenplay->elementCount() - 1);
+        act->setBreakSubtitle("Morning");
+    }
+
+    addScene("EXT. ROOF - NIGHT", { "Character:BEN (V.O.)", "Dialogue:Up here." });
+
+    ScreenplayElement *episode = nullptr;
+    if (breaks) {
+        screenplay->addBreakElement(Screenplay::Episode);
+        episode = screenplay->elementAt(screenplay->elementCount() - 1);
+    }
+
+    ScreenplayElement *hall
+        = addScene("INT. HALL - DAY", { "Character:ANNA", "Dialogue:Gone." });
+    hall->setOmitted(true);
+    addScene(QString(), { "Character:ANNA", "Dialogue:Still here." });
+
+    screenplay->evaluateSceneNumbers();
+    if (breaks) {
+        act->setBreakTitle("THE SETUP");
+        episode->setBreakTitle("EPISODE TWO");
+    }
+    doc->structure()->updateCharacterNamesShotsTransitionsAndTagsNow();
+}
+
+template <typename Report> QString generateInto(const QTemporaryDir &dir, Report *report)
+{
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::OpenDocumentFormat);
+    const QString fileName = dir.filePath(report->name() + ".xlsx");
+    report->setFileName(fileName);
+    if (!report->generate())
+        return QString();
+    return fileName;
+}
+
+} // namespace
+
+class tst_SpreadsheetReports : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void spreadsheetFormats();
+    void metadataHeader_data();
+    void metadataHeader();
+    void metadataRows();
+    void metadataLengths();
+    void matrixCells_data();
+    void matrixCells();
+    void matrixFileName_data();
+    void matrixFileName();
+    void writerFailures_data();
+    void writerFailures();
+    void metadataPdf();
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_writer;
+};
+
+void tst_SpreadsheetReports::initTestCase()
+{
+    QCoreApplication::setApplicationName("Quelda");
+    m_writer = qgetenv("QUELDA_SHEET_WRITER");
+    QVERIFY2(QFileInfo::exists(ReportSpreadsheet::writerPath()),
+        qPrintable(ReportSpreadsheet::writerPath()));
+}
+
+void tst_SpreadsheetReports::init()
+{
+    buildBreakdown();
+}
+
+void tst_SpreadsheetReports::cleanup()
+{
+    flushDeferredDeletes();
+    qputenv("QUELDA_SHEET_WRITER", m_writer);
+    ReportSpreadsheet::setWriterTimeout(120000);
+    QCOMPARE(leftovers(), QStringList());
+}
+
+void tst_SpreadsheetReports::spreadsheetFormats()
+{
+    SceneMetadataReport metadata;
+    QCOMPARE(metadata.format(), AbstractReportGenerator::OpenDocumentFormat);
+    QCOMPARE(metadata.fileNameExtension(), "xlsx");
+    QCOMPARE(metadata.formatDescription(AbstractReportGenerator::OpenDocumentFormat), "Spreadsheet");
+    QCOMPARE(metadata.formatDescription(AbstractReportGenerator::PdfFormat), "PDF");
+    metadata.setFileName(m_dir.filePath("Breakdown - Scene Metadata.xlsx"));
+    metadata.setFormat(AbstractReportGenerator::PdfFormat);
+    QCOMPARE(QFileInfo(metadata.fileName()).fileName(), "Breakdown - Scene Metadata.pdf");
+
+    SceneCharacterMatrixReport matrix;
+    QCOMPARE(matrix.fileNameExtension(), "xlsx");
+    QVERIFY(matrix.singlePageReport());
+    QCOMPARE(matrix.marker(), QString(QChar(0x2705)));
+    matrix.setDocument(QueldaDocument::instance());
+    QCOMPARE(matrix.characterNames(), QStringList({ "ANNA", "BEN" }));
+}
+
+void tst_SpreadsheetReports::metadataHeader_data()
+{
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<bool>("breaks");
+    QTest::addColumn<QStringList>("header");
+
+    const QStringList base { "INT/EXT", "Location Name", "Time of Day", "Scene #" };
+    const QStringList optional { "Synopsis", "Formal Tags", "Keywords", "Start Page",
+        "Page Count (1/8)", "Scene Time", "Characters" };
+    QTest::newRow("all off, no breaks") << false << false << base;
+    QTest::newRow("all on, no breaks") << true << false << base + optional;
+    QTest::newRow("all off, acts and episodes")
+        << false << true << base + QStringList { "Episode #", "Act #" };
+    QTest::newRow("all on, acts and episodes")
+        << true << true << base + QStringList { "Episode #", "Act #" } + optional;
+}
+
+void tst_SpreadsheetReports::metadataHeader()
+{
+    QFETCH(bool, options);
+    QFETCH(bool, breaks);
+    QFETCH(QStringList, header);
+
+    buildBreakdown(breaks);
+    auto *report = new SceneMetadataReport;
+    for (const char *name : { "showSynopsisColumn", "showGroupsColumn", "showKeywordsColumn",
+             "showStartPageColumn", "showPageCountColumn", "showSceneTimeColumn",
+             "showCharactersColumn" })
+        QVERIFY(report->setConfigurationValue(name, options));
+
+    const QString fileName = generateInto(m_dir, report);
+    QVERIFY(!fileName.isEmpty());
+    const Worksheet sheet = readWorksheet(fileName);
+    QVERIFY(sheet.valid);
+    QCOMPARE(sheet.row(1, int(header.size()) + 1), header + QStringList { QString() });
+    QCOMPARE(sheet.heights.value(1), 25.0);
+    // Three scenes; the omitted one and the breaks have no row.
+    QCOMPARE(sheet.rowCount(), 4);
+    for (int c = 1; c <= header.size(); ++c) {
+        const double expected = header.at(c - 1) == "Synopsis" ? 42 : -1;
+        if (expected > 0)
+            QVERIFY2(widthMatches(sheet.widths.value(c), expected), qPrintable(QString::number(c)));
+        else
+            QVERIFY2(sheet.widths.value(c) >= header.at(c - 1).length() + 4,
+                qPrintable(QString::number(c)));
+    }
+}
+
+void tst_SpreadsheetReports::metadataRows()
+{
+    const QString longSynopsis = QString("The long walk across the roof takes them past every "
+                                         "antenna of the block. ")
+                                     .repeated(4);
+    QueldaDocument::instance()->screenplay()->elementAt(2)->scene()->setSynopsis(longSynopsis);
+
+    auto *report = new SceneMetadataReport;
+    report->setShowStartPageColumn(false);
+    report->setShowPageCountColumn(false);
+    report->setShowSceneTimeColumn(false);
+    const QString fileName = generateInto(m_dir, report);
+    QVERIFY(!fileName.isEmpty());
+    const Worksheet sheet = readWorksheet(fileName);
+
+    QCOMPARE(sheet.row(2, 10),
+        QStringList({ "INT", "OFFICE", "DAY", "1", "EPISODE 1", "ACT 1", "Anna arrives.",
+            "Act/One", "day, office", "ANNA, BEN" }));
+    QCOMPARE(sheet.row(3, 7),
+        QStringList({ "EXT", "ROOF", "NIGHT", "2", "EPISODE 1", "THE SETUP: Morning",
+            longSynopsis }));
+    // A new episode starts in its first act; a scene without heading has no number.
+    QCOMPARE(sheet.row(4, 6), QStringList({ "-", "-", "-", "", "EPISODE TWO", "ACT 1" }));
+    QCOMPARE(sheet.at("J4"), "ANNA");
+    QCOMPARE(sheet.rowCount(), 4);
+
+    QCOMPARE(sheet.heights.value(2), 30.0);
+    QVERIFY(sheet.heights.value(3) > 30.0);
+    // The synopsis column has a fixed width; the act column fits its longest text.
+    QVERIFY(widthMatches(sheet.widths.value(7), 42));
+    QVERIFY(widthMatches(sheet.widths.value(6), QString("THE SETUP: Morning").length() + 4));
+}
+
+void tst_SpreadsheetReports::metadataLengths()
+{
+    // A first scene of many paragraphs pushes the next one onto a later page.
+    QueldaDocument *doc = QueldaDocument::instance();
+    Scene *office = doc->screenplay()->elementAt(0)->scene();
+    for (int i = 0; i < 120; ++i)
+        office->appendElement(QString("Line %1 of a long scene.").arg(i), SceneElement::Action);
+
+    auto *report = new SceneMetadataReport;
+    report->setShowSynopsisColumn(false);
+    report->setShowGroupsColumn(false);
+    report->setShowKeywordsColumn(false);
+    report->setShowCharactersColumn(false);
+    const QString fileName = generateInto(m_dir, report);
+    QVERIFY(!fileName.isEmpty());
+    const Worksheet sheet = readWorksheet(fileName);
+
+    QCOMPARE(sheet.row(1, 9).mid(6),
+        QStringList({ "Start Page", "Page Count (1/8)", "Scene Time" }));
+    QCOMPARE(sheet.at("G2"), "1");
+    const QString length = sheet.at("H2");
+    QVERIFY2(length.endsWith("/8"), qPrintable(length));
+    const double pages = length.chopped(2).toInt() / 8.0;
+    QVERIFY2(pages > 2, qPrintable(length));
+    const int nextStart = sheet.at("G3").toInt();
+    QVERIFY2(qAbs(nextStart - 1 - pages) < 1, qPrintable(sheet.at("G3")));
+    // A two-line scene is the least length.
+    QCOMPARE(sheet.at("H3"), "1/8");
+    QVERIFY(!sheet.at("I2").isEmpty());
+}
+
+void tst_SpreadsheetReports::matrixCells_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("marker");
+    QTest::addColumn<bool>("captureInvisible");
+    QTest::addColumn<QList<QStringList>>("rows");
+
+    const QString check(QChar(0x2705));
+    QTest::newRow("scenes as rows")
+        << int(SceneCharacterMatrixReport::SceneVsCharacter) << check << false
+        << QList<QStringList> {
+               { "SNo.", "Type", "Location", "Time", "ANNA", "BEN" },
+               { "1", "INT", "OFFICE", "DAY", check, check },
+               { "2", "EXT", "ROOF", "NIGHT", "", check },
+               { "3", "INT", "HALL", "DAY", check, "" },
+               { "", "-", "-", "-", check, "" },
+           };
+    QTest::newRow("characters as rows, empty marker")
+        << int(SceneCharacterMatrixReport::CharacterVsScene) << QString() << false
+        << QList<QStringList> {
+               { "", "1", "2", "3", "", "" },
+               { "ANNA", "-", "", "-", "-", "" },
+               { "BEN", "-", "-", "", "", "" },
+           };
+    QTest::newRow("voices left out")
+        << int(SceneCharacterMatrixReport::SceneVsCharacter) << "x" << true
+        << QList<QStringList> {
+               { "SNo.", "Type", "Location", "Time", "ANNA", "BEN" },
+               { "1", "INT", "OFFICE", "DAY", "x", "x" },
+               { "2", "EXT", "ROOF", "NIGHT", "", "" },
+               { "3", "INT", "HALL", "DAY", "x", "" },
+               { "", "-", "-", "-", "x", "" },
+           };
+}
+
+void tst_SpreadsheetReports::matrixCells()
+{
+    QFETCH(int, type);
+    QFETCH(QString, marker);
+    QFETCH(bool, captureInvisible);
+    QFETCH(QList<QStringList>, rows);
+
+    QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    settings.setValue("Screenplay Editor/captureInvisibleCharacters", captureInvisible);
+    settings.sync();
+
+    auto *report = new SceneCharacterMatrixReport;
+    report->setType(SceneCharacterMatrixReport::Type(type));
+    report->setMarker(marker);
+    const QString fileName = generateInto(m_dir, report);
+    settings.remove("Screenplay Editor/captureInvisibleCharacters");
+    QVERIFY(!fileName.isEmpty());
+    const Worksheet sheet = readWorksheet(fileName);
+    for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(sheet.row(r + 1, int(rows.at(r).size())).join('|'), rows.at(r).join('|'));
+        QCOMPARE(sheet.heights.value(r + 1), 22.5);
+    }
+    QCOMPARE(sheet.rowCount(), rows.size());
+    QVERIFY(widthMatches(sheet.widths.value(1), qMax(4, int(rows.at(1).at(0).length())) + 4));
+}
+
+void tst_SpreadsheetReports::matrixFileName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("episodes");
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("everyone") << QStringList { "ANNA", "BEN" } << QList<int>() << QStringList()
+                              << "Breakdown - Scene Character Matrix.pdf";
+    QTest::newRow("one name, episodes")
+        << QStringList { "ANNA" } << QList<int> { 1, 2 } << QStringList()
+        << "Breakdown - ANNA, Ep 1, 2 Scene Character Matrix.pdf";
+    QTest::newRow("separators in a tag")
+        << QStringList { "ANNA", "BEN" } << QList<int>() << QStringList { "..\\x" }
+        << "Breakdown - .-x Scene Character Matrix.pdf";
+}
+
+void tst_SpreadsheetReports::matrixFileName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, episodes);
+    QFETCH(QStringList, tags);
+    QFETCH(QString, expected);
+
+    auto *report = new SceneCharacterMatrixReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::PdfFormat);
+    report->setFileName(m_dir.filePath("Breakdown - Scene Character Matrix.pdf"));
+    report->setCharacterNames(names);
+    report->setEpisodeNumbers(episodes);
+    report->setTags(tags);
+    report->personalizeFileName();
+    QCOMPARE(QFileInfo(report->fileName()).fileName(), expected);
+    QCOMPARE(QFileInfo(report->fileName()).absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+    report->discard();
+}
+
+void tst_SpreadsheetReports::writerFailures_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("logged");
+
+    QTest::newRow("missing") << "missing-writer" << "is missing";
+    QTest::newRow("failing") << "failing.sh" << "index out of range";
+    QTest::newRow("never ending") << "endless.sh" << "did not finish in time";
+    QTest::newRow("writes nothing") << "silent.sh" << "Error generating XLSX:";
+}
+
+void tst_SpreadsheetReports::writerFailures()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, logged);
+
+    const QString folder = qEnvironmentVariable("QUELDA_TEST_SOURCE") + "/sheetwriters/";
+    qputenv("QUELDA_SHEET_WRITER", QFile::encodeName(folder + writer));
+    ReportSpreadsheet::setWriterTimeout(300);
+
+    const QString fileName = m_dir.filePath("kept.xlsx");
+    {
+        QFile existing(fileName);
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.write("earlier report");
+    }
+
+    for (bool matrix : { false, true }) {
+        AbstractReportGenerator *report = matrix
+            ? static_cast<AbstractReportGenerator *>(new SceneCharacterMatrixReport)
+            : new SceneMetadataReport;
+        QPointer<ErrorReport> errors = Aggregation::errorReport(report);
+        report->setDocument(QueldaDocument::instance());
+        report->setFileName(fileName);
+        QTest::ignoreMessage(QtWarningMsg,
+            QRegularExpression("Error generating XLSX:.*" + QRegularExpression::escape(logged)
+                + "|" + QRegularExpression::escape(logged) + ".*"));
+        QVERIFY(!report->generate());
+        QCOMPARE(errors->errorMessage(), "Could not generate the spreadsheet.");
+        flushDeferredDeletes();
+        QCOMPARE(readFile(fileName), QByteArray("earlier report"));
+    }
+}
+
+void tst_SpreadsheetReports::metadataPdf()
+{
+    auto *report = new SceneMetadataReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::PdfFormat);
+    const QString fileName = m_dir.filePath("metadata.pdf");
+    report->setFileName(fileName);
+    QVERIFY(report->generate());
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    const QSizeF page = pdf.pagePointSize(0);
+    // A3 landscape: 1191 by 842 points.
+    QVERIFY2(qAbs(page.width() - 1191) < 2 && qAbs(page.height() - 842) < 2,
+        qPrintable(QString("%1 x %2").arg(page.width()).arg(page.height())));
+    const QString text = pdf.getAllText(0).text();
+    for (const char *expected :
+        { "Scene Metadata Report", "All scenes", "OFFICE", "Anna arrives.", "Morning", "ACT 1" })
+        QVERIFY2(text.contains(expected), qPrintable(text));
+    QVERIFY2(!text.contains("HALL"), qPrintable(text));
+}
+
+QTEST_MAIN(tst_SpreadsheetReports)
+
+#include "tst_spreadsheetreports.moc"
