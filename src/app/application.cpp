@@ -285,7 +285,7 @@ QString Application::websiteUrl() const
 {
     if (m_settings == nullptr)
         return QString();
-    return m_settings->value(QStringLiteral("Services/websiteUrl")).toString().trimmed();
+    return m_settings->value(websiteUrlSettingKey()).toString().trimmed();
 }
 
 StyleHints *Application::styleHints()

@@ -96,6 +96,7 @@ public:
     // there is none.
     Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
     QString websiteUrl() const;
+    static QString websiteUrlSettingKey() { return QStringLiteral("Services/websiteUrl"); }
     Q_PROPERTY(bool fossBuild READ isFossBuild CONSTANT)
     static bool isFossBuild() { return false; }
     // "yyMMdd-hhmmss" of when this program was compiled.

@@ -1,20 +1,19 @@
 #include "reports/reportcredit.h"
 
-#include <QTextCursor>
+#include "app/application.h"
 
-#ifndef QUELDA_WEB_ADDRESS
-#define QUELDA_WEB_ADDRESS "https://www.quelda.app"
-#endif
+#include <QTextCursor>
 
 QString ReportCredit::webAddress()
 {
-    return QStringLiteral(QUELDA_WEB_ADDRESS);
+    return Application::webAddressSetting(Application::websiteUrlSettingKey()).toString();
 }
 
 void ReportCredit::insert(QTextCursor &cursor)
 {
+    QString html = QStringLiteral("This report was generated using <strong>Quelda</strong><br/>");
     const QString address = webAddress().toHtmlEscaped();
-    cursor.insertHtml(QStringLiteral("This report was generated using <strong>Quelda</strong><br/>(")
-        + QStringLiteral("<a href=\"") + address + QStringLiteral("\">") + address
-        + QStringLiteral("</a>)"));
+    if (!address.isEmpty())
+        html += QStringLiteral("(<a href=\"%1\">%1</a>)").arg(address);
+    cursor.insertHtml(html);
 }

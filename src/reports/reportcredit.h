@@ -6,12 +6,12 @@ class QTextCursor;
 
 namespace ReportCredit {
 
-// The product's web address shown in report credit lines. A build setting:
-// define QUELDA_WEB_ADDRESS to change it.
+// The maker's web site named in report credit lines: the "Services/websiteUrl" setting,
+// empty (the default) when none is set or the setting is no web address.
 QString webAddress();
 
-// Inserts "This report was generated using Quelda" with the web address as a
-// link, at the cursor, as HTML.
+// Inserts "This report was generated using Quelda" at the cursor, as HTML, followed by
+// the web address as a link when there is one.
 void insert(QTextCursor &cursor);
 
 } // namespace ReportCredit

@@ -1,6 +1,5 @@
 #include "reports/statisticsreport.h"
 
-#include "app/application.h"
 #include "core/color.h"
 #include "core/utilstmath.h"
 #include "document/queldadocument.h"
@@ -15,6 +14,7 @@
 #include "model/screenplay/screenplayelement.h"
 #include "model/screenplay/screenplaytracks.h"
 #include "model/structure/structure.h"
+#include "reports/reportcredit.h"
 #include "reports/statisticsreportpage.h"
 
 #include <QApplication>
@@ -31,11 +31,6 @@
 
 namespace {
 
-// The product's web site, named in the credit line of the text form when one is set.
-QString statisticsReportWebsiteSettingKey()
-{
-    return QStringLiteral("Services/websiteUrl");
-}
 
 // Clears the paginated document on every way out of an output function.
 class StatisticsPaginationScope
@@ -553,13 +548,7 @@ bool StatisticsReport::doGenerate(QTextDocument *textDocument)
     creditBlockFormat.setBottomMargin(20);
     cursor.insertBlock(creditBlockFormat, baseFormat);
     cursor.setCharFormat(baseFormat);
-    QString credit = QStringLiteral("This report was generated using <strong>Quelda</strong><br/>");
-    const QUrl website = Application::webAddressSetting(statisticsReportWebsiteSettingKey());
-    if (website.isValid()) {
-        const QString address = website.toString().toHtmlEscaped();
-        credit += QStringLiteral("(<a href=\"%1\">%1</a>)").arg(address);
-    }
-    cursor.insertHtml(credit);
+    ReportCredit::insert(cursor);
 
     QTextTableFormat tableFormat;
     tableFormat.setCellSpacing(0);
