@@ -5,5 +5,6 @@ qt_add_resources(queldalib quelda_files
     PREFIX /
     BASE ${CMAKE_CURRENT_SOURCE_DIR}/resources
     FILES
+        resources/misc/annotations_metadata.json
         resources/misc/storybeats.lst
 )

@@ -9,4 +9,7 @@ list(APPEND QUELDA_SOURCES
     model/structure/structureelementstacks.h model/structure/structureelementstacks.cpp
     model/structure/character.h model/structure/character.cpp
     model/structure/relationship.h model/structure/relationship.cpp
+    model/structure/annotation.h model/structure/annotation.cpp
+    model/structure/annotationmetadata.h model/structure/annotationmetadata.cpp
+    model/structure/structureannotations.cpp
 )
