@@ -2,6 +2,7 @@
 
 #include "modeltesting.h"
 
+#include "core/qobjectserializer.h"
 #include "document/documentfilesystem.h"
 #include "model/structure/annotation.h"
 #include "model/structure/annotationmetadata.h"
@@ -66,6 +67,7 @@ private slots:
     void listStacksBackToFront();
     void removedAnnotationIsDeletedOnlyWhenOwned();
     void boundingBoxFollowsGeometry();
+    void structureStoresAnnotations();
     void savedDefaultsSkipUncachedAttributes();
 };
 
@@ -338,6 +340,32 @@ void tst_Annotation::boundingBoxFollowsGeometry()
     first->move(400, 400);
     QTRY_COMPARE_WITH_TIMEOUT(
         structure->annotationsBoundingBox(), QRectF(200, 200, 300, 300), 10000);
+}
+
+void tst_Annotation::structureStoresAnnotations()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Annotation *text = structure->createAnnotation(QStringLiteral("text"));
+    text->place(10, 20, 300, 40);
+    text->setAttribute(QStringLiteral("text"), QStringLiteral("Act two turns here"));
+    structure->addAnnotation(text);
+    Annotation *line = structure->createAnnotation(QStringLiteral("line"));
+    line->place(0, 100, 500, 4);
+    structure->addAnnotation(line);
+
+    const QJsonObject json = QObjectSerializer::toJson(structure);
+    const QJsonArray stored = json.value(QStringLiteral("annotations")).toArray();
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0)[QStringLiteral("type")].toString(), QStringLiteral("text"));
+
+    Structure copy;
+    QVERIFY(QObjectSerializer::fromJson(json, &copy));
+    QCOMPARE(copy.annotationCount(), 2);
+    QCOMPARE(copy.annotationAt(0)->type(), QStringLiteral("text"));
+    QCOMPARE(copy.annotationAt(0)->geometry(), QRectF(10, 20, 300, 40));
+    QCOMPARE(copy.annotationAt(0)->attributes(), text->attributes());
+    QCOMPARE(copy.annotationAt(1)->metaData(), line->metaData());
+    QCOMPARE(copy.annotationAt(1)->parent(), &copy);
 }
 
 void tst_Annotation::savedDefaultsSkipUncachedAttributes()
