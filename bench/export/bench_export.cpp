@@ -1,11 +1,22 @@
-// Times a screenplay's way from a file to a PDF: the import, the pagination
-// of the imported screenplay in the print format, and the PDF export (layout,
-// printing and writing). Prints each stage in milliseconds and the page
-// counts.
+// Times a screenplay's way from a file to a PDF, for the file as given and for
+// a copy four times as long that the benchmark makes itself (the script body
+// four times, the title page once): the import (with the deferred updates it
+// queues), the pagination in the print format and the PDF export (layout,
+// page-break markers, printing and writing). Prints each stage in
+// milliseconds (the best of the rounds), the page counts of the paginator and
+// of the PDF, and how much longer every stage takes for the longer copy.
 //
-//   bench_export INPUT.fountain|INPUT.fdx OUTPUT.pdf
+//   bench_export [--rounds R] INPUT.fountain|INPUT.fdx|INPUT.osf OUTPUT.pdf
+//
+// Each stage is also given in processor time (all threads of the process), which
+// other programs running at the same time disturb less than the clock.
+//
+// OUTPUT.pdf receives the PDF of the file as given. The body pages of a PDF
+// are its pages less the title page; "no markers" is the same export without
+// "(MORE)" and "(CONT'D)", whose body page count must equal the paginator's.
 
 #include "benchenvironment.h"
+#include "benchscript.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
@@ -13,31 +24,160 @@
 #include "interchange/abstractimporter.h"
 #include "interchange/pdfexporter.h"
 #include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <limits>
 #include <memory>
 
 namespace {
 
-QString benchExportFormatOf(const QString &fileName)
+// Wall-clock and processor milliseconds of one stage, the best of the rounds.
+struct BenchExportTime
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("fdx"))
-        return QStringLiteral("Final Draft");
-    if (suffix == QLatin1String("fountain") || suffix == QLatin1String("txt"))
-        return QStringLiteral("Fountain");
-    return QString();
+    double wall = std::numeric_limits<double>::max();
+    double cpu = std::numeric_limits<double>::max();
+
+    void keepBest(const BenchExportTime &other)
+    {
+        wall = std::min(wall, other.wall);
+        cpu = std::min(cpu, other.cpu);
+    }
+};
+
+// Measures from construction to elapsed().
+class BenchExportClock
+{
+public:
+    BenchExportClock()
+        : m_cpu(std::clock())
+    {
+        m_wall.start();
+    }
+    BenchExportTime elapsed() const
+    {
+        return { double(m_wall.nsecsElapsed()) / 1e6,
+            double(std::clock() - m_cpu) * 1000.0 / CLOCKS_PER_SEC };
+    }
+
+private:
+    QElapsedTimer m_wall;
+    std::clock_t m_cpu;
+};
+
+struct BenchExportRun
+{
+    int scenes = 0;
+    BenchExportTime import;
+    BenchExportTime paginate;
+    BenchExportTime pdf;
+    int paginatorPages = 0;
+    int pdfPages = 0; // title page included
+    int pdfPagesWithoutMarkers = 0; // title page included
+    qint64 bytes = 0;
+
+    BenchExportTime total() const
+    {
+        return { import.wall + paginate.wall + pdf.wall, import.cpu + paginate.cpu + pdf.cpu };
+    }
+};
+
+bool benchExportImport(const QString &fileName, BenchExportTime *elapsed)
+{
+    QueldaDocument *doc = QueldaDocument::instance();
+    AbstractImporter *importer = doc->createImporter(benchScriptFormat(fileName));
+    if (importer == nullptr) {
+        std::fprintf(stderr, "No importer for %s\n", qPrintable(fileName));
+        return false;
+    }
+    importer->setFileName(fileName);
+
+    const BenchExportClock clock;
+    const bool imported = importer->read();
+    // What the import leaves queued (numbering, titles, paragraph updates)
+    // runs before a user can export; it is part of the import's cost.
+    QCoreApplication::processEvents();
+    *elapsed = clock.elapsed();
+
+    const QString error = Aggregation::errorReport(importer)->errorMessage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!imported)
+        std::fprintf(stderr, "Import failed: %s\n", qPrintable(error));
+    return imported;
 }
 
-double benchExportMs(const QElapsedTimer &timer)
+bool benchExportPdf(const QString &output, bool markers, BenchExportTime *elapsed, int *pages)
 {
-    return double(timer.nsecsElapsed()) / 1e6;
+    auto *exporter = new PdfExporter;
+    exporter->setDocument(QueldaDocument::instance());
+    exporter->setFileName(output);
+    exporter->setUsePageBreaks(markers);
+
+    const BenchExportClock clock;
+    const bool exported = exporter->write();
+    *elapsed = clock.elapsed();
+    *pages = exporter->printedPageCount();
+
+    const QString error = Aggregation::errorReport(exporter)->errorMessage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!exported)
+        std::fprintf(stderr, "Export failed: %s\n", qPrintable(error));
+    return exported;
+}
+
+// One round of every stage; run keeps the best time of each stage.
+bool benchExportRound(
+    const QString &input, const QString &output, const QString &scratch, BenchExportRun &run)
+{
+    BenchExportTime import;
+    if (!benchExportImport(input, &import))
+        return false;
+    run.import.keepBest(import);
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    run.scenes = 0;
+    for (int row = 0; row < screenplay->elementCount(); ++row)
+        run.scenes += screenplay->elementAt(row)->scene() != nullptr ? 1 : 0;
+
+    const BenchExportClock clock;
+    std::unique_ptr<QTextDocument> paginated(ScreenplayPaginator::paginatedDocument(
+        QueldaDocument::instance()->screenplay(), QueldaDocument::instance()->printFormat()));
+    run.paginate.keepBest(clock.elapsed());
+    run.paginatorPages = paginated != nullptr ? paginated->pageCount() : 0;
+    paginated.reset();
+
+    BenchExportTime pdf;
+    if (!benchExportPdf(output, true, &pdf, &run.pdfPages))
+        return false;
+    run.pdf.keepBest(pdf);
+    run.bytes = QFileInfo(output).size();
+
+    BenchExportTime untimed;
+    return benchExportPdf(scratch, false, &untimed, &run.pdfPagesWithoutMarkers);
+}
+
+void benchExportPrint(const char *label, const BenchExportRun &run)
+{
+    std::printf("%s: %d scenes                wall        cpu\n", label, run.scenes);
+    std::printf("  import              %9.1f  %9.1f ms\n", run.import.wall, run.import.cpu);
+    std::printf("  paginate            %9.1f  %9.1f ms   %d pages\n", run.paginate.wall,
+        run.paginate.cpu, run.paginatorPages);
+    std::printf("  pdf                 %9.1f  %9.1f ms   %d body pages, %.2f ms a page (wall), "
+                "%lld bytes\n",
+        run.pdf.wall, run.pdf.cpu, run.pdfPages - 1, run.pdf.wall / qMax(1, run.pdfPages),
+        static_cast<long long>(run.bytes));
+    std::printf("  pdf without markers                           %d body pages\n",
+        run.pdfPagesWithoutMarkers - 1);
+    std::printf("  total               %9.1f  %9.1f ms\n", run.total().wall, run.total().cpu);
 }
 
 } // namespace
@@ -49,70 +189,62 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: bench_export INPUT.fountain|INPUT.fdx OUTPUT.pdf\n");
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QStringLiteral("Times import, pagination and PDF export of a screenplay file."));
+    options.addHelpOption();
+    const QCommandLineOption rounds(QStringLiteral("rounds"),
+        QStringLiteral("Run every stage R times and keep the best."), QStringLiteral("R"),
+        QStringLiteral("3"));
+    options.addOption(rounds);
+    options.addPositionalArgument(
+        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
+    options.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PDF to write."));
+    options.process(app);
+    if (options.positionalArguments().size() != 2) {
+        options.showHelp(2);
         return 2;
     }
-    const QString input = args.at(0);
-    const QString output = args.at(1);
-    const QString format = benchExportFormatOf(input);
-    if (format.isEmpty()) {
-        std::fprintf(stderr, "Unknown input format: %s\n", qPrintable(input));
-        return 2;
-    }
+    const QString input = options.positionalArguments().at(0);
+    const QString output = options.positionalArguments().at(1);
+    const int roundCount = qMax(1, options.value(rounds).toInt());
 
-    QueldaDocument *doc = QueldaDocument::instance();
-    QElapsedTimer timer;
-
-    // Import.
-    AbstractImporter *importer = doc->createImporter(format);
-    if (importer == nullptr) {
-        std::fprintf(stderr, "No importer for %s\n", qPrintable(format));
+    QTemporaryDir work;
+    const QString longer
+        = work.filePath(QStringLiteral("longer.") + QFileInfo(input).suffix().toLower());
+    const QByteArray bytes = repeatedScript(input, benchScriptFormat(input), 4);
+    QFile longerFile(longer);
+    if (bytes.isEmpty() || !longerFile.open(QIODevice::WriteOnly)
+        || longerFile.write(bytes) != bytes.size()) {
+        std::fprintf(stderr, "Cannot read %s or write its longer copy.\n", qPrintable(input));
         return 1;
     }
-    importer->setFileName(input);
-    timer.start();
-    const bool imported = importer->read();
-    const double importMs = benchExportMs(timer);
-    const QString importError = Aggregation::errorReport(importer)->errorMessage();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!imported) {
-        std::fprintf(stderr, "Import failed: %s\n", qPrintable(importError));
-        return 1;
-    }
-    // Let the deferred numbering and titles run, as they would before a user exports.
-    QCoreApplication::processEvents();
+    longerFile.close();
 
-    // Pagination in the print format.
-    timer.start();
-    std::unique_ptr<QTextDocument> paginated(
-        ScreenplayPaginator::paginatedDocument(doc->screenplay(), doc->printFormat()));
-    const double paginateMs = benchExportMs(timer);
-    const int paginatedPages = paginated ? paginated->pageCount() : 0;
-
-    // PDF export: layout, print, write.
-    auto *exporter = new PdfExporter;
-    exporter->setDocument(doc);
-    exporter->setFileName(output);
-    timer.start();
-    const bool exported = exporter->write();
-    const double exportMs = benchExportMs(timer);
-    const int printedPages = exporter->printedPageCount();
-    const QString exportError = Aggregation::errorReport(exporter)->errorMessage();
-    const QString written = exporter->fileName();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    if (!exported) {
-        std::fprintf(stderr, "Export failed: %s\n", qPrintable(exportError));
-        return 1;
+    BenchExportRun once;
+    BenchExportRun fourTimes;
+    for (int round = 0; round < roundCount; ++round) {
+        const QString scratch = work.filePath(QStringLiteral("scratch.pdf"));
+        if (!benchExportRound(input, output, scratch, once)
+            || !benchExportRound(
+                longer, work.filePath(QStringLiteral("longer.pdf")), scratch, fourTimes))
+            return 1;
     }
 
-    std::printf("input     %s (%s, %d scenes)\n", qPrintable(input), qPrintable(format),
-        doc->screenplay()->sceneCount());
-    std::printf("import    %9.1f ms\n", importMs);
-    std::printf("paginate  %9.1f ms  %d pages\n", paginateMs, paginatedPages);
-    std::printf("pdf       %9.1f ms  %d pages (title page included), %lld bytes\n", exportMs,
-        printedPages, static_cast<long long>(QFileInfo(written).size()));
-    std::printf("output    %s\n", qPrintable(written));
+    std::printf("input %s (%s), best of %d rounds\n", qPrintable(input),
+        qPrintable(benchScriptFormat(input)), roundCount);
+    benchExportPrint("x1", once);
+    benchExportPrint("x4", fourTimes);
+    const auto growth = [](const BenchExportTime &four, const BenchExportTime &one) {
+        return QStringLiteral("%1 (cpu %2)")
+            .arg(four.wall / one.wall, 0, 'f', 2)
+            .arg(four.cpu / one.cpu, 0, 'f', 2);
+    };
+    std::printf("growth x4/x1: import %s, paginate %s, pdf %s, total %s\n",
+        qPrintable(growth(fourTimes.import, once.import)),
+        qPrintable(growth(fourTimes.paginate, once.paginate)),
+        qPrintable(growth(fourTimes.pdf, once.pdf)),
+        qPrintable(growth(fourTimes.total(), once.total())));
+    std::printf("output %s\n", qPrintable(output));
     return 0;
 }

@@ -1,19 +1,28 @@
-// Imports one screenplay file into the document, as Fountain, Final Draft or
-// Open Screenplay Format by its suffix, and prints the time taken and the
-// counts of scenes and of paragraphs by type.
+// Times imports of screenplay files, as Fountain, Final Draft or Open
+// Screenplay Format by their suffix.
 //
-//   bench_import [--repeat N] [--rounds R] FILE
+//   bench_import [--rounds R] FILE
+//       imports FILE and copies of it four and ten times as long (the script
+//       body repeated, the title page once), each R times into the same
+//       document, and prints the best time of each size and its growth
+//       against the file itself; a growth well above the size factor means
+//       the import is not linear. The first round of a size fills an empty
+//       document, the later ones replace a script; both times are printed.
+//   bench_import --hostile
+//       imports generated files that once took seconds or minutes: scene
+//       headings without blank lines, thousands of OSF scenes, a long
+//       paragraph without a blank line, many synopsis lines under one scene
+//       and one scene of many paragraphs; --only NAME picks the files whose
+//       names start with NAME.
 //
-// --repeat N imports a file made of N copies of FILE's script body (its title
-// page once), to measure a feature-length script from a short sample.
-// --rounds R imports R times and prints every round.
+// An import goes the user's way, through the document, and its time covers
+// the deferred work it leaves for the next turn of the event loop.
 
-#include "core/aggregation.h"
+#include "benchenvironment.h"
+#include "benchscript.h"
+
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
-#include "interchange/abstractimporter.h"
-#include "interchange/fountainparser.h"
-#include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -23,163 +32,187 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QMap>
-#include <QMetaEnum>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <limits>
 
 namespace {
 
-QString formatOf(const QString &fileName)
+// Milliseconds for one import of fileName into the document, or -1 when it
+// failed.
+double timedImport(const QString &format, const QString &fileName)
 {
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("fdx"))
-        return QStringLiteral("Final Draft");
-    if (suffix == QLatin1String("xml") || suffix == QLatin1String("osf"))
-        return QStringLiteral("Open Screenplay Format");
-    return QStringLiteral("Fountain");
-}
+    QueldaDocument *document = QueldaDocument::instance();
+    QElapsedTimer timer;
+    timer.start();
+    const bool success = document->importFile(fileName, format);
+    QCoreApplication::processEvents();
+    const qint64 elapsed = timer.nsecsElapsed();
+    const QString message = document->errorReport()->errorMessage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-// The text inside the first element of name, repeated; the rest of the file
-// once. The element must not nest in itself.
-QByteArray repeatXmlBody(const QByteArray &bytes, const QByteArray &name, int copies)
-{
-    const QByteArray open = "<" + name + ">";
-    const QByteArray close = "</" + name + ">";
-    const qsizetype start = bytes.indexOf(open);
-    if (start < 0)
-        return bytes;
-    const qsizetype from = start + open.size();
-    const qsizetype end = bytes.indexOf(close, from);
-    if (end < 0)
-        return bytes;
-    return bytes.left(from) + bytes.mid(from, end - from).repeated(copies) + bytes.mid(end);
-}
-
-QByteArray repeatedScript(const QString &fileName, const QString &format, int copies)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const QByteArray bytes = file.readAll();
-
-    if (format == QLatin1String("Final Draft"))
-        return repeatXmlBody(bytes, "Content", copies);
-    if (format == QLatin1String("Open Screenplay Format"))
-        return repeatXmlBody(bytes, "paragraphs", copies);
-
-    const Fountain::Parser parser(QString::fromUtf8(bytes), Fountain::Parser::AllOptions);
-    Fountain::Body body;
-    for (int i = 0; i < copies; ++i)
-        body += parser.body();
-    const Fountain::Writer writer(
-        parser.titlePage(), body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
-    return writer.toString().toUtf8();
-}
-
-QString paragraphTypeName(int type)
-{
-    return QString::fromLatin1(QMetaEnum::fromType<SceneElement::Type>().valueToKey(type));
+    if (!success) {
+        std::fprintf(stderr, "Import failed: %s\n", qPrintable(message));
+        return -1;
+    }
+    return double(elapsed) / 1e6;
 }
 
 void printCounts()
 {
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     int scenes = 0;
-    int breaks = 0;
     int paragraphs = 0;
-    QMap<int, int> byType;
     for (int row = 0; row < screenplay->elementCount(); ++row) {
-        Scene *scene = screenplay->elementAt(row)->scene();
-        if (scene == nullptr) {
-            ++breaks;
-            continue;
-        }
-        ++scenes;
-        for (int i = 0; i < scene->elementCount(); ++i) {
-            ++paragraphs;
-            byType[scene->elementAt(i)->type()] += 1;
+        if (Scene *scene = screenplay->elementAt(row)->scene()) {
+            ++scenes;
+            paragraphs += scene->elementCount();
         }
     }
+    std::printf("    %d scenes, %d paragraphs\n", scenes, paragraphs);
+}
 
-    std::printf("scenes %d, breaks %d, paragraphs %d\n", scenes, breaks, paragraphs);
-    for (auto it = byType.cbegin(); it != byType.cend(); ++it)
-        std::printf("  %-14s %d\n", qPrintable(paragraphTypeName(it.key())), it.value());
+QString writeBenchFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+int runScaling(const QString &fileName, int rounds, const QTemporaryDir &dir)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "Cannot read '%s'.\n", qPrintable(fileName));
+        return 1;
+    }
+    const QByteArray bytes = file.readAll();
+    const QString format = benchScriptFormat(fileName);
+    std::printf("%s: %s\n", qPrintable(format), qPrintable(fileName));
+
+    double base = 0;
+    for (const int copies : { 1, 4, 10 }) {
+        const QByteArray script = repeatedScript(bytes, format, copies);
+        const QString path = writeBenchFile(
+            dir, QStringLiteral("copies-%1.").arg(copies) + QFileInfo(fileName).suffix(), script);
+        if (path.isEmpty())
+            return 1;
+
+        double first = -1;
+        double best = std::numeric_limits<double>::max();
+        for (int round = 0; round < rounds; ++round) {
+            const double ms = timedImport(format, path);
+            if (ms < 0)
+                return 1;
+            if (round == 0)
+                first = ms;
+            else
+                best = qMin(best, ms);
+        }
+        // The first round of the file itself fills an empty document; the
+        // later ones, and every round of the copies, replace a script.
+        if (rounds == 1)
+            best = first;
+        if (copies == 1)
+            base = best;
+        std::printf("  x%-2d %8lld bytes: best %8.1f ms (first %8.1f ms), growth %5.2f\n", copies,
+            static_cast<long long>(script.size()), best, first, base > 0 ? best / base : 0.0);
+        printCounts();
+    }
+    return 0;
+}
+
+int runHostile(const QTemporaryDir &dir, const QString &only)
+{
+    struct Case
+    {
+        const char *title;
+        const char *name;
+        QByteArray bytes;
+    };
+
+    QByteArray headings;
+    for (int i = 0; i < 8000; ++i)
+        headings += ".A\n";
+
+    QByteArray osf = "<?xml version=\"1.0\"?>\n"
+                     "<document type=\"Open Screenplay Format document\"><paragraphs>\n";
+    for (int i = 0; i < 8000; ++i)
+        osf += "<para><style basestyle=\"Scene Heading\"/><text>INT. ROOM " + QByteArray::number(i)
+            + " - DAY</text></para>\n";
+    osf += "</paragraphs></document>\n";
+
+    QByteArray longParagraph;
+    while (longParagraph.size() < 1600 * 1000)
+        longParagraph += "no blank line\n";
+
+    QByteArray synopses = "INT. ROOM - DAY\n\n";
+    for (int i = 0; i < 20000; ++i)
+        synopses += "= line " + QByteArray::number(i) + "\n";
+
+    QByteArray paragraphs = "INT. ROOM - DAY\n\n";
+    for (int i = 0; i < 40000; ++i)
+        paragraphs += "Paragraph " + QByteArray::number(i) + ".\n\n";
+
+    const Case cases[] = {
+        { "8,000 scene headings without blank lines", "headings.fountain", headings },
+        { "8,000 OSF scenes", "scenes.osf", osf },
+        { "a paragraph of 1.6 MB without a blank line", "paragraph.fountain", longParagraph },
+        { "20,000 synopsis lines under one scene", "synopses.fountain", synopses },
+        { "40,000 paragraphs in one scene", "paragraphs.fountain", paragraphs },
+    };
+    for (const Case &c : cases) {
+        if (!only.isEmpty() && !QString::fromLatin1(c.name).startsWith(only))
+            continue;
+        const QString path = writeBenchFile(dir, QString::fromLatin1(c.name), c.bytes);
+        if (path.isEmpty())
+            return 1;
+        const double ms = timedImport(benchScriptFormat(path), path);
+        if (ms < 0)
+            return 1;
+        std::printf(
+            "%-45s %8lld bytes: %8.1f ms\n", c.title, static_cast<long long>(c.bytes.size()), ms);
+        printCounts();
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
 
     QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Times the import of a screenplay file."));
+    options.setApplicationDescription(QStringLiteral("Times the import of screenplay files."));
     options.addHelpOption();
-    const QCommandLineOption repeat(QStringLiteral("repeat"),
-        QStringLiteral("Import N copies of the file's script body."), QStringLiteral("N"),
-        QStringLiteral("1"));
-    const QCommandLineOption rounds(QStringLiteral("rounds"), QStringLiteral("Import R times."),
-        QStringLiteral("R"), QStringLiteral("1"));
-    options.addOption(repeat);
+    const QCommandLineOption rounds(QStringLiteral("rounds"),
+        QStringLiteral("Import each size R times (default 3)."), QStringLiteral("R"),
+        QStringLiteral("3"));
+    const QCommandLineOption hostile(
+        QStringLiteral("hostile"), QStringLiteral("Import generated hostile files."));
+    const QCommandLineOption only(QStringLiteral("only"),
+        QStringLiteral("With --hostile, only the files whose names start with NAME."),
+        QStringLiteral("NAME"));
     options.addOption(rounds);
+    options.addOption(hostile);
+    options.addOption(only);
     options.addPositionalArgument(
         QStringLiteral("file"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.process(app);
 
+    QTemporaryDir dir;
+    if (options.isSet(hostile))
+        return runHostile(dir, options.value(only));
     if (options.positionalArguments().size() != 1) {
         options.showHelp(1);
         return 1;
     }
-
-    QString fileName = options.positionalArguments().first();
-    const QString format = formatOf(fileName);
-    const int copies = qMax(1, options.value(repeat).toInt());
-    const int roundCount = qMax(1, options.value(rounds).toInt());
-
-    QTemporaryDir dir;
-    if (copies > 1) {
-        const QByteArray bytes = repeatedScript(fileName, format, copies);
-        if (bytes.isEmpty()) {
-            std::fprintf(stderr, "Cannot read '%s'.\n", qPrintable(fileName));
-            return 1;
-        }
-        const QString repeated
-            = dir.filePath(QStringLiteral("repeated.") + QFileInfo(fileName).suffix());
-        QFile out(repeated);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "Cannot write '%s'.\n", qPrintable(repeated));
-            return 1;
-        }
-        out.close();
-        fileName = repeated;
-    }
-
-    std::printf("%s: %s, %lld bytes\n", qPrintable(format), qPrintable(fileName),
-        static_cast<long long>(QFileInfo(fileName).size()));
-
-    for (int round = 1; round <= roundCount; ++round) {
-        AbstractImporter *importer = QueldaDocument::instance()->createImporter(format);
-        importer->setFileName(fileName);
-        ErrorReport *report = Aggregation::errorReport(importer);
-
-        QElapsedTimer timer;
-        timer.start();
-        const bool success = importer->read();
-        const qint64 elapsed = timer.nsecsElapsed();
-        const QString message = report->errorMessage();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-        if (!success) {
-            std::fprintf(stderr, "Import failed: %s\n", qPrintable(message));
-            return 1;
-        }
-        std::printf("round %d: %.1f ms\n", round, double(elapsed) / 1e6);
-    }
-
-    printCounts();
-    return 0;
+    return runScaling(
+        options.positionalArguments().first(), qMax(1, options.value(rounds).toInt()), dir);
 }

@@ -1,7 +1,8 @@
 // Pagination of a feature-length screenplay (about 120 US Letter pages):
-// a full layout, a layout after one paragraph changed (the worker's copy is
-// updated and laid out again), what an edit costs the GUI thread, and how
-// long the background paginator takes to show the new page count.
+// a full layout, a repagination after one paragraph changed (the worker
+// writes that paragraph again and builds the records from its scene on), what
+// an edit costs the GUI thread, and how long the background paginator takes
+// to show the new page count.
 
 #include "benchenvironment.h"
 #include "formatting/scenecontent.h"
@@ -66,7 +67,7 @@ int main(int argc, char **argv)
     }
 
     // One paragraph changes: the GUI thread builds its value, the worker
-    // updates its copy and lays everything out again.
+    // writes it into its laid-out copy and measures from its scene on.
     ScreenplayPaginatorWorker worker(&document, &format);
     worker.setSynchronousSync(true);
     worker.reset(SceneContent::fromScreenplay(&screenplay));

@@ -17,6 +17,9 @@ int main(int argc, char **argv)
     // Before any document exists: legacy stream files begin with these bytes.
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
 
+    // The off-screen pages that convert rich text need shared contexts, set
+    // before the application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     Application app(argc, argv, QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)));
     LanguageEngine::instance();
 

@@ -61,6 +61,15 @@ void ErrorReport::setErrorMessage(const QString &message, const QJsonObject &det
     emit errorMessageChanged();
 }
 
+void ErrorReport::addWarningMessage(const QString &message)
+{
+    const int row = int(m_warningMessages.size());
+    beginInsertRows(QModelIndex(), row, row);
+    m_warningMessages.append(message);
+    endInsertRows();
+    emit warningMessageCountChanged();
+}
+
 void ErrorReport::clear()
 {
     beginResetModel();
@@ -102,11 +111,7 @@ void ErrorReport::onFollowedWarningMessageCountChanged()
 {
     if (m_proxyFor.isNull())
         return;
-    const int row = int(m_warningMessages.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_warningMessages.append(m_proxyFor->lastWarningMessage());
-    endInsertRows();
-    emit warningMessageCountChanged();
+    addWarningMessage(m_proxyFor->lastWarningMessage());
 }
 
 void ErrorReport::disconnectFollowed()

@@ -53,6 +53,9 @@ public:
     // Sets the error; a message equal to the current one changes nothing, not even the details.
     void setErrorMessage(const QString &message, const QJsonObject &details = QJsonObject());
 
+    // Appends a warning: something went wrong that did not stop the work.
+    void addWarningMessage(const QString &message);
+
     // Empties the warnings and the error.
     Q_INVOKABLE void clear();
 

@@ -141,7 +141,9 @@ void Notification::notifyImageClick()
 
 void Notification::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() != m_autoCloseTimer.timerId()) {
+    // A timer keeps its id after it fired, and a restart may be given that id again: an event
+    // posted before the restart belongs to no running timer.
+    if (event->timerId() != m_autoCloseTimer.timerId() || m_autoCloseTimer.isActive()) {
         QObject::timerEvent(event);
         return;
     }

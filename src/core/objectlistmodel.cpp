@@ -55,7 +55,9 @@ void ObjectListModel::clearObjects(QQmlListProperty<QObject> *list)
 void ObjectListModel::replaceObject(QQmlListProperty<QObject> *list, qsizetype index, QObject *ptr)
 {
     auto *model = static_cast<ObjectListModel *>(list->object);
-    if (index < 0 || index >= model->objectCount() || model->objectAt(int(index)) == ptr)
+    // A replacement the list cannot take (no object, or one listed already) is refused whole,
+    // rather than leaving the row removed.
+    if (index < 0 || index >= model->objectCount() || ptr == nullptr || model->contains(ptr))
         return;
     model->removeAt(int(index));
     model->insert(int(index), ptr);

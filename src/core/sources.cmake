@@ -13,6 +13,7 @@ list(APPEND QUELDA_SOURCES
     core/objectpropertyundocommand.h core/objectpropertyundocommand.cpp
     core/objectpropertyundoguard.h core/objectpropertyundoguard.cpp
     core/characternames.h core/characternames.cpp
+    core/formatranges.h core/formatranges.cpp
     core/color.h core/color.cpp
     core/colorscheme.h core/colorscheme.cpp
     core/painterpathtext.h core/painterpathtext.cpp

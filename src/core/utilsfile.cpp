@@ -137,6 +137,18 @@ FileInfo File::info(const QString &path)
     return FileInfo(QFileInfo(path));
 }
 
+bool File::writeWhole(QIODevice *device, const char *data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 count = device->write(data + written, size - written);
+        if (count <= 0)
+            return false;
+        written += count;
+    }
+    return true;
+}
+
 QString File::sanitiseFileName(const QString &filePath, QSet<QChar> *removedCharacters)
 {
     const QFileInfo info(filePath);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QIODevice;
 class QJSEngine;
 class QQmlEngine;
 
@@ -53,6 +54,15 @@ public:
     // filePath exactly as given, a changed one an absolute path.
     static QString sanitiseFileName(const QString &filePath,
                                     QSet<QChar> *removedCharacters = nullptr);
+
+    // Writes all of data to the open device. A write the disk cuts short sets no error, so the
+    // rest is tried once more: then the device's errorString() gives the system's reason (no
+    // space left, file too large). False when not all could be written.
+    static bool writeWhole(QIODevice *device, const char *data, qint64 size);
+    static bool writeWhole(QIODevice *device, const QByteArray &data)
+    {
+        return writeWhole(device, data.constData(), data.size());
+    }
 };
 
 } // namespace Utils

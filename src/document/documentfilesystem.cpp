@@ -2,6 +2,8 @@
 
 #include "app/application.h"
 #include "core/simplecrypt.h"
+#include "core/utilsfile.h"
+#include "document/filelocker.h"
 #include "document/zipfunctions.h"
 
 #include <QCoreApplication>
@@ -11,18 +13,30 @@
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImage>
+#include <QLocale>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <QtEndian>
+
+#include <quazip/quazip.h>
+#include <zlib.h>
 
 #include <atomic>
 #include <initializer_list>
+#include <limits>
 #include <utility>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 // Shared between the container and its save tasks, so that a task never outlives what it
 // locks. The mutex is recursive because auction() receivers may call back into the container.
@@ -35,6 +49,11 @@ struct DocumentSaveState
 namespace {
 
 constexpr int StreamCopyBufferSize = 65535;
+// A document's JSON is a few megabytes at most; a header beyond this is refused unread.
+constexpr qint64 HeaderSizeLimit = 64 * 1024 * 1024;
+// Working folders are named by this, the host and the process id, so that a later run on this
+// host can tell its own folders left behind by a run that ended without removing them.
+const char WorkingFolderPrefix[] = "quelda-doc-";
 constexpr QFileDevice::Permissions StoredFilePermissions
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const char SaveTaskWatcherName[] = "saveTaskWatcher";
@@ -53,6 +72,63 @@ QString nativePath(const QString &path)
 QString translated(const char *text)
 {
     return QCoreApplication::translate("DocumentFileSystem", text);
+}
+
+// "quelda-doc-<host>-": what this host's working folders begin with.
+QString workingFolderHostPrefix()
+{
+    QString host = QSysInfo::machineHostName();
+    for (QChar &ch : host) {
+        if (!ch.isLetterOrNumber() && ch != QLatin1Char('.') && ch != QLatin1Char('-'))
+            ch = QLatin1Char('_');
+    }
+    return QLatin1String(WorkingFolderPrefix) + host + QLatin1Char('-');
+}
+
+std::unique_ptr<QTemporaryDir> newWorkingFolder()
+{
+    return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/')
+        + workingFolderHostPrefix() + QString::number(QCoreApplication::applicationPid())
+        + QStringLiteral("-XXXXXX"));
+}
+
+QString headerSizeText(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes);
+}
+
+// qUncompress() of a legacy header, but refusing, rather than allocating, more than limit
+// bytes. False for damaged data too.
+bool uncompressLegacyHeader(const QByteArray &compressed, qint64 limit, QByteArray *header)
+{
+    if (compressed.size() < 4)
+        return false;
+    if (qFromBigEndian<quint32>(compressed.constData()) > quint64(limit))
+        return false;
+
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData() + 4));
+    stream.avail_in = uInt(compressed.size() - 4);
+
+    QByteArray result;
+    QByteArray chunk(StreamCopyBufferSize, Qt::Uninitialized);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(chunk.data());
+        stream.avail_out = uInt(chunk.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        const qint64 produced = chunk.size() - qint64(stream.avail_out);
+        if ((status != Z_OK && status != Z_STREAM_END) || result.size() + produced > limit) {
+            inflateEnd(&stream);
+            return false;
+        }
+        result.append(chunk.constData(), produced);
+    }
+    inflateEnd(&stream);
+    *header = result;
+    return true;
 }
 
 // Everything a save task needs, copied at the moment save() was called.
@@ -92,17 +168,18 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
                                                  : DocumentFileSystem::plainHeaderFileName());
     QSaveFile headerFile(headerPath);
-    if (!headerFile.open(QIODevice::WriteOnly) || headerFile.write(bytes) != bytes.size()
-        || !headerFile.commit()) {
+    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        || !Utils::File::writeWhole(&headerFile, bytes) || !headerFile.commit()) {
         qInfo("Could not write %s", qPrintable(headerPath));
-        return translated("Could not write the document header into the working folder.");
+        return translated("Could not write the document header into the working folder: %1.")
+            .arg(headerFile.errorString());
     }
     QFile::setPermissions(headerPath, StoredFilePermissions);
 
     // zipFolder() writes beside the target and replaces it only once the archive is complete.
-    if (!zipFolder(QFileInfo(request.target), folder))
-        return translated("Could not write the file '%1'. The previous file is unchanged.")
-            .arg(nativePath(request.target));
+    ZipError error;
+    if (!zipFolder(QFileInfo(request.target), folder, &error))
+        return translated("%1 The previous file is unchanged.").arg(error.message);
     return QString();
 }
 
@@ -156,7 +233,7 @@ void DocumentFile::unregister()
 DocumentFileSystem::DocumentFileSystem(QObject *parent)
     : QObject(parent)
     , m_saveState(std::make_shared<DocumentSaveState>())
-    , m_folder(std::make_unique<QTemporaryDir>())
+    , m_folder(newWorkingFolder())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
 }
@@ -218,7 +295,7 @@ void DocumentFileSystem::resetLocked()
     const QList<DocumentFile *> files = m_files;
     for (DocumentFile *file : files)
         file->close();
-    auto freshFolder = std::make_unique<QTemporaryDir>();
+    auto freshFolder = newWorkingFolder();
     m_folder.swap(freshFolder);
 }
 
@@ -421,9 +498,10 @@ bool DocumentFileSystem::remove(const QString &path)
     return QFile::remove(absolute);
 }
 
-bool DocumentFileSystem::failLoad(const QString &message)
+bool DocumentFileSystem::failLoad(const QString &message, bool notADocument)
 {
     m_errorMessage = message;
+    m_notADocument = notADocument;
     qInfo("%s", qPrintable(message));
     return false;
 }
@@ -434,6 +512,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     const QMutexLocker locker(&m_saveState->mutex);
     resetLocked();
     m_errorMessage.clear();
+    m_notADocument = false;
     if (format)
         *format = UnknownFormat;
 
@@ -442,7 +521,8 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return failLoad(tr("Could not open the file '%1' for reading.").arg(nativePath(fileName)));
+        return failLoad(tr("Could not open the file '%1' for reading: %2.")
+                            .arg(nativePath(fileName), file.errorString()));
 
     // Without a marker every file would look like a legacy stream.
     const QByteArray marker = DocumentFileSystem::marker();
@@ -451,19 +531,21 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
         if (format)
             *format = LegacyFormat;
         QDataStream stream(&file);
-        if (!loadLegacyFormat(stream)) {
+        if (!loadLegacyFormat(stream, fileName)) {
             resetLocked();
-            return failLoad(tr("The file '%1' is damaged: its content could not be read.")
-                                .arg(nativePath(fileName)));
+            return false;
         }
         return true;
     }
 
     if (file.peek(4) == QByteArrayLiteral("qbjs")) {
+        if (file.size() > HeaderSizeLimit)
+            return failLoad(headerTooLarge(fileName, file.size()));
         m_header = file.readAll();
         if (file.error() != QFileDevice::NoError) {
             m_header.clear();
-            return failLoad(tr("Could not read the file '%1'.").arg(nativePath(fileName)));
+            return failLoad(tr("Could not read the file '%1': %2.")
+                                .arg(nativePath(fileName), file.errorString()));
         }
         if (format)
             *format = BinaryJsonFormat;
@@ -471,10 +553,13 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     }
     file.close();
 
-    if (!unzipToFolder(QFileInfo(fileName), *m_folder)) {
+    if (!checkHeaderEntries(fileName))
+        return false;
+
+    ZipError error;
+    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error)) {
         resetLocked();
-        return failLoad(
-            tr("The file '%1' is not a document file or is damaged.").arg(nativePath(fileName)));
+        return failLoad(error.message, error.kind == ZipError::NotAnArchive);
     }
 
     const QDir folder(folderPath());
@@ -482,9 +567,11 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     const QString encipheredPath = folder.filePath(encipheredHeaderFileName());
     const bool plain = QFileInfo::exists(plainPath);
     if (!plain && !QFileInfo::exists(encipheredPath))
-        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)));
+        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
 
     QFile headerFile(plain ? plainPath : encipheredPath);
+    if (headerFile.size() > HeaderSizeLimit)
+        return failLoad(headerTooLarge(fileName, headerFile.size()));
     const QByteArray bytes
         = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
     if (plain) {
@@ -497,17 +584,56 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
         *format = ZipFormat;
 
     if (m_header.isEmpty())
-        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)));
+        return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
     return true;
 }
 
-bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
+QString DocumentFileSystem::headerTooLarge(const QString &fileName, qint64 size)
 {
+    return tr("The document in '%1' would take %2 of memory, more than any real document; it "
+              "was not read.")
+        .arg(nativePath(fileName), headerSizeText(size));
+}
+
+bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
+{
+    // The header is read whole into memory, so its size is checked before anything is unpacked.
+    // A file that is no archive is left for unzipToFolder() to tell.
+    QuaZip zip(fileName);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdUnzip))
+        return true;
+    const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
+    zip.close();
+    for (const QuaZipFileInfo64 &info : entries) {
+        if (info.name != plainHeaderFileName() && info.name != encipheredHeaderFileName())
+            continue;
+        if (info.uncompressedSize > quint64(HeaderSizeLimit)) {
+            return failLoad(headerTooLarge(fileName,
+                info.uncompressedSize > quint64(std::numeric_limits<qint64>::max())
+                    ? std::numeric_limits<qint64>::max()
+                    : qint64(info.uncompressedSize)));
+        }
+    }
+    return true;
+}
+
+bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream, const QString &fileName)
+{
+    const QString damaged
+        = tr("The file '%1' is damaged: its content could not be read.").arg(nativePath(fileName));
+
     QByteArray compressedHeader;
     stream >> compressedHeader;
     if (stream.status() != QDataStream::Ok)
-        return false;
-    m_header = compressedHeader.isEmpty() ? QByteArray() : qUncompress(compressedHeader);
+        return failLoad(damaged);
+    if (!compressedHeader.isEmpty()
+        && !uncompressLegacyHeader(compressedHeader, HeaderSizeLimit, &m_header)) {
+        const quint32 declared = compressedHeader.size() >= 4
+            ? qFromBigEndian<quint32>(compressedHeader.constData())
+            : 0;
+        return failLoad(declared > HeaderSizeLimit ? headerTooLarge(fileName, declared) : damaged);
+    }
 
     const QString folder = folderPath();
     QByteArray buffer(StreamCopyBufferSize, Qt::Uninitialized);
@@ -516,7 +642,7 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
         qint64 size = 0;
         stream >> path >> size;
         if (stream.status() != QDataStream::Ok || size < 0)
-            return false;
+            return failLoad(damaged);
         if (size == 0)
             continue;
 
@@ -524,28 +650,54 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream)
         if (target.isEmpty()) {
             qInfo("Attempted path traversal in document file: %s", qPrintable(path));
             if (!skipRawData(stream, size))
-                return false;
+                return failLoad(damaged);
             continue;
         }
 
+        const QString cannotWrite = tr("Could not write '%1' into the temporary folder: %2.");
         if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-            return false;
+            return failLoad(cannotWrite.arg(path, tr("the folder cannot be made")));
         QFile file(target);
-        if (!file.open(QIODevice::WriteOnly, StoredFilePermissions))
-            return false;
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, StoredFilePermissions))
+            return failLoad(cannotWrite.arg(path, file.errorString()));
 
         qint64 remaining = size;
         while (remaining > 0) {
             const int chunk = int(qMin<qint64>(remaining, StreamCopyBufferSize));
             const int read = stream.readRawData(buffer.data(), chunk);
             if (read <= 0)
-                return false;
-            if (file.write(buffer.constData(), read) != read)
-                return false;
+                return failLoad(damaged);
+            if (!Utils::File::writeWhole(&file, buffer.constData(), read))
+                return failLoad(cannotWrite.arg(path, file.errorString()));
             remaining -= read;
         }
     }
     return true;
+}
+
+int DocumentFileSystem::removeAbandonedFolders()
+{
+    // Process ids say something only on the host that gave them out.
+    static const QRegularExpression owner(QStringLiteral("^(\\d+)-.{6}$"));
+    const QString prefix = workingFolderHostPrefix();
+    const QDir temp(QDir::tempPath());
+    const QFileInfoList folders = temp.entryInfoList({ prefix + QLatin1Char('*') },
+        QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QFileInfo &info : folders) {
+        const QRegularExpressionMatch match = owner.match(info.fileName().mid(prefix.size()));
+        if (!match.hasMatch())
+            continue;
+#ifdef Q_OS_UNIX
+        if (info.ownerId() != uint(::getuid()))
+            continue;
+#endif
+        if (FileLocker::isProcessRunning(match.captured(1).toLongLong()))
+            continue;
+        if (QDir(info.absoluteFilePath()).removeRecursively())
+            ++removed;
+    }
+    return removed;
 }
 
 void DocumentFileSystem::runAuction()
@@ -563,6 +715,17 @@ void DocumentFileSystem::runAuction()
         emit auction(file, &claims);
         if (claims == 0)
             QFile::remove(folder.filePath(file));
+    }
+}
+
+void DocumentFileSystem::forgetPendingSaveReport()
+{
+    // The superseded task still runs (and gives way to the newer one), but never reports.
+    const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
+    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
+        disconnect(previous, nullptr, this, nullptr);
+        previous->setObjectName(QString());
+        previous->deleteLater();
     }
 }
 
@@ -584,6 +747,10 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     request.target = QFileInfo(fileName).absoluteFilePath();
     request.generation = ++m_saveState->generation;
 
+    // A task still waiting for its turn gives way to this save and ends silently: only the
+    // save that writes the file reports.
+    forgetPendingSaveReport();
+
     if (mode != AsyncSave) {
         m_errorMessage = saveTask(m_saveState, request);
         if (!m_errorMessage.isEmpty())
@@ -593,14 +760,7 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
 
     emit saveStarted();
 
-    // A superseded task still runs (and gives way to the newer one), but never reports.
     const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
-    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
-        disconnect(previous, nullptr, this, nullptr);
-        previous->setObjectName(QString());
-        previous->deleteLater();
-    }
-
     auto *watcher = new QFutureWatcher<QString>(this);
     watcher->setObjectName(watcherName);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, watcherName] {

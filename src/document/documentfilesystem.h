@@ -123,8 +123,18 @@ public:
 
     // Unpacks a document file into a fresh folder and takes its header. format, when given,
     // receives the form found. The container is reset whatever happens; on failure
-    // errorMessage() says why.
+    // errorMessage() says why. A header larger than 64 MB is refused unread, and so is an
+    // archive that would unpack to gigabytes or more than the temporary folder's disk holds.
     bool load(const QString &fileName, Format *format = nullptr);
+
+    // Whether the last load failed because the file is no document at all (no archive, or no
+    // header in it), rather than a damaged, refused or unwritable one.
+    bool notADocument() const { return m_notADocument; }
+
+    // Removes the working folders that runs of the program which no longer run left in the
+    // temporary folder (a crash, a kill). Only folders named as working folders of this host,
+    // owned by this user, whose process is gone. The number removed.
+    static int removeAbandonedFolders();
 
     // Offers every stored file in auction() and deletes those nobody claims, writes the header
     // (enciphered when encipherHeader is true) and zips the folder into fileName. The old file
@@ -149,11 +159,14 @@ private:
 
     void resetLocked();
     void waitForPendingSaves();
+    void forgetPendingSaveReport();
     qint64 nextCounter() { return m_counter++; }
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();
-    bool loadLegacyFormat(QDataStream &stream);
-    bool failLoad(const QString &message);
+    bool loadLegacyFormat(QDataStream &stream, const QString &fileName);
+    bool checkHeaderEntries(const QString &fileName);
+    static QString headerTooLarge(const QString &fileName, qint64 size);
+    bool failLoad(const QString &message, bool notADocument = false);
     QString folderPath() const;
 
     QByteArray m_header;
@@ -162,6 +175,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_folder;
     qint64 m_counter = 0;
     QString m_errorMessage;
+    bool m_notADocument = false;
     // Save tasks not yet known to be finished; each gives an empty text on success.
     QList<QFuture<QString>> m_pendingSaves;
 };

@@ -1,5 +1,7 @@
 #include "document/filelocker.h"
 
+#include "core/utilsfile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -7,7 +9,13 @@
 #include <QFileSystemWatcher>
 #include <QJsonDocument>
 #include <QSignalBlocker>
+#include <QSysInfo>
 #include <QUuid>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#endif
 
 FileLocker::FileLocker(QObject *parent)
     : QObject(parent)
@@ -74,22 +82,55 @@ void FileLocker::setupLock()
     evaluateLock();
 }
 
+bool FileLocker::isProcessRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return true;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+#ifdef Q_OS_UNIX
+    // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+#else
+    return true;
+#endif
+}
+
+bool FileLocker::isStaleLock(const QJsonObject &info) const
+{
+    if (info.isEmpty())
+        return true;
+    const QString host = info.value(QStringLiteral("host")).toString();
+    if (host.isEmpty() || host != QSysInfo::machineHostName())
+        return false;
+    return !isProcessRunning(info.value(QStringLiteral("pid")).toInteger());
+}
+
 bool FileLocker::writeLockFile()
 {
+    m_lockFileError.clear();
     QFile file(m_lockFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+        m_lockFileError = file.errorString();
         return false;
+    }
 
     QJsonObject info;
     info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
     info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+    info.insert(QStringLiteral("host"), QSysInfo::machineHostName());
     info.insert(QStringLiteral("id"), m_id);
     info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
     info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
     info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
     info.insert(QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
     const QByteArray bytes = QJsonDocument(info).toJson(QJsonDocument::Indented);
-    return file.write(bytes) == bytes.size();
+    if (Utils::File::writeWhole(&file, bytes))
+        return true;
+    // A lock left empty or half written (a full disk) would stand in the way of later saves.
+    m_lockFileError = file.errorString();
+    file.remove();
+    return false;
 }
 
 void FileLocker::evaluateLock()
@@ -114,11 +155,27 @@ void FileLocker::evaluateLock()
 
     QFile file(m_lockFilePath);
     if (!file.open(QIODevice::ReadOnly)) {
-        setCanRead(false);
-        setCanWrite(false);
-        setLockInfo(QJsonObject());
-        unclaim();
+        loseLock();
         return;
+    }
+
+    QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
+    file.close();
+    if (info.value(QStringLiteral("id")).toString() != m_id && isStaleLock(info)) {
+        // Nobody holds the file any more: its lock is written over in place (so a watch on it
+        // stays), or removed when even that fails.
+        if (!writeLockFile()) {
+            loseLock();
+            return;
+        }
+        m_tookOverStaleLock = true;
+        m_staleLockInfo = info;
+        if (!file.open(QIODevice::ReadOnly)) {
+            loseLock();
+            return;
+        }
+        info = QJsonDocument::fromJson(file.readAll()).object();
+        file.close();
     }
 
     if (!m_watcher) {
@@ -126,7 +183,7 @@ void FileLocker::evaluateLock()
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileLocker::evaluateLock);
     }
 
-    setLockInfo(QJsonDocument::fromJson(file.readAll()).object());
+    setLockInfo(info);
     if (m_lockInfo.isEmpty()) {
         setCanRead(false);
         setCanWrite(false);
@@ -142,6 +199,14 @@ void FileLocker::evaluateLock()
         setCanRead(m_strategy == AllowReadStrategy);
     }
     setClaimed(true);
+}
+
+void FileLocker::loseLock()
+{
+    setCanRead(false);
+    setCanWrite(false);
+    setLockInfo(QJsonObject());
+    unclaim();
 }
 
 void FileLocker::unclaim()
@@ -171,6 +236,8 @@ void FileLocker::release()
 
     m_lockFilePath.clear();
     m_id.clear();
+    m_tookOverStaleLock = false;
+    m_staleLockInfo = QJsonObject();
 }
 
 void FileLocker::setCanRead(bool value)

@@ -9,9 +9,13 @@
 class QFileSystemWatcher;
 
 // Marks an open document file as held by this program instance with a lock file beside it
-// (the document's file name + ".lock", indented JSON with "name", "pid", "id", "version",
-// "org", "domain" and "timestamp"), reads lock files of other instances and says whether this
-// instance may read and write the file. Only "id" is compared. Lives on the GUI thread.
+// (the document's file name + ".lock", indented JSON with "name", "pid", "host", "id",
+// "version", "org", "domain" and "timestamp"), reads lock files of other instances and says
+// whether this instance may read and write the file. A lock of another "id" holds, unless it
+// is stale: empty or not a JSON object, or written on this host ("host" equal to this
+// machine's host name) by a process that no longer runs. A stale lock, as a crash or a full
+// disk leaves it, is taken over; a lock without "host" (older programs, shared folders) or
+// from another host always holds. Lives on the GUI thread.
 class FileLocker : public QObject
 {
     Q_OBJECT
@@ -57,6 +61,19 @@ public:
     // again; the new claimed.
     Q_INVOKABLE bool claim();
 
+    // The content of the stale lock this locker took over for the current file (an empty
+    // object for an empty or unreadable one); tookOverStaleLock() says whether it did. A
+    // stale lock means the document was not closed properly.
+    bool tookOverStaleLock() const { return m_tookOverStaleLock; }
+    QJsonObject staleLockInfo() const { return m_staleLockInfo; }
+
+    // Why the last lock file could not be written (the system's words); empty when it could.
+    QString lockFileError() const { return m_lockFileError; }
+
+    // Whether a process of that id runs on this machine. True when that cannot be told, so
+    // that doubt never takes over a lock or removes anything.
+    static bool isProcessRunning(qint64 pid);
+
 signals:
     void filePathChanged();
     void strategyChanged();
@@ -72,7 +89,9 @@ private:
     void evaluateLock();
     void release();
     void unclaim();
+    void loseLock();
     bool writeLockFile();
+    bool isStaleLock(const QJsonObject &info) const;
     void setCanRead(bool value);
     void setCanWrite(bool value);
     void setLockInfo(const QJsonObject &value);
@@ -86,6 +105,9 @@ private:
     QJsonObject m_lockInfo;
     QString m_lockFilePath;
     QString m_id;
+    bool m_tookOverStaleLock = false;
+    QJsonObject m_staleLockInfo;
+    QString m_lockFileError;
     QPointer<QFileSystemWatcher> m_watcher;
     QTimer m_modifiedTimer;
 };

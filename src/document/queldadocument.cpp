@@ -100,6 +100,9 @@ QueldaDocument *QueldaDocument::instance()
 QueldaDocument::QueldaDocument(QObject *parent)
     : QObject(parent)
 {
+    // What runs that ended without cleaning up (a crash, a kill) left in the temporary folder.
+    DocumentFileSystem::removeAbandonedFolders();
+
     m_errorReport = new ErrorReport(this);
     m_progressReport = new ProgressReport(this);
     m_fileLocker = new FileLocker(this);

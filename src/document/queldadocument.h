@@ -100,13 +100,15 @@ public:
             collaboratorsChanged STORED false)
     QStringList collaborators() const { return m_collaborators; }
 
+    // Auto-save is the user's preference, kept in the settings: a document file neither
+    // carries it nor changes it.
     // Seconds between auto-saves, kept within 30 .. 3600.
     Q_PROPERTY(int autoSaveDurationInSeconds READ autoSaveDurationInSeconds WRITE
-            setAutoSaveDurationInSeconds NOTIFY autoSaveDurationInSecondsChanged)
+            setAutoSaveDurationInSeconds NOTIFY autoSaveDurationInSecondsChanged STORED false)
     void setAutoSaveDurationInSeconds(int value);
     int autoSaveDurationInSeconds() const { return m_autoSaveDurationInSeconds; }
 
-    Q_PROPERTY(bool autoSave READ isAutoSave WRITE setAutoSave NOTIFY autoSaveChanged)
+    Q_PROPERTY(bool autoSave READ isAutoSave WRITE setAutoSave NOTIFY autoSaveChanged STORED false)
     void setAutoSave(bool value);
     bool isAutoSave() const { return m_autoSave; }
 
@@ -291,7 +293,9 @@ public:
     // readable, not locked by another instance, a document of this program and version and
     // open to the current user, replaces the project by its content. A refused file leaves
     // the project, its stored files and its file name as they were; the reason is on the error
-    // report. anonymous suppresses the read-only notification.
+    // report. anonymous suppresses the read-only notification. The open file itself (under
+    // any spelling) is read after auto-save has saved the project into it; when that save
+    // fails, nothing is read.
     bool load(const QString &fileName, bool anonymous = false);
     // Loads fileName and makes it the document's file (a backup copy opens unnamed). False
     // without change for the file already open.
@@ -457,6 +461,8 @@ private:
     void writeJsonCopy(const QString &fileName, const QByteArray &bytes) const;
     bool readDocumentFile(const QString &fileName, QueldaDocumentFile &file);
     bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
+    // Whether fileName names the open document's file, whatever its spelling.
+    bool isOpenFile(const QString &fileName) const;
     void runEarlyMigrations(const QVersionNumber &version);
     void remapSceneColors(const QVersionNumber &version);
     void runFormatMigrations(const QVersionNumber &version);

@@ -434,26 +434,39 @@ QString QueldaDocumentBackups::takeBackup(
     if (listWasEmpty != nullptr)
         *listWasEmpty = backups.isEmpty();
 
+    QStringList obsolete;
     if (maxBackupCount > 0) {
-        while (backups.size() > maxBackupCount - 1) {
-            backupsRemoveFile(backups.constFirst().absoluteFilePath());
-            backups.removeFirst();
-        }
+        while (backups.size() > maxBackupCount - 1)
+            obsolete.append(backups.takeFirst().absoluteFilePath());
     }
-
     // A save within a minute of the previous backup replaces that backup.
-    if (!backups.isEmpty()) {
-        const QFileInfo newest = backups.constLast();
-        if (nowSeconds - bracketedSeconds(newest.fileName()) < backupsReplaceWithin)
-            backupsRemoveFile(newest.absoluteFilePath());
-    }
+    if (!backups.isEmpty()
+        && nowSeconds - bracketedSeconds(backups.constLast().fileName()) < backupsReplaceWithin)
+        obsolete.append(backups.constLast().absoluteFilePath());
 
+    // The new copy is complete before any old one goes, so a copy that fails (a full disk)
+    // leaves the backups as they were.
     const QString target = backupFilePath(documentFilePath, nowSeconds);
+    const QString partial = target + QStringLiteral(".part");
+    if (QFileInfo::exists(partial))
+        backupsRemoveFile(partial);
+    if (!QFile::copy(document.absoluteFilePath(), partial)) {
+        QFile::remove(partial);
+        return QString();
+    }
     if (QFileInfo::exists(target))
         backupsRemoveFile(target);
-    if (!QFile::copy(document.absoluteFilePath(), target))
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
         return QString();
+    }
     QFile::setPermissions(target, backupsReadOnly);
+
+    // A copy of the same second has just been replaced by the new one.
+    for (const QString &path : std::as_const(obsolete)) {
+        if (QDir::cleanPath(path) != QDir::cleanPath(target))
+            backupsRemoveFile(path);
+    }
     return target;
 }
 

@@ -100,12 +100,12 @@ public:
     static bool canBeBackupFileName(const QString &fileName);
 
     // Copies an existing document file into its backups folder (made when missing) as the
-    // backup taken at nowSeconds and makes the copy read-only. Before that, the oldest copies
-    // are deleted until at most maxBackupCount - 1 remain (no limit when maxBackupCount <= 0),
-    // and the newest remaining copy is deleted when it was taken less than 60 s before
-    // nowSeconds. Only files named as backups of this document are ever deleted. Returns the
-    // copy's path, empty when no copy was made; listWasEmpty tells whether the folder held no
-    // copy before.
+    // backup taken at nowSeconds and makes the copy read-only. Once the copy is in place, the
+    // oldest copies are deleted until at most maxBackupCount - 1 of the earlier ones remain (no
+    // limit when maxBackupCount <= 0), and the newest remaining one is deleted when it was
+    // taken less than 60 s before nowSeconds. Only files named as backups of this document are
+    // ever deleted, and none when the copy fails. Returns the copy's path, empty when no copy
+    // was made; listWasEmpty tells whether the folder held no copy before.
     static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
         qint64 nowSeconds, bool *listWasEmpty = nullptr);
     // The backups of a document in its folder, oldest first by the seconds in their names.

@@ -4,6 +4,7 @@
 // project and deserializeFromJson() brings documents of older versions up to date.
 
 #include "document/queldadocument.h"
+#include "document/queldadocument_p.h"
 
 #include "app/application.h"
 #include "core/errorreport.h"
@@ -39,14 +40,6 @@
 #include <QUuid>
 
 #include <memory>
-
-// A document file read and checked, waiting to become the document's content.
-struct QueldaDocumentFile
-{
-    QString fileName;
-    std::unique_ptr<DocumentFileSystem> container;
-    QJsonObject json;
-};
 
 namespace {
 
@@ -149,6 +142,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         probe.setFilePath(fileName);
         if (probe.claimed() && !probe.canRead())
             foreignLockFilePath = probe.lockFilePath();
+        file.staleLockTakenOver = probe.tookOverStaleLock();
     }
     if (!foreignLockFilePath.isEmpty()) {
         m_errorReport->setErrorMessage(
@@ -164,7 +158,15 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     if (!file.container->load(fileName, &format)) {
-        m_errorReport->setErrorMessage(notADocument, details);
+        // A document that cannot be unpacked (damaged, too large, no room in the temporary
+        // folder) says why; only a file that is none is called no document.
+        if (file.container->notADocument()) {
+            m_errorReport->setErrorMessage(notADocument, details);
+        } else {
+            m_errorReport->setErrorMessage(tr("Cannot open %1 for reading.").arg(fileName)
+                    + QLatin1Char(' ') + file.container->errorMessage(),
+                details);
+        }
         return false;
     }
 
@@ -245,6 +247,13 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
                "computer."));
     }
 
+    if (file.staleLockTakenOver && !anonymous) {
+        documentLoadShowNotification(this, tr("Document was not closed properly."),
+            tr("This document was still marked as open by a program that no longer runs, "
+               "perhaps after a crash or a power cut. It has been opened normally; please check "
+               "that your latest changes are in it."));
+    }
+
     emit collaboratorsChanged();
     emit justLoaded();
 
@@ -253,7 +262,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
 
     if (!filled) {
         // Nothing of the file reached the project: show an empty document, not a named one.
+        // The name goes first, or the reset would save the empty project over the file.
         const QString fileName = file.fileName;
+        m_fileLocker->setFilePath(QString());
+        m_fileName.clear();
+        emit fileNameChanged();
         reset();
         m_errorReport->setErrorMessage(tr("%1 is not a Quelda document.").arg(fileName),
             QJsonObject { { QStringLiteral("revealOnDesktopRequest"), fileName } });
@@ -264,13 +277,32 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
 
 bool QueldaDocument::load(const QString &fileName, bool anonymous)
 {
+    // The open file, under whatever spelling, is read as it is once the save that reset()
+    // would make has reached it; otherwise the older file would replace the newer project.
+    const bool openFile = isOpenFile(fileName);
+    if (openFile && m_autoSave && m_modified) {
+        save();
+        if (m_modified)
+            return false;
+    }
+
     QueldaDocumentFile file;
     if (!readDocumentFile(fileName, file))
         return false;
 
     // The file is good: the open project (saved first when auto-save is on) makes way.
+    if (openFile)
+        m_fileName.clear();
     reset();
     return applyDocumentFile(file, anonymous);
+}
+
+bool QueldaDocument::isOpenFile(const QString &fileName) const
+{
+    if (m_fileName.isEmpty() || fileName.isEmpty())
+        return false;
+    const QString open = QFileInfo(m_fileName).canonicalFilePath();
+    return !open.isEmpty() && open == QFileInfo(fileName).canonicalFilePath();
 }
 
 bool QueldaDocument::open(const QString &fileName)

@@ -38,6 +38,18 @@ public:
     DocumentSaveWaitCursor &operator=(const DocumentSaveWaitCursor &) = delete;
 };
 
+// The message of a failure followed by the reason the system or the container gave, if any.
+QString withReason(const QString &message, const QString &separator, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + separator + reason;
+}
+
+QString documentSaveFailure(const QString &fileName)
+{
+    return QueldaDocument::tr("Couldn't save document ") + QLatin1Char('"') + fileName
+        + QLatin1Char('"');
+}
+
 // The program's version with an odd third part lowered by one, so development builds
 // (3.2.1) record the release they lead to (3.2.0).
 QString documentSaveCreatedWith()
@@ -85,9 +97,14 @@ QString QueldaDocument::polishFileName(const QString &fileName)
 
     const QFileInfo info(name);
     if (info.isDir()) {
-        return info.absolutePath() + QStringLiteral("/Screenplay-")
-            + QString::number(QDateTime::currentSecsSinceEpoch()) + QLatin1Char('.')
-            + documentSaveSuffix;
+        // A name made from the time never replaces a file made in the same second.
+        const QString stem = info.absolutePath() + QStringLiteral("/Screenplay-")
+            + QString::number(QDateTime::currentSecsSinceEpoch());
+        QString made = stem + QLatin1Char('.') + documentSaveSuffix;
+        for (int number = 2; QFileInfo::exists(made); ++number)
+            made = stem + QLatin1Char(' ') + QString::number(number) + QLatin1Char('.')
+                + documentSaveSuffix;
+        return made;
     }
     if (info.suffix() == documentSaveSuffix)
         return name;
@@ -150,10 +167,14 @@ void QueldaDocument::save()
     const DocumentSaveWaitCursor waitCursor;
     if (m_readOnly || !runSaveSanityChecks(m_fileName))
         return;
-    // A copy that cannot be made does not stop the save.
-    if (QFileInfo(m_fileName).isFile())
-        takeBackupCopy(m_fileName);
-    saveAs(m_fileName);
+    // A copy that cannot be made does not stop the save, but the user learns of it.
+    const QString fileName = m_fileName;
+    const bool backupFailed = QFileInfo(fileName).isFile() && !takeBackupCopy(fileName);
+    saveAs(fileName);
+    if (backupFailed)
+        m_errorReport->addWarningMessage(
+            tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.")
+                .arg(fileName));
 }
 
 void QueldaDocument::saveAs(const QString &fileName)
@@ -173,13 +194,26 @@ void QueldaDocument::saveAs(const QString &fileName)
             m_fileLocker->claim();
         if (!m_fileLocker->canWrite()) {
             const QString lockFilePath = m_fileLocker->lockFilePath();
+            // Held means another instance's lock was read; otherwise none could be written.
+            const bool heldElsewhere = m_fileLocker->claimed();
+            const QString lockError = m_fileLocker->lockFileError();
             m_fileLocker->setFilePath(previousLockPath);
-            m_errorReport->setErrorMessage(
-                tr("File '%1' is locked by another Quelda instance on this computer or elsewhere. "
-                   "Please close other Quelda instances using this file, or manually delete the "
-                   "lock file.")
-                    .arg(name),
-                QJsonObject { { QStringLiteral("revealOnDesktopRequest"), lockFilePath } });
+            const QJsonObject details { { QStringLiteral("revealOnDesktopRequest"),
+                lockFilePath } };
+            if (heldElsewhere) {
+                m_errorReport->setErrorMessage(
+                    tr("File '%1' is locked by another Quelda instance on this computer or "
+                       "elsewhere. Please close other Quelda instances using this file, or "
+                       "manually delete the lock file.")
+                        .arg(name),
+                    details);
+            } else {
+                m_errorReport->setErrorMessage(
+                    withReason(documentSaveFailure(name) + QStringLiteral(": ")
+                            + tr("its lock file '%1' cannot be written.").arg(lockFilePath),
+                        QStringLiteral(" "), lockError),
+                    details);
+            }
             return;
         }
     }
@@ -195,10 +229,11 @@ void QueldaDocument::saveAs(const QString &fileName)
     const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
     m_container.setHeader(bytes);
 
-    if (qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
-        writeJsonCopy(name, bytes);
-
+    // A document with collaborators is never written in clear, not even on request.
     const bool encipherHeader = !m_collaborators.isEmpty();
+    if (!encipherHeader
+        && qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
+        writeJsonCopy(name, bytes);
 
     if (m_autoSaving) {
         // A newer background save supersedes a pending one, which then never reports.
@@ -221,6 +256,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         return;
     }
 
+    // This save supersedes a background save still waiting for its turn, which never reports.
+    delete m_backgroundSaveContext;
     if (writeContainer(name, encipherHeader)) {
         if (name != m_fileName)
             setFileName(name);
@@ -233,8 +270,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         m_progressReport->finish();
         setReadOnly(false);
     } else {
-        m_errorReport->setErrorMessage(
-            tr("Couldn't save document ") + QLatin1Char('"') + name + QLatin1Char('"'));
+        m_errorReport->setErrorMessage(withReason(
+            documentSaveFailure(name), QStringLiteral(": "), m_container.errorMessage()));
         emit justSaved();
         m_progressReport->finish();
     }
@@ -265,7 +302,8 @@ bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader
 void QueldaDocument::onBackgroundSaveFinished(bool success)
 {
     if (!success) {
-        m_errorReport->setErrorMessage(tr("Auto Save Failed."));
+        m_errorReport->setErrorMessage(
+            withReason(tr("Auto Save Failed."), QStringLiteral(" "), m_container.errorMessage()));
         if (!m_modified) {
             m_modified = true;
             emit modifiedChanged();

@@ -6,7 +6,7 @@ list(APPEND QUELDA_SOURCES
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
-    document/queldadocumentload.cpp
+    document/queldadocumentload.cpp document/queldadocument_p.h
     document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp

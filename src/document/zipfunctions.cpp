@@ -1,11 +1,18 @@
 #include "document/zipfunctions.h"
 
+#include "core/utilsfile.h"
+
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
+
+#include <limits>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -17,6 +24,132 @@ namespace {
 
 constexpr qint64 ZipCopyBufferSize = 65535;
 constexpr int DeflateMemoryLevel = 8;
+
+QString zipText(const char *text)
+{
+    return QCoreApplication::translate("ZipFunctions", text);
+}
+
+QString zipSize(qint64 bytes)
+{
+    return QLocale().formattedDataSize(bytes);
+}
+
+// Logs the problem and hands it to the caller; always false.
+bool zipFailure(ZipError *error, ZipError::Kind kind, const QString &message)
+{
+    qInfo("%s", qPrintable(message));
+    if (error != nullptr) {
+        error->kind = kind;
+        error->message = message;
+    }
+    return false;
+}
+
+qint64 zipDeclaredSize(quint64 size)
+{
+    return size > quint64(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                              : qint64(size);
+}
+
+// What the entries declare, checked before anything is written.
+bool checkDeclaredSizes(const QList<QuaZipFileInfo64> &entries, const QString &archivePath,
+    const QString &folderPath, ZipError *error)
+{
+    qint64 total = 0;
+    for (const QuaZipFileInfo64 &info : entries) {
+        if (confinedFilePath(folderPath, info.name).isEmpty())
+            continue;
+        const qint64 size = zipDeclaredSize(info.uncompressedSize);
+        const qint64 packed = zipDeclaredSize(info.compressedSize);
+        if (size > ZipLargeEntrySize && size / ZipMaximumRatio > packed) {
+            return zipFailure(error, ZipError::TooLarge,
+                zipText("The entry '%1' of '%2' would unpack to %3 from only %4 bytes, which no "
+                        "real file does; nothing was unpacked.")
+                    .arg(info.name, QDir::toNativeSeparators(archivePath), zipSize(size))
+                    .arg(packed));
+        }
+        total = size > std::numeric_limits<qint64>::max() - total
+            ? std::numeric_limits<qint64>::max()
+            : total + size;
+    }
+
+    const QStorageInfo storage(folderPath);
+    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    if (available >= 0 && total > available) {
+        return zipFailure(error, ZipError::TooLarge,
+            zipText("'%1' unpacks to %2, but the temporary folder '%3' has only %4 free.")
+                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
+                    QDir::toNativeSeparators(folderPath), zipSize(available)));
+    }
+    return true;
+}
+
+// Copies one entry to its file, never more than the entry declares.
+bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &target,
+    const QString &archivePath, QByteArray &buffer, ZipError *error)
+{
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly)) {
+        qInfo("Could not open '%s' for reading.", qPrintable(info.name));
+        return zipFailure(error, ZipError::Damaged,
+            zipText("The file '%1' is damaged: its entry '%2' cannot be read.")
+                .arg(QDir::toNativeSeparators(archivePath), info.name));
+    }
+
+    // Unbuffered: every chunk reaches the disk at once, so a failure names its reason.
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qInfo("Could not open '%s' for writing.", qPrintable(target));
+        entry.close();
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not write '%1' into the temporary folder: %2.")
+                .arg(info.name, file.errorString()));
+    }
+
+    const qint64 declared = zipDeclaredSize(info.uncompressedSize);
+    qint64 written = 0;
+    bool damaged = false;
+    for (;;) {
+        const qint64 read = entry.read(buffer.data(), ZipCopyBufferSize);
+        if (read < 0) {
+            damaged = true;
+            break;
+        }
+        if (read == 0)
+            break;
+        if (read > declared - written) {
+            damaged = true;
+            break;
+        }
+        if (!Utils::File::writeWhole(&file, buffer.constData(), read)) {
+            const QString reason = file.errorString();
+            file.close();
+            entry.close();
+            return zipFailure(error, ZipError::WriteFailed,
+                zipText("Could not write '%1' into the temporary folder: %2.")
+                    .arg(info.name, reason));
+        }
+        written += read;
+    }
+    file.close();
+    // Closing the entry checks its CRC once it was read to the end.
+    entry.close();
+    if (damaged || written != declared || entry.getZipError() != UNZ_OK) {
+        qInfo("Could not extract '%s' (error %d).", qPrintable(info.name), entry.getZipError());
+        return zipFailure(error, ZipError::Damaged,
+            zipText("The file '%1' is damaged: its entry '%2' does not unpack to what it "
+                    "declares.")
+                .arg(QDir::toNativeSeparators(archivePath), info.name));
+    }
+    if (file.error() != QFileDevice::NoError) {
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not write '%1' into the temporary folder: %2.")
+                .arg(info.name, file.errorString()));
+    }
+    return true;
+}
 
 // Copies everything from source to target through buffer; false on a read or write error.
 bool copyThroughBuffer(QIODevice &source, QIODevice &target, QByteArray &buffer)
@@ -32,86 +165,121 @@ bool copyThroughBuffer(QIODevice &source, QIODevice &target, QByteArray &buffer)
     }
 }
 
+// The reason the archive being written failed: its file's error. A write the disk cut short
+// sets none, so one byte more goes into the archive, which is discarded anyway: the system then
+// gives its reason (no space left, file too large).
+QString zipWriteReason(QuaZip &zip, const QString &fallback)
+{
+    auto *file = qobject_cast<QFileDevice *>(zip.getIoDevice());
+    if (file == nullptr)
+        return fallback;
+    if (file->error() == QFileDevice::NoError && file->isWritable())
+        file->write("", 1);
+    return file->error() != QFileDevice::NoError ? file->errorString() : fallback;
+}
+
 // Writes one file as a new entry of the open archive.
 bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &info, int level,
-    const QString &entryLabel, QByteArray &buffer)
+    const QString &entryLabel, QByteArray &buffer, ZipError *error)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
         qInfo("Could not open '%s' for reading.", qPrintable(sourcePath));
-        return false;
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not read '%1': %2.")
+                .arg(QDir::toNativeSeparators(sourcePath), source.errorString()));
     }
 
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level, false, -MAX_WBITS,
             DeflateMemoryLevel, Z_DEFAULT_STRATEGY)) {
         qInfo("Could not open '%s' for writing.", qPrintable(entryLabel));
-        return false;
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not add '%1' to the archive: %2.")
+                .arg(entryLabel, zipWriteReason(zip, entry.errorString())));
     }
 
     const bool copied = copyThroughBuffer(source, entry, buffer);
     entry.close();
     if (!copied || entry.getZipError() != ZIP_OK) {
         qInfo("Could not pack '%s' (error %d).", qPrintable(sourcePath), entry.getZipError());
-        return false;
+        const QString reason = source.error() != QFileDevice::NoError
+            ? source.errorString()
+            : zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()));
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not add '%1' to the archive: %2.").arg(entryLabel, reason));
     }
     return true;
 }
 
 // The recursive worker of zipFolder(): files of folder sorted by name, then each sub-folder.
-bool zipFolderEntries(const QDir &folder, const QDir &base, QuaZip &zip, QByteArray &buffer)
+bool zipFolderEntries(
+    const QDir &folder, const QDir &base, QuaZip &zip, QByteArray &buffer, ZipError *error)
 {
     const QFileInfoList entries
         = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
             QDir::Name | QDir::DirsLast);
     for (const QFileInfo &info : entries) {
         if (info.isDir()) {
-            if (!zipFolderEntries(QDir(info.absoluteFilePath()), base, zip, buffer))
+            if (!zipFolderEntries(QDir(info.absoluteFilePath()), base, zip, buffer, error))
                 return false;
             continue;
         }
         const QString path = info.absoluteFilePath();
         const QuaZipNewInfo newInfo(base.relativeFilePath(path), path);
-        if (!zipOneFile(zip, path, newInfo, Z_DEFAULT_COMPRESSION, path, buffer))
+        if (!zipOneFile(zip, path, newInfo, Z_DEFAULT_COMPRESSION, path, buffer, error))
             return false;
     }
     return true;
 }
 
 // Opens a new archive on the save file; the caller finishes with finishArchive().
-bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive)
+bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive, ZipError *error)
 {
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that a write that fails fails at once and can be asked why.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qInfo("Could not create %s", qPrintable(archive.absoluteFilePath()));
-        return false;
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not create '%1': %2.")
+                .arg(QDir::toNativeSeparators(archive.absoluteFilePath()), file.errorString()));
     }
     zip.setIoDevice(&file);
     // The save file is committed here, not by QuaZip.
     zip.setAutoClose(false);
     if (!zip.open(QuaZip::mdCreate)) {
         qInfo("Could not create %s", qPrintable(archive.absoluteFilePath()));
-        return false;
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not create '%1': %2.")
+                .arg(QDir::toNativeSeparators(archive.absoluteFilePath()),
+                    zipWriteReason(zip, zipText("error %1").arg(zip.getZipError()))));
     }
     return true;
 }
 
 // Closes the archive and commits it only when every entry and the closing went well; an
 // uncommitted save file discards its temporary file, leaving the old archive as it was.
-bool finishArchive(QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFileInfo &archive)
+bool finishArchive(
+    QSaveFile &file, QuaZip &zip, bool entriesWritten, const QFileInfo &archive, ZipError *error)
 {
     zip.close();
     const int closeError = zip.getZipError();
+    const QString path = QDir::toNativeSeparators(archive.absoluteFilePath());
     if (!entriesWritten || closeError != ZIP_OK) {
         if (closeError != ZIP_OK)
             qInfo("Could not finish %s (error %d)", qPrintable(archive.absoluteFilePath()),
                 closeError);
+        const QString reason = zipWriteReason(zip, zipText("error %1").arg(closeError));
         file.cancelWriting();
+        if (entriesWritten)
+            return zipFailure(error, ZipError::WriteFailed,
+                zipText("Could not write '%1': %2.").arg(path, reason));
         return false;
     }
     if (!file.commit()) {
         qInfo("Could not write %s: %s", qPrintable(archive.absoluteFilePath()),
             qPrintable(file.errorString()));
-        return false;
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not write '%1': %2.").arg(path, file.errorString()));
     }
     return true;
 }
@@ -143,12 +311,27 @@ QString confinedFilePath(const QString &folderPath, const QString &name)
     return absolute;
 }
 
-bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder)
+bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error)
 {
-    QuaZip zip(archive.absoluteFilePath());
+    const QString archivePath = archive.absoluteFilePath();
+    QuaZip zip(archivePath);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdUnzip)) {
-        qInfo("Could not open %s", qPrintable(archive.absoluteFilePath()));
+        qInfo("Could not open %s", qPrintable(archivePath));
+        return zipFailure(error, ZipError::NotAnArchive,
+            zipText("The file '%1' is not a ZIP archive.")
+                .arg(QDir::toNativeSeparators(archivePath)));
+    }
+
+    const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
+    if (zip.getZipError() != UNZ_OK) {
+        zip.close();
+        return zipFailure(error, ZipError::Damaged,
+            zipText("The file '%1' is damaged: its list of entries cannot be read.")
+                .arg(QDir::toNativeSeparators(archivePath)));
+    }
+    if (!checkDeclaredSizes(entries, archivePath, folder.path(), error)) {
+        zip.close();
         return false;
     }
 
@@ -157,8 +340,9 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder)
     QuaZipFileInfo64 info;
     for (bool more = zip.goToFirstFile(); more && success; more = zip.goToNextFile()) {
         if (!zip.getCurrentFileInfo(&info)) {
-            qInfo("Could not read the entries of %s", qPrintable(archive.absoluteFilePath()));
-            success = false;
+            success = zipFailure(error, ZipError::Damaged,
+                zipText("The file '%1' is damaged: its list of entries cannot be read.")
+                    .arg(QDir::toNativeSeparators(archivePath)));
             break;
         }
 
@@ -172,59 +356,40 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder)
         if (info.name.endsWith(QLatin1Char('/')) || info.name.endsWith(QLatin1Char('\\'))) {
             if (!QDir().mkpath(target)) {
                 qInfo("Could not open '%s' for writing.", qPrintable(target));
-                success = false;
+                success = zipFailure(error, ZipError::WriteFailed,
+                    zipText("Could not make the folder '%1' in the temporary folder.")
+                        .arg(info.name));
             }
             continue;
         }
 
         QDir().mkpath(QFileInfo(target).absolutePath());
-
-        QuaZipFile entry(&zip);
-        if (!entry.open(QIODevice::ReadOnly)) {
-            qInfo("Could not open '%s' for reading.", qPrintable(info.name));
-            success = false;
-            break;
-        }
-
-        QFile file(target);
-        if (!file.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            qInfo("Could not open '%s' for writing.", qPrintable(target));
-            entry.close();
-            success = false;
-            break;
-        }
-
-        const bool copied = copyThroughBuffer(entry, file, buffer);
-        file.close();
-        entry.close();
-        // Closing the entry checks its CRC once it was read to the end.
-        if (!copied || entry.getZipError() != UNZ_OK || file.error() != QFileDevice::NoError) {
-            qInfo("Could not extract '%s' (error %d).", qPrintable(info.name), entry.getZipError());
-            success = false;
-        }
+        success = extractEntry(zip, info, target, archivePath, buffer, error);
     }
 
     if (success && zip.getZipError() != UNZ_OK && zip.getZipError() != UNZ_END_OF_LIST_OF_FILE) {
-        qInfo("Could not read the entries of %s (error %d)", qPrintable(archive.absoluteFilePath()),
+        qInfo("Could not read the entries of %s (error %d)", qPrintable(archivePath),
             zip.getZipError());
-        success = false;
+        success = zipFailure(error, ZipError::Damaged,
+            zipText("The file '%1' is damaged: its list of entries cannot be read.")
+                .arg(QDir::toNativeSeparators(archivePath)));
     }
 
     zip.close();
     return success;
 }
 
-bool zipFolder(const QFileInfo &archive, const QDir &folder)
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
 {
     QSaveFile file(archive.absoluteFilePath());
     QuaZip zip;
     zip.setUtf8Enabled(true);
-    if (!createArchive(file, zip, archive))
+    if (!createArchive(file, zip, archive, error))
         return false;
 
     QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
-    const bool written = zipFolderEntries(folder, folder, zip, buffer);
-    return finishArchive(file, zip, written, archive);
+    const bool written = zipFolderEntries(folder, folder, zip, buffer, error);
+    return finishArchive(file, zip, written, archive, error);
 }
 
 bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileEntry> &entries)
@@ -232,7 +397,7 @@ bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileE
     QSaveFile file(archive.absoluteFilePath());
     QuaZip zip;
     zip.setFileNameCodec("UTF-8");
-    if (!createArchive(file, zip, archive))
+    if (!createArchive(file, zip, archive, nullptr))
         return false;
 
     QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
@@ -244,10 +409,10 @@ bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileE
         info.dateTime = now;
         info.uncompressedSize = QFileInfo(source).size();
         const int level = item.level < 0 ? Z_DEFAULT_COMPRESSION : qMin(item.level, 9);
-        if (!zipOneFile(zip, source, info, level, item.path, buffer)) {
+        if (!zipOneFile(zip, source, info, level, item.path, buffer, nullptr)) {
             written = false;
             break;
         }
     }
-    return finishArchive(file, zip, written, archive);
+    return finishArchive(file, zip, written, archive, nullptr);
 }

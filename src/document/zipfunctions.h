@@ -21,18 +21,39 @@ struct ZipFileEntry
     int level = -1;
 };
 
+// Why an archive could not be read or written, for the user: kind tells a file that is no
+// archive from a damaged one, one refused as too large and a write that failed; message says
+// it in a sentence that names the file and, where the system gives one, its reason.
+struct ZipError
+{
+    enum Kind { NoError, NotAnArchive, Damaged, TooLarge, WriteFailed };
+    Kind kind = NoError;
+    QString message;
+};
+
+// Above this unpacked size an entry must not unpack to more than ZipMaximumRatio times its
+// packed size: real files (pictures, video) barely compress, crafted ones unpack to gigabytes.
+constexpr qint64 ZipLargeEntrySize = 64 * 1024 * 1024;
+constexpr qint64 ZipMaximumRatio = 100;
+
 // Extracts every entry of archive into folder. Entries whose names would land outside the
-// folder (climbing "..", absolute names, drive letters) are skipped and logged. False when the
-// archive cannot be opened or any entry fails to be read, written or pass its CRC check; the
-// folder may then hold some of the entries.
-bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder);
+// folder (climbing "..", absolute names, drive letters) are skipped and logged. Before anything
+// is written, the sizes the entries declare are checked: a large entry that would unpack to
+// more than ZipMaximumRatio times its packed size, or entries that together would not fit the
+// free space of the folder's disk, refuse the whole archive. No entry is written beyond the
+// size it declares. False when the archive cannot be opened, is refused, or any entry fails to
+// be read, written or pass its CRC check; the folder may then hold some of the entries, and
+// error (when given) says why.
+bool unzipToFolder(
+    const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr);
 
 // Creates (or atomically replaces) archive with every file under folder, entry names relative
 // to it with "/" separators and the UTF-8 name flag, stamped with each file's modification time
 // and permissions, deflated at zlib's default level. Files of a folder come before its
 // sub-folders, both sorted by name; empty folders are not stored. False, with the archive
-// unchanged, when it cannot be created or any file cannot be packed.
-bool zipFolder(const QFileInfo &archive, const QDir &folder);
+// unchanged, when it cannot be created or any file cannot be packed; error (when given) says
+// why.
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr);
 
 // Creates (or atomically replaces) archive with the listed files of folder, in list order,
 // names encoded in UTF-8, stamped with the current time. False, with the archive unchanged,

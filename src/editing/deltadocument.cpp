@@ -1,131 +1,218 @@
 #include "editing/deltadocument.h"
 
-#include <QColor>
-#include <QJsonArray>
+#include "core/execlatertimer.h"
+#include "editing/transformattributes.h"
+#include "editing/transformrequestinterceptor.h"
+
+#include <QEventLoop>
+#include <QPointer>
 #include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTimer>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+
+#include <memory>
 
 namespace {
 
-QString inlineHtml(const QString &text, const QJsonObject &attributes)
+int s_resolveTimeout = 30000;
+
+QUrl &transformPage()
 {
-    QString html = text.toHtmlEscaped();
-    if (attributes.isEmpty())
-        return html;
-
-    const auto wrap = [&html](const QString &tag, const QString &attributesText = QString()) {
-        html = u'<' + tag + attributesText + u'>' + html + QStringLiteral("</") + tag + u'>';
-    };
-    if (attributes.value(QStringLiteral("code")).toBool())
-        wrap(QStringLiteral("code"));
-    if (attributes.value(QStringLiteral("bold")).toBool())
-        wrap(QStringLiteral("b"));
-    if (attributes.value(QStringLiteral("italic")).toBool())
-        wrap(QStringLiteral("i"));
-    if (attributes.value(QStringLiteral("underline")).toBool())
-        wrap(QStringLiteral("u"));
-    if (attributes.value(QStringLiteral("strike")).toBool())
-        wrap(QStringLiteral("s"));
-    const QString script = attributes.value(QStringLiteral("script")).toString();
-    if (script == u"sub" || script == u"super")
-        wrap(script == u"sub" ? QStringLiteral("sub") : QStringLiteral("sup"));
-
-    QStringList styles;
-    const QString color = attributes.value(QStringLiteral("color")).toString();
-    if (QColor::isValidColorName(color))
-        styles.append(QStringLiteral("color:%1").arg(QColor::fromString(color).name()));
-    const QString background = attributes.value(QStringLiteral("background")).toString();
-    if (QColor::isValidColorName(background))
-        styles.append(
-            QStringLiteral("background-color:%1").arg(QColor::fromString(background).name()));
-    if (!styles.isEmpty())
-        wrap(QStringLiteral("span"), QStringLiteral(" style=\"%1\"").arg(styles.join(u';')));
-
-    const QString link = attributes.value(QStringLiteral("link")).toString();
-    if (!link.isEmpty())
-        wrap(QStringLiteral("a"), QStringLiteral(" href=\"%1\"").arg(link.toHtmlEscaped()));
-    return html;
+    static QUrl url(QStringLiteral("qrc:/richtexttransform.html"));
+    return url;
 }
 
-QString blockTag(const QJsonObject &attributes)
+// The page of one conversion, talking to attributes over a channel of its
+// own. Both become children of parent, the page first so that it goes first.
+QWebEnginePage *createTransformPage(TransformAttributes *attributes, QObject *parent)
 {
-    const int header = attributes.value(QStringLiteral("header")).toInt();
-    if (header >= 1 && header <= 6)
-        return QStringLiteral("h%1").arg(header);
-    if (attributes.value(QStringLiteral("blockquote")).toBool())
-        return QStringLiteral("blockquote");
-    if (attributes.value(QStringLiteral("code-block")).toBool())
-        return QStringLiteral("pre");
-    if (attributes.contains(QStringLiteral("list")))
-        return QStringLiteral("li");
-    return QStringLiteral("p");
-}
-
-QString listTag(const QJsonObject &attributes)
-{
-    if (!attributes.contains(QStringLiteral("list")))
-        return QString();
-    return attributes.value(QStringLiteral("list")).toString() == u"ordered" ? QStringLiteral("ol")
-                                                                             : QStringLiteral("ul");
-}
-
-QString alignment(const QJsonObject &attributes)
-{
-    const QString align = attributes.value(QStringLiteral("align")).toString();
-    if (align == u"center" || align == u"right" || align == u"justify")
-        return QStringLiteral(" style=\"text-align:%1\"").arg(align);
-    return QString();
+    QWebEngineProfile *profile = TransformRequestInterceptor::profile();
+    if (profile == nullptr)
+        return nullptr;
+    auto *page = new QWebEnginePage(profile, parent);
+    auto *channel = new QWebChannel(parent);
+    channel->registerObject(QStringLiteral("transform"), attributes);
+    page->setWebChannel(channel);
+    return page;
 }
 
 } // namespace
+
+DeltaDocument::DeltaDocument(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DeltaDocument::~DeltaDocument() = default;
+
+void DeltaDocument::setContent(const QJsonValue &value)
+{
+    if (m_content == value)
+        return;
+    m_content = value;
+    emit contentChanged();
+    transformLater();
+}
+
+void DeltaDocument::setTexts(const QString &plainText, const QString &html)
+{
+    if (m_plainText != plainText) {
+        m_plainText = plainText;
+        emit plainTextChanged();
+    }
+    if (m_html != html) {
+        m_html = html;
+        emit htmlChanged();
+    }
+}
+
+void DeltaDocument::transformLater()
+{
+    if (m_content.isString()) {
+        ++m_transformCount;
+        const QString text = m_content.toString();
+        QString html;
+        const QStringList lines = text.split(u'\n');
+        for (const QString &line : lines)
+            html += QStringLiteral("<p>") + line.toHtmlEscaped() + QStringLiteral("</p>");
+        setTexts(text, html);
+        return;
+    }
+
+    if (m_content.toObject().isEmpty()) {
+        ++m_transformCount;
+        setTexts(QString(), QString());
+        return;
+    }
+
+    ExecLaterTimer::call("QuillDeltaTransform.transform", this, [this] { transformNow(); }, 50);
+}
+
+void DeltaDocument::transformNow()
+{
+    if (!m_content.isObject() || m_content.toObject().isEmpty())
+        return;
+    const int tag = ++m_transformCount;
+    resolve(m_content.toObject(), tag, this, [this](const ResolveResult &result) {
+        // A later conversion has started since; its result is the one to show.
+        if (result.tag == m_transformCount)
+            setTexts(result.plainText, result.html);
+    });
+}
+
+void DeltaDocument::resolve(const QJsonObject &delta, int tag, QObject *context,
+    const std::function<void(const ResolveResult &)> &callback)
+{
+    auto *attributes = new TransformAttributes(context);
+    attributes->setContent(delta);
+    QWebEnginePage *page = createTransformPage(attributes, attributes);
+
+    auto *timeout = new QTimer(attributes);
+    timeout->setSingleShot(true);
+    // Whatever ends the conversion first delivers; the attributes take the
+    // page, channel and timer with them.
+    auto done = std::make_shared<bool>(false);
+    const auto finish = [attributes, timeout, tag, callback, done](bool answered) {
+        if (*done)
+            return;
+        *done = true;
+        timeout->stop();
+        ResolveResult result;
+        result.tag = tag;
+        if (answered) {
+            result.plainText = attributes->plainText();
+            result.html = attributes->html();
+        }
+        attributes->deleteLater();
+        if (callback)
+            callback(result);
+    };
+    QObject::connect(timeout, &QTimer::timeout, attributes, [finish] { finish(false); });
+    if (page == nullptr) {
+        timeout->start(0);
+        return;
+    }
+    QObject::connect(attributes, &TransformAttributes::quitRequest, attributes,
+        [finish] { finish(true); });
+    QObject::connect(page, &QWebEnginePage::loadFinished, attributes, [finish](bool ok) {
+        if (!ok)
+            finish(false);
+    });
+    timeout->start(s_resolveTimeout);
+    page->load(transformPage());
+}
 
 DeltaDocument::ResolveResult DeltaDocument::blockingResolve(const QJsonObject &delta, int tag)
 {
     ResolveResult result;
     result.tag = tag;
 
-    QString html;
-    QString line;
-    QString openList;
-    const auto endLine = [&](const QJsonObject &attributes) {
-        const QString list = listTag(attributes);
-        if (list != openList) {
-            if (!openList.isEmpty())
-                html += QStringLiteral("</") + openList + u'>';
-            if (!list.isEmpty())
-                html += u'<' + list + u'>';
-            openList = list;
-        }
-        const QString block = blockTag(attributes);
-        html += u'<' + block + alignment(attributes) + u'>' + line + QStringLiteral("</") + block
-            + u'>';
-        line.clear();
-    };
+    TransformAttributes attributes;
+    attributes.setContent(delta);
+    QObject owner;
+    QWebEnginePage *page = createTransformPage(&attributes, &owner);
+    if (page == nullptr)
+        return result;
 
-    const QJsonArray ops = delta.value(QStringLiteral("ops")).toArray();
-    for (const QJsonValue &value : ops) {
-        const QJsonObject op = value.toObject();
-        const QJsonValue insert = op.value(QStringLiteral("insert"));
-        const QJsonObject attributes = op.value(QStringLiteral("attributes")).toObject();
-        if (!insert.isString()) {
-            // Embeds (images, formulas, ...) have no text of their own.
-            continue;
-        }
-        const QString text = insert.toString();
-        result.plainText += text;
-        const QStringList parts = text.split(u'\n');
-        for (qsizetype i = 0; i < parts.size(); ++i) {
-            if (!parts.at(i).isEmpty())
-                line += inlineHtml(parts.at(i), attributes);
-            if (i < parts.size() - 1)
-                endLine(attributes);
-        }
+    QEventLoop loop;
+    bool answered = false;
+    QObject::connect(&attributes, &TransformAttributes::quitRequest, &loop, [&] {
+        answered = true;
+        loop.quit();
+    });
+    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&loop](bool ok) {
+        if (!ok)
+            loop.quit();
+    });
+    QTimer::singleShot(s_resolveTimeout, &loop, &QEventLoop::quit);
+    page->load(transformPage());
+    loop.exec();
+
+    if (answered) {
+        result.plainText = attributes.plainText();
+        result.html = attributes.html();
     }
-    if (!line.isEmpty())
-        endLine(QJsonObject());
-    if (!openList.isEmpty())
-        html += QStringLiteral("</") + openList + u'>';
-
-    if (!html.isEmpty())
-        result.htmlText = QStringLiteral("<html><body>") + html + QStringLiteral("</body></html>");
     return result;
 }
+
+void DeltaDocument::blockingResolveAndInsertHtml(const QJsonObject &delta, QTextCursor &cursor)
+{
+    const ResolveResult result = blockingResolve(delta, 0);
+    if (result.html.isEmpty() || cursor.isNull())
+        return;
+
+    QTextFrame *outerFrame = cursor.currentFrame();
+    const int indent = cursor.blockFormat().indent();
+    QTextFrameFormat frameFormat;
+    frameFormat.setLeftMargin(qreal(indent) * cursor.document()->indentWidth());
+    cursor.insertFrame(frameFormat);
+    cursor.insertHtml(result.html);
+    cursor = outerFrame->lastCursorPosition();
+}
+
+int DeltaDocument::resolveTimeout()
+{
+    return s_resolveTimeout;
+}
+
+void DeltaDocument::setResolveTimeout(int msec)
+{
+    s_resolveTimeout = qMax(msec, 0);
+}
+
+QUrl DeltaDocument::transformPageUrl()
+{
+    return transformPage();
+}
+
+void DeltaDocument::setTransformPageUrl(const QUrl &url)
+{
+    transformPage() = url;
+}
+
+#include "moc_deltadocument.cpp"

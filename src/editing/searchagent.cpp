@@ -1,21 +1,27 @@
 #include "editing/searchagent.h"
 
-#include <QJsonObject>
+#include "editing/searchengine.h"
 
-SearchAgent::SearchAgent(QObject *parent)
-    : QObject(parent)
+#include <QJsonObject>
+#include <QTextDocument>
+
+namespace {
+
+bool isWordCharacter(QChar ch)
 {
+    return ch.isLetterOrNumber() || ch.isMark() || ch == u'_';
 }
 
-QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
+QList<SearchAgent::Range> findRanges(const QString &of, const QString &in, int flags)
 {
-    QJsonArray result;
+    QList<SearchAgent::Range> ranges;
     if (of.isEmpty())
-        return result;
+        return ranges;
 
-    const Qt::CaseSensitivity cs
-        = (flags & CaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    const bool wholeWords = (flags & WholeWords) != 0;
+    const Qt::CaseSensitivity cs = (flags & SearchEngine::SearchCaseSensitively)
+        ? Qt::CaseSensitive
+        : Qt::CaseInsensitive;
+    const bool wholeWords = (flags & SearchEngine::SearchWholeWords) != 0;
 
     qsizetype from = 0;
     while (from <= in.length() - of.length()) {
@@ -23,15 +29,181 @@ QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
         if (hit < 0)
             break;
         const qsizetype after = hit + of.length();
-        if (!wholeWords || after >= in.length() || in.at(after).isSpace()) {
-            QJsonObject item;
-            item.insert(QStringLiteral("from"), int(hit));
-            item.insert(QStringLiteral("to"), int(after - 1));
-            result.append(item);
+        const bool whole = !wholeWords
+            || ((hit == 0 || !isWordCharacter(in.at(hit - 1)))
+                && (after >= in.length() || !isWordCharacter(in.at(after))));
+        if (whole) {
+            ranges.append({ int(hit), int(after) });
+            from = after;
+        } else {
+            // A whole word may still begin inside a rejected hit.
+            from = hit + 1;
         }
-        from = after;
+    }
+    return ranges;
+}
+
+} // namespace
+
+SearchAgent::SearchAgent(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &SearchAgent::searchRequest, this, &SearchAgent::searchOwnDocument);
+    connect(this, &SearchAgent::clearSearchRequest, this, &SearchAgent::clearOwnResults);
+}
+
+SearchAgent::~SearchAgent()
+{
+    emit aboutToDelete(this);
+    if (!m_engine.isNull())
+        m_engine->removeSearchAgent(this);
+}
+
+SearchAgent *SearchAgent::qmlAttachedProperties(QObject *object)
+{
+    return new SearchAgent(object);
+}
+
+SearchEngine *SearchAgent::engine() const
+{
+    return m_engine;
+}
+
+void SearchAgent::setEngine(SearchEngine *value)
+{
+    if (m_engine == value)
+        return;
+    if (!m_engine.isNull())
+        m_engine->removeSearchAgent(this);
+    m_engine = value;
+    if (value != nullptr)
+        value->addSearchAgent(this);
+    emit engineChanged();
+}
+
+void SearchAgent::setSequenceNumber(int value)
+{
+    if (m_sequenceNumber == value)
+        return;
+    m_sequenceNumber = value;
+    if (!m_engine.isNull())
+        m_engine->sortSearchAgentsLater();
+    emit sequenceNumberChanged();
+}
+
+void SearchAgent::setSearchResultCount(int value)
+{
+    if (m_searchResultCount == value)
+        return;
+    m_searchResultCount = value;
+    emit searchResultCountChanged();
+}
+
+void SearchAgent::setCurrentSearchResultIndex(int value)
+{
+    if (m_searchResultCount > 0) {
+        value = qBound(-1, value, m_searchResultCount - 1);
+        if (m_currentSearchResultIndex == value)
+            return;
+        emit clearHighlight();
+        m_currentSearchResultIndex = value;
+        emit currentSearchResultIndexChanged();
+        if (value >= 0 && value < m_ownResults.size())
+            emit highlightText(m_ownResults.at(value).first, m_ownResults.at(value).second);
+        return;
+    }
+
+    if (m_currentSearchResultIndex != -1) {
+        emit clearHighlight();
+        m_currentSearchResultIndex = -1;
+        emit currentSearchResultIndexChanged();
+    }
+}
+
+void SearchAgent::setTextDocument(QQuickTextDocument *value)
+{
+    if (m_textDocument == value)
+        return;
+    m_textDocument = value;
+    m_ownResults.clear();
+    emit textDocumentChanged();
+}
+
+void SearchAgent::resetTextDocument()
+{
+    m_textDocument = nullptr;
+    m_ownResults.clear();
+    emit textDocumentChanged();
+}
+
+QJsonArray SearchAgent::indexesOf(const QString &of, const QString &in) const
+{
+    return findAll(of, in, m_engine.isNull() ? 0 : int(m_engine->searchFlags()));
+}
+
+QString SearchAgent::createMarkupText(
+    const QString &text, int from, int to, const QColor &bg, const QColor &fg)
+{
+    QString result = text;
+    const QString opening = QStringLiteral("<span style=\"background-color: %1; color: %2;\">")
+                                .arg(bg.name(), fg.name());
+    result.insert(to + 1, QStringLiteral("</span>"));
+    result.insert(from, opening);
+    return result;
+}
+
+QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
+{
+    QJsonArray result;
+    const QList<Range> ranges = findRanges(of, in, flags);
+    for (const Range &range : ranges) {
+        QJsonObject item;
+        item.insert(QStringLiteral("from"), range.first);
+        item.insert(QStringLiteral("to"), range.second - 1);
+        result.append(item);
     }
     return result;
+}
+
+QList<SearchAgent::Range> SearchAgent::findInDocument(
+    const QString &of, const QTextDocument *document, int flags)
+{
+    if (document == nullptr)
+        return {};
+    // The raw text has one character per document position (block and frame
+    // separators included), so its indexes are document positions. Like
+    // QTextDocument::find, a non-breaking space matches a blank.
+    QString text = document->toRawText();
+    text.replace(QChar::Nbsp, u' ');
+    return findRanges(of, text, flags);
+}
+
+void SearchAgent::searchOwnDocument(const QString &string)
+{
+    if (m_textDocument.isNull() || m_textDocument->textDocument() == nullptr)
+        return;
+    m_ownResults.clear();
+    setSearchResultCount(0);
+    setCurrentSearchResultIndex(-1);
+    if (string.isEmpty())
+        return;
+    const int flags = m_engine.isNull() ? 0 : int(m_engine->searchFlags());
+    m_ownResults = findInDocument(string, m_textDocument->textDocument(), flags);
+    setSearchResultCount(int(m_ownResults.size()));
+}
+
+void SearchAgent::clearOwnResults()
+{
+    m_ownResults.clear();
+}
+
+void SearchAgent::leaveDestroyedEngine()
+{
+    m_engine = nullptr;
+    setSearchResultCount(0);
+    setCurrentSearchResultIndex(-1);
+    emit clearSearchRequest();
+    emit engineChanged();
 }
 
 #include "moc_searchagent.cpp"

@@ -1,6 +1,10 @@
 # Native sources and QML files of src/editing, relative to src/.
 list(APPEND QUELDA_SOURCES
+    editing/searchengine.h editing/searchengine.cpp
     editing/searchagent.h editing/searchagent.cpp
+    editing/textdocumentsearch.h editing/textdocumentsearch.cpp
+    editing/transformattributes.h editing/transformattributes.cpp
+    editing/transformrequestinterceptor.h editing/transformrequestinterceptor.cpp
     editing/deltadocument.h editing/deltadocument.cpp
     editing/speller.h editing/speller.cpp
     editing/spellingloader.h editing/spellingloader.cpp
@@ -20,4 +24,11 @@ list(APPEND QUELDA_SOURCES
     editing/scenedocumentbindercompletion.cpp
     editing/scenedocumentbinderqueries.cpp
     editing/scenedocumentbinderclipboard.cpp
+    editing/syntaxhighlighteruserdata.h editing/syntaxhighlighteruserdata.cpp
+    editing/abstractsyntaxhighlighterdelegate.h editing/abstractsyntaxhighlighterdelegate.cpp
+    editing/syntaxhighlighter.h editing/syntaxhighlighter.cpp
+    editing/languagefontsyntaxhighlighterdelegate.h editing/languagefontsyntaxhighlighterdelegate.cpp
+    editing/headingfontsyntaxhighlighterdelegate.h editing/headingfontsyntaxhighlighterdelegate.cpp
+    editing/textlimitersyntaxhighlighterdelegate.h editing/textlimitersyntaxhighlighterdelegate.cpp
+    editing/spellchecksyntaxhighlighterdelegate.h editing/spellchecksyntaxhighlighterdelegate.cpp
 )

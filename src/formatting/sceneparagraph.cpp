@@ -1,5 +1,6 @@
 #include "formatting/sceneparagraph.h"
 
+#include "formatting/printedheading.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
@@ -60,7 +61,7 @@ SceneParagraph SceneParagraph::fromHeading(SceneHeading *heading)
     paragraph.sceneId = heading->scene()->id();
     paragraph.enabled = heading->isEnabled();
     paragraph.type = SceneElement::Heading;
-    paragraph.text = heading->displayText();
+    paragraph.text = PrintedHeading::text(heading);
     paragraph.alignment = int(Qt::AlignLeft);
     return paragraph;
 }

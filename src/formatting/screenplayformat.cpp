@@ -11,7 +11,9 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScreen>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextTable>
 
 ScreenplayFormat::ScreenplayFormat(QObject *parent)
@@ -321,6 +323,24 @@ void ScreenplayFormat::polishDualDialogueTable(QTextTable *table)
         format.setTopMargin(0);
         cursor->setBlockFormat(format);
     }
+}
+
+void ScreenplayFormat::moveDualDialogueSpacingBefore(QTextTable *table)
+{
+    if (table == nullptr || table->format().topMargin() == 0)
+        return;
+    QTextDocument *document = table->document();
+    const QTextBlock before = document->findBlock(table->firstPosition() - 1);
+    if (!before.isValid() || before.length() != 1
+        || before.position() + before.length() != table->firstPosition())
+        return;
+
+    QTextTableFormat tableFormat = table->format();
+    QTextBlockFormat spacing;
+    spacing.setTopMargin(tableFormat.topMargin());
+    QTextCursor(before).mergeBlockFormat(spacing);
+    tableFormat.setTopMargin(0);
+    table->setFormat(tableFormat);
 }
 
 int ScreenplayFormat::rowCount(const QModelIndex &parent) const

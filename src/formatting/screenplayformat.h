@@ -149,6 +149,11 @@ public:
     // Moves the space above the first paragraphs of a one-row, two-column
     // dual-dialogue table onto the table itself.
     static void polishDualDialogueTable(QTextTable *table);
+    // Moves the space above a polished dual-dialogue table onto the empty
+    // paragraph before it, which takes no room of its own. Qt applies a
+    // table's top margin again at the top of every page its row moves to;
+    // a paragraph's space above is dropped where the paragraph opens a page.
+    static void moveDualDialogueSpacingBefore(QTextTable *table);
 
     // QAbstractItemModel
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;

@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
 
 namespace {
 
@@ -151,6 +152,7 @@ void ScreenplayPaginator::setEnabled(bool value)
         return;
     m_enabled = value;
     clearPagination();
+    updateSyncing();
     emit enabledChanged();
 }
 
@@ -292,8 +294,18 @@ void ScreenplayPaginator::clearCursor()
 
 void ScreenplayPaginator::countRequest()
 {
-    if (++m_syncCounter == 1)
-        emit syncingChanged();
+    ++m_sentRequests;
+    updateSyncing();
+}
+
+void ScreenplayPaginator::updateSyncing()
+{
+    const bool syncing = m_enabled
+        && (m_answeredRequests < m_sentRequests || m_paragraphTimer.isActive());
+    if (syncing == m_syncing)
+        return;
+    m_syncing = syncing;
+    emit syncingChanged();
 }
 
 void ScreenplayPaginator::sendUseFormat()
@@ -311,8 +323,14 @@ void ScreenplayPaginator::sendUseFormat()
 
 void ScreenplayPaginator::sendReset()
 {
-    if (!m_enabled)
+    // The whole content goes; paragraph changes waiting are part of it.
+    m_paragraphTimer.stop();
+    m_changedElements.clear();
+    m_changedParagraphs.clear();
+    if (!m_enabled) {
+        updateSyncing();
         return;
+    }
     countRequest();
     emit m_node->reset(SceneContent::fromScreenplay(m_screenplay));
 }
@@ -332,6 +350,7 @@ void ScreenplayPaginator::sendCursorQuery()
 
 void ScreenplayPaginator::onElementInserted(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -341,6 +360,7 @@ void ScreenplayPaginator::onElementInserted(ScreenplayElement *element, int inde
 
 void ScreenplayPaginator::onElementRemoved(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -349,6 +369,7 @@ void ScreenplayPaginator::onElementRemoved(ScreenplayElement *element, int index
 
 void ScreenplayPaginator::onElementOmitted(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -357,6 +378,7 @@ void ScreenplayPaginator::onElementOmitted(ScreenplayElement *element, int index
 
 void ScreenplayPaginator::onElementIncluded(ScreenplayElement *element, int index)
 {
+    sendParagraphChanges();
     if (!m_enabled || !isPaginatable(element))
         return;
     countRequest();
@@ -365,6 +387,7 @@ void ScreenplayPaginator::onElementIncluded(ScreenplayElement *element, int inde
 
 void ScreenplayPaginator::onElementSceneContentChanged(ScreenplayElement *element)
 {
+    sendParagraphChanges();
     if (!m_enabled || element == nullptr)
         return;
     countRequest();
@@ -373,6 +396,7 @@ void ScreenplayPaginator::onElementSceneContentChanged(ScreenplayElement *elemen
 
 void ScreenplayPaginator::onElementSceneHeadingChanged(ScreenplayElement *element)
 {
+    sendParagraphChanges();
     if (!m_enabled || element == nullptr || element->scene() == nullptr)
         return;
     countRequest();
@@ -383,10 +407,51 @@ void ScreenplayPaginator::onElementSceneHeadingChanged(ScreenplayElement *elemen
 void ScreenplayPaginator::onElementSceneElementChanged(
     ScreenplayElement *element, SceneElement *paragraph)
 {
-    if (!m_enabled || element == nullptr)
+    if (!m_enabled || element == nullptr || paragraph == nullptr)
         return;
-    countRequest();
-    emit m_node->updateParagraph(SceneParagraph::fromElement(paragraph), element->serialNumber());
+    auto it = m_changedParagraphs.find(element);
+    if (it == m_changedParagraphs.end()) {
+        m_changedElements.append(element);
+        it = m_changedParagraphs.insert(element, {});
+    }
+    if (!it->contains(paragraph))
+        it->append(paragraph);
+    if (!m_paragraphTimer.isActive()) {
+        m_paragraphTimer.start(0, this);
+        updateSyncing();
+    }
+}
+
+void ScreenplayPaginator::sendParagraphChanges()
+{
+    m_paragraphTimer.stop();
+    const QList<QPointer<ScreenplayElement>> elements = std::exchange(m_changedElements, {});
+    const QHash<ScreenplayElement *, QList<QPointer<SceneElement>>> paragraphs
+        = std::exchange(m_changedParagraphs, {});
+    if (!m_enabled || elements.isEmpty()) {
+        updateSyncing();
+        return;
+    }
+    for (const QPointer<ScreenplayElement> &element : elements) {
+        if (element.isNull() || element->screenplay() != m_screenplay)
+            continue;
+        const QList<QPointer<SceneElement>> changed = paragraphs.value(element);
+        countRequest();
+        if (changed.size() == 1 && !changed.first().isNull())
+            emit m_node->updateParagraph(
+                SceneParagraph::fromElement(changed.first()), element->serialNumber());
+        else
+            emit m_node->updateScene(SceneContent::fromElement(element));
+    }
+    updateSyncing();
+}
+
+void ScreenplayPaginator::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_paragraphTimer.timerId())
+        sendParagraphChanges();
+    else
+        QObject::timerEvent(event);
 }
 
 void ScreenplayPaginator::onScreenplayAboutToDelete()
@@ -398,8 +463,16 @@ void ScreenplayPaginator::onScreenplayAboutToDelete()
 }
 
 void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRecord> &items,
-    qreal pixelLength, int pageCount, const QTime &totalTime, const QString &totalPageLength1_8)
+    qreal pixelLength, int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+    int answeredRequests)
 {
+    m_answeredRequests = qMax(m_answeredRequests, answeredRequests);
+    if (!m_enabled) {
+        // A run that ended after the pagination was switched off.
+        updateSyncing();
+        return;
+    }
+
     m_records = items;
     m_pageCount = pageCount;
     m_totalTime = totalTime;
@@ -420,11 +493,7 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
     }
 
     emit paginationUpdated();
-
-    if (m_syncCounter > 0) {
-        m_syncCounter = 0;
-        emit syncingChanged();
-    }
+    updateSyncing();
 }
 
 void ScreenplayPaginator::onCursorQueryResponse(int cursorPosition, qreal pixelOffset,

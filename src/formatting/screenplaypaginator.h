@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/execlatertimer.h"
 #include "formatting/screenplaypaginatorrecord.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -56,9 +58,10 @@ public:
     void setEnabled(bool value);
     bool isEnabled() const { return m_enabled; }
 
-    // Requests sent and not yet answered by a completed pagination.
+    // Changes not yet sent, or sent and not yet answered by a completed
+    // pagination; false while disabled.
     Q_PROPERTY(bool syncing READ isSyncing NOTIFY syncingChanged)
-    bool isSyncing() const { return m_syncCounter > 0; }
+    bool isSyncing() const { return m_syncing; }
 
     // A layout is running on the worker's thread.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
@@ -142,6 +145,9 @@ public:
     void classBegin() override;
     void componentComplete() override;
 
+protected:
+    void timerEvent(QTimerEvent *event) override;
+
 signals:
     void screenplayChanged();
     void formatChanged();
@@ -158,6 +164,7 @@ private:
     void clearPagination();
     void clearCursor();
     void countRequest();
+    void updateSyncing();
     void sendUseFormat();
     void sendReset();
     void sendCursorQuery();
@@ -173,15 +180,22 @@ private:
     void onElementSceneContentChanged(ScreenplayElement *element);
     void onElementSceneHeadingChanged(ScreenplayElement *element);
     void onElementSceneElementChanged(ScreenplayElement *element, SceneElement *paragraph);
+    // Sends the paragraph changes collected since the last turn of the event
+    // loop: per entry one paragraph as itself, more as the whole scene.
+    void sendParagraphChanges();
     void onScreenplayAboutToDelete();
     void onPaginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
-        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
+        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+        int answeredRequests);
     void onCursorQueryResponse(int cursorPosition, qreal pixelOffset, int pageNumber, qreal page,
         const QTime &time, const ScreenplayPaginatorRecord &cursorRecord);
 
     bool m_componentComplete = true;
     bool m_enabled = true;
-    int m_syncCounter = 0;
+    bool m_syncing = false;
+    // Requests sent to the worker and answered by it, since construction.
+    int m_sentRequests = 0;
+    int m_answeredRequests = 0;
     int m_cursorPosition = -1;
     int m_cursorPage = 0;
     qreal m_cursorPixelOffset = 0;
@@ -194,6 +208,12 @@ private:
     QList<ScreenplayPaginatorRecord> m_records;
     QPointer<Screenplay> m_screenplay;
     QPointer<ScreenplayFormat> m_format;
+    // Paragraph changes not sent yet, by entry, in the order the entries
+    // changed first. An import changes every paragraph; they go to the
+    // worker a scene at a time.
+    QList<QPointer<ScreenplayElement>> m_changedElements;
+    QHash<ScreenplayElement *, QList<QPointer<SceneElement>>> m_changedParagraphs;
+    ExecLaterTimer m_paragraphTimer;
     QThread *m_thread = nullptr;
     ScreenplayPaginatorWorker *m_worker = nullptr; // lives on m_thread
     ScreenplayPaginatorWorkerNode *m_node = nullptr;

@@ -63,19 +63,27 @@ bool ScreenplayPaginatorWorker::isPaginationPending() const
 
 void ScreenplayPaginatorWorker::useFormat(const QJsonObject &format)
 {
-    if (m_hasGivenFormat)
+    ++m_requestCount;
+    if (m_hasGivenFormat) {
+        answerUnchanged();
         return;
+    }
     m_formatJson = format;
-    if (m_formatChanged)
+    if (m_formatChanged) {
+        answerUnchanged();
         return;
+    }
     m_formatChanged = true;
+    needFullRun();
     schedulePagination();
 }
 
 void ScreenplayPaginatorWorker::reset(const QList<SceneContent> &screenplayContent)
 {
+    ++m_requestCount;
     const qsizetype oldCount = m_contents.size();
     m_contents = screenplayContent;
+    needFullRun();
     if (qAbs(screenplayContent.size() - oldCount) >= 3) {
         // A newly opened or heavily changed screenplay is paginated at once.
         m_lastRun.invalidate();
@@ -87,56 +95,84 @@ void ScreenplayPaginatorWorker::reset(const QList<SceneContent> &screenplayConte
 
 void ScreenplayPaginatorWorker::insertElement(int index, const SceneContent &sceneContent)
 {
-    if (!sceneContent.isValid())
+    ++m_requestCount;
+    if (!sceneContent.isValid()) {
+        answerUnchanged();
         return;
+    }
     m_contents.insert(qBound(0, index, int(m_contents.size())), sceneContent);
+    needFullRun();
     schedulePagination();
 }
 
 void ScreenplayPaginatorWorker::removeElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents.removeAt(index);
+    needFullRun();
     schedulePagination();
 }
 
 void ScreenplayPaginatorWorker::omitElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents[index].omitted = true;
+    needFullRun();
     schedulePagination();
 }
 
 void ScreenplayPaginatorWorker::includeElement(int index)
 {
-    if (index < 0 || index >= m_contents.size())
+    ++m_requestCount;
+    if (index < 0 || index >= m_contents.size()) {
+        answerUnchanged();
         return;
+    }
     m_contents[index].omitted = false;
+    needFullRun();
     schedulePagination();
 }
 
 void ScreenplayPaginatorWorker::updateScene(const SceneContent &sceneContent)
 {
-    if (!sceneContent.isScene())
-        return;
-    // By serial number: a scene placed twice has one entry per placement.
-    for (SceneContent &content : m_contents) {
-        if (content.serialNumber != sceneContent.serialNumber)
-            continue;
-        if (content == sceneContent)
+    ++m_requestCount;
+    if (sceneContent.isScene()) {
+        // By serial number: a scene placed twice has one entry per placement.
+        for (SceneContent &content : m_contents) {
+            if (content.serialNumber != sceneContent.serialNumber)
+                continue;
+            if (content == sceneContent)
+                break;
+            content = sceneContent;
+            needFullRun();
+            schedulePagination();
             return;
-        content = sceneContent;
-        schedulePagination();
-        return;
+        }
     }
+    answerUnchanged();
 }
 
 void ScreenplayPaginatorWorker::updateParagraph(const SceneParagraph &paragraph, int serialNumber)
 {
+    ++m_requestCount;
+    if (applyParagraph(paragraph, serialNumber))
+        schedulePagination();
+    else
+        answerUnchanged();
+}
+
+bool ScreenplayPaginatorWorker::applyParagraph(const SceneParagraph &paragraph, int serialNumber)
+{
     if (!paragraph.isValid())
-        return;
+        return false;
 
     for (SceneContent &content : m_contents) {
         if (content.serialNumber != serialNumber || content.sceneId != paragraph.sceneId)
@@ -149,22 +185,40 @@ void ScreenplayPaginatorWorker::updateParagraph(const SceneParagraph &paragraph,
             if (paragraph.isHeading() && !paragraph.enabled) {
                 // A heading switched off is no longer printed.
                 paragraphs.removeAt(i);
-            } else {
-                if (paragraphs.at(i) == paragraph)
-                    return;
-                paragraphs[i] = paragraph;
+                needFullRun();
+                return true;
             }
-            schedulePagination();
-            return;
+            if (paragraphs.at(i) == paragraph)
+                return false;
+            // Into or out of a dual dialogue changes the tables.
+            if (paragraphs.at(i).dualDialogueId != paragraph.dualDialogueId
+                || paragraphs.at(i).dualDialogueColumn != paragraph.dualDialogueColumn)
+                needFullRun();
+            paragraphs[i] = paragraph;
+            m_changedParagraphs.append(qMakePair(serialNumber, paragraph.elementId));
+            return true;
         }
 
         // A heading switched on is printed first.
         if (paragraph.isHeading() && paragraph.enabled) {
             paragraphs.prepend(paragraph);
-            schedulePagination();
+            needFullRun();
+            return true;
         }
-        return;
+        return false;
     }
+    return false;
+}
+
+void ScreenplayPaginatorWorker::answerUnchanged()
+{
+    // The paginator counts every request until a completion answers it. A
+    // request that changed nothing is answered at once with what the last
+    // run found (nothing before the first), unless a run is due anyway.
+    if (m_synchronousSync || isPaginationPending())
+        return;
+    emit paginationComplete(m_records, m_lastPixelLength, m_lastPageCount, m_lastTotalTime,
+        m_lastTotalEighths, m_requestCount);
 }
 
 void ScreenplayPaginatorWorker::schedulePagination()
@@ -196,6 +250,12 @@ void ScreenplayPaginatorWorker::ensureTimer()
 qint64 ScreenplayPaginatorWorker::millisecondsSinceLastRun() const
 {
     return m_lastRun.isValid() ? m_lastRun.elapsed() : std::numeric_limits<qint64>::max() / 4;
+}
+
+void ScreenplayPaginatorWorker::needFullRun()
+{
+    m_laidOut = false;
+    m_changedParagraphs.clear();
 }
 
 bool ScreenplayPaginatorWorker::isInterrupted() const

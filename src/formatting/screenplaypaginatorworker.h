@@ -6,11 +6,14 @@
 #include "formatting/screenplaypaginatorrecord.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QTextCursor>
+#include <QTextFormat>
 #include <QTime>
 
 class QTextDocument;
@@ -22,6 +25,10 @@ class ScreenplayFormat;
 // to date by the request slots; the format arrives as JSON. No model object is
 // ever touched, so the worker can live on a thread of its own (the background
 // paginator) or on the caller's stack (synchronousSync, for reports).
+//
+// A run after nothing but paragraphs of scenes changed (typing) writes only
+// those paragraphs again and builds the records from the first scene that
+// changed on; any other change lays everything out afresh.
 //
 // Requests edit the copy at once; runs are coalesced on a single-shot timer
 // whose interval follows the cost of the last run (at least 500 ms, in whole
@@ -83,8 +90,11 @@ public slots:
 signals:
     void synchronousSyncChanged();
     void paginationStart();
+    // answeredRequests: how many requests the worker had received when the
+    // run started (all of them, as no request arrives during a run).
     void paginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
-        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
+        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+        int answeredRequests);
     void cursorQueryResponse(int cursorPosition, qreal pixelOffset, int pageNumber, qreal page,
         const QTime &time, const ScreenplayPaginatorRecord &cursorRecord);
 
@@ -94,6 +104,11 @@ private:
         QTextBlock blockBefore;
         QTextBlock firstBlock;
         QTextBlock lastBlock;
+    };
+    struct ParagraphFormats
+    {
+        QTextBlockFormat block;
+        QTextCharFormat character;
     };
     struct RunState;
 
@@ -108,8 +123,22 @@ private:
     bool writeScenes(RunState &state);
     void writeScene(RunState &state, const SceneContent &content);
     void closeDualDialogue(RunState &state);
-    bool buildRecords(RunState &state, QList<ScreenplayPaginatorRecord> &records);
-    bool completeBreakRecords(RunState &state, QList<ScreenplayPaginatorRecord> &records);
+    // The formats of a paragraph of a type and alignment, in a table or not.
+    const ParagraphFormats &paragraphFormats(int type, int alignment, bool inTable);
+    // Records from the content at index from on; those before are kept.
+    bool buildRecords(const PaginatorDocumentInsights &insights,
+        QList<ScreenplayPaginatorRecord> &records, int from = 0);
+    bool completeBreakRecords(QList<ScreenplayPaginatorRecord> &records);
+    // Writes the paragraphs changed since the last run into their blocks and
+    // reports; false when that cannot be done and a full run is needed.
+    bool repaginateChangedParagraphs();
+    // Writes the whole copy afresh and reports; false when interrupted.
+    bool paginateEverything();
+    void completeRun(const QList<ScreenplayPaginatorRecord> &records);
+    void needFullRun();
+    // Applies a paragraph to the copy; false when it changed nothing.
+    bool applyParagraph(const SceneParagraph &paragraph, int serialNumber);
+    void answerUnchanged();
 
     QList<ScenePageBreak> evaluatePageBreaks(
         const PaginatorDocumentInsights::BlockRange &range, int &lastPageNumber) const;
@@ -120,6 +149,8 @@ private:
     void fillOffsets(ScreenplayPaginatorRecord &record, qreal pixelOffset) const;
 
     bool m_synchronousSync = false;
+    // Requests received, except cursor queries; see paginationComplete.
+    int m_requestCount = 0;
     bool m_formatChanged = false;
     bool m_hasGivenFormat = false;
     int m_interval = 500;
@@ -131,4 +162,19 @@ private:
     QPointer<ScreenplayFormat> m_givenFormat;
     QPointer<ScreenplayFormat> m_format;
     QTimer *m_timer = nullptr;
+
+    // What the last complete run left in the document, for a run that only
+    // writes the paragraphs changed since.
+    bool m_laidOut = false;
+    PaginatorDocumentInsights m_insights;
+    QMap<int, BreakRange> m_breakRanges;
+    QHash<quint64, ParagraphFormats> m_paragraphFormats;
+    // The paragraphs replaced since: serial number and element id (empty for
+    // the heading).
+    QList<QPair<int, QString>> m_changedParagraphs;
+    // The totals the last run reported.
+    qreal m_lastPixelLength = 0;
+    int m_lastPageCount = 0;
+    QTime m_lastTotalTime;
+    QString m_lastTotalEighths;
 };

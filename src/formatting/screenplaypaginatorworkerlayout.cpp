@@ -21,6 +21,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextTable>
+
+#include <algorithm>
 #include <QThread>
 #include <QTimer>
 
@@ -28,12 +30,6 @@
 
 struct ScreenplayPaginatorWorker::RunState
 {
-    struct Formats
-    {
-        QTextBlockFormat block;
-        QTextCharFormat character;
-    };
-
     QTextCursor cursor; // the main cursor, outside dual-dialogue tables
     bool mainBlockFree = true; // the main cursor's block is empty and unclaimed
     int currentAct = -1;
@@ -41,7 +37,6 @@ struct ScreenplayPaginatorWorker::RunState
     QMap<int, BreakRange> breakRanges;
     QTextBlock lastWritten;
     PaginatorDocumentInsights insights;
-    QHash<quint64, Formats> formats; // by type, alignment and table flag
 
     // Of the scene being written.
     QString dualDialogueId;
@@ -82,15 +77,28 @@ void ScreenplayPaginatorWorker::paginate()
     emit paginationStart();
 
     if (m_contents.isEmpty()) {
+        m_laidOut = false;
+        m_changedParagraphs.clear();
         completeEmpty();
         return;
     }
 
-    prepareFormat();
-    prepareDocument();
-
     QElapsedTimer elapsed;
     elapsed.start();
+    const bool inPlace = m_laidOut && !m_formatChanged && m_document != nullptr
+        && m_format != nullptr && repaginateChangedParagraphs();
+    m_changedParagraphs.clear();
+    if (!inPlace && !paginateEverything())
+        return;
+    m_interval = qMax(500, int(std::ceil(elapsed.elapsed() / 500.0)) * 500);
+}
+
+bool ScreenplayPaginatorWorker::paginateEverything()
+{
+    m_laidOut = false;
+    prepareFormat();
+    prepareDocument();
+    m_paragraphFormats.clear();
 
     const bool undoRedo = m_document->isUndoRedoEnabled();
     m_document->setUndoRedoEnabled(false);
@@ -105,16 +113,114 @@ void ScreenplayPaginatorWorker::paginate()
     bool complete = writeScenes(state);
     state.cursor.endEditBlock();
 
+    m_insights = state.insights;
+    m_breakRanges = state.breakRanges;
     QList<ScreenplayPaginatorRecord> records;
-    complete = complete && buildRecords(state, records) && completeBreakRecords(state, records);
+    complete = complete && buildRecords(m_insights, records) && completeBreakRecords(records);
     m_document->setUndoRedoEnabled(undoRedo);
     if (!complete) {
+        m_insights.clear();
+        m_breakRanges.clear();
         completeInterrupted();
-        return;
+        return false;
     }
 
-    state.insights.storeIn(m_document);
+    m_insights.storeIn(m_document);
+    m_laidOut = true;
+    completeRun(records);
+    return true;
+}
 
+bool ScreenplayPaginatorWorker::repaginateChangedParagraphs()
+{
+    if (m_changedParagraphs.isEmpty())
+        return false;
+
+    // Where each changed paragraph is: its entry and its block.
+    struct Change
+    {
+        int index;
+        SceneParagraph paragraph;
+        QTextBlock block;
+    };
+    QList<Change> changes;
+    int from = int(m_contents.size());
+    for (const QPair<int, QString> &changed : std::as_const(m_changedParagraphs)) {
+        int index = -1;
+        for (int i = 0; i < m_contents.size() && index < 0; ++i) {
+            if (m_contents.at(i).serialNumber == changed.first)
+                index = i;
+        }
+        if (index < 0)
+            return false;
+        const SceneContent &content = m_contents.at(index);
+        if (content.omitted)
+            continue;
+        const auto paragraph = std::find_if(content.paragraphs.cbegin(),
+            content.paragraphs.cend(),
+            [&](const SceneParagraph &p) { return p.elementId == changed.second; });
+        const PaginatorDocumentInsights::BlockRange range
+            = m_insights.findBySerialNumber(changed.first);
+        if (paragraph == content.paragraphs.cend() || !range.isValid())
+            return false;
+
+        QTextBlock block;
+        for (QTextBlock b = range.firstBlock; b.isValid(); b = b.next()) {
+            const ScreenplayPaginatorBlockData *data = ScreenplayPaginatorBlockData::get(b);
+            if (data != nullptr && data->elementId == changed.second) {
+                block = b;
+                break;
+            }
+            if (b == range.lastBlock)
+                break;
+        }
+        // Dual dialogue: the tables are polished as a whole.
+        if (!block.isValid() || QTextCursor(block).currentTable() != nullptr)
+            return false;
+        changes.append({ index, *paragraph, block });
+        from = qMin(from, index);
+    }
+
+    // The paragraphs in one edit block; the document is laid out again from
+    // the first of them on.
+    const bool undoRedo = m_document->isUndoRedoEnabled();
+    m_document->setUndoRedoEnabled(false);
+    QTextCursor editBlock(m_document);
+    editBlock.beginEditBlock();
+    for (const Change &change : std::as_const(changes)) {
+        const SceneParagraph &paragraph = change.paragraph;
+        const ParagraphFormats &formats
+            = paragraphFormats(paragraph.type, paragraph.alignment, false);
+        QTextCursor cursor(change.block);
+        cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        cursor.setCharFormat(formats.character);
+        cursor.setBlockFormat(formats.block);
+        cursor.setBlockCharFormat(formats.character);
+        LanguageEngine::insertTextAtCursor(cursor, paragraph.text, paragraph.formats, false);
+        if (auto *data = ScreenplayPaginatorBlockData::get(change.block))
+            data->type = paragraph.type;
+    }
+    editBlock.endEditBlock();
+    m_document->setUndoRedoEnabled(undoRedo);
+
+    // The records before the first changed entry stay as they are.
+    QList<ScreenplayPaginatorRecord> records = m_records;
+    if (records.size() != m_contents.size())
+        return false;
+    if (!buildRecords(m_insights, records, from) || !completeBreakRecords(records)) {
+        m_laidOut = false;
+        m_insights.clear();
+        m_breakRanges.clear();
+        completeInterrupted();
+        return true;
+    }
+    completeRun(records);
+    return true;
+}
+
+void ScreenplayPaginatorWorker::completeRun(const QList<ScreenplayPaginatorRecord> &records)
+{
     const qreal pixelLength = ScreenplayPaginator::documentPixelLength(m_document);
     const qreal pages = ScreenplayPaginator::pixelToPageLength(pixelLength, m_document);
     const int pageCount = qMax(1, int(std::ceil(pages)));
@@ -123,30 +229,50 @@ void ScreenplayPaginatorWorker::paginate()
     const QString totalEighths = ScreenplayPaginator::pixelToPageLength1_8(pixelLength, m_document);
 
     m_records = records;
-    emit paginationComplete(m_records, pixelLength, pageCount, totalTime, totalEighths);
+    m_lastPixelLength = pixelLength;
+    m_lastPageCount = pageCount;
+    m_lastTotalTime = totalTime;
+    m_lastTotalEighths = totalEighths;
+    emit paginationComplete(
+        m_records, pixelLength, pageCount, totalTime, totalEighths, m_requestCount);
+}
 
-    m_interval = qMax(500, int(std::ceil(elapsed.elapsed() / 500.0)) * 500);
+const ScreenplayPaginatorWorker::ParagraphFormats &ScreenplayPaginatorWorker::paragraphFormats(
+    int type, int alignment, bool inTable)
+{
+    const quint64 key = (quint64(quint32(type)) << 33) | (quint64(quint32(alignment)) << 1)
+        | quint64(inTable ? 1 : 0);
+    auto it = m_paragraphFormats.constFind(key);
+    if (it == m_paragraphFormats.cend()) {
+        SceneElementFormat *elementFormat = m_format->elementFormat(type);
+        ParagraphFormats created;
+        created.block = elementFormat->createQTextBlockFormat(alignment, nullptr, inTable);
+        created.character = elementFormat->createQTextCharFormat();
+        it = m_paragraphFormats.insert(key, created);
+    }
+    return it.value();
 }
 
 void ScreenplayPaginatorWorker::completeEmpty()
 {
     m_interval = 500;
-    if (m_document != nullptr) {
-        m_document->clear();
-        // The cleared document's blocks are gone; so must be their ranges.
-        PaginatorDocumentInsights().storeIn(m_document);
-    }
-    m_records.clear();
-    emit paginationComplete({}, 0, 0, QTime(), QString());
+    // Nothing to lay out: the old layout goes as after an interruption.
+    completeInterrupted();
 }
 
 void ScreenplayPaginatorWorker::completeInterrupted()
 {
     if (m_document != nullptr) {
         m_document->clear();
+        // The cleared document's blocks are gone; so must be their ranges.
         PaginatorDocumentInsights().storeIn(m_document);
     }
-    emit paginationComplete({}, 0, 0, QTime(), QString());
+    m_records.clear();
+    m_lastPixelLength = 0;
+    m_lastPageCount = 0;
+    m_lastTotalTime = QTime();
+    m_lastTotalEighths.clear();
+    emit paginationComplete({}, 0, 0, QTime(), QString(), m_requestCount);
 }
 
 void ScreenplayPaginatorWorker::prepareFormat()
@@ -252,21 +378,11 @@ void ScreenplayPaginatorWorker::writeScene(RunState &state, const SceneContent &
             cursor->insertBlock(QTextBlockFormat(), QTextCharFormat());
         *blockFree = false;
 
-        const bool inTable = state.table != nullptr;
-        const quint64 key = (quint64(quint32(paragraph.type)) << 33)
-            | (quint64(quint32(paragraph.alignment)) << 1) | quint64(inTable ? 1 : 0);
-        auto formats = state.formats.constFind(key);
-        if (formats == state.formats.cend()) {
-            SceneElementFormat *elementFormat = m_format->elementFormat(paragraph.type);
-            RunState::Formats created;
-            created.block
-                = elementFormat->createQTextBlockFormat(paragraph.alignment, nullptr, inTable);
-            created.character = elementFormat->createQTextCharFormat();
-            formats = state.formats.insert(key, created);
-        }
-        cursor->setCharFormat(formats->character);
-        cursor->setBlockFormat(formats->block);
-        cursor->setBlockCharFormat(formats->character);
+        const ParagraphFormats &formats
+            = paragraphFormats(paragraph.type, paragraph.alignment, state.table != nullptr);
+        cursor->setCharFormat(formats.character);
+        cursor->setBlockFormat(formats.block);
+        cursor->setBlockCharFormat(formats.character);
 
         LanguageEngine::insertTextAtCursor(*cursor, paragraph.text, paragraph.formats, false);
 
@@ -293,8 +409,10 @@ void ScreenplayPaginatorWorker::writeScene(RunState &state, const SceneContent &
     }
 
     closeDualDialogue(state);
-    for (QTextTable *table : std::as_const(tables))
+    for (QTextTable *table : std::as_const(tables)) {
         ScreenplayFormat::polishDualDialogueTable(table);
+        ScreenplayFormat::moveDualDialogueSpacingBefore(table);
+    }
 
     PaginatorDocumentInsights::BlockRange range;
     range.serialNumber = content.serialNumber;
@@ -320,23 +438,34 @@ void ScreenplayPaginatorWorker::closeDualDialogue(RunState &state)
     state.mainBlockFree = false;
 }
 
-bool ScreenplayPaginatorWorker::buildRecords(
-    RunState &state, QList<ScreenplayPaginatorRecord> &records)
+bool ScreenplayPaginatorWorker::buildRecords(const PaginatorDocumentInsights &insights,
+    QList<ScreenplayPaginatorRecord> &records, int from)
 {
+    from = qBound(0, from, int(records.size()));
+    records.resize(from);
     records.reserve(m_contents.size());
+
+    // Where the records kept end: the last page reached and the last range.
     int lastPageNumber = -1;
+    for (const ScreenplayPaginatorRecord &record : std::as_const(records)) {
+        for (const ScenePageBreak &pageBreak : record.pageBreaks)
+            lastPageNumber = qMax(lastPageNumber, pageBreak.pageNumber);
+    }
     PaginatorDocumentInsights::BlockRange previous;
+    for (int i = from - 1; i >= 0 && !previous.isValid(); --i)
+        previous = insights.findBySerialNumber(m_contents.at(i).serialNumber);
     const QTextBlock documentFirstBlock = m_document->firstBlock();
 
-    for (const SceneContent &content : std::as_const(m_contents)) {
+    for (int i = from; i < m_contents.size(); ++i) {
         if (isInterrupted())
             return false;
+        const SceneContent &content = m_contents.at(i);
 
         ScreenplayPaginatorRecord record;
         record.serialNumber = content.serialNumber;
 
         const PaginatorDocumentInsights::BlockRange range
-            = state.insights.findBySerialNumber(content.serialNumber);
+            = insights.findBySerialNumber(content.serialNumber);
         if (range.isValid()) {
             record.firstCursorPosition = range.firstBlock.position();
             record.firstParagraphCursorPosition = record.firstCursorPosition;
@@ -362,18 +491,17 @@ bool ScreenplayPaginatorWorker::buildRecords(
     return true;
 }
 
-bool ScreenplayPaginatorWorker::completeBreakRecords(
-    RunState &state, QList<ScreenplayPaginatorRecord> &records)
+bool ScreenplayPaginatorWorker::completeBreakRecords(QList<ScreenplayPaginatorRecord> &records)
 {
-    if (state.breakRanges.isEmpty())
+    if (m_breakRanges.isEmpty())
         return true;
 
     const QTextBlock documentFirstBlock = m_document->firstBlock();
     for (ScreenplayPaginatorRecord &record : records) {
         if (isInterrupted())
             return false;
-        const auto it = state.breakRanges.constFind(record.serialNumber);
-        if (it == state.breakRanges.cend() || !it->firstBlock.isValid() || !it->lastBlock.isValid())
+        const auto it = m_breakRanges.constFind(record.serialNumber);
+        if (it == m_breakRanges.cend() || !it->firstBlock.isValid() || !it->lastBlock.isValid())
             continue;
         fillLengths(record,
             ScreenplayPaginator::blockRangePixelLength(it->firstBlock, it->lastBlock, m_document));

@@ -45,9 +45,11 @@ signals:
     void updateParagraph(const SceneParagraph &paragraph, int serialNumber);
     void queryCursor(int cursorPosition, int currentSerialNumber);
 
-    // Results.
+    // Results; answeredRequests counts the requests (all but cursor queries)
+    // the worker had received.
     void paginationComplete(const QList<ScreenplayPaginatorRecord> &items, qreal pixelLength,
-        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8);
+        int pageCount, const QTime &totalTime, const QString &totalPageLength1_8,
+        int answeredRequests);
     void cursorQueryResponse(int cursorPosition, qreal pixelOffset, int pageNumber, qreal page,
         const QTime &time, const ScreenplayPaginatorRecord &cursorRecord);
 

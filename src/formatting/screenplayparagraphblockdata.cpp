@@ -4,8 +4,10 @@
 
 #include <QTextBlock>
 
-ScreenplayParagraphBlockData::ScreenplayParagraphBlockData(SceneElement *element)
-    : m_element(element)
+ScreenplayParagraphBlockData::ScreenplayParagraphBlockData(
+    SceneElement *element, ScreenplayElement *screenplayElement)
+    : ScreenplaySceneBlockData(screenplayElement, TypeTag)
+    , m_element(element)
 {
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "formatting/screenplaysceneblockdata.h"
+
 #include <QPointer>
-#include <QTextBlockUserData>
 
 class QTextBlock;
 class SceneElement;
@@ -9,16 +10,16 @@ class SceneElement;
 // Ties a paragraph of a laid-out print document to the scene paragraph it
 // shows. The heading paragraph of a scene carries one with a null element.
 // The element is guarded: a paragraph deleted from its scene reads as null.
-class ScreenplayParagraphBlockData : public QTextBlockUserData
+class ScreenplayParagraphBlockData : public ScreenplaySceneBlockData
 {
 public:
     // The tag that tells paragraph data apart from other block user data.
     static constexpr int TypeTag = 1002;
 
-    explicit ScreenplayParagraphBlockData(SceneElement *element);
+    explicit ScreenplayParagraphBlockData(
+        SceneElement *element, ScreenplayElement *screenplayElement = nullptr);
     ~ScreenplayParagraphBlockData() override;
 
-    int type() const { return m_type; }
     SceneElement *element() const;
 
     // The element's modification counter when the block text was last written
@@ -32,7 +33,6 @@ public:
     static ScreenplayParagraphBlockData *get(QTextBlockUserData *userData);
 
 private:
-    const int m_type = TypeTag;
     QPointer<QObject> m_element;
     int m_elementModificationCount = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/progressreport.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
+#include "formatting/screenplaysceneblockdata.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -28,6 +29,7 @@ ScreenplayTextDocument::~ScreenplayTextDocument()
     m_reloadTimer.stop();
     m_sceneResetTimer.stop();
     m_pageBoundaryTimer.stop();
+    forgetParagraphUpdates();
 
     disconnectFromScreenplaySignals();
     disconnectFromScreenplayFormatSignals();
@@ -37,7 +39,7 @@ ScreenplayTextDocument::~ScreenplayTextDocument()
 
     if (m_textDocument != nullptr && m_textDocument->parent() == this)
         m_textDocument->setUndoRedoEnabled(true);
-    clearFrameLinks();
+    clearSceneIndex();
 }
 
 void ScreenplayTextDocument::setTextDocument(QTextDocument *document)
@@ -58,7 +60,7 @@ void ScreenplayTextDocument::replaceTextDocument(QTextDocument *document)
         m_textDocument = nullptr;
         delete old;
     }
-    clearFrameLinks();
+    clearSceneIndex();
 
     if (document == nullptr)
         document = new QTextDocument(this);
@@ -237,7 +239,7 @@ void ScreenplayTextDocument::requestReload()
     // Whatever the counters say, the document is emptied here, so the next
     // load must fill it again.
     m_forceNextLoad = true;
-    clearFrameLinks();
+    clearSceneIndex();
     if (m_textDocument != nullptr)
         m_textDocument->clear();
     // Positions in the emptied document mean nothing any more.
@@ -296,6 +298,9 @@ void ScreenplayTextDocument::timerEvent(QTimerEvent *event)
     } else if (event->timerId() == m_pageBoundaryTimer.timerId()) {
         m_pageBoundaryTimer.stop();
         evaluatePageBoundaries(true);
+    } else if (event->timerId() == m_paragraphTimer.timerId()) {
+        m_paragraphTimer.stop();
+        writeParagraphUpdates();
     } else if (event->timerId() == m_sceneResetTimer.timerId()) {
         m_sceneResetTimer.stop();
         processSceneResetList();
@@ -565,17 +570,12 @@ void ScreenplayTextDocument::addToSceneResetList(Scene *scene)
             continue;
         const QList<int> rows = entry->screenplayElementIndexList();
         for (int row : rows) {
-            QTextFrame *frame = findTextFrame(m_screenplay->elementAt(row));
-            if (frame == nullptr)
+            const SceneBlocks blocks = findSceneBlocks(m_screenplay->elementAt(row));
+            if (!blocks.isValid())
                 continue;
-            int count = 0;
-            QTextCursor cursor(m_textDocument);
-            cursor.setPosition(frame->firstPosition());
-            while (cursor.currentFrame() == frame && cursor.position() <= frame->lastPosition()) {
+            int count = 1;
+            for (QTextBlock block = blocks.first; block != blocks.last; block = block.next())
                 ++count;
-                if (!cursor.movePosition(QTextCursor::NextBlock))
-                    break;
-            }
             difference += qAbs(entry->elementCount() - count);
         }
     }
@@ -602,16 +602,15 @@ void ScreenplayTextDocument::processSceneResetList()
             continue;
         const QList<ScreenplayElement *> elements = m_screenplay->sceneElements(scene);
         for (ScreenplayElement *element : elements) {
-            QTextFrame *frame = findTextFrame(element);
-            if (frame == nullptr)
+            const SceneBlocks blocks = findSceneBlocks(element);
+            if (!blocks.isValid())
                 continue;
-            if (m_purpose == ForDisplay && refreshSceneInPlace(element))
+            if (m_purpose == ForDisplay && refreshSceneInPlace(element)) {
+                // A heading switched on or off changes the space above the scene.
+                updateSceneTopMargin(findSceneBlocks(element).first);
                 continue;
-            QTextCursor cursor(m_textDocument);
-            cursor.setPosition(frame->firstPosition());
-            cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-            loadScreenplayElement(element, &cursor);
+            }
+            rewriteScene(element, blocks);
         }
         disconnectFromSceneSignals(scene);
         connectToSceneSignals(scene);
@@ -620,36 +619,55 @@ void ScreenplayTextDocument::processSceneResetList()
     startPageBoundaryTimer();
 }
 
-QTextFrame *ScreenplayTextDocument::findTextFrame(ScreenplayElement *element) const
+ScreenplayTextDocument::SceneBlocks ScreenplayTextDocument::findSceneBlocks(
+    ScreenplayElement *element) const
 {
-    return element != nullptr ? m_elementFrameMap.value(element) : nullptr;
+    SceneBlocks blocks;
+    if (element == nullptr || m_textDocument == nullptr)
+        return blocks;
+    const auto it = m_sceneStarts.constFind(element);
+    if (it == m_sceneStarts.cend())
+        return blocks;
+
+    // The start of a scene is kept up to date by every edit that moves it;
+    // the run of paragraphs from there is the scene.
+    const QTextBlock first = it.value();
+    if (!first.isValid() || first.document() != m_textDocument
+        || ScreenplaySceneBlockData::screenplayElementOf(first) != element
+        || ScreenplaySceneBlockData::screenplayElementOf(first.previous()) == element)
+        return blocks;
+    blocks.first = first;
+    blocks.last = first;
+    for (QTextBlock next = first.next();
+         next.isValid() && ScreenplaySceneBlockData::screenplayElementOf(next) == element;
+         next = next.next())
+        blocks.last = next;
+    return blocks;
 }
 
-void ScreenplayTextDocument::linkFrame(ScreenplayElement *element, QTextFrame *frame)
+void ScreenplayTextDocument::rewriteScene(ScreenplayElement *element, const SceneBlocks &blocks)
 {
-    if (element == nullptr || frame == nullptr)
-        return;
-    m_elementFrameMap.insert(element, frame);
-    m_frameElementMap.insert(frame, element);
-    connect(frame, &QObject::destroyed, this, [this, frame] {
-        if (ScreenplayElement *element = m_frameElementMap.take(frame);
-            m_elementFrameMap.value(element) == frame)
-            m_elementFrameMap.remove(element);
-    });
-    connect(element, &QObject::destroyed, frame, [this, element] {
-        if (QTextFrame *frame = m_elementFrameMap.take(element))
-            m_frameElementMap.remove(frame);
-    });
+    QTextDocument *document = m_textDocument;
+    const int firstPosition = blocks.first.position();
+    QTextCursor cursor(document);
+    cursor.setPosition(firstPosition);
+    cursor.setPosition(
+        blocks.last.position() + blocks.last.length() - 1, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    // What is left is the last paragraph, with its formats and data.
+    cursor.block().setUserData(nullptr);
+    cursor.setBlockFormat(QTextBlockFormat());
+    cursor.setBlockCharFormat(QTextCharFormat());
+    m_sceneStarts.remove(element);
+
+    const int row = m_screenplay != nullptr ? m_screenplay->indexOfElement(element) : -1;
+    writeScene(element, row, cursor, true);
+    updateSceneTopMargin(cursor.block().next());
 }
 
-void ScreenplayTextDocument::clearFrameLinks()
+void ScreenplayTextDocument::clearSceneIndex()
 {
-    for (auto it = m_frameElementMap.constBegin(); it != m_frameElementMap.constEnd(); ++it) {
-        QObject::disconnect(it.key(), &QObject::destroyed, this, nullptr);
-        QObject::disconnect(it.value(), &QObject::destroyed, it.key(), nullptr);
-    }
-    m_elementFrameMap.clear();
-    m_frameElementMap.clear();
+    m_sceneStarts.clear();
 }
 
 #include "moc_screenplaytextdocument.cpp"

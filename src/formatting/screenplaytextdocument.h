@@ -2,31 +2,32 @@
 
 #include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
+#include "formatting/pagewalk.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QMarginsF>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
+#include <QSizeF>
 #include <QQmlParserStatus>
 #include <QStringList>
-#include <QTextFrameFormat>
+#include <QTextBlock>
 #include <QTime>
 #include <QtQml/qqmlregistration.h>
 
 class AbstractScreenplayTextDocumentInjectionInterface;
 class ProgressReport;
-class QTextBlock;
 class QTextCursor;
 class QTextDocument;
-class QTextFrame;
 class Scene;
 class SceneElement;
 class Screenplay;
 class ScreenplayElement;
 class ScreenplayFormat;
-class SceneElementBlockTextUpdater;
 Q_MOC_INCLUDE(<QTextDocument>)
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
@@ -41,9 +42,11 @@ Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 // changes rebuild the document 50 ms after the last one, scene edits refresh
 // that scene's frame 100 ms after the last one.
 //
-// Layout: an optional title page object, then per screenplay element an
-// episode or act heading paragraph or one text frame per scene, each frame
-// followed by a zero-height separator paragraph.
+// Layout: a first paragraph of no height (or the title page object), then per
+// screenplay element an episode or act heading paragraph or the paragraphs of
+// its scene, one after the other as the paginator writes them, so that both
+// break pages alike. Every paragraph of a scene carries block data that names
+// its screenplay element (ScreenplaySceneBlockData).
 //
 // Owns the text document it makes for itself and a format it makes when a
 // load finds none; a document, screenplay, format or injection given from
@@ -242,8 +245,16 @@ public:
     // after it.
     static QString timeToString(const QTime &time);
 
-    // The text frame that holds a screenplay element's scene; null for none.
-    QTextFrame *findTextFrame(ScreenplayElement *element) const;
+    // The paragraphs that show a screenplay element's scene, in the order
+    // written: its first and its last block (the blocks between are the
+    // scene's). Both invalid when the element shows no written scene.
+    struct SceneBlocks
+    {
+        QTextBlock first;
+        QTextBlock last;
+        bool isValid() const { return first.isValid() && last.isValid(); }
+    };
+    SceneBlocks findSceneBlocks(ScreenplayElement *element) const;
 
     // QQmlParserStatus
     void classBegin() override;
@@ -308,8 +319,9 @@ private:
     void onScreenplayReset();
     void addToSceneResetList(Scene *scene);
     void processSceneResetList();
-    void linkFrame(ScreenplayElement *element, QTextFrame *frame);
-    void clearFrameLinks();
+    void clearSceneIndex();
+    // Writes the scene of an element again where it stands.
+    void rewriteScene(ScreenplayElement *element, const SceneBlocks &blocks);
     void replaceTextDocument(QTextDocument *document);
     void loadScreenplayNow();
     void startPageBoundaryTimer();
@@ -320,18 +332,32 @@ private:
     // the load's partial text is dropped and the next load made to run.
     bool loadWasInterrupted(int generation, QTextDocument *document);
     void loadScreenplayElement(ScreenplayElement *element, QTextCursor *cursor);
+    // Writes an element's scene into the empty paragraph at cursor and the
+    // ones it adds after it, and marks them as the element's; the cursor ends
+    // in the scene's last paragraph. With pageBreaks the page breaks of the
+    // element and the options go on the scene's first or last paragraph.
+    void writeScene(ScreenplayElement *element, int row, QTextCursor &cursor, bool pageBreaks);
+    // Marks the paragraphs from firstPosition to lastPosition as the scene
+    // of element; the first one starts it.
+    void registerScene(ScreenplayElement *element, int firstPosition, int lastPosition);
+    // Whether a paragraph opens a page of its own: the first of the document
+    // or the one after a page break. Such a paragraph has no space above it.
+    static bool opensPage(const QTextBlock &block);
+    // Gives a scene's first paragraph the space above it that its place asks
+    // for: none when it opens a page, else that of its type.
+    void updateSceneTopMargin(const QTextBlock &first);
     void insertElement(ScreenplayElement *element, int row);
     void removeElement(ScreenplayElement *element);
     void writeEpisodeHeading(ScreenplayElement *element, int row, QTextCursor &cursor);
     void writeActHeading(
         ScreenplayElement *element, bool pageBreak, bool episodesPresent, QTextCursor &cursor);
-    QTextFrameFormat sceneFrameFormat(ScreenplayElement *element) const;
     void writeCharactersLine(Scene *scene, QTextCursor &cursor);
     // True when an image or a box was written.
     bool writeFeaturedImage(Scene *scene, QTextCursor &cursor);
     bool writeSynopsis(Scene *scene, QTextCursor &cursor, bool written);
     void writeComments(Scene *scene, QTextCursor &cursor);
-    void writeDualDialogueColumn(const QList<SceneElement *> &paragraphs, QTextCursor &cellCursor,
+    void writeDualDialogueColumn(ScreenplayElement *element,
+        const QList<SceneElement *> &paragraphs, QTextCursor &cellCursor,
         QTextCursor &writerCursor);
     void insertText(QTextCursor &cursor, const QString &text, SceneElement *element = nullptr);
     AbstractScreenplayTextDocumentInjectionInterface *injectionInterface() const;
@@ -343,12 +369,28 @@ private:
     void setPageCountAndTotalTime(int pageCount, const QTime &totalTime);
     bool inPaginationRange(
         ScreenplayElement *from, ScreenplayElement *to, int *fromRow, int *toRow) const;
+    qreal scenePixelLength(const SceneBlocks &blocks) const;
     // Sets the default font and page geometry, leaving a document that has
     // them already untouched (each change lays the whole document out again).
     void applyPageLayout();
 
-    // Page-break markers (screenplaytextdocumentmarkers.cpp).
-    void addMoreAndContdMarkers();
+    // Page-break markers (screenplaytextdocumentmarkers.cpp). The pass runs
+    // along with the load: each page is decided once the text written runs
+    // a page beyond it.
+    struct MarkerPass
+    {
+        bool active = false;
+        int page = 0; // the next page to decide
+        PageWalk walk { nullptr };
+        int charsPerLine = 1;
+        QSizeF paper;
+        QMarginsF margins;
+    };
+    // False when no markers are to be added.
+    bool beginMoreAndContdMarkers(MarkerPass &pass);
+    // Decides the pages that the text written so far settles; with complete
+    // set, every page that is left.
+    void continueMoreAndContdMarkers(MarkerPass &pass, bool complete);
     void insertMoreAndContdMarkers(const QTextBlock &block);
     void pushToNextPage(const QTextBlock &block);
     // What the paragraph that ends a page needs: nothing, a push to the next
@@ -359,21 +401,31 @@ private:
     void splitDialogue(const QTextBlock &block, int pagePosition, int charsPerLine);
 
     // Paragraph-level updates (screenplaytextdocumentparagraphs.cpp).
-    friend class SceneElementBlockTextUpdater;
+    enum ParagraphChange { ReformatParagraph = 1, RewriteParagraph = 2 };
+    struct DueParagraph
+    {
+        QPointer<SceneElement> element;
+        int changes = 0; // ParagraphChange flags
+    };
+    // How long a display layout waits after a keystroke, in milliseconds.
+    static constexpr int TypingPause = 500;
+    void markParagraphDue(SceneElement *element, int change);
+    void scheduleParagraphUpdates();
+    void forgetParagraphUpdates();
+    // Writes the paragraphs that are due, and the one being typed in once
+    // the typing has paused.
+    void writeParagraphUpdates();
     // Gives a paragraph the formats of its element's type; with replaceText
     // its text becomes text (plain, without format ranges).
     bool formatBlock(
         const QTextBlock &block, const QString &text = QString(), bool replaceText = false);
     bool refreshSceneInPlace(ScreenplayElement *element);
-    // The paragraph of a scene's element at index in frame: the index-th block
-    // of the frame that shows a scene paragraph, when it shows element and no
-    // other block of the frame does. Invalid otherwise.
-    QTextBlock paragraphBlock(QTextFrame *frame, SceneElement *element, int index) const;
+    // The paragraph of a scene's element at index among a scene's blocks: the
+    // index-th of them that shows a scene paragraph, when it shows element
+    // and no other of them does. Invalid otherwise.
+    QTextBlock paragraphBlock(const SceneBlocks &blocks, SceneElement *element, int index) const;
     // The heading line of a scene in a display layout.
     QString displayHeadingText(ScreenplayElement *element) const;
-    // Writes the element's current text into its paragraph in every frame
-    // that shows its scene.
-    void updateParagraphText(SceneElement *element);
 
     QObjectProperty<QTextDocument> m_textDocument { this, "textDocument" };
     QObjectProperty<Screenplay> m_screenplay { this, "screenplay" };
@@ -425,11 +477,10 @@ private:
     bool m_formattingSignalsConnected = false;
     bool m_updateScheduledAnnounced = false;
     QList<QPointer<Scene>> m_sceneResetList;
-    QHash<ScreenplayElement *, QTextFrame *> m_elementFrameMap;
-    QHash<QTextFrame *, ScreenplayElement *> m_frameElementMap;
+    // The first paragraph of every written scene, by screenplay element.
+    QHash<ScreenplayElement *, QTextBlock> m_sceneStarts;
     QList<QPair<int, int>> m_pageBoundaries;
     ProgressReport *m_progressReport = nullptr;
-    QTextFrameFormat m_baseFrameFormat;
     QList<QMetaObject::Connection> m_screenplayConnections;
     QList<QMetaObject::Connection> m_formattingConnections;
     QHash<Scene *, QList<QMetaObject::Connection>> m_sceneConnections;
@@ -438,5 +489,12 @@ private:
 
     ExecLaterTimer m_reloadTimer;
     ExecLaterTimer m_sceneResetTimer;
+    // Paragraph changes not written yet, in the order they came, and where
+    // each element stands in that list.
+    QList<DueParagraph> m_dueParagraphs;
+    QHash<SceneElement *, int> m_dueParagraphIndex;
+    QPointer<SceneElement> m_typingParagraph;
+    QElapsedTimer m_typingClock;
+    ExecLaterTimer m_paragraphTimer;
     ExecLaterTimer m_pageBoundaryTimer;
 };

@@ -5,6 +5,7 @@
 
 #include "formatting/screenplaytextdocument.h"
 
+#include "formatting/pagewalk.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -130,17 +131,17 @@ bool markersForcedBreakBetween(const QTextBlock &from, const QTextBlock &to)
 
 } // namespace
 
-void ScreenplayTextDocument::addMoreAndContdMarkers()
+bool ScreenplayTextDocument::beginMoreAndContdMarkers(MarkerPass &pass)
 {
+    pass = MarkerPass();
     if (m_purpose != ForPrinting || !m_includeMoreAndContdMarkers)
-        return;
+        return false;
     QTextDocument *document = m_textDocument;
     ScreenplayFormat *formatting = m_formatting;
-    if (document == nullptr || formatting == nullptr || document->isEmpty())
-        return;
+    if (document == nullptr || formatting == nullptr)
+        return false;
 
     applyPageLayout();
-    QAbstractTextDocumentLayout *layout = document->documentLayout();
 
     // Characters per dialogue line. The page margins come off the content
     // width once more, so the estimate errs on the short side.
@@ -149,26 +150,55 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
     const qreal averageWidth = QFontMetricsF(dialogue->font()).averageCharWidth();
     const qreal lineWidth = pageLayout->paintRect().width() - pageLayout->leftMargin()
         - pageLayout->rightMargin() - dialogue->leftMargin() - dialogue->rightMargin();
-    const int charsPerLine
-        = averageWidth > 0 ? qMax(1, int(std::ceil(lineWidth / averageWidth))) : 1;
+    pass.charsPerLine = averageWidth > 0 ? qMax(1, int(std::ceil(lineWidth / averageWidth))) : 1;
 
     const QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
-    const QSizeF paper = document->pageSize();
-    const QMarginsF margins(rootFormat.leftMargin(), rootFormat.topMargin(),
+    pass.paper = document->pageSize();
+    pass.margins = QMarginsF(rootFormat.leftMargin(), rootFormat.topMargin(),
         rootFormat.rightMargin(), rootFormat.bottomMargin());
+    pass.page = m_titlePage ? 1 : 0;
+    pass.walk = PageWalk(document);
+    pass.active = true;
+    return true;
+}
 
-    // Each push adds at most one page, and every page is looked at once; the
-    // limit only guards against a layout that keeps growing. The page count
-    // is not asked for on the way, since that lays the whole document out
-    // after every edit; the hit test lays it out only down to the page.
-    const int limit = 2 * document->pageCount() + 8;
-    for (int page = m_titlePage ? 1 : 0, steps = 0; steps < limit; ++page, ++steps) {
-        const QRectF body = QRectF(0, page * paper.height(), paper.width(), paper.height())
-                                .marginsRemoved(margins);
-        const int pageEnd = layout->hitTest(body.bottomRight(), Qt::FuzzyHit);
-        // Nothing runs over the bottom of the last page.
-        if (pageEnd < 0 || pageEnd >= document->characterCount() - 1)
+void ScreenplayTextDocument::continueMoreAndContdMarkers(MarkerPass &pass, bool complete)
+{
+    QTextDocument *document = m_textDocument;
+    if (!pass.active || document == nullptr || m_formatting.isNull() || document->isEmpty())
+        return;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+
+    // Each page is looked at once, in order, as soon as the text runs a page
+    // beyond it (what comes later cannot move it any more), so that an edit
+    // lays out again only the page or two that follow it, not the whole rest.
+    // Each push adds at most one page; the limit only guards against a
+    // layout that keeps growing.
+    while (pass.active) {
+        // Lays out what was written since the last look.
+        const int pageCount = document->pageCount();
+        if (pass.page > 2 * pageCount + 8) {
+            pass.active = false;
             break;
+        }
+        if (!complete) {
+            const qreal writtenTo = layout->blockBoundingRect(document->lastBlock()).top();
+            if (writtenTo < (pass.page + 2) * pass.paper.height())
+                return;
+        }
+
+        const int page = pass.page++;
+        // Where the next page starts: the first line at or below its top.
+        // (Asking the layout to hit-test the page's bottom would look at every
+        // frame after it.)
+        const qreal nextPageTop = (page + 1) * pass.paper.height();
+        const int pageEnd = pass.walk.startAtOrBelow(nextPageTop);
+        // Nothing runs over the bottom of the last page.
+        if (pageEnd < 0) {
+            if (complete)
+                pass.active = false;
+            continue;
+        }
         if (pageEnd == 0)
             continue;
 
@@ -179,28 +209,31 @@ void ScreenplayTextDocument::addMoreAndContdMarkers()
                 block = QTextBlock();
         }
 
-        // The hit test lands on the start of the paragraph after the page's
-        // last line; one that still starts on this page (in its bottom
-        // margin) is the page's last paragraph.
+        // The next page starts with the paragraph after the page's last
+        // line; one whose place is still on this page (its first line went
+        // over, into the bottom margin) is the page's last paragraph.
         const QTextBlock after = document->findBlock(pageEnd);
         if (after.isValid() && after != block && after.position() == pageEnd
             && ScreenplayParagraphBlockData::get(after) != nullptr
-            && layout->blockBoundingRect(after).top() < (page + 1) * paper.height())
+            && layout->blockBoundingRect(after).top() < nextPageTop)
             block = after;
+
+        // Edits change nothing before the paragraph before the page's last
+        // one: the next page is looked for from there.
+        const QTextBlock stable = document->findBlock(pageEnd).previous().previous();
+        pass.walk.restartFrom(stable.isValid() ? stable.position() : 0);
         if (!block.isValid())
             continue;
 
         // A page that ends at a page break of its own is not full: what
         // stands at its end stays there.
-        const int nextStart
-            = layout->hitTest(body.translated(0, paper.height()).topLeft(), Qt::FuzzyHit);
-        if (markersForcedBreakBetween(block, document->findBlock(nextStart)))
+        if (markersForcedBreakBetween(block, document->findBlock(pageEnd)))
             continue;
 
         // One layout pass for all edits of a page instead of one per edit.
         QTextCursor editBlock(document);
         editBlock.beginEditBlock();
-        decideAtPageEnd(block, pageEnd, charsPerLine);
+        decideAtPageEnd(block, pageEnd, pass.charsPerLine);
         editBlock.endEditBlock();
     }
 }
@@ -298,7 +331,8 @@ void ScreenplayTextDocument::splitDialogue(
 
     cursor.insertBlock(blockFormat, charFormat);
     cursor.setCharFormat(charFormat);
-    cursor.block().setUserData(new ScreenplayParagraphBlockData(element));
+    cursor.block().setUserData(new ScreenplayParagraphBlockData(
+        element, ScreenplaySceneBlockData::screenplayElementOf(firstBlock)));
     LanguageEngine::insertTextAtCursor(cursor, second,
         markersShiftedRanges(element->textFormats(), firstLength + 1), !m_useSingleFont);
 
@@ -336,12 +370,15 @@ void ScreenplayTextDocument::insertMoreAndContdMarkers(const QTextBlock &block)
         markerFormat(
             format, ScreenplayTextObjectInterface::MoreMarker, QStringLiteral("  (MORE)")));
 
-    // The repeated cue carries no paragraph data: it shows no element.
+    // The repeated cue carries no paragraph data: it shows no element. It
+    // belongs to the scene, though.
     SceneElementFormat *cue = m_formatting->elementFormat(SceneElement::Character);
     QTextBlockFormat cueBlockFormat = cue->createQTextBlockFormat(0);
     cueBlockFormat.setTopMargin(0);
     const QTextCharFormat cueCharFormat = cue->createQTextCharFormat();
     cursor.insertBlock(cueBlockFormat, cueCharFormat);
+    cursor.block().setUserData(
+        new ScreenplaySceneBlockData(ScreenplaySceneBlockData::screenplayElementOf(block)));
     cursor.setCharFormat(cueCharFormat);
     LanguageEngine::insertTextAtCursor(cursor, speaker->formattedText(), {}, !m_useSingleFont);
     cursor.insertText(QString(QChar::ObjectReplacementCharacter),

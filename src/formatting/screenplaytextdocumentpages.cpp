@@ -7,6 +7,7 @@
 #include "core/utilstmath.h"
 
 #include "formatting/headerfooter.h"
+#include "formatting/pagewalk.h"
 #include "formatting/printerobject.h"
 #include "formatting/qtextdocumentpagedprinter.h"
 #include "formatting/screenplayformat.h"
@@ -86,6 +87,17 @@ bool ScreenplayTextDocument::inPaginationRange(
     return *fromRow >= 0 && *toRow >= *fromRow;
 }
 
+qreal ScreenplayTextDocument::scenePixelLength(const SceneBlocks &blocks) const
+{
+    if (!blocks.isValid())
+        return 0;
+    // From the space above the scene to the bottom of its last paragraph.
+    QAbstractTextDocumentLayout *layout = m_textDocument->documentLayout();
+    const qreal top = layout->blockBoundingRect(blocks.first).top()
+        - blocks.first.blockFormat().topMargin();
+    return layout->blockBoundingRect(blocks.last).bottom() - top;
+}
+
 qreal ScreenplayTextDocument::lengthInPixels(ScreenplayElement *from, ScreenplayElement *to) const
 {
     int fromRow = 0;
@@ -93,12 +105,9 @@ qreal ScreenplayTextDocument::lengthInPixels(ScreenplayElement *from, Screenplay
     if (!inPaginationRange(from, to, &fromRow, &toRow))
         return 0;
 
-    QAbstractTextDocumentLayout *layout = m_textDocument->documentLayout();
     qreal length = 0;
-    for (int row = fromRow; row <= toRow; ++row) {
-        if (QTextFrame *frame = findTextFrame(m_screenplay->elementAt(row)))
-            length += layout->frameBoundingRect(frame).height();
-    }
+    for (int row = fromRow; row <= toRow; ++row)
+        length += scenePixelLength(findSceneBlocks(m_screenplay->elementAt(row)));
     return length;
 }
 
@@ -211,15 +220,18 @@ void ScreenplayTextDocument::evaluatePageBoundaries(bool updateCurrentPage)
         const int characterCount = document->characterCount();
         const int pageCount = document->pageCount();
 
+        // The paragraphs are looked at once, in order: a hit test at a page's
+        // edge would look at everything after it.
+        PageWalk walk(document);
         qreal pages = 0.1;
         for (int page = 0; page < pageCount; ++page) {
             const QRectF body = QRectF(0, page * paper.height(), paper.width(), paper.height())
                                     .marginsRemoved(margins);
-            const int first = page == 0 ? layout->hitTest(body.topLeft(), Qt::FuzzyHit)
+            const int first = page == 0 ? qMax(0, walk.startAtOrBelow(0))
                                         : boundaries.last().second + 1;
             int last = characterCount - 1;
             if (page < pageCount - 1) {
-                last = layout->hitTest(body.bottomRight(), Qt::FuzzyHit);
+                last = walk.startAtOrBelow((page + 1) * paper.height());
                 if (last < 0)
                     last = characterCount - 1;
             }
@@ -233,9 +245,9 @@ void ScreenplayTextDocument::evaluatePageBoundaries(bool updateCurrentPage)
                     pages = 0.01;
                 } else {
                     pages = pageCount;
-                    if (QTextFrame *frame = findTextFrame(lastElement);
-                        frame != nullptr && body.height() > 0) {
-                        const QRectF rect = layout->frameBoundingRect(frame);
+                    if (const SceneBlocks blocks = findSceneBlocks(lastElement);
+                        blocks.isValid() && body.height() > 0) {
+                        const QRectF rect = layout->blockBoundingRect(blocks.last);
                         pages = (rect.bottom() - body.top()) / body.height() + (pageCount - 1);
                     }
                 }
@@ -269,9 +281,10 @@ void ScreenplayTextDocument::evaluateCurrentPage()
     // The current element, not the first one that shows the scene: a scene
     // can be placed more than once.
     ScreenplayElement *element = screenplay->elementAt(screenplay->currentElementIndex());
-    QTextFrame *frame
-        = element != nullptr && element->scene() == scene ? findTextFrame(element) : nullptr;
-    if (frame == nullptr) {
+    const SceneBlocks blocks = element != nullptr && element->scene() == scene
+        ? findSceneBlocks(element)
+        : SceneBlocks();
+    if (!blocks.isValid()) {
         setCurrentPageAndPosition(0, 0);
         return;
     }
@@ -285,7 +298,7 @@ void ScreenplayTextDocument::evaluateCurrentPage()
         evaluatePageBoundaries(false);
 
     // The scene's cursor counts from its first paragraph, after the heading.
-    QTextBlock block = document->findBlock(frame->firstPosition());
+    QTextBlock block = blocks.first;
     const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(block);
     if (data == nullptr || data->element() == nullptr
         || data->element()->type() == SceneElement::Heading)

@@ -1,15 +1,17 @@
-// Paragraph-level updates of ScreenplayTextDocument: a changed scene
-// paragraph is re-formatted or re-written in place (in a display layout its
-// text 500 ms after the last keystroke), and a display layout refreshes a
-// scene frame by touching only the paragraphs that changed.
+// Paragraph-level updates of ScreenplayTextDocument: changed scene paragraphs
+// are re-formatted or re-written in place, all that changed at once in one
+// pass (in a display layout the paragraph being typed in once the typing
+// pauses), and a display layout refreshes a scene by touching only the
+// paragraphs that changed.
 
 #include "formatting/screenplaytextdocument.h"
 
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
-#include "formatting/sceneelementblocktextupdater.h"
+#include "formatting/printedheading.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplayparagraphblockdata.h"
+#include "formatting/screenplaysceneblockdata.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
@@ -17,6 +19,7 @@
 #include "model/screenplay/screenplayelement.h"
 
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -25,45 +28,53 @@
 
 namespace {
 
-bool paragraphsInFrame(const QTextBlock &block, QTextFrame *frame)
-{
-    return block.isValid() && block.position() <= frame->lastPosition();
-}
-
-// Removes one paragraph of a frame whole, leaving the formats and data of the
-// others as they are.
-void paragraphsRemoveBlock(QTextDocument *document, QTextFrame *frame, int position)
+// Removes one paragraph of a scene whole, leaving the formats and data of the
+// others as they are. The scene starts at first and ends at lastEnd (the end
+// of its last paragraph); returns how much shorter the scene became.
+int paragraphsRemoveBlock(QTextDocument *document, ScreenplayElement *element, int position,
+    int first, int lastEnd)
 {
     const QTextBlock block = document->findBlock(position);
     if (!block.isValid())
-        return;
-    const int blockEnd = block.position() + block.length() - 1;
+        return 0;
+    const int start = block.position();
+    const int length = block.length();
+    const int blockEnd = start + length - 1;
     QTextCursor cursor(document);
-    if (blockEnd < frame->lastPosition()) {
-        cursor.setPosition(block.position());
+    if (blockEnd < lastEnd) {
+        cursor.setPosition(start);
         cursor.setPosition(blockEnd, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
         cursor.deleteChar();
-    } else if (block.position() > frame->firstPosition()) {
-        // The frame's last paragraph goes with the separator before it.
-        cursor.setPosition(block.position() - 1);
-        cursor.setPosition(blockEnd, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    } else {
-        cursor.setPosition(block.position());
-        cursor.setPosition(blockEnd, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        cursor.block().setUserData(nullptr);
+        return length;
     }
+    if (start > first) {
+        // The scene's last paragraph goes with the end of the one before.
+        cursor.setPosition(start - 1);
+        cursor.setPosition(blockEnd, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        return length;
+    }
+    cursor.setPosition(start);
+    cursor.setPosition(blockEnd, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    cursor.block().setUserData(new ScreenplaySceneBlockData(element));
+    return length - 1;
 }
 
 ScreenplayParagraphBlockData *paragraphsCopyData(const ScreenplayParagraphBlockData *data)
 {
     if (data == nullptr)
         return nullptr;
-    auto *copy = new ScreenplayParagraphBlockData(data->element());
+    auto *copy = new ScreenplayParagraphBlockData(data->element(), data->screenplayElement());
     copy->setElementModificationCount(data->elementModificationCount());
     return copy;
+}
+
+bool paragraphsOpenScene(const QTextBlock &block)
+{
+    return ScreenplaySceneBlockData::screenplayElementOf(block.previous())
+        != ScreenplaySceneBlockData::screenplayElementOf(block);
 }
 
 } // namespace
@@ -80,8 +91,7 @@ QString ScreenplayTextDocument::displayHeadingText(ScreenplayElement *element) c
     QString text;
     if (m_sceneNumbers)
         text = element->resolvedSceneNumber() + QStringLiteral(". ");
-    return text + heading->locationType() + QStringLiteral(". ") + heading->location()
-        + QStringLiteral(" - ") + heading->moment();
+    return text + PrintedHeading::text(heading);
 }
 
 bool ScreenplayTextDocument::formatBlock(
@@ -98,12 +108,15 @@ bool ScreenplayTextDocument::formatBlock(
     QTextCursor cursor(block);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
 
+    const QTextBlockFormat oldFormat = block.blockFormat();
     QTextBlockFormat blockFormat = format->createQTextBlockFormat(
         int(element->alignment()), nullptr, cursor.currentTable() != nullptr);
-    // The first paragraph of a frame has no space above it; the frame has.
-    if (QTextFrame *frame = cursor.currentFrame(); frame != nullptr
-        && frame != m_textDocument->rootFrame() && block.position() == frame->firstPosition())
-        blockFormat.setTopMargin(block.blockFormat().topMargin());
+    // The space above a scene's first paragraph depends on its place, and a
+    // page break stays where it was put.
+    if (paragraphsOpenScene(block))
+        blockFormat.setTopMargin(oldFormat.topMargin());
+    if (oldFormat.hasProperty(QTextFormat::PageBreakPolicy))
+        blockFormat.setPageBreakPolicy(oldFormat.pageBreakPolicy());
     const QTextCharFormat charFormat = format->createQTextCharFormat();
 
     cursor.setBlockFormat(blockFormat);
@@ -120,29 +133,30 @@ bool ScreenplayTextDocument::formatBlock(
 }
 
 QTextBlock ScreenplayTextDocument::paragraphBlock(
-    QTextFrame *frame, SceneElement *element, int index) const
+    const SceneBlocks &blocks, SceneElement *element, int index) const
 {
-    if (frame == nullptr || element == nullptr || index < 0 || m_textDocument == nullptr)
+    if (!blocks.isValid() || element == nullptr || index < 0)
         return QTextBlock();
 
     QTextBlock found;
     int paragraph = 0;
-    for (QTextBlock block = m_textDocument->findBlock(frame->firstPosition());
-         paragraphsInFrame(block, frame); block = block.next()) {
+    for (QTextBlock block = blocks.first; block.isValid(); block = block.next()) {
         const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(block);
         SceneElement *shown = data != nullptr ? data->element() : nullptr;
-        if (shown == nullptr)
-            continue;
-        if (paragraph == index) {
-            if (shown != element)
+        if (shown != nullptr) {
+            if (paragraph == index) {
+                if (shown != element)
+                    return QTextBlock();
+                found = block;
+            } else if (shown == element) {
+                // Shown twice (split across pages): only a rewrite of the
+                // scene keeps the text whole.
                 return QTextBlock();
-            found = block;
-        } else if (shown == element) {
-            // Shown twice (split across pages): only a rewrite of the frame
-            // keeps the text whole.
-            return QTextBlock();
+            }
+            ++paragraph;
         }
-        ++paragraph;
+        if (block == blocks.last)
+            break;
     }
     return found;
 }
@@ -150,94 +164,160 @@ QTextBlock ScreenplayTextDocument::paragraphBlock(
 void ScreenplayTextDocument::onSceneElementChanged(
     Scene *scene, SceneElement *element, int changeType)
 {
+    if (scene == nullptr || element == nullptr || m_screenplay == nullptr
+        || m_textDocument == nullptr || scene->indexOfElement(element) < 0)
+        return;
+
+    if (changeType == Scene::ElementTypeChange) {
+        markParagraphDue(element, ReformatParagraph);
+    } else if (changeType == Scene::ElementTextChange) {
+        if (m_purpose == ForPrinting) {
+            markParagraphDue(element, RewriteParagraph);
+        } else {
+            // A display layout writes the paragraph being typed in once the
+            // typing pauses; typing in another one writes it at once.
+            if (!m_typingParagraph.isNull() && m_typingParagraph != element)
+                markParagraphDue(m_typingParagraph, RewriteParagraph);
+            m_typingParagraph = element;
+            m_typingClock.start();
+        }
+    } else {
+        return;
+    }
+    scheduleParagraphUpdates();
+}
+
+void ScreenplayTextDocument::markParagraphDue(SceneElement *element, int change)
+{
+    const auto it = m_dueParagraphIndex.constFind(element);
+    if (it != m_dueParagraphIndex.cend()) {
+        m_dueParagraphs[it.value()].changes |= change;
+        return;
+    }
+    m_dueParagraphIndex.insert(element, int(m_dueParagraphs.size()));
+    m_dueParagraphs.append({ element, change });
+}
+
+void ScreenplayTextDocument::scheduleParagraphUpdates()
+{
+    if (!m_dueParagraphs.isEmpty())
+        m_paragraphTimer.start(0, this);
+    else if (!m_typingParagraph.isNull())
+        m_paragraphTimer.start(
+            int(qMax<qint64>(0, TypingPause - m_typingClock.elapsed())), this);
+}
+
+void ScreenplayTextDocument::forgetParagraphUpdates()
+{
+    m_paragraphTimer.stop();
+    m_dueParagraphs.clear();
+    m_dueParagraphIndex.clear();
+    m_typingParagraph = nullptr;
+}
+
+void ScreenplayTextDocument::writeParagraphUpdates()
+{
+    if (!m_typingParagraph.isNull() && m_typingClock.elapsed() >= TypingPause) {
+        markParagraphDue(m_typingParagraph, RewriteParagraph);
+        m_typingParagraph = nullptr;
+    }
+    const QList<DueParagraph> due = std::exchange(m_dueParagraphs, {});
+    m_dueParagraphIndex.clear();
+    scheduleParagraphUpdates();
+
     Screenplay *screenplay = m_screenplay;
-    if (scene == nullptr || element == nullptr || screenplay == nullptr
-        || m_textDocument == nullptr)
+    QTextDocument *document = m_textDocument;
+    if (due.isEmpty() || screenplay == nullptr || document == nullptr)
         return;
-    const int index = scene->indexOfElement(element);
-    if (index < 0)
-        return;
+
+    // By scene, so that each scene's paragraphs are looked up once per
+    // placement; all of it in one edit block, laid out once.
+    QList<Scene *> scenes;
+    QHash<Scene *, QList<DueParagraph>> byScene;
+    for (const DueParagraph &entry : due) {
+        Scene *scene = entry.element.isNull() ? nullptr : entry.element->scene();
+        if (scene == nullptr)
+            continue;
+        auto it = byScene.find(scene);
+        if (it == byScene.end()) {
+            scenes.append(scene);
+            it = byScene.insert(scene, {});
+        }
+        it->append(entry);
+    }
 
     beginUpdate();
-    bool scheduled = false;
-    // Every placement of the scene has a frame of its own.
-    const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
-    for (ScreenplayElement *placement : placements) {
-        QTextFrame *frame = findTextFrame(placement);
-        if (frame == nullptr)
-            continue;
-        const QTextBlock block = paragraphBlock(frame, element, index);
-        if (!block.isValid()) {
-            addToSceneResetList(scene);
-            continue;
-        }
-
-        if (changeType == Scene::ElementTypeChange) {
-            formatBlock(block);
-        } else if (changeType == Scene::ElementTextChange) {
-            if (m_purpose == ForPrinting) {
-                formatBlock(block, element->text(), true);
-            } else if (!scheduled) {
-                SceneElementBlockTextUpdater *updater
-                    = SceneElementBlockTextUpdater::find(this, element);
-                updater->schedule();
-                updater->flushOthers();
-                scheduled = true;
+    QTextCursor editBlock(document);
+    editBlock.beginEditBlock();
+    for (Scene *scene : std::as_const(scenes)) {
+        // Every placement of the scene has paragraphs of its own.
+        const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
+        for (ScreenplayElement *placement : placements) {
+            const SceneBlocks blocks = findSceneBlocks(placement);
+            if (!blocks.isValid())
+                continue;
+            for (const DueParagraph &entry : byScene.value(scene)) {
+                SceneElement *element = entry.element;
+                const int index = element != nullptr ? scene->indexOfElement(element) : -1;
+                if (index < 0)
+                    continue;
+                const QTextBlock block = paragraphBlock(blocks, element, index);
+                if (!block.isValid()) {
+                    addToSceneResetList(scene);
+                    break;
+                }
+                if (entry.changes & ReformatParagraph) {
+                    formatBlock(block);
+                    // The first paragraph of a scene without heading has the
+                    // space above the scene, which its type sets.
+                    if (block == blocks.first)
+                        updateSceneTopMargin(block);
+                }
+                // A text already written keeps its script fonts and formats.
+                if ((entry.changes & RewriteParagraph) && block.text() != element->text())
+                    formatBlock(block, element->text(), true);
             }
         }
     }
-    endUpdate();
-}
-
-void ScreenplayTextDocument::updateParagraphText(SceneElement *element)
-{
-    Screenplay *screenplay = m_screenplay;
-    Scene *scene = element != nullptr ? element->scene() : nullptr;
-    if (scene == nullptr || screenplay == nullptr || m_textDocument == nullptr)
-        return;
-    const int index = scene->indexOfElement(element);
-    if (index < 0)
-        return;
-
-    beginUpdate();
-    const QList<ScreenplayElement *> placements = screenplay->sceneElements(scene);
-    for (ScreenplayElement *placement : placements) {
-        QTextFrame *frame = findTextFrame(placement);
-        if (frame == nullptr)
-            continue;
-        const QTextBlock block = paragraphBlock(frame, element, index);
-        if (block.isValid())
-            formatBlock(block, element->text(), true);
-        else
-            addToSceneResetList(scene);
-    }
+    editBlock.endEditBlock();
     endUpdate();
 }
 
 bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
 {
-    QTextFrame *frame = findTextFrame(element);
+    const SceneBlocks blocks = findSceneBlocks(element);
     Scene *scene = element != nullptr ? element->scene() : nullptr;
     QTextDocument *document = m_textDocument;
-    if (frame == nullptr || scene == nullptr || document == nullptr || m_formatting.isNull())
+    if (!blocks.isValid() || scene == nullptr || document == nullptr || m_formatting.isNull())
         return false;
 
     // Characters line, image, synopsis, comments and injected text carry no
     // paragraph data, highlights are not kept by a rewrite of the text, and
-    // an omitted scene shows no paragraphs: such frames are written whole.
+    // an omitted scene shows no paragraphs: such scenes are written whole.
     if (element->isOmitted() || m_listSceneCharacters || m_includeSceneSynopsis
         || m_includeSceneComments || m_includeSceneFeaturedImage
-        || !m_highlightDialoguesOf.isEmpty() || injectionInterface() != nullptr
-        || !frame->childFrames().isEmpty())
+        || !m_highlightDialoguesOf.isEmpty() || injectionInterface() != nullptr)
         return false;
+    for (QTextBlock block = blocks.first; block.isValid(); block = block.next()) {
+        if (document->frameAt(block.position()) != document->rootFrame())
+            return false;
+        if (block == blocks.last)
+            break;
+    }
+
+    // The scene keeps its first position; its end moves as paragraphs go and
+    // come.
+    const int first = blocks.first.position();
+    int lastEnd = blocks.last.position() + blocks.last.length() - 1;
+    const auto inScene
+        = [&](const QTextBlock &block) { return block.isValid() && block.position() <= lastEnd; };
 
     // Blocks to remove: those that show nothing of the scene any more, show a
     // paragraph twice or out of the scene's order.
     QList<int> removals;
     {
         int lastIndex = -1;
-        for (QTextBlock block = document->findBlock(frame->firstPosition());
-             paragraphsInFrame(block, frame); block = block.next()) {
+        for (QTextBlock block = blocks.first; inScene(block); block = block.next()) {
             const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(block);
             SceneElement *shown = data != nullptr ? data->element() : nullptr;
             bool keep = false;
@@ -247,19 +327,18 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
                 if (keep)
                     lastIndex = index;
             } else {
-                keep = data != nullptr && block.position() == frame->firstPosition();
+                keep = data != nullptr && block.position() == first;
             }
             if (!keep)
                 removals.prepend(block.position());
         }
     }
     for (int position : std::as_const(removals))
-        paragraphsRemoveBlock(document, frame, position);
+        lastEnd -= paragraphsRemoveBlock(document, element, position, first, lastEnd);
 
     const int count = scene->elementCount();
     QList<QTextBlock> places(count + 1);
-    for (QTextBlock block = document->findBlock(frame->firstPosition());
-         paragraphsInFrame(block, frame); block = block.next()) {
+    for (QTextBlock block = document->findBlock(first); inScene(block); block = block.next()) {
         const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(block);
         if (data == nullptr)
             continue;
@@ -286,7 +365,7 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
         return it.value();
     };
 
-    int running = frame->firstPosition();
+    int running = first;
     for (int place = 0; place <= count; ++place) {
         SceneElement *paragraph = place > 0 ? scene->elementAt(place - 1) : nullptr;
         if (place > 0 && paragraph == nullptr)
@@ -303,8 +382,8 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
             QTextBlockFormat blockFormat = formats.block;
             if (place == 0)
                 blockFormat.setTopMargin(0);
-            if (running == frame->firstPosition()) {
-                // A split at the frame's start leaves the old paragraph's data
+            if (running == first) {
+                // A split at the scene's start leaves the old paragraph's data
                 // and format with the empty first half: hand them on.
                 cursor.setPosition(running);
                 const QTextBlock old = cursor.block();
@@ -325,7 +404,7 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
                 cursor.setPosition(running);
                 cursor.insertBlock(blockFormat, formats.character);
             }
-            cursor.block().setUserData(new ScreenplayParagraphBlockData(paragraph));
+            cursor.block().setUserData(new ScreenplayParagraphBlockData(paragraph, element));
             block = cursor.block();
             write = true;
         }
@@ -347,5 +426,6 @@ bool ScreenplayTextDocument::refreshSceneInPlace(ScreenplayElement *element)
         }
         running = block.position() + block.length() - 1;
     }
+    m_sceneStarts.insert(element, document->findBlock(first));
     return true;
 }

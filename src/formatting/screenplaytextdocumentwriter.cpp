@@ -1,12 +1,13 @@
 // How ScreenplayTextDocument writes its text document: the full load, one
-// scene element into its frame, and the incremental insertion and removal of
-// one element.
+// scene element into the paragraphs at a cursor, and the incremental insertion
+// and removal of one element.
 
 #include "formatting/screenplaytextdocument.h"
 
 #include "core/color.h"
 #include "core/progressreport.h"
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
+#include "formatting/printedheading.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -62,6 +63,43 @@ private:
     bool m_active;
 };
 
+// About a page of text: how much the load writes between two steps of the
+// page-break pass.
+constexpr int MarkerPassCharacters = 3000;
+
+// Keeps a document in one edit block from construction until end() or
+// destruction; a document deleted meanwhile is left alone.
+class LoadEditBlock
+{
+public:
+    explicit LoadEditBlock(QTextDocument *document)
+        : m_cursor(document)
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~LoadEditBlock() { end(); }
+    LoadEditBlock(const LoadEditBlock &) = delete;
+    LoadEditBlock &operator=(const LoadEditBlock &) = delete;
+
+    void begin()
+    {
+        if (!m_open)
+            m_cursor.beginEditBlock();
+        m_open = true;
+    }
+
+    void end()
+    {
+        if (m_open)
+            m_cursor.endEditBlock();
+        m_open = false;
+    }
+
+private:
+    QTextCursor m_cursor;
+    bool m_open = true;
+};
+
 QTextCharFormat highlightFormat()
 {
     QTextCharFormat format;
@@ -92,10 +130,17 @@ QString cueName(const SceneElement *paragraph)
     return (bracket < 0 ? text : text.left(bracket)).trimmed();
 }
 
-void attachParagraphData(QTextCursor &cursor, SceneElement *element)
+void attachParagraphData(
+    QTextCursor &cursor, SceneElement *element, ScreenplayElement *screenplayElement)
 {
     QTextBlock block = cursor.block();
-    block.setUserData(new ScreenplayParagraphBlockData(element));
+    block.setUserData(new ScreenplayParagraphBlockData(element, screenplayElement));
+}
+
+bool writerBreaksAfter(const QTextBlock &block)
+{
+    return QTextFormat::PageBreakFlags(block.blockFormat().intProperty(QTextFormat::PageBreakPolicy))
+        .testFlag(QTextFormat::PageBreak_AlwaysAfter);
 }
 
 QTextCharFormat objectFormat(const QFont &font, int kind, const QVariant &data)
@@ -136,8 +181,10 @@ void ScreenplayTextDocument::loadScreenplay()
         m_progressReport->setProgressStep(
             1.0 / ((screenplay != nullptr ? screenplay->elementCount() : 0) + 3));
 
-    clearFrameLinks();
+    clearSceneIndex();
     m_sceneResetList.clear();
+    // The load writes every paragraph as it is now.
+    forgetParagraphUpdates();
     document->clear();
     m_pageBoundaries.clear();
     document->setProperty("#characterImageResourceUrls", QVariant());
@@ -179,7 +226,14 @@ void ScreenplayTextDocument::loadScreenplay()
     document->setProperty("#website", screenplay->website());
     document->setProperty("#includeLoglineInTitlePage", m_includeLoglineInTitlePage);
 
+    // One edit block: the document is laid out once, when it is complete,
+    // instead of again after every insertion.
+    LoadEditBlock editBlock(document);
     QTextCursor cursor(document);
+    // The paragraph the document starts with takes no room. Scenes are
+    // written after it, never into it, so that a scene put first later on
+    // goes after it as well.
+    cursor.setBlockFormat(separatorFormat());
 
     if (m_titlePage) {
         ScreenplayTitlePageObjectInterface::install(document);
@@ -209,6 +263,13 @@ void ScreenplayTextDocument::loadScreenplay()
                 && element->breakType() == Screenplay::Episode;
         }
     }
+
+    // Page-break markers are added while the text is written, a page at a
+    // time, so that each edit lays out again only what follows it on the
+    // next page or two; the text is laid out that often.
+    MarkerPass markerPass;
+    const bool addMarkers = m_includeMoreAndContdMarkers && beginMoreAndContdMarkers(markerPass);
+    int markedTo = 0;
 
     const int count = screenplay->elementCount();
     for (int row = 0; row < count; ++row) {
@@ -241,19 +302,19 @@ void ScreenplayTextDocument::loadScreenplay()
                 writeActHeading(element, false, episodesPresent, cursor);
             continue;
         }
+        if (element->scene() == nullptr)
+            continue;
 
-        QTextFrameFormat frameFormat = sceneFrameFormat(element);
-        if ((row > 0 && m_printEachSceneOnANewPage)
-            || (m_purpose == ForPrinting && element->isPageBreakBefore()))
-            frameFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        if (m_purpose == ForPrinting && element->isPageBreakAfter())
-            frameFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        writeScene(element, row, cursor, true);
 
-        QTextFrame *frame = cursor.insertFrame(frameFormat);
-        linkFrame(element, frame);
-        loadScreenplayElement(element, &cursor);
-        cursor = document->rootFrame()->lastCursorPosition();
-        cursor.setBlockFormat(separatorFormat());
+        if (addMarkers && cursor.position() - markedTo > MarkerPassCharacters) {
+            editBlock.end();
+            continueMoreAndContdMarkers(markerPass, false);
+            editBlock.begin();
+            cursor.movePosition(QTextCursor::End);
+            markedTo = cursor.position();
+        }
     }
 
     if (injection != nullptr)
@@ -261,9 +322,10 @@ void ScreenplayTextDocument::loadScreenplay()
             &cursor, AbstractScreenplayTextDocumentInjectionInterface::AfterLastScene);
     if (loadWasInterrupted(generation, document))
         return;
+    editBlock.end();
 
-    if (m_includeMoreAndContdMarkers)
-        addMoreAndContdMarkers();
+    if (addMarkers)
+        continueMoreAndContdMarkers(markerPass, true);
 
     startPageBoundaryTimer();
     endUpdate();
@@ -276,7 +338,7 @@ bool ScreenplayTextDocument::loadWasInterrupted(int generation, QTextDocument *d
 
     // The document in use now (the old one may be gone) keeps nothing of
     // this load.
-    clearFrameLinks();
+    clearSceneIndex();
     if (m_textDocument != nullptr)
         m_textDocument->clear();
     m_pageBoundaries.clear();
@@ -285,18 +347,79 @@ bool ScreenplayTextDocument::loadWasInterrupted(int generation, QTextDocument *d
     return true;
 }
 
-QTextFrameFormat ScreenplayTextDocument::sceneFrameFormat(ScreenplayElement *element) const
+void ScreenplayTextDocument::writeScene(
+    ScreenplayElement *element, int row, QTextCursor &cursor, bool pageBreaks)
 {
-    QTextFrameFormat format = m_baseFrameFormat;
-    Scene *scene = element != nullptr ? element->scene() : nullptr;
-    if (scene == nullptr || m_formatting.isNull())
-        return format;
+    const int firstPosition = cursor.block().position();
+    loadScreenplayElement(element, &cursor);
+    registerScene(element, firstPosition, cursor.position());
 
-    SceneElement::Type type = SceneElement::Heading;
-    if (!scene->heading()->isEnabled() && scene->elementCount() > 0)
-        type = scene->elementAt(0)->type();
-    format.setTopMargin(m_formatting->elementFormat(type)->createQTextBlockFormat(0).topMargin());
-    return format;
+    if (!pageBreaks)
+        return;
+    const bool printing = m_purpose == ForPrinting;
+    QTextBlockFormat policy;
+    if (printing && element->isPageBreakAfter()) {
+        policy.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        cursor.mergeBlockFormat(policy);
+    } else if ((row > 0 && m_printEachSceneOnANewPage)
+        || (printing && element->isPageBreakBefore())) {
+        // A page opened by a break starts at its top: no space above.
+        policy.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        policy.setTopMargin(0);
+        QTextCursor first(m_textDocument);
+        first.setPosition(firstPosition);
+        first.mergeBlockFormat(policy);
+    }
+}
+
+void ScreenplayTextDocument::registerScene(
+    ScreenplayElement *element, int firstPosition, int lastPosition)
+{
+    QTextDocument *document = m_textDocument;
+    if (element == nullptr || document == nullptr)
+        return;
+    const QTextBlock first = document->findBlock(firstPosition);
+    const QTextBlock last = document->findBlock(lastPosition);
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        if (auto *data = ScreenplaySceneBlockData::get(block))
+            data->setScreenplayElement(element);
+        else
+            block.setUserData(new ScreenplaySceneBlockData(element));
+        if (block == last)
+            break;
+    }
+    m_sceneStarts.insert(element, first);
+}
+
+bool ScreenplayTextDocument::opensPage(const QTextBlock &block)
+{
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid() || writerBreaksAfter(previous))
+        return true;
+    // The paragraph of no height that the document starts with.
+    return previous.position() == 0 && previous.length() == 1
+        && previous.blockFormat().lineHeightType() == QTextBlockFormat::FixedHeight
+        && ScreenplaySceneBlockData::get(previous) == nullptr;
+}
+
+void ScreenplayTextDocument::updateSceneTopMargin(const QTextBlock &first)
+{
+    const ScreenplayParagraphBlockData *data = ScreenplayParagraphBlockData::get(first);
+    if (data == nullptr || m_formatting.isNull())
+        return;
+    // A scene that opens a page starts at its top; any other takes the space
+    // above its first paragraph.
+    qreal margin = 0;
+    if (!opensPage(first)) {
+        const SceneElement::Type type
+            = data->element() != nullptr ? data->element()->type() : SceneElement::Heading;
+        margin = m_formatting->elementFormat(type)->createQTextBlockFormat(0).topMargin();
+    }
+    if (first.blockFormat().topMargin() == margin)
+        return;
+    QTextBlockFormat format;
+    format.setTopMargin(margin);
+    QTextCursor(first).mergeBlockFormat(format);
 }
 
 void ScreenplayTextDocument::writeEpisodeHeading(
@@ -355,28 +478,38 @@ void ScreenplayTextDocument::loadScreenplayElement(
     SceneHeading *heading = scene->heading();
     bool written = false;
 
+    // The scene's first paragraph keeps the space above it, unless the scene
+    // opens a page; the paragraph after a synopsis box has none (the box has
+    // space below it).
+    qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
     const auto prepare = [&](SceneElement::Type type, int alignment, bool first) {
         SceneElementFormat *format = formatting->elementFormat(type);
         QTextBlockFormat blockFormat = format->createQTextBlockFormat(alignment);
         const QTextCharFormat charFormat = format->createQTextCharFormat();
-        if (first)
-            blockFormat.setTopMargin(0);
+        if (first) {
+            if (firstTopMargin >= 0)
+                blockFormat.setTopMargin(firstTopMargin);
+            firstTopMargin = 0;
+        }
         cursor.setCharFormat(charFormat);
         cursor.setBlockFormat(blockFormat);
     };
 
     // Heading line.
     if (!(printing && !heading->isEnabled() && !element->isOmitted())) {
-        attachParagraphData(cursor, nullptr);
+        attachParagraphData(cursor, nullptr, element);
         const QFont headingFont = formatting->elementFormat(SceneElement::Heading)->font();
         if (m_sceneIcons && printing)
             cursor.insertText(QString(QChar::ObjectReplacementCharacter),
                 objectFormat(
                     headingFont, ScreenplayTextObjectInterface::SceneIcon, int(scene->type())));
-        if (m_sceneNumbers && printing)
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                objectFormat(headingFont, ScreenplayTextObjectInterface::SceneNumber,
-                    QVariantList { element->resolvedSceneNumber() }));
+        if (m_sceneNumbers && printing) {
+            const QString number = element->resolvedSceneNumber();
+            QTextCharFormat format = objectFormat(
+                headingFont, ScreenplayTextObjectInterface::SceneNumber, QVariantList { number });
+            format.setProperty(ScreenplayTextObjectInterface::NumberKeyProperty, number);
+            cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+        }
 
         prepare(SceneElement::Heading, 0, true);
 
@@ -395,11 +528,11 @@ void ScreenplayTextDocument::loadScreenplayElement(
 
         if (printing) {
             if (heading->isEnabled()) {
-                insertText(cursor, heading->locationType());
-                cursor.insertText(QStringLiteral(". "));
-                insertText(cursor, heading->location());
-                cursor.insertText(QStringLiteral(" - "));
-                insertText(cursor, heading->moment());
+                for (const PrintedHeading::Part &part : PrintedHeading::parts(heading)) {
+                    if (!part.separator.isEmpty())
+                        cursor.insertText(part.separator);
+                    insertText(cursor, part.text);
+                }
                 written = true;
             }
         } else {
@@ -449,8 +582,10 @@ void ScreenplayTextDocument::loadScreenplayElement(
             if (inDualDialogue.contains(paragraph))
                 continue;
             if (SceneDualDialogue *dualDialogue = scene->findDualDialogue(paragraph)) {
+                // The paragraph the table goes into; formatted as the
+                // paginator does, so that both lay it out alike.
                 if (written)
-                    cursor.insertBlock();
+                    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
                 const QList<SceneElement *> left = dualDialogue->leftElements();
                 const QList<SceneElement *> right = dualDialogue->rightElements();
                 QTextTable *table
@@ -464,11 +599,14 @@ void ScreenplayTextDocument::loadScreenplayElement(
                     cell.setFormat(cellFormat);
                 }
                 QTextCursor leftCursor = table->cellAt(0, 0).firstCursorPosition();
-                writeDualDialogueColumn(left, leftCursor, cursor);
+                writeDualDialogueColumn(element, left, leftCursor, cursor);
                 QTextCursor rightCursor = table->cellAt(0, 1).firstCursorPosition();
-                writeDualDialogueColumn(right, rightCursor, cursor);
+                writeDualDialogueColumn(element, right, rightCursor, cursor);
                 ScreenplayFormat::polishDualDialogueTable(table);
-                cursor.setPosition(table->parentFrame()->lastPosition());
+                ScreenplayFormat::moveDualDialogueSpacingBefore(table);
+                // Into the paragraph after the table. (Inside an edit block a
+                // table has no parent frame yet.)
+                cursor.setPosition(table->lastPosition() + 1);
                 for (SceneElement *e : left)
                     inDualDialogue.insert(e);
                 for (SceneElement *e : right)
@@ -491,7 +629,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
 
         if (written)
             cursor.insertBlock();
-        attachParagraphData(cursor, paragraph);
+        attachParagraphData(cursor, paragraph, element);
         prepare(paragraph->type(), int(paragraph->alignment()), !written);
 
         if (!m_highlightDialoguesOf.isEmpty()) {
@@ -526,7 +664,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
     }
 }
 
-void ScreenplayTextDocument::writeDualDialogueColumn(
+void ScreenplayTextDocument::writeDualDialogueColumn(ScreenplayElement *element,
     const QList<SceneElement *> &paragraphs, QTextCursor &cellCursor, QTextCursor &writerCursor)
 {
     AbstractScreenplayTextDocumentInjectionInterface *injection = injectionInterface();
@@ -545,7 +683,7 @@ void ScreenplayTextDocument::writeDualDialogueColumn(
 
         if (written > 0)
             cellCursor.insertBlock();
-        attachParagraphData(cellCursor, paragraph);
+        attachParagraphData(cellCursor, paragraph, element);
 
         SceneElementFormat *format = m_formatting->elementFormat(paragraph->type());
         const QTextBlockFormat blockFormat
@@ -664,7 +802,6 @@ bool ScreenplayTextDocument::writeSynopsis(Scene *scene, QTextCursor &cursor, bo
     if (title.isEmpty() && synopsis.isEmpty())
         return false;
 
-    QTextFrame *sceneFrame = cursor.currentFrame();
     if (written)
         cursor.insertBlock();
 
@@ -677,7 +814,7 @@ bool ScreenplayTextDocument::writeSynopsis(Scene *scene, QTextCursor &cursor, bo
     boxFormat.setBorder(1);
     boxFormat.setBorderBrush(color.darker(200));
     boxFormat.setBackground(background);
-    cursor.insertFrame(boxFormat);
+    QTextFrame *box = cursor.insertFrame(boxFormat);
 
     SceneElementFormat *action = m_formatting->elementFormat(SceneElement::Action);
     cursor.setCharFormat(action->createQTextCharFormat());
@@ -705,7 +842,8 @@ bool ScreenplayTextDocument::writeSynopsis(Scene *scene, QTextCursor &cursor, bo
         insertText(cursor, synopsis);
     }
 
-    cursor.setPosition(sceneFrame->lastPosition());
+    // Into the paragraph after the box.
+    cursor.setPosition(box->lastPosition() + 1);
     return true;
 }
 
@@ -729,16 +867,18 @@ void ScreenplayTextDocument::writeComments(Scene *scene, QTextCursor &cursor)
 void ScreenplayTextDocument::insertElement(ScreenplayElement *element, int row)
 {
     Screenplay *screenplay = m_screenplay;
+    QTextDocument *document = m_textDocument;
     if (element == nullptr || element->scene() == nullptr || screenplay == nullptr
-        || m_textDocument == nullptr || m_formatting.isNull())
+        || document == nullptr || m_formatting.isNull())
         return;
 
-    // Where the new frame goes: after the frame of the nearest earlier scene,
-    // at the end, or at the start. A break or a title page before the place
-    // would need a heading or page that only a full load writes in order.
-    const auto findPlace = [&](int *position) -> bool {
+    // The paragraph the new scene goes after: the last of the nearest earlier
+    // scene, the document's last or its first. A break or a title page before
+    // the place would need a heading or page that only a full load writes in
+    // order.
+    const auto findPlace = [&](QTextBlock *after) -> bool {
         if (row >= screenplay->elementCount() - 1) {
-            *position = m_textDocument->rootFrame()->lastPosition();
+            *after = document->lastBlock();
             return true;
         }
         for (int r = row - 1; r >= 0; --r) {
@@ -749,40 +889,32 @@ void ScreenplayTextDocument::insertElement(ScreenplayElement *element, int row)
                 return false;
             if (earlier->scene() == nullptr)
                 continue;
-            QTextFrame *frame = findTextFrame(earlier);
-            if (frame == nullptr)
+            const SceneBlocks blocks = findSceneBlocks(earlier);
+            if (!blocks.isValid())
                 return false;
-            *position = frame->lastPosition() + 1;
+            *after = blocks.last;
             return true;
         }
         if (m_titlePage)
             return false;
-        *position = 0;
+        *after = document->firstBlock();
         return true;
     };
 
-    int position = 0;
-    if (!findPlace(&position)) {
+    QTextBlock after;
+    if (!findPlace(&after) || !after.isValid()) {
         loadScreenplayNow();
         return;
     }
 
     beginUpdate();
-    QTextCursor cursor(m_textDocument);
-    cursor.setPosition(qBound(0, position, m_textDocument->rootFrame()->lastPosition()));
-
-    QTextFrameFormat frameFormat = m_baseFrameFormat;
-    if (screenplay->firstSceneElementIndex() < row)
-        frameFormat = sceneFrameFormat(element);
-
-    QTextFrame *frame = cursor.insertFrame(frameFormat);
-    linkFrame(element, frame);
-    loadScreenplayElement(element, &cursor);
-
-    // The paragraph after the frame separates it from what follows.
-    QTextCursor after(m_textDocument);
-    after.setPosition(frame->lastPosition() + 1);
-    after.setBlockFormat(separatorFormat());
+    // A new paragraph at the end of the one before leaves the paragraphs of
+    // the scene that follows as they are.
+    QTextCursor cursor(after);
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    writeScene(element, row, cursor, false);
+    updateSceneTopMargin(cursor.block().next());
 
     if (m_syncEnabled) {
         connectToSceneSignals(element->scene());
@@ -796,19 +928,21 @@ void ScreenplayTextDocument::removeElement(ScreenplayElement *element)
     if (m_screenplayIsBeingReset || element == nullptr || element->scene() == nullptr
         || m_textDocument == nullptr)
         return;
-    QTextFrame *frame = findTextFrame(element);
-    if (frame == nullptr)
+    const SceneBlocks blocks = findSceneBlocks(element);
+    if (!blocks.isValid())
         return;
 
     beginUpdate();
     QTextCursor cursor(m_textDocument);
-    // From the end of the paragraph before the frame, so that it keeps its text.
-    cursor.setPosition(qMax(0, frame->firstPosition() - 1));
-    cursor.setPosition(frame->lastPosition(), QTextCursor::KeepAnchor);
+    // From the end of the paragraph before the scene, so that it keeps its
+    // text and formats.
+    cursor.setPosition(qMax(0, blocks.first.position() - 1));
+    cursor.setPosition(
+        blocks.last.position() + blocks.last.length() - 1, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-
-    if (QTextFrame *linked = m_elementFrameMap.take(element))
-        m_frameElementMap.remove(linked);
+    m_sceneStarts.remove(element);
+    // What followed the scene now follows the paragraph before it.
+    updateSceneTopMargin(cursor.block().next());
 
     Scene *scene = element->scene();
     bool listed = false;

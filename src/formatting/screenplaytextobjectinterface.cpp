@@ -17,11 +17,21 @@
 
 namespace {
 
+// The font of the text an object stands in. A format given its font through
+// setFont() keeps the family in the families list; the single family
+// property is left empty then, and a font built from it alone would fall
+// back to the system font.
 QFont objectFont(const QTextFormat &format)
 {
     QFont font;
-    font.setFamily(format.stringProperty(QTextFormat::FontFamily));
-    font.setPointSize(int(format.doubleProperty(QTextFormat::FontPointSize)));
+    QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
+    if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+        families.append(format.stringProperty(QTextFormat::FontFamily));
+    if (!families.isEmpty())
+        font.setFamilies(families);
+    const int pointSize = int(format.doubleProperty(QTextFormat::FontPointSize));
+    if (pointSize > 0)
+        font.setPointSize(pointSize);
     return font;
 }
 

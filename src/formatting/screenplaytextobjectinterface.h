@@ -24,7 +24,12 @@ public:
     // Char format properties of an object.
     enum Property {
         KindProperty = QTextFormat::UserProperty + 1,
-        DataProperty = QTextFormat::UserProperty + 2
+        DataProperty = QTextFormat::UserProperty + 2,
+        // The scene number once more, as text. A document finds a format
+        // among its formats by hash, and Qt hashes a list by its length
+        // only: without this every scene number's format would be compared
+        // with those of all numbers before it.
+        NumberKeyProperty = QTextFormat::UserProperty + 3
     };
 
     // KindProperty values. DataProperty holds: a QVariantList whose first item

@@ -9,6 +9,8 @@ list(APPEND QUELDA_SOURCES
     formatting/watermark.h formatting/watermark.cpp
     formatting/qtextdocumentpagesidebarinterface.h
     formatting/qtextdocumentpagedprinter.h formatting/qtextdocumentpagedprinter.cpp
+    formatting/printedheading.h formatting/printedheading.cpp
+    formatting/pagewalk.h formatting/pagewalk.cpp
     formatting/sceneparagraph.h formatting/sceneparagraph.cpp
     formatting/scenecontent.h formatting/scenecontent.cpp
     formatting/scenepagebreak.h formatting/scenepagebreak.cpp
@@ -22,6 +24,7 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaypaginatormeasures.cpp
     formatting/screenplaypaginatorwatcher.h formatting/screenplaypaginatorwatcher.cpp
     formatting/graphicsimagerectitem.h formatting/graphicsimagerectitem.cpp
+    formatting/screenplaysceneblockdata.h formatting/screenplaysceneblockdata.cpp
     formatting/screenplayparagraphblockdata.h formatting/screenplayparagraphblockdata.cpp
     formatting/screenplaytextobjectinterface.h formatting/screenplaytextobjectinterface.cpp
     formatting/screenplaytitlepageobjectinterface.h
@@ -30,6 +33,5 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaytextdocument.h formatting/screenplaytextdocument.cpp
     formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
     formatting/screenplaytextdocumentmarkers.cpp formatting/screenplaytextdocumentparagraphs.cpp
-    formatting/sceneelementblocktextupdater.h formatting/sceneelementblocktextupdater.cpp
     formatting/printerobject.h formatting/printerobject.cpp
 )

@@ -155,7 +155,10 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
     const int n = structure->elementCount();
 
     // A repeated id would bind a reloaded screenplay entry to the wrong scene.
-    const bool idIsFree = !sceneId.isEmpty() && structure->findElementBySceneID(sceneId) == nullptr;
+    // The document was emptied before: only this import's ids can be taken.
+    const bool idIsFree = !sceneId.isEmpty() && !m_sceneIds.contains(sceneId);
+    if (idIsFree)
+        m_sceneIds.insert(sceneId);
 
     auto *card = new StructureElement(structure);
     auto *scene = new Scene(card);
@@ -204,6 +207,21 @@ SceneElement *AbstractImporter::addSceneElement(
     element->setText(text);
     scene->addElement(element);
     return element;
+}
+
+void AbstractImporter::startProgress(int count)
+{
+    m_itemsPerTick = qMax(1, count / 100);
+    m_itemsSinceTick = 0;
+    progress()->setProgressStep(double(m_itemsPerTick) / (count + 1));
+}
+
+void AbstractImporter::advanceProgress()
+{
+    if (++m_itemsSinceTick < m_itemsPerTick)
+        return;
+    m_itemsSinceTick = 0;
+    progress()->tick();
 }
 
 void AbstractImporter::configureCanvas(int nrBlocks)

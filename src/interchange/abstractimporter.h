@@ -3,6 +3,7 @@
 #include "interchange/abstractdeviceio.h"
 #include "model/screenplay/sceneelement.h"
 
+#include <QSet>
 #include <QString>
 
 class QIODevice;
@@ -71,6 +72,20 @@ protected:
     SceneElement *addSceneElement(Scene *scene, SceneElement::Type type, const QString &text);
     // Widens the canvas to hold nrBlocks cards, when it is narrower.
     void configureCanvas(int nrBlocks);
+
+    // Progress over count items, advanced once per item. The report moves
+    // (and the user interface is served) once per hundredth of the items, not
+    // per item: deferred work that costs the whole script would otherwise run
+    // after every paragraph.
+    void startProgress(int count);
+    void advanceProgress();
+
+private:
+    // The ids given to scenes of this import; the document was emptied
+    // before, so no other scene can hold one of them.
+    QSet<QString> m_sceneIds;
+    int m_itemsPerTick = 1;
+    int m_itemsSinceTick = 0;
 };
 
 // Switches undo recording off for its lifetime and clears every undo stack

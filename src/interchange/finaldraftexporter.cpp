@@ -25,11 +25,14 @@ namespace {
 const QString fdxFontName = QStringLiteral("Courier Final Draft");
 const QString fdxLanguageName = QStringLiteral("English");
 
+// By the horizontal part alone: a centre read from a file carries the
+// vertical centre too.
 QString finalDraftAlignment(Qt::Alignment alignment)
 {
-    if (alignment == Qt::AlignRight)
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal == Qt::AlignRight)
         return QStringLiteral("Right");
-    if (alignment == Qt::AlignHCenter || alignment == Qt::AlignJustify)
+    if (horizontal == Qt::AlignHCenter || horizontal == Qt::AlignJustify)
         return QStringLiteral("Center");
     return QStringLiteral("Left");
 }

@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/scenecolors.h"
 #include "document/queldadocument.h"
 #include "interchange/trimmedtext.h"
 #include "model/screenplay/scene.h"
@@ -9,12 +10,34 @@
 #include "model/screenplay/screenplayelement.h"
 #include "model/structure/structureelement.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextCharFormat>
+#include <QVersionNumber>
 
 namespace {
+
+// A scene colour that the writer mixed half and half with white, unmixed.
+// Two colours mix to each written one: a colour of the scene palettes that
+// mixes to it comes back as it was.
+QColor fdxUnmixedSceneColor(const QColor &written)
+{
+    const auto mixed = [](const QColor &color) {
+        return QColor::fromRgbF(
+            (color.redF() + 1) / 2, (color.greenF() + 1) / 2, (color.blueF() + 1) / 2)
+            .rgb();
+    };
+    for (const QVersionNumber &version : { QVersionNumber(), QVersionNumber(0, 1) }) {
+        for (const QColor &color : Utils::SceneColors::paletteForVersion(version)) {
+            if (mixed(color) == written.rgb())
+                return color;
+        }
+    }
+    return QColor(qMax(0, 2 * written.red() - 256), qMax(0, 2 * written.green() - 256),
+        qMax(0, 2 * written.blue() - 256));
+}
 
 const char *const dualDialogueLeftMark = "#markForDualDialogueLeft";
 
@@ -168,6 +191,10 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
         return false;
     }
 
+    const QString watermark
+        = root.firstChildElement(QStringLiteral("Watermarking")).attribute(QStringLiteral("Text"));
+    m_writtenHere = !watermark.isEmpty() && watermark == QCoreApplication::applicationName();
+
     collectParagraphs(root.firstChildElement(QStringLiteral("Content")), false);
     if (m_paragraphs.isEmpty()) {
         error()->setErrorMessage(tr("No paragraphs to import."));
@@ -242,13 +269,13 @@ bool FinalDraftImporter::doImport(QIODevice *device)
             ++headingCount;
     }
 
-    progress()->setProgressStep(1.0 / (m_paragraphs.size() + 1));
+    startProgress(int(m_paragraphs.size()));
     configureCanvas(headingCount);
 
     Scene *scene = nullptr;
     for (const Paragraph &paragraph : qAsConst(m_paragraphs)) {
         importParagraph(paragraph, scene);
-        progress()->tick();
+        advanceProgress();
     }
 
     Screenplay *screenplay = document()->screenplay();
@@ -308,7 +335,11 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
         // was given.
         const QString colorValue = properties.attribute(QStringLiteral("Color"));
         if (!colorValue.isEmpty()) {
-            const QColor color = fdxColor(colorValue);
+            QColor color = fdxColor(colorValue);
+            // The writer mixes a scene colour half and half with white:
+            // undone here, or the colour would pale on every trip.
+            if (color.isValid() && m_writtenHere)
+                color = fdxUnmixedSceneColor(color);
             if (color.isValid())
                 scene->setColor(color);
         }

@@ -50,4 +50,7 @@ private:
     XmlElement m_root;
     QList<Paragraph> m_paragraphs;
     bool m_prepared = false;
+    // The file carries this program's watermark: its scene colours were
+    // written mixed with white and are unmixed when read.
+    bool m_writtenHere = false;
 };

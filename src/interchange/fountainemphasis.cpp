@@ -101,29 +101,39 @@ QString closingEmphasisMarkers(int flags)
 
 } // namespace
 
-bool Fountain::resolveEmphasis(
-    const QString &text, QString &outText, QList<QTextLayout::FormatRange> &outFormats)
+namespace {
+
+// The text without the markers that pair up, each character with the
+// emphasis flags of the pairs around it and its position in text. False when
+// no marker pairs up.
+bool takeOutEmphasisMarkers(
+    const QString &text, QString &outText, QList<int> &outFlags, QList<int> &outPositions)
 {
     static const QRegularExpression anyMarker(QStringLiteral("\\*{1,3}|_{1}"));
     if (!text.contains(anyMarker))
         return false;
 
-    // Each character carries the emphasis flags of the marker pairs that
-    // enclosed it; markers are dropped as their pairs are found.
+    // Markers are dropped as their pairs are found.
     QString current = text;
     QList<int> flags(current.size(), 0);
+    QList<int> positions(current.size());
+    for (qsizetype i = 0; i < positions.size(); ++i)
+        positions[i] = int(i);
     bool changed = false;
 
     for (const EmphasisMarkerPass &pass : emphasisMarkerPasses()) {
         QString nextText;
         QList<int> nextFlags;
+        QList<int> nextPositions;
         nextText.reserve(current.size());
         nextFlags.reserve(current.size());
+        nextPositions.reserve(current.size());
         qsizetype last = 0;
         auto copy = [&](qsizetype from, qsizetype to, int extra) {
+            nextText += QStringView(current).mid(from, to - from);
             for (qsizetype i = from; i < to; ++i) {
-                nextText += current.at(i);
                 nextFlags += flags.at(i) | extra;
+                nextPositions += positions.at(i);
             }
         };
 
@@ -140,9 +150,26 @@ bool Fountain::resolveEmphasis(
         copy(last, current.size(), 0);
         current = nextText;
         flags = nextFlags;
+        positions = nextPositions;
     }
 
     if (!changed)
+        return false;
+    outText = current;
+    outFlags = flags;
+    outPositions = positions;
+    return true;
+}
+
+} // namespace
+
+bool Fountain::resolveEmphasis(
+    const QString &text, QString &outText, QList<QTextLayout::FormatRange> &outFormats)
+{
+    QString current;
+    QList<int> flags;
+    QList<int> positions;
+    if (!takeOutEmphasisMarkers(text, current, flags, positions))
         return false;
 
     QList<QTextLayout::FormatRange> ranges;
@@ -162,6 +189,24 @@ bool Fountain::resolveEmphasis(
     outText = current;
     outFormats = ranges;
     return true;
+}
+
+QString Fountain::withoutEmphasisMarkers(const QString &text, QList<int> *positions)
+{
+    QString plain;
+    QList<int> flags;
+    QList<int> origins;
+    if (takeOutEmphasisMarkers(text, plain, flags, origins)) {
+        if (positions != nullptr)
+            *positions = origins;
+        return plain;
+    }
+    if (positions != nullptr) {
+        positions->resize(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            (*positions)[i] = int(i);
+    }
+    return text;
 }
 
 bool Fountain::emphasisMarkup(

@@ -18,6 +18,11 @@ namespace Fountain {
 bool resolveEmphasis(
     const QString &text, QString &outText, QList<QTextLayout::FormatRange> &outFormats);
 
+// The text as resolveEmphasis leaves it, without the formats: the markers
+// that pair up taken out. positions, when given, receives for each character
+// of the result its index in text.
+QString withoutEmphasisMarkers(const QString &text, QList<int> *positions = nullptr);
+
 // Writes markers around the runs of text that formats make bold (weight 700),
 // italic, underlined or struck out. Trailing blanks of a run and line breaks
 // stay outside its markers; closing markers mirror the opening order. out

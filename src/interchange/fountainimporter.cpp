@@ -124,6 +124,65 @@ bool FountainImporter::importFromClipboard()
     return success;
 }
 
+namespace {
+
+// Synopsis lines waiting for their owner: consecutive lines go to the same
+// entry and are stored at once, not line by line.
+class FountainSynopsisLines
+{
+public:
+    void add(ScreenplayElement *owner, const QString &line)
+    {
+        if (owner != m_owner)
+            flush();
+        m_owner = owner;
+        m_lines.append(line);
+    }
+
+    // A scene whose synopsis is still the one generated when it was made:
+    // the file's synopsis takes its place instead of following it.
+    void setGeneratedSynopsisScene(Scene *scene) { m_generated = scene; }
+
+    void flush()
+    {
+        if (m_owner != nullptr && !m_lines.isEmpty()) {
+            const QString text = m_lines.join(QStringLiteral("\n\n"));
+            const auto grown = [&text](const QString &old) {
+                return old.isEmpty() ? text : old + QStringLiteral("\n\n") + text;
+            };
+            if (m_owner->elementType() == ScreenplayElement::BreakElementType) {
+                m_owner->setBreakSummary(grown(m_owner->breakSummary()));
+            } else if (Scene *scene = m_owner->scene()) {
+                scene->setSynopsis(scene == m_generated ? text : grown(scene->synopsis()));
+                if (scene == m_generated)
+                    m_generated = nullptr;
+            }
+        }
+        m_owner = nullptr;
+        m_lines.clear();
+    }
+
+private:
+    ScreenplayElement *m_owner = nullptr;
+    QStringList m_lines;
+    Scene *m_generated = nullptr;
+};
+
+// An act's subtitle as read from a section that the writer made of the act's
+// title and subtitle: without the title again.
+QString fountainActSubtitle(const QString &subtitle, const QString &title)
+{
+    if (title.isEmpty() || !subtitle.startsWith(title, Qt::CaseInsensitive))
+        return subtitle;
+    if (subtitle.size() == title.size())
+        return QString();
+    if (!subtitle.at(title.size()).isSpace())
+        return subtitle;
+    return subtitle.mid(title.size()).trimmed();
+}
+
+} // namespace
+
 bool FountainImporter::importFrom(const Fountain::Parser &parser)
 {
     QueldaDocument *doc = document();
@@ -132,39 +191,42 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
 
     Scene *scene = nullptr;
     SceneElement *lastCue = nullptr;
+    FountainSynopsisLines synopsisLines;
+    QList<ScreenplayElement *> acts;
 
     for (const Fountain::Element &element : parser.body()) {
+        if (element.type == Fountain::Element::Synopsis) {
+            lastCue = nullptr;
+            if (screenplay->elementCount() > 0)
+                synopsisLines.add(
+                    screenplay->elementAt(screenplay->elementCount() - 1), element.text);
+            continue;
+        }
+        synopsisLines.flush();
+
         switch (element.type) {
         case Fountain::Element::Section:
             if (element.sectionDepth == 1) {
                 screenplay->addBreakElement(Screenplay::Act);
                 if (ScreenplayElement *added
-                    = screenplay->elementAt(screenplay->elementCount() - 1))
+                    = screenplay->elementAt(screenplay->elementCount() - 1)) {
                     added->setBreakSubtitle(element.text);
+                    acts.append(added);
+                }
+                // An act ends its scene: text after it without a heading
+                // opens a scene of its own, as the act stood in the script.
+                scene = nullptr;
             }
             lastCue = nullptr;
             continue;
         case Fountain::Element::Heading:
             scene = createScene(element.text);
+            synopsisLines.setGeneratedSynopsisScene(scene);
             if (!element.sceneNumber.isEmpty())
                 screenplay->elementAt(screenplay->elementCount() - 1)
                     ->setUserSceneNumber(element.sceneNumber);
             lastCue = nullptr;
             continue;
-        case Fountain::Element::Synopsis: {
-            lastCue = nullptr;
-            ScreenplayElement *last = screenplay->elementAt(screenplay->elementCount() - 1);
-            if (last == nullptr)
-                continue;
-            const auto grown = [&element](const QString &old) {
-                return old.isEmpty() ? element.text : old + QStringLiteral("\n\n") + element.text;
-            };
-            if (last->elementType() == ScreenplayElement::BreakElementType)
-                last->setBreakSummary(grown(last->breakSummary()));
-            else if (last->scene() != nullptr)
-                last->scene()->setSynopsis(grown(last->scene()->synopsis()));
-            continue;
-        }
         default:
             break;
         }
@@ -213,6 +275,13 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
         }
 
         scene->addElement(paragraph);
+    }
+    synopsisLines.flush();
+
+    if (!acts.isEmpty()) {
+        screenplay->updateBreakTitles();
+        for (ScreenplayElement *act : std::as_const(acts))
+            act->setBreakSubtitle(fountainActSubtitle(act->breakSubtitle(), act->breakTitle()));
     }
 
     for (int row = 0; row < screenplay->elementCount(); ++row) {

@@ -35,6 +35,29 @@ bool hasNonLatinLetters(const QString &text)
     return false;
 }
 
+// The text without its boneyard comments, "/*" to the next "*/" across
+// lines. An opening without a closing one ends the search: a pattern search
+// would try every later "/*" up to the end of the text again.
+QString removeBoneyard(const QString &text)
+{
+    qsizetype open = text.indexOf(QLatin1String("/*"));
+    if (open < 0)
+        return text;
+    QString ret;
+    ret.reserve(text.size());
+    qsizetype from = 0;
+    while (open >= 0) {
+        const qsizetype close = text.indexOf(QLatin1String("*/"), open + 2);
+        if (close < 0)
+            break;
+        ret += QStringView(text).mid(from, open - from);
+        from = close + 2;
+        open = text.indexOf(QLatin1String("/*"), from);
+    }
+    ret += QStringView(text).mid(from);
+    return ret;
+}
+
 void takeSceneNumber(Fountain::Element &element)
 {
     static const QRegularExpression re(QStringLiteral("(.*)(\\#([0-9A-Za-z\\.\\)-]+)\\#)"));
@@ -56,6 +79,78 @@ QString matchingListedWord(const QString &up, const QStringList &words)
     }
     return QString();
 }
+
+// A line with its emphasis markers and the same line without them. A line is
+// classified on its plain text, while the element keeps the markers until the
+// emphasis is resolved: taking a character off the plain text takes it off
+// at its place among the markers.
+class FountainMarkedLine
+{
+public:
+    FountainMarkedLine(const QString &marked, bool hasMarkers)
+        : m_marked(marked)
+    {
+        if (hasMarkers)
+            m_plain = Fountain::withoutEmphasisMarkers(marked, &m_positions);
+        else
+            m_plain = marked;
+    }
+
+    const QString &plain() const { return m_plain; }
+
+    // The marked line without count plain characters from the first one
+    // that is not blank; blanks before them go too.
+    QString withoutFirst(int count = 1) const
+    {
+        const int first = firstPlainIndex();
+        if (first < 0)
+            return m_marked;
+        QString result = m_marked;
+        const int last = qMin(first + count, int(m_plain.size())) - 1;
+        for (int i = last; i >= first; --i)
+            result.remove(markedIndex(i), 1);
+        const int from = markedIndex(first);
+        int lead = 0;
+        while (lead < from && result.at(lead).isSpace())
+            ++lead;
+        result.remove(0, lead);
+        return result;
+    }
+
+    // The marked line without its last plain character that is not blank.
+    QString withoutLast() const { return replacingLast(QString()); }
+
+    // The marked line with its last plain character that is not blank
+    // replaced by text.
+    QString replacingLast(const QString &text) const
+    {
+        int last = int(m_plain.size()) - 1;
+        while (last >= 0 && m_plain.at(last).isSpace())
+            --last;
+        if (last < 0)
+            return m_marked;
+        const int at = markedIndex(last);
+        return m_marked.left(at) + text + m_marked.mid(at + 1);
+    }
+
+private:
+    int firstPlainIndex() const
+    {
+        for (int i = 0; i < m_plain.size(); ++i) {
+            if (!m_plain.at(i).isSpace())
+                return i;
+        }
+        return -1;
+    }
+    int markedIndex(int plainIndex) const
+    {
+        return m_positions.isEmpty() ? plainIndex : m_positions.at(plainIndex);
+    }
+
+    QString m_marked;
+    QString m_plain;
+    QList<int> m_positions;
+};
 
 } // namespace
 
@@ -143,13 +238,10 @@ void Parser::parse(const QString &text)
         return;
     }
 
-    static const QRegularExpression boneyard(
-        QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression transitionThenHeading(
         QStringLiteral("^[A-Z ]*: *\\b(INT|EXT|EST|INT\\.?\\/ ?EXT|I\\/E)\\b"));
 
-    QString prepared = text.trimmed();
-    prepared.remove(boneyard);
+    QString prepared = removeBoneyard(text.trimmed());
     QStringList lines = prepared.split(fountainLineBreak());
     for (QString &line : lines) {
         if (line.contains(transitionThenHeading))
@@ -223,10 +315,15 @@ Element Parser::parseLine(const QString &line) const
         return element;
     }
 
+    // Classified on its text with emphasis markers set aside: "*(bored)*" is
+    // a parenthetical, "**CLOSE ON**:" a shot. The text keeps the markers
+    // until the emphasis is resolved.
+    const QString plain
+        = (m_options & ResolveEmphasis) ? Fountain::withoutEmphasisMarkers(line) : line;
     element.type = Element::Unclassified;
     element.text = text;
-    element.trimmedText = line.trimmed();
-    element.simplifiedText = line.simplified();
+    element.trimmedText = plain.trimmed();
+    element.simplifiedText = plain.simplified();
     element.hasNonLatinLetters = ::hasNonLatinLetters(line);
     return element;
 }
@@ -289,14 +386,18 @@ void Parser::classifySectionsAndSynopses()
         const QString &trimmed = element.trimmedText;
         if (trimmed.startsWith(QLatin1Char('='))) {
             element.type = Element::Synopsis;
-            element.text = trimmed.mid(1).trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .trimmed();
             continue;
         }
         const QRegularExpressionMatch match = section.match(trimmed);
         if (match.hasMatch()) {
             element.type = Element::Section;
             element.sectionDepth = int(match.capturedLength(1));
-            element.text = match.captured(2).trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst(element.sectionDepth)
+                               .trimmed();
         }
     }
 }
@@ -307,14 +408,17 @@ void Parser::classifyLyricsAndForcedActions()
         if (element.type == Element::Unclassified
             && element.trimmedText.startsWith(QLatin1Char('~'))) {
             element.type = Element::Lyrics;
-            element.text = element.trimmedText.mid(1).trimmed();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .trimmed();
         }
     }
     for (Element &element : m_body) {
         if (element.type == Element::Unclassified
             && element.trimmedText.startsWith(QLatin1Char('!'))) {
             element.type = Element::Action;
-            element.text = element.trimmedText.mid(1);
+            element.text
+                = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis()).withoutFirst();
         }
     }
 }
@@ -338,7 +442,10 @@ void Parser::classifyHeadings()
         const QString &trimmed = element.trimmedText;
         if (trimmed.size() > 1 && trimmed.startsWith(QLatin1Char('.'))
             && trimmed.at(1) != QLatin1Char('.')) {
-            element.text = trimmed.mid(1).toUpper().simplified();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .toUpper()
+                               .simplified();
             takeSceneNumber(element);
             element.type = Element::Heading;
             continue;
@@ -348,7 +455,7 @@ void Parser::classifyHeadings()
             continue;
         for (const QString &prefix : prefixes) {
             if (element.simplifiedText.startsWith(prefix)) {
-                element.text = element.simplifiedText;
+                element.text = element.text.simplified();
                 takeSceneNumber(element);
                 element.type = Element::Heading;
                 break;
@@ -403,7 +510,10 @@ void Parser::classifyTransitionsAndShots()
 
         const QString &trimmed = element.trimmedText;
         if (trimmed.startsWith(QLatin1Char('>')) && !trimmed.endsWith(QLatin1Char('<'))) {
-            element.text = trimmed.mid(1).toUpper().simplified();
+            element.text = FountainMarkedLine(element.text.trimmed(), resolvesEmphasis())
+                               .withoutFirst()
+                               .toUpper()
+                               .simplified();
             element.type = Element::Transition;
             continue;
         }
@@ -412,22 +522,31 @@ void Parser::classifyTransitionsAndShots()
             continue;
 
         const QString up = element.simplifiedText.toUpper();
+        const QString markedUp = element.text.simplified().toUpper();
         if (up.endsWith(QLatin1String("TO:"))) {
-            element.text = up;
+            element.text = markedUp;
             element.type = Element::Transition;
             continue;
         }
 
-        QString word = matchingListedWord(up, transitions);
-        if (!word.isEmpty()) {
-            element.text = word + QLatin1Char(':');
+        // The listed word with a colon: one is added, or replaces a full stop.
+        const auto withColon = [&]() -> QString {
+            if (up.endsWith(QLatin1Char(':')))
+                return markedUp;
+            if (up.endsWith(QLatin1Char('.')))
+                return FountainMarkedLine(markedUp, resolvesEmphasis())
+                    .replacingLast(QStringLiteral(":"));
+            return markedUp + QLatin1Char(':');
+        };
+
+        if (!matchingListedWord(up, transitions).isEmpty()) {
+            element.text = withColon();
             element.type = Element::Transition;
             continue;
         }
 
-        word = matchingListedWord(up, shots);
-        if (!word.isEmpty()) {
-            element.text = word + QLatin1Char(':');
+        if (!matchingListedWord(up, shots).isEmpty()) {
+            element.text = withColon();
             element.type = Element::Shot;
         }
     }
@@ -452,11 +571,16 @@ void Parser::classifyCharacters()
             continue;
 
         QString name = forced ? s.mid(1).trimmed() : s;
+        QString markedName = element.text.simplified();
+        if (forced)
+            markedName
+                = FountainMarkedLine(markedName, resolvesEmphasis()).withoutFirst().trimmed();
 
         bool dual = false;
         if (name.endsWith(QLatin1Char('^'))) {
             name.chop(1);
             name = name.trimmed();
+            markedName = FountainMarkedLine(markedName, resolvesEmphasis()).withoutLast().trimmed();
             dual = true;
         }
 
@@ -478,7 +602,7 @@ void Parser::classifyCharacters()
 
         if (isCue) {
             element.type = Element::Character;
-            element.text = name;
+            element.text = markedName;
             element.isDualDialogue = dual;
         }
     }
@@ -494,16 +618,17 @@ void Parser::classifyDialogues()
         int j = i + 1;
         for (; j < m_body.size() && m_body.at(j).type == Element::Unclassified; ++j) {
             Element &element = m_body[j];
-            element.text = element.simplifiedText;
-            if (element.text.startsWith(QLatin1Char('('))) {
+            const QString &plain = element.simplifiedText;
+            element.text = element.text.simplified();
+            if (plain.startsWith(QLatin1Char('('))) {
                 element.type = Element::Parenthetical;
-                if (!element.text.endsWith(QLatin1Char(')')))
+                if (!plain.endsWith(QLatin1Char(')')))
                     ++open;
             } else if (open <= 0) {
                 element.type = Element::Dialogue;
             } else {
                 element.type = Element::Parenthetical;
-                if (element.text.endsWith(QLatin1Char(')')))
+                if (plain.endsWith(QLatin1Char(')')))
                     --open;
             }
         }
@@ -533,15 +658,48 @@ void Parser::classifyActions()
 
 void Parser::mergeAdjacentElements()
 {
-    for (int i = int(m_body.size()) - 1; i >= 1; --i) {
-        Element &later = m_body[i];
-        Element &earlier = m_body[i - 1];
-        if ((later.type != Element::Action && later.type != Element::Dialogue)
-            || later.type != earlier.type)
+    // Each run of action (or dialogue) lines collapses into its first: the
+    // first text, then the others each after one blank, their leading blanks
+    // dropped and the last one trimmed, as if every later line were joined to
+    // the one before it from the end back. Built front to back, so a run
+    // costs its length, however many lines it holds.
+    for (int i = 0; i < m_body.size(); ++i) {
+        const Element::Type type = m_body.at(i).type;
+        if (type != Element::Action && type != Element::Dialogue)
             continue;
-        earlier.text = earlier.text + QLatin1Char(' ') + later.text.trimmed();
-        later.text.clear();
-        later.type = Element::Null;
+        int end = i + 1;
+        while (end < m_body.size() && m_body.at(end).type == type)
+            ++end;
+        if (end == i + 1)
+            continue;
+
+        int lastWithText = -1;
+        for (int j = i + 1; j < end; ++j) {
+            if (!m_body.at(j).text.trimmed().isEmpty())
+                lastWithText = j;
+        }
+        QString merged = m_body.at(i).text;
+        merged += QLatin1Char(' ');
+        for (int j = i + 1; j <= lastWithText; ++j) {
+            const QString &text = m_body.at(j).text;
+            if (text.trimmed().isEmpty())
+                continue;
+            if (j == lastWithText) {
+                merged += text.trimmed();
+            } else {
+                qsizetype lead = 0;
+                while (lead < text.size() && text.at(lead).isSpace())
+                    ++lead;
+                merged += QStringView(text).mid(lead);
+                merged += QLatin1Char(' ');
+            }
+        }
+        m_body[i].text = merged;
+        for (int j = i + 1; j < end; ++j) {
+            m_body[j].text.clear();
+            m_body[j].type = Element::Null;
+        }
+        i = end - 1;
     }
 }
 

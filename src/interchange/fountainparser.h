@@ -58,6 +58,7 @@ private:
     void extractNotes();
     void resolveEmphasis();
 
+    bool resolvesEmphasis() const { return m_options & ResolveEmphasis; }
     bool hasBlankBefore(int index) const;
     bool hasBlankAfter(int index) const;
 

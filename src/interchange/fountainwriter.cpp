@@ -1,6 +1,7 @@
 #include "interchange/fountainwriter.h"
 
 #include "interchange/fountainemphasis.h"
+#include "interchange/printedparagraph.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
@@ -41,6 +42,20 @@ Fountain::Element::Type fountainElementType(SceneElement::Type type, bool *known
     }
     *known = false;
     return Fountain::Element::Null;
+}
+
+// An act's title and subtitle; the subtitle alone when it already carries the
+// name ("ACT I" under the title "ACT 1"), so that it does not grow each time
+// the script is written and read back.
+QString fountainBreakSectionText(const ScreenplayElement *element)
+{
+    const QString title = element->breakTitle().simplified();
+    const QString subtitle = element->breakSubtitle().simplified();
+    const QString titleWord = title.section(QLatin1Char(' '), 0, 0);
+    if (!subtitle.isEmpty() && !titleWord.isEmpty()
+        && subtitle.section(QLatin1Char(' '), 0, 0).compare(titleWord, Qt::CaseInsensitive) == 0)
+        return subtitle;
+    return (title + QLatin1Char(' ') + subtitle).simplified();
 }
 
 } // namespace
@@ -147,7 +162,10 @@ QString Writer::toString() const
             if (strict && element.type == Element::Transition)
                 ts << ">";
             ts << text.toUpper();
-            if (!element.text.endsWith(QLatin1Char(':')))
+            // "FADE OUT." is complete as it stands.
+            if (!element.text.endsWith(QLatin1Char(':'))
+                && !(
+                    element.type == Element::Transition && element.text.endsWith(QLatin1Char('.'))))
                 ts << ":";
             ts << "\n";
             break;
@@ -165,8 +183,9 @@ QString Writer::toString() const
             break;
         case Element::Synopsis:
             if (strict) {
+                // Trailing blanks would not be read back.
                 for (const QString &line : fountainNonEmptyLines(text))
-                    ts << "= " << line << "\n";
+                    ts << "= " << QStringView(line).trimmed() << "\n";
                 ts << "\n";
             }
             break;
@@ -223,32 +242,52 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
         return;
     }
 
+    Body synopses;
     StructureElement *card = scene->structureElement();
     if (card != nullptr && !card->nativeTitle().isEmpty()) {
         Element title;
         title.type = Element::Synopsis;
         title.text = card->nativeTitle();
-        body.append(title);
+        synopses.append(title);
     }
 
     if (!scene->synopsis().isEmpty()) {
         Element synopsis;
         synopsis.type = Element::Synopsis;
         synopsis.text = scene->synopsis();
-        body.append(synopsis);
+        synopses.append(synopsis);
+    }
+
+    // A synopsis belongs to the entry before it when read back. Without a
+    // heading the scene begins at its first paragraph, so its synopses follow
+    // that paragraph, before the first action, shot or transition after it
+    // (never inside a speech).
+    const bool headingless = !scene->heading()->isEnabled();
+    int synopsesAt = headingless ? scene->elementCount() : 0;
+    for (int i = 1; headingless && i < scene->elementCount(); ++i) {
+        const SceneElement::Type type = scene->elementAt(i)->type();
+        if (type == SceneElement::Action || type == SceneElement::Shot
+            || type == SceneElement::Transition) {
+            synopsesAt = i;
+            break;
+        }
     }
 
     for (int i = 0; i < scene->elementCount(); ++i) {
+        if (i == synopsesAt)
+            body += synopses;
         SceneElement *paragraph = scene->elementAt(i);
         bool known = false;
         const Element::Type type = fountainElementType(paragraph->type(), &known);
         if (!known)
             continue;
 
+        // Emphasis goes on the text as printed: the ranges are moved onto it.
+        const PrintedParagraph printed(paragraph);
         Element e;
         e.type = type;
-        e.text = paragraph->formattedText();
-        e.formats = paragraph->textFormats();
+        e.text = printed.text();
+        e.formats = printed.formats();
         // Centred action is the one alignment Fountain can carry.
         e.isCentered = type == Element::Action && paragraph->alignment().testFlag(Qt::AlignHCenter);
         if (type == Element::Character) {
@@ -257,6 +296,8 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
         }
         body.append(e);
     }
+    if (synopsesAt >= scene->elementCount())
+        body += synopses;
 }
 
 void appendScreenplayElement(ScreenplayElement *element, Body &body)
@@ -285,8 +326,7 @@ void appendScreenplay(
         Element section;
         section.type = Element::Section;
         section.sectionDepth = element->breakType() == Screenplay::Act ? 1 : 2;
-        section.text
-            = (element->breakTitle() + QLatin1Char(' ') + element->breakSubtitle()).simplified();
+        section.text = fountainBreakSectionText(element);
         body.append(section);
 
         if (!element->breakSummary().isEmpty()) {

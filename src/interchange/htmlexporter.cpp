@@ -82,13 +82,16 @@ bool htmlExportIsSafeLink(const QString &href)
         || scheme == QLatin1String("mailto");
 }
 
+// By the horizontal part alone: a centre read from a file carries the
+// vertical centre too.
 QString htmlExportAlignmentWord(Qt::Alignment alignment)
 {
-    if (alignment == Qt::AlignRight)
+    const Qt::Alignment horizontal = alignment & Qt::AlignHorizontal_Mask;
+    if (horizontal == Qt::AlignRight)
         return QStringLiteral("right");
-    if (alignment == Qt::AlignHCenter)
+    if (horizontal == Qt::AlignHCenter)
         return QStringLiteral("center");
-    if (alignment == Qt::AlignJustify)
+    if (horizontal == Qt::AlignJustify)
         return QStringLiteral("justify");
     return QStringLiteral("left");
 }

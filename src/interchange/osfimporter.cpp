@@ -14,6 +14,7 @@
 #include "model/structure/structureelement.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QTextCharFormat>
 
@@ -202,7 +203,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
             ++headingCount;
     }
     configureCanvas(headingCount);
-    progress()->setProgressStep(1.0 / (paras.size() + 1));
+    startProgress(int(paras.size()));
 
     Scene *scene = nullptr;
     QList<SceneElement *> pendingDualDialogues;
@@ -212,7 +213,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
         const int typeCode
             = style.isNull() ? -1 : int(osfBaseStyles().indexOf(osfBaseStyleOf(para)));
         if (typeCode < 0) {
-            progress()->tick();
+            advanceProgress();
             continue;
         }
 
@@ -235,7 +236,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
                 note.replace(QStringLiteral("&#xA;"), QStringLiteral("\n"));
                 addOsfTextNote(scene->notes(), QString(), note);
             }
-            progress()->tick();
+            advanceProgress();
             continue;
         }
 
@@ -260,7 +261,7 @@ void OsfImporter::importParagraphs(const XmlElement &paragraphs)
             if (!formats.isEmpty())
                 element->setTextFormats(formats);
         }
-        progress()->tick();
+        advanceProgress();
     }
 
     createOsfDualDialogues(scene, pendingDualDialogues);
@@ -286,6 +287,7 @@ void OsfImporter::importTitlePage(const XmlElement &titlePage)
     const QList<XmlElement> paras = titlePage.childElements(QStringLiteral("para"));
     for (const auto &field : fields) {
         const QString key = QString::fromLatin1(field.first);
+        bool found = false;
         for (const XmlElement &para : paras) {
             if (para.attribute(QStringLiteral("bookmark")) != key)
                 continue;
@@ -294,14 +296,33 @@ void OsfImporter::importTitlePage(const XmlElement &titlePage)
             readOsfRuns(para, value, formats);
             if (!value.isEmpty())
                 (screenplay->*field.second)(value);
+            found = true;
             break;
         }
+        // A field the title page leaves out is empty, not what a new
+        // document starts with ("Initial Draft" would appear from nowhere).
+        if (!found)
+            (screenplay->*field.second)(QString());
     }
 }
 
 void OsfImporter::importNotes(const XmlElement &notes)
 {
     Structure *structure = document()->structure();
+
+    // Scenes by id and by heading text (the first one of each text), looked
+    // up once for all notes.
+    QHash<QString, Scene *> scenesById;
+    QHash<QString, Scene *> scenesByHeading;
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        Scene *scene = structure->elementAt(i)->scene();
+        if (scene == nullptr)
+            continue;
+        scenesById.insert(scene->id(), scene);
+        const QString heading = scene->heading()->toString(1);
+        if (!scenesByHeading.contains(heading))
+            scenesByHeading.insert(heading, scene);
+    }
 
     for (const XmlElement &note : notes.childElements(QStringLiteral("note"))) {
         const QString type = note.attribute(QStringLiteral("type"));
@@ -313,18 +334,9 @@ void OsfImporter::importNotes(const XmlElement &notes)
         if (type == QLatin1String("story")) {
             addOsfTextNote(structure->notes(), label, text);
         } else if (type == QLatin1String("scene")) {
-            Scene *scene = nullptr;
-            if (!id.isEmpty()) {
-                if (StructureElement *element = structure->findElementBySceneID(id))
-                    scene = element->scene();
-            }
-            if (scene == nullptr && !ref.isEmpty()) {
-                for (int i = 0; i < structure->elementCount() && scene == nullptr; ++i) {
-                    Scene *candidate = structure->elementAt(i)->scene();
-                    if (candidate != nullptr && candidate->heading()->toString(1) == ref)
-                        scene = candidate;
-                }
-            }
+            Scene *scene = id.isEmpty() ? nullptr : scenesById.value(id);
+            if (scene == nullptr && !ref.isEmpty())
+                scene = scenesByHeading.value(ref);
             if (scene != nullptr)
                 addOsfTextNote(scene->notes(), label, text);
         } else if (type == QLatin1String("character")) {

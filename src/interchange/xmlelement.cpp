@@ -14,11 +14,43 @@ struct XmlElement::Node
     QList<QPair<QString, QString>> attributes;
     QList<Child> children;
 
+    Node() = default;
+    Node(const Node &) = delete;
+    Node &operator=(const Node &) = delete;
+
+    // Releases the subtree level by level: the default, recursive teardown
+    // would take one stack frame per level.
+    ~Node()
+    {
+        QList<std::shared_ptr<Node>> pending;
+        const auto takeChildren = [&pending](Node &node) {
+            for (Child &child : node.children) {
+                if (child.element)
+                    pending.append(std::move(child.element));
+            }
+            node.children.clear();
+        };
+        takeChildren(*this);
+        while (!pending.isEmpty()) {
+            std::shared_ptr<Node> node = pending.takeLast();
+            if (node.use_count() == 1)
+                takeChildren(*node);
+        }
+    }
+
     void appendText(QString &out) const
     {
-        for (const Child &child : children) {
+        // Depth first in document order, with a stack of its own.
+        QList<QPair<const Node *, qsizetype>> stack { { this, 0 } };
+        while (!stack.isEmpty()) {
+            auto &[node, next] = stack.last();
+            if (next == node->children.size()) {
+                stack.removeLast();
+                continue;
+            }
+            const Child &child = node->children.at(next++);
             if (child.element)
-                child.element->appendText(out);
+                stack.append({ child.element.get(), 0 });
             else
                 out += child.text;
         }
@@ -35,6 +67,11 @@ XmlElement XmlElement::parse(
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
+            if (open.size() >= MaxDepth) {
+                reader.raiseError(
+                    QStringLiteral("Elements nest deeper than %1 levels.").arg(MaxDepth));
+                break;
+            }
             auto node = std::make_shared<Node>();
             node->name = reader.name().toString();
             const QXmlStreamAttributes attributes = reader.attributes();

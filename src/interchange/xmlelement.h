@@ -10,11 +10,16 @@
 // QDomDocument of Qt 6.4 it keeps text nodes made only of blanks, which carry
 // the spaces between formatted runs of a paragraph. No DTD is loaded and no
 // external entity is read; references to such entities are left out, and a
-// runaway expansion of internal entities fails the parse. A plain value type
+// runaway expansion of internal entities or elements nested more than
+// MaxDepth levels fail the parse. A plain value type
 // sharing its nodes; a default-constructed element is null.
 class XmlElement
 {
 public:
+    // Deeper nesting fails the parse; no real file comes near it, and a
+    // hostile one is refused before it costs memory and time.
+    static constexpr int MaxDepth = 1000;
+
     XmlElement() = default;
 
     // The root element of text; null on failure, with the reader's message

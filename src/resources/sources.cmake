@@ -1,3 +1,12 @@
 # Native sources and QML files of src/resources, relative to src/.
 list(APPEND QUELDA_SOURCES
 )
+
+# Files kept in the repository and addressed from the resource root under
+# their path below src/resources ("qrc:/richtexttransform.html",
+# ":/misc/storybeats.lst"), relative to src/.
+list(APPEND QUELDA_ROOT_RESOURCE_FILES
+    resources/misc/annotations_metadata.json
+    resources/misc/storybeats.lst
+    resources/richtexttransform.html
+)

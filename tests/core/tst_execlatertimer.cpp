@@ -56,15 +56,17 @@ void tst_ExecLaterTimer::restartPostsOneEvent()
     Receiver receiver(&timer);
     receiver.clock.start();
 
-    timer.start(100, &receiver);
+    // The first start would expire long after the second, however slow the machine.
+    timer.start(60000, &receiver);
     QVERIFY(timer.isActive());
     QTest::qWait(50);
+    const qint64 restartedAt = receiver.clock.elapsed();
     timer.start(100, &receiver);
 
-    QTRY_COMPARE(receiver.arrivals.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.arrivals.size(), 1, 20000);
     // Counted from the second start, not the first.
-    QVERIFY2(
-        receiver.arrivals.first() >= 140, qPrintable(QString::number(receiver.arrivals.first())));
+    QVERIFY2(receiver.arrivals.first() >= restartedAt + 90,
+        qPrintable(QString::number(receiver.arrivals.first() - restartedAt)));
     QTest::qWait(200);
     QCOMPARE(receiver.arrivals.size(), 1);
     QCOMPARE(receiver.unmatched, 0);
@@ -175,11 +177,12 @@ void tst_ExecLaterTimer::callReplacesPendingCall()
     QFETCH(bool, passBetweenCalls);
     QFETCH(QList<int>, expectedRuns);
 
+    // Long enough that no call runs between two passes, even on a busy machine.
     QObject receiver;
     QList<int> runs;
     for (int i = 1; i <= calls; ++i) {
         ExecLaterTimer::call(
-            name.constData(), &receiver, [&runs, i]() { runs.append(i); }, 30);
+            name.constData(), &receiver, [&runs, i]() { runs.append(i); }, 300);
         if (passBetweenCalls)
             QCoreApplication::processEvents();
     }

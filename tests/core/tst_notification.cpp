@@ -19,6 +19,7 @@ private slots:
     void buttonsKeepItOpen();
     void autoCloseOffStillRunsTimer();
     void delayChange();
+    void staleTimerEventIsIgnored();
     void buttonClick_data();
     void buttonClick();
     void handlerClosesBeforeButtonClickEnds();
@@ -135,17 +136,16 @@ void tst_Notification::autoCloseOffStillRunsTimer()
 void tst_Notification::delayChange()
 {
     Notification n;
-    n.setAutoCloseDelay(300);
+    n.setAutoCloseDelay(60000);
     n.setActive(true);
+    QTest::qWait(50);
+    // A running timer restarts with the full new delay, counted from the change.
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(100);
-    // A running timer restarts with the full new delay: it would have fired at 300 ms.
-    n.setAutoCloseDelay(400);
-    QTest::qWait(300);
+    n.setAutoCloseDelay(300);
     QVERIFY(n.isActive());
-    QTRY_VERIFY(!n.isActive());
-    QVERIFY(clock.elapsed() >= 450);
+    QTRY_VERIFY_WITH_TIMEOUT(!n.isActive(), 20000);
+    QVERIFY2(clock.elapsed() >= 280, qPrintable(QString::number(clock.elapsed())));
 
     // A stopped timer stays stopped.
     Notification m;
@@ -155,6 +155,42 @@ void tst_Notification::delayChange()
     QTest::qWait(80);
     QVERIFY(m.isActive());
     m.setActive(false);
+}
+
+void tst_Notification::staleTimerEventIsIgnored()
+{
+    // The expiry's event is held back, as if it still waited in the queue.
+    class HoldTimerEvents : public QObject
+    {
+    public:
+        QList<int> held;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() != QEvent::Timer)
+                return false;
+            held.append(static_cast<QTimerEvent *>(event)->timerId());
+            return true;
+        }
+    };
+
+    Notification n;
+    HoldTimerEvents filter;
+    n.installEventFilter(&filter);
+    n.setAutoCloseDelay(0);
+    n.setActive(true);
+    QTRY_COMPARE(filter.held.size(), 1);
+    n.removeEventFilter(&filter);
+
+    // Restarted meanwhile, the timer may well get the same id again; the old event is late.
+    n.setAutoCloseDelay(60000);
+    n.setAutoClose(false);
+    n.setAutoClose(true);
+    QTimerEvent late(filter.held.constFirst());
+    QCoreApplication::sendEvent(&n, &late);
+    QVERIFY(n.isActive());
+    n.setActive(false);
 }
 
 void tst_Notification::buttonClick_data()

@@ -69,6 +69,8 @@ private slots:
     void findByName();
     void destroyedObjectLeavesRows();
     void qmlDeclaredObjectsAndListChanges();
+    void listReplacement_data();
+    void listReplacement();
     void attachedTargetAndIndex();
 
 private:
@@ -343,8 +345,9 @@ void tst_ObjectListModel::qmlDeclaredObjectsAndListChanges()
     QMetaObject::invokeMethod(model, "addExtra");
     QCOMPARE(inserted.count(), 1);
     QCOMPARE(names(*model), (QStringList { "one", "two", "extra" }));
+    // An object listed already cannot take a second row: the replacement is refused whole.
     QMetaObject::invokeMethod(model, "replaceSecond");
-    QCOMPARE(names(*model), (QStringList { "one", "extra" }));
+    QCOMPARE(names(*model), (QStringList { "one", "two", "extra" }));
     QMetaObject::invokeMethod(model, "shorten");
     QCOMPARE(names(*model), QStringList { "one" });
     QVERIFY(removed.count() >= 2);
@@ -353,6 +356,41 @@ void tst_ObjectListModel::qmlDeclaredObjectsAndListChanges()
     model->include(model->findChild<QObject *>("two"));
     delete model->objectAt(0);
     QCOMPARE(names(*model), QStringList { "two" });
+}
+
+void tst_ObjectListModel::listReplacement_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QStringList>("expected");
+
+    const QStringList unchanged = { "a", "b", "c" };
+    QTest::newRow("new object") << "x" << QStringList { "a", "x", "c" };
+    QTest::newRow("object listed elsewhere") << "c" << unchanged;
+    QTest::newRow("same object") << "b" << unchanged;
+    QTest::newRow("null") << QString() << unchanged;
+}
+
+void tst_ObjectListModel::listReplacement()
+{
+    QFETCH(QString, replacement);
+    QFETCH(QStringList, expected);
+
+    ObjectListModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    for (const char *name : { "a", "b", "c" })
+        model.include(named(QString::fromLatin1(name), &m_pool));
+    QObject *object = nullptr;
+    if (!replacement.isEmpty()) {
+        object = model.findByName(replacement);
+        if (object == nullptr)
+            object = named(replacement, &m_pool);
+    }
+
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QQmlListProperty<QObject> list = model.objects();
+    list.replace(&list, 1, object);
+    QCOMPARE(names(model), expected);
+    QCOMPARE(removed.count(), expected == QStringList({ "a", "b", "c" }) ? 0 : 1);
 }
 
 void tst_ObjectListModel::attachedTargetAndIndex()

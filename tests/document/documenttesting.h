@@ -10,12 +10,16 @@
 #include <QFileInfo>
 #include <QList>
 #include <QPair>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+#include <QtTest>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 // Small functions shared by the document tests.
 namespace DocumentTesting {
@@ -37,6 +41,32 @@ inline void processEvents()
     }
 }
 
+// reset() and open() clear `modified` once more a moment later, to swallow the change reports
+// of building the project. A test that changes the document and expects it modified waits for
+// that clearing first, or a slow machine runs it after the change.
+inline void waitForModifiedClearing()
+{
+    QueldaDocument *doc = document();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        doc->findChild<QTimer *>(
+            QStringLiteral("QueldaDocument::clearModified"), Qt::FindDirectChildrenOnly)
+            == nullptr,
+        20000);
+    processEvents();
+}
+
+// The id of a process that ran and has ended: nothing runs under it any more.
+inline qint64 endedProcessId()
+{
+    QProcess process;
+    process.start(QStringLiteral("sh"), { QStringLiteral("-c"), QStringLiteral("exit 0") });
+    if (!process.waitForStarted(30000))
+        return -1;
+    const qint64 pid = process.processId();
+    process.waitForFinished(30000);
+    return pid;
+}
+
 // Writes an archive holding exactly the given entries, names taken as they are.
 inline bool writeArchive(const QString &path, const QList<Entry> &entries)
 {
@@ -53,6 +83,87 @@ inline bool writeArchive(const QString &path, const QList<Entry> &entries)
     }
     zip.close();
     return zip.getZipError() == ZIP_OK;
+}
+
+// An entry written as given: packed bytes stored as they are, with the size it declares.
+struct RawEntry
+{
+    QString name;
+    QByteArray packed;
+    quint64 declaredSize = 0;
+    int method = Z_DEFLATED;
+    quint32 crc = 0;
+};
+
+// An archive whose entries declare what the test says, whatever their data unpacks to.
+inline bool writeRawArchive(const QString &path, const QList<RawEntry> &entries)
+{
+    QuaZip zip(path);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    for (const RawEntry &entry : entries) {
+        QuaZipNewInfo info(entry.name);
+        info.uncompressedSize = entry.declaredSize;
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, info, nullptr, entry.crc, entry.method,
+                Z_DEFAULT_COMPRESSION, true))
+            return false;
+        file.write(entry.packed);
+        file.close();
+        if (file.getZipError() != ZIP_OK)
+            return false;
+    }
+    zip.close();
+    return zip.getZipError() == ZIP_OK;
+}
+
+// data as a raw deflate stream, the form of a ZIP entry's data.
+inline QByteArray rawDeflate(const QByteArray &data)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(data.size()))), Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A raw deflate stream of count copies of byte, made a megabyte at a time (the run itself is
+// never held in memory), and its CRC.
+inline QByteArray deflatedRun(qint64 count, char byte, quint32 *crc)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray chunk(1024 * 1024, byte);
+    QByteArray buffer(65536, Qt::Uninitialized);
+    QByteArray out;
+    uLong sum = crc32(0, nullptr, 0);
+    qint64 left = count;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const uInt take = uInt(qMin<qint64>(left, chunk.size()));
+        const auto *in = reinterpret_cast<const Bytef *>(chunk.constData());
+        sum = crc32(sum, in, take);
+        stream.next_in = const_cast<Bytef *>(in);
+        stream.avail_in = take;
+        left -= take;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            stream.next_out = reinterpret_cast<Bytef *>(buffer.data());
+            stream.avail_out = uInt(buffer.size());
+            deflate(&stream, flush);
+            out.append(buffer.constData(), buffer.size() - qsizetype(stream.avail_out));
+        } while (stream.avail_out == 0);
+    }
+    deflateEnd(&stream);
+    *crc = quint32(sum);
+    return out;
 }
 
 // Entry names of an archive in the order they were written.
@@ -127,3 +238,5 @@ inline QByteArray noise(int size, quint32 seed)
 }
 
 } // namespace DocumentTesting
+
+Q_DECLARE_METATYPE(DocumentTesting::RawEntry)

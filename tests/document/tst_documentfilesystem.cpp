@@ -5,6 +5,7 @@
 #include "documenttesting.h"
 
 #include <QBinaryJson>
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QDateTime>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -75,6 +77,9 @@ private slots:
     void binaryJsonLoads();
     void unknownOrHeaderlessFilesFail_data();
     void unknownOrHeaderlessFilesFail();
+    void oversizedHeadersAreRefused_data();
+    void oversizedHeadersAreRefused();
+    void abandonedWorkingFoldersAreRemoved();
 
     void auctionDeletesUnclaimedFiles();
     void failedSaveKeepsTheOldFile();
@@ -312,6 +317,7 @@ void tst_DocumentFileSystem::unknownOrHeaderlessFilesFail()
     QVERIFY(!container.load(document, &format));
     QVERIFY(container.header().isEmpty());
     QVERIFY(!container.errorMessage().isEmpty());
+    QVERIFY(container.notADocument());
     if (rawBytes.isEmpty())
         QCOMPARE(format,
             entries.constFirst().first.startsWith(QLatin1String("_header"))
@@ -319,6 +325,97 @@ void tst_DocumentFileSystem::unknownOrHeaderlessFilesFail()
                 : DocumentFileSystem::UnknownFormat);
     else
         QCOMPARE(format, DocumentFileSystem::UnknownFormat);
+}
+
+void tst_DocumentFileSystem::oversizedHeadersAreRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    QTest::newRow("archive header declaring gigabytes") << "archive";
+    QTest::newRow("archive header of 65 MB") << "archive, real";
+    QTest::newRow("legacy header declaring gigabytes") << "legacy";
+    QTest::newRow("legacy header unpacking past its declaration") << "legacy, lying";
+}
+
+void tst_DocumentFileSystem::oversizedHeadersAreRefused()
+{
+    QFETCH(QString, kind);
+
+    QTemporaryDir work;
+    const QString document = work.filePath(QStringLiteral("bomb.quelda"));
+    const quint32 gigabytes = 3584u * 1024u * 1024u;
+    if (kind == QLatin1String("archive")) {
+        QVERIFY(writeRawArchive(document,
+            { { QStringLiteral("_header.json"), rawDeflate(QByteArray(65536, ' ')), gigabytes },
+                { QStringLiteral("attachments/1.txt"), rawDeflate("kept?"), 5 } }));
+    } else if (kind == QLatin1String("archive, real")) {
+        quint32 crc = 0;
+        const qint64 size = 65 * 1024 * 1024;
+        const QByteArray packed = deflatedRun(size, ' ', &crc);
+        QVERIFY(writeRawArchive(document,
+            { { QStringLiteral("_header.json"), packed, quint64(size), Z_DEFLATED, crc } }));
+    } else {
+        // qCompress() form: the unpacked size, big-endian, then a zlib stream.
+        QByteArray compressed = kind == QLatin1String("legacy")
+            ? qCompress(QByteArray(65536, ' '))
+            : qCompress(QByteArray(65 * 1024 * 1024, ' '));
+        qToBigEndian<quint32>(
+            kind == QLatin1String("legacy") ? gigabytes : 1000u, compressed.data());
+        QByteArray body;
+        QDataStream stream(&body, QIODevice::WriteOnly);
+        stream << compressed;
+        QVERIFY(writeFile(document, QByteArrayLiteral("QUELDA") + body));
+    }
+
+    DocumentFileSystem container;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
+    QVERIFY(!container.load(document));
+    QVERIFY(!container.notADocument());
+    QVERIFY(container.header().isEmpty());
+    QVERIFY(container.errorMessage().contains(QDir::toNativeSeparators(document)));
+    // Nothing was unpacked.
+    const QString folder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+    QCOMPARE(filesUnder(folder), QStringList());
+}
+
+void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
+{
+    // A temporary folder of its own, holding what runs of the program left behind.
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+
+    // A container's own folder carries the host and the process's id.
+    DocumentFileSystem container;
+    const QString working = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+    const QString own = QString::number(QCoreApplication::applicationPid());
+    const QString name = QFileInfo(working).fileName();
+    QVERIFY(name.startsWith(QStringLiteral("quelda-doc-")));
+    QCOMPARE(name.mid(name.size() - 6 - own.size() - 1, own.size() + 1), own + QLatin1Char('-'));
+    const QString thisHost = name.left(name.size() - 6 - own.size() - 1);
+
+    const qint64 ended = endedProcessId();
+    QVERIFY(ended > 0);
+    const QStringList folders { thisHost + QStringLiteral("%1-aB3xY9").arg(ended),
+        thisHost + QStringLiteral("%1-kQ81zz").arg(own),
+        QStringLiteral("quelda-doc-elsewhere.example-%1-aB3xY9").arg(ended),
+        thisHost + QStringLiteral("x-aB3xY9"), QStringLiteral("other-%1-aB3xY9").arg(ended) };
+    for (const QString &folder : folders)
+        QVERIFY(writeFile(temp.filePath(folder + QStringLiteral("/_header.json")), Header));
+    const QString file = thisHost + QStringLiteral("%1-fileXX").arg(ended);
+    QVERIFY(writeFile(temp.filePath(file), "file"));
+
+    QCOMPARE(DocumentFileSystem::removeAbandonedFolders(), 1);
+    if (previousTemp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previousTemp);
+
+    QVERIFY(!QFileInfo::exists(temp.filePath(folders.at(0))));
+    for (const QString &folder : folders.mid(1))
+        QVERIFY2(QFileInfo::exists(temp.filePath(folder)), qPrintable(folder));
+    QVERIFY(QFileInfo::exists(working));
+    QVERIFY(QFileInfo::exists(temp.filePath(file)));
 }
 
 void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()

@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../interchange/filesizelimit.h"
 #include "../testsupport.h"
 
 #include "app/application.h"
@@ -30,9 +31,12 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include <unistd.h>
@@ -105,6 +109,9 @@ private slots:
     void refusedFilesLeaveTheDocument_data();
     void refusedFilesLeaveTheDocument();
     void lockFileOfAnotherInstanceRefusesLoad();
+    void staleLockOpensWithANotice_data();
+    void staleLockOpensWithANotice();
+    void unpackFailureSaysWhy();
     void collaboratorsOpenTheirDocument();
     void refusedCollaboratorKeepsTheShownDocument();
     void valueIndexLookupsSurviveSaveAndLoad();
@@ -116,6 +123,8 @@ private slots:
     void migrations();
     void missingDocumentIdIsMadeAndSaved();
     void openTheOpenFileDoesNothing();
+    void openTheOpenFileUnderAnotherSpelling_data();
+    void openTheOpenFileUnderAnotherSpelling();
     void openAnonymously();
     void readOnlyFile();
     void lockedOnAnotherComputer();
@@ -151,6 +160,7 @@ void tst_DocumentLoading::init()
 
 void tst_DocumentLoading::cleanup()
 {
+    document()->setAutoSave(false);
     setCurrentUser(QVariant());
     document()->reset();
     processEvents();
@@ -280,6 +290,7 @@ void tst_DocumentLoading::refusedFilesLeaveTheDocument()
     }
 
     // An unsaved change in the open document survives the refused file.
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
@@ -338,6 +349,71 @@ void tst_DocumentLoading::lockFileOfAnotherInstanceRefusesLoad()
     QVERIFY(doc->fileLocker()->canWrite());
 }
 
+void tst_DocumentLoading::staleLockOpensWithANotice_data()
+{
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("left by a process that ended") << false;
+    QTest::newRow("left empty by a full disk") << true;
+}
+
+void tst_DocumentLoading::staleLockOpensWithANotice()
+{
+    QFETCH(bool, empty);
+
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("crashed.quelda"), { "INT. WRECK - DAY" });
+    doc->reset();
+    const QString lockFile = path + QStringLiteral(".lock");
+    const QJsonObject stale { { "pid", DocumentTesting::endedProcessId() },
+        { "host", QSysInfo::machineHostName() }, { "id", "{crashed}" } };
+    QVERIFY(
+        DocumentTesting::writeFile(lockFile, empty ? QByteArray() : QJsonDocument(stale).toJson()));
+
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("WRECK"));
+    QVERIFY(doc->fileLocker()->canWrite());
+    QCOMPARE(QJsonDocument::fromJson(DocumentTesting::readFile(lockFile)).object(),
+        doc->fileLocker()->lockInfo());
+    QStringList notices;
+    for (const Notification *notification : doc->findChildren<Notification *>())
+        notices.append(notification->title());
+    QVERIFY(notices.contains(QStringLiteral("Document was not closed properly.")));
+
+    // Saving over it works as for any document of one's own.
+    doc->save();
+    QCOMPARE(errorMessage(), QString());
+}
+
+void tst_DocumentLoading::unpackFailureSaysWhy()
+{
+    // A good document with an attachment larger than the temporary folder has room for.
+    QueldaDocument *doc = document();
+    const QString saved = savedDocument(QStringLiteral("source.quelda"), { "INT. DESK - DAY" });
+    const QString path = m_dir->filePath(QStringLiteral("large.quelda"));
+    QVERIFY(DocumentTesting::writeArchive(path,
+        { { QStringLiteral("_header.json"), QJsonDocument(headerOf(saved)).toJson() },
+            { QStringLiteral("attachments/1.bin"), DocumentTesting::noise(400000, 5) } }));
+    doc->reset();
+
+    bool opened = true;
+    {
+        const FileSizeLimit limit(200000);
+        QVERIFY(limit.isActive());
+        opened = doc->open(path);
+    }
+    QVERIFY(!opened);
+    const QString message = errorMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Cannot open %1 for reading. ").arg(path)),
+        qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("not a Quelda document")));
+
+    // With room again it opens.
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+}
+
 void tst_DocumentLoading::collaboratorsOpenTheirDocument()
 {
     QueldaDocument *doc = document();
@@ -354,7 +430,7 @@ void tst_DocumentLoading::collaboratorsOpenTheirDocument()
     QCOMPARE(doc->collaborators(),
         QStringList({ QStringLiteral("maya@example.com"), QStringLiteral("rao@example.com") }));
 
-    // With collaborators the header is written enciphered only; the JSON copy stays plain.
+    // With collaborators the header is written enciphered only, and no plain copy is made.
     qputenv("QUELDA_SAVE_JSON", "YES");
     doc->saveAs(shared);
     qunsetenv("QUELDA_SAVE_JSON");
@@ -364,10 +440,7 @@ void tst_DocumentLoading::collaboratorsOpenTheirDocument()
     QVERIFY(!entries.contains(QStringLiteral("_header.json")));
     QVERIFY(!DocumentTesting::archiveEntry(shared, QStringLiteral("_header.json_encrypted"))
                  .contains("rao@example.com"));
-    const QJsonObject copy = QJsonDocument::fromJson(
-        DocumentTesting::readFile(m_dir->filePath(QStringLiteral("shared.json"))))
-                                 .object();
-    QCOMPARE(copy.value(QStringLiteral("collaborators")).toArray().size(), 2);
+    QVERIFY(!QFile::exists(m_dir->filePath(QStringLiteral("shared.json"))));
 
     // The enciphered file opens again for a collaborator, and for nobody else.
     doc->reset();
@@ -397,6 +470,7 @@ void tst_DocumentLoading::refusedCollaboratorKeepsTheShownDocument()
     setCurrentUser(QStringLiteral("lena@example.com"));
     const QString mine = savedDocument(QStringLiteral("mine.quelda"), { "INT. MINE - DAY" });
     doc->enableCollaboration();
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
@@ -687,6 +761,49 @@ void tst_DocumentLoading::openTheOpenFileDoesNothing()
     QVERIFY(!doc->open(path));
     QCOMPARE(reset.count(), 0);
     QCOMPARE(doc->fileName(), path);
+}
+
+void tst_DocumentLoading::openTheOpenFileUnderAnotherSpelling_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("autoSave");
+    QTest::addColumn<QString>("shownText");
+
+    const QString edited = QStringLiteral("Edited.");
+    const QString saved = QStringLiteral("Action in INT. ONE - DAY");
+    QTest::newRow("dot segment, auto-save") << "./film.quelda" << true << edited;
+    QTest::newRow("symbolic link, auto-save") << "link.quelda" << true << edited;
+    QTest::newRow("dot segment, no auto-save") << "./film.quelda" << false << saved;
+}
+
+void tst_DocumentLoading::openTheOpenFileUnderAnotherSpelling()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, autoSave);
+    QFETCH(QString, shownText);
+
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("film.quelda"), { "INT. ONE - DAY" });
+    doc->reset();
+    QVERIFY(doc->open(path));
+    const QString other = m_dir->path() + QLatin1Char('/') + spelling;
+    if (!QFileInfo::exists(other))
+        QVERIFY(QFile::link(path, other));
+    QVERIFY(other != path);
+
+    DocumentTesting::waitForModifiedClearing();
+    doc->setAutoSave(autoSave);
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Edited."));
+    processEvents();
+    QVERIFY(doc->isModified());
+
+    // Opened again, the file shows what the project held once it was saved, or discarded.
+    QVERIFY2(doc->open(other), qPrintable(errorMessage()));
+    doc->setAutoSave(false);
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(), shownText);
+    QVERIFY(!doc->isModified());
+    QCOMPARE(QJsonDocument(headerOf(path)).toJson().contains("Edited."), autoSave);
+    QVERIFY(doc->fileLocker()->canWrite());
 }
 
 void tst_DocumentLoading::openAnonymously()

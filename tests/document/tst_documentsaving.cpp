@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "documentfiletesting.h"
+#include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
 #include "document/filelocker.h"
@@ -17,6 +18,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 using namespace DocumentFileTesting;
@@ -56,6 +59,10 @@ private slots:
     void backups_data();
     void backups();
     void saveRotatesOnlyItsOwnCopiesByTime();
+    void failedBackupCopyKeepsTheOldOnesAndWarns();
+    void failedSaveSaysWhy_data();
+    void failedSaveSaysWhy();
+    void folderNamesNeverReplaceAFile();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
 
@@ -104,6 +111,9 @@ void tst_DocumentSaving::saveWritesZipWithHeaderKeys()
              "pageSetup", "collaborators", "documentId", "meta" })
         QVERIFY2(json.contains(QLatin1String(key)), key);
     QVERIFY(!json.contains(QStringLiteral("#valueIndexLookups")));
+    // Auto-save is the user's preference, not the document's.
+    QVERIFY(!json.contains(QStringLiteral("autoSave")));
+    QVERIFY(!json.contains(QStringLiteral("autoSaveDurationInSeconds")));
     QCOMPARE(json.value(QStringLiteral("collaborators")).toArray(), QJsonArray());
     QCOMPARE(json.value(QStringLiteral("documentId")).toString(), doc->documentId());
 
@@ -374,6 +384,106 @@ void tst_DocumentSaving::saveRotatesOnlyItsOwnCopiesByTime()
     QCOMPARE(doc->backups()->backupsFolder(), QFileInfo(folder).absoluteFilePath());
 }
 
+void tst_DocumentSaving::failedBackupCopyKeepsTheOldOnesAndWarns()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    doc->saveAs(path);
+    const QString folder = m_dir->filePath(QStringLiteral("Film Backups"));
+    const QString oldCopy
+        = QStringLiteral("Film [%1].quelda").arg(QDateTime::currentSecsSinceEpoch() - 900);
+    QVERIFY(DocumentTesting::writeFile(folder + QLatin1Char('/') + oldCopy, "old"));
+
+    // The file on disk is larger than the disk still takes; the new save is not.
+    QVERIFY(DocumentTesting::writeArchive(path,
+        { { QStringLiteral("_header.json"), QJsonDocument(headerOf(path)).toJson() },
+            { QStringLiteral("padding.bin"), DocumentTesting::noise(400000, 7) } }));
+    doc->setMaxBackupCount(1);
+    {
+        const FileSizeLimit limit(200000);
+        QVERIFY(limit.isActive());
+        doc->save();
+    }
+    doc->setMaxBackupCount(20);
+
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(doc->errorReport()->warningMessageCount(), 1);
+    QVERIFY(doc->errorReport()->lastWarningMessage().contains(path));
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { oldCopy });
+    QVERIFY(!DocumentTesting::archiveEntries(path).contains(QStringLiteral("padding.bin")));
+}
+
+void tst_DocumentSaving::failedSaveSaysWhy_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("new file") << false << QString();
+    QTest::newRow("over a file, whose lock cannot be written") << true << "its lock file";
+}
+
+void tst_DocumentSaving::failedSaveSaysWhy()
+{
+    QFETCH(bool, existing);
+    QFETCH(QString, reason);
+
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("full.quelda"));
+    if (existing) {
+        doc->saveAs(path);
+        // Released, as when another program instance had it open before.
+        doc->fileLocker()->setFilePath(QString());
+    }
+    const QByteArray before = DocumentTesting::readFile(path);
+
+    // A full disk: nothing more than a few bytes can be written.
+    {
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        doc->saveAs(path);
+    }
+    const QString message = errorMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
+        qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    // Nothing is left behind that would refuse the next save.
+    QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+
+    doc->saveAs(path);
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(doc->fileName(), path);
+}
+
+void tst_DocumentSaving::folderNamesNeverReplaceAFile()
+{
+    // The names made from the time are taken for this second and the next few.
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    QStringList taken;
+    for (qint64 second = now; second < now + 5; ++second) {
+        const QString name = QStringLiteral("Screenplay-%1.quelda").arg(second);
+        QVERIFY(DocumentTesting::writeFile(m_dir->filePath(name), "earlier"));
+        taken.append(name);
+    }
+
+    QueldaDocument *doc = document();
+    doc->saveAs(m_dir->path() + QLatin1Char('/'));
+    const QString first = doc->fileName();
+    doc->saveAs(m_dir->path() + QLatin1Char('/'));
+    const QString second = doc->fileName();
+    QCOMPARE(errorMessage(), QString());
+
+    QVERIFY(first != second);
+    for (const QString &made : { first, second }) {
+        QVERIFY2(!taken.contains(QFileInfo(made).fileName()), qPrintable(made));
+        QVERIFY(QFileInfo(made).fileName().startsWith(QStringLiteral("Screenplay-")));
+        QVERIFY(!headerOf(made).isEmpty());
+    }
+    for (const QString &name : std::as_const(taken))
+        QCOMPARE(DocumentTesting::readFile(m_dir->filePath(name)), QByteArray("earlier"));
+}
+
 void tst_DocumentSaving::readOnlyDocumentIsNotSaved()
 {
     QueldaDocument *doc = document();
@@ -400,6 +510,7 @@ void tst_DocumentSaving::failedSaveKeepsOldFile()
     const QByteArray before = DocumentTesting::readFile(path);
 
     // The working folder disappears under the document.
+    DocumentTesting::waitForModifiedClearing();
     doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
     processEvents();
     QVERIFY(doc->isModified());
@@ -410,7 +521,8 @@ void tst_DocumentSaving::failedSaveKeepsOldFile()
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     doc->saveAs(path);
     QCOMPARE(saved.count(), 1);
-    QCOMPARE(errorMessage(), QStringLiteral("Couldn't save document \"%1\"").arg(path));
+    QVERIFY2(errorMessage().startsWith(QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
+        qPrintable(errorMessage()));
     QVERIFY(doc->isModified());
     QCOMPARE(DocumentTesting::readFile(path), before);
     QVERIFY(doc->busyMessage().isEmpty());

@@ -1,12 +1,19 @@
+#include "documenttesting.h"
+#include "../interchange/filesizelimit.h"
+
 #include "document/filelocker.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdlib>
 
 namespace {
 
@@ -41,7 +48,11 @@ private slots:
     void deletedLockIsLostUntilClaimed();
     void missingOrSamePathChangesNothing();
     void burstOfChangesGivesOneModified();
-    void unreadableLockCountsAsNoLock();
+    void staleLockIsTakenOver_data();
+    void staleLockIsTakenOver();
+    void liveOrUnknownLockHolds_data();
+    void liveOrUnknownLockHolds();
+    void unwritableLockLeavesNoFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -216,18 +227,125 @@ void tst_FileLocker::burstOfChangesGivesOneModified()
     QCOMPARE(modifiedSpy.size(), 1);
 }
 
-void tst_FileLocker::unreadableLockCountsAsNoLock()
+void tst_FileLocker::staleLockIsTakenOver_data()
 {
-    QVERIFY(writeFile(m_lockFile, "not json"));
-    FileLocker locker;
-    locker.setFilePath(m_document);
-    QVERIFY(!locker.claimed());
-    QVERIFY(!locker.canRead());
-    QVERIFY(!locker.canWrite());
-    QVERIFY(locker.lockInfo().isEmpty());
-    locker.setFilePath(QString());
-    QVERIFY(QFileInfo::exists(m_lockFile));
+    QTest::addColumn<QString>("leftBy");
+
+    QTest::newRow("program that crashed") << "crash";
+    QTest::newRow("process that ended") << "ended";
+    QTest::newRow("empty lock file") << "empty";
+    QTest::newRow("not JSON") << "garbage";
 }
 
-QTEST_GUILESS_MAIN(tst_FileLocker)
+void tst_FileLocker::staleLockIsTakenOver()
+{
+    QFETCH(QString, leftBy);
+
+    qint64 deadPid = 0;
+    if (leftBy == QLatin1String("crash")) {
+        // Another run of this program takes the lock and ends without releasing it.
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--hold-lock-and-exit"), m_document });
+        QVERIFY(child.waitForFinished(60000));
+        QCOMPARE(child.exitCode(), 0);
+        deadPid = readJson(m_lockFile).value("pid").toInteger();
+        QVERIFY(deadPid > 0);
+    } else if (leftBy == QLatin1String("ended")) {
+        deadPid = DocumentTesting::endedProcessId();
+        QVERIFY(deadPid > 0);
+        QVERIFY(writeFile(m_lockFile,
+            QJsonDocument(QJsonObject { { "pid", deadPid }, { "host", QSysInfo::machineHostName() },
+                              { "id", "{crashed}" } })
+                .toJson()));
+    } else {
+        QVERIFY(writeFile(m_lockFile, leftBy == QLatin1String("empty") ? "" : "not json"));
+    }
+    QVERIFY(QFileInfo::exists(m_lockFile));
+
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.claimed());
+    QVERIFY(locker.canRead());
+    QVERIFY(locker.canWrite());
+    QVERIFY(locker.tookOverStaleLock());
+    QCOMPARE(locker.staleLockInfo().value("pid").toInteger(), deadPid);
+    QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+    QCOMPARE(locker.lockInfo().value("host").toString(), QSysInfo::machineHostName());
+
+    // Once released, the lock is gone like any own lock.
+    locker.setFilePath(QString());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+    QVERIFY(!locker.tookOverStaleLock());
+}
+
+void tst_FileLocker::liveOrUnknownLockHolds_data()
+{
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("host");
+
+    const QString here = QSysInfo::machineHostName();
+    QTest::newRow("running process on this host") << true << here;
+    QTest::newRow("ended process on another host") << false << QStringLiteral("elsewhere.example");
+    QTest::newRow("ended process, no host") << false << QString();
+}
+
+void tst_FileLocker::liveOrUnknownLockHolds()
+{
+    QFETCH(bool, running);
+    QFETCH(QString, host);
+
+    QJsonObject lock {
+        { "pid", running ? QCoreApplication::applicationPid() : DocumentTesting::endedProcessId() },
+        { "id", "{someone-else}" }
+    };
+    if (!host.isEmpty())
+        lock.insert(QStringLiteral("host"), host);
+    QVERIFY(writeFile(m_lockFile, QJsonDocument(lock).toJson()));
+
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.claimed());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(!locker.tookOverStaleLock());
+    QCOMPARE(readJson(m_lockFile), lock);
+}
+
+void tst_FileLocker::unwritableLockLeavesNoFile()
+{
+    FileLocker locker;
+    {
+        // A full disk: the lock file is made but nothing can be written into it.
+        const FileSizeLimit limit(0);
+        QVERIFY(limit.isActive());
+        locker.setFilePath(m_document);
+    }
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(!locker.lockFileError().isEmpty());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+
+    // With room again, the next claim takes the lock.
+    QVERIFY(locker.claim());
+    QVERIFY(locker.canWrite());
+    QVERIFY(locker.lockFileError().isEmpty());
+}
+
+int main(int argc, char *argv[])
+{
+    // Run as a child by staleLockIsTakenOver: takes the lock and ends without releasing it,
+    // as a program does that crashes or is killed.
+    if (argc == 3 && qstrcmp(argv[1], "--hold-lock-and-exit") == 0) {
+        QCoreApplication app(argc, argv);
+        FileLocker locker;
+        locker.setFilePath(QString::fromLocal8Bit(argv[2]));
+        std::_Exit(locker.canWrite() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+
+    QCoreApplication app(argc, argv);
+    tst_FileLocker test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_filelocker.moc"

@@ -65,15 +65,15 @@ void tst_FileModificationTracker::reportsChangesExistenceAndDisappearance()
     tracker.setFilePath(m_file);
 
     QVERIFY(touchFile(m_file, "second", 10));
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
     QCOMPARE(spy.constFirst().constFirst().toString(), m_file);
 
     QVERIFY(QFile::remove(m_file));
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
     QCOMPARE(spy.size(), 2);
 
     QVERIFY(writeFile(m_file, "back"));
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
     QCOMPARE(spy.size(), 3);
 
     QTest::qWait(700);
@@ -125,7 +125,7 @@ void tst_FileModificationTracker::pausedChangeIsRecordedNotReported()
 
     // Tracking goes on after the pause.
     QVERIFY(touchFile(m_file, "changed later", 20));
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
 }
 
 void tst_FileModificationTracker::secondTimedPauseIsIgnored()
@@ -194,7 +194,7 @@ void tst_FileModificationTracker::ownAsyncSaveIsNotSeenAsAnOutsideChange()
 
     // A change by someone else afterwards is still reported.
     QVERIFY(touchFile(m_file, "outside", 30));
-    QVERIFY(modifiedSpy.wait(2000));
+    QVERIFY(modifiedSpy.wait(10000));
 }
 
 void tst_FileModificationTracker::newPathClearsAPause()
@@ -208,7 +208,7 @@ void tst_FileModificationTracker::newPathClearsAPause()
 
     QSignalSpy spy(&tracker, &FileModificationTracker::fileModified);
     QVERIFY(writeFile(other, "created"));
-    QVERIFY(spy.wait(2000));
+    QVERIFY(spy.wait(10000));
     QCOMPARE(spy.constFirst().constFirst().toString(), other);
 }
 

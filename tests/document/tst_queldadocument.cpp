@@ -1,10 +1,14 @@
+#include "documenttesting.h"
+
 #include "app/application.h"
 #include "core/errorreport.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
 #include "document/filemodificationtracker.h"
+#include "document/filelocker.h"
 #include "document/pagesetup.h"
 #include "document/queldadocument.h"
+#include "document/queldadocument_p.h"
 #include "formatting/screenplayformat.h"
 #include "model/notebook/forms.h"
 #include "model/screenplay/scene.h"
@@ -19,9 +23,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QTimerEvent>
 #include <QtTest>
 
@@ -81,6 +87,8 @@ private slots:
     void outsideChangeAsksForReload();
     void failedSaveKeepsModified();
     void failedAutoSaveMarksModifiedAgain();
+    void userSaveSupersedesWaitingAutoSave();
+    void unreadableContentNeverSavesOverTheFile();
     void documentValuesStayOutOfTheSettings();
     void spellCheckIgnoreList();
     void busyMessage();
@@ -116,6 +124,7 @@ void tst_QueldaDocument::init()
     document()->unblockUI();
     document()->reset();
     processEvents();
+    DocumentTesting::waitForModifiedClearing();
 }
 
 void tst_QueldaDocument::typeIntoFirstScene(const QString &text)
@@ -230,6 +239,7 @@ void tst_QueldaDocument::resetReplacesTheProject()
     QVERIFY(oldPageSetup.isNull());
 
     // The new objects reach the document.
+    DocumentTesting::waitForModifiedClearing();
     typeIntoFirstScene(QStringLiteral("A new beginning."));
     QVERIFY(doc->isModified());
 }
@@ -513,7 +523,7 @@ void tst_QueldaDocument::outsideChangeAsksForReload()
     QCOMPARE(reload.count(), 0);
 
     QVERIFY(touchFile(path, 5));
-    QVERIFY(reload.wait(3000));
+    QVERIFY(reload.wait(10000));
     QCOMPARE(reload.count(), 1);
 }
 
@@ -534,8 +544,8 @@ void tst_QueldaDocument::failedSaveKeepsModified()
     QCOMPARE(saved.count(), 1);
     QVERIFY(doc->isModified());
     QVERIFY(doc->fileName().isEmpty());
-    QCOMPARE(doc->errorReport()->errorMessage(),
-        QStringLiteral("Couldn't save document \"") + path + QLatin1Char('"'));
+    QVERIFY(doc->errorReport()->errorMessage().startsWith(
+        QStringLiteral("Couldn't save document \"") + path + QStringLiteral("\": ")));
     QVERIFY(!doc->fileModificationTracker()->isPaused());
 }
 
@@ -562,8 +572,68 @@ void tst_QueldaDocument::failedAutoSaveMarksModifiedAgain()
     QVERIFY(!doc->isModified());
     QVERIFY(saved.wait(5000));
     QVERIFY(doc->isModified());
-    QCOMPARE(doc->errorReport()->errorMessage(), QStringLiteral("Auto Save Failed."));
+    QVERIFY(doc->errorReport()->errorMessage().startsWith(QStringLiteral("Auto Save Failed. ")));
     QCOMPARE(contentOf(path), before);
+}
+
+void tst_QueldaDocument::userSaveSupersedesWaitingAutoSave()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("race.quelda"));
+    doc->saveAs(path);
+    typeIntoFirstScene(QStringLiteral("Written by the auto-save."));
+
+    // The pool's only thread is busy, so the auto-save task waits in the queue.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore gate;
+    pool->start([&gate] { gate.acquire(); });
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->setAutoSave(true);
+    tickAutoSave();
+    doc->setAutoSave(false);
+    QVERIFY(!doc->isModified());
+
+    // The user saves meanwhile; the waiting task then gives way without a word.
+    typeIntoFirstScene(QStringLiteral("Written by the user."));
+    doc->save();
+    QCOMPARE(saved.count(), 1);
+    gate.release();
+    QVERIFY(pool->waitForDone(20000));
+    pool->setMaxThreadCount(threads);
+    DocumentTesting::processEvents();
+
+    QCOMPARE(saved.count(), 1);
+    QCOMPARE(doc->errorReport()->errorMessage(), QString());
+    QVERIFY(!doc->isModified());
+    QVERIFY(!doc->fileModificationTracker()->isPaused());
+    QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                .contains("Written by the user."));
+}
+
+void tst_QueldaDocument::unreadableContentNeverSavesOverTheFile()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("kept.quelda"));
+    typeIntoFirstScene(QStringLiteral("Worth keeping."));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+
+    // A file whose content the serializer cannot take, applied with auto-save on.
+    QueldaDocumentFile file;
+    file.fileName = path;
+    file.container = std::make_unique<DocumentFileSystem>();
+    doc->setAutoSave(true);
+    QVERIFY(!doc->applyDocumentFile(file, false));
+    doc->setAutoSave(false);
+
+    QCOMPARE(doc->errorReport()->errorMessage(),
+        QStringLiteral("%1 is not a Quelda document.").arg(path));
+    QVERIFY(doc->fileName().isEmpty());
+    QVERIFY(doc->fileLocker()->filePath().isEmpty());
+    QCOMPARE(DocumentTesting::readFile(path), before);
 }
 
 void tst_QueldaDocument::documentValuesStayOutOfTheSettings()
@@ -578,10 +648,10 @@ void tst_QueldaDocument::documentValuesStayOutOfTheSettings()
         { "autoSaveDurationInSeconds", 600 } };
     QVERIFY(QObjectSerializer::fromJson(json, doc));
 
-    // The document uses its own values...
+    // The document uses its own backup count; auto-save is the user's and stays as it was.
     QCOMPARE(doc->maxBackupCount(), 3);
-    QCOMPARE(doc->isAutoSave(), false);
-    QCOMPARE(doc->autoSaveDurationInSeconds(), 600);
+    QCOMPARE(doc->isAutoSave(), true);
+    QCOMPARE(doc->autoSaveDurationInSeconds(), 90);
     // ...but the user's defaults stay as the user set them.
     QSettings settings = userSettings();
     QCOMPARE(settings.value(QStringLiteral("Installation/maxBackupCount")).toInt(), 9);

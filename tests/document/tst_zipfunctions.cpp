@@ -1,11 +1,22 @@
 #include "document/zipfunctions.h"
 
 #include "documenttesting.h"
+#include "../interchange/filesizelimit.h"
 
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace DocumentTesting;
+
+namespace {
+
+constexpr quint64 gigabytes = Q_UINT64_C(1024) * 1024 * 1024;
+
+} // namespace
 
 class tst_ZipFunctions : public QObject
 {
@@ -20,6 +31,10 @@ private slots:
     void unzipRefusesANonArchive();
     void unzipFailsOnACorruptEntry();
     void failedZipKeepsTheOldArchive();
+    void unzipRefusesBombs_data();
+    void unzipRefusesBombs();
+    void unzipTakesLargeRealFiles();
+    void failuresSayWhy();
     void confinedFilePath_data();
     void confinedFilePath();
 };
@@ -206,6 +221,117 @@ void tst_ZipFunctions::failedZipKeepsTheOldArchive()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not create ")));
     QVERIFY(!zipFolder(
         QFileInfo(work.filePath(QStringLiteral("no/such/folder/x.zip"))), QDir(source.path())));
+}
+
+void tst_ZipFunctions::unzipRefusesBombs_data()
+{
+    QTest::addColumn<QList<RawEntry>>("entries");
+    QTest::addColumn<int>("kind");
+
+    const QByteArray zeros = rawDeflate(QByteArray(65536, '\0'));
+    QTest::newRow("one entry unpacking to gigabytes")
+        << QList<RawEntry> { { QStringLiteral("notes.txt"), "small", 5, Z_DEFLATED },
+               { QStringLiteral("attachments/1.mp4"), zeros, 3 * gigabytes + gigabytes / 2 } }
+        << int(ZipError::TooLarge);
+    quint32 crc = 0;
+    const quint64 real = 200 * 1024 * 1024;
+    const QByteArray run = deflatedRun(qint64(real), '\0', &crc);
+    QTest::newRow("one entry really unpacking to 200 MB")
+        << QList<RawEntry> { { QStringLiteral("attachments/2.mov"), run, real, Z_DEFLATED, crc } }
+        << int(ZipError::TooLarge);
+    QTest::newRow("entry larger than it declares") << QList<RawEntry> {
+        { QStringLiteral("notes.txt"), rawDeflate(QByteArray(100000, 'x')), 1000 }
+    } << int(ZipError::Damaged);
+
+    // Entries no larger than the ratio rule lets through, together more than the disk holds.
+    const qint64 available = QStorageInfo(QDir::tempPath()).bytesAvailable();
+    const qint64 count = available / ZipLargeEntrySize + 1;
+    if (available > 0 && count <= 20000) {
+        QList<RawEntry> many;
+        for (qint64 i = 0; i < count; ++i)
+            many.append(
+                { QStringLiteral("attachments/%1.bin").arg(i), zeros, quint64(ZipLargeEntrySize) });
+        QTest::newRow("more than the disk holds") << many << int(ZipError::TooLarge);
+    }
+}
+
+void tst_ZipFunctions::unzipRefusesBombs()
+{
+    QFETCH(QList<RawEntry>, entries);
+    QFETCH(int, kind);
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("bomb.zip"));
+    QVERIFY(writeRawArchive(archive, entries));
+    QVERIFY(QFileInfo(archive).size() < 20 * 1024 * 1024);
+
+    QTemporaryDir target;
+    ZipError error;
+    QVERIFY(!unzipToFolder(QFileInfo(archive), target, &error));
+    QCOMPARE(int(error.kind), kind);
+    QVERIFY(error.message.contains(QDir::toNativeSeparators(archive)));
+
+    // Refused before anything was written, or stopped where the entry's declaration ends.
+    qint64 written = 0;
+    for (const QString &file : filesUnder(target.path()))
+        written += QFileInfo(target.filePath(file)).size();
+    QVERIFY2(written <= 1000, qPrintable(QString::number(written)));
+}
+
+void tst_ZipFunctions::unzipTakesLargeRealFiles()
+{
+    // A video barely compresses: stored, it is as large packed as unpacked.
+    QTemporaryDir work;
+    const QByteArray video = noise(int(ZipLargeEntrySize) + 4096, 3);
+    const QString archive = work.filePath(QStringLiteral("film.zip"));
+    {
+        QuaZip zip(archive);
+        QVERIFY(zip.open(QuaZip::mdCreate));
+        QuaZipFile file(&zip);
+        QVERIFY(file.open(
+            QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("video.mp4")), nullptr, 0, 0, 0));
+        QCOMPARE(file.write(video), qint64(video.size()));
+        file.close();
+        zip.close();
+        QCOMPARE(zip.getZipError(), ZIP_OK);
+    }
+
+    QTemporaryDir target;
+    ZipError error;
+    QVERIFY2(unzipToFolder(QFileInfo(archive), target, &error), qPrintable(error.message));
+    QCOMPARE(QFileInfo(target.filePath(QStringLiteral("video.mp4"))).size(), qint64(video.size()));
+}
+
+void tst_ZipFunctions::failuresSayWhy()
+{
+    QTemporaryDir work;
+    const QString text = work.filePath(QStringLiteral("plain.txt"));
+    QVERIFY(writeFile(text, "this is not an archive at all"));
+    QTemporaryDir target;
+    ZipError error;
+    QVERIFY(!unzipToFolder(QFileInfo(text), target, &error));
+    QCOMPARE(error.kind, ZipError::NotAnArchive);
+
+    // A disk that takes no more than a few bytes per file, on unpacking and on packing.
+    const QString archive = work.filePath(QStringLiteral("big.zip"));
+    QVERIFY(writeArchive(archive, { { QStringLiteral("big.bin"), noise(300000, 9) } }));
+    QTemporaryDir source;
+    QVERIFY(writeFile(source.filePath(QStringLiteral("big.bin")), noise(300000, 9)));
+    ZipError unpacking;
+    ZipError packing;
+    {
+        const FileSizeLimit limit(100000);
+        QVERIFY(limit.isActive());
+        QVERIFY(!unzipToFolder(QFileInfo(archive), target, &unpacking));
+        QVERIFY(!zipFolder(
+            QFileInfo(work.filePath(QStringLiteral("out.zip"))), QDir(source.path()), &packing));
+    }
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QCOMPARE(unpacking.kind, ZipError::WriteFailed);
+    QVERIFY2(unpacking.message.contains(tooLarge), qPrintable(unpacking.message));
+    QCOMPARE(packing.kind, ZipError::WriteFailed);
+    QVERIFY2(packing.message.contains(tooLarge), qPrintable(packing.message));
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("out.zip"))));
 }
 
 void tst_ZipFunctions::confinedFilePath_data()

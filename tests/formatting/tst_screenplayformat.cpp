@@ -420,6 +420,23 @@ void tst_ScreenplayFormat::dualDialogueTable()
     ScreenplayFormat::polishDualDialogueTable(table);
     QCOMPARE(table->format().topMargin(), 17.0);
     QCOMPARE(table->cellAt(0, 0).firstCursorPosition().blockFormat().topMargin(), 5.0);
+
+    // The space moves on to the empty paragraph before the table, where it
+    // counts once; a paragraph with text before the table keeps its own.
+    QTextDocument spaced;
+    QTextCursor writer(&spaced);
+    writer.insertText(QStringLiteral("Before."));
+    writer.insertBlock(QTextBlockFormat());
+    QTextTable *second = writer.insertTable(1, 2, tableFormat);
+    QTextTableFormat marginFormat = second->format();
+    marginFormat.setTopMargin(17);
+    second->setFormat(marginFormat);
+    ScreenplayFormat::moveDualDialogueSpacingBefore(second);
+    QCOMPARE(second->format().topMargin(), 0.0);
+    const QTextBlock before = spaced.findBlock(second->firstPosition() - 1);
+    QVERIFY(before.text().isEmpty());
+    QCOMPARE(before.blockFormat().topMargin(), 17.0);
+    QCOMPARE(spaced.firstBlock().blockFormat().topMargin(), 0.0);
 }
 
 void tst_ScreenplayFormat::applyToAll()

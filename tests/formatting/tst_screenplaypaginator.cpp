@@ -6,31 +6,44 @@
 #include "formatting/screenplaypagelayout.h"
 #include "formatting/screenplaypaginator.h"
 #include "formatting/screenplaypaginatorwatcher.h"
+#include "formatting/screenplaypaginatorworker.h"
+#include "formatting/screenplaypaginatorworkernode.h"
 #include "screenplaybuilder.h"
 
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTextDocument>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 namespace {
 
 constexpr int timeout = 10000;
 
-// Waits until the paginator has answered every request sent so far. A run
-// may complete while later edits wait for the next one (syncing already
-// cleared), so quiet must also hold for longer than one interval.
+// Waits until the paginator has answered every change made so far. The model
+// reports a change on timers of up to 10 ms, which may start more at once:
+// several passes of the event loop after 20 ms have run all of them, however
+// slow the machine. From then on syncing holds until the worker has answered
+// every request.
 bool settle(ScreenplayPaginator *paginator)
 {
-    QSignalSpy updates(paginator, &ScreenplayPaginator::paginationUpdated);
-    QTest::qWait(20);
-    do {
-        updates.clear();
-        if (!QTest::qWaitFor([paginator] { return !paginator->isSyncing(); }, timeout))
-            return false;
-        QTest::qWait(600);
-    } while (!updates.isEmpty() || paginator->isSyncing());
-    return true;
+    QElapsedTimer clock;
+    clock.start();
+    int latePasses = 0;
+    // qWaitFor runs the event loop at least once between every second check.
+    const bool modelReported = QTest::qWaitFor(
+        [&] {
+            if (clock.elapsed() >= 20)
+                ++latePasses;
+            return latePasses >= 8;
+        },
+        timeout);
+    return modelReported && QTest::qWaitFor([paginator] { return !paginator->isSyncing(); }, timeout);
 }
 
 } // namespace
@@ -46,6 +59,7 @@ private slots:
     void pageCountFollowsEdits();
     void busyAndSyncing();
     void burstsOfEditsCoalesce();
+    void paragraphChangesGoPerScene();
     void disablingClearsAndEnablingResends();
     void cursorAnswersFollowTheCursor();
     void lengthQueries();
@@ -188,6 +202,40 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
     QVERIFY(settle(&paginator));
     QVERIFY2(updates.count() <= 2, qPrintable(QString::number(updates.count())));
     QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+}
+
+void tst_ScreenplayPaginator::paragraphChangesGoPerScene()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 10, 3);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+
+    auto *node = paginator.findChild<ScreenplayPaginatorWorkerNode *>();
+    QVERIFY(node != nullptr);
+    QSignalSpy paragraphs(node, &ScreenplayPaginatorWorkerNode::updateParagraph);
+    QSignalSpy scenes(node, &ScreenplayPaginatorWorkerNode::updateScene);
+
+    // As after an import: many paragraphs of one scene change at once, and
+    // one paragraph of another.
+    Scene *many = screenplay.elementAt(2)->scene();
+    for (int i = 0; i < many->elementCount(); ++i)
+        many->elementAt(i)->setText(many->elementAt(i)->text() + QStringLiteral(" Again."));
+    SceneElement *one = screenplay.elementAt(5)->scene()->elementAt(0);
+    one->setText(one->text() + QStringLiteral(" Again."));
+    QVERIFY(settle(&paginator));
+    QCOMPARE(scenes.count(), 1);
+    QCOMPARE(scenes.first().first().value<SceneContent>(),
+        SceneContent::fromElement(screenplay.elementAt(2)));
+    QCOMPARE(paragraphs.count(), 1);
+    QCOMPARE(paragraphs.first().first().value<SceneParagraph>(), SceneParagraph::fromElement(one));
+
+    const std::unique_ptr<QTextDocument> fresh(
+        ScreenplayPaginator::paginatedDocument(&screenplay, &format));
+    QCOMPARE(paginator.pageCount(), fresh->pageCount());
 }
 
 void tst_ScreenplayPaginator::disablingClearsAndEnablingResends()
@@ -345,7 +393,8 @@ void tst_ScreenplayPaginator::watcherFollowsOneEntry()
 
 void tst_ScreenplayPaginator::destructionEndsARunningLayout()
 {
-    // Few model objects, much text: a layout of several hundred pages.
+    // A layout of several hundred pages, held at its start until the
+    // paginator is being destroyed.
     Screenplay screenplay;
     ScreenplayFormat format;
     QRandomGenerator random(11);
@@ -356,39 +405,57 @@ void tst_ScreenplayPaginator::destructionEndsARunningLayout()
             script += ScreenplayBuilder::sentence(random, 400) + QLatin1Char('\n');
     }
     ScreenplayBuilder::build(&screenplay, script);
-    QTest::qWait(10);
-
-    QElapsedTimer clock;
-    clock.start();
-    std::unique_ptr<QTextDocument> document(
-        ScreenplayPaginator::paginatedDocument(&screenplay, &format));
-    const qint64 fullRun = clock.elapsed();
-    QVERIFY(document != nullptr);
-    QVERIFY2(fullRun >= 300, qPrintable(QString::number(fullRun)));
 
     auto *paginator = new ScreenplayPaginator;
     QThread *thread = paginator->findChild<QThread *>();
-    QVERIFY(thread != nullptr);
-    bool finished = false;
+    auto *node = paginator->findChild<ScreenplayPaginatorWorkerNode *>();
+    QVERIFY(thread != nullptr && node != nullptr);
+    ScreenplayPaginatorWorker *worker = node->worker();
+    QVERIFY(worker != nullptr);
+
+    // Runs on the worker's thread.
+    QSemaphore started;
+    std::atomic<bool> interruptedWhileHeld { false };
+    std::atomic<int> reports { 0 };
+    std::atomic<int> mostRecords { -1 };
     QObject context;
+    connect(
+        worker, &ScreenplayPaginatorWorker::paginationStart, &context,
+        [&] {
+            started.release();
+            QDeadlineTimer deadline(60000);
+            while (!QThread::currentThread()->isInterruptionRequested() && !deadline.hasExpired())
+                QThread::msleep(1);
+            interruptedWhileHeld = QThread::currentThread()->isInterruptionRequested();
+        },
+        Qt::DirectConnection);
+    connect(
+        worker, &ScreenplayPaginatorWorker::paginationComplete, &context,
+        [&](const QList<ScreenplayPaginatorRecord> &items) {
+            ++reports;
+            mostRecords = std::max(mostRecords.load(), int(items.size()));
+        },
+        Qt::DirectConnection);
+    bool finished = false;
     connect(
         thread, &QThread::finished, &context, [&finished] { finished = true; },
         Qt::DirectConnection);
     QSignalSpy updates(paginator, &ScreenplayPaginator::paginationUpdated);
+
     paginator->setFormat(&format);
     paginator->setScreenplay(&screenplay);
-    QTRY_VERIFY_WITH_TIMEOUT(paginator->isBusy(), timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(started.available() > 0, timeout);
     updates.clear();
-    QTest::qWait(int(fullRun / 5));
-    QVERIFY(paginator->isBusy());
-
-    clock.restart();
     delete paginator;
-    const qint64 shutdown = clock.elapsed();
+
+    // The run saw the request at its first check and ended with an empty
+    // report instead of laying out all 40 scenes; nothing reached the
+    // paginator after its destruction began.
     QVERIFY(finished);
+    QVERIFY(interruptedWhileHeld);
+    QVERIFY(reports.load() >= 1);
+    QCOMPARE(mostRecords.load(), 0);
     QVERIFY(updates.isEmpty());
-    QVERIFY2(shutdown < fullRun / 2,
-        qPrintable(QStringLiteral("shutdown %1 ms, full run %2 ms").arg(shutdown).arg(fullRun)));
 }
 
 QTEST_MAIN(tst_ScreenplayPaginator)

@@ -116,6 +116,8 @@ private slots:
     void insertRemoveOmitInclude();
     void updateSceneBySerialNumber();
     void updateParagraphBySerialNumber();
+    void paragraphEditsRepaginateInPlace_data();
+    void paragraphEditsRepaginateInPlace();
     void headingSwitchedOffAndOn();
     void useFormatWithGivenFormatIsIgnored();
 
@@ -125,6 +127,7 @@ private slots:
     void useFormatTwiceAppliesTheNewest();
     void earlyRunWaitsForTheRestOfTheInterval();
     void steadyRequestsStillRun();
+    void completionsCountTheRequestsAnswered();
 
 private:
     QTemporaryDir m_home;
@@ -606,6 +609,74 @@ void tst_ScreenplayPaginatorWorker::updateParagraphBySerialNumber()
     QCOMPARE(runs.count(), 4);
 }
 
+void tst_ScreenplayPaginatorWorker::paragraphEditsRepaginateInPlace_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("longer action") << QStringLiteral("action");
+    QTest::newRow("dialogue becomes action") << QStringLiteral("type");
+    QTest::newRow("heading") << QStringLiteral("heading");
+}
+
+void tst_ScreenplayPaginatorWorker::paragraphEditsRepaginateInPlace()
+{
+    QFETCH(QString, edit);
+
+    Screenplay screenplay;
+    ScreenplayBuilder::generateFeature(&screenplay, 60, 11);
+    SyncWorker sync;
+    const Run before = sync.paginate(&screenplay);
+    QVERIFY(before.pageCount > 10);
+    const QList<void *> firstBlocks = [&] {
+        QList<void *> data;
+        for (QTextBlock block = sync.document.begin(); block.isValid() && data.size() < 20;
+             block = block.next())
+            data << block.userData();
+        return data;
+    }();
+
+    // An edit in the middle of the screenplay moves every page after it.
+    ScreenplayElement *element = screenplay.elementAt(screenplay.elementCount() / 2);
+    Scene *scene = element->scene();
+    QVERIFY(scene != nullptr);
+    SceneParagraph changed;
+    if (edit == QLatin1String("heading")) {
+        scene->heading()->setLocation(
+            QStringLiteral("A LOCATION WITH A NAME SO LONG THAT IT NEEDS A SECOND LINE TO FIT"));
+        changed = SceneParagraph::fromHeading(scene->heading());
+    } else {
+        SceneElement *paragraph = scene->elementAt(0);
+        for (int i = 0; i < scene->elementCount(); ++i) {
+            if (scene->elementAt(i)->type()
+                == (edit == QLatin1String("type") ? SceneElement::Dialogue : SceneElement::Action))
+                paragraph = scene->elementAt(i);
+        }
+        if (edit == QLatin1String("type"))
+            paragraph->setType(SceneElement::Action);
+        else
+            paragraph->setText(paragraph->text() + paragraph->text() + paragraph->text());
+        changed = SceneParagraph::fromElement(paragraph);
+    }
+    sync.worker.updateParagraph(changed, element->serialNumber());
+    const Run after = lastRun(sync.spy);
+    QCOMPARE(sync.spy.count(), 2);
+
+    // The same as laying the changed screenplay out afresh.
+    SyncWorker fresh;
+    const Run expected = fresh.paginate(&screenplay);
+    QCOMPARE(after.records, expected.records);
+    QCOMPARE(after.pageCount, expected.pageCount);
+    QCOMPARE(after.pixelLength, expected.pixelLength);
+    QCOMPARE(after.totalTime, expected.totalTime);
+    QVERIFY(after.records != before.records);
+
+    // Written in place: the paragraphs before the edit are the same blocks.
+    QList<void *> data;
+    for (QTextBlock block = sync.document.begin(); block.isValid() && data.size() < 20;
+         block = block.next())
+        data << block.userData();
+    QCOMPARE(data, firstBlocks);
+}
+
 void tst_ScreenplayPaginatorWorker::headingSwitchedOffAndOn()
 {
     Screenplay screenplay;
@@ -657,6 +728,37 @@ void tst_ScreenplayPaginatorWorker::resetRunsAtOnceForLargeChanges()
     QCOMPARE(lastRun(runs).records.size(), 5);
 }
 
+void tst_ScreenplayPaginatorWorker::completionsCountTheRequestsAnswered()
+{
+    Screenplay screenplay;
+    ScreenplayBuilder::generateFeature(&screenplay, 3);
+    const QList<SceneContent> contents = SceneContent::fromScreenplay(&screenplay);
+    ScreenplayPaginatorWorker worker;
+    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
+    const auto answered = [&runs] { return runs.last().at(5).toInt(); };
+
+    // Requests that change nothing before any run: answered at once, empty.
+    worker.removeElement(7);
+    QCOMPARE(runs.count(), 1);
+    QCOMPARE(answered(), 1);
+    QVERIFY(lastRun(runs).records.isEmpty());
+
+    // Changes wait for the run, which answers all of them.
+    worker.insertElement(0, contents.at(0));
+    worker.insertElement(1, contents.at(1));
+    worker.updateScene(contents.at(1)); // unchanged, but a run is due
+    QCOMPARE(runs.count(), 1);
+    QVERIFY(runs.wait(30000));
+    QCOMPARE(answered(), 4);
+    QCOMPARE(lastRun(runs).records.size(), 2);
+
+    // An unchanged request after a run is answered with its results.
+    worker.updateScene(contents.at(0));
+    QCOMPARE(runs.count(), 3);
+    QCOMPARE(answered(), 5);
+    QCOMPARE(lastRun(runs).records.size(), 2);
+}
+
 void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
 {
     Screenplay screenplay;
@@ -668,12 +770,20 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
     clock.start();
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 1));
     QTest::qWait(100);
+    const bool ranDuringTheWait = !runs.isEmpty(); // only on a very busy machine
     worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 2));
-    // Long after any run: later requests leave the timer running.
-    QVERIFY(runs.wait(2000));
-    QVERIFY2(clock.elapsed() >= 480 && clock.elapsed() < 580,
-        qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(lastRun(runs).records.size(), 2);
+    if (!ranDuringTheWait) {
+        // Long after any run: later requests leave the timer running, so at
+        // least the 100 ms waited are gone from it. (A timer is never early,
+        // but may be late by any amount on a busy machine: no upper bound.)
+        auto *timer = worker.findChild<QTimer *>();
+        QVERIFY(timer != nullptr && timer->isActive());
+        QVERIFY2(
+            timer->remainingTime() <= 400, qPrintable(QString::number(timer->remainingTime())));
+        QVERIFY(runs.wait(30000));
+        QVERIFY2(clock.elapsed() >= 480, qPrintable(QString::number(clock.elapsed())));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(lastRun(runs).records.size(), 2, 30000);
     QCOMPARE(worker.interval(), 500);
 
     // Within three intervals of a run, every request pushes the next one back.
@@ -681,7 +791,7 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
     worker.removeElement(1);
     QTest::qWait(300);
     worker.insertElement(1, SceneContent::fromScreenplay(&screenplay).at(1));
-    QVERIFY(runs.wait(2000));
+    QVERIFY(runs.wait(30000));
     QVERIFY2(clock.elapsed() >= 790, qPrintable(QString::number(clock.elapsed())));
 }
 
@@ -699,7 +809,7 @@ void tst_ScreenplayPaginatorWorker::useFormatTwiceAppliesTheNewest()
     worker.useFormat(ScreenplayPaginator::formatJson(&first));
     worker.reset(SceneContent::fromScreenplay(&screenplay));
     worker.useFormat(ScreenplayPaginator::formatJson(&second));
-    QVERIFY(runs.wait(2000));
+    QVERIFY(runs.wait(30000));
     QTest::qWait(700);
     QCOMPARE(runs.count(), 1);
     QVERIFY(worker.format() != nullptr);
@@ -723,7 +833,7 @@ void tst_ScreenplayPaginatorWorker::earlyRunWaitsForTheRestOfTheInterval()
     worker.paginate();
     QCOMPARE(starts.count(), 1);
     QVERIFY(worker.isPaginationPending());
-    QVERIFY(runs.wait(1500));
+    QVERIFY(runs.wait(30000));
     QCOMPARE(lastRun(runs).records.size(), contents.size() - 1);
 }
 

@@ -5,10 +5,12 @@
 #include "core/undohub.h"
 #include "document/queldadocument.h"
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
+#include "formatting/sceneparagraph.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "formatting/screenplayparagraphblockdata.h"
+#include "formatting/screenplaysceneblockdata.h"
 #include "formatting/screenplaytextdocument.h"
 #include "formatting/screenplaytextobjectinterface.h"
 #include "formatting/screenplaytitlepageobjectinterface.h"
@@ -23,6 +25,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -97,7 +100,7 @@ void settle()
 
 // One line per block in document order: object characters as {kind}, the
 // paragraph type in brackets for blocks with paragraph data ([H] for a
-// heading), and "|" for the zero-height separators.
+// heading), and "|" for the zero-height paragraph the document starts with.
 QStringList describe(QTextDocument *document)
 {
     QStringList lines;
@@ -128,11 +131,31 @@ QStringList describe(QTextDocument *document)
     return lines;
 }
 
-QList<QTextFrame *> sceneFrames(QTextDocument *document)
+// The first paragraph of every scene, in order.
+QList<QTextBlock> sceneStarts(QTextDocument *document)
+{
+    QList<QTextBlock> starts;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        ScreenplayElement *element = ScreenplaySceneBlockData::screenplayElementOf(block);
+        if (element != nullptr
+            && ScreenplaySceneBlockData::screenplayElementOf(block.previous()) != element)
+            starts << block;
+    }
+    return starts;
+}
+
+// The tables and boxes among a scene's paragraphs.
+QList<QTextFrame *> sceneChildFrames(
+    const ScreenplayTextDocument *document, ScreenplayElement *element)
 {
     QList<QTextFrame *> frames;
-    for (QTextFrame *frame : document->rootFrame()->childFrames()) {
-        if (qobject_cast<QTextTable *>(frame) == nullptr)
+    const ScreenplayTextDocument::SceneBlocks blocks = document->findSceneBlocks(element);
+    if (!blocks.isValid())
+        return frames;
+    QTextDocument *doc = document->textDocument();
+    for (QTextFrame *frame : doc->rootFrame()->childFrames()) {
+        if (frame->firstPosition() > blocks.first.position()
+            && frame->lastPosition() < blocks.last.position() + blocks.last.length())
             frames << frame;
     }
     return frames;
@@ -152,6 +175,9 @@ private slots:
     void headingsAndParagraphs();
     void episodeAndActBreaks();
     void eachSceneOnANewPage();
+    void headingsPrintOnlyTheirParts_data();
+    void headingsPrintOnlyTheirParts();
+    void objectsTakeTheFontOfTheirText();
     void omittedScene_data();
     void omittedScene();
     void disabledHeadingWhenPrinting();
@@ -223,14 +249,13 @@ void tst_ScreenplayTextDocument::headingsAndParagraphs_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("printing") << int(ScreenplayTextDocument::ForPrinting)
-                              << QStringList { QString(), "[Heading]{3}{0}INT. HOUSE - NIGHT",
+                              << QStringList { "|", "[Heading]{3}{0}INT. HOUSE - NIGHT",
                                      "[Action]He enters.", "[Character]JOHN", "[Dialogue]Hello.",
-                                     "|", "[Heading]{3}{0}INT. GARDEN - NIGHT", "[Action]Rain.",
-                                     "|" };
+                                     "[Heading]{3}{0}INT. GARDEN - NIGHT", "[Action]Rain." };
     QTest::newRow("display") << int(ScreenplayTextDocument::ForDisplay)
-                             << QStringList { QString(), "[Heading]1. INT. HOUSE - NIGHT",
+                             << QStringList { "|", "[Heading]1. INT. HOUSE - NIGHT",
                                     "[Action]He enters.", "[Character]JOHN", "[Dialogue]Hello.",
-                                    "|", "[Heading]2. INT. GARDEN - NIGHT", "[Action]Rain.", "|" };
+                                    "[Heading]2. INT. GARDEN - NIGHT", "[Action]Rain." };
 }
 
 void tst_ScreenplayTextDocument::headingsAndParagraphs()
@@ -252,15 +277,17 @@ void tst_ScreenplayTextDocument::headingsAndParagraphs()
         line.replace(QStringLiteral("[H]"), QStringLiteral("[Heading]"));
     QCOMPARE(lines, expected);
 
-    const QList<QTextFrame *> frames = sceneFrames(doc);
-    QCOMPARE(frames.size(), 2);
-    QCOMPARE(document->findTextFrame(screenplay()->elementAt(0)), frames.at(0));
-    QCOMPARE(document->findTextFrame(screenplay()->elementAt(1)), frames.at(1));
+    const QList<QTextBlock> starts = sceneStarts(doc);
+    QCOMPARE(starts.size(), 2);
+    QCOMPARE(document->findSceneBlocks(screenplay()->elementAt(0)).first, starts.at(0));
+    QCOMPARE(document->findSceneBlocks(screenplay()->elementAt(1)).first, starts.at(1));
+    QCOMPARE(document->findSceneBlocks(screenplay()->elementAt(0)).last, starts.at(1).previous());
+    QCOMPARE(document->findSceneBlocks(screenplay()->elementAt(1)).last, doc->lastBlock());
 
     // Paragraphs carry the formats of their types.
     ScreenplayFormat *format = QueldaDocument::instance()->printFormat();
     QTextCursor cursor(doc);
-    cursor.setPosition(frames.at(0)->firstPosition());
+    cursor.setPosition(starts.at(0).position());
     cursor.movePosition(QTextCursor::NextBlock, QTextCursor::MoveAnchor, 2);
     QCOMPARE(cursor.block().text(), QStringLiteral("JOHN"));
     QCOMPARE(cursor.blockFormat().leftMargin(),
@@ -296,10 +323,10 @@ void tst_ScreenplayTextDocument::episodeAndActBreaks()
     QVERIFY(!episode1.isEmpty() && !act1.isEmpty() && episode1 != episode2);
 
     QTextDocument *doc = document->textDocument();
-    const QStringList expected { QString(), episode1, "[H]INT. ONE - NIGHT", "|",
-        "Episode 1, " + act1, "[H]INT. TWO - NIGHT", "|", episode2,
+    const QStringList expected { "|", episode1, "[H]INT. ONE - NIGHT", "Episode 1, " + act1,
+        "[H]INT. TWO - NIGHT", episode2,
         QStringLiteral("Episode %1, ").arg(secondAct->episodeIndex() + 1) + act2 + ": THE TURN",
-        "[H]INT. THREE - NIGHT", "|" };
+        "[H]INT. THREE - NIGHT" };
     QCOMPARE(describe(doc), expected);
     QCOMPARE(secondAct->episodeIndex() + 1, 2);
 
@@ -337,13 +364,86 @@ void tst_ScreenplayTextDocument::eachSceneOnANewPage()
     const int episode = screenplay()->elementAt(2)->episodeIndex() + 1;
     QTextDocument *doc = document->textDocument();
     QCOMPARE(describe(doc),
-        QStringList({ QString(), "[H]INT. ONE - NIGHT", "|",
-            QStringLiteral("Episode %1, ").arg(episode) + act, "[H]INT. TWO - NIGHT", "|" }));
-    const QList<QTextFrame *> frames = sceneFrames(doc);
-    QCOMPARE(frames.at(0)->frameFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
-    QCOMPARE(frames.at(1)->frameFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
-    QCOMPARE(doc->findBlock(frames.at(1)->firstPosition() - 1).blockFormat().pageBreakPolicy(),
+        QStringList({ "|", "[H]INT. ONE - NIGHT", QStringLiteral("Episode %1, ").arg(episode) + act,
+            "[H]INT. TWO - NIGHT" }));
+    const QList<QTextBlock> starts = sceneStarts(doc);
+    QCOMPARE(starts.at(0).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_Auto);
+    QCOMPARE(starts.at(1).blockFormat().pageBreakPolicy(), QTextFormat::PageBreak_AlwaysBefore);
+    QCOMPARE(starts.at(1).previous().blockFormat().pageBreakPolicy(),
         QTextFormat::PageBreak_Auto);
+}
+
+void tst_ScreenplayTextDocument::headingsPrintOnlyTheirParts_data()
+{
+    QTest::addColumn<QString>("locationType");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("moment");
+    QTest::addColumn<QString>("printed");
+
+    QTest::newRow("all parts") << "INT" << "HOUSE" << "DAY" << "INT. HOUSE - DAY";
+    QTest::newRow("no moment") << "INT" << "SAN FRANCISCO APARTMENT, DAY" << ""
+                               << "INT. SAN FRANCISCO APARTMENT, DAY";
+    QTest::newRow("no location type") << "" << "BACK IN THE APARTMENT" << "LATER"
+                                      << "BACK IN THE APARTMENT - LATER";
+    QTest::newRow("location only") << "" << "HOUSE" << "" << "HOUSE";
+    QTest::newRow("no location") << "EXT" << "" << "NIGHT" << "EXT. - NIGHT";
+}
+
+void tst_ScreenplayTextDocument::headingsPrintOnlyTheirParts()
+{
+    QFETCH(QString, locationType);
+    QFETCH(QString, location);
+    QFETCH(QString, moment);
+    QFETCH(QString, printed);
+
+    ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"));
+    SceneHeading *heading = element->scene()->heading();
+    heading->setLocationType(locationType);
+    heading->setLocation(location);
+    heading->setMoment(moment);
+
+    const auto printing = layout(ScreenplayTextDocument::ForPrinting);
+    QCOMPARE(printing->findSceneBlocks(element).first.text().remove(
+                 QChar::ObjectReplacementCharacter),
+        printed);
+    const auto display = layout(ScreenplayTextDocument::ForDisplay);
+    QCOMPARE(display->findSceneBlocks(element).first.text(), QStringLiteral("1. ") + printed);
+    // The paginator measures the same line.
+    QCOMPARE(SceneParagraph::fromHeading(heading).text, printed);
+}
+
+void tst_ScreenplayTextDocument::objectsTakeTheFontOfTheirText()
+{
+    // A format given its font the usual way keeps the family in its list
+    // of families; the object must be measured in that font.
+    const QFont font(QStringLiteral("DejaVu Sans"), 30);
+    if (QFontInfo(font).family() != QStringLiteral("DejaVu Sans"))
+        QSKIP("DejaVu Sans is not installed");
+    QTextCharFormat format;
+    format.setObjectType(ScreenplayTextObjectInterface::ObjectType);
+    format.setFont(font);
+    ScreenplayTextObjectInterface objects;
+    QTextDocument document;
+    const QFontMetricsF metrics(font);
+    QCOMPARE(objects.intrinsicSize(&document, 0, format),
+        QSizeF(0, metrics.lineSpacing() - metrics.descent()));
+
+    // A heading line with its number and icon is one heading line high.
+    ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"));
+    element->scene()->setType(Scene::Song);
+    const auto withObjects = layout();
+    auto plain = std::make_unique<ScreenplayTextDocument>();
+    plain->setSyncEnabled(false);
+    plain->setPurpose(ScreenplayTextDocument::ForPrinting);
+    plain->setSceneNumbers(false);
+    plain->setSceneIcons(false);
+    plain->setFormatting(QueldaDocument::instance()->printFormat());
+    plain->setScreenplay(screenplay());
+    plain->syncNow();
+    const QTextBlock objectLine = withObjects->findSceneBlocks(element).first;
+    const QTextBlock plainLine = plain->findSceneBlocks(element).first;
+    QCOMPARE(objectLine.text().count(QChar::ObjectReplacementCharacter), 2);
+    QCOMPARE(objectLine.layout()->lineAt(0).height(), plainLine.layout()->lineAt(0).height());
 }
 
 void tst_ScreenplayTextDocument::omittedScene_data()
@@ -377,8 +477,8 @@ void tst_ScreenplayTextDocument::omittedScene()
     document->syncNow();
 
     const QStringList lines = describe(document->textDocument());
-    QCOMPARE(lines.size(), 6);
-    QCOMPARE(lines.at(4), heading);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(3), heading);
     QVERIFY(!lines.join(QLatin1Char('\n')).contains(QStringLiteral("Gone.")));
     // An omitted scene gets no injection after its heading.
     QCOMPARE(probe->calls.filter(QStringLiteral("AfterSceneHeading")),
@@ -386,8 +486,7 @@ void tst_ScreenplayTextDocument::omittedScene()
 
     if (purpose == ScreenplayTextDocument::ForPrinting) {
         // The number object still carries the scene's number.
-        QTextFrame *frame = document->findTextFrame(omitted);
-        QTextBlock block = document->textDocument()->findBlock(frame->firstPosition());
+        QTextBlock block = document->findSceneBlocks(omitted).first;
         QTextBlock::iterator it = block.begin();
         ++it;
         const QVariantList number = it.fragment()
@@ -406,12 +505,12 @@ void tst_ScreenplayTextDocument::disabledHeadingWhenPrinting()
 
     const auto printing = layout(ScreenplayTextDocument::ForPrinting);
     QCOMPARE(describe(printing->textDocument()),
-        QStringList({ QString(), "[Action]First.", "[Action]Second.", "|" }));
+        QStringList({ "|", "[Action]First.", "[Action]Second." }));
 
     const auto display = layout(ScreenplayTextDocument::ForDisplay);
     QCOMPARE(describe(display->textDocument()),
         QStringList(
-            { QString(), "[H]NO SCENE HEADING", "[Action]First.", "[Action]Second.", "|" }));
+            { "|", "[H]NO SCENE HEADING", "[Action]First.", "[Action]Second." }));
 }
 
 void tst_ScreenplayTextDocument::dualDialogueAsTable()
@@ -426,11 +525,10 @@ void tst_ScreenplayTextDocument::dualDialogueAsTable()
 
     const auto document = layout(ScreenplayTextDocument::ForPrinting);
     QTextDocument *doc = document->textDocument();
-    QTextFrame *frame = document->findTextFrame(element);
-    QVERIFY(frame != nullptr);
+    QVERIFY(document->findSceneBlocks(element).isValid());
 
     QList<QTextTable *> tables;
-    for (QTextFrame *child : frame->childFrames()) {
+    for (QTextFrame *child : sceneChildFrames(document.get(), element)) {
         if (auto *table = qobject_cast<QTextTable *>(child))
             tables << table;
     }
@@ -465,7 +563,7 @@ void tst_ScreenplayTextDocument::dualDialogueAsTable()
     // For display the run is written as ordinary paragraphs.
     const auto display = layout(ScreenplayTextDocument::ForDisplay);
     bool hasTable = false;
-    for (QTextFrame *child : display->findTextFrame(element)->childFrames())
+    for (QTextFrame *child : sceneChildFrames(display.get(), element))
         hasTable |= qobject_cast<QTextTable *>(child) != nullptr;
     QVERIFY(!hasTable);
 }
@@ -517,12 +615,11 @@ void tst_ScreenplayTextDocument::commentsAndSynopsis()
     document->syncNow();
 
     // The synopsis box is a nested frame; the paragraph after it is reused.
-    QTextFrame *frame = document->findTextFrame(element);
-    QCOMPARE(frame->childFrames().size(), 1);
+    QCOMPARE(sceneChildFrames(document.get(), element).size(), 1);
     const QStringList lines = describe(document->textDocument());
     QCOMPARE(lines,
-        QStringList({ QString(), "[H]INT. ONE - NIGHT", "", "What", "happens.", "",
-            "Comments: first", "second", "[Action]Text.", "|" }));
+        QStringList({ "|", "[H]INT. ONE - NIGHT", "", "What", "happens.", "",
+            "Comments: first", "second", "[Action]Text." }));
 }
 
 void tst_ScreenplayTextDocument::titlePageObject()
@@ -691,11 +788,11 @@ void tst_ScreenplayTextDocument::paperSizes()
         format->pageLayout()->contentWidth());
 
     QVERIFY(doc->pageCount() > 2);
-    QCOMPARE(sceneFrames(doc).size(), 12);
-    // Every frame lies within the text area of its page.
+    QCOMPARE(sceneStarts(doc).size(), 12);
+    // Every paragraph lies within the text area of its page.
     QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
-    for (QTextFrame *frame : sceneFrames(doc)) {
-        const QRectF box = textLayout->frameBoundingRect(frame);
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = textLayout->blockBoundingRect(block);
         QVERIFY(box.left() >= root.leftMargin() - 1);
         QVERIFY(box.right() <= doc->pageSize().width() - root.rightMargin() + 1);
     }
@@ -870,9 +967,10 @@ void tst_ScreenplayTextDocument::injectionSkippingParagraphs()
     QTextDocument *doc = document->textDocument();
     QCOMPARE(doc->toPlainText().remove(QChar::ObjectReplacementCharacter).simplified(),
         QStringLiteral("INT. ONE - NIGHT INT. TWO - NIGHT"));
-    QTextFrame *frame = document->findTextFrame(screenplay()->elementAt(0));
-    QCOMPARE(frame->childFrames().size(), 1);
-    QVERIFY(qobject_cast<QTextTable *>(frame->childFrames().first()) != nullptr);
+    const QList<QTextFrame *> children
+        = sceneChildFrames(document.get(), screenplay()->elementAt(0));
+    QCOMPARE(children.size(), 1);
+    QVERIFY(qobject_cast<QTextTable *>(children.first()) != nullptr);
     QCOMPARE(probe.calls.count(QStringLiteral("AfterSceneElement")), 5 + 1);
 }
 
@@ -943,18 +1041,18 @@ void tst_ScreenplayTextDocument::followsScreenplayEdits()
     document.setSceneIcons(false);
     document.setFormatting(QueldaDocument::instance()->printFormat());
     document.setScreenplay(screenplay());
-    QTRY_COMPARE(sceneFrames(document.textDocument()).size(), 2);
+    QTRY_COMPARE(sceneStarts(document.textDocument()).size(), 2);
     const QStringList initial = describe(document.textDocument());
 
-    // A new scene between the two gets its own frame in place.
+    // A new scene between the two gets its own paragraphs in place.
     QSignalSpy started(&document, &ScreenplayTextDocument::updateStarted);
     Scene *middle = newScene(QStringLiteral("MIDDLE"), { { SceneElement::Action, "Mid." } });
     auto *element = new ScreenplayElement(screenplay());
     element->setScene(middle);
     screenplay()->insertElementAt(element, 1);
     QTextDocument *doc = document.textDocument();
-    QCOMPARE(sceneFrames(doc).size(), 3);
-    QCOMPARE(sceneFrames(doc).at(1), document.findTextFrame(element));
+    QCOMPARE(sceneStarts(doc).size(), 3);
+    QCOMPARE(sceneStarts(doc).at(1), document.findSceneBlocks(element).first);
     QVERIFY(started.count() >= 1);
     QStringList lines = describe(doc);
     QVERIFY(lines.indexOf(QStringLiteral("[H]INT. MIDDLE - NIGHT"))
@@ -962,16 +1060,17 @@ void tst_ScreenplayTextDocument::followsScreenplayEdits()
     QVERIFY(lines.indexOf(QStringLiteral("[H]INT. MIDDLE - NIGHT"))
         < lines.indexOf(QStringLiteral("[H]INT. TWO - NIGHT")));
 
-    // Editing a paragraph refreshes that scene's frame.
+    // Editing a paragraph refreshes that scene.
     second->scene()->elementAt(0)->setText(QStringLiteral("Two, edited."));
     QTRY_VERIFY(describe(doc).contains(QStringLiteral("[Action]Two, edited.")));
-    QCOMPARE(sceneFrames(doc).size(), 3);
+    QCOMPARE(sceneStarts(doc).size(), 3);
 
-    // Removing it takes its frame away again, leaving the others as they were.
+    // Removing it takes its paragraphs away again, leaving the others as they
+    // were.
     screenplay()->removeElement(element);
     settle();
-    QCOMPARE(sceneFrames(doc).size(), 2);
-    QVERIFY(document.findTextFrame(first) != nullptr);
+    QCOMPARE(sceneStarts(doc).size(), 2);
+    QVERIFY(document.findSceneBlocks(first).isValid());
     lines = describe(doc);
     QVERIFY(!lines.join(QString()).contains(QStringLiteral("MIDDLE")));
     QVERIFY(lines.contains(QStringLiteral("[Action]Two, edited.")));

@@ -3,9 +3,11 @@
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "document/queldadocument.h"
+#include "formatting/pagewalk.h"
 #include "formatting/printerobject.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
+#include "formatting/screenplaypaginator.h"
 #include "formatting/screenplayparagraphblockdata.h"
 #include "formatting/screenplaytextdocument.h"
 #include "formatting/screenplaytextobjectinterface.h"
@@ -25,6 +27,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextTable>
 
 namespace {
 
@@ -126,6 +129,7 @@ private slots:
     void speechSplitAcrossPages();
     void noCueOrHeadingEndsAPage();
     void shortSpeechMovesWithItsCue();
+    void pagesBreakAsThePaginatorCounts();
     void pageBoundariesAndCount();
     void lastElementIsABreak();
     void clearedLayoutKeepsNoBoundaries();
@@ -136,6 +140,7 @@ private slots:
     void scenePlacedTwiceUpdatesBoth();
     void editingASplitSpeechRewritesItsScene();
     void displayTextWaitsForTheLastKeystroke();
+    void manyParagraphChangesAreWrittenInOnePass();
     void sceneRefreshInPlace();
     void lengths();
     void printsThroughPrinterObject();
@@ -358,6 +363,50 @@ void tst_ScreenplayTextDocumentPages::shortSpeechMovesWithItsCue()
     QVERIFY2(pushed > 0, "a cue met the bottom of the page");
 }
 
+void tst_ScreenplayTextDocumentPages::pagesBreakAsThePaginatorCounts()
+{
+    // Slide a scene change and a dual dialogue down the first page, over its
+    // bottom: the print layout breaks the page where the paginator does, and
+    // the second page starts at the top of the content area.
+    int movedTables = 0;
+    for (int lines = 20; lines < 40; ++lines) {
+        screenplay()->clearElements();
+        QString script = QStringLiteral("INT. HOUSE - NIGHT\n");
+        for (int i = 0; i < lines; ++i)
+            script += QStringLiteral("Line %1.\n").arg(i);
+        script += QStringLiteral("INT. GARDEN - DAY\nRain.\n@ANN\n: Left words.\n"
+                                 "^@BOB\n: Right words.\nAfter.\n");
+        ScreenplayBuilder::build(screenplay(), script);
+        const QString row = QString::number(lines);
+
+        const std::unique_ptr<QTextDocument> paginated(ScreenplayPaginator::paginatedDocument(
+            screenplay(), QueldaDocument::instance()->printFormat()));
+        ScreenplayTextDocument document;
+        document.setSyncEnabled(false);
+        document.setPurpose(ScreenplayTextDocument::ForPrinting);
+        document.setIncludeMoreAndContdMarkers(false);
+        document.setFormatting(QueldaDocument::instance()->printFormat());
+        document.setScreenplay(screenplay());
+        document.syncNow();
+        QTextDocument *doc = document.textDocument();
+        QVERIFY2(paginated->pageCount() == doc->pageCount(), qPrintable(row));
+        if (doc->pageCount() < 2)
+            continue;
+
+        const qreal pageTop = doc->pageSize().height();
+        PageWalk walk(doc);
+        const int position = walk.startAtOrBelow(pageTop);
+        const QTextBlock block = doc->findBlock(position);
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        const qreal top = doc->documentLayout()->blockBoundingRect(block).top() + line.y();
+        const qreal contentTop = pageTop + doc->rootFrame()->frameFormat().topMargin();
+        QVERIFY2(qAbs(top - contentTop) < 0.01, qPrintable(row));
+        if (QTextCursor(block).currentTable() != nullptr)
+            ++movedTables;
+    }
+    QVERIFY2(movedTables > 0, "the dual dialogue opened the second page");
+}
+
 void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
 {
     QString script;
@@ -385,8 +434,8 @@ void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
     // The count and time run to the bottom of the last scene.
     const QTextFrameFormat root = doc->rootFrame()->frameFormat();
     const qreal body = doc->pageSize().height() - root.topMargin() - root.bottomMargin();
-    const QRectF last = doc->documentLayout()->frameBoundingRect(
-        document->findTextFrame(screenplay()->elementAt(2)));
+    const QRectF last = doc->documentLayout()->blockBoundingRect(
+        document->findSceneBlocks(screenplay()->elementAt(2)).last);
     const qreal fraction
         = (last.bottom() - ((pages - 1) * doc->pageSize().height() + root.topMargin())) / body
         + (pages - 1);
@@ -477,7 +526,7 @@ void tst_ScreenplayTextDocumentPages::interruptedLoadLeavesNothing()
     document.syncNow(&progress);
     QVERIFY(document.textDocument()->isEmpty());
     for (int row = 0; row < screenplay()->elementCount(); ++row)
-        QVERIFY(document.findTextFrame(screenplay()->elementAt(row)) == nullptr);
+        QVERIFY(!document.findSceneBlocks(screenplay()->elementAt(row)).isValid());
     QVERIFY(!document.isUpdating());
     QVERIFY(waitForPages(&document));
     QCOMPARE(document.pageBoundaries().size(), 1);
@@ -488,7 +537,7 @@ void tst_ScreenplayTextDocumentPages::interruptedLoadLeavesNothing()
     const QString text = document.textDocument()->toPlainText();
     QVERIFY(text.contains(QStringLiteral("Three.")));
     QCOMPARE(text.count(QStringLiteral("INT. ")), 3);
-    QVERIFY(document.findTextFrame(screenplay()->elementAt(2)) != nullptr);
+    QVERIFY(document.findSceneBlocks(screenplay()->elementAt(2)).isValid());
 }
 
 void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
@@ -529,9 +578,17 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
     QCOMPARE(document->currentTime(),
         QTime(0, 0).addSecs(int(totalSeconds * document->currentPosition())));
 
+    // The short second scene starts where the first ends, or on the next
+    // page when its heading no longer fits there.
+    QTextDocument *doc = document->textDocument();
+    const QTextBlock secondHeading = document->findSceneBlocks(screenplay()->elementAt(1)).first;
+    const int secondPage = 1
+        + int(doc->documentLayout()->blockBoundingRect(secondHeading).top()
+            / doc->pageSize().height());
+    QVERIFY(secondPage == endOfFirst || secondPage == endOfFirst + 1);
     screenplay()->setCurrentElementIndex(1);
     second->setCursorPosition(0);
-    QTRY_COMPARE(document->currentPage(), endOfFirst);
+    QTRY_COMPARE(document->currentPage(), secondPage);
 
     // Moving to the second placement of the same scene moves the page.
     screenplay()->setCurrentElementIndex(2);
@@ -570,19 +627,10 @@ void tst_ScreenplayTextDocumentPages::paragraphEditInPlace()
         doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")), 2000);
     // Type: the paragraph takes the new formats, keeping its text.
     scene->elementAt(1)->setType(SceneElement::Character);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        elementOf(
-            doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
-                .next()
-                .next())
-            ->type(),
-        SceneElement::Character, 2000);
-    QTRY_VERIFY(doc->findBlock(document->findTextFrame(screenplay()->elementAt(0))->firstPosition())
-                    .next()
-                    .next()
-                    .blockFormat()
-                    .leftMargin()
-        > 0);
+    const auto secondParagraph
+        = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)).first.next().next(); };
+    QTRY_COMPARE_WITH_TIMEOUT(elementOf(secondParagraph())->type(), SceneElement::Character, 2000);
+    QTRY_VERIFY(secondParagraph().blockFormat().leftMargin() > 0);
     settle();
     QVERIFY(started.count() >= 1);
     // No block was written again: their data objects are the same.
@@ -641,10 +689,8 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
     Scene *scene = screenplay()->elementAt(0)->scene();
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
     QVERIFY(document != nullptr);
-    QTextDocument *doc = document->textDocument();
-    QTextFrame *frame = document->findTextFrame(screenplay()->elementAt(0));
     const auto paragraphText = [&](int index) {
-        QTextBlock block = doc->findBlock(frame->firstPosition()).next();
+        QTextBlock block = document->findSceneBlocks(screenplay()->elementAt(0)).first.next();
         for (int i = 0; i < index; ++i)
             block = block.next();
         return block.text();
@@ -661,6 +707,40 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
     QTRY_COMPARE_WITH_TIMEOUT(paragraphText(1), QStringLiteral("Second, typed."), 2000);
 }
 
+void tst_ScreenplayTextDocumentPages::manyParagraphChangesAreWrittenInOnePass()
+{
+    // As after an import: every paragraph of many scenes changes at once.
+    ScreenplayBuilder::generateFeature(screenplay(), 30, 5);
+    const auto document = layout(ScreenplayTextDocument::ForPrinting, true);
+    QVERIFY(document != nullptr);
+    QVERIFY(waitForPages(document.get()));
+    QSignalSpy started(document.get(), &ScreenplayTextDocument::updateStarted);
+
+    QStringList written;
+    for (int row = 0; row < screenplay()->elementCount(); ++row) {
+        Scene *scene = screenplay()->elementAt(row)->scene();
+        for (int i = 0; scene != nullptr && i < scene->elementCount(); ++i) {
+            SceneElement *paragraph = scene->elementAt(i);
+            if (paragraph->type() == SceneElement::Character)
+                continue;
+            paragraph->setText(QStringLiteral("Changed %1.").arg(written.size()));
+            written << paragraph->text();
+        }
+    }
+    QVERIFY(written.size() > 100);
+    QTRY_VERIFY(document->textDocument()->toPlainText().contains(written.last()));
+    settle();
+    // One pass for the paragraphs, and one that writes again the scenes whose
+    // speeches the markers had split over two pages; not one per paragraph.
+    QVERIFY2(started.count() <= 2, qPrintable(QString::number(started.count())));
+
+    const QString text = document->textDocument()->toPlainText();
+    for (const QString &paragraph : std::as_const(written))
+        QVERIFY2(text.contains(paragraph + QChar(QChar::ParagraphSeparator))
+                || text.endsWith(paragraph) || text.contains(paragraph + QLatin1Char('\n')),
+            qPrintable(paragraph));
+}
+
 void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
 {
     ScreenplayBuilder::build(screenplay(),
@@ -669,16 +749,19 @@ void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
     QVERIFY(document != nullptr);
     QTextDocument *doc = document->textDocument();
-    QTextFrame *frame = document->findTextFrame(screenplay()->elementAt(0));
+    const auto blocks = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)); };
     const auto frameLines = [&] {
         QStringList lines;
-        for (QTextBlock block = doc->findBlock(frame->firstPosition());
-             block.isValid() && block.position() <= frame->lastPosition(); block = block.next())
+        const ScreenplayTextDocument::SceneBlocks scene = blocks();
+        for (QTextBlock block = scene.first; block.isValid(); block = block.next()) {
             lines << block.text();
+            if (block == scene.last)
+                break;
+        }
         return lines;
     };
     QCOMPARE(frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "One.", "Two.", "Three." }));
-    void *lastData = doc->findBlock(frame->lastPosition()).userData();
+    void *lastData = blocks().last.userData();
 
     // A paragraph in the middle goes, another comes at the start.
     scene->removeElement(scene->elementAt(1));
@@ -686,8 +769,7 @@ void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
     scene->elementAt(0)->setText(QStringLiteral("Zero."));
     QTRY_COMPARE(frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "Zero.", "One.", "Three." }));
     // The untouched last paragraph is the same block as before.
-    QCOMPARE(doc->findBlock(frame->lastPosition()).userData(), lastData);
-    QCOMPARE(document->findTextFrame(screenplay()->elementAt(0)), frame);
+    QCOMPARE(blocks().last.userData(), lastData);
     settle();
     QCOMPARE(describe(doc), describe(layout(ScreenplayTextDocument::ForDisplay)->textDocument()));
 
@@ -711,7 +793,12 @@ void tst_ScreenplayTextDocumentPages::lengths()
     ScreenplayElement *last = screenplay()->elementAt(2);
 
     const auto height = [&](ScreenplayElement *element) {
-        return doc->documentLayout()->frameBoundingRect(document->findTextFrame(element)).height();
+        // From the space above the scene to the bottom of its last paragraph.
+        const ScreenplayTextDocument::SceneBlocks blocks = document->findSceneBlocks(element);
+        QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
+        return textLayout->blockBoundingRect(blocks.last).bottom()
+            - textLayout->blockBoundingRect(blocks.first).top()
+            + blocks.first.blockFormat().topMargin();
     };
     QVERIFY(height(first) > 0);
     QCOMPARE(document->lengthInPixels(first, nullptr), height(first));

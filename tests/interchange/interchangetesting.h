@@ -6,6 +6,7 @@
 #include "interchange/abstractimporter.h"
 #include "interchange/fountainelement.h"
 #include "interchange/fountainemphasis.h"
+#include "interchange/printedparagraph.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
@@ -21,6 +22,7 @@
 #include <QMetaEnum>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtTest>
 
 namespace InterchangeTesting {
 
@@ -76,6 +78,15 @@ inline QString markedText(const SceneElement *paragraph)
 {
     QString ret;
     Fountain::emphasisMarkup(paragraph->text(), paragraph->textFormats(), ret);
+    return ret;
+}
+
+// The paragraph's printed text with its emphasis written as markers on it.
+inline QString printedMarkedText(const SceneElement *paragraph)
+{
+    const PrintedParagraph printed(paragraph);
+    QString ret;
+    Fountain::emphasisMarkup(printed.text(), printed.formats(), ret);
     return ret;
 }
 
@@ -212,6 +223,28 @@ inline void buildKnownDocument()
 inline QStringList knownDocumentDigest()
 {
     return { QStringLiteral("Scene:INT. KEEP - DAY"), QStringLiteral("  Action:Keep me.") };
+}
+
+// Elements nested depth levels deep.
+inline QByteArray nestedElements(int depth)
+{
+    return QByteArray("<x>").repeated(depth) + QByteArray("</x>").repeated(depth);
+}
+
+// Checks an import of a file holding the action "Kept." and nesting of
+// some depth over the known document: a legal file replaces it, a refused
+// one says why and leaves it alone.
+inline void verifyNestedImport(const ImportResult &result, bool imports)
+{
+    QCOMPARE(result.success, imports);
+    if (imports) {
+        QCOMPARE(documentDigest(), QStringList({ "Scene:-", "  Action:Kept." }));
+        return;
+    }
+    QCOMPARE(result.errorMessage.left(13), QStringLiteral("Parse Error: "));
+    QVERIFY2(result.errorMessage.contains(QLatin1String("nest deeper than 1000 levels")),
+        qPrintable(result.errorMessage));
+    QCOMPARE(documentDigest(), knownDocumentDigest());
 }
 
 } // namespace InterchangeTesting

@@ -3,6 +3,7 @@
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "formatting/screenplaysceneblockdata.h"
 #include "interchange/abstracttextdocumentexporter.h"
 #include "interchange/odtexporter.h"
 #include "interchange/pdfexporter.h"
@@ -13,8 +14,8 @@
 #include "model/screenplay/screenplayelement.h"
 #include "textexporttesting.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -74,13 +75,16 @@ private:
         return ok ? document.toPlainText() : QStringLiteral("<failed>");
     }
 
-    // The page break policies of the scene frames, in order.
-    static QList<int> framePageBreaks(QTextDocument &document)
+    // The page break policies of the scenes' first paragraphs, in order.
+    static QList<int> scenePageBreaks(QTextDocument &document)
     {
         QList<int> ret;
-        const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
-        for (const QTextFrame *frame : frames)
-            ret.append(int(frame->frameFormat().pageBreakPolicy()));
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            ScreenplayElement *element = ScreenplaySceneBlockData::screenplayElementOf(block);
+            if (element != nullptr
+                && ScreenplaySceneBlockData::screenplayElementOf(block.previous()) != element)
+                ret.append(int(block.blockFormat().pageBreakPolicy()));
+        }
         return ret;
     }
 };
@@ -177,7 +181,7 @@ void tst_AbstractTextDocumentExporter::purposeFollowsTheAnswers()
     exporter.setIncludeSceneContents(contents);
     QTextDocument document;
     plainText(&exporter, document);
-    const QList<int> policies = framePageBreaks(document);
+    const QList<int> policies = scenePageBreaks(document);
     QCOMPARE(policies.size(), 2);
     QCOMPARE(bool(policies.at(1) & QTextFormat::PageBreak_AlwaysBefore), laidOutForPrinting);
 }

@@ -3,6 +3,7 @@
 
 #include "interchange/abstractexporter.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace InterchangeTesting;
@@ -16,6 +17,8 @@ class tst_ExportRoundTrip : public QObject
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void twoTrips_data();
+    void twoTrips();
 
 private:
     QTemporaryDir m_dir;
@@ -56,6 +59,71 @@ QStringList exportRoundTripShape()
     return shape;
 }
 
+// What a format keeps of the script: per scene its heading, per paragraph
+// its type, its printed text with the emphasis on it as markers, its side in
+// a dual dialogue and, where the format carries it, its alignment (Fountain
+// only centres, Open Screenplay Format paragraphs carry none; the left
+// alignment Final Draft writes is the default).
+QStringList keptScript(const QString &format)
+{
+    QStringList kept;
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        Scene *scene = screenplay->elementAt(row)->scene();
+        if (scene == nullptr)
+            continue;
+        kept << QStringLiteral("Scene:")
+                + (scene->heading()->isEnabled() ? scene->heading()->text() : QStringLiteral("-"));
+        for (int i = 0; i < scene->elementCount(); ++i) {
+            SceneElement *paragraph = scene->elementAt(i);
+            QString line = QStringLiteral("  ") + paragraphTypeName(paragraph->type())
+                + QLatin1Char(':') + printedMarkedText(paragraph);
+            const Qt::Alignment horizontal = format == QLatin1String("Open Screenplay Format")
+                ? Qt::Alignment()
+                : paragraph->alignment() & Qt::AlignHorizontal_Mask;
+            if (horizontal == Qt::AlignHCenter)
+                line += QStringLiteral(" [centre]");
+            else if (horizontal == Qt::AlignRight && format != QLatin1String("Fountain"))
+                line += QStringLiteral(" [right]");
+            if (SceneDualDialogue *dual = scene->findDualDialogue(paragraph))
+                line += dual->rightElements().contains(paragraph) ? QStringLiteral(" [dual right]")
+                                                                  : QStringLiteral(" [dual left]");
+            kept << line;
+        }
+    }
+    return kept;
+}
+
+// The shared real files, each with the format it is imported as.
+QList<QPair<QString, QString>> sharedScreenplays()
+{
+    return {
+        { QStringLiteral("Fountain"), QStringLiteral("brick-and-steel.fountain") },
+        { QStringLiteral("Fountain"), QStringLiteral("the-last-birthday-card.fountain") },
+        { QStringLiteral("Fountain"), QStringLiteral("cyrillic.fountain") },
+        { QStringLiteral("Final Draft"), QStringLiteral("testfdx-finaldraft.fdx") },
+        { QStringLiteral("Open Screenplay Format"), QStringLiteral("screenplay-sample.osf") },
+    };
+}
+
+QByteArray exportedScript(const QString &format, const QString &fileName, QString *path)
+{
+    AbstractExporter *exporter
+        = QueldaDocument::instance()->createExporter(QStringLiteral("Screenplay/") + format);
+    if (exporter == nullptr)
+        return QByteArray();
+    exporter->setFileName(fileName);
+    *path = exporter->fileName();
+    const bool written = exporter->write();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QFile file(*path);
+    if (!written || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    // Every export is given new ids.
+    static const QRegularExpression ids(QStringLiteral("uuid=\"[^\"]*\""));
+    return QString::fromUtf8(file.readAll()).replace(ids, QStringLiteral("uuid")).toUtf8();
+}
+
 } // namespace
 
 void tst_ExportRoundTrip::roundTrip_data()
@@ -64,13 +132,7 @@ void tst_ExportRoundTrip::roundTrip_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QString>("exportFormat");
 
-    const QList<QPair<QString, QString>> sources = {
-        { QStringLiteral("Fountain"), QStringLiteral("brick-and-steel.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("the-last-birthday-card.fountain") },
-        { QStringLiteral("Fountain"), QStringLiteral("cyrillic.fountain") },
-        { QStringLiteral("Final Draft"), QStringLiteral("testfdx-finaldraft.fdx") },
-        { QStringLiteral("Open Screenplay Format"), QStringLiteral("screenplay-sample.osf") },
-    };
+    const QList<QPair<QString, QString>> sources = sharedScreenplays();
     for (const auto &source : sources) {
         for (const QString &target :
             { QStringLiteral("Final Draft"), QStringLiteral("Open Screenplay Format") }) {
@@ -108,6 +170,55 @@ void tst_ExportRoundTrip::roundTrip()
 
     QCOMPARE(paragraphCounts(), counts);
     QCOMPARE(exportRoundTripShape(), shape);
+}
+
+// Two trips through a format give back the same script and the same file:
+// nothing is lost and nothing grows from trip to trip.
+void tst_ExportRoundTrip::twoTrips_data()
+{
+    QTest::addColumn<QString>("importFormat");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("format");
+
+    const QList<QPair<QString, QString>> sources = sharedScreenplays();
+    for (const auto &source : sources) {
+        for (const QString &format : { QStringLiteral("Fountain"), QStringLiteral("Final Draft"),
+                 QStringLiteral("Open Screenplay Format") }) {
+            // Its "ANGLE ON" shot is no shot word of Fountain: the first trip
+            // makes it an action, which the second writes as one.
+            if (format == QLatin1String("Fountain")
+                && source.second == QLatin1String("screenplay-sample.osf"))
+                continue;
+            const QString row = source.second + QStringLiteral(" via ") + format;
+            QTest::newRow(qPrintable(row)) << source.first << source.second << format;
+        }
+    }
+}
+
+void tst_ExportRoundTrip::twoTrips()
+{
+    QFETCH(QString, importFormat);
+    QFETCH(QString, fileName);
+    QFETCH(QString, format);
+
+    clearDocument();
+    const ImportResult original = importFile(importFormat, TestSupport::screenplayPath(fileName));
+    QVERIFY2(original.success, qPrintable(original.errorMessage));
+    const QStringList script = keptScript(format);
+
+    QString first;
+    const QByteArray firstExport
+        = exportedScript(format, m_dir.filePath(QStringLiteral("first")), &first);
+    QVERIFY(!firstExport.isEmpty());
+
+    clearDocument();
+    const ImportResult trip = importFile(format, first);
+    QVERIFY2(trip.success, qPrintable(trip.errorMessage));
+    QCOMPARE(keptScript(format), script);
+
+    QString second;
+    QCOMPARE(
+        exportedScript(format, m_dir.filePath(QStringLiteral("second")), &second), firstExport);
 }
 
 QTEST_GUILESS_MAIN(tst_ExportRoundTrip)

@@ -379,6 +379,10 @@ void tst_FinalDraftExporter::actionAlignment_data()
     QTest::newRow("right") << int(SceneElement::Action) << int(Qt::AlignRight) << "Right";
     QTest::newRow("centre") << int(SceneElement::Action) << int(Qt::AlignHCenter) << "Center";
     QTest::newRow("justify") << int(SceneElement::Action) << int(Qt::AlignJustify) << "Center";
+    QTest::newRow("centre read from a file")
+        << int(SceneElement::Action) << int(Qt::AlignCenter) << "Center";
+    QTest::newRow("right with a vertical part")
+        << int(SceneElement::Action) << int(Qt::AlignRight | Qt::AlignVCenter) << "Right";
     QTest::newRow("dialogue carries none")
         << int(SceneElement::Dialogue) << int(Qt::AlignRight) << QString();
 }

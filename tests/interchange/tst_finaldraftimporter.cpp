@@ -67,9 +67,13 @@ private slots:
     void formatsFollowTrimmedText();
     void colours_data();
     void colours();
+    void sceneColoursWrittenHere_data();
+    void sceneColoursWrittenHere();
     void alignment();
     void sharedFile();
     void externalEntityNotRead();
+    void deepNesting_data();
+    void deepNesting();
     void entityBombFailsFast();
 };
 
@@ -276,6 +280,36 @@ void tst_FinalDraftImporter::colours()
     QCOMPARE(FinalDraftImporter::fdxColor(value), expected);
 }
 
+void tst_FinalDraftImporter::sceneColoursWrittenHere_data()
+{
+    QTest::addColumn<bool>("watermarked");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QColor>("expected");
+
+    // This program writes a scene colour mixed half and half with white.
+    QTest::newRow("palette colour") << true << "#9090CBCBF9F9" << QColor(33, 150, 243);
+    QTest::newRow("older palette colour") << true << "#FFFF80808080" << QColor(Qt::red);
+    QTest::newRow("other colour") << true << "#808080808080" << QColor(Qt::black);
+    QTest::newRow("another program's file") << false << "#FFFF80808080" << QColor(255, 128, 128);
+}
+
+void tst_FinalDraftImporter::sceneColoursWrittenHere()
+{
+    QFETCH(bool, watermarked);
+    QFETCH(QString, written);
+    QFETCH(QColor, expected);
+
+    const QByteArray heading = "<Paragraph Type=\"Scene Heading\"><SceneProperties Color=\""
+        + written.toLatin1() + "\"/><Text>INT. ONE - DAY</Text></Paragraph>\n";
+    QByteArray bytes = script(heading);
+    if (watermarked)
+        bytes.replace("</Content>", "</Content>\n<Watermarking Text=\""
+                + QCoreApplication::applicationName().toUtf8() + "\"/>");
+    const ImportResult result = importBytes(bytes);
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    QCOMPARE(sceneAt(0)->color(), expected);
+}
+
 void tst_FinalDraftImporter::alignment()
 {
     importContent(paragraph("Action", "Left.", " Alignment=\"Left\"")
@@ -353,6 +387,26 @@ void tst_FinalDraftImporter::entityBombFailsFast()
     QVERIFY(result.errorMessage.startsWith(QLatin1String("Parse Error: ")));
     QVERIFY(result.errorMessage.contains(QLatin1String("expansion limit")));
     QCOMPARE(documentDigest(), knownDocumentDigest());
+}
+
+void tst_FinalDraftImporter::deepNesting_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("imports");
+    QTest::newRow("deep but legal") << 900 << true;
+    QTest::newRow("hostile") << 300000 << false;
+}
+
+// Nesting beyond any real file is refused with a message, not a crash, and
+// the open document stays as it was.
+void tst_FinalDraftImporter::deepNesting()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, imports);
+
+    buildKnownDocument();
+    verifyNestedImport(
+        importBytes(script(paragraph("Action", "Kept.") + nestedElements(depth))), imports);
 }
 
 QTEST_GUILESS_MAIN(tst_FinalDraftImporter)

@@ -7,6 +7,7 @@
 #include "core/undostack.h"
 #include "interchange/fountainimporter.h"
 #include "interchange/fountainparser.h"
+#include "interchange/fountainwriter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,6 +51,7 @@ private slots:
     void builds_data();
     void builds();
     void synopses();
+    void headinglessSceneKeepsItsSynopsis();
     void titlePageFields();
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
@@ -72,10 +74,13 @@ void tst_FountainImporter::builds_data()
     QTest::newRow("act break from a top-level section")
         << QByteArray("# Act One\n\n## Sequence\n\nINT. HOUSE - DAY\n\nHe waits.")
         << QStringList { "Break:0:Act One", "Scene:INT. HOUSE - DAY", "  Action:He waits." };
-    QTest::newRow("text after a section stays in the scene before it")
+    QTest::newRow("text after an act opens a scene of its own")
         << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n# Act Two\n\nTwo.")
-        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two.",
-               "Break:0:Act Two" };
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "Break:0:Act Two", "Scene:-",
+               "  Action:Two." };
+    QTest::newRow("text after a deeper section stays in its scene")
+        << QByteArray("INT. HOUSE - DAY\n\nOne.\n\n## Sequence\n\nTwo.")
+        << QStringList { "Scene:INT. HOUSE - DAY", "  Action:One.", "  Action:Two." };
     QTest::newRow("scene number") << QByteArray("INT. HOUSE - DAY #7#\n\nHe waits.")
                                   << QStringList { "Scene:INT. HOUSE - DAY #7",
                                          "  Action:He waits." };
@@ -125,8 +130,33 @@ void tst_FountainImporter::synopses()
         "# Act One\n\n= It starts.\n\n= Really.\n\nINT. HOUSE - DAY\n\n= Inside.\n\nHe waits.");
     Screenplay *screenplay = QueldaDocument::instance()->screenplay();
     QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("It starts.\n\nReally."));
-    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(),
-        QStringLiteral("Scene number #1 at house\n\nInside."));
+    // The file's synopsis takes the place of the generated one.
+    QCOMPARE(screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Inside."));
+}
+
+// Without a heading a scene begins at its first paragraph: its synopsis,
+// written after that paragraph, stays with it and does not join the act's.
+void tst_FountainImporter::headinglessSceneKeepsItsSynopsis()
+{
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    screenplay->addBreakElement(Screenplay::Act);
+    screenplay->elementAt(0)->setBreakSummary("The start.");
+    addScene(QString(), { "Transition:HERE WE GO:", "Action:Dawn." })
+        ->scene()
+        ->setSynopsis("Before the first heading.");
+    addScene("INT. HOUSE - DAY", { "Action:He waits." })->scene()->setSynopsis("Inside.");
+
+    Fountain::Body body;
+    Fountain::appendScreenplay(screenplay, body);
+    const QString text = Fountain::Writer(body, Fountain::Writer::StrictSyntax).toString();
+    importText(text.toUtf8());
+
+    screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementCount(), 3);
+    QCOMPARE(screenplay->elementAt(0)->breakSummary(), QStringLiteral("The start."));
+    QCOMPARE(
+        screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Before the first heading."));
+    QCOMPARE(screenplay->elementAt(2)->scene()->synopsis(), QStringLiteral("Inside."));
 }
 
 void tst_FountainImporter::titlePageFields()

@@ -18,6 +18,8 @@ private slots:
     void rules_data();
     void rules();
     void emphasisResolvedIntoFormats();
+    void emphasisDoesNotHideTheType_data();
+    void emphasisDoesNotHideTheType();
     void parseAidsAreEmptied();
     void readsDevice();
     void deviceThatCannotBeOpened();
@@ -219,6 +221,48 @@ void tst_FountainParser::emphasisResolvedIntoFormats()
         Parser::StripLeadingWhitespace | Parser::StripTrailingWhitespace);
     QCOMPARE(without.body().at(1).text, QStringLiteral("*Hi* there."));
     QVERIFY(without.body().at(1).formats.isEmpty());
+}
+
+void tst_FountainParser::emphasisDoesNotHideTheType_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("body"); // "Type:text with its emphasis as markers"
+
+    QTest::newRow("italic parenthetical")
+        << "BOB\n*(bored)*\nFine."
+        << QStringList { "Character:BOB", "Parenthetical:*(bored)*", "Dialogue:Fine." };
+    QTest::newRow("bold shot") << "**CLOSE ON**:" << QStringList { "Shot:**CLOSE ON**:" };
+    QTest::newRow("bold shot with a full stop")
+        << "**Close on**." << QStringList { "Shot:**CLOSE ON**:" };
+    QTest::newRow("bold transition") << "**CUT TO:**" << QStringList { "Transition:**CUT TO:**" };
+    QTest::newRow("forced bold transition")
+        << ">**fade out.**" << QStringList { "Transition:**FADE OUT.**" };
+    QTest::newRow("italic cue") << "*BOB*\nHi."
+                                << QStringList { "Character:*BOB*", "Dialogue:Hi." };
+    QTest::newRow("forced bold cue of a dual dialogue")
+        << "ALICE\nHi.\n\n@**BOB** ^\nHo."
+        << QStringList { "Character:ALICE", "Dialogue:Hi.", "Character:**BOB**", "Dialogue:Ho." };
+    QTest::newRow("bold forced heading")
+        << ".**int. house**" << QStringList { "Heading:**INT. HOUSE**" };
+    QTest::newRow("underlined synopsis") << "= _Twist_" << QStringList { "Synopsis:_Twist_" };
+    QTest::newRow("one star is no marker")
+        << "BOB\n(2 * 3)\nSix."
+        << QStringList { "Character:BOB", "Parenthetical:(2 * 3)", "Dialogue:Six." };
+}
+
+void tst_FountainParser::emphasisDoesNotHideTheType()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, body);
+
+    const Parser parser(text, Parser::AllOptions);
+    QStringList marked;
+    for (const Fountain::Element &e : parser.body()) {
+        QString markup;
+        Fountain::emphasisMarkup(e.text, e.formats, markup);
+        marked << elementTypeName(e.type) + QLatin1Char(':') + markup;
+    }
+    QCOMPARE(marked, body);
 }
 
 void tst_FountainParser::parseAidsAreEmptied()

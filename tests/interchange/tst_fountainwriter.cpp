@@ -53,6 +53,9 @@ private slots:
     void populateTitlePage();
     void roundTripThroughReader();
     void roundTripThroughImporter();
+    void emphasisAndTypesSurviveATrip_data();
+    void emphasisAndTypesSurviveATrip();
+    void actSubtitleIsNotPrefixedAgain();
 };
 
 void tst_FountainWriter::writes_data()
@@ -334,6 +337,99 @@ void tst_FountainWriter::roundTripThroughImporter()
     QCOMPARE(screenplay->website(), QStringLiteral("example.com"));
     QCOMPARE(screenplay->logline(), QStringLiteral("A film about a film."));
     QCOMPARE(screenplay->version(), QStringLiteral("2.0"));
+}
+
+void tst_FountainWriter::emphasisAndTypesSurviveATrip_data()
+{
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("fadeOut"); // the last transition read back
+    QTest::newRow("strict syntax")
+        << int(Writer::StrictSyntax | Writer::Emphasis) << "Transition:FADE OUT.";
+    // Unforced, the reader gives a listed transition its colon.
+    QTest::newRow("plain syntax") << int(Writer::Emphasis) << "Transition:FADE OUT:";
+}
+
+// Formatted paragraphs written and read back keep their type, their printed
+// text and the emphasis on it.
+void tst_FountainWriter::emphasisAndTypesSurviveATrip()
+{
+    QFETCH(int, options);
+    QFETCH(QString, fadeOut);
+
+    const auto range = [](int start, int length, bool italic) {
+        QTextLayout::FormatRange r;
+        r.start = start;
+        r.length = length;
+        if (italic)
+            r.format.setFontItalic(true);
+        else
+            r.format.setFontWeight(700);
+        return r;
+    };
+    ScreenplayElement *entry = addScene("INT. HOUSE - DAY",
+        { "Character:Bob", "Parenthetical:bored", "Dialogue:Fine.", "Character:ANN",
+            "Parenthetical:(whispers)", "Dialogue:Go.", "Shot:CLOSE ON", "Action:A door.",
+            "Transition:CUT TO:", "Transition:FADE OUT." });
+    Scene *scene = entry->scene();
+    scene->elementAt(0)->setTextFormats({ range(0, 3, true) });
+    scene->elementAt(1)->setTextFormats({ range(0, 5, true) });
+    scene->elementAt(4)->setTextFormats({ range(1, 7, true) });
+    scene->elementAt(6)->setTextFormats({ range(0, 8, false) });
+    scene->elementAt(8)->setTextFormats({ range(0, 7, false) });
+
+    const auto printed = [] {
+        QStringList lines;
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        for (int i = 0; i < scene->elementCount(); ++i)
+            lines << paragraphTypeName(scene->elementAt(i)->type()) + QLatin1Char(':')
+                    + printedMarkedText(scene->elementAt(i));
+        return lines;
+    };
+    const QStringList before = printed();
+    QCOMPARE(before,
+        QStringList({ "Character:*BOB*", "Parenthetical:*(bored)*", "Dialogue:Fine.",
+            "Character:ANN", "Parenthetical:(*whisper*s)", "Dialogue:Go.", "Shot:**CLOSE ON:**",
+            "Action:A door.", "Transition:**CUT TO:**", "Transition:FADE OUT." }));
+
+    Fountain::Body body;
+    Fountain::appendScreenplay(QueldaDocument::instance()->screenplay(), body);
+    const QString text = Writer(body, options).toString();
+    QVERIFY2(text.contains(QLatin1String("FADE OUT.")) && !text.contains(QLatin1String("OUT.:")),
+        qPrintable(text));
+
+    QTemporaryDir dir;
+    const ImportResult result = InterchangeTesting::importFile(
+        "Fountain", writeFile(dir, "trip.fountain", text.toUtf8()));
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    QStringList after = before;
+    after.last() = fadeOut;
+    QCOMPARE(printed(), after);
+}
+
+void tst_FountainWriter::actSubtitleIsNotPrefixedAgain()
+{
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    screenplay->addBreakElement(Screenplay::Act);
+    screenplay->addBreakElement(Screenplay::Act);
+    screenplay->elementAt(0)->setBreakSubtitle("ACT I");
+    screenplay->elementAt(1)->setBreakSubtitle("The Turn");
+    screenplay->updateBreakTitles();
+    QCOMPARE(screenplay->elementAt(1)->breakTitle(), QStringLiteral("ACT 2"));
+
+    Fountain::Body body;
+    Fountain::appendScreenplay(screenplay, body);
+    QCOMPARE(digest(body),
+        QStringList({ "Section:ACT I [depth 1]", "Section:ACT 2 The Turn [depth 1]" }));
+
+    // Read back, the title written before a subtitle is not taken into it.
+    QTemporaryDir dir;
+    const QString text = Writer(body, Writer::StrictSyntax).toString();
+    const ImportResult result = InterchangeTesting::importFile(
+        "Fountain", writeFile(dir, "acts.fountain", text.toUtf8()));
+    QVERIFY2(result.success, qPrintable(result.errorMessage));
+    screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementAt(0)->breakSubtitle(), QStringLiteral("ACT I"));
+    QCOMPARE(screenplay->elementAt(1)->breakSubtitle(), QStringLiteral("The Turn"));
 }
 
 QTEST_GUILESS_MAIN(tst_FountainWriter)

@@ -392,6 +392,8 @@ void tst_HtmlExporter::inlineAlignment_data()
     QTest::newRow("none") << int(SceneElement::Action) << 0 << plain;
     QTest::newRow("right") << int(SceneElement::Action) << int(Qt::AlignRight)
                            << styled.arg(QStringLiteral("right"));
+    QTest::newRow("centre read from a file") << int(SceneElement::Action) << int(Qt::AlignCenter)
+                                             << styled.arg(QStringLiteral("center"));
     QTest::newRow("centre") << int(SceneElement::Action) << int(Qt::AlignHCenter)
                             << styled.arg(QStringLiteral("center"));
     QTest::newRow("justify") << int(SceneElement::Action) << int(Qt::AlignJustify)

@@ -79,6 +79,8 @@ private slots:
     void notes();
     void sharedFile();
     void externalEntityNotRead();
+    void deepNesting_data();
+    void deepNesting();
 };
 
 void tst_OsfImporter::refusals_data()
@@ -306,6 +308,26 @@ void tst_OsfImporter::externalEntityNotRead()
         = importFile("Open Screenplay Format", writeFile(dir, "s.xml", bytes));
     QVERIFY2(result.success, qPrintable(result.errorMessage));
     QCOMPARE(documentDigest(), QStringList({ "Scene:-", "  Action:Before  after." }));
+}
+
+void tst_OsfImporter::deepNesting_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("imports");
+    QTest::newRow("deep but legal") << 900 << true;
+    QTest::newRow("hostile") << 300000 << false;
+}
+
+// Nesting beyond any real file is refused with a message, not a crash, and
+// the open document stays as it was.
+void tst_OsfImporter::deepNesting()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, imports);
+
+    buildKnownDocument();
+    verifyNestedImport(
+        importBytes(document(para("Action", "Kept."), nestedElements(depth))), imports);
 }
 
 QTEST_GUILESS_MAIN(tst_OsfImporter)

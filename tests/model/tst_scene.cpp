@@ -385,10 +385,10 @@ void tst_Scene::wordCountAfterDelay()
 
     scene.heading()->setEnabled(false);
     QTRY_COMPARE(scene.wordCount(), 5);
+    // A removed paragraph counts no more, whatever it says now.
     scene.removeElement(line);
     line->setText(QStringLiteral("Gone now, really."));
-    QTest::qWait(250);
-    QCOMPARE(scene.wordCount(), 5);
+    QTRY_COMPARE(scene.wordCount(), 3);
 }
 
 void tst_Scene::summary_data()

@@ -467,6 +467,8 @@ void tst_SceneElement::formattedText_data()
                                           << "(beat)";
     QTest::newRow("transition") << int(SceneElement::Transition) << "fade out:"
                                 << "FADE OUT:";
+    QTest::newRow("transition with full stop") << int(SceneElement::Transition) << "fade out."
+                                               << "FADE OUT.";
     QTest::newRow("shot") << int(SceneElement::Shot) << "wide"
                           << "WIDE:";
     QTest::newRow("character") << int(SceneElement::Character) << "John"

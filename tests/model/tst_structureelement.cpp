@@ -247,17 +247,24 @@ void tst_StructureElement::jsonLeavesOutHeadingTitle()
 
 void tst_StructureElement::stackIdNeedsScreenplayScene()
 {
-    Structure *structure = QueldaDocument::instance()->structure();
-    StructureElement *card = newCard(structure);
+    QueldaDocument *document = QueldaDocument::instance();
+    StructureElement *card = newCard(document->structure());
     QSignalSpy stack(card, &StructureElement::stackIdChanged);
     card->setStackId(QStringLiteral("{a}"));
     QCOMPARE(card->stackId(), QString());
     QCOMPARE(stack.count(), 0);
 
-    card->scene()->setScreenplayElementIndexList({ 0 });
+    // A scene that has just entered the screenplay is in it, before any renumbering ran.
+    document->screenplay()->addScene(card->scene());
     card->setStackId(QStringLiteral("{a}"));
     QCOMPARE(card->stackId(), QStringLiteral("{a}"));
     QCOMPARE(stack.count(), 1);
+
+    // Stale rows of the scene's own do not make another card a member.
+    StructureElement *outside = newCard(document->structure());
+    outside->scene()->setScreenplayElementIndexList({ 0 });
+    outside->setStackId(QStringLiteral("{a}"));
+    QCOMPARE(outside->stackId(), QString());
 }
 
 void tst_StructureElement::stackLeaderClearedFirst()

@@ -120,8 +120,8 @@ void Note::writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) c
         } else {
             const DeltaDocument::ResolveResult resolved
                 = DeltaDocument::blockingResolve(m_content.toObject());
-            if (!resolved.htmlText.isEmpty())
-                cursor.insertHtml(resolved.htmlText);
+            if (!resolved.html.isEmpty())
+                cursor.insertHtml(resolved.html);
         }
         break;
     }

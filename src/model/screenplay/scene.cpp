@@ -18,7 +18,6 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QUuid>
 
@@ -47,7 +46,10 @@ Scene::Scene(QObject *parent)
     connect(this, &Scene::indexCardFieldValuesChanged, this, &Scene::sceneChanged);
     connect(m_heading, &SceneHeading::textChanged, this, &Scene::sceneChanged);
     connect(m_heading, &SceneHeading::enabledChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::sceneChanged, this, [this] { markAsModified(); });
+    connect(this, &Scene::sceneChanged, this, [this] {
+        markAsModified();
+        m_deferred.schedule(SummaryWork, 100);
+    });
     connect(this, &Scene::sceneElementChanged, this, &Scene::onSceneElementChanged);
     connect(this, &Scene::aboutToRemoveSceneElement, this, &Scene::onAboutToRemoveSceneElement);
     connect(this, &Scene::dualDialoguesChanged, this, &Scene::sceneRefreshed);
@@ -61,13 +63,7 @@ Scene::Scene(QObject *parent)
     });
     connect(m_attachments, &Attachments::attachmentsModified, this, &Scene::sceneChanged);
 
-    m_wordCountTimer.start(100, this);
-
-    m_summaryTimer = new QTimer(this);
-    m_summaryTimer->setSingleShot(true);
-    m_summaryTimer->setInterval(100);
-    connect(m_summaryTimer, &QTimer::timeout, this, &Scene::updateSummary);
-    connect(this, &Scene::sceneChanged, m_summaryTimer, qOverload<>(&QTimer::start));
+    evaluateWordCountLater();
 }
 
 Scene::~Scene()
@@ -139,8 +135,12 @@ QString Scene::name() const
 
 std::unique_ptr<ObjectPropertyUndoGuard> Scene::undoGuard(const char *property)
 {
+    // Asked first: looking the property up registers it, which a scene that
+    // records nothing (one being built or imported) need not pay for.
+    if (!m_undoRedoEnabled)
+        return nullptr;
     ObjectPropertyInfo *info = ObjectPropertyInfo::get(this, property);
-    if (info == nullptr || info->isLocked || !m_undoRedoEnabled)
+    if (info == nullptr || info->isLocked)
         return nullptr;
     return std::make_unique<ObjectPropertyUndoGuard>(this, info->property, true);
 }
@@ -514,23 +514,57 @@ void Scene::endUndoCapture()
 
 void Scene::evaluateWordCountLater()
 {
-    m_wordCountTimer.start(100, this);
+    m_deferred.schedule(WordCountWork, 100);
 }
 
-void Scene::timerEvent(QTimerEvent *event)
+void Scene::evaluateWordCount()
 {
-    if (event->timerId() != m_wordCountTimer.timerId()) {
-        QAbstractListModel::timerEvent(event);
-        return;
-    }
-    m_wordCountTimer.stop();
+    m_heading->refreshWordCount();
     int count = m_heading->isEnabled() ? m_heading->wordCount() : 0;
-    for (const SceneElement *element : std::as_const(m_elements))
+    for (SceneElement *element : std::as_const(m_elements)) {
+        element->refreshWordCount();
         count += element->wordCount();
+    }
     if (count != m_wordCount) {
         m_wordCount = count;
         emit wordCountChanged();
     }
+}
+
+void Scene::queueElementChange(SceneElement *element)
+{
+    m_changedElements.append(element);
+    m_deferred.schedule(ElementChangeWork, 0);
+}
+
+void Scene::deliverElementChanges()
+{
+    const QList<QPointer<SceneElement>> changed = std::exchange(m_changedElements, {});
+    for (const QPointer<SceneElement> &element : changed) {
+        // A paragraph that moved on reports to its new scene.
+        if (element.isNull() || element->m_scene != this)
+            continue;
+        const int kinds = std::exchange(element->m_pendingChanges, 0);
+        if (kinds & (1 << ElementTypeChange))
+            emit sceneElementChanged(element, ElementTypeChange);
+        if ((kinds & (1 << ElementTextChange)) && !element.isNull() && element->m_scene == this)
+            emit sceneElementChanged(element, ElementTextChange);
+    }
+}
+
+void Scene::timerEvent(QTimerEvent *event)
+{
+    if (!m_deferred.owns(event)) {
+        QAbstractListModel::timerEvent(event);
+        return;
+    }
+    const quint32 due = m_deferred.takeDueWork();
+    if (due & (1u << ElementChangeWork))
+        deliverElementChanges();
+    if (due & (1u << WordCountWork))
+        evaluateWordCount();
+    if (due & (1u << SummaryWork))
+        updateSummary();
 }
 
 void Scene::updateSummary()

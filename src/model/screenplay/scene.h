@@ -2,15 +2,16 @@
 
 #include "core/qobjectserializer.h"
 #include "model/screenplay/characterelementmap.h"
+#include "model/screenplay/coalescingtimer.h"
 #include "model/screenplay/modifiable.h"
 #include "model/screenplay/sceneelement.h"
 
 #include <QAbstractListModel>
-#include <QBasicTimer>
 #include <QColor>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QPointer>
 #include <QQmlListProperty>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -24,7 +25,7 @@ class SceneDualDialogue;
 class SceneHeading;
 class SceneUndoCommand;
 class StructureElement;
-class QTimer;
+class QTextCursor;
 Q_MOC_INCLUDE("model/screenplay/scenedualdialogue.h")
 Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
@@ -283,6 +284,24 @@ public:
     Q_INVOKABLE bool polishText(Scene *previousScene = nullptr);
     Q_INVOKABLE bool capitalizeSentences();
 
+    // What writeToTextCursor writes; every part is off unless set.
+    struct WriteOptions
+    {
+        int headingLevel = 0;
+        bool includeFeaturedImage = false;
+        bool includeSynopsis = false;
+        bool includeIndexCardFields = false;
+        bool includeComments = false;
+        bool includeContent = false;
+        bool includeTextNotes = false;
+        bool includeFormNotes = false;
+        bool includeTitle = false;
+    };
+    // Writes the chosen parts for a report at the cursor, each its own block,
+    // table, image or frame, and leaves the cursor after them (scenereport.cpp).
+    // Nothing at all for a scene without synopsis, comments and notes.
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
+
     // Binary snapshot of the editable content, for undo.
     QByteArray toByteArray() const;
     bool resetFromByteArray(const QByteArray &snapshot);
@@ -364,8 +383,13 @@ protected:
 
 private:
     friend class AddInvisibleCharactersTimer;
+    friend class SceneElement;
     friend class SceneGroup;
+    friend class SceneHeading;
     friend class StructureElement;
+
+    // Kinds of work on the scene's one deferred-work timer.
+    enum DeferredWork { ElementChangeWork, WordCountWork, SummaryWork };
 
     // Follows a parent change: a scene without a card takes its new parent.
     void parentChanged();
@@ -374,6 +398,12 @@ private:
     void attachElement(SceneElement *ptr);
     void detachElement(SceneElement *ptr);
     void onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);
+    // A paragraph with pending change reports; they are delivered, paragraph
+    // by paragraph in the order of their first change, on the next turn of
+    // the event loop.
+    void queueElementChange(SceneElement *element);
+    void deliverElementChanges();
+    void evaluateWordCount();
     void onAboutToRemoveSceneElement(SceneElement *element);
     void onDualDialogueAboutToDelete(SceneDualDialogue *dd);
     void updateCharacterNames();
@@ -408,7 +438,8 @@ private:
     QStringList m_characterNames;
     QStringList m_tags;
     QColor m_color = Qt::white;
-    QBasicTimer m_wordCountTimer;
+    CoalescingTimer m_deferred { this };
+    QList<QPointer<SceneElement>> m_changedElements;
     QJsonObject m_characterRelationshipGraph;
     QList<int> m_screenplayElementIndexList;
     CharacterElementMap m_characterElementMap;
@@ -419,5 +450,4 @@ private:
     StructureElement *m_structureElement = nullptr;
     QList<SceneElement *> m_elements;
     QList<SceneDualDialogue *> m_dualDialogues;
-    QTimer *m_summaryTimer = nullptr;
 };

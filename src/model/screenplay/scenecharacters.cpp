@@ -3,6 +3,7 @@
 #include "model/screenplay/scene.h"
 
 #include "core/characternames.h"
+#include "core/formatranges.h"
 #include "core/garbagecollector.h"
 #include "core/objectpropertyundoguard.h"
 #include "model/notebook/notes.h"
@@ -44,40 +45,6 @@ public:
 private:
     bool m_set = false;
 };
-
-// Where a position of a text lands once the names at hits, fromLength long,
-// were replaced by names toLength long: after a name it moves by the
-// difference, inside one it is clipped to the new name.
-qsizetype renamedPosition(
-    qsizetype position, const QList<qsizetype> &hits, qsizetype fromLength, qsizetype toLength)
-{
-    qsizetype shift = 0;
-    for (const qsizetype hit : hits) {
-        if (position <= hit)
-            break;
-        if (position < hit + fromLength)
-            return hit + shift + qMin(position - hit, toLength);
-        shift += toLength - fromLength;
-    }
-    return position + shift;
-}
-
-QList<QTextLayout::FormatRange> renamedFormats(const QList<QTextLayout::FormatRange> &formats,
-    const QList<qsizetype> &hits, qsizetype fromLength, qsizetype toLength)
-{
-    QList<QTextLayout::FormatRange> result;
-    for (QTextLayout::FormatRange range : formats) {
-        const qsizetype start = renamedPosition(range.start, hits, fromLength, toLength);
-        const qsizetype end
-            = renamedPosition(range.start + range.length, hits, fromLength, toLength);
-        if (end <= start)
-            continue;
-        range.start = int(start);
-        range.length = int(end - start);
-        result.append(range);
-    }
-    return result;
-}
 
 } // namespace
 
@@ -267,8 +234,12 @@ void Scene::renameCharacter(const QString &from, const QString &to)
             break;
         }
         // The emphasis stays on the same words.
+        QList<Utils::TextReplacement> replacements;
+        replacements.reserve(hits.size());
+        for (const qsizetype hit : hits)
+            replacements.append({ hit, from.size(), to.size() });
         element->m_textFormats
-            = renamedFormats(element->m_textFormats, hits, from.size(), to.size());
+            = Utils::formatRangesAfterReplacements(element->m_textFormats, replacements);
         element->setTextDirectly(replaced);
     }
 

@@ -10,7 +10,6 @@
 #include <QEvent>
 #include <QJsonObject>
 #include <QMetaEnum>
-#include <QTimerEvent>
 #include <QUuid>
 
 SceneElement::SceneElement(QObject *parent)
@@ -20,7 +19,6 @@ SceneElement::SceneElement(QObject *parent)
     connect(this, &SceneElement::typeChanged, this, &SceneElement::elementChanged);
     connect(this, &SceneElement::textChanged, this, &SceneElement::elementChanged);
     connect(this, &SceneElement::elementChanged, this, [this] { markAsModified(); });
-    connectToScene();
 }
 
 SceneElement::~SceneElement()
@@ -93,7 +91,7 @@ void SceneElement::setText(const QString &value)
         m_spellCheck->setText(m_text);
     emit textChanged(value);
     reportChange(Scene::ElementTextChange);
-    m_wordCountTimer.start(100, this);
+    countWordsLater();
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
 }
@@ -154,8 +152,7 @@ QJsonArray SceneElement::find(const QString &text, int flags) const
 
 void SceneElement::discardPendingChanges()
 {
-    m_changeTimer.stop();
-    m_pendingChanges.clear();
+    m_pendingChanges = 0;
 }
 
 QJsonArray SceneElement::textFormatsToJson(const QList<QTextLayout::FormatRange> &formats)
@@ -264,7 +261,7 @@ void SceneElement::deserializeFromJson(const QJsonObject &json)
     }
 
     setTextFormats(textFormatsFromJson(json.value(QStringLiteral("#textFormats")).toArray()));
-    m_wordCountTimer.start(100, this);
+    countWordsLater();
 }
 
 bool SceneElement::event(QEvent *event)
@@ -279,67 +276,52 @@ void SceneElement::resolveScene()
     Scene *scene = qobject_cast<Scene *>(parent());
     if (scene == m_scene)
         return;
-    disconnectFromScene();
     m_scene = scene;
-    connectToScene();
+    if (m_scene != nullptr) {
+        if (m_pendingChanges != 0)
+            m_scene->queueElementChange(this);
+        if (m_wordCountStale)
+            m_scene->evaluateWordCountLater();
+    }
 }
 
 void SceneElement::leaveScene(Scene *scene)
 {
     if (m_scene != scene)
         return;
-    disconnectFromScene();
     m_scene = nullptr;
-}
-
-void SceneElement::timerEvent(QTimerEvent *event)
-{
-    if (event->timerId() == m_changeTimer.timerId()) {
-        m_changeTimer.stop();
-        if (m_scene != nullptr) {
-            const int typeChanges = m_pendingChanges.take(Scene::ElementTypeChange);
-            if (typeChanges > 0)
-                emit m_scene->sceneElementChanged(this, Scene::ElementTypeChange);
-            const int textChanges = m_pendingChanges.take(Scene::ElementTextChange);
-            if (textChanges > 0 && m_scene != nullptr)
-                emit m_scene->sceneElementChanged(this, Scene::ElementTextChange);
-        }
-        m_pendingChanges.clear();
-        return;
-    }
-
-    if (event->timerId() == m_wordCountTimer.timerId()) {
-        m_wordCountTimer.stop();
-        const int count = LanguageEngine::wordCount(m_text);
-        if (count != m_wordCount) {
-            m_wordCount = count;
-            emit wordCountChanged();
-        }
-        return;
-    }
-
-    QObject::timerEvent(event);
-}
-
-void SceneElement::connectToScene()
-{
-    if (m_scene != nullptr)
-        connect(this, &SceneElement::wordCountChanged, m_scene, &Scene::evaluateWordCountLater,
-            Qt::UniqueConnection);
-}
-
-void SceneElement::disconnectFromScene()
-{
-    if (m_scene != nullptr)
-        disconnect(this, &SceneElement::wordCountChanged, m_scene, &Scene::evaluateWordCountLater);
+    m_pendingChanges = 0;
 }
 
 void SceneElement::reportChange(int kind)
 {
     if (m_scene == nullptr)
         return;
-    ++m_pendingChanges[kind];
-    m_changeTimer.start(0, this);
+    const bool queued = m_pendingChanges != 0;
+    m_pendingChanges |= 1 << kind;
+    if (!queued)
+        m_scene->queueElementChange(this);
+}
+
+void SceneElement::countWordsLater()
+{
+    m_wordCountStale = true;
+    if (m_scene != nullptr)
+        m_scene->evaluateWordCountLater();
+    else
+        refreshWordCount();
+}
+
+void SceneElement::refreshWordCount()
+{
+    if (!m_wordCountStale)
+        return;
+    m_wordCountStale = false;
+    const int count = LanguageEngine::wordCount(m_text);
+    if (count != m_wordCount) {
+        m_wordCount = count;
+        emit wordCountChanged();
+    }
 }
 
 void SceneElement::setTextDirectly(const QString &value)
@@ -351,7 +333,7 @@ void SceneElement::setTextDirectly(const QString &value)
         m_spellCheck->setText(m_text);
     emit textChanged(m_text);
     reportChange(Scene::ElementTextChange);
-    m_wordCountTimer.start(100, this);
+    countWordsLater();
 }
 
 #include "moc_sceneelement.cpp"

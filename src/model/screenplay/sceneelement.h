@@ -3,10 +3,8 @@
 #include "core/qobjectserializer.h"
 #include "model/screenplay/modifiable.h"
 
-#include <QBasicTimer>
 #include <QJsonArray>
 #include <QList>
-#include <QMap>
 #include <QObject>
 #include <QString>
 #include <QTextLayout>
@@ -85,7 +83,8 @@ public:
     void setAlignment(Qt::Alignment value);
     Qt::Alignment alignment() const;
 
-    // Recomputed 100 ms after the last text change.
+    // Recomputed by the scene 100 ms after the last text change; at once
+    // for a paragraph without a scene.
     Q_PROPERTY(int wordCount READ wordCount NOTIFY wordCountChanged)
     int wordCount() const { return m_wordCount; }
 
@@ -132,21 +131,23 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
-    void timerEvent(QTimerEvent *event) override;
 
 private:
     friend class Scene;
     friend class SceneElementTypeUndoCommand;
     friend class SceneElementAlignmentUndoCommand;
 
-    void connectToScene();
-    void disconnectFromScene();
     // Follows a parent change: the scene is the parent when it is one.
     void resolveScene();
     // The paragraph is leaving scene as its parent.
     void leaveScene(Scene *scene);
-    // Counts one change report of kind for the scene and arms the change timer.
+    // Notes one change report of kind for the scene, which delivers it later.
     void reportChange(int kind);
+    // Marks the word count stale: the scene recounts it later, a paragraph
+    // without a scene now.
+    void countWordsLater();
+    // Recounts a stale word count, announcing a new number.
+    void refreshWordCount();
     // Stores a text directly and reports it, without undo (renames, loading).
     void setTextDirectly(const QString &value);
 
@@ -157,8 +158,8 @@ private:
     QList<QTextLayout::FormatRange> m_textFormats;
     Scene *m_scene = nullptr;
     int m_wordCount = 0;
+    bool m_wordCountStale = false;
+    // One bit per Scene::SceneElementChangeType not yet delivered.
+    int m_pendingChanges = 0;
     SpellCheckService *m_spellCheck = nullptr;
-    QBasicTimer m_changeTimer;
-    QBasicTimer m_wordCountTimer;
-    QMap<int, int> m_pendingChanges;
 };

@@ -75,7 +75,8 @@ QString SceneElement::formattedText() const
     case Shot:
     case Transition: {
         QString text = m_text.toUpper();
-        if (!text.endsWith(u':'))
+        // A transition that ends in a full stop ("FADE OUT.") is complete.
+        if (!text.endsWith(u':') && !(m_type == Transition && text.endsWith(u'.')))
             text.append(u':');
         return text;
     }
@@ -94,7 +95,7 @@ bool SceneElement::polishText(Scene *previousScene)
     case Shot:
     case Transition:
         text = text.trimmed().toUpper();
-        if (!text.endsWith(u':'))
+        if (!text.endsWith(u':') && !(m_type == Transition && text.endsWith(u'.')))
             text.append(u':');
         break;
     case Character: {

@@ -7,7 +7,6 @@
 #include "model/structure/structure.h"
 
 #include <QRegularExpression>
-#include <QTimerEvent>
 
 SceneHeading::SceneHeading(QObject *parent)
     : QObject(parent)
@@ -19,11 +18,12 @@ SceneHeading::SceneHeading(QObject *parent)
     connect(this, &SceneHeading::locationTypeChanged, this, &SceneHeading::textChanged);
     connect(this, &SceneHeading::textChanged, this, [this] {
         markAsModified();
-        m_wordCountTimer.start(100, this);
+        m_wordCountStale = true;
+        if (m_scene != nullptr)
+            m_scene->evaluateWordCountLater();
+        else
+            refreshWordCount();
     });
-    if (m_scene != nullptr)
-        connect(this, &SceneHeading::wordCountChanged, m_scene, &Scene::evaluateWordCountLater,
-            Qt::UniqueConnection);
 }
 
 SceneHeading::~SceneHeading() = default;
@@ -180,13 +180,11 @@ bool SceneHeading::parse(
     return false;
 }
 
-void SceneHeading::timerEvent(QTimerEvent *event)
+void SceneHeading::refreshWordCount()
 {
-    if (event->timerId() != m_wordCountTimer.timerId()) {
-        QObject::timerEvent(event);
+    if (!m_wordCountStale)
         return;
-    }
-    m_wordCountTimer.stop();
+    m_wordCountStale = false;
     const int count = LanguageEngine::wordCount(toString(0));
     if (count != m_wordCount) {
         m_wordCount = count;

@@ -2,7 +2,6 @@
 
 #include "model/screenplay/modifiable.h"
 
-#include <QBasicTimer>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -81,14 +80,14 @@ signals:
     void textChanged();
     void wordCountChanged();
 
-protected:
-    void timerEvent(QTimerEvent *event) override;
-
 private:
     friend class Scene;
     friend class SceneHeadingUndoCommand;
 
     template <typename Store> void record(Store store);
+    // Recounts a stale word count, announcing a new number; the scene calls
+    // it before it sums its words.
+    void refreshWordCount();
     // Stores a location without undo and announces it (character renames).
     void setLocationDirectly(const QString &value);
     // Stores the three texts exactly as given, without undo, announcing each
@@ -102,5 +101,5 @@ private:
     QString m_location = QStringLiteral("Somewhere");
     QString m_locationType = QStringLiteral("EXT");
     int m_wordCount = 0;
-    QBasicTimer m_wordCountTimer;
+    bool m_wordCountStale = false;
 };

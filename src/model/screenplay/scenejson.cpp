@@ -101,7 +101,7 @@ void Scene::deserializeFromJson(const QJsonObject &json)
             createDualDialogue(element);
     }
 
-    m_wordCountTimer.start(100, this);
+    evaluateWordCountLater();
 
     const QJsonValue title = json.value(QStringLiteral("title"));
     if (!title.isUndefined())

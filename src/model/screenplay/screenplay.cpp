@@ -14,12 +14,12 @@
 #include <QTimerEvent>
 
 #include <cmath>
+#include <iterator>
 
 Screenplay::Screenplay(QObject *parent)
     : QAbstractListModel(parent)
     , m_version(QStringLiteral("Initial Draft"))
     , m_activeScene(this, "activeScene")
-    , m_sceneNumberTimer(QStringLiteral("Screenplay.m_sceneNumberEvaluationTimer"))
 {
     readTitlePageSettings();
     m_restartEpisodeScenesAtOne = ScreenplayPrivate::setting(
@@ -38,14 +38,14 @@ Screenplay::Screenplay(QObject *parent)
         connect(this, signal, this, &Screenplay::screenplayChanged);
 
     connect(this, &Screenplay::elementsChanged, this, [this] {
-        m_sceneNumberTimer.start(0, this);
-        m_paragraphCountTimer.start(0, this);
-        m_heightHintTimer.start(100, this);
+        m_sceneNumberTimer.start(0);
+        m_paragraphCountTimer.start(0);
+        m_heightHintTimer.start(100);
     });
     connect(this, &Screenplay::screenplayChanged, this, [this] {
         updateHasTitlePageAttributes();
-        m_paragraphCountTimer.start(0, this);
-        m_wordCountTimer.start(100, this);
+        m_paragraphCountTimer.start(0);
+        m_wordCountTimer.start(100);
         markAsModified();
     });
 
@@ -99,7 +99,7 @@ void Screenplay::setRestartEpisodeScenesAtOne(bool value)
         return;
     m_restartEpisodeScenesAtOne = value;
     emit restartEpisodeScenesAtOneChanged();
-    m_sceneNumberTimer.start(0, this);
+    m_sceneNumberTimer.start(0);
 }
 
 Screenplay::OmitStatus Screenplay::selectedElementsOmitStatus() const
@@ -471,9 +471,9 @@ void Screenplay::deserializeFromJson(const QJsonObject &json)
             emit coverPagePhotoChanged();
         }
     }
-    m_breakTitleTimer.start(0, this);
-    m_wordCountTimer.start(100, this);
-    m_heightHintTimer.start(100, this);
+    m_breakTitleTimer.start(0);
+    m_wordCountTimer.start(100);
+    m_heightHintTimer.start(100);
 
     const int currentIndex = json.value(QStringLiteral("#currentIndex")).toInt(0);
     QTimer::singleShot(1000, this, [this, currentIndex] { setCurrentElementIndex(currentIndex); });
@@ -512,37 +512,44 @@ void Screenplay::setPropertyFromObjectList(
 
 void Screenplay::evaluateWordCountLater()
 {
-    m_wordCountTimer.start(100, this);
+    m_wordCountTimer.start(100);
 }
 
 void Screenplay::updateBreakTitlesLater()
 {
-    m_breakTitleTimer.start(0, this);
+    m_breakTitleTimer.start(0);
 }
 
 void Screenplay::startSceneNumberTimer()
 {
-    m_sceneNumberTimer.start(0, this);
+    m_sceneNumberTimer.start(0);
 }
 
 void Screenplay::startHeightHintTimer()
 {
-    m_heightHintTimer.start(100, this);
+    m_heightHintTimer.start(100);
 }
 
 void Screenplay::wireElement(ScreenplayElement *e)
 {
+    // Each handler is told its element: no sender() lookup, no search of the
+    // list for an element that is wired only while it is in the list.
     const auto unique = Qt::UniqueConnection;
-    connect(e, &ScreenplayElement::elementChanged, this, &Screenplay::onElementChanged, unique);
+    connect(e, &ScreenplayElement::elementChanged, this, [this, e] { onElementChanged(e); });
     connect(
         e, &ScreenplayElement::aboutToDelete, this, &Screenplay::onElementAboutToDelete, unique);
-    connect(e, &ScreenplayElement::sceneReset, this, &Screenplay::onElementSceneReset, unique);
+    connect(e, &ScreenplayElement::sceneReset, this,
+        [this, e](int elementIndex) { onElementSceneReset(e, elementIndex); });
     connect(e, &ScreenplayElement::sceneContentChanged, this,
-        &Screenplay::onElementSceneContentChanged, unique);
-    connect(e, &ScreenplayElement::sceneHeadingChanged, this,
-        &Screenplay::onElementSceneHeadingChanged, unique);
-    connect(e, &ScreenplayElement::sceneElementChanged, this,
-        &Screenplay::onElementSceneElementChanged, unique);
+        [this, e] { emit elementSceneContentChanged(e, e->scene()); });
+    connect(e, &ScreenplayElement::sceneHeadingChanged, this, [this, e] {
+        if (e->scene() != nullptr)
+            emit elementSceneHeadingChanged(e, e->scene()->heading());
+    });
+    connect(
+        e, &ScreenplayElement::sceneElementChanged, this, [this, e](SceneElement *sceneElement) {
+            emit elementSceneElementChanged(e, sceneElement);
+        });
     connect(e, &ScreenplayElement::evaluateSceneNumberRequest, this,
         &Screenplay::startSceneNumberTimer, unique);
     connect(
@@ -558,8 +565,7 @@ void Screenplay::wireElement(ScreenplayElement *e)
     connect(e, &ScreenplayElement::selectedChanged, this, &Screenplay::selectionChanged, unique);
     connect(
         e, &ScreenplayElement::heightHintChanged, this, &Screenplay::startHeightHintTimer, unique);
-    connect(
-        e, &ScreenplayElement::omittedChanged, this, &Screenplay::onElementOmittedChanged, unique);
+    connect(e, &ScreenplayElement::omittedChanged, this, [this, e] { onElementOmittedChanged(e); });
     connect(
         e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater, unique);
 }
@@ -569,9 +575,8 @@ void Screenplay::unwireElement(ScreenplayElement *element)
     disconnect(element, nullptr, this, nullptr);
 }
 
-void Screenplay::onElementChanged()
+void Screenplay::onElementChanged(ScreenplayElement *element)
 {
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
     const int row = indexOfElement(element);
     if (row < 0)
         return;
@@ -585,9 +590,8 @@ void Screenplay::onElementAboutToDelete(ScreenplayElement *element)
     removeElement(element);
 }
 
-void Screenplay::onElementSceneReset(int elementIndex)
+void Screenplay::onElementSceneReset(ScreenplayElement *element, int elementIndex)
 {
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
     const int row = indexOfElement(element);
     if (row < 0)
         return;
@@ -595,30 +599,8 @@ void Screenplay::onElementSceneReset(int elementIndex)
     emit elementSceneContentChanged(element, element->scene());
 }
 
-void Screenplay::onElementSceneContentChanged()
+void Screenplay::onElementOmittedChanged(ScreenplayElement *element)
 {
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
-    if (indexOfElement(element) >= 0)
-        emit elementSceneContentChanged(element, element->scene());
-}
-
-void Screenplay::onElementSceneHeadingChanged()
-{
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
-    if (indexOfElement(element) >= 0 && element->scene() != nullptr)
-        emit elementSceneHeadingChanged(element, element->scene()->heading());
-}
-
-void Screenplay::onElementSceneElementChanged(SceneElement *sceneElement)
-{
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
-    if (indexOfElement(element) >= 0)
-        emit elementSceneElementChanged(element, sceneElement);
-}
-
-void Screenplay::onElementOmittedChanged()
-{
-    auto *element = qobject_cast<ScreenplayElement *>(sender());
     const int row = indexOfElement(element);
     if (row < 0)
         return;
@@ -626,7 +608,7 @@ void Screenplay::onElementOmittedChanged()
         emit elementOmitted(element, row);
     else
         emit elementIncluded(element, row);
-    m_omitStatusTimer.start(10, this);
+    m_omitStatusTimer.start(10);
 }
 
 void Screenplay::evaluateParagraphCounts()
@@ -695,30 +677,24 @@ bool Screenplay::event(QEvent *event)
 
 void Screenplay::timerEvent(QTimerEvent *event)
 {
-    // A timer keeps its id after it fired, and a timer started meanwhile may
-    // have been given the same id: the event belongs to a timer that is not
-    // running again.
-    struct Deferred
-    {
-        ExecLaterTimer *timer;
-        void (Screenplay::*work)();
-    };
-    const Deferred deferred[] = {
-        { &m_sceneNumberTimer, &Screenplay::evaluateSceneNumbersLaterWork },
-        { &m_breakTitleTimer, &Screenplay::updateBreakTitles },
-        { &m_paragraphCountTimer, &Screenplay::evaluateParagraphCounts },
-        { &m_wordCountTimer, &Screenplay::evaluateWordCount },
-        { &m_heightHintTimer, &Screenplay::evaluateHeightHints },
-        { &m_omitStatusTimer, &Screenplay::selectedElementsOmitStatusChanged },
-    };
-    for (const Deferred &entry : deferred) {
-        if (entry.timer->timerId() == event->timerId() && !entry.timer->isActive()) {
-            entry.timer->stop();
-            (this->*entry.work)();
-            return;
-        }
+    if (!m_deferred.owns(event)) {
+        QAbstractListModel::timerEvent(event);
+        return;
     }
-    QAbstractListModel::timerEvent(event);
+    // In the order of the kinds of m_deferred.
+    static void (Screenplay::*const work[])() = {
+        &Screenplay::evaluateSceneNumbersLaterWork,
+        &Screenplay::updateBreakTitles,
+        &Screenplay::evaluateParagraphCounts,
+        &Screenplay::evaluateWordCount,
+        &Screenplay::evaluateHeightHints,
+        &Screenplay::selectedElementsOmitStatusChanged,
+    };
+    const quint32 due = m_deferred.takeDueWork();
+    for (int kind = 0; kind < int(std::size(work)); ++kind) {
+        if (due & (1u << kind))
+            (this->*work[kind])();
+    }
 }
 
 #include "moc_screenplay.cpp"

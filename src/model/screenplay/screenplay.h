@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
 #include "core/qobjectserializer.h"
+#include "model/screenplay/coalescingtimer.h"
 #include "model/screenplay/modifiable.h"
 #include "model/screenplay/screenplaybreakinfo.h"
 #include "model/screenplay/screenplayelement.h"
@@ -369,14 +369,11 @@ private:
     void onClaimCoverPhoto(const QString &path, int *claims);
     void readTitlePageSettings();
 
-    // Element wiring: sender() is the element.
-    void onElementChanged();
+    // Element wiring: each handler is given its element.
+    void onElementChanged(ScreenplayElement *element);
     void onElementAboutToDelete(ScreenplayElement *element);
-    void onElementSceneReset(int elementIndex);
-    void onElementSceneContentChanged();
-    void onElementSceneHeadingChanged();
-    void onElementSceneElementChanged(SceneElement *sceneElement);
-    void onElementOmittedChanged();
+    void onElementSceneReset(ScreenplayElement *element, int elementIndex);
+    void onElementOmittedChanged(ScreenplayElement *element);
     void startSceneNumberTimer();
     void evaluateSceneNumbersLaterWork() { evaluateSceneNumbers(false); }
     void startHeightHintTimer();
@@ -410,10 +407,12 @@ private:
     QStringList m_unboundSceneIds;
     QList<ScreenplayElement *> m_elements;
     QObjectProperty<Scene> m_activeScene;
-    ExecLaterTimer m_sceneNumberTimer;
-    ExecLaterTimer m_breakTitleTimer;
-    ExecLaterTimer m_paragraphCountTimer;
-    ExecLaterTimer m_wordCountTimer;
-    ExecLaterTimer m_heightHintTimer;
-    ExecLaterTimer m_omitStatusTimer;
+    // The deferred work of the screenplay, each kind on the one timer.
+    CoalescingTimer m_deferred { this };
+    CoalescingTimer::Work m_sceneNumberTimer { m_deferred, 0 };
+    CoalescingTimer::Work m_breakTitleTimer { m_deferred, 1 };
+    CoalescingTimer::Work m_paragraphCountTimer { m_deferred, 2 };
+    CoalescingTimer::Work m_wordCountTimer { m_deferred, 3 };
+    CoalescingTimer::Work m_heightHintTimer { m_deferred, 4 };
+    CoalescingTimer::Work m_omitStatusTimer { m_deferred, 5 };
 };

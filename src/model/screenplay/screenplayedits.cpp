@@ -79,7 +79,7 @@ void Screenplay::insertElementAt(ScreenplayElement *ptr, int index)
         document != nullptr && !document->isLoading())
         setCurrentElementIndex(row);
     if (ptr->elementType() == ScreenplayElement::BreakElementType)
-        m_breakTitleTimer.start(0, this);
+        m_breakTitleTimer.start(0);
 }
 
 void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, int row)
@@ -107,7 +107,7 @@ void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, in
     emit elementCountChanged();
     emit elementsChanged();
     if (hasBreak)
-        m_breakTitleTimer.start(0, this);
+        m_breakTitleTimer.start(0);
 }
 
 void Screenplay::clearScenePlacement(ScreenplayElement *element)
@@ -279,7 +279,7 @@ void Screenplay::moveSelectedElements(int toRow)
     }
     endResetModel();
     emit elementsChanged();
-    m_breakTitleTimer.start(0, this);
+    m_breakTitleTimer.start(0);
 
     command->setMoves(moves);
     for (auto it = moves.constBegin(); it != moves.constEnd(); ++it)
@@ -325,7 +325,7 @@ void Screenplay::clearElements()
 
     emit elementCountChanged();
     emit elementsChanged();
-    m_sceneNumberTimer.start(0, this);
+    m_sceneNumberTimer.start(0);
     validateCurrentElementIndex();
 
     if (QUndoStack *stack = UndoHub::active())

@@ -3,6 +3,7 @@
 #include "model/screenplay/screenplay.h"
 
 #include "app/application.h"
+#include "core/formatranges.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/screenplay_p.h"
@@ -11,8 +12,62 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJsonObject>
+#include <QSet>
 
 using ScreenplayPrivate::WaitCursor;
+
+namespace {
+
+// Replaces the matches ({"from", "to"} objects, "to" inclusive, ascending) in
+// the paragraph's text at once; its format ranges stay on the same words. The
+// number of replacements made.
+int replaceInParagraph(
+    SceneElement *paragraph, const QJsonArray &matches, const QString &replacementText)
+{
+    const QString before = paragraph->text();
+    QList<Utils::TextReplacement> replacements;
+    qsizetype end = 0;
+    for (const QJsonValue &value : matches) {
+        const QJsonObject match = value.toObject();
+        const qsizetype from = match.value(QStringLiteral("from")).toInt(-1);
+        const qsizetype to = match.value(QStringLiteral("to")).toInt(-1);
+        // Matches that overlap an earlier one or lie outside the text are not
+        // replaced.
+        if (from < end || to < from || to >= before.size())
+            continue;
+        replacements.append({ from, to - from + 1, replacementText.size() });
+        end = to + 1;
+    }
+    if (replacements.isEmpty())
+        return 0;
+
+    QString after = before;
+    for (auto it = replacements.crbegin(); it != replacements.crend(); ++it)
+        after.replace(it->position, it->length, replacementText);
+    QList<QTextLayout::FormatRange> formats
+        = Utils::formatRangesAfterReplacements(paragraph->textFormats(), replacements);
+
+    // The paragraph keeps its text trimmed: white space that a replacement
+    // brought to either end goes, and the ranges with it.
+    qsizetype leading = 0;
+    while (leading < after.size() && after.at(leading).isSpace())
+        ++leading;
+    qsizetype trailing = 0;
+    while (trailing < after.size() - leading && after.at(after.size() - 1 - trailing).isSpace())
+        ++trailing;
+    QList<Utils::TextReplacement> trims;
+    if (leading > 0)
+        trims.append({ 0, leading, 0 });
+    if (trailing > 0)
+        trims.append({ after.size() - trailing, trailing, 0 });
+    formats = Utils::formatRangesAfterReplacements(formats, trims);
+
+    paragraph->setText(after);
+    paragraph->setTextFormats(formats);
+    return int(replacements.size());
+}
+
+} // namespace
 
 QJsonArray Screenplay::search(const QString &text, int flags) const
 {
@@ -46,32 +101,30 @@ int Screenplay::replace(const QString &text, const QString &replacementText, int
 {
     const WaitCursor waitCursor;
     int total = 0;
+    // A scene shown by several entries is replaced once: a second visit would
+    // replace inside what the first one put in.
+    QSet<Scene *> visited;
     for (ScreenplayElement *element : std::as_const(m_elements)) {
         Scene *scene = element->scene();
-        if (scene == nullptr)
+        if (scene == nullptr || visited.contains(scene))
             continue;
+        visited.insert(scene);
         bool capturing = false;
         for (int p = 0; p < scene->elementCount(); ++p) {
             SceneElement *paragraph = scene->elementAt(p);
             const QJsonArray matches = paragraph->find(text, flags);
-            total += int(matches.size());
             if (matches.isEmpty())
                 continue;
             if (!capturing) {
                 scene->beginUndoCapture(true);
                 capturing = true;
             }
-            QString paragraphText = paragraph->text();
-            for (qsizetype i = matches.size() - 1; i >= 0; --i) {
-                const QJsonObject range = matches.at(i).toObject();
-                const int from = range.value(QStringLiteral("from")).toInt();
-                const int to = range.value(QStringLiteral("to")).toInt();
-                paragraphText.replace(from, to - from + 1, replacementText);
-            }
-            paragraph->setText(paragraphText);
+            total += replaceInParagraph(paragraph, matches, replacementText);
         }
-        if (capturing)
+        if (capturing) {
             scene->endUndoCapture();
+            emit scene->sceneRefreshed();
+        }
     }
     return total;
 }

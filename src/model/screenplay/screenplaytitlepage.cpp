@@ -9,6 +9,7 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QSize>
 #include <QSysInfo>
@@ -117,7 +118,7 @@ bool Screenplay::isEmpty() const
 {
     if (!m_title.isEmpty() || !m_subtitle.isEmpty() || !m_logline.isEmpty() || !m_basedOn.isEmpty())
         return false;
-    if (!m_author.isEmpty() && m_author != QSysInfo::machineHostName()
+    if (m_author != QSysInfo::machineHostName()
         && m_author != titlePageSetting(QStringLiteral("author")))
         return false;
     if (!isDefaultContactField(m_contact, QStringLiteral("contact"))
@@ -165,10 +166,21 @@ void Screenplay::setCoverPagePhoto(const QString &path)
         return;
     }
 
+    // A file that is not a readable image keeps the photo there is; only an
+    // empty path removes it. The image is read once, here.
+    QImage image;
+    if (!path.isEmpty() && !fileSystem->contains(path)) {
+        image.load(path);
+        if (image.isNull())
+            return;
+    }
+
     connect(fileSystem, &DocumentFileSystem::auction, this, &Screenplay::onClaimCoverPhoto,
         Qt::UniqueConnection);
-    const QString stored
-        = fileSystem->addImage(path, standardCoverPagePhotoPath(), QSize(1920, 1080), true);
+    const QSize maxSize(1920, 1080);
+    const QString stored = image.isNull()
+        ? fileSystem->addImage(path, standardCoverPagePhotoPath(), maxSize, true)
+        : fileSystem->addImage(image, standardCoverPagePhotoPath(), maxSize, true);
 
     // Cleared first so that views drop a cached image of the same path.
     m_coverPagePhoto.clear();

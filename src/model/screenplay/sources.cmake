@@ -1,6 +1,7 @@
 # Native sources and QML files of src/model/screenplay, relative to src/.
 list(APPEND QUELDA_SOURCES
     model/screenplay/modifiable.h
+    model/screenplay/coalescingtimer.h model/screenplay/coalescingtimer.cpp
     model/screenplay/characterelementmap.h model/screenplay/characterelementmap.cpp
     model/screenplay/sceneelement.h model/screenplay/sceneelement.cpp
     model/screenplay/sceneelementtextrules.cpp
@@ -8,6 +9,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
     model/screenplay/scenecharacters.cpp
     model/screenplay/scenesynopsis.cpp
+    model/screenplay/scenereport.cpp
     model/screenplay/scenesplit.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
@@ -32,5 +34,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
     model/screenplay/screenplayadapter.h model/screenplay/screenplayadapter.cpp
+    model/screenplay/screenplaytrack.h
+    model/screenplay/screenplaytracks.h model/screenplay/screenplaytracks.cpp
     model/screenplay/scenesizehintitem.h model/screenplay/scenesizehintitem.cpp
 )

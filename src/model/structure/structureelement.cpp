@@ -8,6 +8,7 @@
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
 
 #include <QChildEvent>
@@ -287,11 +288,13 @@ void StructureElement::setStackId(const QString &value)
 {
     QString id = value;
     if (!id.isEmpty()) {
-        // A card whose scene is not in the screenplay cannot be stacked.
+        // A card whose scene is not in the screenplay cannot be stacked. The screenplay is
+        // asked, not the scene: a scene learns its rows only at the next renumbering.
         const Structure *owner = structure();
         const QueldaDocument *document = owner != nullptr ? owner->queldaDocument() : nullptr;
-        if (document != nullptr && !document->isLoading()
-            && (m_scene == nullptr || !m_scene->isAddedToScreenplay()))
+        const Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr;
+        if (screenplay != nullptr && !document->isLoading()
+            && screenplay->firstIndexOfScene(m_scene) < 0)
             id.clear();
     }
     if (m_stackId == id)

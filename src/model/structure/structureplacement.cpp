@@ -1,7 +1,9 @@
 #include "model/structure/structure.h"
 
 #include "core/execlatertimer.h"
+#include "core/modelaggregator.h"
 #include "core/fuzzycompare.h"
+#include "core/modelaggregator.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"

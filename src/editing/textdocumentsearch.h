@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/qobjectproperty.h"
+#include "editing/searchagent.h"
+#include "editing/searchengine.h"
+
+#include <QList>
+#include <QObject>
+#include <QQuickTextDocument>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+// Finds every occurrence of a string in one text document, steps through the
+// hits (asking for the current one to be highlighted) and replaces them. A
+// new string or new flags search at once; results are [start, end) document
+// positions and follow the replacements made through this object. Owns
+// nothing. GUI thread only.
+class TextDocumentSearch : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit TextDocumentSearch(QObject *parent = nullptr);
+    ~TextDocumentSearch() override;
+
+    Q_PROPERTY(QQuickTextDocument *textDocument READ textDocument WRITE setTextDocument RESET
+            resetTextDocument NOTIFY textDocumentChanged)
+    void setTextDocument(QQuickTextDocument *value);
+    QQuickTextDocument *textDocument() const { return m_textDocument; }
+
+    // Without a text document a new string is not taken.
+    Q_PROPERTY(QString searchString READ searchString WRITE setSearchString NOTIFY
+            searchStringChanged)
+    void setSearchString(const QString &value);
+    QString searchString() const { return m_searchString; }
+
+    Q_PROPERTY(int searchResultCount READ searchResultCount NOTIFY searchResultCountChanged)
+    int searchResultCount() const { return int(m_results.size()); }
+
+    Q_PROPERTY(int currentResultIndex READ currentResultIndex WRITE setCurrentResultIndex NOTIFY
+            currentResultIndexChanged)
+    void setCurrentResultIndex(int value);
+    int currentResultIndex() const { return m_currentResultIndex; }
+
+    // Case sensitivity and whole words, as the search engine's.
+    Q_PROPERTY(SearchEngine::SearchFlags searchFlags READ searchFlags WRITE setSearchFlags NOTIFY
+            searchFlagsChanged)
+    void setSearchFlags(SearchEngine::SearchFlags value);
+    SearchEngine::SearchFlags searchFlags() const { return m_searchFlags; }
+
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void nextSearchResult();
+    Q_INVOKABLE void previousSearchResult();
+    Q_INVOKABLE void cycleSearchResult();
+    // Replaces the current hit; it then spans the inserted text.
+    Q_INVOKABLE void replace(const QString &replacementText);
+    // Replaces every hit (one undo step); each then spans its replacement.
+    Q_INVOKABLE void replaceAll(const QString &replacementText);
+
+signals:
+    void textDocumentChanged();
+    void searchStringChanged();
+    void searchResultCountChanged();
+    void currentResultIndexChanged();
+    void searchFlagsChanged();
+    void highlightText(int start, int end);
+    void clearHighlight();
+
+private:
+    void resetTextDocument();
+    void search(const QString &string);
+
+    QObjectProperty<QQuickTextDocument> m_textDocument { this, "textDocument" };
+    QString m_searchString;
+    int m_currentResultIndex = -1;
+    SearchEngine::SearchFlags m_searchFlags;
+    QList<SearchAgent::Range> m_results;
+};
