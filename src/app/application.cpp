@@ -10,7 +10,6 @@
 #include "model/notebook/forms.h"
 
 #include <QChildEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
@@ -28,7 +27,7 @@
 #include <QStyleHints>
 #include <QSurfaceFormat>
 #include <QThread>
-#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QUuid>
 #include <QWidget>
 #include <QWindow>
@@ -36,10 +35,6 @@
 
 #include <memory>
 
-#ifdef Q_OS_WIN
-#include <QProcess>
-#include <QStandardPaths>
-#endif
 
 namespace {
 
@@ -92,7 +87,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     m_settings->sync();
 
     // Warms the cache so that the settings pages open without a pause.
-    QThreadPool::globalInstance()->start([] { systemFontInfo(); });
+    m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });
 
     bool ok = false;
     const int customSize =
@@ -117,7 +112,10 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_fontInfoWarmUp.waitForFinished();
+}
 
 Application *Application::instance()
 {
@@ -457,43 +455,6 @@ bool Application::notify(QObject *receiver, QEvent *event)
 void Application::scheduleFreshSpellCheck()
 {
     SpellCheckService::scheduleUpdateForAll();
-}
-
-void Application::revealFileOnDesktop(const QString &path)
-{
-    m_errorReport->clear();
-    const QFileInfo info(path);
-
-#ifdef Q_OS_WIN
-    const QString explorer = QStandardPaths::findExecutable(QStringLiteral("explorer.exe"));
-    if (explorer.isEmpty()) {
-        m_errorReport->setErrorMessage(
-                QStringLiteral("Could not find explorer.exe in path to launch Windows Explorer."));
-        return;
-    }
-    QStringList arguments;
-    if (!info.isDir())
-        arguments << QStringLiteral("/select,");
-    arguments << QDir::toNativeSeparators(info.canonicalFilePath());
-    const bool shown = info.exists() && QProcess::startDetached(explorer, arguments);
-#else
-    // Desktop file managers differ in how to select a file; opening its folder works everywhere.
-    const QString folder = info.isDir() ? info.canonicalFilePath() : info.canonicalPath();
-    const bool shown = info.exists() && QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
-#endif
-
-    if (shown) {
-        // File names may hold markup characters; the notification shows rich text.
-        postNotification(QStringLiteral("File available"),
-                         QStringLiteral("<b>%1</b> is available at '<i>%2</i>'. You can take a "
-                                        "look at the file by switching to the Explorer window "
-                                        "which has been opened in the background with this "
-                                        "file selected.")
-                                 .arg(info.fileName().toHtmlEscaped(),
-                                      info.absolutePath().toHtmlEscaped()));
-    } else {
-        postNotification(QStringLiteral("Unable to show path."), info.absoluteFilePath());
-    }
 }
 
 void Application::postNotification(const QString &title, const QString &text)

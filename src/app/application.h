@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFont>
+#include <QFuture>
 #include <QJsonObject>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -21,8 +23,10 @@ class QScreen;
 class QStyleHints;
 class QQuickItem;
 class QQuickWindow;
+class QWindow;
 Q_MOC_INCLUDE(<QQuickItem>)
 Q_MOC_INCLUDE(<QQuickWindow>)
+Q_MOC_INCLUDE(<QWindow>)
 Q_MOC_INCLUDE(<QStyleHints>)
 Q_MOC_INCLUDE("app/autoupdate.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
@@ -168,11 +172,51 @@ public:
     Q_INVOKABLE static QJsonObject systemFontInfo();
 
     // Shows the file or folder in the desktop's file manager: a folder is opened, a file's
-    // folder is opened (with the file selected where the desktop allows it). Then posts a
-    // notification that stays until dismissed: "File available", or "Unable to show path."
-    // when the path does not exist or could not be shown. Failures to start the file manager
-    // go to the error report.
+    // folder is opened. Then posts a notification that stays until dismissed: "File
+    // available", or "Unable to show path." when the path does not exist. A file manager that
+    // cannot be opened goes to the error report, without a notification.
     void revealFileOnDesktop(const QString &path);
+    // The path as the desktop sees it; programs of this platform see the same paths.
+    static QString packageRedirectedPath(const QString &path) { return path; }
+
+    // Window geometry, stored as "<group>/windowGeometry": "x y width height" of a normal
+    // window, else "Maximized". Restoring places the window within the available screen area
+    // (at least 10, 50, 1366 x 700), centres it when it lies off screen and maximises it
+    // (100 ms later) when it does not fit or nothing usable is stored. "--windowGeometry x y w
+    // h" on the command line places it exactly; "--geodelta n" (0 to 100) shifts the stored
+    // geometry. False when the window was maximised for want of a usable geometry.
+    Q_INVOKABLE void saveWindowGeometry(QWindow *window, const QString &group);
+    Q_INVOKABLE bool restoreWindowGeometry(QWindow *window, const QString &group);
+
+    // Where restoring puts a window, from the stored value, the command line and the screen's
+    // available area: a geometry, or maximise; restored is what restoreWindowGeometry returns.
+    struct WindowPlacement
+    {
+        QRect geometry;
+        bool maximize = false;
+        bool restored = false;
+    };
+    static WindowPlacement windowPlacement(
+            const QString &stored, const QStringList &arguments, const QRect &available);
+
+    // Starts another instance of the program, 30 pixels down and right of window (or of the
+    // stored geometry without one), opening filePath when it names an existing file,
+    // anonymously when asked.
+    Q_INVOKABLE void startNewInstance(QWindow *window, const QString &filePath, bool anonymously);
+    Q_INVOKABLE void launchNewInstance(QWindow *window);
+    Q_INVOKABLE void launchNewInstanceAndOpen(QWindow *window, const QString &filePath);
+    Q_INVOKABLE void launchNewInstanceAndOpenAnonymously(QWindow *window, const QString &filePath);
+    // The command line of such an instance, without the program.
+    static QStringList newInstanceArguments(
+            const QWindow *window, const QString &filePath, bool anonymously);
+
+    // Opens the document after "--openAnonymously" on the command line as a new, unnamed
+    // document; false when there is none or it does not exist.
+    Q_INVOKABLE bool maybeOpenAnonymously();
+    static QString anonymousFileFromArguments(const QStringList &arguments);
+
+    // Full screen and back to how the window was before (maximised or normal).
+    Q_INVOKABLE void toggleFullscreen(QWindow *window);
 
     // The screen of a window, of a widget's window or of a Quick item's window; null when
     // the object is none of these or has no screen yet.
@@ -212,6 +256,8 @@ private:
     ProgressReport *m_progressReport = nullptr;
     int m_idealFontPointSize = 10;
     int m_customFontPointSize = 0;
+    // The font database must outlive the warm-up that reads it.
+    QFuture<void> m_fontInfoWarmUp;
     QString m_baseWindowTitle;
     QString m_theme;
     bool m_softwareRenderer = false;

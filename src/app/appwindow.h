@@ -2,13 +2,17 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 class QQuickWindow;
 
 // Attached by the main QML file to the program's main window. At most one exists per
 // process: the first Quick window that uses the attached property gets it, and native code
-// reaches that window through AppWindow::window(). GUI thread only.
+// reaches that window through AppWindow::window(). It names the window, lets the title follow
+// the document, sets the minimum size and the text rendering, hands the document named on the
+// command line to Quelda::setFileNameToOpen, and emits initialize() 50 ms after it is made.
+// GUI thread only.
 class AppWindow : public QObject
 {
     Q_OBJECT
@@ -33,8 +37,28 @@ public:
     Q_PROPERTY(int minimumWindowHeight READ minimumWindowHeight CONSTANT)
     static constexpr int minimumWindowHeight() { return 700; }
 
+    // False hides the window's close button (the title bar keeps minimise and maximise);
+    // true restores the flags the window had when the AppWindow was made.
+    Q_PROPERTY(bool closeButtonVisible READ isCloseButtonVisible WRITE setCloseButtonVisible
+            NOTIFY closeButtonVisibleChanged)
+    void setCloseButtonVisible(bool value);
+    bool isCloseButtonVisible() const { return m_closeButtonVisible; }
+
+    // The document named on the command line: the last argument when it is an existing,
+    // readable file, after leaving out the program, "--windowGeometry" with its four values
+    // and "--geodelta" with its value; empty when "--openAnonymously" is given (that document
+    // is opened by Application::maybeOpenAnonymously).
+    static QString fileToOpenFromArguments();
+    static QString fileToOpenFromArguments(const QStringList &arguments);
+
+signals:
+    void closeButtonVisibleChanged();
+    void initialize();
+
 private:
     explicit AppWindow(QQuickWindow *window);
 
     QPointer<QQuickWindow> m_window;
+    bool m_closeButtonVisible = true;
+    Qt::WindowFlags m_defaultFlags;
 };

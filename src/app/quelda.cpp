@@ -1,7 +1,29 @@
 #include "app/quelda.h"
 
+#include "app/application.h"
+#include "app/appwindow.h"
+#include "app/platformlayer.h"
+#include "app/restapi.h"
+#include "core/notificationmanager.h"
+#include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
+#include "editing/spellcheckservice.h"
+
+#include <QFile>
 #include <QJSEngine>
+#include <QProcess>
 #include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace {
+
+QString &queldaFileNameToOpen()
+{
+    static QString fileName;
+    return fileName;
+}
+
+} // namespace
 
 Quelda::Quelda(QObject *parent)
     : QObject(parent)
@@ -37,6 +59,81 @@ QStringList Quelda::defaultShots()
         QStringLiteral("SURFACE"), QStringLiteral("THREE SHOT"), QStringLiteral("TWO SHOT"),
         QStringLiteral("UNDERWATER"), QStringLiteral("WIDE"), QStringLiteral("WIDE ON"),
         QStringLiteral("WIDER ANGLE") };
+}
+
+Application *Quelda::app()
+{
+    return Application::instance();
+}
+
+QQuickWindow *Quelda::window()
+{
+    return AppWindow::window();
+}
+
+RestApi *Quelda::restApi()
+{
+    return RestApi::instance();
+}
+
+QueldaDocument *Quelda::document()
+{
+    return QueldaDocument::instance();
+}
+
+NotificationManager *Quelda::notifications()
+{
+    return NotificationManager::instance();
+}
+
+QString Quelda::fileNameToOpen()
+{
+    return queldaFileNameToOpen();
+}
+
+void Quelda::setFileNameToOpen(const QString &fileName)
+{
+    if (queldaFileNameToOpen().isEmpty())
+        queldaFileNameToOpen() = fileName;
+}
+
+QJsonValue Quelda::prelaunchChecks()
+{
+    // Remembered so that only a command found here can ever be started.
+    m_offeredUninstaller.clear();
+    return QJsonValue(QJsonValue::Null);
+}
+
+void Quelda::launchLegacyUninstaller(const QString &path)
+{
+    if (path.isEmpty() || path == QLatin1String("YES") || path != m_offeredUninstaller)
+        return;
+    QString program = path;
+    QStringList arguments;
+    if (path.startsWith(QLatin1Char('"'))) {
+        arguments = QProcess::splitCommand(path);
+        program = arguments.isEmpty() ? QString() : arguments.takeFirst();
+    }
+    if (!program.isEmpty())
+        PlatformLayer::current()->startDetached(program, arguments);
+}
+
+QString Quelda::licenseText()
+{
+    QFile file(QStringLiteral(":/LICENSE.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void Quelda::scheduleFreshSpellCheck()
+{
+    SpellCheckService::scheduleUpdateForAll();
+}
+
+QueldaDocumentVault *Quelda::vault()
+{
+    return QueldaDocumentVault::instance();
 }
 
 #include "moc_quelda.cpp"

@@ -1,6 +1,6 @@
 # Native sources of src/app, relative to src/.
 list(APPEND QUELDA_SOURCES
-    app/application.h app/application.cpp
+    app/application.h app/application.cpp app/applicationwindows.cpp
     app/apprestapicalls.h app/apprestapicalls.cpp
     app/appwindow.h app/appwindow.cpp
     app/autoupdate.h app/autoupdate.cpp
@@ -28,4 +28,7 @@ list(APPEND QUELDA_SOURCES
     app/userguidesearchindex.h app/userguidesearchindex.cpp
     app/userguidesearchindexfilter.h app/userguidesearchindexfilter.cpp
     app/vellarynrestapicalls.h app/vellarynrestapicalls.cpp
+    app/platformlayer.h app/platformlayer.cpp
+    app/systemrequirements.h app/systemrequirements.cpp
+    app/startup.h app/startup.cpp
 )

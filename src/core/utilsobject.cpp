@@ -149,6 +149,24 @@ QVariant convertToPropertyType(const QVariant &value, const QMetaProperty &prope
     return converted;
 }
 
+QVariant configurationValue(const QObject *object, const QString &name)
+{
+    if (object == nullptr)
+        return QVariant();
+    const QMetaProperty property = declaredProperty(object, name);
+    return property.isValid() ? property.read(object) : QVariant();
+}
+
+bool setConfigurationValue(QObject *object, const QString &name, const QVariant &value)
+{
+    if (object == nullptr)
+        return false;
+    const QMetaProperty property = declaredProperty(object, name);
+    if (!property.isValid() || !property.isReadable())
+        return false;
+    return property.write(object, convertToPropertyType(value, property));
+}
+
 Object::Object(QObject *parent)
     : QObject(parent)
 {

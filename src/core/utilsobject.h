@@ -21,6 +21,12 @@ namespace Utils {
 // An unreadable property gets value unchanged.
 QVariant convertToPropertyType(const QVariant &value, const QMetaProperty &property);
 
+// The option forms of exporters and reports: a declared property's value (invalid when there
+// is no such property), and a write converted with convertToPropertyType (false when the
+// property is missing or unreadable, or the write is refused).
+QVariant configurationValue(const QObject *object, const QString &name);
+bool setConfigurationValue(QObject *object, const QString &name, const QVariant &value);
+
 // Generic access to QObjects: type tests, properties by name (names beginning with "#" are
 // dynamic properties), searches in the object tree, enumerations, the option form built from
 // class information, and the options saved in "objectconfig.json" of the data folder.

@@ -12,6 +12,9 @@
 #include "interchange/pdfexporter.h"
 #include "interchange/textexporter.h"
 
+#include "reports/characterscreenplayreport.h"
+#include "reports/screenplaysubsetreport.h"
+
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
     return mutableInstance();
@@ -59,4 +62,6 @@ DeviceIOFactory::DeviceIOFactory()
     // LocationReport, CharacterReport, CharacterScreenplayReport,
     // SceneMetadataReport, SceneCharacterMatrixReport, StatisticsReport,
     // NotebookReport, TwoColumnReport.
+    m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
 }

@@ -8,11 +8,13 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QBinaryJson>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
 #include <QImage>
+#include <QJsonDocument>
 #include <QLocale>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
@@ -504,6 +506,13 @@ bool DocumentFileSystem::failLoad(const QString &message, bool notADocument)
     m_notADocument = notADocument;
     qInfo("%s", qPrintable(message));
     return false;
+}
+
+QJsonObject DocumentFileSystem::headerJson(const QByteArray &header, Format format)
+{
+    if (format == ZipFormat)
+        return QJsonDocument::fromJson(header).object();
+    return QBinaryJson::fromBinaryData(header, QBinaryJson::Validate).object();
 }
 
 bool DocumentFileSystem::load(const QString &fileName, Format *format)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFuture>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -80,6 +81,10 @@ public:
     void swapContent(DocumentFileSystem &other);
 
     QByteArray header() const { return m_header; }
+
+    // The header of a document file loaded in the given form as a JSON object: text JSON for
+    // the ZIP form, Qt's binary JSON for the older forms. Empty when it cannot be decoded.
+    static QJsonObject headerJson(const QByteArray &header, Format format);
     void setHeader(const QByteArray &header);
 
     // A relative path: its cleaned path inside the folder (empty when it would lie outside);

@@ -216,6 +216,10 @@ public:
     Q_INVOKABLE void setCollaborators(const QStringList &list);
     Q_PROPERTY(bool hasCollaborators READ hasCollaborators NOTIFY collaboratorsChanged)
     bool hasCollaborators() const { return !m_collaborators.isEmpty(); }
+
+    // Whether the save that justSaved() last reported reached its file (justSaved() follows
+    // failed saves too).
+    bool lastSaveSucceeded() const { return m_lastSaveSucceeded; }
     Q_PROPERTY(QString primaryCollaborator READ primaryCollaborator NOTIFY collaboratorsChanged)
     QString primaryCollaborator() const;
     Q_PROPERTY(QStringList otherCollaborators READ otherCollaborators NOTIFY collaboratorsChanged)
@@ -475,6 +479,7 @@ private:
     bool m_autoSave = true;
     bool m_readOnly = false;
     bool m_autoSaving = false;
+    bool m_lastSaveSucceeded = false;
     int m_maxBackupCount = 20;
     QString m_sessionId;
     bool m_fromVellaryn = false;

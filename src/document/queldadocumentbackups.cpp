@@ -271,9 +271,10 @@ QueldaDocumentBackups::MetaData QueldaDocumentBackups::readMetaData(const QStrin
     MetaData result;
     result.loaded = true;
     DocumentFileSystem container;
-    if (!container.load(filePath))
+    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+    if (!container.load(filePath, &format))
         return result;
-    const QJsonObject header = QJsonDocument::fromJson(container.header()).object();
+    const QJsonObject header = DocumentFileSystem::headerJson(container.header(), format);
     result.structureElementCount = int(header.value(QStringLiteral("structure"))
                                            .toObject()
                                            .value(QStringLiteral("elements"))

@@ -30,7 +30,6 @@
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
-#include <QBinaryJson>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -170,11 +169,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         return false;
     }
 
-    const QByteArray header = file.container->header();
-    if (format == DocumentFileSystem::ZipFormat)
-        file.json = QJsonDocument::fromJson(header).object();
-    else
-        file.json = QBinaryJson::fromBinaryData(header, QBinaryJson::Validate).object();
+    file.json = DocumentFileSystem::headerJson(file.container->header(), format);
     if (file.json.isEmpty()) {
         m_errorReport->setErrorMessage(notADocument, details);
         return false;

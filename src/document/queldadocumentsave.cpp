@@ -262,6 +262,7 @@ void QueldaDocument::saveAs(const QString &fileName)
         if (name != m_fileName)
             setFileName(name);
         setCreatedOnThisComputer(true);
+        m_lastSaveSucceeded = true;
         emit justSaved();
         if (m_modified) {
             m_modified = false;
@@ -272,6 +273,7 @@ void QueldaDocument::saveAs(const QString &fileName)
     } else {
         m_errorReport->setErrorMessage(withReason(
             documentSaveFailure(name), QStringLiteral(": "), m_container.errorMessage()));
+        m_lastSaveSucceeded = false;
         emit justSaved();
         m_progressReport->finish();
     }
@@ -309,6 +311,7 @@ void QueldaDocument::onBackgroundSaveFinished(bool success)
             emit modifiedChanged();
         }
     }
+    m_lastSaveSucceeded = success;
     emit justSaved();
     m_progressReport->finish();
 }

@@ -15,4 +15,7 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentbackups.h document/queldadocumentbackups.cpp
     document/queldadocumentcollaborators.h document/queldadocumentcollaborators.cpp
     document/queldadocumentextras.cpp
+    document/queldafileinfo.h document/queldafileinfo.cpp
+    document/queldafilelistmodel.h document/queldafilelistmodel.cpp
+    document/queldadocumentvault.h document/queldadocumentvault.cpp
 )

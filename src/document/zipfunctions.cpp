@@ -180,7 +180,7 @@ QString zipWriteReason(QuaZip &zip, const QString &fallback)
 
 // Writes one file as a new entry of the open archive.
 bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &info, int level,
-    const QString &entryLabel, QByteArray &buffer, ZipError *error)
+    const QString &entryLabel, QByteArray &buffer, ZipError *error, int method = Z_DEFLATED)
 {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
@@ -191,7 +191,7 @@ bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &inf
     }
 
     QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level, false, -MAX_WBITS,
+    if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, method, level, false, -MAX_WBITS,
             DeflateMemoryLevel, Z_DEFAULT_STRATEGY)) {
         qInfo("Could not open '%s' for writing.", qPrintable(entryLabel));
         return zipFailure(error, ZipError::WriteFailed,
@@ -408,8 +408,11 @@ bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileE
         QuaZipNewInfo info(item.path);
         info.dateTime = now;
         info.uncompressedSize = QFileInfo(source).size();
-        const int level = item.level < 0 ? Z_DEFAULT_COMPRESSION : qMin(item.level, 9);
-        if (!zipOneFile(zip, source, info, level, item.path, buffer, nullptr)) {
+        const int level = item.stored ? 0
+            : item.level < 0          ? Z_DEFAULT_COMPRESSION
+                                      : qMin(item.level, 9);
+        if (!zipOneFile(zip, source, info, level, item.path, buffer, nullptr,
+                item.stored ? 0 : Z_DEFLATED)) {
             written = false;
             break;
         }

@@ -14,11 +14,14 @@ class QTemporaryDir;
 // write leaves any existing archive of that name untouched.
 
 // One file for zipFiles(): its path relative to the folder (also the entry name) and its
-// deflate level (negative: zlib's default; 0: stored inside the deflate stream).
+// deflate level (negative: zlib's default; 0: stored inside the deflate stream). A stored
+// entry is not deflated at all (the ZIP "stored" method), as formats like OpenDocument
+// require of their "mimetype" entry; it ignores the level.
 struct ZipFileEntry
 {
     QString path;
     int level = -1;
+    bool stored = false;
 };
 
 // Why an archive could not be read or written, for the user: kind tells a file that is no

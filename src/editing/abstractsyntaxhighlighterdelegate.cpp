@@ -117,4 +117,10 @@ QTextDocument *AbstractSyntaxHighlighterDelegate::document() const
     return m_highlighter.isNull() ? nullptr : m_highlighter->document();
 }
 
+// Out of line: QPointer needs the complete type, which the header only declares.
+SyntaxHighlighter *AbstractSyntaxHighlighterDelegate::highlighter() const
+{
+    return m_highlighter;
+}
+
 #include "moc_abstractsyntaxhighlighterdelegate.cpp"

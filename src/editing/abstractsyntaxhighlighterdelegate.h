@@ -33,7 +33,7 @@ public:
     bool isEnabled() const { return m_enabled; }
 
     // The highlighter it works for; null while it belongs to none.
-    SyntaxHighlighter *highlighter() const { return m_highlighter; }
+    SyntaxHighlighter *highlighter() const;
     void setHighlighter(SyntaxHighlighter *value);
 
     bool isCreatedByQml() const { return m_createdByQml; }

@@ -33,23 +33,6 @@ QClipboard *sceneClipboard()
     return QGuiApplication::clipboard();
 }
 
-Fountain::Element::Type fountainTypeOf(SceneElement::Type type)
-{
-    switch (type) {
-    case SceneElement::Character:
-        return Fountain::Element::Character;
-    case SceneElement::Dialogue:
-        return Fountain::Element::Dialogue;
-    case SceneElement::Parenthetical:
-        return Fountain::Element::Parenthetical;
-    case SceneElement::Shot:
-        return Fountain::Element::Shot;
-    case SceneElement::Transition:
-        return Fountain::Element::Transition;
-    default:
-        return Fountain::Element::Action;
-    }
-}
 
 // One paragraph to paste.
 struct PasteRecord
@@ -154,7 +137,10 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
         json.append(paragraph);
 
         Fountain::Element fountain;
-        fountain.type = fountainTypeOf(element->type());
+        bool known = false;
+        fountain.type = Fountain::elementTypeOf(element->type(), &known);
+        if (!known)
+            fountain.type = Fountain::Element::Action;
         fountain.text = text;
         fountain.formats = ranges;
         fountainIndex.insert(element, int(body.size()));

@@ -34,4 +34,8 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaytextdocumentwriter.cpp formatting/screenplaytextdocumentpages.cpp
     formatting/screenplaytextdocumentmarkers.cpp formatting/screenplaytextdocumentparagraphs.cpp
     formatting/printerobject.h formatting/printerobject.cpp
+    formatting/graphicsheaderfooteritem.h formatting/graphicsheaderfooteritem.cpp
+    formatting/graphicswatermarkitem.h formatting/graphicswatermarkitem.cpp
+    formatting/graphicsheaderitem.h formatting/graphicsheaderitem.cpp
+    formatting/pdfexportablegraphicsscene.h formatting/pdfexportablegraphicsscene.cpp
 )

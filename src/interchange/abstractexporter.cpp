@@ -8,7 +8,6 @@
 #include "interchange/deferreddelete.h"
 
 #include <QBuffer>
-#include <QMetaProperty>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -118,24 +117,12 @@ Utils::ObjectConfig AbstractExporter::configuration() const
 
 QVariant AbstractExporter::getConfigurationValue(const QString &name) const
 {
-    const QMetaObject *mo = metaObject();
-    const int index = mo->indexOfProperty(name.toLocal8Bit().constData());
-    if (index < 0)
-        return QVariant();
-    return mo->property(index).read(this);
+    return Utils::configurationValue(this, name);
 }
 
 bool AbstractExporter::setConfigurationValue(const QString &name, const QVariant &value)
 {
-    const QMetaObject *mo = metaObject();
-    const int index = mo->indexOfProperty(name.toLocal8Bit().constData());
-    if (index < 0)
-        return false;
-
-    const QMetaProperty property = mo->property(index);
-    if (!property.isReadable())
-        return false;
-    return property.write(this, Utils::convertToPropertyType(value, property));
+    return Utils::setConfigurationValue(this, name, value);
 }
 
 bool AbstractExporter::finishWriting(QTextStream &stream)

@@ -86,7 +86,9 @@ bool FinalDraftExporter::doExport(QIODevice *device)
         error()->setErrorMessage(tr("There are no scenes in the screenplay to export."));
         return false;
     }
-    const Structure *structure = document()->structure();
+    Structure *structure = document()->structure();
+    if (structure != nullptr)
+        structure->updateCharacterNamesShotsTransitionsAndTagsNow();
 
     progress()->setProgressStep(1.0 / (count + 1));
 

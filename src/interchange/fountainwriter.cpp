@@ -21,29 +21,6 @@ QStringList fountainNonEmptyLines(const QString &text)
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-Fountain::Element::Type fountainElementType(SceneElement::Type type, bool *known)
-{
-    *known = true;
-    switch (type) {
-    case SceneElement::Action:
-        return Fountain::Element::Action;
-    case SceneElement::Character:
-        return Fountain::Element::Character;
-    case SceneElement::Dialogue:
-        return Fountain::Element::Dialogue;
-    case SceneElement::Parenthetical:
-        return Fountain::Element::Parenthetical;
-    case SceneElement::Shot:
-        return Fountain::Element::Shot;
-    case SceneElement::Transition:
-        return Fountain::Element::Transition;
-    default:
-        break;
-    }
-    *known = false;
-    return Fountain::Element::Null;
-}
-
 // An act's title and subtitle; the subtitle alone when it already carries the
 // name ("ACT I" under the title "ACT 1"), so that it does not grow each time
 // the script is written and read back.
@@ -61,6 +38,31 @@ QString fountainBreakSectionText(const ScreenplayElement *element)
 } // namespace
 
 namespace Fountain {
+
+Element::Type elementTypeOf(SceneElement::Type type, bool *known)
+{
+    if (known != nullptr)
+        *known = true;
+    switch (type) {
+    case SceneElement::Action:
+        return Element::Action;
+    case SceneElement::Character:
+        return Element::Character;
+    case SceneElement::Dialogue:
+        return Element::Dialogue;
+    case SceneElement::Parenthetical:
+        return Element::Parenthetical;
+    case SceneElement::Shot:
+        return Element::Shot;
+    case SceneElement::Transition:
+        return Element::Transition;
+    default:
+        break;
+    }
+    if (known != nullptr)
+        *known = false;
+    return Element::Null;
+}
 
 Writer::Writer(const TitlePage &titlePage, const Body &body, int options)
     : m_titlePage(titlePage)
@@ -278,7 +280,7 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
             body += synopses;
         SceneElement *paragraph = scene->elementAt(i);
         bool known = false;
-        const Element::Type type = fountainElementType(paragraph->type(), &known);
+        const Element::Type type = elementTypeOf(paragraph->type(), &known);
         if (!known)
             continue;
 

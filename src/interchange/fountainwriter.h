@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interchange/fountainelement.h"
+#include "model/screenplay/sceneelement.h"
 
 #include <QString>
 
@@ -60,5 +61,9 @@ void appendScreenplay(Screenplay *screenplay, Body &body,
 // The screenplay's non-empty title-page fields, under the keys the importer
 // reads back.
 void populateTitlePage(Screenplay *screenplay, TitlePage &titlePage);
+
+// The Fountain type of a paragraph type; Null, with known false when given,
+// for types Fountain writes otherwise (scene headings, breaks).
+Element::Type elementTypeOf(SceneElement::Type type, bool *known = nullptr);
 
 } // namespace Fountain

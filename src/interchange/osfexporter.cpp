@@ -213,7 +213,9 @@ bool OsfExporter::doExport(QIODevice *device)
     appendLists(doc, root);
 
     QDomElement notes = doc.createElement(QStringLiteral("notes"));
-    const Structure *structure = document()->structure();
+    Structure *structure = document()->structure();
+    if (structure != nullptr)
+        structure->updateCharacterNamesShotsTransitionsAndTagsNow();
     int noteCount = appendNotes(
         doc, notes, structure->notes(), QStringLiteral("story"), QString(), QString());
     QSet<const Scene *> scenesDone;
@@ -483,7 +485,9 @@ void OsfExporter::appendTitlePage(QDomDocument &doc, QDomElement &root) const
 
 void OsfExporter::appendLists(QDomDocument &doc, QDomElement &root) const
 {
-    const Structure *structure = document()->structure();
+    Structure *structure = document()->structure();
+    if (structure != nullptr)
+        structure->updateCharacterNamesShotsTransitionsAndTagsNow();
     const Screenplay *screenplay = document()->screenplay();
 
     QDomElement lists = doc.createElement(QStringLiteral("lists"));

@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import Quelda.App
 
 ApplicationWindow {
     id: root
 
-    width: 1366
-    height: 768
+    width: AppWindow.minimumWindowWidth
+    height: AppWindow.minimumWindowHeight
     visible: true
-    title: "Quelda"
 }

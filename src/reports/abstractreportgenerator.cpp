@@ -1,13 +1,84 @@
 #include "reports/abstractreportgenerator.h"
 
+#include "core/errorreport.h"
+#include "core/garbagecollector.h"
+#include "core/progressreport.h"
+#include "core/utilsobject.h"
+#include "document/queldadocument.h"
+#include "document/zipfunctions.h"
+#include "formatting/headerfooter.h"
+#include "formatting/qtextdocumentpagedprinter.h"
+#include "formatting/screenplayformat.h"
+#include "formatting/screenplaypagelayout.h"
+#include "formatting/watermark.h"
+#include "interchange/deferreddelete.h"
+#include "model/screenplay/screenplay.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QMarginsF>
 #include <QMetaClassInfo>
+#include <QPageLayout>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTextDocument>
+#include <QTextDocumentWriter>
+#include <QTextStream>
+
+#include <memory>
+
+namespace {
+
+// Copies source from its start onto target; false when a read or write fails.
+bool reportCopyDevice(QIODevice *source, QIODevice *target)
+{
+    if (!source->seek(0))
+        return false;
+    while (true) {
+        const QByteArray chunk = source->read(65535);
+        if (chunk.isEmpty())
+            break;
+        if (target->write(chunk) != chunk.size())
+            return false;
+    }
+    return source->atEnd();
+}
+
+QString reportTitleCase(const QString &text)
+{
+    QString result = text.toLower();
+    bool startOfWord = true;
+    for (QChar &ch : result) {
+        if (ch.isSpace()) {
+            startOfWord = true;
+        } else if (startOfWord) {
+            ch = ch.toUpper();
+            startOfWord = false;
+        }
+    }
+    return result;
+}
+
+} // namespace
 
 AbstractReportGenerator::AbstractReportGenerator(QObject *parent)
     : AbstractDeviceIO(parent)
 {
 }
 
-AbstractReportGenerator::~AbstractReportGenerator() = default;
+AbstractReportGenerator::~AbstractReportGenerator()
+{
+    emit aboutToDelete(this);
+}
 
 void AbstractReportGenerator::setFormat(Format value)
 {
@@ -17,14 +88,38 @@ void AbstractReportGenerator::setFormat(Format value)
     m_format = value;
     emit formatChanged();
 
-    if (!fileName().isEmpty())
-        setFileName(polishFileName(fileName()));
+    if (!fileName().isEmpty()) {
+        const QFileInfo info(fileName());
+        setFileName(info.absolutePath() + QLatin1Char('/') + info.completeBaseName()
+            + QLatin1Char('.') + formatFileExtension(value));
+    }
+}
+
+void AbstractReportGenerator::setWatermark(const QString &value)
+{
+    if (m_watermark == value)
+        return;
+    m_watermark = value;
+    emit watermarkChanged();
+}
+
+void AbstractReportGenerator::setComment(const QString &value)
+{
+    if (m_comment == value)
+        return;
+    m_comment = value;
+    emit commentChanged();
 }
 
 QString AbstractReportGenerator::name() const
 {
-    const QString title = classInfo("Title");
-    return title.isEmpty() ? QStringLiteral("Report") : title;
+    const QString value = title();
+    return value.isEmpty() ? QStringLiteral("Report") : value;
+}
+
+QString AbstractReportGenerator::title() const
+{
+    return classInfo("Title");
 }
 
 QString AbstractReportGenerator::description() const
@@ -32,9 +127,356 @@ QString AbstractReportGenerator::description() const
     return classInfo("Description");
 }
 
+QIcon AbstractReportGenerator::icon() const
+{
+    const QString path = classInfo("Icon");
+    return path.isEmpty() ? QIcon() : QIcon(path);
+}
+
 QString AbstractReportGenerator::fileNameExtension() const
 {
-    return m_format == OpenDocumentFormat ? QStringLiteral("odt") : QStringLiteral("pdf");
+    return formatFileExtension(m_format);
+}
+
+QString AbstractReportGenerator::formatDescription(Format format) const
+{
+    return format == OpenDocumentFormat ? QStringLiteral("Open Document Format")
+                                        : QStringLiteral("PDF Format");
+}
+
+QString AbstractReportGenerator::formatFileExtension(Format format) const
+{
+    return format == OpenDocumentFormat ? QStringLiteral("odt") : QStringLiteral("pdf");
+}
+
+Utils::ObjectConfig AbstractReportGenerator::configuration() const
+{
+    Utils::ObjectConfig config
+        = Utils::Object::configuration(this, &AbstractReportGenerator::staticMetaObject);
+    polishConfiguration(config);
+    return config;
+}
+
+QVariant AbstractReportGenerator::getConfigurationValue(const QString &name) const
+{
+    return Utils::configurationValue(this, name);
+}
+
+bool AbstractReportGenerator::setConfigurationValue(const QString &name, const QVariant &value)
+{
+    return Utils::setConfigurationValue(this, name, value);
+}
+
+void AbstractReportGenerator::personalizeFileName()
+{
+    const QString current = fileName();
+    const QString personalized = personalizedFileName(current);
+    if (personalized != current)
+        setFileName(personalized);
+}
+
+void AbstractReportGenerator::discard()
+{
+    GarbageCollector::instance()->add(this);
+}
+
+bool AbstractReportGenerator::generate()
+{
+    DeferredDelete deferredDelete(this);
+
+    error()->clear();
+
+    const QString target = fileName();
+    if (target.isEmpty()) {
+        error()->setErrorMessage(tr("Cannot export to an empty file."));
+        return false;
+    }
+    if (document() == nullptr || document()->screenplay() == nullptr) {
+        error()->setErrorMessage(tr("No document available to generate the report."));
+        return false;
+    }
+
+    // An existing file is replaced only by a complete report.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        error()->setErrorMessage(tr("Could not open file '%1' for writing.").arg(target));
+        return false;
+    }
+
+    bool success = generateInto(&file);
+    if (success && !file.commit())
+        success = false;
+    if (!success && error()->errorMessage().isEmpty())
+        error()->setErrorMessage(tr("Could not write file '%1'.").arg(target));
+    return success;
+}
+
+bool AbstractReportGenerator::generateInto(QIODevice *target)
+{
+    if (m_format == PdfFormat && canDirectPrintToPdf()) {
+        progress()->start();
+        // The paint device writes into a file of its own beside the target,
+        // which is copied once the pages are complete.
+        QTemporaryFile pdfFile(
+            QFileInfo(fileName()).absolutePath() + QStringLiteral("/.quelda-report-XXXXXX.pdf"));
+        bool result = pdfFile.open();
+        if (result) {
+            if (usePdfWriter()) {
+                QPdfWriter writer(&pdfFile);
+                setupDevice(&writer, true);
+                result = directPrintToPdf(&writer);
+            } else {
+                auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+                printer->setOutputFormat(QPrinter::PdfFormat);
+                printer->setOutputFileName(pdfFile.fileName());
+                setupDevice(printer.get(), false);
+                result = directPrintToPdf(printer.get()) && printer->printerState() != QPrinter::Error;
+            }
+        }
+        result = result && reportCopyDevice(&pdfFile, target);
+        progress()->finish();
+        return result;
+    }
+
+    if (m_format == OpenDocumentFormat && canDirectExportToOdf()) {
+        progress()->start();
+        const bool result = directExportToOdf(target);
+        progress()->finish();
+        return result;
+    }
+
+    QueldaDocument *doc = document();
+    Screenplay *screenplay = doc->screenplay();
+    ScreenplayFormat *printFormat = doc->printFormat();
+
+    QTextDocument textDocument;
+    if (printFormat != nullptr)
+        textDocument.setDefaultFont(printFormat->defaultFont());
+    textDocument.setUseDesignMetrics(true);
+    textDocument.setProperty("#title", screenplay->title());
+    textDocument.setProperty("#subtitle", screenplay->subtitle());
+    textDocument.setProperty("#author", screenplay->author());
+    textDocument.setProperty("#contact", screenplay->contact());
+    textDocument.setProperty("#version", screenplay->version());
+    textDocument.setProperty("#phone", screenplay->phoneNumber());
+    textDocument.setProperty("#email", screenplay->email());
+    textDocument.setProperty("#website", screenplay->website());
+    textDocument.setProperty("#comment", m_comment);
+    textDocument.setProperty("#watermark", m_watermark);
+
+    progress()->setProgressText(QStringLiteral("Generating \"%1\"").arg(title()));
+    progress()->start();
+    bool result = doGenerate(&textDocument);
+    if (result) {
+        result = m_format == OpenDocumentFormat ? writeOdt(target, &textDocument)
+                                                : printToPdf(target, &textDocument);
+    }
+    progress()->finish();
+    return result;
+}
+
+bool AbstractReportGenerator::writeOdt(QIODevice *target, QTextDocument *textDocument)
+{
+    // The writer does not report failures of its device, so it writes into
+    // memory and the copy onto the target is checked.
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    QTextDocumentWriter writer(&buffer, QByteArrayLiteral("ODF"));
+    configureOdfWriter(&writer, textDocument);
+    if (!writer.write(textDocument) || buffer.data().isEmpty())
+        return false;
+
+    QByteArray content = buffer.data();
+    if (canPolishOdfContent()) {
+        QTemporaryDir folder;
+        const QString odtPath = folder.filePath(QStringLiteral("report.odt"));
+        QFile odt(odtPath);
+        if (folder.isValid() && odt.open(QIODevice::WriteOnly) && odt.write(content) == content.size()) {
+            odt.close();
+            if (polishOdfFile(odtPath) && odt.open(QIODevice::ReadOnly)) {
+                const QByteArray polished = odt.readAll();
+                if (!polished.isEmpty())
+                    content = polished;
+            }
+        }
+    }
+    return target->write(content) == content.size();
+}
+
+bool AbstractReportGenerator::printToPdf(QIODevice *target, QTextDocument *textDocument)
+{
+    QTemporaryFile pdfFile(
+        QFileInfo(fileName()).absolutePath() + QStringLiteral("/.quelda-report-XXXXXX.pdf"));
+    if (!pdfFile.open())
+        return false;
+
+    QTextDocumentPagedPrinter pagedPrinter;
+    pagedPrinter.header()->setVisibleFromPageOne(true);
+    pagedPrinter.footer()->setVisibleFromPageOne(true);
+    pagedPrinter.watermark()->setVisibleFromPageOne(true);
+
+    bool printed = false;
+    if (usePdfWriter()) {
+        QPdfWriter writer(&pdfFile);
+        setupDevice(&writer, true);
+        configurePdfWriter(&writer, textDocument);
+        configureTextDocumentPrinter(&pagedPrinter, textDocument);
+        printed = pagedPrinter.print(textDocument, &writer);
+    } else {
+        // The printer finishes its file when it goes.
+        auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdfFile.fileName());
+        setupDevice(printer.get(), false);
+        configurePrinter(printer.get(), textDocument);
+        configureTextDocumentPrinter(&pagedPrinter, textDocument);
+        printed = pagedPrinter.print(textDocument, printer.get())
+            && printer->printerState() != QPrinter::Error;
+    }
+    if (!printed) {
+        const QString reason = pagedPrinter.errorReport()->errorMessage();
+        if (!reason.isEmpty())
+            error()->setErrorMessage(reason);
+        return false;
+    }
+    return reportCopyDevice(&pdfFile, target);
+}
+
+void AbstractReportGenerator::setupDevice(QPagedPaintDevice *device, bool pdfWriter) const
+{
+    QueldaDocument *doc = document();
+    const QString screenplayTitle
+        = doc != nullptr && doc->screenplay() != nullptr ? doc->screenplay()->title() : QString();
+    const QString documentTitle = screenplayTitle + QStringLiteral(" - ") + name();
+    const QString creator = QCoreApplication::applicationName() + QLatin1Char(' ')
+        + QCoreApplication::applicationVersion()
+        + (pdfWriter ? QStringLiteral(" PdfWriter") : QStringLiteral(" Printer"));
+
+    if (pdfWriter) {
+        auto *writer = static_cast<QPdfWriter *>(device);
+        writer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        writer->setTitle(documentTitle);
+        writer->setCreator(creator);
+    } else {
+        auto *printer = static_cast<QPrinter *>(device);
+        printer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
+        printer->setDocName(documentTitle);
+        printer->setCreator(creator);
+    }
+
+    if (doc != nullptr && doc->printFormat() != nullptr)
+        doc->printFormat()->pageLayout()->configure(device);
+    device->setPageMargins(QMarginsF(0.2, 0.1, 0.2, 0.1), QPageLayout::Inch);
+}
+
+bool AbstractReportGenerator::polishOdfFile(const QString &fileName)
+{
+    const QTemporaryDir folder;
+    if (!folder.isValid() || !unzipToFolder(QFileInfo(fileName), folder))
+        return false;
+
+    QFile contentFile(folder.filePath(QStringLiteral("content.xml")));
+    if (!contentFile.open(QIODevice::ReadOnly))
+        return false;
+    QDomDocument dom;
+    if (!dom.setContent(&contentFile))
+        return false;
+    contentFile.close();
+
+    if (!polishOdfContent(dom) || !contentFile.open(QIODevice::WriteOnly))
+        return false;
+    {
+        QTextStream stream(&contentFile);
+        stream.setEncoding(QStringConverter::Utf8);
+        stream.setAutoDetectUnicode(true);
+        stream << dom.toString(1);
+        stream.flush();
+        if (stream.status() != QTextStream::Ok)
+            return false;
+    }
+    contentFile.close();
+
+    // Every entry of the written file is kept; "mimetype" comes first and
+    // uncompressed, as OpenDocument readers expect.
+    const QDir root(folder.path());
+    QList<ZipFileEntry> entries;
+    const QString mimetype = QStringLiteral("mimetype");
+    if (root.exists(mimetype))
+        entries.append(ZipFileEntry { mimetype, 0, true });
+    QStringList others;
+    QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = root.relativeFilePath(it.next());
+        if (path != mimetype)
+            others.append(path);
+    }
+    others.sort();
+    for (const QString &path : std::as_const(others))
+        entries.append(ZipFileEntry { path, -1, false });
+    return zipFiles(QFileInfo(fileName), root, entries);
+}
+
+QString AbstractReportGenerator::insertIntoFileName(
+    const QString &fileName, const QString &words) const
+{
+    // The words come from document text: no separator or parent reference
+    // may take the file elsewhere.
+    QString safeWords = words;
+    safeWords.replace(QRegularExpression(QStringLiteral("[/\\\\]")), QStringLiteral("-"));
+    while (safeWords.contains(QStringLiteral("..")))
+        safeWords.replace(QStringLiteral(".."), QStringLiteral("."));
+    safeWords = safeWords.trimmed();
+
+    const QFileInfo info(fileName);
+    QString baseName = info.completeBaseName();
+    const int index = baseName.indexOf(name());
+    if (index >= 0)
+        baseName.insert(index, safeWords + QLatin1Char(' '));
+    else
+        baseName += QStringLiteral(" - ") + safeWords;
+
+    const QString folder = info.absolutePath();
+    QString result = folder + QLatin1Char('/') + baseName;
+    if (!info.suffix().isEmpty())
+        result += QLatin1Char('.') + info.suffix();
+    if (QFileInfo(result).absolutePath() != folder)
+        return fileName;
+    return result;
+}
+
+QString AbstractReportGenerator::summarizeList(const QStringList &items)
+{
+    if (items.size() <= 3)
+        return items.join(QStringLiteral(", "));
+    return items.mid(0, 3).join(QStringLiteral(", ")) + QStringLiteral(" and ")
+        + QString::number(items.size() - 3) + QStringLiteral(" more");
+}
+
+QString AbstractReportGenerator::summarizeTags(const QStringList &tags)
+{
+    QString group;
+    QStringList names;
+    for (const QString &item : tags) {
+        const int slash = item.indexOf(QLatin1Char('/'));
+        if (slash < 0)
+            return summarizeList(tags);
+        const QString itemGroup = item.left(slash).trimmed();
+        if (group.isEmpty() && !itemGroup.isEmpty() && names.isEmpty())
+            group = itemGroup;
+        else if (itemGroup.isEmpty() || itemGroup.compare(group, Qt::CaseInsensitive) != 0)
+            return summarizeList(tags);
+        names.append(item.mid(slash + 1).trimmed());
+    }
+    if (group.isEmpty())
+        return summarizeList(tags);
+
+    QStringList shown;
+    for (int i = 0; i < qMin(2, int(names.size())); ++i)
+        shown.append(reportTitleCase(names.at(i)));
+    QString result = shown.join(QStringLiteral(", "));
+    if (names.size() >= 3)
+        result += QStringLiteral(" & ") + QString::number(names.size() - 2) + QStringLiteral(" more");
+    return result + QStringLiteral(" from ") + reportTitleCase(group) + QStringLiteral(" beats");
 }
 
 QString AbstractReportGenerator::classInfo(const char *name) const

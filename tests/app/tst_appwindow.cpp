@@ -1,10 +1,13 @@
 #include "app/appwindow.h"
+#include "document/queldadocument.h"
 
 #include "../qmltesting.h"
 
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
@@ -15,6 +18,10 @@ class tst_AppWindow : public QObject
 
 private slots:
     void firstWindowOnly();
+    void setsUpTheMainWindow();
+    void closeButtonFlagsComeBack();
+    void fileToOpenFromArguments_data();
+    void fileToOpenFromArguments();
 };
 
 void tst_AppWindow::firstWindowOnly()
@@ -46,6 +53,93 @@ Window {
 
     main.reset();
     QCOMPARE(AppWindow::window(), nullptr);
+}
+
+void tst_AppWindow::setsUpTheMainWindow()
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> main = QmlTesting::create(engine, R"(
+import QtQuick
+import Quelda.App
+Window {
+    property bool initialized: false
+    width: AppWindow.minimumWindowWidth
+    height: AppWindow.minimumWindowHeight
+    AppWindow.onInitialize: initialized = true
+}
+)");
+    QVERIFY(main);
+    auto *window = qobject_cast<QQuickWindow *>(main.get());
+    QCOMPARE(window->minimumSize(), QSize(1366, 700));
+    QueldaDocument *document = QueldaDocument::instance();
+    QCOMPARE(window->title(), document->documentWindowTitle());
+    QVERIFY(!window->property("initialized").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(window->property("initialized").toBool(), 10000);
+    QCOMPARE(window->size(), QSize(1366, 700));
+
+    // The title follows the document.
+    emit document->documentWindowTitleChanged(QStringLiteral("Elsewhere - Quelda"));
+    QCOMPARE(window->title(), QStringLiteral("Elsewhere - Quelda"));
+}
+
+void tst_AppWindow::closeButtonFlagsComeBack()
+{
+    QQuickWindow window;
+    window.setFlags(Qt::Window | Qt::WindowStaysOnTopHint);
+    auto *attached = qobject_cast<AppWindow *>(qmlAttachedPropertiesObject<AppWindow>(&window, true));
+    QVERIFY(attached);
+    const Qt::WindowFlags initial = window.flags();
+    QSignalSpy changed(attached, &AppWindow::closeButtonVisibleChanged);
+
+    attached->setCloseButtonVisible(false);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(!window.flags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(window.flags().testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(window.flags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(window.flags().testFlag(Qt::WindowMaximizeButtonHint));
+    attached->setCloseButtonVisible(false);
+    QCOMPARE(changed.count(), 1);
+
+    attached->setCloseButtonVisible(true);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(window.flags(), initial);
+}
+
+void tst_AppWindow::fileToOpenFromArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("named");
+
+    QTest::newRow("document") << QStringList { "quelda", "FILE" } << true;
+    QTest::newRow("document and window geometry")
+            << QStringList { "quelda", "FILE", "--windowGeometry", "10", "20", "1400", "800" }
+            << true;
+    QTest::newRow("missing document and window geometry")
+            << QStringList { "quelda", "MISSING", "--windowGeometry", "10", "20", "1400", "800" }
+            << false;
+    QTest::newRow("document and shift") << QStringList { "quelda", "FILE", "--geodelta", "30" }
+                                        << true;
+    QTest::newRow("anonymously") << QStringList { "quelda", "--openAnonymously", "FILE" } << false;
+    QTest::newRow("folder") << QStringList { "quelda", "FOLDER" } << false;
+    QTest::newRow("nothing") << QStringList { "quelda" } << false;
+    QTest::newRow("window geometry cut short")
+            << QStringList { "quelda", "FILE", "--windowGeometry", "10" } << true;
+}
+
+void tst_AppWindow::fileToOpenFromArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, named);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("draft.quelda"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+    arguments.replaceInStrings(QStringLiteral("MISSING"), folder.filePath(QStringLiteral("gone")));
+    arguments.replaceInStrings(QStringLiteral("FOLDER"), folder.path());
+    arguments.replaceInStrings(QStringLiteral("FILE"), file);
+    QCOMPARE(AppWindow::fileToOpenFromArguments(arguments), named ? file : QString());
 }
 
 QTEST_MAIN(tst_AppWindow)

@@ -130,8 +130,17 @@ QByteArray tst_Library::buildDocument(
     const QString &title, const QColor &color, const QString &path)
 {
     DocumentModelTesting::emptyDocument();
-    DocumentModelTesting::build({ "A", "S" });
     QueldaDocument *doc = document();
+    // The reset clears `modified` once more a moment later; the edits below
+    // must come after that, or a slow machine shows them unmodified.
+    QTest::qWaitFor(
+        [doc] {
+            return doc->findChild<QTimer *>(QStringLiteral("QueldaDocument::clearModified"),
+                       Qt::FindDirectChildrenOnly)
+                == nullptr;
+        },
+        20000);
+    DocumentModelTesting::build({ "A", "S" });
     doc->screenplay()->setTitle(title);
     doc->formatting()->elementFormat(SceneElement::Action)->setTextColor(color);
     doc->printFormat()->elementFormat(SceneElement::Action)->setTextColor(color);

@@ -1,3 +1,6 @@
+#include "app/appwindow.h"
+#include "document/queldadocument.h"
+
 #include <QtTest>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -26,7 +29,9 @@ void tst_Startup::mainWindowLoads()
     QCOMPARE(engine.rootObjects().size(), 1);
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     QVERIFY(window);
-    QCOMPARE(window->title(), QStringLiteral("Quelda"));
+    // The main window is the one the program's native side knows, titled by the document.
+    QCOMPARE(AppWindow::window(), window);
+    QCOMPARE(window->title(), QueldaDocument::instance()->documentWindowTitle());
 }
 
 void tst_Startup::packagedResourcesArePresent_data()

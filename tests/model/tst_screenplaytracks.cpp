@@ -131,15 +131,17 @@ void tst_ScreenplayTracks::building_data()
     QTest::newRow("allowed tags in any case")
         << QStringList { "t=chase;t=night", "t=night" } << QStringList { "CHASE" }
         << QStringList { "SceneKeywords Keywords: chase 0-0" };
+    // A single card is no stack, so every stack here holds two.
     QTest::newRow("stacks named in meeting order")
-        << QStringList { "s=zz", "s=zz", "s=aa", "s=mm" } << QStringList()
-        << QStringList { "ScreenplaySequences Sequences: #1 0-1, #2 2-2, #3 3-3" };
+        << QStringList { "s=zz", "s=zz", "s=aa", "s=aa", "s=mm", "s=mm" } << QStringList()
+        << QStringList { "ScreenplaySequences Sequences: #1 0-1, #2 2-3, #3 4-5" };
     QTest::newRow("a break does not end a run")
         << QStringList { "t=chase", "B", "t=chase", "B", "", "t=chase" } << QStringList()
         << QStringList { "SceneKeywords Keywords: chase 0-1, chase 3-3" };
+    // Cards of a stack share their story-beat groups.
     QTest::newRow("kinds in order beats, keywords, sequences")
         << QStringList { "s=one;t=night;g=ACT 1/SETUP", "s=one" } << QStringList()
-        << QStringList { "StoryBeats Act 1: Setup 0-0", "SceneKeywords Keywords: night 0-0",
+        << QStringList { "StoryBeats Act 1: Setup 0-1", "SceneKeywords Keywords: night 0-0",
                "ScreenplaySequences Sequences: #1 0-1" };
 }
 
@@ -209,7 +211,9 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
 
     // Stacking, then stacks left out: the structure's stacking is no longer followed.
     StructureElement *card = documentScreenplay()->elementAt(0)->scene()->structureElement();
+    StructureElement *other = documentScreenplay()->elementAt(1)->scene()->structureElement();
     card->setStackId(QStringLiteral("s"));
+    other->setStackId(QStringLiteral("s"));
     QVERIFY(reset.wait());
     QCOMPARE(tracks.trackCount(), 2);
     tracks.setIncludeStacks(false);
@@ -217,6 +221,7 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
     QCOMPARE(tracks.trackCount(), 1);
     reset.clear();
     card->setStackId(QString());
+    other->setStackId(QString());
     processEvents();
     processEvents();
     QCOMPARE(reset.count(), 0);
@@ -233,7 +238,7 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
 
 void tst_ScreenplayTracks::allFlagsOffEmptiesInOneReset()
 {
-    buildScreenplay({ "t=chase;g=ACT 1/SETUP;s=x", "t=night" });
+    buildScreenplay({ "t=chase;g=ACT 1/SETUP;s=x", "t=night;s=x" });
     ScreenplayTracks tracks;
     tracks.setScreenplay(documentScreenplay());
     QVERIFY(rebuilt(tracks));

@@ -395,6 +395,11 @@ public:
     void updateSceneTagsLater();
     void updateCharacterNamesShotsTransitionsAndTagsLater();
 
+    // Brings the character names, shots and transitions up to date at once,
+    // for readers such as exporters that cannot wait for the deferred
+    // refresh after a bulk change like an import.
+    void updateCharacterNamesShotsTransitionsAndTagsNow();
+
 protected:
     bool event(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;

@@ -49,6 +49,19 @@ void Structure::updateCharacterNamesShotsTransitionsAndTagsLater()
     m_updateCharacterNamesShotsTransitionsAndTagsTimer.start(0, this);
 }
 
+void Structure::updateCharacterNamesShotsTransitionsAndTagsNow()
+{
+    // The paragraph indexes follow change signals that scenes may still hold back.
+    for (int i = 0; i < elementCount(); ++i) {
+        if (const Scene *scene = elementAt(i)->scene()) {
+            for (int j = 0; j < scene->elementCount(); ++j)
+                includeSceneElement(scene->elementAt(j));
+        }
+    }
+    m_updateCharacterNamesShotsTransitionsAndTagsTimer.stop();
+    updateCharacterNamesShotsTransitionsAndTags();
+}
+
 void Structure::onStructureElementSceneChanged(StructureElement *element)
 {
     Scene *scene = element != nullptr ? element->scene() : nullptr;

@@ -1,0 +1,188 @@
+#include "app/startup.h"
+
+#include "app/application.h"
+#include "app/systemrequirements.h"
+#include "core/notificationmanager.h"
+#include "core/undohub.h"
+#include "document/documentfilesystem.h"
+#include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
+#include "languages/languageengine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlApplicationEngine>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+const char startupVersion[] = QUELDA_VERSION;
+
+void discardQtMessages(QtMsgType, const QMessageLogContext &, const QString &) { }
+
+QString startupLetters(int value)
+{
+    // Bijective base 26: 1 "a", 26 "z", 27 "aa".
+    QString letters;
+    while (value > 0) {
+        --value;
+        letters.prepend(QChar(QLatin1Char('a').unicode() + value % 26));
+        value /= 26;
+    }
+    return letters;
+}
+
+// Copies source's entries into target, keeping what target already holds. False when some
+// file of source did not arrive: a name already taken, a failed copy, or an entry that is
+// hidden or not a regular file or folder (not copied at all).
+bool startupCopyFolder(const QString &source, const QString &target)
+{
+    bool complete = true;
+    const QDir sourceDir(source);
+    const QDir targetDir(target);
+    const QFileInfoList entries = sourceDir.entryInfoList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        const QString targetPath = targetDir.filePath(entry.fileName());
+        if (entry.isHidden() || entry.isSymLink()) {
+            complete = false;
+        } else if (entry.isDir()) {
+            if (!QDir().mkpath(targetPath) || !startupCopyFolder(entry.filePath(), targetPath))
+                complete = false;
+        } else if (entry.isFile()) {
+            if (QFileInfo::exists(targetPath) || !QFile::copy(entry.filePath(), targetPath))
+                complete = false;
+        } else {
+            complete = false;
+        }
+    }
+    return complete;
+}
+
+bool startupIsInside(const QString &path, const QString &folder)
+{
+    const QString canonicalPath = QFileInfo(path).canonicalFilePath();
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalPath.isEmpty() && !canonicalFolder.isEmpty()
+        && (canonicalPath == canonicalFolder
+            || canonicalPath.startsWith(canonicalFolder + QLatin1Char('/')));
+}
+
+} // namespace
+
+QString Startup::versionText(const QVersionNumber &version)
+{
+    QStringList numbers;
+    numbers.append(QString::number(version.majorVersion()));
+    numbers.append(QString::number(version.minorVersion()));
+    if (version.segmentCount() > 2 && version.microVersion() > 0)
+        numbers.append(QString::number(version.microVersion()));
+    for (int i = 3; i < version.segmentCount(); ++i) {
+        const int value = version.segmentAt(i);
+        if (value > 0)
+            numbers.last() += startupLetters(value);
+    }
+    // The release type would follow after "-"; this build has none.
+    const QString type = Application::versionType();
+    const QString text = numbers.join(QLatin1Char('.'));
+    return type.isEmpty() ? text : text + QLatin1Char('-') + type;
+}
+
+QString Startup::applicationVersionText(const QVersionNumber &version)
+{
+    return versionText(version) + QStringLiteral(" (Linux 64-bit)");
+}
+
+QList<Startup::LegacyOrganization> Startup::legacyOrganizations()
+{
+    // The folders of this platform do not depend on the domains.
+    return { { QStringLiteral("KORVIANT"), QString(), true },
+        { QStringLiteral("Zentrad Logic Pvt. Ltd."), QString(), true },
+        { QStringLiteral("Quelda"), QString(), false } };
+}
+
+bool Startup::migrateLegacyData(const QString &dataFolder)
+{
+    if (QFileInfo::exists(QDir(dataFolder).filePath(QStringLiteral("settings.ini"))))
+        return false;
+
+    bool moved = false;
+    const QList<LegacyOrganization> organizations = legacyOrganizations();
+    for (const LegacyOrganization &organization : organizations) {
+        QCoreApplication::setOrganizationName(organization.name);
+        QCoreApplication::setOrganizationDomain(organization.domain);
+        const QString oldFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        if (oldFolder.isEmpty() || !QFileInfo(oldFolder).isDir())
+            continue;
+        // Never copy a folder into itself, nor remove the folder that holds the data.
+        if (startupIsInside(dataFolder, oldFolder) || startupIsInside(oldFolder, dataFolder))
+            continue;
+        QDir().mkpath(dataFolder);
+        const bool complete = startupCopyFolder(oldFolder, dataFolder);
+        if (organization.removeAfterCopy && complete)
+            QDir(oldFolder).removeRecursively();
+        moved = true;
+    }
+
+    if (moved) {
+        QFile marker(QDir(dataFolder).filePath(QStringLiteral("migration_acknowledgement_pending")));
+        if (marker.open(QIODevice::WriteOnly))
+            marker.close();
+    }
+    return moved;
+}
+
+QVersionNumber setupApplicationIdentity()
+{
+    const QVersionNumber version = QVersionNumber::fromString(QLatin1String(startupVersion));
+    if (QCoreApplication::instance() != nullptr)
+        return version;
+
+    qInstallMessageHandler(discardQtMessages);
+    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
+    Startup::migrateLegacyData(Application::appDataFolder());
+    QCoreApplication::setOrganizationName(QStringLiteral("ORVA Technologies"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("quelda.local"));
+    QCoreApplication::setApplicationVersion(Startup::applicationVersionText(version));
+    return version;
+}
+
+int Startup::run(Application &app)
+{
+    if (!SystemRequirements().check())
+        return -1;
+
+    LanguageEngine::instance();
+    NotificationManager::instance();
+    // Before any document exists: legacy stream files begin with these bytes.
+    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    UndoHub::instance();
+    QueldaDocument::instance();
+    QueldaDocumentVault::instance();
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    QObject::connect(engine.get(), &QQmlEngine::quit, &app, &QCoreApplication::quit);
+    // Files of a static QML module are only found through the resource root.
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    LanguageEngine::init("Quelda.App", engine.get());
+
+    const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"), QUrl::TolerantMode);
+    // A main file that cannot be loaded would leave a process without a window.
+    QObject::connect(
+            engine.get(), &QQmlApplicationEngine::objectCreated, &app,
+            [mainFile](QObject *object, const QUrl &url) {
+                if (object == nullptr && url == mainFile)
+                    QCoreApplication::exit(1);
+            },
+            Qt::QueuedConnection);
+    engine->load(mainFile);
+
+    const int result = QCoreApplication::exec();
+    engine.reset();
+    return result;
+}

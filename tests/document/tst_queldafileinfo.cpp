@@ -1,0 +1,155 @@
+#include "documentfiletesting.h"
+
+#include "document/queldafileinfo.h"
+#include "model/screenplay/screenplay.h"
+
+#include <QBinaryJson>
+#include <QImage>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace DocumentFileTesting;
+
+class tst_QueldaFileInfo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void summaryOfSavedDocument();
+    void summaryOfBinaryJsonFile();
+    void quickLoadTellsOnlyFileFacts();
+    void unreadableFilesGiveDefault_data();
+    void unreadableFilesGiveDefault();
+    void headerThatIsNotJson();
+    void equalWhenLoadedTwice();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_QueldaFileInfo::initTestCase()
+{
+    setUpApplication();
+    QVERIFY(document() != nullptr);
+}
+
+void tst_QueldaFileInfo::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void tst_QueldaFileInfo::summaryOfSavedDocument()
+{
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT"), QStringLiteral("EXT. ROAD - DAY"),
+        QStringLiteral("INT. CAR - DAY") });
+    QueldaDocument *doc = document();
+    doc->screenplay()->insertBreakElement(Screenplay::Act, 1);
+    doc->screenplay()->setTitle(QStringLiteral("  The Long Road \n"));
+    doc->screenplay()->setAuthor(QStringLiteral(" Maya Rao"));
+    QImage cover(2048, 1024, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    const QString coverPath = m_dir->filePath(QStringLiteral("cover.png"));
+    QVERIFY(cover.save(coverPath));
+    doc->screenplay()->setCoverPagePhoto(coverPath);
+
+    const QString path = m_dir->filePath(QStringLiteral("road.quelda"));
+    doc->saveAs(path);
+    QCOMPARE(doc->fileName(), path);
+
+    const QueldaFileInfo info = QueldaFileInfo::load(path);
+    QVERIFY(info.isValid());
+    QCOMPARE(info.filePath, path);
+    QCOMPARE(info.fileName, QStringLiteral("road.quelda"));
+    QCOMPARE(info.baseFileName, QStringLiteral("road"));
+    QCOMPARE(info.fileSize, QFileInfo(path).size());
+    QCOMPARE(info.documentId, doc->documentId());
+    QCOMPARE(info.title, QStringLiteral("The Long Road"));
+    QCOMPARE(info.author, QStringLiteral("Maya Rao"));
+    QCOMPARE(info.sceneCount, 3);
+    QVERIFY(info.hasCoverPage);
+    QCOMPARE(info.coverPageImage.size(), QSize(512, 256));
+}
+
+void tst_QueldaFileInfo::summaryOfBinaryJsonFile()
+{
+    // Older documents were one binary JSON object; their summary reads like a new one's.
+    const QJsonObject json { { "documentId", "{0b3c7b40-6a61-4c47-9f0c-1d2e3f405162}" },
+        { "screenplay",
+            QJsonObject { { "title", " Old Times " },
+                { "elements",
+                    QJsonArray { QJsonObject { { "elementType", "SceneElementType" } },
+                        QJsonObject { { "elementType", "BreakElementType" } },
+                        QJsonObject { { "elementType", "SceneElementType" } } } } } } };
+    const QString path = m_dir->filePath(QStringLiteral("old.quelda"));
+    QVERIFY(DocumentTesting::writeFile(path, QBinaryJson::toBinaryData(QJsonDocument(json))));
+
+    const QueldaFileInfo info = QueldaFileInfo::load(path);
+    QVERIFY(info.isValid());
+    QCOMPARE(info.documentId, QStringLiteral("{0b3c7b40-6a61-4c47-9f0c-1d2e3f405162}"));
+    QCOMPARE(info.title, QStringLiteral("Old Times"));
+    QCOMPARE(info.sceneCount, 2);
+    QVERIFY(!info.hasCoverPage);
+}
+
+void tst_QueldaFileInfo::quickLoadTellsOnlyFileFacts()
+{
+    const QString path = m_dir->filePath(QStringLiteral("draft.two.quelda"));
+    QVERIFY(writeDocumentFile(path, QJsonObject { { "documentId", "x" } }));
+    const QueldaFileInfo info = QueldaFileInfo::quickLoad(path);
+    QCOMPARE(info.fileName, QStringLiteral("draft.two.quelda"));
+    QCOMPARE(info.baseFileName, QStringLiteral("draft.two"));
+    QCOMPARE(info.fileSize, QFileInfo(path).size());
+    QVERIFY(info.documentId.isEmpty());
+    QVERIFY(!info.isValid());
+}
+
+void tst_QueldaFileInfo::unreadableFilesGiveDefault_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("missing, other suffix") << "gone.txt" << QByteArray();
+    QTest::newRow("missing, capital suffix") << "gone.QUELDA" << QByteArray();
+    QTest::newRow("not an archive") << "noise.quelda" << QByteArray("just some text");
+}
+
+void tst_QueldaFileInfo::unreadableFilesGiveDefault()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    const QString path = m_dir->filePath(name);
+    if (!content.isEmpty())
+        QVERIFY(DocumentTesting::writeFile(path, content));
+    QVERIFY(QueldaFileInfo::load(path) == QueldaFileInfo());
+}
+
+void tst_QueldaFileInfo::headerThatIsNotJson()
+{
+    const QString path = m_dir->filePath(QStringLiteral("odd.quelda"));
+    QVERIFY(DocumentTesting::writeArchive(
+        path, { { QStringLiteral("_header.json"), QByteArray("{ not json") } }));
+    const QueldaFileInfo info = QueldaFileInfo::load(path);
+    QCOMPARE(info.filePath, path);
+    QVERIFY(info.documentId.isEmpty());
+    QCOMPARE(info.sceneCount, 0);
+    QVERIFY(!info.isValid());
+}
+
+void tst_QueldaFileInfo::equalWhenLoadedTwice()
+{
+    const QString path = m_dir->filePath(QStringLiteral("same.quelda"));
+    QVERIFY(writeDocumentFile(path,
+        QJsonObject { { "documentId", "d1" }, { "screenplay", QJsonObject { { "title", "T" } } } }));
+    const QueldaFileInfo first = QueldaFileInfo::load(path);
+    QVERIFY(first.isValid());
+    QVERIFY(first == QueldaFileInfo::load(path));
+    QVERIFY(first != QueldaFileInfo::quickLoad(path));
+}
+
+QTEST_GUILESS_MAIN(tst_QueldaFileInfo)
+#include "tst_queldafileinfo.moc"

@@ -1,0 +1,220 @@
+#include "documentfiletesting.h"
+
+#include "app/application.h"
+#include "document/queldadocumentbackups.h"
+#include "document/queldafilelistmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace DocumentFileTesting;
+
+class tst_QueldaFileListModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void addMovesRowAndKeepsDetails();
+    void addOfMissingFile_data();
+    void addOfMissingFile();
+    void addIgnoresBackupCopies();
+    void filesAreIgnoredInRecentFilesMode();
+    void recentFilesLoadCleansTheList();
+    void loweringMaxCountDropsRows();
+    void fileDeletedOnDiskLosesItsRow();
+    void filesInFolder();
+
+private:
+    QString makeDocument(const QString &name, const QString &title = QString());
+    static QString titleAt(const QueldaFileListModel &model, int row);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_QueldaFileListModel::initTestCase()
+{
+    setUpApplication();
+    QVERIFY(document() != nullptr);
+}
+
+void tst_QueldaFileListModel::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString tst_QueldaFileListModel::makeDocument(const QString &name, const QString &title)
+{
+    const QString path = m_dir->filePath(name);
+    const QJsonObject json { { "documentId", QStringLiteral("{id-") + name + QLatin1Char('}') },
+        { "screenplay", QJsonObject { { "title", title.isEmpty() ? name : title } } } };
+    return writeDocumentFile(path, json) ? path : QString();
+}
+
+QString tst_QueldaFileListModel::titleAt(const QueldaFileListModel &model, int row)
+{
+    return model.data(model.index(row), QueldaFileListModel::FileInfoRole)
+        .value<QueldaFileInfo>()
+        .title;
+}
+
+void tst_QueldaFileListModel::addMovesRowAndKeepsDetails()
+{
+    QueldaFileListModel model;
+    QAbstractItemModelTester tester(&model);
+    const QStringList paths { makeDocument("a.quelda", "Alpha"), makeDocument("b.quelda"),
+        makeDocument("c.quelda") };
+    model.setFiles(paths);
+    QCOMPARE(model.files(), paths);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 0), QStringLiteral("Alpha"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 2), QStringLiteral("c.quelda"), 20000);
+
+    // Moved to the top without a second copy, its title known at once.
+    model.add(paths.at(2));
+    QCOMPARE(model.files(), QStringList({ paths.at(2), paths.at(0), paths.at(1) }));
+    QCOMPARE(titleAt(model, 0), QStringLiteral("c.quelda"));
+
+    // The top row stays; its details are read again.
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    model.add(paths.at(2));
+    QVERIFY(changed.wait(20000));
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(model.count(), 3);
+
+    // add does not cut to maxCount; the next loaded list does.
+    model.setMaxCount(3);
+    model.add(makeDocument("d.quelda"));
+    QCOMPARE(model.count(), 4);
+}
+
+void tst_QueldaFileListModel::addOfMissingFile_data()
+{
+    QTest::addColumn<bool>("notify");
+    QTest::newRow("notified") << true;
+    QTest::newRow("quiet") << false;
+}
+
+void tst_QueldaFileListModel::addOfMissingFile()
+{
+    QFETCH(bool, notify);
+    QueldaFileListModel model;
+    model.setNotifyMissingFiles(notify);
+    QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
+    const QString gone = m_dir->filePath(QStringLiteral("gone.quelda"));
+    model.add(gone);
+    QCOMPARE(model.count(), 0);
+    QCOMPARE(missing.count(), notify ? 1 : 0);
+    if (notify)
+        QCOMPARE(missing.first().first().toStringList(), QStringList { gone });
+}
+
+void tst_QueldaFileListModel::addIgnoresBackupCopies()
+{
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("story Backups")));
+    const QString backup = makeDocument(QStringLiteral("story Backups/story [1700000000].quelda"));
+    QVERIFY(QueldaDocumentBackups::canBeBackupFileName(backup));
+    QueldaFileListModel model;
+    model.add(backup);
+    model.setFiles({ backup });
+    QCOMPARE(model.count(), 0);
+}
+
+void tst_QueldaFileListModel::filesAreIgnoredInRecentFilesMode()
+{
+    QueldaFileListModel model;
+    model.setSource(QueldaFileListModel::RecentFiles);
+    model.setFiles({ makeDocument("a.quelda") });
+    QCOMPARE(model.count(), 0);
+}
+
+void tst_QueldaFileListModel::recentFilesLoadCleansTheList()
+{
+    QStringList stored;
+    for (int i = 0; i < 12; ++i)
+        stored.append(makeDocument(QStringLiteral("film%1.quelda").arg(i)));
+    const QString gone = m_dir->filePath(QStringLiteral("gone.quelda"));
+    stored.insert(3, gone);
+    QVERIFY(QDir(m_dir->path()).mkpath(QStringLiteral("film0 Backups")));
+    stored.insert(5, makeDocument(QStringLiteral("film0 Backups/film0 [1700000000].quelda")));
+    {
+        std::unique_ptr<QSettings> ownStore;
+        Application::settingsStore(ownStore)->setValue(QStringLiteral("RecentFiles/files"), stored);
+    }
+
+    QueldaFileListModel model;
+    QAbstractItemModelTester tester(&model);
+    model.setNotifyMissingFiles(true);
+    QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
+    model.setSource(QueldaFileListModel::RecentFiles);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 10, 20000);
+
+    QStringList expected;
+    for (int i = 0; i < 10; ++i)
+        expected.append(m_dir->filePath(QStringLiteral("film%1.quelda").arg(i)));
+    QCOMPARE(model.files(), expected);
+    std::unique_ptr<QSettings> ownStore;
+    QCOMPARE(Application::settingsStore(ownStore)
+                 ->value(QStringLiteral("RecentFiles/files"))
+                 .toStringList(),
+        expected);
+    // Only the file that is gone is missing; the backup copy and the files beyond the limit
+    // are left out quietly.
+    QCOMPARE(missing.count(), 1);
+    QCOMPARE(missing.first().first().toStringList(), QStringList { gone });
+}
+
+void tst_QueldaFileListModel::loweringMaxCountDropsRows()
+{
+    QueldaFileListModel model;
+    QAbstractItemModelTester tester(&model);
+    QStringList paths;
+    for (int i = 0; i < 7; ++i)
+        paths.append(makeDocument(QStringLiteral("f%1.quelda").arg(i)));
+    model.setFiles(paths);
+    QCOMPARE(model.count(), 7);
+    model.setMaxCount(3);
+    QCOMPARE(model.files(), paths.mid(0, 3));
+    model.setMaxCount(10);
+    QCOMPARE(model.count(), 3);
+}
+
+void tst_QueldaFileListModel::fileDeletedOnDiskLosesItsRow()
+{
+    QueldaFileListModel model;
+    QAbstractItemModelTester tester(&model);
+    model.setNotifyMissingFiles(true);
+    const QStringList paths { makeDocument("a.quelda"), makeDocument("b.quelda") };
+    model.setFiles(paths);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 1), QStringLiteral("b.quelda"), 20000);
+    QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
+    QVERIFY(QFile::remove(paths.at(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(model.files(), QStringList { paths.at(1) }, 20000);
+    QCOMPARE(missing.count(), 1);
+    QCOMPARE(missing.first().first().toStringList(), QStringList { paths.at(0) });
+}
+
+void tst_QueldaFileListModel::filesInFolder()
+{
+    QueldaFileListModel model;
+    QVERIFY(model.filesInFolder(m_dir->filePath(QStringLiteral("nowhere"))).isEmpty());
+    const QString first = makeDocument("first.quelda");
+    QVERIFY(DocumentTesting::writeFile(m_dir->filePath("notes.txt"), "text"));
+    const QString second = makeDocument("second.quelda");
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+        QFileDevice::FileModificationTime));
+    file.close();
+    QCOMPARE(model.filesInFolder(m_dir->path()), QStringList({ first, second }));
+}
+
+QTEST_GUILESS_MAIN(tst_QueldaFileListModel)
+#include "tst_queldafilelistmodel.moc"
