@@ -8,6 +8,7 @@
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
 #include "languages/languageengine.h"
+#include "model/structure/annotationimageprovider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,6 +171,7 @@ int Startup::run(Application &app)
     // Files of a static QML module are only found through the resource root.
     engine->addImportPath(QStringLiteral("qrc:/"));
     LanguageEngine::init("Quelda.App", engine.get());
+    engine->addImageProvider(AnnotationImageProvider::providerId(), new AnnotationImageProvider);
 
     const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"), QUrl::TolerantMode);
     // A main file that cannot be loaded would leave a process without a window.

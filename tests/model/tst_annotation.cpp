@@ -5,6 +5,7 @@
 #include "core/qobjectserializer.h"
 #include "document/documentfilesystem.h"
 #include "model/structure/annotation.h"
+#include "model/structure/annotationimageprovider.h"
 #include "model/structure/annotationmetadata.h"
 
 #include <QAbstractItemModelTester>
@@ -64,6 +65,9 @@ private slots:
     void placingKeepsFixedPositionAndSize();
     void imagesAreStoredRemovedAndClaimed();
     void imageValuesGetNamesOfTheirOwn();
+    void providerScalesStoredImages_data();
+    void providerScalesStoredImages();
+    void providerFollowsTheContainersFolder();
     void listStacksBackToFront();
     void removedAnnotationIsDeletedOnlyWhenOwned();
     void boundingBoxFollowsGeometry();
@@ -252,6 +256,63 @@ void tst_Annotation::imageValuesGetNamesOfTheirOwn()
     QVERIFY(annotation.fileSystem()->contains(first));
     QVERIFY(annotation.fileSystem()->contains(second));
     QCOMPARE(annotation.addImage(QVariant(QStringLiteral("not an image"))), QString());
+}
+
+void tst_Annotation::providerScalesStoredImages_data()
+{
+    QTest::addColumn<QSize>("stored");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QSize>("served");
+
+    const QSize none(0, 0);
+    QTest::newRow("scaled to the width") << QSize(1200, 800) << "annotation/%1/300" << QSize(300, 200);
+    QTest::newRow("narrower kept") << QSize(200, 100) << "annotation/%1/300" << QSize(200, 100);
+    QTest::newRow("width zero") << QSize(1200, 800) << "annotation/%1/0" << none;
+    QTest::newRow("width not a number") << QSize(1200, 800) << "annotation/%1/wide" << none;
+    QTest::newRow("other folder") << QSize(1200, 800) << "image/%1/300" << none;
+    QTest::newRow("two parts") << QSize(1200, 800) << "annotation/%1" << none;
+    QTest::newRow("missing file") << QSize(1200, 800) << "annotation/none.png/300" << none;
+    QTest::newRow("outside the container") << QSize(1200, 800) << "annotation/../300" << none;
+}
+
+void tst_Annotation::providerScalesStoredImages()
+{
+    QFETCH(QSize, stored);
+    QFETCH(QString, id);
+    QFETCH(QSize, served);
+
+    Annotation annotation;
+    QImage image(stored, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    const QString name = annotation.addImage(QVariant::fromValue(image));
+    QVERIFY(!name.isEmpty());
+    const QString fileName = name.mid(name.indexOf(QLatin1Char('/')) + 1);
+
+    AnnotationImageProvider provider;
+    QCOMPARE(provider.imageType(), QQmlImageProviderBase::Image);
+    QVERIFY(provider.flags() & QQmlImageProviderBase::ForceAsynchronousImageLoading);
+    QSize size(-1, -1);
+    const QString fullId = id.contains(QLatin1String("%1")) ? id.arg(fileName) : id;
+    const QImage result = provider.requestImage(fullId, &size, QSize(10, 10));
+    QCOMPARE(result.size(), served);
+    QCOMPARE(result.isNull(), served.isEmpty());
+    if (!served.isEmpty())
+        QCOMPARE(size, served);
+}
+
+void tst_Annotation::providerFollowsTheContainersFolder()
+{
+    // A provider made before a document is replaced serves the new one's images.
+    DocumentFileSystem files;
+    AnnotationImageProvider provider(files.sharedFolderPath());
+    files.reset();
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QString name = files.addImage(image, QStringLiteral("annotation/1.png"), QSize(), false);
+    QCOMPARE(name, QStringLiteral("annotation/1.png"));
+    QSize size;
+    QCOMPARE(provider.requestImage(QStringLiteral("annotation/1.png/100"), &size, QSize()).size(),
+        QSize(40, 20));
 }
 
 void tst_Annotation::listStacksBackToFront()

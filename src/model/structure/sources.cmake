@@ -11,5 +11,6 @@ list(APPEND QUELDA_SOURCES
     model/structure/relationship.h model/structure/relationship.cpp
     model/structure/annotation.h model/structure/annotation.cpp
     model/structure/annotationmetadata.h model/structure/annotationmetadata.cpp
+    model/structure/annotationimageprovider.h model/structure/annotationimageprovider.cpp
     model/structure/structureannotations.cpp
 )
