@@ -7,6 +7,7 @@
 #include "model/structure/annotationmetadata.h"
 #include "model/structure/structure.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QEvent>
 #include <QFile>
@@ -249,6 +250,54 @@ QSizeF Annotation::estimateImageSize(const QString &name) const
     QImageReader reader(files->absolutePath(name));
     const QSize size = reader.size();
     return size.isValid() ? QSizeF(size) : QSizeF();
+}
+
+void Annotation::createCopyOfFileAttributes()
+{
+    DocumentFileSystem *files = fileSystem();
+    if (files == nullptr)
+        return;
+
+    const QString inlinePrefix = QStringLiteral("data://base64:");
+    bool changed = false;
+    for (const QJsonValue &entry : qAsConst(m_metaData)) {
+        const QJsonObject description = entry.toObject();
+        if (!description.value(QStringLiteral("isFile")).toBool())
+            continue;
+        const QString key = description.value(QStringLiteral("name")).toString();
+        QString value = m_attributes.value(key).toString();
+        if (value.isEmpty())
+            continue;
+
+        QString inlineFile;
+        if (m_type == QStringLiteral("image") && key == QStringLiteral("image")
+            && value.startsWith(inlinePrefix)) {
+            const QByteArray bytes = QByteArray::fromBase64(value.mid(inlinePrefix.length()).toLatin1());
+            QBuffer buffer;
+            buffer.setData(bytes);
+            QImageReader reader(&buffer);
+            QByteArray format = reader.format();
+            value.clear();
+            if (!format.isEmpty() && !QImage::fromData(bytes, format.constData()).isNull()) {
+                if (format == "jpeg")
+                    format = "jpg";
+                inlineFile = QStringLiteral("tmp.") + QString::fromLatin1(format);
+                QFile file(files->absolutePath(inlineFile));
+                if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size()) {
+                    file.close();
+                    value = inlineFile;
+                }
+            }
+        }
+
+        const QString copied = value.isEmpty() ? QString() : files->duplicate(value, annotationImageFolder);
+        if (!inlineFile.isEmpty())
+            files->remove(inlineFile);
+        m_attributes.insert(key, copied);
+        changed = true;
+    }
+    if (changed)
+        emit attributesChanged();
 }
 
 void Annotation::claimFile(const QString &path, int *claims)

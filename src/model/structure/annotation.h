@@ -89,6 +89,12 @@ public:
     // From the file's header alone; invalid when it cannot be read.
     Q_INVOKABLE QSizeF estimateImageSize(const QString &name) const;
 
+    // Gives a pasted annotation its own copies of the stored files its file
+    // attributes name; a name not in this container becomes empty. An image
+    // that travelled as "data://base64:" text is stored as it came, under the
+    // suffix of the format its bytes show.
+    void createCopyOfFileAttributes();
+
     // The container the images are stored in.
     DocumentFileSystem *fileSystem() const;
 

@@ -13,4 +13,6 @@ list(APPEND QUELDA_SOURCES
     model/structure/annotationmetadata.h model/structure/annotationmetadata.cpp
     model/structure/annotationimageprovider.h model/structure/annotationimageprovider.cpp
     model/structure/structureannotations.cpp
+    model/structure/structurepersistence.cpp
+    model/structure/structureclipboard.cpp
 )

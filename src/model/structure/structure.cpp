@@ -18,6 +18,9 @@
 #include "model/structure/structureelementstacks.h"
 
 #include <QChildEvent>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -69,6 +72,12 @@ Structure::Structure(QObject *parent)
     connect(
         this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
+    // Only a GUI application has a clipboard.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        connect(clipboard, &QClipboard::dataChanged, this, &Structure::evaluateCanPaste);
+        QTimer::singleShot(0, this, &Structure::evaluateCanPaste);
+    }
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
 
     // Moves and new breaks in the screenplay may split stacks across acts.
@@ -291,6 +300,17 @@ void Structure::insertElement(StructureElement *ptr, int index)
 
     const int row = index >= 0 && index < elementCount() ? index : elementCount();
     m_elements->insert(row, ptr);
+    wireElement(ptr);
+
+    emit elementCountChanged();
+    emit elementsChanged();
+
+    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
+        setCurrentElementIndex(index);
+}
+
+void Structure::wireElement(StructureElement *ptr)
+{
     ptr->setParent(this);
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
@@ -315,12 +335,6 @@ void Structure::insertElement(StructureElement *ptr, int index)
     connect(ptr, &StructureElement::sceneChanged, this,
         [this, ptr] { onStructureElementSceneChanged(ptr); });
     onStructureElementSceneChanged(ptr);
-
-    emit elementCountChanged();
-    emit elementsChanged();
-
-    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
-        setCurrentElementIndex(index);
 }
 
 StructureElement *Structure::splitElement(

@@ -341,6 +341,30 @@ public:
     Q_INVOKABLE void bringToFront(Annotation *ptr);
     Q_INVOKABLE void sendToBack(Annotation *ptr);
 
+    // The canvas clipboard: one card or annotation at a time under
+    // "quelda/structure", readable only by this program name and version.
+    // Pasting also turns an outside image, URL or text into an annotation.
+    // Nothing is pasted into a read-only document.
+    Q_PROPERTY(bool canPaste READ canPaste NOTIFY canPasteChanged STORED false)
+    bool canPaste() const { return m_canPaste; }
+
+    static QString clipboardMimeType() { return QStringLiteral("quelda/structure"); }
+
+    // Cards and annotations only; anything else is ignored.
+    Q_INVOKABLE void copy(QObject *elementOrAnnotation);
+    // An annotation is centred on the position, a card's top-left put there;
+    // (0, 0) means no position: a card lands 50 right and down of the copied
+    // one, an annotation at a free place beside the cards.
+    Q_INVOKABLE void paste(const QPointF &position);
+    Q_INVOKABLE void paste() { paste(QPointF()); }
+
+    // The object's JSON to paste, empty when there is nothing; className,
+    // when given, receives its class name.
+    QJsonObject fetchPasteDataFromClipboard(QString *className = nullptr) const;
+
+    // A place of rect's size beside the cards that no annotation covers.
+    QRectF pasteGeometryForAnnotation(const QRectF &rect) const;
+
     // Characters. A character added as an object needs a name no other
     // sheet has; one refused is deleted later when the structure owns it.
     Q_INVOKABLE void addCharacter(Character *ptr);
@@ -400,6 +424,15 @@ public:
     // refresh after a bulk change like an import.
     void updateCharacterNamesShotsTransitionsAndTagsNow();
 
+    // A load empties the index-card fields first (a document without them has
+    // none), takes card and character lists over whole when there are none
+    // yet, and finishes with partners, legacy values and the beat board.
+    void prepareForDeserialization() override;
+    void deserializeFromJson(const QJsonObject &json) override;
+    bool canSetPropertyFromObjectList(const QString &propertyName) override;
+    void setPropertyFromObjectList(
+        const QString &propertyName, const QList<QObject *> &objects) override;
+
 protected:
     bool event(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -436,16 +469,22 @@ signals:
     void defaultIndexCardFieldsChanged();
     void structureChanged();
     void characterRelationshipGraphChanged();
+    void canPasteChanged();
 
 private:
     // A name and its cards, in the order they are shown.
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 
     bool takeElement(StructureElement *element);
+    // Children, signal relays and paragraph indexes of a card joining the list.
+    void wireElement(StructureElement *ptr);
+    // Partners resolved by name, mirrored halves tied, unpaired ones dropped.
+    void resolveRelationships();
     // The cards by acts (empty category) or by the category's story-beat
     // groups, then the cards not in the screenplay.
     QList<ElementGroup> groupElements(Screenplay *screenplay, const QString &category) const;
     void stopFollowingDefaultGroupsData();
+    void evaluateCanPaste();
     void loadDefaultIndexCardFields();
 
     // The paragraph indexes follow the scenes of the cards.
@@ -500,6 +539,7 @@ private:
     QVariantMap m_categoryActNames;
     QString m_preferredGroupCategory;
     QJsonObject m_characterRelationshipGraph;
+    bool m_canPaste = false;
     // -1 settled, 1 loading, 0 finishing a load.
     int m_loadPhase = -1;
     // The union of the cards' rectangles, kept at the next event-loop turn.
