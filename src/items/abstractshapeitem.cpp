@@ -1,0 +1,314 @@
+#include "abstractshapeitem.h"
+
+#include "items/triangulation.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QQuickWindow>
+#include <QSGFlatColorMaterial>
+#include <QSGGeometryNode>
+#include <QSGOpacityNode>
+#include <QSGRendererInterface>
+
+namespace {
+
+bool softwareContextRequested()
+{
+    static const bool requested = qgetenv("QMLSCENE_DEVICE") == "softwarecontext";
+    return requested;
+}
+
+QColor shapeColorWithOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(color.alphaF() * opacity);
+    return color;
+}
+
+QSGGeometryNode *shapeGeometryNode(QSGGeometry *geometry, const QColor &color,
+                                   QSGMaterial::Flags flags)
+{
+    auto *material = new QSGFlatColorMaterial;
+    material->setColor(color);
+    material->setFlag(flags);
+    auto *node = new QSGGeometryNode;
+    node->setGeometry(geometry);
+    node->setFlag(QSGNode::OwnsGeometry);
+    node->setMaterial(material);
+    node->setFlag(QSGNode::OwnsMaterial);
+    return node;
+}
+
+QSGGeometry *shapeTriangleGeometry(const QList<QPointF> &points)
+{
+    auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(),
+                                     int(points.size()), 0, QSGGeometry::UnsignedShortType);
+    geometry->setDrawingMode(QSGGeometry::DrawTriangles);
+    QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
+    for (qsizetype i = 0; i < points.size(); ++i)
+        vertices[i].set(float(points.at(i).x()), float(points.at(i).y()));
+    return geometry;
+}
+
+} // namespace
+
+AbstractShapeItem::AbstractShapeItem(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setFlag(ItemHasContents);
+    connect(this, &QQuickItem::opacityChanged, this, &AbstractShapeItem::update);
+    polish();
+}
+
+AbstractShapeItem::~AbstractShapeItem() = default;
+
+void AbstractShapeItem::setRenderType(RenderType value)
+{
+    if (m_renderType == value)
+        return;
+    m_renderType = value;
+    clearCachedPath();
+    emit renderTypeChanged();
+    update();
+}
+
+void AbstractShapeItem::setRenderingMechanism(RenderingMechanism value)
+{
+    if (m_renderingMechanism == value)
+        return;
+    m_renderingMechanism = value;
+    emit renderingMechanismChanged();
+    update();
+}
+
+void AbstractShapeItem::setBackgroundColor(const QColor &value)
+{
+    if (m_backgroundColor == value)
+        return;
+    m_backgroundColor = value;
+    emit backgroundColorChanged();
+    update();
+}
+
+void AbstractShapeItem::setFillColor(const QColor &value)
+{
+    if (m_fillColor == value)
+        return;
+    m_fillColor = value;
+    emit fillColorChanged();
+    update();
+}
+
+void AbstractShapeItem::setOutlineColor(const QColor &value)
+{
+    if (m_outlineColor == value)
+        return;
+    m_outlineColor = value;
+    emit outlineColorChanged();
+    update();
+}
+
+void AbstractShapeItem::setOutlineWidth(qreal value)
+{
+    if (qFuzzyCompare(m_outlineWidth, value))
+        return;
+    m_outlineWidth = value;
+    clearCachedPath();
+    emit outlineWidthChanged();
+    update();
+}
+
+void AbstractShapeItem::setOutlineStyle(OutlineStyle value)
+{
+    if (m_outlineStyle == value)
+        return;
+    m_outlineStyle = value;
+    clearCachedPath();
+    emit outlineStyleChanged();
+    update();
+}
+
+void AbstractShapeItem::update()
+{
+    polish();
+    QQuickPaintedItem::update();
+}
+
+void AbstractShapeItem::clearCachedPath()
+{
+    m_path = QPainterPath();
+    m_pathChanged = true;
+}
+
+void AbstractShapeItem::updatePolish()
+{
+    const QPainterPath path = shape();
+    if (path != m_path || m_pathChanged) {
+        m_path = path;
+        m_pathChanged = true;
+        emit contentRectChanged();
+    }
+}
+
+void AbstractShapeItem::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    // A new window has no node of this item: the next update builds one.
+    if (change == ItemSceneChange)
+        update();
+    QQuickPaintedItem::itemChange(change, value);
+}
+
+QColor AbstractShapeItem::nodeFillColor() const
+{
+    return m_fillColor.alpha() == 0 ? m_backgroundColor : m_fillColor;
+}
+
+QColor AbstractShapeItem::paintFillColor() const
+{
+    return m_backgroundColor.alpha() == 0 ? m_fillColor : m_backgroundColor;
+}
+
+QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data)
+{
+    bool pathChanged = m_pathChanged;
+    m_pathChanged = false;
+
+    const QQuickWindow *win = window();
+    const bool useNodes = !softwareContextRequested() && m_renderingMechanism == UseOpenGL
+            && (!win || !win->rendererInterface()
+                || win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software);
+
+    if (!useNodes) {
+        if (m_mechanism == Mechanism::SceneGraph && oldNode) {
+            delete oldNode;
+            oldNode = nullptr;
+        }
+        m_mechanism = Mechanism::Painter;
+        return QQuickPaintedItem::updatePaintNode(oldNode, data);
+    }
+
+    if (m_mechanism == Mechanism::Painter) {
+        delete oldNode;
+        oldNode = nullptr;
+        pathChanged = true;
+    }
+    m_mechanism = Mechanism::SceneGraph;
+
+    QSGNode *root = oldNode;
+    if (pathChanged || !root) {
+        delete root;
+        root = createShapeNode();
+    }
+    if (!root)
+        return nullptr;
+
+    const qreal itemOpacity = opacity();
+    auto *fillGroup = static_cast<QSGOpacityNode *>(root->childAtIndex(0));
+    fillGroup->setOpacity(m_renderType & FillOnly ? 1 : 0);
+    if (auto *fill = static_cast<QSGGeometryNode *>(fillGroup->firstChild())) {
+        if (auto *material = static_cast<QSGFlatColorMaterial *>(fill->material())) {
+            material->setColor(shapeColorWithOpacity(nodeFillColor(), itemOpacity));
+            fill->markDirty(QSGNode::DirtyMaterial);
+        }
+    }
+
+    auto *outlineGroup = static_cast<QSGOpacityNode *>(root->childAtIndex(1));
+    outlineGroup->setOpacity(m_renderType & OutlineOnly ? 1 : 0);
+    for (QSGNode *child = outlineGroup->firstChild(); child; child = child->nextSibling()) {
+        auto *outline = static_cast<QSGGeometryNode *>(child);
+        outline->geometry()->setLineWidth(float(m_outlineWidth));
+        if (auto *material = static_cast<QSGFlatColorMaterial *>(outline->material()))
+            material->setColor(shapeColorWithOpacity(m_outlineColor, itemOpacity));
+        outline->markDirty(QSGNode::DirtyMaterial | QSGNode::DirtyGeometry);
+    }
+    return root;
+}
+
+QSGNode *AbstractShapeItem::createShapeNode()
+{
+    if (m_path.isEmpty())
+        return nullptr;
+
+    const QList<QPolygonF> polygons = m_path.toSubpathPolygons(QTransform());
+    const qreal itemOpacity = opacity();
+
+    auto *root = new QSGNode;
+    auto *fillGroup = new QSGOpacityNode;
+    fillGroup->setFlag(QSGNode::OwnedByParent);
+    root->appendChildNode(fillGroup);
+    auto *outlineGroup = new QSGOpacityNode;
+    outlineGroup->setFlag(QSGNode::OwnedByParent);
+    root->appendChildNode(outlineGroup);
+
+    if (m_renderType & FillOnly) {
+        const QList<QPointF> triangles = triangulatePolygons(polygons);
+        fillGroup->appendChildNode(
+                shapeGeometryNode(shapeTriangleGeometry(triangles),
+                                  shapeColorWithOpacity(nodeFillColor(), itemOpacity),
+                                  QSGMaterial::Blending));
+    }
+
+    if ((m_renderType & OutlineOnly) && qAbs(m_outlineWidth) > 1e-12) {
+        const QColor color = shapeColorWithOpacity(m_outlineColor, itemOpacity);
+        const QSGMaterial::Flags flags =
+                QSGMaterial::Blending | QSGMaterial::RequiresFullMatrixExceptTranslate;
+        for (const QPolygonF &polygon : polygons) {
+            if (polygon.isEmpty())
+                continue;
+            QSGGeometryNode *node = nullptr;
+            if (qFuzzyCompare(m_outlineWidth, 1.0)) {
+                auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(),
+                                                 int(polygon.size()), 0,
+                                                 QSGGeometry::UnsignedShortType);
+                geometry->setDrawingMode(m_renderType == OutlineOnly ? QSGGeometry::DrawLineStrip
+                                                                     : QSGGeometry::DrawLineLoop);
+                geometry->setLineWidth(1);
+                QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
+                for (qsizetype i = 0; i < polygon.size(); ++i)
+                    vertices[i].set(float(polygon.at(i).x()), float(polygon.at(i).y()));
+                node = shapeGeometryNode(geometry, color, flags);
+            } else {
+                node = createStrokeNode(polygon);
+                static_cast<QSGFlatColorMaterial *>(node->material())->setColor(color);
+                node->material()->setFlag(flags);
+            }
+            outlineGroup->appendChildNode(node);
+        }
+    }
+    return root;
+}
+
+QSGGeometryNode *AbstractShapeItem::createStrokeNode(const QPolygonF &polygon) const
+{
+    QPainterPath ring;
+    ring.moveTo(polygon.first());
+    for (qsizetype i = 1; i < polygon.size(); ++i)
+        ring.lineTo(polygon.at(i));
+    if (m_renderType & FillOnly)
+        ring.lineTo(polygon.first());
+
+    QPainterPathStroker stroker;
+    stroker.setWidth(m_outlineWidth);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setCapStyle(Qt::SquareCap);
+    QPainterPath stroke = stroker.createStroke(ring).simplified();
+    stroke.setFillRule(Qt::WindingFill);
+
+    const QList<QPointF> triangles = triangulatePolygons(stroke.toSubpathPolygons(QTransform()));
+    return shapeGeometryNode(shapeTriangleGeometry(triangles), m_outlineColor,
+                             QSGMaterial::Blending);
+}
+
+void AbstractShapeItem::paint(QPainter *painter)
+{
+    painter->setBrush(m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush));
+    if (m_renderType & OutlineOnly) {
+        QPen pen(QBrush(m_outlineColor), m_outlineWidth, Qt::SolidLine, Qt::SquareCap,
+                 Qt::BevelJoin);
+        pen.setStyle(Qt::PenStyle(m_outlineStyle));
+        painter->setPen(pen);
+    } else {
+        painter->setPen(Qt::NoPen);
+    }
+    painter->setRenderHint(QPainter::Antialiasing,
+                           m_renderingMechanism == UseAntialiasedQPainter);
+    painter->drawPath(m_path);
+}
