@@ -19,13 +19,13 @@
 
 #include <QChildEvent>
 #include <QClipboard>
-#include <QGuiApplication>
-#include <QTimer>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QTimer>
 #include <QTimerEvent>
 
 Structure::Structure(QObject *parent)
