@@ -15,4 +15,5 @@ list(APPEND QUELDA_SOURCES
     model/structure/structureannotations.cpp
     model/structure/structurepersistence.cpp
     model/structure/structureclipboard.cpp
+    model/structure/structureelementconnector.h model/structure/structureelementconnector.cpp
 )
