@@ -7,6 +7,8 @@
 #include <QPen>
 #include <QTextDocument>
 
+#include <cmath>
+
 namespace {
 
 QPen headerItemRulePen()
@@ -22,6 +24,18 @@ QFont headerItemSubtitleFont()
     return font;
 }
 
+// The width the title takes when laid out on one line. The ink bounds of
+// QFontMetricsF fall a little short of what the text layout needs, and a title
+// given only those wraps.
+qreal headerItemTitleWidth(const QString &title)
+{
+    QTextDocument document;
+    document.setDocumentMargin(0);
+    document.setDefaultFont(GraphicsHeaderItem::titleFont());
+    document.setPlainText(title);
+    return std::ceil(document.idealWidth());
+}
+
 } // namespace
 
 QFont GraphicsHeaderItem::titleFont()
@@ -34,8 +48,7 @@ QFont GraphicsHeaderItem::titleFont()
 
 qreal GraphicsHeaderItem::idealSceneWidth(const QString &title)
 {
-    const QFontMetricsF metrics(titleFont());
-    return qMax(metrics.boundingRect(title).width() / 0.35, qreal(712));
+    return qMax(headerItemTitleWidth(title) / 0.35, qreal(712));
 }
 
 GraphicsHeaderItem::GraphicsHeaderItem(
@@ -51,7 +64,7 @@ GraphicsHeaderItem::GraphicsHeaderItem(
     titleItem->setFont(tFont);
     titleItem->setPlainText(title);
     titleItem->document()->setDocumentMargin(0);
-    titleItem->setTextWidth(qMin(titleMetrics.boundingRect(title).width(), 0.35 * width));
+    titleItem->setTextWidth(qMin(headerItemTitleWidth(title), 0.35 * width));
     titleItem->setPos(0, 0);
 
     const QFont sFont = headerItemSubtitleFont();

@@ -16,6 +16,7 @@ public:
 
     // The application font at 24 points, bold.
     static QFont titleFont();
-    // The width of title in the title font divided by 0.35, at least 712.
+    // The width title takes on one line in the title font, divided by 0.35; at least 712.
+    // At this width the title block holds the title on one line.
     static qreal idealSceneWidth(const QString &title);
 };

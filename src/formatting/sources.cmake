@@ -38,4 +38,5 @@ list(APPEND QUELDA_SOURCES
     formatting/graphicswatermarkitem.h formatting/graphicswatermarkitem.cpp
     formatting/graphicsheaderitem.h formatting/graphicsheaderitem.cpp
     formatting/pdfexportablegraphicsscene.h formatting/pdfexportablegraphicsscene.cpp
+    formatting/screenplaytextdocumentoffsets.h formatting/screenplaytextdocumentoffsets.cpp
 )

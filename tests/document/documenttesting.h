@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QEvent>
 #include <QDir>
 #include <QFile>
@@ -65,6 +66,20 @@ inline qint64 endedProcessId()
     const qint64 pid = process.processId();
     process.waitForFinished(30000);
     return pid;
+}
+
+// A document in the legacy stream form: the marker, the compressed header, then each
+// entry's name, size and bytes.
+inline QByteArray legacyFile(const QByteArray &header, const QList<Entry> &entries)
+{
+    QByteArray body;
+    QDataStream stream(&body, QIODevice::WriteOnly);
+    stream << (header.isEmpty() ? QByteArray() : qCompress(header));
+    for (const Entry &entry : entries) {
+        stream << entry.first << qint64(entry.second.size());
+        stream.writeRawData(entry.second.constData(), int(entry.second.size()));
+    }
+    return QByteArrayLiteral("QUELDA") + body;
 }
 
 // Writes an archive holding exactly the given entries, names taken as they are.

@@ -28,18 +28,6 @@ namespace {
 
 const QByteArray Header = R"({"screenplay": {"title": "Rain on the Roof"}})";
 
-QByteArray legacyFile(const QByteArray &header, const QList<Entry> &entries)
-{
-    QByteArray body;
-    QDataStream stream(&body, QIODevice::WriteOnly);
-    stream << (header.isEmpty() ? QByteArray() : qCompress(header));
-    for (const Entry &entry : entries) {
-        stream << entry.first << qint64(entry.second.size());
-        stream.writeRawData(entry.second.constData(), int(entry.second.size()));
-    }
-    return QByteArrayLiteral("QUELDA") + body;
-}
-
 QImage filledImage(int width, int height, QColor color)
 {
     QImage image(width, height, QImage::Format_RGB32);

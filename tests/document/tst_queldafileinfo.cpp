@@ -1,9 +1,11 @@
 #include "documentfiletesting.h"
 
+#include "document/documentfilesystem.h"
 #include "document/queldafileinfo.h"
 #include "model/screenplay/screenplay.h"
 
 #include <QBinaryJson>
+#include <QBuffer>
 #include <QImage>
 #include <QJsonArray>
 #include <QTemporaryDir>
@@ -22,6 +24,7 @@ private slots:
     void init();
     void summaryOfSavedDocument();
     void summaryOfBinaryJsonFile();
+    void summaryOfLegacyStreamFile();
     void quickLoadTellsOnlyFileFacts();
     void unreadableFilesGiveDefault_data();
     void unreadableFilesGiveDefault();
@@ -95,6 +98,39 @@ void tst_QueldaFileInfo::summaryOfBinaryJsonFile()
     QCOMPARE(info.title, QStringLiteral("Old Times"));
     QCOMPARE(info.sceneCount, 2);
     QVERIFY(!info.hasCoverPage);
+}
+
+void tst_QueldaFileInfo::summaryOfLegacyStreamFile()
+{
+    // The oldest documents were a stream: a compressed binary JSON header, then the files.
+    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    const QJsonObject json { { "documentId", "{6f1d2c3b-4a59-4e6f-8a7b-9c0d1e2f3a4b}" },
+        { "screenplay",
+            QJsonObject { { "title", "Monsoon Letters  " }, { "author", "Ravi Menon" },
+                { "elements",
+                    QJsonArray { QJsonObject { { "elementType", "SceneElementType" } },
+                        QJsonObject { { "elementType", "SceneElementType" } },
+                        QJsonObject { { "elementType", "BreakElementType" } },
+                        QJsonObject { { "elementType", "SceneElementType" } } } } } } };
+    QImage cover(1024, 2048, QImage::Format_RGB32);
+    cover.fill(Qt::darkRed);
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    QVERIFY(buffer.open(QIODevice::WriteOnly) && cover.save(&buffer, "JPG"));
+
+    const QString path = m_dir->filePath(QStringLiteral("letters.quelda"));
+    QVERIFY(DocumentTesting::writeFile(path,
+        DocumentTesting::legacyFile(QBinaryJson::toBinaryData(QJsonDocument(json)),
+            { { QStringLiteral("coverPage/photo.jpg"), jpeg } })));
+
+    const QueldaFileInfo info = QueldaFileInfo::load(path);
+    QVERIFY(info.isValid());
+    QCOMPARE(info.documentId, QStringLiteral("{6f1d2c3b-4a59-4e6f-8a7b-9c0d1e2f3a4b}"));
+    QCOMPARE(info.title, QStringLiteral("Monsoon Letters"));
+    QCOMPARE(info.author, QStringLiteral("Ravi Menon"));
+    QCOMPARE(info.sceneCount, 3);
+    QVERIFY(info.hasCoverPage);
+    QCOMPARE(info.coverPageImage.size(), QSize(256, 512));
 }
 
 void tst_QueldaFileInfo::quickLoadTellsOnlyFileFacts()

@@ -10,10 +10,14 @@
 #include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 class tst_PdfExportableGraphicsScene : public QObject
@@ -28,6 +32,7 @@ private slots:
     void standardItems();
     void imageFillModes_data();
     void imageFillModes();
+    void idealSceneWidth_data();
     void idealSceneWidth();
     void headerItemHoldsTitleAndLogo();
 };
@@ -203,13 +208,38 @@ void tst_PdfExportableGraphicsScene::imageFillModes()
     QCOMPARE(out.pixelColor(80, 50), QColor(Qt::red));
 }
 
+void tst_PdfExportableGraphicsScene::idealSceneWidth_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("atLeast");
+    QTest::newRow("short title") << QStringLiteral("Hi") << true;
+    QTest::newRow("long title")
+        << QStringLiteral("The Character Relationships of a Very Long Film Title") << false;
+    QTest::newRow("two words") << QStringLiteral("Character Relationships") << false;
+}
+
 void tst_PdfExportableGraphicsScene::idealSceneWidth()
 {
-    QCOMPARE(GraphicsHeaderItem::idealSceneWidth(QStringLiteral("Hi")), 712.0);
-    const QString longTitle = QStringLiteral("The Character Relationships of a Very Long Film Title");
-    const qreal width = QFontMetricsF(GraphicsHeaderItem::titleFont()).boundingRect(longTitle).width();
-    QVERIFY(width / 0.35 > 712);
-    QCOMPARE(GraphicsHeaderItem::idealSceneWidth(longTitle), width / 0.35);
+    QFETCH(QString, title);
+    QFETCH(bool, atLeast);
+
+    const qreal ideal = GraphicsHeaderItem::idealSceneWidth(title);
+    const qreal inkWidth = QFontMetricsF(GraphicsHeaderItem::titleFont()).boundingRect(title).width();
+    if (atLeast)
+        QCOMPARE(ideal, 712.0);
+    else
+        QVERIFY(ideal >= inkWidth / 0.35 && ideal < (inkWidth + 40) / 0.35);
+
+    // At that width the title block keeps the title on one line.
+    GraphicsHeaderItem header(title, QStringLiteral("The Long Road"), ideal);
+    QGraphicsTextItem *titleItem = nullptr;
+    for (QGraphicsItem *child : header.childItems()) {
+        auto *text = dynamic_cast<QGraphicsTextItem *>(child);
+        if (text != nullptr && text->toPlainText() == title)
+            titleItem = text;
+    }
+    QVERIFY(titleItem != nullptr);
+    QCOMPARE(titleItem->document()->firstBlock().layout()->lineCount(), 1);
     QCOMPARE(GraphicsHeaderItem::titleFont().pointSize(), 24);
     QCOMPARE(GraphicsHeaderItem::titleFont().weight(), QFont::Bold);
 }
