@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "app/autoupdate.h"
+#include "app/stylehints.h"
 #include "app/vellarynrestapicalls.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
@@ -280,9 +281,18 @@ void Application::migrateSettings(QSettings *settings, const QVersionNumber &cur
     }
 }
 
-QStyleHints *Application::styleHints()
+QString Application::websiteUrl() const
 {
-    return QGuiApplication::styleHints();
+    if (m_settings == nullptr)
+        return QString();
+    return m_settings->value(QStringLiteral("Services/websiteUrl")).toString().trimmed();
+}
+
+StyleHints *Application::styleHints()
+{
+    if (m_styleHints == nullptr)
+        m_styleHints = new StyleHints(this);
+    return m_styleHints;
 }
 
 int Application::appState() const

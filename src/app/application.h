@@ -20,14 +20,14 @@ class Forms;
 class ProgressReport;
 class QSettings;
 class QScreen;
-class QStyleHints;
+class StyleHints;
 class QQuickItem;
 class QQuickWindow;
 class QWindow;
 Q_MOC_INCLUDE(<QQuickItem>)
 Q_MOC_INCLUDE(<QQuickWindow>)
 Q_MOC_INCLUDE(<QWindow>)
-Q_MOC_INCLUDE(<QStyleHints>)
+Q_MOC_INCLUDE("app/stylehints.h")
 Q_MOC_INCLUDE("app/autoupdate.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")
 
@@ -92,6 +92,10 @@ public:
     // The release type of the build; empty for a final release.
     Q_PROPERTY(QString versionType READ versionType CONSTANT)
     static QString versionType() { return QString(); }
+    // The maker's web site, "Services/websiteUrl" of the settings; empty (the default) when
+    // there is none.
+    Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
+    QString websiteUrl() const;
     Q_PROPERTY(bool fossBuild READ isFossBuild CONSTANT)
     static bool isFossBuild() { return false; }
     // "yyMMdd-hhmmss" of when this program was compiled.
@@ -115,8 +119,9 @@ public:
     // version.
     static void migrateSettings(QSettings *settings, const QVersionNumber &current);
 
-    Q_PROPERTY(QStyleHints *styleHints READ styleHints CONSTANT)
-    static QStyleHints *styleHints();
+    // Press-and-hold and cursor times, and the colour scheme that the user interface sets.
+    Q_PROPERTY(StyleHints *styleHints READ styleHints CONSTANT)
+    StyleHints *styleHints();
     Q_PROPERTY(int appState READ appState NOTIFY appStateChanged)
     int appState() const;
     Q_PROPERTY(double devicePixelRatio READ devicePixelRatio CONSTANT)
@@ -255,6 +260,7 @@ private:
     ErrorReport *m_errorReport = nullptr;
     ProgressReport *m_progressReport = nullptr;
     int m_idealFontPointSize = 10;
+    StyleHints *m_styleHints = nullptr;
     int m_customFontPointSize = 0;
     // The font database must outlive the warm-up that reads it.
     QFuture<void> m_fontInfoWarmUp;

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 
 #include <QQmlEngineExtensionPlugin>
@@ -13,5 +14,6 @@ int main(int argc, char **argv)
     // OpenGL contexts) before the application object exists.
     QtWebEngineQuick::initialize();
     Application app(argc, argv, version);
+    Screenshot::startFromEnvironment(&app);
     return Startup::run(app);
 }

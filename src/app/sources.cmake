@@ -16,7 +16,9 @@ list(APPEND QUELDA_SOURCES
     app/restapicall.h app/restapicall.cpp
     app/restapicalllist.h app/restapicalllist.cpp
     app/restapicallqueue.h app/restapicallqueue.cpp
+    app/screenshot.h app/screenshot.cpp
     app/session.h app/session.cpp
+    app/stylehints.h app/stylehints.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
     app/actionproperties.h app/actionproperties.cpp
     app/actionmanager.h app/actionmanager.cpp

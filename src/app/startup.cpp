@@ -7,6 +7,10 @@
 #include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
+#include "items/basicfileiconprovider.h"
+#include "items/colorimageprovider.h"
+#include "items/imageiconprovider.h"
+#include "items/themediconprovider.h"
 #include "languages/languageengine.h"
 #include "model/structure/annotationimageprovider.h"
 
@@ -153,11 +157,8 @@ QVersionNumber setupApplicationIdentity()
     return version;
 }
 
-int Startup::run(Application &app)
+void Startup::createSingletons()
 {
-    if (!SystemRequirements().check())
-        return -1;
-
     LanguageEngine::instance();
     NotificationManager::instance();
     // Before any document exists: legacy stream files begin with these bytes.
@@ -165,13 +166,31 @@ int Startup::run(Application &app)
     UndoHub::instance();
     QueldaDocument::instance();
     QueldaDocumentVault::instance();
+}
 
-    auto engine = std::make_unique<QQmlApplicationEngine>();
-    QObject::connect(engine.get(), &QQmlEngine::quit, &app, &QCoreApplication::quit);
+void Startup::setupEngine(QQmlEngine *engine)
+{
+    QObject::connect(engine, &QQmlEngine::quit, QCoreApplication::instance(),
+                     &QCoreApplication::quit);
     // Files of a static QML module are only found through the resource root.
     engine->addImportPath(QStringLiteral("qrc:/"));
-    LanguageEngine::init("Quelda.App", engine.get());
+    LanguageEngine::init("Quelda.App", engine);
+    engine->addImageProvider(ImageIconProvider::name(), new ImageIconProvider);
+    engine->addImageProvider(ColorImageProvider::name(), new ColorImageProvider);
+    engine->addImageProvider(ThemedIconProvider::name(), new ThemedIconProvider);
+    engine->addImageProvider(BasicFileIconProvider::name(), new BasicFileIconProvider);
     engine->addImageProvider(AnnotationImageProvider::providerId(), new AnnotationImageProvider);
+}
+
+int Startup::run(Application &app)
+{
+    if (!SystemRequirements().check())
+        return -1;
+
+    createSingletons();
+
+    auto engine = std::make_unique<QQmlApplicationEngine>();
+    setupEngine(engine.get());
 
     const QUrl mainFile(QStringLiteral("qrc:/Quelda/App/main.qml"), QUrl::TolerantMode);
     // A main file that cannot be loaded would leave a process without a window.

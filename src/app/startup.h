@@ -5,6 +5,7 @@
 #include <QVersionNumber>
 
 class Application;
+class QQmlEngine;
 
 // Settles the program's name, organisation and version before any application object exists,
 // and on the first start of an installation moves the user's data out of the folders that
@@ -38,6 +39,12 @@ QList<LegacyOrganization> legacyOrganizations();
 // organisation name and domain on the way; callers set their own afterwards. True when data
 // moved.
 bool migrateLegacyData(const QString &dataFolder);
+
+// Creates the process-wide singletons, in their order, as children of the application object.
+void createSingletons();
+// Sets a QML engine up for the module Quelda.App: quit requests end the event loop, the module
+// is found in the resources, and the language singletons are registered.
+void setupEngine(QQmlEngine *engine);
 
 // Runs the program with the application object: the system-requirements check, the
 // process-wide singletons, the QML engine and the event loop. -1 when the check refuses,

@@ -2,6 +2,7 @@
 
 #include "interchange/finaldraftimporter.h"
 #include "interchange/fountainimporter.h"
+#include "interchange/htmlimporter.h"
 #include "interchange/osfimporter.h"
 
 #include "interchange/finaldraftexporter.h"
@@ -14,6 +15,7 @@
 
 #include "reports/characterscreenplayreport.h"
 #include "reports/screenplaysubsetreport.h"
+#include "reports/statisticsreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -45,6 +47,7 @@ DeviceIOFactory::DeviceIOFactory()
 {
     // Importers, in this order: HtmlImporter, FountainImporter,
     // FinalDraftImporter, OsfImporter.
+    m_importerFactory.add(&HtmlImporter::staticMetaObject);
     m_importerFactory.add(&FountainImporter::staticMetaObject);
     m_importerFactory.add(&FinalDraftImporter::staticMetaObject);
     m_importerFactory.add(&OsfImporter::staticMetaObject);
@@ -64,4 +67,5 @@ DeviceIOFactory::DeviceIOFactory()
     // NotebookReport, TwoColumnReport.
     m_reportGeneratorFactory.add(&ScreenplaySubsetReport::staticMetaObject);
     m_reportGeneratorFactory.add(&CharacterScreenplayReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
 }

@@ -12,6 +12,7 @@ list(APPEND QUELDA_SOURCES
     interchange/fountainimporter.h interchange/fountainimporter.cpp
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
+    interchange/htmlimporter.h interchange/htmlimporter.cpp
     interchange/abstractexporter.h interchange/abstractexporter.cpp
     interchange/screenplayexportcopy.h interchange/screenplayexportcopy.cpp
     interchange/abstracttextdocumentexporter.h interchange/abstracttextdocumentexporter.cpp

@@ -1,5 +1,6 @@
 #include "abstractshapeitem.h"
 
+#include "items/flatcolornode.h"
 #include "items/triangulation.h"
 
 #include <QPainter>
@@ -22,20 +23,6 @@ QColor shapeColorWithOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(color.alphaF() * opacity);
     return color;
-}
-
-QSGGeometryNode *shapeGeometryNode(QSGGeometry *geometry, const QColor &color,
-                                   QSGMaterial::Flags flags)
-{
-    auto *material = new QSGFlatColorMaterial;
-    material->setColor(color);
-    material->setFlag(flags);
-    auto *node = new QSGGeometryNode;
-    node->setGeometry(geometry);
-    node->setFlag(QSGNode::OwnsGeometry);
-    node->setMaterial(material);
-    node->setFlag(QSGNode::OwnsMaterial);
-    return node;
 }
 
 QSGGeometry *shapeTriangleGeometry(const QList<QPointF> &points)
@@ -241,7 +228,7 @@ QSGNode *AbstractShapeItem::createShapeNode()
     if (m_renderType & FillOnly) {
         const QList<QPointF> triangles = triangulatePolygons(polygons);
         fillGroup->appendChildNode(
-                shapeGeometryNode(shapeTriangleGeometry(triangles),
+                flatColorGeometryNode(shapeTriangleGeometry(triangles),
                                   shapeColorWithOpacity(nodeFillColor(), itemOpacity),
                                   QSGMaterial::Blending));
     }
@@ -264,7 +251,7 @@ QSGNode *AbstractShapeItem::createShapeNode()
                 QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
                 for (qsizetype i = 0; i < polygon.size(); ++i)
                     vertices[i].set(float(polygon.at(i).x()), float(polygon.at(i).y()));
-                node = shapeGeometryNode(geometry, color, flags);
+                node = flatColorGeometryNode(geometry, color, flags);
             } else {
                 node = createStrokeNode(polygon);
                 static_cast<QSGFlatColorMaterial *>(node->material())->setColor(color);
@@ -293,7 +280,7 @@ QSGGeometryNode *AbstractShapeItem::createStrokeNode(const QPolygonF &polygon) c
     stroke.setFillRule(Qt::WindingFill);
 
     const QList<QPointF> triangles = triangulatePolygons(stroke.toSubpathPolygons(QTransform()));
-    return shapeGeometryNode(shapeTriangleGeometry(triangles), m_outlineColor,
+    return flatColorGeometryNode(shapeTriangleGeometry(triangles), m_outlineColor,
                              QSGMaterial::Blending);
 }
 

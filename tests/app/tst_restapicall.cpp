@@ -491,7 +491,8 @@ void tst_RestApiCall::untrustedCertificateFails()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The module Quelda.App needs a GUI application: its runtime uses the controls style.
+    QGuiApplication app(argc, argv);
     tst_RestApiCall test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -129,5 +129,6 @@ BasicFileInfo {
     QCOMPARE(object->property("baseName").toString(), QStringLiteral("film"));
 }
 
-QTEST_GUILESS_MAIN(tst_BasicFileInfo)
+// The module Quelda.App needs a GUI application: its runtime uses the controls style.
+QTEST_MAIN(tst_BasicFileInfo)
 #include "tst_basicfileinfo.moc"

@@ -200,6 +200,7 @@ void tst_ObjectRegistry::fromQml()
     QCOMPARE(registered(), 0);
 }
 
-QTEST_GUILESS_MAIN(tst_ObjectRegistry)
+// The module Quelda.App needs a GUI application: its runtime uses the controls style.
+QTEST_MAIN(tst_ObjectRegistry)
 
 #include "tst_objectregistry.moc"

@@ -438,5 +438,6 @@ void tst_UndoHub::otherThreadsRecordNothing()
     QCOMPARE(UndoHub::active(), m_stack);
 }
 
-QTEST_GUILESS_MAIN(tst_UndoHub)
+// The module Quelda.App needs a GUI application: its runtime uses the controls style.
+QTEST_MAIN(tst_UndoHub)
 #include "tst_undohub.moc"

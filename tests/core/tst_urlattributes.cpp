@@ -226,6 +226,7 @@ UrlAttributes {
     QCOMPARE(object->property("title").toString(), QStringLiteral("Website URL"));
 }
 
-QTEST_GUILESS_MAIN(tst_UrlAttributes)
+// The module Quelda.App needs a GUI application: its runtime uses the controls style.
+QTEST_MAIN(tst_UrlAttributes)
 #include "tst_urlattributes.moc"
 

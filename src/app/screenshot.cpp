@@ -1,0 +1,92 @@
+#include "app/screenshot.h"
+
+#include "app/appwindow.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QQuickWindow>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+constexpr int screenshotPollInterval = 100;
+constexpr int screenshotWindowTimeout = 60000;
+constexpr int screenshotSettleTime = 1000;
+
+void screenshotFail(const char *message, int code)
+{
+    // The program's message handler discards Qt's output; the script needs to see why.
+    std::fprintf(stderr, "screenshot: %s\n", message);
+    QCoreApplication::exit(code);
+}
+} // namespace
+
+void Screenshot::startFromEnvironment(QObject *parent)
+{
+    const QString fileName = qEnvironmentVariable("QUELDA_SCREENSHOT");
+    if (fileName.isEmpty())
+        return;
+    QSize size(1366, 768);
+    static const QRegularExpression sizeText(QStringLiteral("^(\\d+)x(\\d+)$"));
+    const auto match = sizeText.match(qEnvironmentVariable("QUELDA_SCREENSHOT_SIZE"));
+    if (match.hasMatch())
+        size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    new Screenshot(fileName, size, parent);
+}
+
+Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *parent)
+    : QObject(parent)
+    , m_fileName(fileName)
+    , m_size(size)
+{
+    m_poll.setInterval(screenshotPollInterval);
+    connect(&m_poll, &QTimer::timeout, this, &Screenshot::lookForWindow);
+    m_poll.start();
+}
+
+Screenshot::~Screenshot() = default;
+
+void Screenshot::lookForWindow()
+{
+    m_waited += m_poll.interval();
+    QQuickWindow *window = AppWindow::window();
+    if (window == nullptr || !window->isExposed()) {
+        if (m_waited >= screenshotWindowTimeout) {
+            m_poll.stop();
+            screenshotFail("no window was shown within 60 seconds", 2);
+        }
+        return;
+    }
+    m_poll.stop();
+    m_window = window;
+    window->resize(m_size);
+    // The first frame drawn after the resize shows the window at its final size.
+    connect(window, &QQuickWindow::frameSwapped, this, &Screenshot::windowDrawn,
+            Qt::QueuedConnection);
+    window->update();
+}
+
+void Screenshot::windowDrawn()
+{
+    if (m_settling)
+        return;
+    m_settling = true;
+    QTimer::singleShot(screenshotSettleTime, this, &Screenshot::save);
+}
+
+void Screenshot::save()
+{
+    if (m_window.isNull()) {
+        screenshotFail("the window closed before it was pictured", 2);
+        return;
+    }
+    const QImage image = m_window->grabWindow();
+    if (image.isNull() || !image.save(m_fileName, "PNG")) {
+        screenshotFail("the picture could not be saved", 1);
+        return;
+    }
+    QCoreApplication::exit(0);
+}
+
+#include "moc_screenshot.cpp"

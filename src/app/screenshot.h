@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QTimer>
+
+class QQuickWindow;
+
+// Pictures the main window for review: once the window has drawn itself at the asked size,
+// waits a second for animations and deferred loading to settle, saves the window's picture as
+// a PNG file and quits the program (exit code 0; 1 when the file cannot be written, 2 when no
+// window was drawn within a minute). Only the screenshot script asks for it, through the
+// environment. GUI thread only.
+class Screenshot : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Starts a screenshot when QUELDA_SCREENSHOT names the output file; QUELDA_SCREENSHOT_SIZE
+    // ("WxH") sets the window size, 1366x768 otherwise. Does nothing without the variable.
+    static void startFromEnvironment(QObject *parent);
+
+    Screenshot(const QString &fileName, const QSize &size, QObject *parent);
+    ~Screenshot() override;
+
+private:
+    void lookForWindow();
+    void windowDrawn();
+    void save();
+
+    QString m_fileName;
+    QSize m_size;
+    QPointer<QQuickWindow> m_window;
+    QTimer m_poll;
+    int m_waited = 0;
+    bool m_settling = false;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "interchange/abstractimporter.h"
+
+#include "interchange/xmlelement.h"
+
+#include <QByteArray>
+#include <QList>
+
+// Reads a screenplay written as well-formed HTML: one "p" element per
+// paragraph directly under "body", its "class" naming the paragraph type
+// (heading, action, character, dialog, parenthetical, shot, transition).
+// Text only. The HTML that another screenwriting tool exports (recognised by
+// MarkerOfOtherTool) is rewritten before parsing so that it parses.
+class HtmlImporter : public AbstractImporter
+{
+    Q_OBJECT
+    Q_CLASSINFO("Format", "HTML")
+    Q_CLASSINFO("NameFilters", "HTML (*.html)")
+
+public:
+    // Bytes found only in the other tool's HTML: the "chrome://" URL of its
+    // application package.
+    static constexpr const char *MarkerOfOtherTool = "chrome://scriptwriter/";
+
+    Q_INVOKABLE explicit HtmlImporter(QObject *parent = nullptr);
+    ~HtmlImporter() override;
+
+    bool canImport(const QString &fileName) const override;
+
+    // The bytes as parsed: the other tool's HTML made well formed (everything
+    // before the first "<body>" replaced by "<html>", every "<br>" removed,
+    // its heading class renamed); any other bytes unchanged.
+    static QByteArray rewrittenBytes(const QByteArray &bytes);
+
+protected:
+    bool prepareImport(QIODevice *device) override;
+    bool doImport(QIODevice *device) override;
+
+private:
+    XmlElement m_body;
+    int m_paragraphCount = 0;
+    bool m_prepared = false;
+};

@@ -1,0 +1,96 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Quelda.App
+
+// Every colour of the user interface: the primary (Grey) and accent themes, the palette
+// roles, document and scene colours, tints scaled by the colour intensity, and the functions
+// that adapt a colour to the scheme in force.
+Item {
+    id: root
+
+    required property ApplicationSettings_RT applicationSettings
+
+    readonly property int defaultAccentColor: Quelda.app.fossBuild ? Material.BlueGrey : Material.DeepPurple
+    readonly property int defaultPrimaryColor: Material.Grey
+    readonly property int scheme: Quelda.app.styleHints.colorScheme
+    readonly property int theme: root.scheme === ColorScheme.Dark ? Material.Dark : Material.Light
+
+    readonly property ColorTheme_RT primary: ColorTheme_RT {
+        key: Material.Grey
+        theme: root.theme
+
+        ObjectRegister.name: "primaryColors"
+    }
+    readonly property ColorTheme_RT accent: ColorTheme_RT {
+        key: root.applicationSettings.accentColor
+        theme: root.theme
+
+        ObjectRegister.name: "accentColors"
+    }
+
+    readonly property var forDocument: [
+        "#e60000", "#ff9900", "#ffff00", "#008a00", "#0066cc", "#9933ff", "#ffffff",
+        "#facccc", "#ffebcc", "#ffffcc", "#cce8cc", "#cce0f5", "#ebd6ff", "#bbbbbb",
+        "#f06666", "#ffc266", "#ffff66", "#66b966", "#66a3e0", "#c285ff", "#888888",
+        "#a10000", "#b26b00", "#b2b200", "#006100", "#0047b2", "#6b24b2", "#444444",
+        "#5c0000", "#663d00", "#666600", "#003700", "#002966", "#3d1466"
+    ]
+    readonly property var forScene: SceneColors.palette
+
+    readonly property color defaultLinkColor: root.scheme === ColorScheme.Dark ? "#E9BF59" : "#583985"
+    readonly property color hoveredLinkColor: root.scheme === ColorScheme.Dark ? "#A68433" : "#8356C4"
+    readonly property color transparent: "transparent"
+
+    // The colour intensity as tints use it: one and a half times as strong in the dark scheme.
+    readonly property real intensity: root.applicationSettings.colorIntensity * (root.scheme === ColorScheme.Dark ? 1.5 : 1)
+    readonly property real sceneControlTint: 0.4 * root.intensity
+    readonly property real sceneHeadingTint: 0.4 * root.intensity
+    readonly property real currentNoteTint: 0.4 * root.intensity
+    readonly property real currentLineHightlightTint: 0.2 * root.intensity
+    readonly property real screenplayTracksTint: Math.min(Math.max(0.4, root.intensity), 1)
+
+    readonly property color buttonDownIconColor: root.theme === Material.Dark ? root.accent.c800.background : root.accent.c200.background
+    readonly property color selectedSceneControlTint: Color.translucent(root.theme === Material.Light ? root.primary.c100.background : root.primary.c800.background,
+                                                                        Math.min(Math.max(0.2, 1 - root.intensity), 0.8))
+    readonly property color selectedSceneHeadingTint: root.selectedSceneControlTint
+
+    // a tinted by b, laid over the window colour; opaque.
+    function tint(a: color, b: var): color {
+        return Color.stacked(Color.tint(a, b), root.primary.windowColor)
+    }
+
+    // a tinted by b, laid over white and adapted to the scheme: scene, note and track colours.
+    function tintTx(a: color, b: var): color {
+        return Color.transform(Color.tint(a, b), "white", root.scheme)
+    }
+
+    // c laid over backdrop (white when none is given) and adapted to the scheme.
+    function tx(c: color, backdrop: var): color {
+        return Color.transform(c, backdrop === undefined ? "white" : backdrop, root.scheme)
+    }
+
+    visible: false
+
+    palette.window: root.primary.c100.background
+    palette.windowText: root.primary.c100.text
+    palette.base: root.primary.editor.background
+    palette.text: root.primary.editor.text
+    palette.button: root.primary.button.background
+    palette.buttonText: root.primary.button.text
+    palette.highlight: root.accent.highlight.background
+    palette.highlightedText: root.accent.highlight.text
+    palette.light: root.primary.c50.background
+    palette.midlight: root.primary.c200.background
+    palette.mid: root.primary.c400.background
+    palette.dark: root.primary.c600.background
+    palette.shadow: root.primary.c800.background
+    palette.alternateBase: root.primary.c200.background
+    palette.toolTipBase: root.primary.c100.background
+    palette.toolTipText: root.primary.c100.text
+    palette.placeholderText: root.primary.c500.background
+    palette.brightText: "white"
+    palette.link: root.defaultLinkColor
+    palette.linkVisited: root.hoveredLinkColor
+
+    ObjectRegister.name: "runtimeColors"
+}
