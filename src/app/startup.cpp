@@ -12,6 +12,7 @@
 #include "items/imageiconprovider.h"
 #include "items/themediconprovider.h"
 #include "languages/languageengine.h"
+#include "model/structure/annotationimageprovider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -178,6 +179,7 @@ void Startup::setupEngine(QQmlEngine *engine)
     engine->addImageProvider(ColorImageProvider::name(), new ColorImageProvider);
     engine->addImageProvider(ThemedIconProvider::name(), new ThemedIconProvider);
     engine->addImageProvider(BasicFileIconProvider::name(), new BasicFileIconProvider);
+    engine->addImageProvider(AnnotationImageProvider::providerId(), new AnnotationImageProvider);
 }
 
 int Startup::run(Application &app)

@@ -236,8 +236,10 @@ DocumentFileSystem::DocumentFileSystem(QObject *parent)
     : QObject(parent)
     , m_saveState(std::make_shared<DocumentSaveState>())
     , m_folder(newWorkingFolder())
+    , m_sharedFolderPath(std::make_shared<DocumentFolderPath>())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
+    m_sharedFolderPath->setPath(folderPath());
 }
 
 DocumentFileSystem::~DocumentFileSystem()
@@ -249,6 +251,7 @@ DocumentFileSystem::~DocumentFileSystem()
         file->close();
     m_files.clear();
     m_folder.reset();
+    m_sharedFolderPath->setPath(QString());
 }
 
 void DocumentFileSystem::setMarker(const QByteArray &marker)
@@ -299,6 +302,7 @@ void DocumentFileSystem::resetLocked()
         file->close();
     auto freshFolder = newWorkingFolder();
     m_folder.swap(freshFolder);
+    m_sharedFolderPath->setPath(folderPath());
 }
 
 void DocumentFileSystem::swapContent(DocumentFileSystem &other)
@@ -320,6 +324,8 @@ void DocumentFileSystem::swapContent(DocumentFileSystem &other)
     std::swap(m_header, other.m_header);
     std::swap(m_counter, other.m_counter);
     m_folder.swap(other.m_folder);
+    m_sharedFolderPath->setPath(folderPath());
+    other.m_sharedFolderPath->setPath(other.folderPath());
 }
 
 void DocumentFileSystem::waitForPendingSaves()

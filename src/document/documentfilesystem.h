@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QJsonObject>
 #include <QList>
+#include <QMutex>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -17,6 +18,27 @@ class QImage;
 class QTemporaryDir;
 class DocumentFileSystem;
 struct DocumentSaveState;
+
+// The path of a container's folder, readable from any thread. The container keeps it current as
+// its folder changes; readers on other threads hold this copy instead of the container.
+class DocumentFolderPath
+{
+public:
+    QString path() const
+    {
+        const QMutexLocker locker(&m_mutex);
+        return m_path;
+    }
+    void setPath(const QString &path)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_path = path;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QString m_path;
+};
 
 // A file opened on a stored file of a DocumentFileSystem. It stays registered with the
 // container until it is closed or destroyed; DocumentFileSystem::reset() closes it.
@@ -92,6 +114,9 @@ public:
     // when that fails). An absolute path: its cleaned form when it lies inside the folder, else
     // empty. Empty for an empty path.
     QString absolutePath(const QString &relativePath, bool createFolder = false) const;
+
+    // The folder's path as a copy that stays current and may be read from any thread.
+    std::shared_ptr<const DocumentFolderPath> sharedFolderPath() const { return m_sharedFolderPath; }
 
     // path relative to the folder (a relative path comes back cleaned); empty for empty.
     QString relativePath(const QString &path) const;
@@ -178,6 +203,7 @@ private:
     QList<DocumentFile *> m_files;
     std::shared_ptr<DocumentSaveState> m_saveState;
     std::unique_ptr<QTemporaryDir> m_folder;
+    std::shared_ptr<DocumentFolderPath> m_sharedFolderPath;
     qint64 m_counter = 0;
     QString m_errorMessage;
     bool m_notADocument = false;

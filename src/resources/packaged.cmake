@@ -47,8 +47,21 @@ quelda_package_file(${_lohit}/lohit-telugu/Lohit-Telugu.ttf fonts/Telugu/Lohit-T
 quelda_package_file(${QUELDA_NODE_MODULES}/quill/dist/quill.js quill/quill.min.js)
 quelda_package_file(${QUELDA_NODE_MODULES}/quill/dist/quill.snow.css quill/quill.snow.css)
 quelda_package_file(${QUELDA_NODE_MODULES}/@indic-transliteration/sanscript/sanscript.js sanscript.js/sanscript.js)
-quelda_package_file(${QUELDA_NODE_MODULES}/curved-arrows/dist/curved-arrows.cjs.production.min.js
-    arcwright-curved-arrows/getBoxToBoxArrow.js)
+
+# The curve script is a CommonJS build: evaluated bare, its "exports" is
+# undefined and the engine stops. Wrapped, it leaves getBoxToBoxArrow global.
+set(_curves ${QUELDA_NODE_MODULES}/curved-arrows)
+if(NOT EXISTS ${_curves}/dist/curved-arrows.cjs.production.min.js)
+    message(FATAL_ERROR "Packaged resource curved-arrows is missing; install the packages first.")
+endif()
+file(READ ${_curves}/dist/curved-arrows.cjs.production.min.js _curvesScript)
+file(CONFIGURE OUTPUT ${QUELDA_PACKAGED_DIR}/arcwright-curved-arrows/getBoxToBoxArrow.js
+    CONTENT "var exports = {};\n@_curvesScript@\nvar getBoxToBoxArrow = exports.getBoxToBoxArrow;\n"
+    @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+    ${_curves}/dist/curved-arrows.cjs.production.min.js)
+list(APPEND QUELDA_PACKAGED_FILES ${QUELDA_PACKAGED_DIR}/arcwright-curved-arrows/getBoxToBoxArrow.js)
+quelda_package_file(${_curves}/LICENSE arcwright-curved-arrows/LICENSE)
 
 qt_add_resources(queldalib quelda_packaged
     PREFIX /

@@ -11,6 +11,7 @@ list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/icons/filetype/photo.png
     resources/icons/filetype/video.png
     resources/images/quelda_logo_for_report_header.png
+    resources/misc/annotations_metadata.json
     resources/misc/storybeats.lst
     resources/richtexttransform.html
 )

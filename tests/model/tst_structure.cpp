@@ -51,6 +51,8 @@ private slots:
     void documentFollowsParent();
     void structureChangedSources();
     void jsonRoundTrip();
+    void indexCardFieldsKeepNamedObjects();
+    void defaultIndexCardFieldsSeedNewStructures();
 };
 
 void tst_Structure::init()
@@ -357,6 +359,63 @@ void tst_Structure::jsonRoundTrip()
     QCOMPARE(copy.notes()->noteCount(), 1);
     QCOMPARE(copy.notes()->id(), structure->notes()->id());
     QCOMPARE(QObjectSerializer::toJson(&copy), json);
+}
+
+void tst_Structure::indexCardFieldsKeepNamedObjects()
+{
+    Structure structure;
+    QSignalSpy fields(&structure, &Structure::indexCardFieldsChanged);
+    const QJsonObject goal { { QStringLiteral("name"), QStringLiteral(" Goal ") },
+        { QStringLiteral("description"), QStringLiteral("What the scene wants") },
+        { QStringLiteral("colour"), QStringLiteral("red") } };
+    const QJsonArray given { QJsonObject { { QStringLiteral("name"), QStringLiteral("   ") } },
+        QJsonObject(), QStringLiteral("Conflict"), goal };
+    structure.setIndexCardFields(given);
+    QCOMPARE(fields.count(), 1);
+    // Kept as given: no trimming, other keys stay.
+    QCOMPARE(structure.indexCardFields(), QJsonArray { goal });
+
+    structure.setIndexCardFields(given);
+    structure.setIndexCardFields(QJsonArray { goal });
+    QCOMPARE(fields.count(), 1);
+}
+
+void tst_Structure::defaultIndexCardFieldsSeedNewStructures()
+{
+    const QString path = Structure::defaultIndexCardFieldsFile();
+    QFile::remove(path);
+    {
+        Structure structure;
+        QCOMPARE(structure.defaultIndexCardFields(), QJsonArray());
+        QCOMPARE(structure.indexCardFields(), QJsonArray());
+    }
+
+    const QJsonArray defaults { QJsonObject { { QStringLiteral("name"), QStringLiteral("Ziel") } },
+        QJsonObject { { QStringLiteral("name"), QStringLiteral("लक्ष्य") } } };
+    {
+        Structure structure;
+        QSignalSpy changed(&structure, &Structure::defaultIndexCardFieldsChanged);
+        structure.setDefaultIndexCardFields(QJsonArray { defaults.at(0), QJsonObject(),
+            defaults.at(1) });
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(structure.defaultIndexCardFields(), defaults);
+        // The document's own fields do not follow the defaults.
+        QCOMPARE(structure.indexCardFields(), QJsonArray());
+    }
+    QVERIFY(QFile::exists(path));
+
+    Structure next;
+    QCOMPARE(next.defaultIndexCardFields(), defaults);
+    QCOMPARE(next.indexCardFields(), defaults);
+
+    // A broken file gives no defaults.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{ not json");
+    file.close();
+    Structure broken;
+    QCOMPARE(broken.defaultIndexCardFields(), QJsonArray());
+    QFile::remove(path);
 }
 
 QTEST_GUILESS_MAIN(tst_Structure)

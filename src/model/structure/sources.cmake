@@ -19,4 +19,11 @@ list(APPEND QUELDA_SOURCES
     model/structure/characterrelationshipgraph.h model/structure/characterrelationshipgraph.cpp
     model/structure/structurecanvasviewportfiltermodel.h
     model/structure/structurecanvasviewportfiltermodel.cpp
+    model/structure/annotation.h model/structure/annotation.cpp
+    model/structure/annotationmetadata.h model/structure/annotationmetadata.cpp
+    model/structure/annotationimageprovider.h model/structure/annotationimageprovider.cpp
+    model/structure/structureannotations.cpp
+    model/structure/structurepersistence.cpp
+    model/structure/structureclipboard.cpp
+    model/structure/structureelementconnector.h model/structure/structureelementconnector.cpp
 )

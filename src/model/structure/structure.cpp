@@ -1,5 +1,6 @@
 #include "model/structure/structure.h"
 
+#include "app/application.h"
 #include "app/quelda.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
@@ -17,7 +18,14 @@
 #include "model/structure/structureelementstacks.h"
 
 #include <QChildEvent>
+#include <QClipboard>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <QTimer>
 #include <QTimerEvent>
 
 Structure::Structure(QObject *parent)
@@ -36,6 +44,15 @@ Structure::Structure(QObject *parent)
     m_elementsBoundingBox->setModel(m_elements);
     connect(m_elementsBoundingBox, &ModelAggregator::aggregateValueChanged, this,
         &Structure::elementsBoundingBoxChanged);
+    m_annotations = new AnnotationList(this);
+    m_annotationsBoundingBox = new ModelAggregator(this);
+    m_annotationsBoundingBox->setAggregateFunction(
+        [this](const QModelIndex &index, QVariant &value) {
+            value = value.toRectF() | m_annotations->at(index.row())->geometry();
+        });
+    m_annotationsBoundingBox->setModel(m_annotations);
+    connect(m_annotationsBoundingBox, &ModelAggregator::aggregateValueChanged, this,
+        &Structure::annotationsBoundingBoxChanged);
     m_attachments = new Attachments(this);
     m_elementStacks = new StructureElementStacks(this);
     m_elementStacks->setStructure(this);
@@ -51,9 +68,16 @@ Structure::Structure(QObject *parent)
     connect(this, &Structure::elementCountChanged, this, &Structure::structureChanged);
     connect(this, &Structure::currentElementIndexChanged, this, &Structure::structureChanged);
     connect(this, &Structure::characterCountChanged, this, &Structure::structureChanged);
+    connect(this, &Structure::annotationCountChanged, this, &Structure::structureChanged);
     connect(
         this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
+    // Only a GUI application has a clipboard.
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        connect(clipboard, &QClipboard::dataChanged, this, &Structure::evaluateCanPaste);
+        QTimer::singleShot(0, this, &Structure::evaluateCanPaste);
+    }
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
 
     // Moves and new breaks in the screenplay may split stacks across acts.
@@ -70,6 +94,7 @@ Structure::Structure(QObject *parent)
     }
 
     loadDefaultGroupsData();
+    loadDefaultIndexCardFields();
 }
 
 Structure::~Structure()
@@ -78,6 +103,8 @@ Structure::~Structure()
         disconnect(element, nullptr, this, nullptr);
         disconnect(element, nullptr, m_elements, nullptr);
     }
+    for (Annotation *annotation : m_annotations->list())
+        unwireAnnotation(annotation);
     for (Character *character : m_characters->list()) {
         disconnect(character, nullptr, this, nullptr);
         disconnect(character, nullptr, m_characters, nullptr);
@@ -202,12 +229,63 @@ void Structure::setCharacterRelationshipGraph(const QJsonObject &value)
     emit characterRelationshipGraphChanged();
 }
 
+namespace {
+
+// The field definitions that name a field, unchanged and in order.
+QJsonArray normalisedIndexCardFields(const QJsonArray &fields)
+{
+    QJsonArray result;
+    for (const QJsonValue &item : fields) {
+        const QJsonObject field = item.toObject();
+        if (field.isEmpty() || field.value(QStringLiteral("name")).toString().trimmed().isEmpty())
+            continue;
+        result.append(field);
+    }
+    return result;
+}
+
+} // namespace
+
 void Structure::setIndexCardFields(const QJsonArray &value)
 {
-    if (m_indexCardFields == value)
+    const QJsonArray fields = normalisedIndexCardFields(value);
+    if (m_indexCardFields == fields)
         return;
-    m_indexCardFields = value;
+    m_indexCardFields = fields;
     emit indexCardFieldsChanged();
+}
+
+QString Structure::defaultIndexCardFieldsFile()
+{
+    return QDir(Application::appDataFolder()).absoluteFilePath(QStringLiteral("index_card_fields.json"));
+}
+
+void Structure::setDefaultIndexCardFields(const QJsonArray &value)
+{
+    const QJsonArray fields = normalisedIndexCardFields(value);
+    if (m_defaultIndexCardFields == fields)
+        return;
+    m_defaultIndexCardFields = fields;
+    emit defaultIndexCardFieldsChanged();
+
+    // A failed write keeps the old file; the new defaults still hold for this run.
+    QSaveFile file(defaultIndexCardFieldsFile());
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QJsonDocument(fields).toJson(QJsonDocument::Indented));
+        file.commit();
+    }
+}
+
+void Structure::loadDefaultIndexCardFields()
+{
+    QFile file(defaultIndexCardFieldsFile());
+    const QJsonArray fields = file.open(QIODevice::ReadOnly)
+        ? QJsonDocument::fromJson(file.readAll()).array()
+        : QJsonArray();
+    // Taken as read: the user's file is trusted for the defaults themselves.
+    m_defaultIndexCardFields = fields;
+    emit defaultIndexCardFieldsChanged();
+    m_indexCardFields = fields;
 }
 
 void Structure::addElement(StructureElement *ptr)
@@ -222,6 +300,17 @@ void Structure::insertElement(StructureElement *ptr, int index)
 
     const int row = index >= 0 && index < elementCount() ? index : elementCount();
     m_elements->insert(row, ptr);
+    wireElement(ptr);
+
+    emit elementCountChanged();
+    emit elementsChanged();
+
+    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
+        setCurrentElementIndex(index);
+}
+
+void Structure::wireElement(StructureElement *ptr)
+{
     ptr->setParent(this);
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
@@ -246,12 +335,6 @@ void Structure::insertElement(StructureElement *ptr, int index)
     connect(ptr, &StructureElement::sceneChanged, this,
         [this, ptr] { onStructureElementSceneChanged(ptr); });
     onStructureElementSceneChanged(ptr);
-
-    emit elementCountChanged();
-    emit elementsChanged();
-
-    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
-        setCurrentElementIndex(index);
 }
 
 StructureElement *Structure::splitElement(

@@ -20,6 +20,8 @@
 #include <functional>
 
 class AbstractExporter;
+class Annotation;
+class AnnotationList;
 class Attachments;
 class Character;
 class CharacterList;
@@ -42,6 +44,7 @@ Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 Q_MOC_INCLUDE("model/structure/structureelementstacks.h")
 Q_MOC_INCLUDE("model/structure/character.h")
+Q_MOC_INCLUDE("model/structure/annotation.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
 Q_MOC_INCLUDE("document/queldadocument.h")
@@ -144,6 +147,22 @@ public:
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
     Notes *notes() const { return m_notes; }
 
+    // The annotations, back to front: the first is drawn at the back.
+    Q_PROPERTY(QQmlListProperty<Annotation> annotations READ annotations NOTIFY
+            annotationCountChanged)
+    QQmlListProperty<Annotation> annotations();
+
+    Q_PROPERTY(QAbstractListModel *annotationsModel READ annotationsModel CONSTANT STORED false)
+    QAbstractListModel *annotationsModel() const;
+
+    Q_PROPERTY(int annotationCount READ annotationCount NOTIFY annotationCountChanged)
+    int annotationCount() const;
+
+    // The union of all annotations' rectangles; follows them at the next event-loop turn.
+    Q_PROPERTY(QRectF annotationsBoundingBox READ annotationsBoundingBox NOTIFY
+            annotationsBoundingBoxChanged)
+    QRectF annotationsBoundingBox() const;
+
     Q_PROPERTY(QAbstractListModel *elementsModel READ elementsModel CONSTANT STORED false)
     QAbstractListModel *elementsModel() const;
 
@@ -233,11 +252,22 @@ public:
     void setPreferredGroupCategory(const QString &value);
     QString preferredGroupCategory() const { return m_preferredGroupCategory; }
 
-    // One {"name", "description"} object per index-card field.
+    // One {"name", "description"} object per index-card field. Setting drops
+    // what is not an object with a name that is non-empty once trimmed; the
+    // rest is kept as given.
     Q_PROPERTY(QJsonArray indexCardFields READ indexCardFields WRITE setIndexCardFields NOTIFY
             indexCardFieldsChanged)
     void setIndexCardFields(const QJsonArray &value);
     QJsonArray indexCardFields() const { return m_indexCardFields; }
+
+    // The user's preferred fields, which every new structure starts with;
+    // kept in "index_card_fields.json" in the program's data folder, which
+    // setting rewrites.
+    Q_PROPERTY(QJsonArray defaultIndexCardFields READ defaultIndexCardFields WRITE
+            setDefaultIndexCardFields NOTIFY defaultIndexCardFieldsChanged STORED false)
+    void setDefaultIndexCardFields(const QJsonArray &value);
+    QJsonArray defaultIndexCardFields() const { return m_defaultIndexCardFields; }
+    static QString defaultIndexCardFieldsFile();
 
     // The stored layout of the relationship graph of all characters.
     Q_PROPERTY(QJsonObject characterRelationshipGraph READ characterRelationshipGraph WRITE
@@ -314,6 +344,44 @@ public:
         StructureElement *element, SceneElement *paragraph, int textPosition);
     static QPointF splitElementOffset() { return QPointF(300, 80); }
 
+    // Annotations. A new annotation of the type, child of the structure and
+    // not yet listed; an empty type leaves it untyped.
+    Q_INVOKABLE Annotation *createAnnotation(const QString &type);
+    // Null and listed annotations are ignored. A removed one is deleted
+    // later when the structure is its parent.
+    Q_INVOKABLE void addAnnotation(Annotation *ptr);
+    Q_INVOKABLE void removeAnnotation(Annotation *ptr);
+    Q_INVOKABLE Annotation *annotationAt(int index) const;
+    Q_INVOKABLE void clearAnnotations();
+    Q_INVOKABLE bool canBringToFront(Annotation *ptr) const;
+    Q_INVOKABLE bool canSendToBack(Annotation *ptr) const;
+    Q_INVOKABLE void bringToFront(Annotation *ptr);
+    Q_INVOKABLE void sendToBack(Annotation *ptr);
+
+    // The canvas clipboard: one card or annotation at a time under
+    // "quelda/structure", readable only by this program name and version.
+    // Pasting also turns an outside image, URL or text into an annotation.
+    // Nothing is pasted into a read-only document.
+    Q_PROPERTY(bool canPaste READ canPaste NOTIFY canPasteChanged STORED false)
+    bool canPaste() const { return m_canPaste; }
+
+    static QString clipboardMimeType() { return QStringLiteral("quelda/structure"); }
+
+    // Cards and annotations only; anything else is ignored.
+    Q_INVOKABLE void copy(QObject *elementOrAnnotation);
+    // An annotation is centred on the position, a card's top-left put there;
+    // (0, 0) means no position: a card lands 50 right and down of the copied
+    // one, an annotation at a free place beside the cards.
+    Q_INVOKABLE void paste(const QPointF &position);
+    Q_INVOKABLE void paste() { paste(QPointF()); }
+
+    // The object's JSON to paste, empty when there is nothing; className,
+    // when given, receives its class name.
+    QJsonObject fetchPasteDataFromClipboard(QString *className = nullptr) const;
+
+    // A place of rect's size beside the cards that no annotation covers.
+    QRectF pasteGeometryForAnnotation(const QRectF &rect) const;
+
     // Characters. A character added as an object needs a name no other
     // sheet has; one refused is deleted later when the structure owns it.
     Q_INVOKABLE void addCharacter(Character *ptr);
@@ -383,6 +451,15 @@ public:
     // refresh after a bulk change like an import.
     void updateCharacterNamesShotsTransitionsAndTagsNow();
 
+    // A load empties the index-card fields first (a document without them has
+    // none), takes card and character lists over whole when there are none
+    // yet, and finishes with partners, legacy values and the beat board.
+    void prepareForDeserialization() override;
+    void deserializeFromJson(const QJsonObject &json) override;
+    bool canSetPropertyFromObjectList(const QString &propertyName) override;
+    void setPropertyFromObjectList(
+        const QString &propertyName, const QList<QObject *> &objects) override;
+
 protected:
     bool event(QEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
@@ -398,6 +475,8 @@ signals:
     void captureStructureAsImageRequest(const QString &fileName);
     void characterCountChanged();
     void elementsBoundingBoxChanged();
+    void annotationCountChanged();
+    void annotationsBoundingBoxChanged();
     void elementCountChanged();
     void elementsChanged();
     void elementStackingChanged();
@@ -414,18 +493,26 @@ signals:
     void groupsModelChanged();
     void preferredGroupCategoryChanged();
     void indexCardFieldsChanged();
+    void defaultIndexCardFieldsChanged();
     void structureChanged();
     void characterRelationshipGraphChanged();
+    void canPasteChanged();
 
 private:
     // A name and its cards, in the order they are shown.
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 
     bool takeElement(StructureElement *element);
+    // Children, signal relays and paragraph indexes of a card joining the list.
+    void wireElement(StructureElement *ptr);
+    // Partners resolved by name, mirrored halves tied, unpaired ones dropped.
+    void resolveRelationships();
     // The cards by acts (empty category) or by the category's story-beat
     // groups, then the cards not in the screenplay.
     QList<ElementGroup> groupElements(Screenplay *screenplay, const QString &category) const;
     void stopFollowingDefaultGroupsData();
+    void evaluateCanPaste();
+    void loadDefaultIndexCardFields();
 
     // The paragraph indexes follow the scenes of the cards.
     void onStructureElementSceneChanged(StructureElement *element);
@@ -443,6 +530,14 @@ private:
     static qsizetype charactersCount(QQmlListProperty<Character> *list);
     static Character *charactersAt(QQmlListProperty<Character> *list, qsizetype index);
     static void charactersClear(QQmlListProperty<Character> *list);
+
+    void wireAnnotation(Annotation *ptr);
+    void unwireAnnotation(Annotation *ptr);
+
+    static void annotationsAppend(QQmlListProperty<Annotation> *list, Annotation *ptr);
+    static qsizetype annotationsCount(QQmlListProperty<Annotation> *list);
+    static Annotation *annotationsAt(QQmlListProperty<Annotation> *list, qsizetype index);
+    static void annotationsClear(QQmlListProperty<Annotation> *list);
 
     static void elementsAppend(QQmlListProperty<StructureElement> *list, StructureElement *ptr);
     static qsizetype elementsCount(QQmlListProperty<StructureElement> *list);
@@ -464,16 +559,20 @@ private:
     Attachments *m_attachments = nullptr;
     StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;
+    QJsonArray m_defaultIndexCardFields;
     QString m_groupsData;
     QJsonArray m_groupsModel;
     QStringList m_groupCategories;
     QVariantMap m_categoryActNames;
     QString m_preferredGroupCategory;
     QJsonObject m_characterRelationshipGraph;
+    bool m_canPaste = false;
     // -1 settled, 1 loading, 0 finishing a load.
     int m_loadPhase = -1;
     // The union of the cards' rectangles, kept at the next event-loop turn.
     ModelAggregator *m_elementsBoundingBox = nullptr;
+    AnnotationList *m_annotations = nullptr;
+    ModelAggregator *m_annotationsBoundingBox = nullptr;
 
     // Character, Transition and Shot paragraphs of every card's scene.
     CharacterElementMap m_characterElementMap;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/qobjectlistmodel.h"
+#include "model/structure/annotation.h"
 #include "model/structure/character.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
@@ -20,6 +21,23 @@ public:
     void notifyChanged(StructureElement *element)
     {
         const int row = indexOf(element);
+        if (row < 0)
+            return;
+        const QModelIndex index = this->index(row, 0);
+        emit dataChanged(index, index, { ObjectItemRole, ModelDataRole });
+    }
+};
+
+// The structure's annotations, back to front; reports an annotation's row as
+// changed when it moves or resizes.
+class AnnotationList : public QObjectListModel<Annotation *>
+{
+public:
+    using QObjectListModel<Annotation *>::QObjectListModel;
+
+    void notifyChanged(Annotation *annotation)
+    {
+        const int row = indexOf(annotation);
         if (row < 0)
             return;
         const QModelIndex index = this->index(row, 0);

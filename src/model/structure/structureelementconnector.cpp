@@ -1,0 +1,338 @@
+#include "model/structure/structureelementconnector.h"
+
+#include "core/color.h"
+#include "core/colorscheme.h"
+#include "core/fuzzycompare.h"
+#include "model/screenplay/scene.h"
+#include "model/structure/structureelement.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QJSEngine>
+#include <QPolygonF>
+#include <QTextStream>
+#include <QThreadPool>
+#include <QTimerEvent>
+#include <QTransform>
+#include <QtConcurrent>
+
+#include <cstdio>
+
+namespace {
+
+QRectF connectorCardRect(const StructureElement *element)
+{
+    // Whole pixels, truncated toward zero, as the canvas lays cards out.
+    return QRectF(QRect(int(element->x()), int(element->y()), int(element->width()),
+        int(element->height())));
+}
+
+QRectF connectorGridCell(const QRectF &rect, int cell)
+{
+    const qreal w = rect.width() / 3;
+    const qreal h = rect.height() / 3;
+    return QRectF(rect.x() + (cell % 3) * w, rect.y() + (cell / 3) * h, w, h);
+}
+
+qreal connectorDistance(const QPointF &a, const QPointF &b)
+{
+    return QLineF(a, b).length();
+}
+
+const QString &connectorCurveScript()
+{
+    static const QString script = [] {
+        QFile file(QStringLiteral(":/arcwright-curved-arrows/getBoxToBoxArrow.js"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }();
+    return script;
+}
+
+} // namespace
+
+StructureElementConnector::StructureElementConnector(QQuickItem *parent)
+    : AbstractShapeItem(parent)
+{
+    setRenderType(OutlineOnly);
+    setOutlineColor(Qt::black);
+
+    connect(this, &AbstractShapeItem::contentRectChanged, this,
+        &StructureElementConnector::canBeVisibleChanged);
+    connect(this, &AbstractShapeItem::contentRectChanged, this,
+        &StructureElementConnector::computeArrowAndLabelPositions);
+    connect(this, &StructureElementConnector::fromElementChanged, this,
+        &StructureElementConnector::canBeVisibleChanged);
+    connect(this, &StructureElementConnector::toElementChanged, this,
+        &StructureElementConnector::canBeVisibleChanged);
+    // Qt 6.4's style hints have no scheme signal: the notifier stands in.
+    connect(ColorSchemeNotifier::instance(), &ColorSchemeNotifier::colorSchemeChanged, this,
+        &StructureElementConnector::pickElementColor);
+}
+
+StructureElementConnector::~StructureElementConnector() = default;
+
+void StructureElementConnector::setLineType(LineType value)
+{
+    if (m_lineType == value)
+        return;
+    m_lineType = value;
+    emit lineTypeChanged();
+}
+
+void StructureElementConnector::connectElement(StructureElement *element)
+{
+    if (element == nullptr)
+        return;
+    connect(element, &StructureElement::xChanged, this, &StructureElementConnector::updateLater);
+    connect(element, &StructureElement::yChanged, this, &StructureElementConnector::updateLater);
+    connect(element, &StructureElement::widthChanged, this, &StructureElementConnector::updateLater);
+    connect(element, &StructureElement::heightChanged, this, &StructureElementConnector::updateLater);
+    connect(element, &StructureElement::stackIdChanged, this,
+        &StructureElementConnector::canBeVisibleChanged);
+    if (Scene *scene = element->scene())
+        connect(scene, &Scene::colorChanged, this, &StructureElementConnector::pickElementColor);
+}
+
+void StructureElementConnector::disconnectElement(StructureElement *element)
+{
+    if (element == nullptr)
+        return;
+    disconnect(element, nullptr, this, nullptr);
+    if (Scene *scene = element->scene())
+        disconnect(scene, &Scene::colorChanged, this, &StructureElementConnector::pickElementColor);
+}
+
+void StructureElementConnector::setFromElement(StructureElement *value)
+{
+    if (m_fromElement == value)
+        return;
+    disconnectElement(m_fromElement);
+    m_fromElement = value;
+    connectElement(value);
+    emit fromElementChanged();
+    pickElementColor();
+    m_updateTimer.start(0, this);
+}
+
+void StructureElementConnector::resetFromElement()
+{
+    m_fromElement = nullptr;
+    emit fromElementChanged();
+    pickElementColor();
+    update();
+}
+
+void StructureElementConnector::setToElement(StructureElement *value)
+{
+    if (m_toElement == value)
+        return;
+    disconnectElement(m_toElement);
+    m_toElement = value;
+    connectElement(value);
+    emit toElementChanged();
+    pickElementColor();
+    m_updateTimer.start(0, this);
+}
+
+void StructureElementConnector::resetToElement()
+{
+    m_toElement = nullptr;
+    emit toElementChanged();
+    pickElementColor();
+    update();
+}
+
+void StructureElementConnector::setArrowAndLabelSpacing(qreal value)
+{
+    if (Utils::fuzzyEqual(m_arrowAndLabelSpacing, value))
+        return;
+    m_arrowAndLabelSpacing = value;
+    emit arrowAndLabelSpacingChanged();
+    computeArrowAndLabelPositions();
+}
+
+bool StructureElementConnector::canBeVisible() const
+{
+    const StructureElement *from = m_fromElement;
+    const StructureElement *to = m_toElement;
+    if (from == nullptr || to == nullptr)
+        return false;
+    return from->stackId().isEmpty() || to->stackId().isEmpty() || from->stackId() != to->stackId();
+}
+
+bool StructureElementConnector::intersects(const QRectF &rect) const
+{
+    const StructureElement *from = m_fromElement;
+    const StructureElement *to = m_toElement;
+    if (from == nullptr || to == nullptr)
+        return false;
+    if (!rect.isValid())
+        return true;
+    const QRectF area = QRectF(from->x(), from->y(), from->width(), from->height())
+        | QRectF(to->x(), to->y(), to->width(), to->height());
+    return area.intersects(rect);
+}
+
+void StructureElementConnector::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_updateTimer.timerId()) {
+        m_updateTimer.stop();
+        updatePath();
+        return;
+    }
+    AbstractShapeItem::timerEvent(event);
+}
+
+void StructureElementConnector::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    if (change == ItemDevicePixelRatioHasChanged)
+        setOutlineWidth(value.realValue * 4);
+    AbstractShapeItem::itemChange(change, value);
+}
+
+void StructureElementConnector::updateLater()
+{
+    m_updateTimer.start(0, this);
+}
+
+void StructureElementConnector::updatePath()
+{
+    if (!canBeVisible()) {
+        m_path = QPainterPath();
+        update();
+        return;
+    }
+
+    // Only the newest request may change the path.
+    const auto watchers = findChildren<QFutureWatcher<QPainterPath> *>(
+        QStringLiteral("futureWatcher"), Qt::FindDirectChildrenOnly);
+    for (QFutureWatcher<QPainterPath> *watcher : watchers) {
+        watcher->cancel();
+        watcher->setObjectName(QString());
+        watcher->deleteLater();
+    }
+
+    const QRectF from = connectorCardRect(m_fromElement);
+    const QRectF to = connectorCardRect(m_toElement);
+    if (m_lineType == CurvedLine) {
+        auto *watcher = new QFutureWatcher<QPainterPath>(this);
+        watcher->setObjectName(QStringLiteral("futureWatcher"));
+        connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+            if (!watcher->isCanceled()) {
+                m_path = watcher->result();
+                update();
+            }
+            watcher->deleteLater();
+        });
+        watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+            &StructureElementConnector::curvedArrowPath, from, to, qreal(6), false));
+        return;
+    }
+
+    QPainterPath path;
+    path.moveTo(from.center());
+    path.lineTo(to.center());
+    m_path = path;
+    update();
+}
+
+void StructureElementConnector::computeArrowAndLabelPositions()
+{
+    const QPainterPath path = cachedPath();
+    const qreal length = path.length();
+    if (path.isEmpty() || length <= 0)
+        return;
+
+    const QPointF arrow = path.pointAtPercent(0.5);
+    if (!Utils::fuzzyEqual(arrow.x(), m_arrowPosition.x())
+        || !Utils::fuzzyEqual(arrow.y(), m_arrowPosition.y())) {
+        m_arrowPosition = arrow;
+        emit arrowPositionChanged();
+    }
+
+    const qreal t = 0.55 - m_arrowAndLabelSpacing / length;
+    const QPointF label = t >= 0 && t <= 1 ? path.pointAtPercent(t) : m_arrowPosition;
+    if (!Utils::fuzzyEqual(label.x(), m_suggestedLabelPosition.x())
+        || !Utils::fuzzyEqual(label.y(), m_suggestedLabelPosition.y())) {
+        m_suggestedLabelPosition = label;
+        emit suggestedLabelPositionChanged();
+    }
+}
+
+void StructureElementConnector::pickElementColor()
+{
+    const StructureElement *from = m_fromElement;
+    const StructureElement *to = m_toElement;
+    if (from == nullptr || to == nullptr || from->scene() == nullptr || to->scene() == nullptr)
+        return;
+
+    const QColor a = from->scene()->color();
+    const QColor b = to->scene()->color();
+    QColor mixed = QColor::fromRgbF(float((a.redF() + b.redF()) / 2),
+        float((a.greenF() + b.greenF()) / 2), float((a.blueF() + b.blueF()) / 2), 1.0f);
+    const qreal brightness = 0.299 * mixed.redF() + 0.587 * mixed.greenF() + 0.114 * mixed.blueF();
+    if (brightness > 0.5)
+        mixed = mixed.darker(200);
+    setOutlineColor(Utils::Color::transform(mixed));
+}
+
+QPainterPath StructureElementConnector::curvedArrowPath(
+    const QRectF &from, const QRectF &to, qreal arrowSize, bool closedArrowHead)
+{
+    // From each border cell of the start box to the opposite cell of the end
+    // box; the closest pair, if closer than the centres, carries the arrow.
+    static const QList<QPair<int, int>> cellPairs { { 0, 8 }, { 1, 7 }, { 2, 6 }, { 5, 3 },
+        { 8, 0 }, { 7, 1 }, { 6, 2 }, { 3, 5 } };
+    QRectF start = from;
+    QRectF end = to;
+    qreal best = connectorDistance(from.center(), to.center());
+    for (const QPair<int, int> &pair : cellPairs) {
+        const QRectF a = connectorGridCell(from, pair.first);
+        const QRectF b = connectorGridCell(to, pair.second);
+        const qreal distance = connectorDistance(a.center(), b.center());
+        if (distance < best) {
+            best = distance;
+            start = a;
+            end = b;
+        }
+    }
+
+    QString call;
+    QTextStream ts(&call);
+    ts << "getBoxToBoxArrow(" << start.x() << ", " << start.y() << ", " << start.width() << ", "
+       << start.height() << ", " << end.x() << ", " << end.y() << ", " << end.width() << ", "
+       << end.height() << ", " << "{padStart: 0, padEnd: 0});";
+    ts.flush();
+
+    QJSEngine engine;
+    const QJSValue result = engine.evaluate(
+        connectorCurveScript() + QLatin1Char('\n') + call, QStringLiteral("getBoxToBoxArrow.js"), 1);
+
+    QPainterPath path;
+    if (result.isError()) {
+        const QString message = QStringLiteral("Uncaught exception at line ")
+            + QString::number(result.property(QStringLiteral("lineNumber")).toInt()) + QStringLiteral(": ")
+            + result.toString() + QLatin1Char('\n');
+        std::fputs(message.toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        path.moveTo(start.center());
+        path.lineTo(end.center());
+        return path;
+    }
+
+    auto number = [&result](quint32 index) { return result.property(index).toNumber(); };
+    path.moveTo(number(0), number(1));
+    path.cubicTo(number(2), number(3), number(4), number(5), number(6), number(7));
+
+    const QPointF tip = path.pointAtPercent(1);
+    const qreal angle = path.angleAtPercent(1);
+    QPolygonF head { QPointF(-2 * arrowSize, -0.75 * arrowSize), QPointF(0, 0),
+        QPointF(-2 * arrowSize, 0.75 * arrowSize) };
+    if (closedArrowHead)
+        head.append(head.first());
+    QTransform transform;
+    transform.translate(tip.x(), tip.y());
+    transform.rotate(-angle);
+    path.addPolygon(transform.map(head));
+    return path;
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/execlatertimer.h"
+#include "core/qobjectproperty.h"
+#include "items/abstractshapeitem.h"
+
+#include <QPainterPath>
+#include <QPointF>
+#include <QRectF>
+#include <QtQml/qqmlregistration.h>
+
+class Scene;
+class StructureElement;
+Q_MOC_INCLUDE("model/structure/structureelement.h")
+
+// The arrow on the structure canvas from one index card to the next, with a
+// label point along it. Its path is a straight centre-to-centre segment or a
+// curved arrow computed off the GUI thread; any number of card moves in one
+// event-loop turn make one path update, and a newer curve request makes the
+// older one's result be dropped. Its colour is the cards' scene colours
+// mixed, darkened when light, shown for the colour scheme in force.
+class StructureElementConnector : public AbstractShapeItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    explicit StructureElementConnector(QQuickItem *parent = nullptr);
+    ~StructureElementConnector() override;
+
+    enum LineType { StraightLine = 0, CurvedLine = 1 };
+    Q_ENUM(LineType)
+
+    // Applies at the next path update.
+    Q_PROPERTY(LineType lineType READ lineType WRITE setLineType NOTIFY lineTypeChanged)
+    void setLineType(LineType value);
+    LineType lineType() const { return m_lineType; }
+
+    // Clears itself when the card is destroyed.
+    Q_PROPERTY(StructureElement *fromElement READ fromElement WRITE setFromElement RESET
+            resetFromElement NOTIFY fromElementChanged)
+    void setFromElement(StructureElement *value);
+    StructureElement *fromElement() const { return m_fromElement; }
+    void resetFromElement();
+
+    Q_PROPERTY(StructureElement *toElement READ toElement WRITE setToElement RESET resetToElement
+            NOTIFY toElementChanged)
+    void setToElement(StructureElement *value);
+    StructureElement *toElement() const { return m_toElement; }
+    void resetToElement();
+
+    // Distance wanted between the arrow's midpoint and the label.
+    Q_PROPERTY(qreal arrowAndLabelSpacing READ arrowAndLabelSpacing WRITE setArrowAndLabelSpacing
+            NOTIFY arrowAndLabelSpacingChanged)
+    void setArrowAndLabelSpacing(qreal value);
+    qreal arrowAndLabelSpacing() const { return m_arrowAndLabelSpacing; }
+
+    // The midpoint of the painted path.
+    Q_PROPERTY(QPointF arrowPosition READ arrowPosition NOTIFY arrowPositionChanged)
+    QPointF arrowPosition() const { return m_arrowPosition; }
+
+    // Where the label should be centred.
+    Q_PROPERTY(QPointF suggestedLabelPosition READ suggestedLabelPosition NOTIFY
+            suggestedLabelPositionChanged)
+    QPointF suggestedLabelPosition() const { return m_suggestedLabelPosition; }
+
+    // Both cards set and not in one stack.
+    Q_PROPERTY(bool canBeVisible READ canBeVisible NOTIFY canBeVisibleChanged)
+    bool canBeVisible() const;
+
+    // Whether rect meets the two cards' area; true for an invalid rect, false
+    // while a card is missing.
+    Q_INVOKABLE bool intersects(const QRectF &rect) const;
+
+    // A cubic arrow from one box to the other, leaving and entering near the
+    // facing edges, with an arrow head of the given size at its end. Falls
+    // back to a straight centre-to-centre segment when the curve script
+    // fails. Safe on any thread.
+    static QPainterPath curvedArrowPath(
+        const QRectF &from, const QRectF &to, qreal arrowSize, bool closedArrowHead);
+
+    QPainterPath shape() const override { return m_path; }
+
+signals:
+    void lineTypeChanged();
+    void fromElementChanged();
+    void toElementChanged();
+    void arrowAndLabelSpacingChanged();
+    void arrowPositionChanged();
+    void suggestedLabelPositionChanged();
+    void canBeVisibleChanged();
+
+protected:
+    void timerEvent(QTimerEvent *event) override;
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
+private:
+    void connectElement(StructureElement *element);
+    void disconnectElement(StructureElement *element);
+    void updateLater();
+    void updatePath();
+    void pickElementColor();
+    void computeArrowAndLabelPositions();
+
+    QPainterPath m_path;
+    LineType m_lineType = StraightLine;
+    QPointF m_arrowPosition;
+    qreal m_arrowAndLabelSpacing = 30;
+    ExecLaterTimer m_updateTimer { QStringLiteral("StructureElementConnector.m_updateTimer") };
+    QObjectProperty<StructureElement> m_toElement { this, "toElement" };
+    QObjectProperty<StructureElement> m_fromElement { this, "fromElement" };
+    QPointF m_suggestedLabelPosition;
+};
