@@ -3,46 +3,10 @@
 #include "core/painterpathtext.h"
 #include "model/structure/characterrelationshipgraphnode.h"
 #include "model/structure/relationship.h"
+#include "model/structure/structureelementconnector.h"
 
 #include <QFutureWatcher>
-#include <QLineF>
 #include <QtConcurrent>
-
-namespace {
-
-// Where the line from a rectangle's centre towards a point leaves it.
-QPointF relationshipEdgeExit(const QRectF &rect, const QPointF &towards)
-{
-    const QPointF centre = rect.center();
-    const QPointF delta = towards - centre;
-    if (qFuzzyIsNull(delta.x()) && qFuzzyIsNull(delta.y()))
-        return centre;
-    const qreal sx = qFuzzyIsNull(delta.x()) ? qInf() : (rect.width() / 2) / qAbs(delta.x());
-    const qreal sy = qFuzzyIsNull(delta.y()) ? qInf() : (rect.height() / 2) / qAbs(delta.y());
-    return centre + delta * qMin(qreal(1), qMin(sx, sy));
-}
-
-// An arrow from the border of the first rectangle to the border of the
-// second, with a head of the given size at its end.
-QPainterPath relationshipEdgeArrowPath(const QRectF &from, const QRectF &to, qreal headSize)
-{
-    const QPointF start = relationshipEdgeExit(from, to.center());
-    const QPointF end = relationshipEdgeExit(to, from.center());
-    QPainterPath path;
-    if (start == end)
-        return path;
-    path.moveTo(start);
-    path.lineTo(end);
-    const QLineF line(end, start);
-    QLineF wing = QLineF::fromPolar(headSize * 2, line.angle() + 30).translated(end);
-    path.moveTo(wing.p2());
-    path.lineTo(end);
-    wing = QLineF::fromPolar(headSize * 2, line.angle() - 30).translated(end);
-    path.lineTo(wing.p2());
-    return path;
-}
-
-} // namespace
 
 CharacterRelationshipGraphEdge::CharacterRelationshipGraphEdge(
     CharacterRelationshipGraphNode *from, CharacterRelationshipGraphNode *to, QObject *parent)
@@ -134,7 +98,9 @@ void CharacterRelationshipGraphEdge::evaluateEdge()
         watcher->deleteLater();
     });
     watcher->setFuture(
-        QtConcurrent::run([first, second] { return relationshipEdgeArrowPath(first, second, 5); }));
+        QtConcurrent::run([first, second] {
+            return StructureElementConnector::curvedArrowPath(first, second, 5, false);
+        }));
 }
 
 void CharacterRelationshipGraphEdge::setPath(const QPainterPath &path)

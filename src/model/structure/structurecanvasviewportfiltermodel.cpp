@@ -1,6 +1,7 @@
 #include "model/structure/structurecanvasviewportfiltermodel.h"
 
 #include "core/abstractqobjectlistmodel.h"
+#include "model/structure/annotation.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
@@ -194,12 +195,15 @@ bool StructureCanvasViewportFilterModel::isAccepted(QObject *item) const
 {
     if (!item)
         return true;
-    const bool ofType = m_type == StructureElementType
-        ? qobject_cast<StructureElement *>(item) != nullptr
-        : item->inherits("Annotation");
-    if (!ofType)
+    QRectF rect;
+    if (const auto *element = qobject_cast<StructureElement *>(item);
+        element && m_type == StructureElementType)
+        rect = element->geometry();
+    else if (const auto *annotation = qobject_cast<Annotation *>(item);
+             annotation && m_type == AnnotationType)
+        rect = annotation->geometry();
+    else
         return true;
-    const QRectF rect = item->property("geometry").toRectF();
     return m_filterStrategy == IntersectsStrategy ? m_viewportRect.intersects(rect)
                                                   : m_viewportRect.contains(rect);
 }
@@ -211,9 +215,5 @@ QAbstractItemModel *StructureCanvasViewportFilterModel::elementsModel() const
 
 QAbstractItemModel *StructureCanvasViewportFilterModel::annotationsModel() const
 {
-    // Read by property name: the structure's annotation list is built
-    // separately, and a structure without one gives null here.
-    return m_structure ? qobject_cast<QAbstractItemModel *>(
-               m_structure->property("annotationsModel").value<QObject *>())
-                       : nullptr;
+    return m_structure ? m_structure->annotationsModel() : nullptr;
 }
