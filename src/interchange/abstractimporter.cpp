@@ -129,6 +129,25 @@ void AbstractImporter::clearDocument()
         structure->removeElement(structure->elementAt(0));
 }
 
+SceneElement::Type AbstractImporter::sceneElementTypeOfCode(int typeCode)
+{
+    switch (typeCode) {
+    case 2:
+        return SceneElement::Character;
+    case 3:
+        return SceneElement::Dialogue;
+    case 4:
+        return SceneElement::Parenthetical;
+    case 5:
+        return SceneElement::Shot;
+    case 6:
+        return SceneElement::Transition;
+    default:
+        break;
+    }
+    return SceneElement::Action;
+}
+
 void AbstractImporter::completeImport(bool inferSynopses)
 {
     QueldaDocument *doc = document();

@@ -70,6 +70,9 @@ protected:
     // Appends a paragraph; null for a null scene, a heading type or an empty
     // text.
     SceneElement *addSceneElement(Scene *scene, SceneElement::Type type, const QString &text);
+    // The paragraph type of a code in the order heading, action, character, dialogue,
+    // parenthetical, shot, transition (0 to 6); Action for any other code.
+    static SceneElement::Type sceneElementTypeOfCode(int typeCode);
     // Widens the canvas to hold nrBlocks cards, when it is narrower.
     void configureCanvas(int nrBlocks);
 

@@ -56,25 +56,6 @@ const QStringList &fdxParagraphTypes()
     return types;
 }
 
-SceneElement::Type fdxSceneElementType(int typeCode)
-{
-    switch (typeCode) {
-    case 2:
-        return SceneElement::Character;
-    case 3:
-        return SceneElement::Dialogue;
-    case 4:
-        return SceneElement::Parenthetical;
-    case 5:
-        return SceneElement::Shot;
-    case 6:
-        return SceneElement::Transition;
-    default:
-        break;
-    }
-    return SceneElement::Action;
-}
-
 Qt::Alignment fdxAlignment(const QString &value)
 {
     if (value == QLatin1String("Left"))
@@ -357,7 +338,7 @@ void FinalDraftImporter::importParagraph(const Paragraph &paragraph, Scene *&sce
     }
 
     Interchange::trimWithFormats(text, formats);
-    SceneElement *element = addSceneElement(scene, fdxSceneElementType(typeCode), text);
+    SceneElement *element = addSceneElement(scene, sceneElementTypeOfCode(typeCode), text);
     if (element == nullptr)
         return;
 

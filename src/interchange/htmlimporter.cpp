@@ -24,25 +24,6 @@ const QStringList &htmlParagraphClasses()
     return classes;
 }
 
-SceneElement::Type htmlSceneElementType(int typeCode)
-{
-    switch (typeCode) {
-    case 2:
-        return SceneElement::Character;
-    case 3:
-        return SceneElement::Dialogue;
-    case 4:
-        return SceneElement::Parenthetical;
-    case 5:
-        return SceneElement::Shot;
-    case 6:
-        return SceneElement::Transition;
-    default:
-        break;
-    }
-    return SceneElement::Action;
-}
-
 int htmlDescendantParagraphCount(const XmlElement &element)
 {
     int count = 0;
@@ -155,7 +136,7 @@ bool HtmlImporter::doImport(QIODevice *device)
             scene->heading()->setEnabled(false);
             scene->setSynopsis(QString());
         }
-        addSceneElement(scene, htmlSceneElementType(typeCode), text);
+        addSceneElement(scene, sceneElementTypeOfCode(typeCode), text);
     }
 
     return true;
