@@ -1,6 +1,7 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
     qml/globals/runtime/ApplicationSettings_RT.qml
@@ -28,5 +29,6 @@ list(APPEND QUELDA_QML_FILES
 
 # Singletons of the module.
 set_source_files_properties(
+    qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
