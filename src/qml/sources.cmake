@@ -25,10 +25,21 @@ list(APPEND QUELDA_QML_FILES
     qml/globals/runtime/TimelineViewSettings_RT.qml
     qml/globals/runtime/TitlePageSettings_RT.qml
     qml/globals/runtime/WorkspaceSettings_RT.qml
+    qml/commandcenter/CommandCenter.qml
+    qml/commandcenter/HelpCenter.qml
+    qml/controls/QelTextField.qml
+    qml/helpers/AlphabetMappingsView.qml
+    qml/helpers/FlickableTextArea.qml
+    qml/helpers/LanguageTransliteratorPopup.qml
+    qml/helpers/SpecialSymbolsSupport.qml
+    qml/helpers/SpellingSuggestionsMenu.qml
+    qml/helpers/TextAreaInput.qml
 )
 
 # Singletons of the module.
 set_source_files_properties(
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/commandcenter/CommandCenter.qml
+    qml/commandcenter/HelpCenter.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
