@@ -1,6 +1,9 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/controls/QelDialog.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
@@ -60,6 +63,11 @@ list(APPEND QUELDA_QML_FILES
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
+    qml/helpers/ActionManagerMenu.qml
+    qml/helpers/ActionManagerToolBar.qml
+    qml/helpers/ActionManagerToolButton.qml
+    qml/helpers/ActionToolButton.qml
+    qml/helpers/DialogLauncher.qml
 )
 
 # Singletons of the module.
@@ -72,4 +80,6 @@ set_source_files_properties(
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
