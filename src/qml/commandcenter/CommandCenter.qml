@@ -120,7 +120,7 @@ Popup {
     }
 
     ActionHandler {
-        action: ActionHub.appOptions.count, ActionHub.appOptions.find("commandCenter")
+        action: ActionHub.appOptions.count >= 0 ? ActionHub.appOptions.find("commandCenter") : null
         enabled: _private.initialised
         onTriggered: (source) => root.open()
     }
@@ -140,7 +140,7 @@ Popup {
             width: parent.width - 10
             spacing: 20
 
-            Label {
+            QelLabel {
                 width: parent.width
                 padding: 10
                 text: "Command Center"
@@ -257,7 +257,7 @@ Popup {
             y: _row.hasDescription ? 0 : (_row.height - height) / 2
             spacing: 0
 
-            Text {
+            QelText {
                 id: _name
 
                 width: parent.width
@@ -271,7 +271,7 @@ Popup {
                       + (_row.qmlAction.checkable && _row.qmlAction.checked ? " ✔" : "")
             }
 
-            Text {
+            QelText {
                 width: parent.width
                 leftPadding: 10
                 rightPadding: 10
@@ -287,35 +287,21 @@ Popup {
             }
         }
 
-        CommandCenterShortcut {
+        ShortcutField {
             id: _shortcut
 
             objectName: "shortcutField"
             anchors.right: parent.right
+            anchors.rightMargin: 10
             y: 10
             width: _row.width * 0.25
-            shortcut: _row.qmlAction.shortcut === undefined ? "" : Gui.portableShortcut(_row.qmlAction.shortcut)
+            fontMetrics: Runtime.minimumShortcutFontMetrics
+            portableShortcut: _row.qmlAction.shortcut === undefined ? "" : Gui.portableShortcut(_row.qmlAction.shortcut)
+            description: _row.groupName + ": " + _row.qmlAction.text
             enabled: _row.shortcutIsEditable
             placeholderText: _row.shortcutIsEditable ? "Assign" : ""
 
             onShortcutEdited: (newShortcut) => ActionHub.assignShortcut(_row.qmlAction, newShortcut)
         }
-    }
-
-    // The action's shortcut in the platform's notation.
-    component CommandCenterShortcut: Label {
-        id: _shortcutLabel
-
-        property string shortcut
-        property string placeholderText
-
-        signal shortcutEdited(string newShortcut)
-
-        horizontalAlignment: Text.AlignRight
-        rightPadding: 10
-        font: Runtime.minimumShortcutFontMetrics.font
-        color: Runtime.colors.primary.editor.text
-        opacity: _shortcutLabel.shortcut === "" ? 0.5 : 1
-        text: _shortcutLabel.shortcut === "" ? _shortcutLabel.placeholderText : Gui.nativeShortcut(_shortcutLabel.shortcut)
     }
 }

@@ -85,7 +85,7 @@ Popup {
     }
 
     ActionHandler {
-        action: ActionHub.appOptions.count, ActionHub.appOptions.find("helpCenter")
+        action: ActionHub.appOptions.count >= 0 ? ActionHub.appOptions.find("helpCenter") : null
         enabled: _private.initialised
         onTriggered: (source) => root.open()
     }
@@ -105,7 +105,7 @@ Popup {
             width: parent.width - 10
             spacing: 20
 
-            Label {
+            QelLabel {
                 width: parent.width
                 padding: 10
                 text: "Help Center"
@@ -188,7 +188,7 @@ Popup {
                         width: parent.width
                         spacing: 0
 
-                        Text {
+                        QelText {
                             width: parent.width
                             padding: 10
                             color: Runtime.colors.primary.editor.text
@@ -199,7 +199,7 @@ Popup {
                             text: _row.fullTitle
                         }
 
-                        Text {
+                        QelText {
                             width: parent.width
                             leftPadding: 10
                             rightPadding: 10

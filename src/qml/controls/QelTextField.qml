@@ -222,11 +222,11 @@ TextField {
                 color: Runtime.colors.primary.highlight.background
             }
             FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
-            ScrollBar.vertical: ScrollBar {
-                policy: _completionView.contentHeight > _completionView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            ScrollBar.vertical: QelScrollBar {
+                flickable: _completionView
             }
 
-            delegate: Label {
+            delegate: QelLabel {
                 id: _row
 
                 required property int index
@@ -259,13 +259,13 @@ TextField {
 
     ActionHandler {
         // Re-read when the group changes: the hub fills its groups after start-up.
-        action: ActionHub.editOptions.count, ActionHub.editOptions.find("undo")
+        action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
         enabled: root.undoRedoEnabled && !root.readOnly && root.activeFocus && root.canUndo
         onTriggered: (source) => root.undo()
     }
 
     ActionHandler {
-        action: ActionHub.editOptions.count, ActionHub.editOptions.find("redo")
+        action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
         enabled: root.undoRedoEnabled && !root.readOnly && root.activeFocus && root.canRedo
         onTriggered: (source) => root.redo()
     }
@@ -287,7 +287,7 @@ TextField {
         includeEmojis: root.includeEmojiSymbols
     }
 
-    Label {
+    QelLabel {
         id: _label
 
         width: root.width
@@ -297,7 +297,7 @@ TextField {
         visible: root.labelAlwaysVisible || (root.activeFocus && root.text !== "")
     }
 
-    Menu {
+    QelMenu {
         id: _contextMenu
 
         focus: false
@@ -308,21 +308,21 @@ TextField {
         }
         onAboutToHide: root.persistentSelection = _private.persistentSelectionBeforeMenu
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Cut\t" + _private.shortcutOf("cut")
             enabled: root.selectedText !== ""
             onClicked: root.cut()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Copy\t" + _private.shortcutOf("copy")
             enabled: root.selectedText !== ""
             onClicked: root.copy()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Paste\t" + _private.shortcutOf("paste")
             onClicked: root.paste()

@@ -72,7 +72,7 @@ Rectangle {
                     height: 30
                     color: Runtime.colors.primary.c600.background
 
-                    Label {
+                    QelLabel {
                         anchors.centerIn: parent
                         padding: 8
                         color: Runtime.colors.primary.c600.text
@@ -99,7 +99,7 @@ Rectangle {
                             required property var modelData
 
                             objectName: "cell"
-                            Label {
+                            QelLabel {
                                 width: _private.textCellWidth
                                 padding: 8
                                 horizontalAlignment: Text.AlignRight
@@ -111,7 +111,7 @@ Rectangle {
                                 }
                             }
 
-                            Label {
+                            QelLabel {
                                 width: _private.textCellWidth
                                 padding: 8
                                 horizontalAlignment: Text.AlignLeft

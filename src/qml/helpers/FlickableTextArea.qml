@@ -39,8 +39,8 @@ Flickable {
     contentHeight: _textArea.height
     boundsBehavior: Flickable.StopAtBounds
     FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
-    ScrollBar.vertical: ScrollBar {
-        policy: root.scrollBarRequired ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+    ScrollBar.vertical: QelScrollBar {
+        flickable: root
     }
 
     Component.onCompleted: _private.syntaxHighlighter = Object.firstChildByType(_textArea, "SyntaxHighlighter")
@@ -173,13 +173,13 @@ Flickable {
         }
 
         ActionHandler {
-            action: ActionHub.editOptions.count, ActionHub.editOptions.find("undo")
+            action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
             enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canUndo
             onTriggered: (source) => _private.undoRedo(false)
         }
 
         ActionHandler {
-            action: ActionHub.editOptions.count, ActionHub.editOptions.find("redo")
+            action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
             enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canRedo
             onTriggered: (source) => _private.undoRedo(true)
         }
@@ -206,27 +206,27 @@ Flickable {
         onAddToIgnoreListRequest: _spellChecker.addWordAtPositionToIgnoreList(_spellingMenu.cursorPosition)
     }
 
-    Menu {
+    QelMenu {
         id: _contextMenu
 
         objectName: "editMenu"
         focus: false
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Cut\t" + _private.shortcutOf("cut")
             enabled: _textArea.selectedText !== ""
             onClicked: _textArea.cut()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Copy\t" + _private.shortcutOf("copy")
             enabled: _textArea.selectedText !== ""
             onClicked: _textArea.copy()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Paste\t" + _private.shortcutOf("paste")
             onClicked: _textArea.paste()

@@ -69,11 +69,11 @@ Popup {
             highlight: Rectangle {
                 color: "lightsteelblue"
             }
-            ScrollBar.vertical: ScrollBar {
-                policy: ScrollBar.AsNeeded
+            ScrollBar.vertical: QelScrollBar {
+                flickable: _list
             }
 
-            delegate: Label {
+            delegate: QelLabel {
                 required property string modelData
 
                 width: _list.width
@@ -89,7 +89,7 @@ Popup {
             height: 10
         }
 
-        Label {
+        Link {
             id: _link
 
             width: _list.width
@@ -97,15 +97,9 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             font.pointSize: Runtime.minimumFontMetrics.font.pointSize
-            font.underline: true
-            color: Runtime.colors.defaultLinkColor
             text: "Need help?"
 
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: Qt.openUrlExternally(Runtime.userGuidesUrl.toString() + "languages/")
-            }
+            onClicked: Qt.openUrlExternally(Runtime.userGuidesUrl.toString() + "languages/")
         }
     }
 

@@ -68,15 +68,17 @@ Item {
         }
     }
 
-    Menu {
+    QelMenu {
         id: _popup
 
         objectName: "symbolsPopup"
+
         width: 514
+        autoWidth: false
         focus: false
         padding: 0
 
-        MenuItem {
+        QelMenuItem {
             width: 514
             height: 400
             focusPolicy: Qt.NoFocus
@@ -168,7 +170,7 @@ Item {
                         height: 40
                         color: _panel.currentIndex === _tab.index ? Runtime.colors.primary.windowColor : "transparent"
 
-                        Label {
+                        QelLabel {
                             anchors.right: parent.right
                             anchors.rightMargin: 10
                             anchors.verticalCenter: parent.verticalCenter
@@ -201,13 +203,15 @@ Item {
             cellWidth: _grid.cellSize
             cellHeight: _grid.cellSize
             model: _panel.symbols[_panel.currentIndex].symbols
-            ScrollBar.vertical: ScrollBar { }
+            ScrollBar.vertical: QelScrollBar {
+                flickable: _grid
+            }
 
             header: Item {
                 width: _grid.width - 14
                 height: _panel.emojiShown ? 35 : 0
 
-                Label {
+                QelLabel {
                     anchors.centerIn: parent
                     visible: _panel.emojiShown
                     font.pointSize: Runtime.idealFontMetrics.font.pointSize
@@ -235,7 +239,7 @@ Item {
                     border.color: Runtime.colors.primary.borderColor
                 }
 
-                Text {
+                QelText {
                     anchors.centerIn: parent
                     font.pixelSize: _cell.height * 0.6
                     text: _cell.modelData

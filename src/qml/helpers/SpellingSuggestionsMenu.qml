@@ -5,7 +5,7 @@ import Quelda.App
 // The right-click menu of a misspelled word: the suggestions, then "Add to dictionary" and
 // "Ignore". It changes nothing itself; its owner remembers where the word is and acts on the
 // requests, which arrive after the menu has closed. The menu exists only while shown.
-Loader {
+MenuLoader {
     id: root
 
     property var spellingSuggestions
@@ -16,36 +16,21 @@ Loader {
     signal addToDictionaryRequest()
     signal addToIgnoreListRequest()
 
-    function popup(): void {
-        if (!root.enabled)
-            return
-        root.active = true
-        if (root.item)
-            root.item.popup()
-    }
-
-    function close(): void {
-        if (root.item)
-            root.item.close()
-    }
-
     enabled: !Quelda.document.readOnly
-    active: false
 
-    sourceComponent: Menu {
+    menu: QelMenu {
         id: _menu
 
         focus: false
 
         onAboutToShow: root.menuAboutToShow()
         onAboutToHide: root.menuAboutToHide()
-        onClosed: Qt.callLater(() => root.active = false)
 
         Instantiator {
             model: root.spellingSuggestions === undefined || root.spellingSuggestions === null
                    ? [] : root.spellingSuggestions
 
-            delegate: MenuItem {
+            delegate: QelMenuItem {
                 id: _suggestion
 
                 required property int index
@@ -56,7 +41,7 @@ Loader {
                 onClicked: {
                     const suggestion = _suggestion.modelData
                     Qt.callLater(() => root.replaceRequest(suggestion))
-                    _menu.close()
+                    root.close()
                 }
             }
 
@@ -66,21 +51,21 @@ Loader {
 
         MenuSeparator { }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Add to dictionary"
             onClicked: {
                 Qt.callLater(root.addToDictionaryRequest)
-                _menu.close()
+                root.close()
             }
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Ignore"
             onClicked: {
                 Qt.callLater(root.addToIgnoreListRequest)
-                _menu.close()
+                root.close()
             }
         }
     }

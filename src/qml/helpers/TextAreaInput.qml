@@ -153,38 +153,38 @@ TextArea {
     }
 
     ActionHandler {
-        action: ActionHub.editOptions.count, ActionHub.editOptions.find("undo")
+        action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
         enabled: !root.readOnly && root.activeFocus && root.undoRedoEnabled && root.canUndo
         onTriggered: (source) => _private.undoRedo(false)
     }
 
     ActionHandler {
-        action: ActionHub.editOptions.count, ActionHub.editOptions.find("redo")
+        action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
         enabled: !root.readOnly && root.activeFocus && root.undoRedoEnabled && root.canRedo
         onTriggered: (source) => _private.undoRedo(true)
     }
 
-    Menu {
+    QelMenu {
         id: _contextMenu
 
         objectName: "editMenu"
         focus: false
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Cut\t" + _private.shortcutOf("cut")
             enabled: root.selectedText !== ""
             onClicked: root.cut()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Copy\t" + _private.shortcutOf("copy")
             enabled: root.selectedText !== ""
             onClicked: root.copy()
         }
 
-        MenuItem {
+        QelMenuItem {
             focusPolicy: Qt.NoFocus
             text: "Paste\t" + _private.shortcutOf("paste")
             onClicked: root.paste()

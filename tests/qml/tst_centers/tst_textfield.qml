@@ -261,8 +261,11 @@ TestCase {
     Component {
         id: editAction
 
+        // Joins once its object name is set, so that lookups by name find it.
         Action {
-            ActionManager.target: ActionHub.editOptions
+            id: _editAction
+
+            Component.onCompleted: ActionHub.editOptions.add(_editAction)
         }
     }
 }
