@@ -1,4 +1,5 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -122,7 +123,7 @@ Popup {
     ActionHandler {
         action: ActionHub.appOptions.count >= 0 ? ActionHub.appOptions.find("commandCenter") : null
         enabled: _private.initialised
-        onTriggered: (source) => root.open()
+        onTriggered: root.open()
     }
 
     contentItem: FocusScope {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -261,13 +263,13 @@ TextField {
         // Re-read when the group changes: the hub fills its groups after start-up.
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
         enabled: root.undoRedoEnabled && !root.readOnly && root.activeFocus && root.canUndo
-        onTriggered: (source) => root.undo()
+        onTriggered: root.undo()
     }
 
     ActionHandler {
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
         enabled: root.undoRedoEnabled && !root.readOnly && root.activeFocus && root.canRedo
-        onTriggered: (source) => root.redo()
+        onTriggered: root.redo()
     }
 
     // Text items take no right button: the click is caught here, with its position.

@@ -175,13 +175,13 @@ Flickable {
         ActionHandler {
             action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
             enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canUndo
-            onTriggered: (source) => _private.undoRedo(false)
+            onTriggered: _private.undoRedo(false)
         }
 
         ActionHandler {
             action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
             enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canRedo
-            onTriggered: (source) => _private.undoRedo(true)
+            onTriggered: _private.undoRedo(true)
         }
     }
 

@@ -155,13 +155,13 @@ TextArea {
     ActionHandler {
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
         enabled: !root.readOnly && root.activeFocus && root.undoRedoEnabled && root.canUndo
-        onTriggered: (source) => _private.undoRedo(false)
+        onTriggered: _private.undoRedo(false)
     }
 
     ActionHandler {
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
         enabled: !root.readOnly && root.activeFocus && root.undoRedoEnabled && root.canRedo
-        onTriggered: (source) => _private.undoRedo(true)
+        onTriggered: _private.undoRedo(true)
     }
 
     QelMenu {
