@@ -25,10 +25,17 @@ list(APPEND QUELDA_QML_FILES
     qml/globals/runtime/TimelineViewSettings_RT.qml
     qml/globals/runtime/TitlePageSettings_RT.qml
     qml/globals/runtime/WorkspaceSettings_RT.qml
+    qml/tasks/AbstractSaveFileTask.qml
+    qml/tasks/OpenFileTask.qml
+    qml/tasks/OpenFromLibraryTask.qml
+    qml/tasks/SaveFileTask.qml
 )
 
 # Singletons of the module.
 set_source_files_properties(
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/tasks/OpenFileTask.qml
+    qml/tasks/OpenFromLibraryTask.qml
+    qml/tasks/SaveFileTask.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -1,0 +1,383 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+TestCase {
+    id: testCase
+
+    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation) + "/fileactions"
+
+    function actionNamed(group: var, name: string): var {
+        const action = group.find(name)
+        verify(action, name)
+        return action
+    }
+
+    function texts(group: var): var {
+        return group.actions().map(action => action.text)
+    }
+
+    function switchTab(tab: int): void {
+        if (Runtime.mainWindowTab === tab)
+            return
+        tabSpy.clear()
+        Runtime.activateMainWindowTab(tab)
+        tabSpy.wait(5000)
+    }
+
+    // Saves a fresh document under name with the given title page fields.
+    function saveDocument(name: string, title: string, version: string): string {
+        Quelda.document.reset()
+        Quelda.document.screenplay.title = title
+        Quelda.document.screenplay.version = version
+        Quelda.document.createNewScene()
+        const path = testCase.folder + "/" + name
+        Quelda.document.saveAs(path)
+        tryCompare(Quelda.document, "fileName", path, 10000)
+        return path
+    }
+
+    name: "FileActions"
+    when: windowShown
+
+    function initTestCase() {
+        ActionHub.init(testCase)
+    }
+
+    function init() {
+        TestSupport.signIn("")
+        Quelda.document.reset()
+        Runtime.applicationSettings.colorMode = "System"
+        Runtime.workspaceSettings.showQueldadTab = false
+        switchTab(Runtime.ScreenplayTab)
+    }
+
+    function test_declarations_data() {
+        const open = Gui.standardShortcut(StandardKey.Open)
+        return [
+            { tag: "screenplayTab", group: "mainWindowTabs", name: "screenplayTab", text: "Screenplay", shortcut: "Alt+1",
+              icon: "qrc:/icons/navigation/screenplay_tab.png" },
+            { tag: "structureTab", group: "mainWindowTabs", name: "structureTab", text: "Structure", shortcut: "Alt+2",
+              icon: "qrc:/icons/navigation/structure_tab.png" },
+            { tag: "notebookTab", group: "mainWindowTabs", name: "notebookTab", text: "Notebook", shortcut: "Alt+3",
+              icon: "qrc:/icons/navigation/notebook_tab.png" },
+            { tag: "queldadTab", group: "mainWindowTabs", name: "queldadTab", text: "Queldad", shortcut: "Alt+4",
+              icon: "qrc:/icons/navigation/queldad_tab.png" },
+            { tag: "fileOpen", group: "fileOperations", name: "fileOpen", text: "Home", shortcut: open,
+              icon: "qrc:/icons/action/home.png", keywords: ["file", "open"] },
+            { tag: "fileNew", group: "fileOperations", name: "fileNew", text: "New File",
+              shortcut: Gui.standardShortcut(StandardKey.New), icon: "" },
+            { tag: "fileClose", group: "fileOperations", name: "fileClose", text: "Close File",
+              shortcut: Gui.standardShortcut(StandardKey.Close), icon: "", allowShortcut: true },
+            { tag: "shield", group: "fileOperations", name: "shield", text: "Protect Document", allowShortcut: true,
+              icon: "qrc:/icons/file/unprotected.png", keywords: ["protect", "lock", "unlock", "collaborate"] },
+            { tag: "vellarynOpen", group: "fileOperations", name: "vellarynOpen", text: "Vellaryn", shortcut: "Ctrl+Shift+O",
+              icon: "" },
+            { tag: "import", group: "fileOperations", name: "import", text: "Import", allowShortcut: true, icon: "",
+              tooltip: "Import from Final Draft, HTML, Plain Text & Fountain file formats." },
+            { tag: "backupOpen", group: "fileOperations", name: "backupOpen", text: "Open Backup Copy", allowShortcut: true,
+              icon: "qrc:/icons/file/backup_open.png", keywords: ["recover", "restore"] },
+            { tag: "revealBackupsFolder", group: "fileOperations", name: "revealBackupsFolder",
+              text: "Reveal Backups Folder", allowShortcut: true, icon: "" },
+            { tag: "recoveryVault", group: "fileOperations", name: "recoveryVault", text: "Recover", allowShortcut: true,
+              icon: "", keywords: ["vault"] },
+            { tag: "fileSave", group: "fileOperations", name: "fileSave", text: "Save",
+              shortcut: Gui.standardShortcut(StandardKey.Save), icon: "qrc:/icons/content/save.png" },
+            { tag: "fileSaveAs", group: "fileOperations", name: "fileSaveAs", text: "Save As", shortcut: "Ctrl+Shift+S",
+              icon: "qrc:/icons/content/save_as.png" },
+            { tag: "toggleColorTheme", group: "appOptions", name: "toggleColorTheme",
+              text: "Toggle Color Theme (Light \u21D4 Dark)",
+              shortcut: Gui.shortcut(Qt.MetaModifier + Qt.ShiftModifier + Qt.Key_D),
+              icon: "qrc:/icons/action/dark_mode.png" }
+        ]
+    }
+
+    function test_declarations(data) {
+        const action = actionNamed(ActionHub[data.group], data.name)
+        compare(action.text, data.text)
+        compare("" + action.icon.source, data.icon)
+        compare(Object.queryProperty(action, "defaultShortcut"), data.shortcut)
+        if (data.shortcut !== undefined)
+            compare(Gui.portableShortcut(action.shortcut), data.shortcut)
+        compare(Object.queryProperty(action, "allowShortcut"), data.allowShortcut)
+        if (data.keywords !== undefined)
+            compare(Array.from(action.keywords), data.keywords)
+        if (data.tooltip !== undefined)
+            compare(action.tooltip, data.tooltip)
+    }
+
+    function test_groupOrder() {
+        compare(ActionHub.mainWindowTabs.actions().map(action => action.objectName),
+                ["screenplayTab", "structureTab", "notebookTab", "queldadTab"])
+        compare(ActionHub.fileOperations.actions().map(action => action.objectName),
+                ["fileOpen", "fileNew", "fileClose", "shield", "vellarynOpen", "import", "backupOpen",
+                 "revealBackupsFolder", "recoveryVault", "fileSave", "fileSaveAs"])
+        compare(ActionHub.fileOperations.visibleActions.map(action => action.objectName), ["fileOpen", "fileSave"])
+    }
+
+    // The state of the actions that depend on the document, as [visible, enabled].
+    function fileActionStates(): var {
+        const state = name => {
+            const action = actionNamed(ActionHub.fileOperations, name)
+            const visible = Object.queryProperty(action, "visible")
+            return [visible === undefined ? true : visible, action.enabled]
+        }
+        return {
+            "fileSave": state("fileSave"), "fileSaveAs": state("fileSaveAs"), "backupOpen": state("backupOpen"),
+            "revealBackupsFolder": state("revealBackupsFolder"), "shield": state("shield")
+        }
+    }
+
+    function test_fileActionsFollowTheDocument() {
+        // A new document was never saved: Save is offered, Save As only by its shortcut.
+        compare(fileActionStates(), {
+            "fileSave": [true, true], "fileSaveAs": [false, true], "backupOpen": [false, false],
+            "revealBackupsFolder": [false, false], "shield": [false, true]
+        })
+
+        const path = saveDocument("states.quelda", "States", "")
+        tryCompare(Quelda.document, "modified", false, 5000)
+        compare(fileActionStates(), {
+            "fileSave": [true, false], "fileSaveAs": [true, true], "backupOpen": [false, false],
+            "revealBackupsFolder": [false, false], "shield": [false, true]
+        })
+
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
+        compare(fileActionStates().fileSave, [true, true])
+
+        // Saving over the file keeps a backup copy of it.
+        Quelda.document.save()
+        tryCompare(Quelda.document.backupFilesModel, "count", 1, 10000)
+        compare(fileActionStates().backupOpen, [true, true])
+        compare(fileActionStates().revealBackupsFolder, [false, true])
+
+        // Locked on another installation: read-only.
+        Quelda.document.locked = true
+        Quelda.document.save()
+        const installation = TestSupport.settingsValue("Installation/ClientID")
+        TestSupport.setSettingsValue("Installation/ClientID", "{another-computer}")
+        Quelda.document.reset()
+        verify(Quelda.document.open(path))
+        TestSupport.setSettingsValue("Installation/ClientID", installation)
+        verify(Quelda.document.readOnly)
+        const states = fileActionStates()
+        compare(states.fileSave, [true, false])
+        compare(states.fileSaveAs, [true, true])
+        compare(states.shield, [false, false])
+    }
+
+    function test_shield_data() {
+        return [
+            { tag: "unprotected", collaborators: [], text: "Protect Document",
+              tooltip: "Protect this document so that you and select collaborators who can view/edit it.",
+              icon: "qrc:/icons/file/unprotected.png" },
+            { tag: "protected", collaborators: ["friend@example.org"], text: "Add/Remove Collaborators",
+              tooltip: "Add/Remove collaborators who can view & edit this document.",
+              icon: "qrc:/icons/file/protected.png" }
+        ]
+    }
+
+    function test_shield(data) {
+        TestSupport.signIn("owner@example.org")
+        Quelda.document.collaborators = data.collaborators
+        const shield = actionNamed(ActionHub.fileOperations, "shield")
+        compare(shield.text, data.text)
+        compare(shield.tooltip, data.tooltip)
+        compare("" + shield.icon.source, data.icon)
+        verify(shield.enabled)
+    }
+
+    function test_tabActions() {
+        const queldad = actionNamed(ActionHub.mainWindowTabs, "queldadTab")
+        const notebook = actionNamed(ActionHub.mainWindowTabs, "notebookTab")
+        verify(actionNamed(ActionHub.mainWindowTabs, "screenplayTab").down)
+        verify(!notebook.down)
+        compare(queldad.visible, false)
+        compare(queldad.enabled, false)
+
+        // Alt+4 does nothing while the tab is hidden.
+        keyClick(Qt.Key_4, Qt.AltModifier)
+        wait(400)
+        compare(Runtime.mainWindowTab, Runtime.ScreenplayTab)
+
+        tabSpy.clear()
+        keyClick(Qt.Key_3, Qt.AltModifier)
+        tabSpy.wait(5000)
+        compare(Runtime.mainWindowTab, Runtime.NotebookTab)
+        verify(notebook.down)
+
+        Runtime.workspaceSettings.showQueldadTab = true
+        verify(queldad.visible)
+        verify(queldad.enabled)
+        tabSpy.clear()
+        keyClick(Qt.Key_4, Qt.AltModifier)
+        tabSpy.wait(5000)
+        compare(Runtime.mainWindowTab, Runtime.QueldadTab)
+        verify(queldad.down)
+        verify(!notebook.down)
+    }
+
+    function test_recentFiles() {
+        const pilot = saveDocument("pilot.quelda", "Pilot", "Rev B")
+        const untitledDraft = saveDocument("untitled-draft.quelda", "", "Rev C")
+        const plain = saveDocument("plain.quelda", "Pilot", "")
+        Runtime.recentFiles.files = [pilot, untitledDraft, plain]
+        tryCompare(ActionHub.recentFileOperations, "count", 3, 10000)
+        tryVerify(() => texts(ActionHub.recentFileOperations).join("|") === "Pilot (Rev B)|untitled-draft|Pilot", 10000)
+
+        const actions = ActionHub.recentFileOperations.actions()
+        compare(actions.map(action => action.enabled), [true, true, false])
+        compare(actions.map(action => action.tooltip), [pilot, untitledDraft, plain])
+        compare(actions.map(action => "" + action.icon.source), Array(3).fill("qrc:/icons/filetype/document.png"))
+        compare(actions.map(action => "" + action.icon.color), Array(3).fill("#00000000"))
+        compare(actions.map(action => action.visible), [true, true, true])
+        compare(actions.map(action => action.objectName), ["", "", ""])
+
+        // Another document open: the entry of the file that was open is enabled again.
+        Quelda.document.reset()
+        compare(actions.map(action => action.enabled), [true, true, true])
+    }
+
+    function test_recentFileCoverPicture() {
+        Quelda.document.reset()
+        Quelda.document.screenplay.title = "Covered"
+        Quelda.document.screenplay.setCoverPagePhoto(Url.toPath(Qt.resolvedUrl("cover.png")))
+        verify(Quelda.document.screenplay.coverPagePhoto !== "")
+        Quelda.document.createNewScene()
+        const path = testCase.folder + "/covered.quelda"
+        Quelda.document.saveAs(path)
+        tryCompare(Quelda.document, "fileName", path, 10000)
+        Runtime.recentFiles.files = [path]
+        tryVerify(() => ActionHub.recentFileOperations.count === 1
+                        && ("" + ActionHub.recentFileOperations.at(0).icon.source).startsWith("image://imageIcon/"), 10000)
+        const action = ActionHub.recentFileOperations.at(0)
+        const picture = action.ImageIcon.image
+        verify(picture.width > 0)
+    }
+
+    function test_templatesFollowTheLibraryService() {
+        const service = Runtime.libraryService
+        tryCompare(service, "busy", false, 10000)
+        tryVerify(() => texts(ActionHub.templateOperations).join("|") === "New from Clipboard|Blank Document", 5000)
+        const blank = ActionHub.templateOperations.at(1)
+        compare(Array.from(blank.keywords), ["new", "close", "file", "document", "screenplay"])
+        compare("" + blank.icon.color, "#00000000")
+        compare("" + blank.icon.source, "" + service.templates.recordAt(0).poster)
+        verify(blank.enabled)
+
+        // While a dialog is open nothing can be opened from the library.
+        const dialog = dialogStandIn.createObject(testCase)
+        Runtime.dialogs.include(dialog)
+        verify(!blank.enabled)
+        Runtime.dialogs.exclude(dialog)
+        dialog.destroy()
+        verify(blank.enabled)
+
+        // While the service is busy only the clipboard action is left; the generated actions
+        // come back once, after the service has been idle for a while.
+        countSpy.clear()
+        const document = Quelda.document
+        service.openTemplateAt(0)
+        verify(service.busy)
+        tryCompare(ActionHub.templateOperations, "count", 1, 5000)
+        compare(texts(ActionHub.templateOperations), ["New from Clipboard"])
+        compare(texts(ActionHub.vellarynOperations), [])
+        tryCompare(service, "busy", false, 10000)
+        tryCompare(ActionHub.templateOperations, "count", 2, 5000)
+        compare(countSpy.count, 2)
+    }
+
+    function test_newFromClipboard() {
+        const action = ActionHub.templateOperations.at(0)
+        compare(action.text, "New from Clipboard")
+        compare(action.tooltip, "Create a new screenplay by interpreting text on the clipboard as fountain file.")
+        compare("" + action.icon.source, "qrc:/icons/filetype/document.png")
+        Clipboard.set("")
+        tryCompare(action, "enabled", false, 5000)
+        Clipboard.set("INT. KITCHEN - NIGHT\n\nA kettle whistles.\n\nMARY\nTea?\n")
+        tryCompare(action, "enabled", true, 5000)
+
+        action.trigger()
+        tryVerify(() => Quelda.document.screenplay.elementCount > 0, 5000)
+        compare(Quelda.document.fileName, "")
+    }
+
+    function test_exportActions() {
+        const expected = [
+            ["exportFinalDraftExporter", "Final Draft", "qrc:/icons/exporter/final_draft.png", ""],
+            ["exportFountainExporter", "Fountain", "qrc:/icons/exporter/fountain.png", ""],
+            ["exportHtmlExporter", "HTML", "qrc:/icons/exporter/html.png", ""],
+            ["exportOdtExporter", "Open Document Format", "qrc:/icons/exporter/odt.png", ""],
+            ["exportOsfExporter", "Open Screenplay Format", "qrc:/icons/exporter/osf.png", ""],
+            ["exportPdfExporter", "PDF", "qrc:/icons/exporter/pdf.png", "print"],
+            ["exportTextExporter", "Text File", "qrc:/icons/exporter/text.png", ""]
+        ]
+        const actions = ActionHub.exportOptions.actions()
+        compare(actions.map(action => [action.objectName, action.text, "" + action.icon.source, "" + action.keywords]),
+                expected)
+        const print = Gui.standardShortcut(StandardKey.Print)
+        compare(actions.map(action => action.defaultShortcut),
+                expected.map(row => row[0] === "exportPdfExporter" ? print : ""))
+        verify(actions.every(action => action.allowShortcut && action.enabled && action.tooltip !== ""))
+    }
+
+    function test_reportActions() {
+        const actions = ActionHub.reportOptions.actions()
+        compare(actions.map(action => action.objectName), [
+            "reportCharacterReport", "reportCharacterScreenplayReport", "reportLocationReport",
+            "reportNotebookReport", "reportSceneCharacterMatrixReport", "reportSceneMetadataReport",
+            "reportScreenplaySubsetReport", "reportStatisticsReport", "reportTwoColumnReport"
+        ])
+        compare(actions.map(action => action.text), [
+            "Character Report", "Character Screenplay", "Location Report", "Notebook Report",
+            "Scene Character Matrix", "Scene Metadata", "Screenplay Subset", "Statistics Report",
+            "Two Column Report"
+        ])
+        compare(actions[8].keywords, "audio video format,av format,left right format")
+        verify(actions.every(action => ("" + action.icon.source).startsWith("qrc:/")))
+        verify(actions.every(action => action.allowShortcut && action.enabled && action.shortcut === undefined
+                             || Gui.portableShortcut(action.shortcut) === ""))
+    }
+
+    function test_toggleColorTheme_data() {
+        return [
+            { tag: "dark", mode: "Dark", dark: true, icon: "qrc:/icons/action/light_mode.png", stored: "Light" },
+            { tag: "light", mode: "Light", dark: false, icon: "qrc:/icons/action/dark_mode.png", stored: "Dark" },
+            { tag: "system", mode: "System", dark: false, icon: "qrc:/icons/action/dark_mode.png", stored: "Dark" }
+        ]
+    }
+
+    function test_toggleColorTheme(data) {
+        const action = actionNamed(ActionHub.appOptions, "toggleColorTheme")
+        compare(action.visible, false)
+        compare(action.nativeVisible, true)
+        Runtime.applicationSettings.colorMode = data.mode
+        tryCompare(action, "isDarkMode", data.dark, 5000)
+        compare("" + action.icon.source, data.icon)
+        action.trigger()
+        compare(Runtime.applicationSettings.colorMode, data.stored)
+        tryCompare(action, "isDarkMode", !data.dark, 5000)
+    }
+
+    SignalSpy {
+        id: tabSpy
+
+        target: Runtime
+        signalName: "finishedTabSwitch"
+    }
+
+    SignalSpy {
+        id: countSpy
+
+        target: ActionHub.templateOperations
+        signalName: "countChanged"
+    }
+
+    Component {
+        id: dialogStandIn
+
+        QtObject { }
+    }
+}
