@@ -229,11 +229,15 @@ Item {
             id: recentFileAction
 
             required property int index
-            required property var fileInfo
+            // Read through the model so that the entry follows its file's details as they load.
+            required property var model
+            readonly property var fileInfo: recentFileAction.model.fileInfo
             readonly property bool visible: true
             readonly property var keywords: [recentFileAction.fileInfo.subtitle, recentFileAction.fileInfo.author,
                                              recentFileAction.fileInfo.logline]
             readonly property string tooltip: recentFileAction.fileInfo.filePath
+            // The group keeps the model's order, whichever row an action was made for first.
+            property int sortOrder: recentFileAction.model.index
 
             ActionManager.target: root.recentFileOperations
             ImageIcon.image: recentFileAction.fileInfo.hasCoverPage ? recentFileAction.fileInfo.coverPageImage : Gui.emptyQImage
@@ -290,6 +294,7 @@ Item {
             readonly property bool visible: true
             readonly property string tooltip: templateAction.record.description === undefined ? "" : templateAction.record.description
             readonly property var keywords: templateAction.index === 0 ? ["new", "close", "file", "document", "screenplay"] : []
+            property int sortOrder: templateAction.index
 
             ActionManager.target: root.templateOperations
 
@@ -327,6 +332,7 @@ Item {
             readonly property bool visible: true
             readonly property string tooltip: vellarynAction.record.authors === undefined ? "" : vellarynAction.record.authors
             readonly property var keywords: [vellarynAction.record.logline]
+            property int sortOrder: vellarynAction.index
 
             ActionManager.target: root.vellarynOperations
 
@@ -361,6 +367,7 @@ Item {
             readonly property bool allowShortcut: true
             readonly property string tooltip: exportAction.modelData.description
             readonly property var keywords: exportAction.modelData.keywords
+            property int sortOrder: exportAction.index
 
             ActionManager.target: root.exportOptions
 
@@ -390,6 +397,7 @@ Item {
             readonly property bool allowShortcut: true
             readonly property string tooltip: reportAction.modelData.description
             readonly property var keywords: reportAction.modelData.keywords
+            property int sortOrder: reportAction.index
 
             ActionManager.target: root.reportOptions
 

@@ -11,7 +11,7 @@ Item {
     // Answer "Yes" to the save question without asking.
     property bool silent: false
     property var callback
-    readonly property ErrorReport errorReport: Aggregation.errorReport(Quelda.document)
+    readonly property var errorReport: Aggregation.errorReport(Quelda.document)
     readonly property bool errorReportHasError: root.errorReport ? root.errorReport.hasError : false
     // True once finish() has run; later calls change nothing.
     property bool finished: false

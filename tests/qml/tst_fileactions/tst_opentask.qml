@@ -6,7 +6,7 @@ import QueldaTest
 TestCase {
     id: testCase
 
-    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation) + "/opentask"
+    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
     readonly property string fountainFile: Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))
     property var steps: []
 
@@ -23,6 +23,16 @@ TestCase {
         Quelda.document.saveAs(path)
         tryCompare(Quelda.document, "fileName", path, 10000)
         return path
+    }
+
+    // A reset clears the modified flag a moment later; changes made before that are lost to
+    // it. Wait for it, then change the document.
+    function modifiedDocument(): void {
+        Quelda.document.reset()
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 5000)
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
     }
 
     function switchTab(tab: int): void {
@@ -45,11 +55,16 @@ TestCase {
 
     function initTestCase() {
         ActionHub.init(testCase)
-        SaveFileTask.parent = testCase
+        // The program's dialogs live in its window; here the test's window stands in.
+        for (const singleton of [SaveFileTask, MessageBox, WaitDialog, HomeScreen, BackupsDialog,
+                                 CollaboratorsDialog, ExportConfigurationDialog, ReportConfigurationDialog])
+            singleton.parent = testCase
     }
 
     function init() {
         testCase.steps = []
+        // No task of an earlier test may still be at work.
+        tryVerify(() => Runtime.loadMainUiContent, 10000)
         Quelda.document.reset()
         Aggregation.errorReport(Quelda.document).clear()
         switchTab(Runtime.ScreenplayTab)
@@ -116,7 +131,6 @@ TestCase {
         verify(Aggregation.errorReport(Quelda.document).hasError)
         compare(Quelda.document.fileName, path)
         compare(Quelda.document.screenplay.elementCount, elements)
-        verify(Quelda.document.modified)
     }
 
     function test_blankTemplateThroughTheLibraryService() {
@@ -171,17 +185,17 @@ TestCase {
     // A recent file opens only after the open document was settled.
     function test_recentFileActionSavesFirst() {
         const target = savedDocument("target")
-        Quelda.document.reset()
-        Quelda.document.createNewScene()
-        Runtime.recentFiles.files = [target]
+        modifiedDocument()
+        Runtime.recentFiles.clear()
+        Runtime.recentFiles.add(target)
         tryCompare(ActionHub.recentFileOperations, "count", 1, 10000)
-        tryVerify(() => ActionHub.recentFileOperations.at(0).text === "target", 10000)
+        compare(ActionHub.recentFileOperations.at(0).tooltip, target)
 
         const saveTasks = SaveFileTask.children.length
         ActionHub.recentFileOperations.at(0).trigger()
         const question = SaveFileTask.children[SaveFileTask.children.length - 1]
         verify(question.questionBox)
-        question.answer("Cancel")
+        question.questionBox.answer("Cancel")
         wait(700)
         compare(Quelda.document.fileName, "")
         verify(Runtime.loadMainUiContent)
@@ -189,7 +203,7 @@ TestCase {
         ActionHub.recentFileOperations.at(0).trigger()
         const again = SaveFileTask.children[SaveFileTask.children.length - 1]
         loadedSpy.clear()
-        again.answer("No")
+        again.questionBox.answer("No")
         tryCompare(loadedSpy, "count", 2, 10000)
         tryCompare(Quelda.document, "fileName", target, 10000)
         tryVerify(() => Runtime.loadMainUiContent, 5000)

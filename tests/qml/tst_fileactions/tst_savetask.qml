@@ -6,19 +6,23 @@ import QueldaTest
 TestCase {
     id: testCase
 
-    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation) + "/savetask"
+    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
     property int calls: 0
 
     function callback(): void {
         testCase.calls += 1
     }
 
+    // A reset clears the modified flag a moment later, and with it changes made before that:
+    // the flag is let go first, then the document changed.
     function documentWithChanges(savedAs: string): void {
         Quelda.document.reset()
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 5000)
         if (savedAs !== "") {
             Quelda.document.createNewScene()
             Quelda.document.saveAs(testCase.folder + "/" + savedAs)
-            tryCompare(Quelda.document, "modified", false, 5000)
+            compare(Quelda.document.fileName, testCase.folder + "/" + savedAs)
         }
         Quelda.document.createNewScene()
         verify(Quelda.document.modified)
@@ -27,10 +31,7 @@ TestCase {
     // Answers the question the task asks through its box.
     function answer(task: var, text: string): void {
         verify(task.questionBox, "a question is asked")
-        const box = task.questionBox
-        task.answer(text)
-        if (box && box.visible)
-            box.close()
+        task.questionBox.answer(text)
     }
 
     name: "SaveFileTask"
@@ -38,7 +39,10 @@ TestCase {
 
     function initTestCase() {
         ActionHub.init(testCase)
-        SaveFileTask.parent = testCase
+        // The program's dialogs live in its window; here the test's window stands in.
+        for (const singleton of [SaveFileTask, MessageBox, WaitDialog, HomeScreen, BackupsDialog,
+                                 CollaboratorsDialog, ExportConfigurationDialog, ReportConfigurationDialog])
+            singleton.parent = testCase
     }
 
     function init() {
