@@ -331,6 +331,61 @@ TestCase {
                              && Gui.portableShortcut(action.shortcut) === ""))
     }
 
+    function openDialogTitles(): var {
+        return Array.from(Runtime.dialogs.objects).map(dialog => dialog.title)
+    }
+
+    function closeDialogs(): void {
+        for (const dialog of Array.from(Runtime.dialogs.objects))
+            dialog.close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+    }
+
+    // An export action opens its configuration dialog once, however often it is triggered.
+    function test_exportActionOpensOneDialog() {
+        closeDialogs()
+        const pdf = actionNamed(ActionHub.exportOptions, "exportPdfExporter")
+        pdf.trigger()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        compare(openDialogTitles(), ["Export to PDF"])
+        pdf.trigger()
+        wait(0)
+        compare(Runtime.dialogs.objectCount, 1)
+
+        actionNamed(ActionHub.exportOptions, "exportFountainExporter").trigger()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryVerify(() => openDialogTitles().join() === "Export to Fountain", 5000, openDialogTitles().join())
+        closeDialogs()
+
+        actionNamed(ActionHub.reportOptions, "reportLocationReport").trigger()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        compare(openDialogTitles(), ["Location Report"])
+        closeDialogs()
+    }
+
+    // Only the collaborator who locked the document exports or reports.
+    function test_lockedDocumentProhibitsExportAndReports_data() {
+        return [
+            { tag: "export", group: "exportOptions", name: "exportPdfExporter", operation: "Exporting to another format" },
+            { tag: "report", group: "reportOptions", name: "reportLocationReport", operation: "Report generation" }
+        ]
+    }
+
+    function test_lockedDocumentProhibitsExportAndReports(data) {
+        closeDialogs()
+        TestSupport.signIn("owner@example.org")
+        Quelda.document.collaborators = ["friend@example.org"]
+        TestSupport.signIn("friend@example.org")
+        verify(!Quelda.document.canModifyCollaborators)
+        actionNamed(ActionHub[data.group], data.name).trigger()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        compare(openDialogTitles(), ["Action Prohibitted"])
+        const box = Runtime.dialogs.objects[0]
+        verify(box.message.indexOf("owner@example.org") >= 0, box.message)
+        verify(box.message.indexOf(data.operation + " can only be done by them.") >= 0, box.message)
+        closeDialogs()
+    }
+
     function test_toggleColorTheme_data() {
         return [
             { tag: "dark", mode: "Dark", dark: true, icon: "qrc:/icons/action/light_mode.png", stored: "Light" },

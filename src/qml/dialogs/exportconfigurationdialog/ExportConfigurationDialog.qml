@@ -1,5 +1,4 @@
 pragma Singleton
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -39,7 +38,7 @@ DialogLauncher {
     QtObject {
         id: _private
 
-        property Dialog dialog: null
+        property QtObject dialog: null
     }
 
     dialogComponent: QelDialog {
