@@ -4,6 +4,8 @@
 #include "app/startup.h"
 #include "core/utilsplatform.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QQmlEngine>
 #include <QSettings>
@@ -32,6 +34,20 @@ QString QuickTestSupport::artefactPath(const QString &fileName) const
     QDir folder(qEnvironmentVariable("QUELDA_TEST_ARTEFACTS", QDir::tempPath()));
     folder.mkpath(QStringLiteral("."));
     return folder.absoluteFilePath(fileName);
+}
+
+bool QuickTestSupport::finishColorDialog(bool accept, const QColor &color)
+{
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+        return false;
+    if (accept) {
+        dialog->setCurrentColor(color);
+        dialog->accept();
+    } else {
+        dialog->reject();
+    }
+    return true;
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -21,6 +22,9 @@ public:
     Q_INVOKABLE void setSettingsValue(const QString &key, const QVariant &value);
     // The path of fileName in the folder for pictures to review, which is made when missing.
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;
+    // Answers the modal colour dialog on show, choosing color or cancelling; false while
+    // none shows.
+    Q_INVOKABLE bool finishColorDialog(bool accept, const QColor &color);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.
