@@ -40,10 +40,13 @@ Menu {
     height: root.minCellSize * (4 + Math.ceil((root.customColorCount + 1) / 4)) + 10
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The grid takes the whole width: five cells at the menu's width.
+    padding: 0
 
     MenuItem {
         id: colorsItem
 
+        padding: 0
         width: root.width
         height: colorGrid.height
         implicitHeight: colorGrid.height
