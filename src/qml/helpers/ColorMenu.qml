@@ -5,7 +5,7 @@ import Quelda.App as App
 
 // A menu of the scene colours, the user's custom colours and a button that picks a new
 // custom colour. Every choice is one undo step, whatever the receivers change.
-Menu {
+QelMenu {
     id: root
 
     readonly property real minCellSize: 50
@@ -38,12 +38,10 @@ Menu {
 
     width: root.minCellSize * 5 + 10
     height: root.minCellSize * (4 + Math.ceil((root.customColorCount + 1) / 4)) + 10
-    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     // The grid takes the whole width: five cells at the menu's width.
     padding: 0
 
-    MenuItem {
+    QelMenuItem {
         id: colorsItem
 
         padding: 0
@@ -52,6 +50,8 @@ Menu {
         implicitHeight: colorGrid.height
         background: Item { }
         contentItem: Item {
+            // The menu takes its width from this item once it shows.
+            implicitWidth: root.minCellSize * 5 + 10
             implicitHeight: colorGrid.height
 
             Grid {
@@ -101,13 +101,14 @@ Menu {
                     }
                 }
 
-                ToolButton {
+                QelToolButton {
                     objectName: "addCustomColorButton"
                     width: colorGrid.cellSize
                     height: colorGrid.cellSize
+                    suggestedHeight: colorGrid.cellSize
+                    display: AbstractButton.IconOnly
                     icon.source: Runtime.themedIcon("qrc:/icons/content/add_circle_outline.png")
-                    ToolTip.text: "Pick a custom color"
-                    ToolTip.visible: hovered
+                    toolTipText: "Pick a custom color"
                     onClicked: root.pickCustomColor()
                 }
             }

@@ -4,7 +4,7 @@ import Quelda.App
 
 // Lists the scene types and marks a scene as one of them, as one undo step. Receivers of
 // triggered change further scenes inside the same step.
-Menu {
+QelMenu {
     id: root
 
     property Scene scene: null
@@ -13,7 +13,6 @@ Menu {
     signal triggered(int type)
 
     title: "Mark Scene As"
-    font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
     Instantiator {
         model: EnumerationModel {
@@ -21,7 +20,7 @@ Menu {
             enumeration: "Type"
         }
 
-        delegate: MenuItem {
+        delegate: QelMenuItem {
             id: typeItem
 
             required property string enumKey

@@ -142,7 +142,7 @@ Rectangle {
                                     visible: pageRow.pageCounter > 0
                                     color: pageRow.current ? Runtime.colors.primary.c50.text : Runtime.colors.accent.c600.text
 
-                                    Label {
+                                    QelLabel {
                                         id: counterLabel
 
                                         anchors.centerIn: parent
@@ -176,7 +176,7 @@ Rectangle {
                                 }
                             }
 
-                            Label {
+                            QelLabel {
                                 id: titleLabel
 
                                 objectName: "pageTitle"
@@ -247,8 +247,9 @@ Rectangle {
             flickableDirection: Flickable.VerticalFlick
             FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
 
-            ScrollBar.vertical: ScrollBar {
-                policy: contentFlickable.scrollBarRequired ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            ScrollBar.vertical: QelScrollBar {
+                flickable: contentFlickable
+                orientation: Qt.Vertical
             }
 
             Loader {

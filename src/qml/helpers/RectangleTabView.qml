@@ -55,7 +55,7 @@ Item {
                     visible: tab.selected
                 }
 
-                Label {
+                QelLabel {
                     id: title
 
                     anchors.centerIn: parent
@@ -70,9 +70,11 @@ Item {
                     hoverEnabled: true
                     onClicked: tabRow.currentIndex = tab.index
 
-                    ToolTip.text: root.entryText(tab.modelData, root.tabTooltipRole)
-                    ToolTip.visible: tabArea.containsMouse && ToolTip.text !== ""
-                    ToolTip.delay: 1000
+                    ToolTipPopup {
+                        container: tabArea
+                        text: root.entryText(tab.modelData, root.tabTooltipRole)
+                        visible: tabArea.containsMouse && text !== ""
+                    }
                 }
             }
         }

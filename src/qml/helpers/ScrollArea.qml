@@ -103,13 +103,15 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
 
-    ScrollBar.horizontal: ScrollBar {
-        policy: root.showScrollBars && root.contentWidth > root.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        visible: root.showScrollBars && root.contentWidth > root.width
+    ScrollBar.horizontal: QelScrollBar {
+        flickable: root
+        orientation: Qt.Horizontal
+        visible: root.showScrollBars
     }
-    ScrollBar.vertical: ScrollBar {
-        policy: root.showScrollBars && root.contentHeight > root.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
-        visible: root.showScrollBars && root.contentHeight > root.height
+    ScrollBar.vertical: QelScrollBar {
+        flickable: root
+        orientation: Qt.Vertical
+        visible: root.showScrollBars
     }
 
     EventFilter.active: root.zoomOnScroll

@@ -74,7 +74,7 @@ Item {
             opacity: title.opacity
         }
 
-        Text {
+        QelText {
             id: title
 
             objectName: "sidePanelTitle"

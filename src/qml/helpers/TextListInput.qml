@@ -73,23 +73,21 @@ Flow {
         active: headerLoader.sourceComponent !== null
     }
 
-    ToolButton {
+    FlatToolButton {
         id: labelIcon
 
         objectName: "labelIcon"
-        width: label.height
-        height: label.height
-        padding: 0
-        icon.source: root.labelIconSource
-        ToolTip.text: root.labelText
-        ToolTip.visible: labelIcon.hovered && root.labelText !== ""
+        suggestedWidth: label.height
+        suggestedHeight: label.height
+        iconSource: root.labelIconSource
+        toolTipText: root.labelText
         onClicked: {
             if (!root.readOnly)
                 root.acceptNewText()
         }
     }
 
-    Label {
+    QelLabel {
         id: label
 
         text: root.labelText + ": "
@@ -204,8 +202,13 @@ Flow {
                 hoverEnabled: true
                 onClicked: root.acceptNewText()
 
-                ToolTip.text: root.addTextButtonTooltip + " (Max " + root.maxTextLength + " letters)"
-                ToolTip.visible: addIconArea.containsMouse
+                // The note in brackets is no key sequence.
+                ToolTipPopup {
+                    container: addIconArea
+                    parseShortcutInText: false
+                    text: root.addTextButtonTooltip + " (Max " + root.maxTextLength + " letters)"
+                    visible: addIconArea.containsMouse
+                }
             }
         }
     }

@@ -35,7 +35,7 @@ Item {
         width: root.width
         spacing: 16
 
-        Label {
+        QelLabel {
             text: root.name + ": "
             font.bold: true
             font.capitalization: Font.AllUppercase
@@ -49,7 +49,7 @@ Item {
 
             model: root.tabs
 
-            delegate: Label {
+            delegate: QelLabel {
                 id: tabLabel
 
                 required property int index

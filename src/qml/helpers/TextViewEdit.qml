@@ -51,7 +51,7 @@ Loader {
     Component {
         id: viewerComponent
 
-        Label {
+        QelLabel {
             id: viewer
 
             readonly property bool editorKind: false
@@ -262,7 +262,7 @@ Loader {
                         color: Runtime.colors.primary.highlight.background
                     }
 
-                    delegate: Label {
+                    delegate: QelLabel {
                         required property int index
                         required property string completionString
 

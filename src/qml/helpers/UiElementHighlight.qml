@@ -56,7 +56,7 @@ Item {
         border.width: 1
         border.color: Runtime.colors.accent.borderColor
 
-        Label {
+        QelLabel {
             id: tipLabel
 
             readonly property real s: Runtime.idealFontMetrics.height
@@ -165,16 +165,9 @@ Item {
         }
     }
 
-    // Drawn around the tip, beneath it.
-    Rectangle {
+    BoxShadow {
         z: -1
-        x: tip.x - 9
-        y: tip.y - 9
-        width: tip.width + 18
-        height: tip.height + 18
-        radius: 9
-        color: "black"
-        opacity: 0.1
+        anchors.fill: tip
     }
 
     MouseArea {

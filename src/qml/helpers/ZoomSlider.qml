@@ -53,7 +53,7 @@ Item {
             onClicked: root.zoomOut()
         }
 
-        Label {
+        QelLabel {
             id: percentage
 
             objectName: "percentage"
@@ -70,13 +70,10 @@ Item {
                 onClicked: sliderMenu.popup(percentage, 0, 0)
             }
 
-            Menu {
+            QelMenu {
                 id: sliderMenu
 
-                closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize
-
-                MenuItem {
+                QelMenuItem {
                     implicitHeight: 40
                     background: Item { }
                     contentItem: Slider {
@@ -132,8 +129,11 @@ Item {
             hoverEnabled: true
             onClicked: button.clicked()
 
-            ToolTip.text: button.tooltipText
-            ToolTip.visible: button.tooltipText !== "" && buttonArea.containsMouse
+            ToolTipPopup {
+                container: buttonArea
+                text: button.tooltipText
+                visible: button.tooltipText !== "" && buttonArea.containsMouse
+            }
         }
     }
 }
