@@ -53,8 +53,9 @@ TestCase {
         Item {
             id: panelHost
 
-            x: 10
-            y: 10
+            // Clear of the corner whose colour tells that the scheme is in force.
+            x: 30
+            y: 30
             width: 380
             height: 400
 
