@@ -48,9 +48,15 @@ bool Color::isVeryLight(const QColor &color)
 
 QColor Color::pick(const QColor &initial)
 {
+    const QVariant chosen = tryPick(initial);
+    return chosen.isNull() ? initial : chosen.value<QColor>();
+}
+
+QVariant Color::tryPick(const QColor &initial)
+{
     const QColor chosen = QColorDialog::getColor(initial, nullptr, tr("Select Color"),
         QColorDialog::ShowAlphaChannel | QColorDialog::DontUseNativeDialog);
-    return chosen.isValid() ? chosen : initial;
+    return chosen.isValid() ? QVariant(chosen) : QVariant();
 }
 
 QColor Color::whitewash(const QColor &c, double factor)

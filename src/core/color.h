@@ -31,6 +31,8 @@ public:
     Q_INVOKABLE static bool isVeryLight(const QColor &color);
     // Opens Qt's colour dialog; initial when the user cancels. GUI thread only.
     Q_INVOKABLE static QColor pick(const QColor &initial);
+    // As pick(), but null when the user cancels, so callers can tell a cancel from a choice.
+    Q_INVOKABLE static QVariant tryPick(const QColor &initial);
     Q_INVOKABLE static QColor whitewash(const QColor &c, double factor);
     // Invalid when a component sum exceeds 255.
     Q_INVOKABLE static QColor mix(const QColor &a, const QColor &b);

@@ -101,3 +101,25 @@ set_source_files_properties(
     qml/dialogs/homescreen/HomeScreen.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
+# Building blocks of the views: chips, tab views, panels, the zoomable canvas viewport and
+# colour pickers.
+list(APPEND QUELDA_QML_FILES
+    qml/helpers/ColorMenu.qml
+    qml/helpers/ColorPalette.qml
+    qml/helpers/ColorToolButton.qml
+    qml/helpers/MarkSceneAsMenu.qml
+    qml/helpers/PageView.qml
+    qml/helpers/RectangleTabView.qml
+    qml/helpers/RubberBand.qml
+    qml/helpers/ScrollArea.qml
+    qml/helpers/SidePanel.qml
+    qml/helpers/TagText.qml
+    qml/helpers/TextEditCursorDelegate.qml
+    qml/helpers/TextListInput.qml
+    qml/helpers/TextTabBar.qml
+    qml/helpers/TextViewEdit.qml
+    qml/helpers/TrapeziumTabView.qml
+    qml/helpers/UiElementHighlight.qml
+    qml/helpers/ZoomSlider.qml
+)

@@ -5,6 +5,8 @@
 #include "app/startup.h"
 #include "core/utilsplatform.h"
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QQmlEngine>
 #include <QSettings>
@@ -41,6 +43,20 @@ void QuickTestSupport::signIn(const QString &email)
         CurrentUser::instance()->clear();
     else
         CurrentUser::instance()->setEmail(email);
+}
+
+bool QuickTestSupport::finishColorDialog(bool accept, const QColor &color)
+{
+    auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget());
+    if (dialog == nullptr)
+        return false;
+    if (accept) {
+        dialog->setCurrentColor(color);
+        dialog->accept();
+    } else {
+        dialog->reject();
+    }
+    return true;
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

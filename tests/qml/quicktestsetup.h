@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -23,6 +24,9 @@ public:
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;
     // Signs a person in as the program's current user; an empty address signs out.
     Q_INVOKABLE void signIn(const QString &email);
+    // Answers the modal colour dialog on show, choosing color or cancelling; false while
+    // none shows.
+    Q_INVOKABLE bool finishColorDialog(bool accept, const QColor &color);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.

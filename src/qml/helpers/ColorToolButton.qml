@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// A square button that drops down a palette of document colours and reports the choice.
+// Its face is whatever the user places in it.
+Item {
+    id: root
+
+    property color selectedColor: Runtime.colors.transparent
+    property alias hoverEnabled: buttonArea.hoverEnabled
+    readonly property alias containsMouse: buttonArea.containsMouse
+    readonly property bool colorsMenuVisible: popupLoader.active
+
+    signal colorPicked(color newColor)
+
+    implicitWidth: 36
+    implicitHeight: 36
+    width: implicitWidth
+    height: implicitHeight
+    opacity: root.enabled ? 1 : 0.5
+
+    MouseArea {
+        id: buttonArea
+
+        anchors.fill: parent
+        hoverEnabled: false
+        onClicked: popupLoader.active = true
+    }
+
+    Loader {
+        id: popupLoader
+
+        active: false
+
+        sourceComponent: Popup {
+            id: popup
+
+            objectName: "colorsPopup"
+            x: 0
+            y: root.height
+            width: 280
+            height: 200
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            Component.onCompleted: popup.open()
+            onClosed: Qt.callLater(() => popupLoader.active = false)
+
+            contentItem: ColorPalette {
+                id: availableColorsPalette
+
+                objectName: "AvailableColorsPalette"
+                cellSize: Math.floor(availableColorsPalette.width / 7)
+                selectedColor: root.selectedColor
+                onColorPicked: (newColor) => {
+                    root.colorPicked(newColor)
+                    popup.close()
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,271 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// A list of short texts as a wrapping line of chips, after a label, ending in an add icon
+// that opens a one-line field with completion. It never changes the list: clicks, close
+// requests and new texts go to the owner as signals.
+Flow {
+    id: root
+
+    required property var textList
+    required property var completionStrings
+    required property string labelText
+    required property string labelIconSource
+    required property string addTextButtonTooltip
+
+    property int maxTextLength: 30
+    property bool readOnly: false
+    property font font: Runtime.idealFontMetrics.font
+    property real textBorderWidth: 1
+    property real zoomLevel: 1.0
+    readonly property bool darkScheme: Runtime.colors.scheme === ColorScheme.Dark
+    property ColorPair_RT textColors: ColorPair_RT {
+        text: root.darkScheme ? "white" : "black"
+        background: root.darkScheme ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.25)
+    }
+    property ColorPair_RT highlightedTextColors: ColorPair_RT {
+        text: root.darkScheme ? "white" : "black"
+        background: root.darkScheme ? Qt.rgba(0, 0, 0, 0.5) : Qt.rgba(1, 1, 1, 0.5)
+    }
+    property alias header: headerLoader.sourceComponent
+    property alias labelIconVisible: labelIcon.visible
+    readonly property alias label: label
+    readonly property alias acceptingNewText: addFieldLoader.active
+    readonly property real headerImplicitHeight: headerLoader.item ? headerLoader.item.implicitHeight : 0
+
+    signal ensureVisible(Item item, rect area)
+    signal textClicked(string text, Item source)
+    signal textCloseRequest(string text, Item source)
+    signal configureTextRequest(string text, TagText tag)
+    signal newTextRequest(string text)
+    signal newTextCancelled()
+
+    function configureTexts(): void {
+        for (let i = 0; i < chips.count; i++) {
+            const chip = chips.itemAt(i)
+            if (chip)
+                chip.configure()
+        }
+    }
+
+    function configureTextsLater(): void {
+        Qt.callLater(root.configureTexts)
+    }
+
+    function acceptNewText(): void {
+        addFieldLoader.active = true
+    }
+
+    // Closing requests the text typed so far, as the end of an edit does.
+    function closeAddField(): void {
+        if (addFieldLoader.item)
+            addFieldLoader.item.reportComplete()
+        addFieldLoader.active = false
+    }
+
+    flow: Flow.LeftToRight
+    spacing: 5
+
+    Loader {
+        id: headerLoader
+
+        active: headerLoader.sourceComponent !== null
+    }
+
+    FlatToolButton {
+        id: labelIcon
+
+        objectName: "labelIcon"
+        suggestedWidth: label.height
+        suggestedHeight: label.height
+        iconSource: root.labelIconSource
+        toolTipText: root.labelText
+        onClicked: {
+            if (!root.readOnly)
+                root.acceptNewText()
+        }
+    }
+
+    QelLabel {
+        id: label
+
+        text: root.labelText + ": "
+        font.bold: true
+        font.family: root.font.family
+        font.pointSize: root.font.pointSize
+        topPadding: 5
+        bottomPadding: 5
+    }
+
+    Repeater {
+        id: chips
+
+        model: root.textList
+
+        delegate: TagText {
+            id: chip
+
+            required property int index
+            required property string modelData
+            readonly property ColorPair_RT colors: chip.containsMouse ? root.highlightedTextColors : root.textColors
+
+            function configure(): void {
+                root.configureTextRequest(chip.text, chip)
+            }
+
+            text: chip.modelData
+            font: Qt.font({ family: root.font.family, pointSize: root.font.pointSize,
+                            capitalization: root.font.capitalization })
+            border.width: root.textBorderWidth
+            color: chip.colors.background
+            textColor: chip.colors.text
+            topPadding: Math.max(5, 5 * root.zoomLevel)
+            bottomPadding: Math.max(5, 5 * root.zoomLevel)
+            leftPadding: Math.max(10, 10 * root.zoomLevel)
+            rightPadding: Math.max(10, 10 * root.zoomLevel)
+            enabled: !root.readOnly
+            onClicked: root.textClicked(chip.text, chip)
+            onCloseRequest: {
+                if (root.readOnly)
+                    return
+                root.closeAddField()
+                root.textCloseRequest(chip.text, chip)
+            }
+            Component.onCompleted: chip.configure()
+        }
+    }
+
+    Item {
+        id: addArea
+
+        objectName: "addArea"
+        height: Math.max(label.height, chips.count > 0
+                                       ? (chips.itemAt(chips.count - 1) ? chips.itemAt(chips.count - 1).height : root.headerImplicitHeight)
+                                       : root.headerImplicitHeight)
+        width: (addFieldLoader.active ? addFieldLoader.width : 0) + addIcon.width
+
+        Loader {
+            id: addFieldLoader
+
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            active: false
+
+            sourceComponent: AddTextField {
+                maximumLength: root.maxTextLength
+                completionStrings: root.completionStrings
+                font: Qt.font({ family: root.font.family, pointSize: root.font.pointSize,
+                                capitalization: root.font.capitalization })
+                onEditingComplete: {
+                    const typed = text
+                    if (typed !== "")
+                        root.newTextRequest(typed)
+                    Qt.callLater(() => addFieldLoader.active = false)
+                }
+                onCancelled: {
+                    text = ""
+                    root.newTextCancelled()
+                    Qt.callLater(() => addFieldLoader.active = false)
+                }
+            }
+
+            onLoaded: {
+                addFieldLoader.item.forceActiveFocus()
+                root.ensureVisible(addFieldLoader, Qt.rect(0, 0, addFieldLoader.item.width, addFieldLoader.item.height))
+            }
+            onStatusChanged: {
+                if (addFieldLoader.status === Loader.Null) {
+                    Object.resetProperty(addFieldLoader, "width")
+                    Object.resetProperty(addFieldLoader, "height")
+                }
+            }
+        }
+
+        Image {
+            id: addIcon
+
+            objectName: "addIcon"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            width: label.height
+            height: label.height
+            source: Runtime.themedIcon("qrc:/icons/content/add_box.png")
+            enabled: !root.readOnly
+            visible: addIcon.enabled
+            mipmap: true
+
+            MouseArea {
+                id: addIconArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: root.acceptNewText()
+
+                // The note in brackets is no key sequence.
+                ToolTipPopup {
+                    container: addIconArea
+                    parseShortcutInText: false
+                    text: root.addTextButtonTooltip + " (Max " + root.maxTextLength + " letters)"
+                    visible: addIconArea.containsMouse
+                }
+            }
+        }
+    }
+
+    // The add field: reports the end of an edit once, on Return, Enter, Tab, loss of focus or
+    // destruction while focused; a completion that differs from the text is taken first.
+    component AddTextField: TextField {
+        id: field
+
+        property var completionStrings: []
+        property bool completeReported: false
+
+        signal editingComplete()
+        signal cancelled()
+
+        function reportComplete(): void {
+            if (field.completeReported)
+                return
+            field.completeReported = true
+            field.editingComplete()
+        }
+
+        function takeSuggestion(): void {
+            if (completion.count > 0 && completion.currentCompletion !== "" && completion.currentCompletion !== field.text)
+                field.text = completion.currentCompletion.substring(0, field.maximumLength)
+        }
+
+        width: Math.max(field.contentWidth + field.leftPadding + field.rightPadding,
+                        20 * Runtime.idealFontMetrics.averageCharacterWidth)
+        readOnly: false
+        selectByMouse: true
+
+        Keys.onEscapePressed: (event) => {
+            field.completeReported = true
+            field.cancelled()
+            event.accepted = true
+        }
+        Keys.onReturnPressed: { field.takeSuggestion(); field.reportComplete() }
+        Keys.onEnterPressed: { field.takeSuggestion(); field.reportComplete() }
+        Keys.onTabPressed: { field.takeSuggestion(); field.reportComplete() }
+        onActiveFocusChanged: {
+            if (field.activeFocus)
+                field.completeReported = false
+            else
+                field.reportComplete()
+        }
+        Component.onDestruction: {
+            if (field.activeFocus)
+                field.reportComplete()
+        }
+
+        CompletionModel {
+            id: completion
+
+            strings: field.completionStrings
+            completionPrefix: field.text
+            enabled: field.activeFocus
+        }
+    }
+}
