@@ -3,6 +3,13 @@ list(APPEND QUELDA_QML_FILES
     qml/main.qml
     qml/controls/QelDialog.qml
     qml/dialogs/MessageBox.qml
+    qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/TitlePageDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
@@ -40,5 +47,12 @@ set_source_files_properties(
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/dialogs/MessageBox.qml
+    qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/TitlePageDialog.qml
     qml/dialogs/WaitDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

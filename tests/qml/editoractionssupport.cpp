@@ -23,6 +23,7 @@ public:
     Q_INVOKABLE QString freshFolder(const QString &name) const
     {
         QDir folder(QDir::home().filePath(name));
+        QFile::remove(folder.path());
         folder.removeRecursively();
         return QDir().mkpath(folder.path()) ? folder.path() : QString();
     }
