@@ -55,7 +55,6 @@ DialogLauncher {
                 }
             }
 
-            implicitWidth: 560
             implicitHeight: column.implicitHeight + 40
 
             ActionHandler {

@@ -38,7 +38,6 @@ DialogLauncher {
                 dialog.close()
             }
 
-            implicitWidth: 560
             implicitHeight: column.implicitHeight + 40
 
             ActionHandler {

@@ -29,8 +29,6 @@ DialogLauncher {
             readonly property PageSetup pageSetup: Quelda.document.pageSetup
             readonly property bool editable: !Quelda.document.readOnly
 
-            implicitWidth: 800
-            implicitHeight: 700
             clip: true
             contentWidth: availableWidth
 

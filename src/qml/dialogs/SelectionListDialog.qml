@@ -46,9 +46,6 @@ DialogLauncher {
                                      : dialog.entries.filter(entry => entry.toLowerCase().indexOf(filter) >= 0)
             }
 
-            implicitWidth: 480
-            implicitHeight: 480
-
             ActionHandler {
                 action: dialog.acceptAction
                 enabled: list.currentIndex >= 0 && list.currentIndex < form.shown.length

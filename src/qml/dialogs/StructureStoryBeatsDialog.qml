@@ -30,9 +30,6 @@ DialogLauncher {
 
             readonly property Structure structure: Quelda.document.structure
 
-            implicitWidth: 1050
-            implicitHeight: 700
-
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20

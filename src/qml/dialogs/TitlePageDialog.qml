@@ -24,7 +24,6 @@ DialogLauncher {
         height: Math.min(dialog.contentImplicitHeight + 80, (Quelda.window ? Quelda.window.height : 640) - 80)
 
         content: Item {
-            implicitWidth: 640
             implicitHeight: fields.implicitHeight + 40
 
             GridLayout {
