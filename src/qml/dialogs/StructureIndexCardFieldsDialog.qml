@@ -92,6 +92,8 @@ DialogLauncher {
                     ScrollBar.vertical: ScrollBar { }
 
                     delegate: RowLayout {
+                        id: fieldRow
+
                         required property int index
 
                         width: ListView.view.width - 20
@@ -101,16 +103,16 @@ DialogLauncher {
                             Layout.preferredWidth: 240
                             placeholderText: "Name"
                             readOnly: !editor.editable
-                            text: editor.draft[index].name
-                            onTextEdited: editor.draft[index].name = text
+                            text: editor.draft[fieldRow.index].name
+                            onTextEdited: editor.draft[fieldRow.index].name = text
                         }
 
                         TextField {
                             Layout.fillWidth: true
                             placeholderText: "Description"
                             readOnly: !editor.editable
-                            text: editor.draft[index].description
-                            onTextEdited: editor.draft[index].description = text
+                            text: editor.draft[fieldRow.index].description
+                            onTextEdited: editor.draft[fieldRow.index].description = text
                         }
 
                         Button {
@@ -118,7 +120,7 @@ DialogLauncher {
                             enabled: editor.editable
                             onClicked: {
                                 const copy = editor.draft.slice()
-                                copy.splice(index, 1)
+                                copy.splice(fieldRow.index, 1)
                                 editor.draft = copy
                             }
                         }

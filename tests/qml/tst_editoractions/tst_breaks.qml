@@ -56,6 +56,30 @@ TestCase {
                 && element.breakType === type
     }
 
+    function test_declarations_data() {
+        return [
+            { tag: "titlePage", text: "Configure Title Page", icon: "qrc:/icons/action/edit_title_page.png", shortcut: "Ctrl+Shift+T", shown: true },
+            { tag: "newScene", text: "Add/Insert New Scene", icon: "qrc:/icons/action/add_scene.png", shortcut: "Ctrl+Shift+N", shown: true },
+            { tag: "actBreak", text: "Add/Insert Act Break", icon: "qrc:/icons/action/add_act.png", shortcut: "Ctrl+Shift+B", shown: true },
+            { tag: "episodeBreak", text: "Add/Insert Episode Break", icon: "qrc:/icons/action/add_episode.png", shortcut: "Ctrl+Shift+P", shown: true },
+            { tag: "intervalBreak", text: "Add/Insert Interval Break", icon: "", shortcut: "Ctrl+Shift+L", shown: false },
+            { tag: "pageSetup", text: "Page Setup & Watermark", icon: "", shortcut: undefined, shown: false }
+        ]
+    }
+
+    function test_declarations(data) {
+        const group = ActionHub.screenplayOperations
+        compare(group.title, "Screenplay")
+        const names = ["titlePage", "newScene", "actBreak", "episodeBreak", "intervalBreak", "pageSetup"]
+        compare(group.at(names.indexOf(data.tag)), action(data.tag))
+        const declared = action(data.tag)
+        compare(declared.text, data.text)
+        compare(String(declared.icon.source), data.icon)
+        compare(declared.defaultShortcut, data.shortcut)
+        compare(group.visibleActions.indexOf(declared) >= 0, data.shown)
+        verify(!declared.checkable)
+    }
+
     function test_breakLandsWhereTheWriterIs_data() {
         return [
             { tag: "screenplay tab: after the breaks behind the scene",
