@@ -24,6 +24,7 @@ void ActionHandlers::add(ActionHandler *handler)
     if (m_quitting || m_handlers.contains(handler))
         return;
     m_handlers.append(handler);
+    m_registrations.insert(handler, ++m_registrationCount);
     sortHandlers();
 
     if (handler->action() != nullptr)
@@ -70,6 +71,7 @@ void ActionHandlers::remove(ActionHandler *handler)
         return;
     disconnect(handler, nullptr, this, nullptr);
     m_handlers.removeOne(handler);
+    m_registrations.remove(handler);
     if (!m_quitting && handler->action() != nullptr)
         emit handlerAvailabilityChanged(handler->action(), handler);
 }
@@ -101,9 +103,13 @@ void ActionHandlers::sortHandlers()
 {
     if (m_quitting)
         return;
-    std::stable_sort(
-        m_handlers.begin(), m_handlers.end(), [](const ActionHandler *a, const ActionHandler *b) {
-            return a->priority() > b->priority();
+    // Of handlers with the same priority the one made last is in charge: it belongs to the
+    // view the user opened most recently.
+    std::sort(m_handlers.begin(), m_handlers.end(),
+        [this](const ActionHandler *a, const ActionHandler *b) {
+            if (a->priority() != b->priority())
+                return a->priority() > b->priority();
+            return m_registrations.value(a) > m_registrations.value(b);
         });
 }
 

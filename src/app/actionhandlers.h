@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
 class ActionHandler;
 
 // Every live ActionHandler of the process, highest priority first (handlers of equal
-// priority in the order they registered). Created by the first handler, kept until the
+// priority latest registered first). Created by the first handler, kept until the
 // program ends. Once the application is about to quit it registers nothing, emits nothing
 // and reports no handler for any action, so handlers destroyed at shutdown cost nothing.
 // GUI thread only.
@@ -39,4 +40,6 @@ private:
 
     bool m_quitting = false;
     QList<ActionHandler *> m_handlers;
+    QHash<const ActionHandler *, quint64> m_registrations;
+    quint64 m_registrationCount = 0;
 };

@@ -5,6 +5,13 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
     qml/dialogs/MessageBox.qml
+    qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/TitlePageDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
@@ -91,6 +98,13 @@ set_source_files_properties(
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
     qml/dialogs/MessageBox.qml
+    qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/TitlePageDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/tasks/OpenFileTask.qml
     qml/tasks/OpenFromLibraryTask.qml

@@ -67,6 +67,7 @@ class tst_ActionHandler : public QObject
 
 private slots:
     void activeHandler();
+    void equalPrioritiesLatestInCharge();
     void triggerMethods_data();
     void triggerMethods();
     void attachedTriggers();
@@ -114,6 +115,51 @@ void tst_ActionHandler::activeHandler()
     delete h.low;
     QCOMPARE(h.attached->active(), h.high);
     QCOMPARE(changes.count(), 2);
+}
+
+void tst_ActionHandler::equalPrioritiesLatestInCharge()
+{
+    // Two views that serve one action alike: the one opened later is in charge, and the other
+    // takes over once it goes.
+    std::unique_ptr<QObject> root = QmlTesting::create(m_engine, R"(
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+Item {
+    property Action action: Action { readonly property int triggerMethod: ActionHandler.TriggerFirst }
+    property Component view: Component { ActionHandler { } }
+}
+)");
+    QVERIFY(root);
+    QObject *action = root->property("action").value<QObject *>();
+    auto *component = root->property("view").value<QQmlComponent *>();
+    auto *attached = qobject_cast<ActionHandlerAttached *>(
+        qmlAttachedPropertiesObject<ActionHandler>(action, true));
+    QVERIFY(attached);
+
+    std::unique_ptr<QObject> earlierObject(component->create(qmlContext(root.get())));
+    auto *earlier = qobject_cast<ActionHandler *>(earlierObject.get());
+    QVERIFY(earlier);
+    earlier->setAction(action);
+    std::unique_ptr<QObject> laterObject(component->create(qmlContext(root.get())));
+    auto *later = qobject_cast<ActionHandler *>(laterObject.get());
+    QVERIFY(later);
+    later->setAction(action);
+
+    QCOMPARE(attached->active(), later);
+    QSignalSpy earlierTriggers(earlier, &ActionHandler::triggered);
+    QSignalSpy laterTriggers(later, &ActionHandler::triggered);
+    QVERIFY(QMetaObject::invokeMethod(action, "trigger"));
+    QCOMPARE(laterTriggers.count(), 1);
+    QCOMPARE(earlierTriggers.count(), 0);
+
+    // A change of priority keeps the order among equals.
+    earlier->setPriority(1);
+    earlier->setPriority(0);
+    QCOMPARE(attached->active(), later);
+
+    laterObject.reset();
+    QCOMPARE(attached->active(), earlier);
 }
 
 void tst_ActionHandler::triggerMethods_data()

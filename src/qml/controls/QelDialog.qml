@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Controls.Material as MaterialStyle
 import Quelda.App
 
 // The base of every dialog box: modal, centred in the window's overlay, with a standard title
@@ -52,7 +52,7 @@ Dialog {
     leftInset: 0
     rightInset: 0
 
-    Material.elevation: 6
+    MaterialStyle.Material.elevation: 6
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.4)

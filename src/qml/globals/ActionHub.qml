@@ -476,36 +476,1062 @@ Item {
     readonly property ActionManager screenplayEditorOptions: ActionManager {
         objectName: "screenplayEditorOptions"
         title: "Screenplay Editor"
+
+        // Each switch flips its key from the key's own value, on one signal only: a trigger of
+        // a checkable action also toggles it, and reacting to both would flip twice.
+        Action {
+            text: "Show Ruler"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displayRuler
+            onToggled: Runtime.screenplayEditorSettings.displayRuler = !Runtime.screenplayEditorSettings.displayRuler
+        }
+
+        Action {
+            text: "Show Logline Editor"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.showLoglineEditor
+            onToggled: Runtime.screenplayEditorSettings.showLoglineEditor = !Runtime.screenplayEditorSettings.showLoglineEditor
+        }
+
+        Action {
+            text: "Display Empty Title Card"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displayEmptyTitleCard
+            onToggled: Runtime.screenplayEditorSettings.displayEmptyTitleCard = !Runtime.screenplayEditorSettings.displayEmptyTitleCard
+        }
+
+        Action {
+            text: "Show Act, Episode, Scene Controls"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displayAddSceneBreakButtons
+            onToggled: Runtime.screenplayEditorSettings.displayAddSceneBreakButtons = !Runtime.screenplayEditorSettings.displayAddSceneBreakButtons
+        }
+
+        Action {
+            readonly property bool __sceneBlocksVisible: Runtime.screenplayEditorSettings.spaceBetweenScenes > 0
+
+            text: "Show Scene Blocks"
+            checkable: true
+            checked: __sceneBlocksVisible
+            onToggled: Runtime.screenplayEditorSettings.spaceBetweenScenes = Runtime.screenplayEditorSettings.spaceBetweenScenes > 0 ? 0 : 40
+        }
+
+        Action {
+            text: "Show Markup Tools"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.markupToolsDockVisible
+            onToggled: Runtime.screenplayEditorSettings.markupToolsDockVisible = !Runtime.screenplayEditorSettings.markupToolsDockVisible
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Alt+S"
+
+            objectName: "synopsis"
+            text: "Show Synopsis in Editor"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displaySceneSynopsis
+            onToggled: Runtime.screenplayEditorSettings.displaySceneSynopsis = !Runtime.screenplayEditorSettings.displaySceneSynopsis
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Alt+M"
+
+            objectName: "comments"
+            text: "Show Comments Panel"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displaySceneComments
+            onToggled: Runtime.screenplayEditorSettings.displaySceneComments = !Runtime.screenplayEditorSettings.displaySceneComments
+        }
+
+        Action {
+            text: "Show Index Card Fields in Comments Panel"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displayIndexCardFields
+            enabled: Runtime.screenplayEditorSettings.displaySceneComments
+            onToggled: Runtime.screenplayEditorSettings.displayIndexCardFields = !Runtime.screenplayEditorSettings.displayIndexCardFields
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Alt+C"
+
+            objectName: "charactersAndTags"
+            text: "Show Characters and Tags in Editor"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.displaySceneCharacters
+            onToggled: Runtime.screenplayEditorSettings.displaySceneCharacters = !Runtime.screenplayEditorSettings.displaySceneCharacters
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Alt+G"
+
+            objectName: "tagging"
+            text: "Allow Structure Tags"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.allowTaggingOfScenes
+            onToggled: Runtime.screenplayEditorSettings.allowTaggingOfScenes = !Runtime.screenplayEditorSettings.allowTaggingOfScenes
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Alt+L"
+
+            objectName: "spellCheck"
+            text: "Enable Spell Check"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.enableSpellCheck
+            onToggled: Runtime.screenplayEditorSettings.enableSpellCheck = !Runtime.screenplayEditorSettings.enableSpellCheck
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "Toggle this ON only if you require Quelda to explicitly apply language fonts to text snippets. This can come at a performance hit, and is largely unnecessary."
+
+            objectName: "useLanguageFonts"
+            text: "Explicitly Apply Language Fonts"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.useLanguageFonts
+            onToggled: Runtime.screenplayEditorSettings.useLanguageFonts = !Runtime.screenplayEditorSettings.useLanguageFonts
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Shift+H"
+
+            objectName: "lineHighlight"
+            text: "Show Current Line Highlight"
+            shortcut: defaultShortcut
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.highlightCurrentLine
+            onToggled: Runtime.screenplayEditorSettings.highlightCurrentLine = !Runtime.screenplayEditorSettings.highlightCurrentLine
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+
+            objectName: "restartEpisodeScenesAtOne"
+            text: "Restart Episode Scene Numbers"
+            checkable: true
+            checked: Quelda.document.screenplay.restartEpisodeScenesAtOne
+            enabled: !Quelda.document.readOnly
+            onTriggered: {
+                const screenplay = Quelda.document.screenplay
+                screenplay.restartEpisodeScenesAtOne = !screenplay.restartEpisodeScenesAtOne
+                Runtime.screenplayEditorSettings.restartEpisodeScenesAtOne = screenplay.restartEpisodeScenesAtOne
+            }
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "By default cursor is placed in the scene content area when a new scene is created. Check this option to place cursor on the scene heading instead."
+
+            objectName: "focusCursorOnSceneHeadingInNewScenes"
+            text: "Set Cursor on Heading in New Scenes"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.focusCursorOnSceneHeadingInNewScenes
+            onTriggered: Runtime.screenplayEditorSettings.focusCursorOnSceneHeadingInNewScenes = !Runtime.screenplayEditorSettings.focusCursorOnSceneHeadingInNewScenes
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "[Experimental Feature] Translate selected text from English to Indian languages using a shortcut or context menu command. Requires typing phonetic English text according to the alphabet mapping table for your active language. NOTE: Only works with LipiMap as input method."
+
+            objectName: "allowSelectedTextTranslation"
+            text: "Allow Translation of Selected Text"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.allowSelectedTextTranslation
+            onTriggered: Runtime.screenplayEditorSettings.allowSelectedTextTranslation = !Runtime.screenplayEditorSettings.allowSelectedTextTranslation
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "When checked, the screenplay editor makes the scene under mouse as active while scrolling."
+
+            objectName: "autoSelectSceneUnderMouse"
+            text: "Auto Select Scene under Mouse"
+            checkable: true
+            checked: Runtime.screenplayEditorSettings.autoSelectSceneUnderMouse
+            onTriggered: Runtime.screenplayEditorSettings.autoSelectSceneUnderMouse = !Runtime.screenplayEditorSettings.autoSelectSceneUnderMouse
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+
+            objectName: "scanMuteCharacters"
+            text: "Scan Mute Characters"
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.scanMuteCharacters()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+            readonly property var keywords: ["reset scene number"]
+            readonly property string tooltip: "Remove user defined scene numbers on all scenes and restores sequential scene numbers."
+
+            objectName: "resetSceneNumbers"
+            text: "Remove user scene numbers"
+            enabled: !Quelda.document.readOnly
+            onTriggered: {
+                if (!Quelda.document.readOnly)
+                    Quelda.document.screenplay.removeUserSceneNumbers()
+            }
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+            readonly property var keywords: ["reset scene number"]
+            readonly property string tooltip: "Evaluates scene numbers afresh, updating 1A, 2A as required to reflect their new sequence in the screenplay."
+
+            objectName: "reevalSceneNumbers"
+            text: "Re-evaluate Scene Numbers"
+            enabled: !Quelda.document.readOnly
+            onTriggered: {
+                if (!Quelda.document.readOnly)
+                    Quelda.document.screenplay.reevaluateSceneNumbers()
+            }
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "Resets text alignment for all paragraphs so that alignment settings from Screenplay Formatting Rules is followed in the entire screenplay."
+
+            objectName: "resetTextAlignment"
+            text: "Reset text alignment"
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.askResetTextAlignment()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+="
+
+            objectName: "zoomIn"
+            text: "Zoom In"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+-"
+
+            objectName: "zoomOut"
+            text: "Zoom Out"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+
+            objectName: "renameLocation"
+            text: "Rename Location"
+            enabled: Runtime.dialogs.objectCount === 0
+            onTriggered: _private.renameLocation()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+
+            objectName: "renameCharacter"
+            text: "Rename Character"
+            enabled: Runtime.dialogs.objectCount === 0
+            onTriggered: _private.renameCharacter()
+        }
     }
 
     readonly property ActionManager screenplayOperations: ActionManager {
         objectName: "screenplayOperations"
         title: "Screenplay"
+
+        // Views serve "newScene" too; the declared handlers below connect first, so the hub's
+        // own effect runs before any of them.
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Shift+T"
+
+            objectName: "titlePage"
+            text: "Configure Title Page"
+            icon.source: "qrc:/icons/action/edit_title_page.png"
+            shortcut: defaultShortcut
+            enabled: !Quelda.document.readOnly
+            onTriggered: {
+                if (!Quelda.document.readOnly)
+                    TitlePageDialog.launch()
+            }
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Shift+N"
+
+            objectName: "newScene"
+            text: "Add/Insert New Scene"
+            icon.source: "qrc:/icons/action/add_scene.png"
+            shortcut: defaultShortcut
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.addScene()
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Shift+B"
+
+            objectName: "actBreak"
+            text: "Add/Insert Act Break"
+            icon.source: "qrc:/icons/action/add_act.png"
+            shortcut: defaultShortcut
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.addAct()
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+Shift+P"
+
+            objectName: "episodeBreak"
+            text: "Add/Insert Episode Break"
+            icon.source: "qrc:/icons/action/add_episode.png"
+            shortcut: defaultShortcut
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.addEpisode()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+Shift+L"
+
+            objectName: "intervalBreak"
+            text: "Add/Insert Interval Break"
+            shortcut: defaultShortcut
+            enabled: !Quelda.document.readOnly
+            onTriggered: _private.addInterval()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+            readonly property var keywords: ["watermark", "header", "footer", "page size"]
+
+            objectName: "pageSetup"
+            text: "Page Setup & Watermark"
+            onTriggered: ScreenplayPageSetupDialog.launch()
+        }
     }
 
     readonly property ActionManager structureCanvasOperations: ActionManager {
         objectName: "structureCanvasOperations"
         title: "Structure"
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "newScene"
+            text: "New Scene"
+            icon.source: "qrc:/icons/action/add_scene.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "newAnnotation"
+            text: "New Annotation"
+            icon.source: "qrc:/icons/action/add_annotation.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+
+            objectName: "selectionMode"
+            text: "Selection Mode"
+            icon.source: "qrc:/icons/action/selection_drag.png"
+            checkable: true
+            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+
+            objectName: "selectAll"
+            text: "Select All"
+            icon.source: "qrc:/icons/content/select_all.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "layout"
+            text: "Layout Options"
+            icon.source: "qrc:/icons/action/layout_options.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+
+            objectName: "beatBoardLayout"
+            text: "Beat Board Layout"
+            icon.source: "qrc:/icons/action/layout_beat_sheet.png"
+            checkable: true
+            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "grouping"
+            text: "Grouping Options"
+            icon.source: "qrc:/icons/action/layout_grouping.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "tag"
+            text: "Tag"
+            icon.source: "qrc:/icons/action/tag.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "sceneColor"
+            text: "Color"
+            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "image://color/gray/1"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property bool hideInCommandCenter: true
+            readonly property string tooltip: "Scene Type (Action/Montage/Song)"
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "sceneType"
+            text: "Type"
+            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "qrc:/icons/content/standard_scene.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property string defaultShortcut: Platform.isMacOSDesktop ? "Alt+Delete" : "Alt+Backspace"
+
+            objectName: "delete"
+            text: "Delete"
+            icon.source: "qrc:/icons/action/delete.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Alt+C"
+
+            objectName: "copy"
+            text: "Copy"
+            icon.source: "qrc:/icons/content/content_copy.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Alt+V"
+
+            objectName: "paste"
+            text: "Paste"
+            icon.source: "qrc:/icons/content/content_paste.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+
+            objectName: "pdfExport"
+            text: "Structure Canvas PDF"
+            icon.source: "qrc:/icons/file/generate_pdf.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Alt+="
+
+            objectName: "zoomIn"
+            text: "Zoom In"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Alt+-"
+
+            objectName: "zoomOut"
+            text: "Zoom Out"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.AltModifier + Qt.Key_Right)
+
+            objectName: "zoomOne"
+            text: "Zoom One"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.AltModifier + Qt.Key_Left)
+
+            objectName: "zoomFit"
+            text: "Zoom Fit"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
     }
 
     readonly property ActionManager timelineOperations: ActionManager {
         objectName: "timelineOperations"
         title: "Timeline"
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool nativeVisible: true
+            readonly property string defaultShortcut: "Ctrl+Alt+="
+
+            objectName: "zoomIn"
+            text: "Zoom In"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool nativeVisible: true
+            readonly property string defaultShortcut: "Ctrl+Alt+-"
+
+            objectName: "zoomOut"
+            text: "Zoom Out"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
     }
 
     readonly property ActionManager storyStructureOptions: ActionManager {
         objectName: "storyStructureOptions"
         title: "Story Structure"
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+
+            objectName: "customizeGrouping"
+            text: "Customize Beats"
+            onTriggered: StructureStoryBeatsDialog.launch()
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property bool allowShortcut: true
+
+            objectName: "customizeIndexCardFields"
+            text: "Customize Index Card Fields"
+            onTriggered: StructureIndexCardFieldsDialog.launch()
+        }
+
+        // Bound check marks make the categories behave as radio entries; only a toggle that
+        // leaves an entry checked writes.
+        Action {
+            id: noneCategory
+
+            text: "None"
+            checkable: true
+            checked: Quelda.document.structure.preferredGroupCategory === "{NONE}"
+            enabled: Runtime.mainWindowTab === Runtime.StructureTab
+            onToggled: _private.chooseGroupCategory(noneCategory, "{NONE}")
+        }
+
+        Action {
+            id: actsCategory
+
+            text: "Acts"
+            checkable: true
+            checked: Quelda.document.structure.preferredGroupCategory === ""
+            enabled: Runtime.mainWindowTab === Runtime.StructureTab
+            onToggled: _private.chooseGroupCategory(actsCategory, "")
+        }
+    }
+
+    Instantiator {
+        model: Quelda.document.structure.groupCategories
+
+        delegate: Action {
+            id: categoryAction
+
+            required property int index
+            required property string modelData
+
+            ActionManager.target: root.storyStructureOptions
+            text: SMath.titleCased(categoryAction.modelData)
+            checkable: true
+            checked: Quelda.document.structure.preferredGroupCategory === categoryAction.modelData
+            onToggled: _private.chooseGroupCategory(categoryAction, categoryAction.modelData)
+        }
     }
 
     readonly property ActionManager notebookOperations: ActionManager {
         objectName: "notebookOperations"
         title: "Notebook"
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "If checked; episodes, acts and scenes selected on the notebook will be made current in screenplay editor & timeline"
+
+            objectName: "sync"
+            text: "Sync"
+            icon.source: "qrc:/icons/navigation/sync.png"
+            checkable: true
+            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            readonly property string tooltip: "Reloads the notebook tree."
+            readonly property int triggerMethod: ActionHandler.TriggerFirst
+
+            objectName: "reload"
+            text: "Reload"
+            icon.source: "qrc:/icons/navigation/refresh.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            id: notebookReport
+
+            readonly property bool allowShortcut: true
+            readonly property var keywords: ["pdf"]
+            readonly property int triggerMethod: ActionHandler.TriggerFirst
+            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : notebookReport.text
+
+            objectName: "report"
+            text: "Notebook Report"
+            icon.source: "qrc:/icons/file/generate_pdf.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool nativeVisible: false
+            readonly property string defaultShortcut: "Ctrl+T"
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property string tooltip: ActionHandler.canHandle && ActionHandler.active.tooltip !== "" ? ActionHandler.active.tooltip : "New text or form note."
+
+            objectName: "addNote"
+            text: "Add Note"
+            icon.source: "qrc:/icons/action/note_add.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool nativeVisible: false
+            readonly property bool allowShortcut: true
+            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+
+            objectName: "noteColor"
+            text: "Note Color"
+            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "image://color/#ffffff/1"
+            icon.color: "transparent"
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property string defaultShortcut: "Ctrl+D"
+            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : "Toggle bookmark of a Note, Scene, Episode/Act Notes or Character"
+
+            objectName: "toggleBookmark"
+            text: "Toggle Bookmark"
+            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "qrc:/icons/content/bookmark_outline.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle
+        }
+
+        Action {
+            readonly property bool allowShortcut: true
+            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : "Delete the current note or character"
+
+            objectName: "delete"
+            text: "Delete"
+            icon.source: "qrc:/icons/action/delete.png"
+            enabled: ActionHandler.canHandle
+        }
+
+        // The jumps switch to the notebook first and leave the request in triggerCount for
+        // the notebook view, which may only exist once the switch is done.
+        Action {
+            id: bookmarkedNotes
+
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+Shift+K"
+            property int triggerCount: 0
+
+            objectName: "bookmarkedNotes"
+            text: "Bookmarked Notes"
+            shortcut: defaultShortcut
+            onTriggered: _private.jumpToNotebook(bookmarkedNotes)
+        }
+
+        Action {
+            id: storyNotes
+
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+Shift+Y"
+            property int triggerCount: 0
+
+            objectName: "storyNotes"
+            text: "Story Notes"
+            shortcut: defaultShortcut
+            onTriggered: _private.jumpToNotebook(storyNotes)
+        }
+
+        Action {
+            id: characterNotes
+
+            readonly property bool visible: false
+            readonly property string defaultShortcut: "Ctrl+Shift+R"
+            property int triggerCount: 0
+            property string characterName
+
+            objectName: "characterNotes"
+            text: "Character Notes"
+            shortcut: defaultShortcut
+            onTriggered: _private.jumpToNotebook(characterNotes)
+        }
     }
 
     readonly property ActionManager queldadOptions: ActionManager {
         objectName: "queldadOptions"
         title: "Queldad"
+
+        Action {
+            readonly property string tooltip: "Load a video file for this screenplay"
+
+            objectName: "loadMovie"
+            text: "Load Movie"
+            icon.source: "qrc:/icons/mediaplayer/movie.png"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            id: togglePlayback
+
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Space)
+            readonly property string tooltip: "Toggle media playback"
+
+            objectName: "togglePlayback"
+            text: togglePlayback.checked ? "Pause" : "Play"
+            icon.source: togglePlayback.checked ? "qrc:/icons/mediaplayer/pause.png" : "qrc:/icons/mediaplayer/play_arrow.png"
+            shortcut: defaultShortcut
+            checkable: true
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ControlModifier + Qt.Key_Left)
+            readonly property string tooltip: "Rewind 10 seconds"
+
+            objectName: "rewind10"
+            text: "Rewind 10s"
+            icon.source: "qrc:/icons/mediaplayer/rewind_10.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Left)
+            readonly property string tooltip: "Rewind one second"
+
+            objectName: "rewind1"
+            text: "Rewind 1s"
+            icon.source: "qrc:/icons/mediaplayer/fast_rewind.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Right)
+            readonly property string tooltip: "Forward one second"
+
+            objectName: "forward1"
+            text: "Forward 1s"
+            icon.source: "qrc:/icons/mediaplayer/fast_forward.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ControlModifier + Qt.Key_Right)
+            readonly property string tooltip: "Forward ten seconds"
+
+            objectName: "forward10"
+            text: "Forward 10s"
+            icon.source: "qrc:/icons/mediaplayer/forward_10.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ControlModifier + Qt.Key_Up)
+            readonly property string tooltip: "Previous Scene"
+
+            objectName: "previousScene"
+            text: "Previous Scene"
+            icon.source: "qrc:/icons/action/keyboard_arrow_up.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ControlModifier + Qt.Key_Down)
+            readonly property string tooltip: "Next Scene"
+
+            objectName: "nextScene"
+            text: "Next Scene"
+            icon.source: "qrc:/icons/action/keyboard_arrow_down.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Up)
+
+            objectName: "scrollUp"
+            text: "Scroll Up"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Down)
+
+            objectName: "scrollDown"
+            text: "Scroll Down"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.AltModifier + Qt.Key_Up)
+
+            objectName: "previousPage"
+            text: "Previous Page"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.AltModifier + Qt.Key_Down)
+
+            objectName: "nextPage"
+            text: "Next Page"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ShiftModifier + Qt.Key_Up)
+
+            objectName: "previousScreen"
+            text: "Previous Screen"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ShiftModifier + Qt.Key_Down)
+
+            objectName: "nextScreen"
+            text: "Next Screen"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Greater)
+            readonly property string tooltip: "Use video time as current scene time offset"
+
+            objectName: "syncTime"
+            text: "Sync Time"
+            icon.source: "qrc:/icons/mediaplayer/sync_with_screenplay.png"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ShiftModifier + Qt.Key_Greater)
+
+            objectName: "noteOffset"
+            text: "Note Current Offset"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.ControlModifier + Qt.Key_Greater)
+
+            objectName: "adjustOffsets"
+            text: "Note Current & Adjust Subsequent Offsets"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string tooltip: "Reset time offset of all scenes."
+
+            objectName: "resetOffsets"
+            text: "Reset Offsets"
+            icon.source: "qrc:/icons/mediaplayer/reset_screenplay_offsets.png"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string tooltip: "Toggle time column."
+
+            objectName: "toggleTimeColumn"
+            text: "Time Column"
+            icon.source: "qrc:/icons/mediaplayer/time_column.png"
+            checkable: true
+            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property string tooltip: "Check this to keep media playback and screenplay in sync."
+
+            objectName: "autoScroll"
+            text: "Auto Scroll"
+            checkable: true
+            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "toggleSceneTimeLock"
+            text: "Toggle Current Scene Time Lock"
+            shortcut: "L"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "unlockAllSceneTimes"
+            text: "Unlock All Scene Times"
+            shortcut: "U"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "markStart"
+            text: "Mark Start"
+            shortcut: "S"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "markEnd"
+            text: "Mark End"
+            shortcut: "E"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "markKeyFrame"
+            text: "Mark Key Frame"
+            shortcut: "K"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+
+            objectName: "adjustUnlockedTimes"
+            text: "Adjust Unlocked Times"
+            shortcut: "A"
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_BraceLeft)
+
+            objectName: "decreaseVideoHeight"
+            text: "Decrease Video Height"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_BraceRight)
+
+            objectName: "increaseVideoHeight"
+            text: "Increase Video Height"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
+
+        Action {
+            readonly property bool visible: false
+            readonly property string defaultShortcut: Gui.shortcut(Qt.Key_Asterisk)
+
+            objectName: "resetVideoHeight"
+            text: "Reset Video Height"
+            shortcut: defaultShortcut
+            enabled: ActionHandler.canHandle && _private.timedViewKeysFree
+        }
     }
 
     readonly property ActionManager applicationOptions: ActionManager {
@@ -615,6 +1641,144 @@ Item {
                 else
                     action.trigger()
             })
+        }
+
+        // The row a new break goes to, -1 to append. On the Screenplay tab, or with the focus
+        // in the screenplay editor, the breaks right after the current element are skipped so
+        // that the break lands just before the next scene.
+        readonly property int breakInsertIndex: breakInsertIndexNow()
+
+        // Left, Right and the other plain keys of the timed view belong to a dialog, a popup
+        // or the command center while one of them is up.
+        readonly property Item focusItem: root.Window.activeFocusItem
+        readonly property bool focusInPopup: {
+            for (let item = focusItem; item; item = item.parent) {
+                if (Object.isOfType(item, "QQuickPopupItem"))
+                    return true
+            }
+            return false
+        }
+        readonly property bool timedViewKeysFree: Runtime.dialogs.objectCount === 0 && !focusInPopup
+
+        // Reads the focus as it is now; the bound breakInsertIndex misses a change of focus.
+        function breakInsertIndexNow(): int {
+            const screenplay = Quelda.document.screenplay
+            const current = screenplay.currentElementIndex
+            if (current < 0)
+                return -1
+            let row = current + 1
+            if (Runtime.mainWindowTab !== Runtime.ScreenplayTab
+                    && !FocusInspector.hasFocus(Runtime.screenplayEditor))
+                return row
+            while (row < screenplay.elementCount) {
+                const element = screenplay.elementAt(row)
+                if (!element || element.elementType !== ScreenplayElement.BreakElementType)
+                    break
+                ++row
+            }
+            return row
+        }
+
+        function addBreak(type: int): void {
+            const screenplay = Quelda.document.screenplay
+            if (Quelda.document.readOnly)
+                return
+            const row = breakInsertIndexNow()
+            if (row < 0)
+                screenplay.addBreakElementI(type)
+            else
+                screenplay.insertBreakElementI(type, row)
+        }
+
+        function addScene(): void {
+            if (Quelda.document.readOnly)
+                return
+            const fuzzy = Runtime.mainWindowTab !== Runtime.ScreenplayTab
+                    && FocusInspector.hasFocus(Runtime.screenplayEditor)
+            Quelda.document.createNewScene(fuzzy)
+        }
+
+        function addAct(): void { addBreak(Screenplay.Act) }
+        function addEpisode(): void { addBreak(Screenplay.Episode) }
+        function addInterval(): void { addBreak(Screenplay.Interval) }
+
+        function scanMuteCharacters(): void {
+            if (!Quelda.document.readOnly)
+                Quelda.document.structure.scanForMuteCharacters()
+        }
+
+        function askResetTextAlignment(): void {
+            if (Quelda.document.readOnly)
+                return
+            MessageBox.question("Confirm Reset",
+                                "Cannot undo reset of text alignment. Please confirm if you want to proceed.",
+                                ["Proceed", "Cancel"], answer => resetTextAlignment(answer))
+        }
+
+        // The reset cannot be undone: a named document is saved first so that the state
+        // before it can be reopened, and a failed save leaves the alignment alone.
+        function resetTextAlignment(answer: string): void {
+            const document = Quelda.document
+            if (answer !== "Proceed" || document.readOnly)
+                return
+            if (document.fileName !== "") {
+                const report = root.Aggregation.errorReport(document)
+                if (report)
+                    report.clear()
+                document.save()
+                if (report && report.hasError)
+                    return
+            }
+            document.screenplay.resetTextAlignment()
+        }
+
+        function renameLocation(): void {
+            const locations = Quelda.document.structure.allLocations()
+            if (!locations || locations.length === 0) {
+                MessageBox.information("Rename Location", "No locations in the screenplay to rename.")
+                return
+            }
+            if (locations.length === 1) {
+                RenameLocationDialog.launch(locations[0])
+                return
+            }
+            SelectionListDialog.launch("Select a location to rename", locations,
+                                       location => RenameLocationDialog.launch(location))
+        }
+
+        function renameCharacter(): void {
+            const names = Quelda.document.structure.allCharacterNames()
+            if (!names || names.length === 0) {
+                MessageBox.information("Rename Character", "No characters in the screenplay to rename.")
+                return
+            }
+            if (names.length === 1) {
+                launchRenameCharacter(names[0])
+                return
+            }
+            SelectionListDialog.launch("Select a character to rename", names,
+                                       name => launchRenameCharacter(name))
+        }
+
+        function launchRenameCharacter(name: string): void {
+            const character = name === "" ? null : Quelda.document.structure.addCharacter(name)
+            if (character)
+                RenameCharacterDialog.launch(character)
+        }
+
+        // A toggle that unchecks the category in force writes nothing; the check mark goes
+        // back to what the structure says.
+        function chooseGroupCategory(action: var, category: string): void {
+            const structure = Quelda.document.structure
+            if (action.checked)
+                structure.preferredGroupCategory = category
+            else
+                action.checked = Qt.binding(() => Quelda.document.structure.preferredGroupCategory === category)
+        }
+
+        function jumpToNotebook(action: var): void {
+            Runtime.activateMainWindowTab(Runtime.NotebookTab)
+            action.triggerCount = action.triggerCount + 1
         }
     }
 }

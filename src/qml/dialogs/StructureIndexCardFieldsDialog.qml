@@ -1,0 +1,149 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+
+// The fields every index card offers: those of the open document, and the user's default
+// for new documents.
+DialogLauncher {
+    id: root
+
+    function launch(): var {
+        return root.doLaunch()
+    }
+
+    name: "StructureIndexCardFieldsDialog"
+    singleInstanceOnly: true
+
+    dialogComponent: QelDialog {
+        id: dialog
+
+        title: "Customise Index Card Fields"
+        width: Math.min((Quelda.window ? Quelda.window.width : 1130) - 80, 1050)
+        height: Math.min((Quelda.window ? Quelda.window.height : 830) - 80, 750)
+
+        content: Item {
+            id: form
+
+            readonly property Structure structure: Quelda.document.structure
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 10
+
+                TabBar {
+                    id: tabs
+
+                    Layout.fillWidth: true
+
+                    TabButton { text: "This Document" }
+                    TabButton { text: "Default Global" }
+                }
+
+                StackLayout {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    currentIndex: tabs.currentIndex
+
+                    FieldsEditor {
+                        objectName: "documentFields"
+                        fields: form.structure.indexCardFields
+                        editable: !Quelda.document.readOnly
+                        onApplied: list => form.structure.indexCardFields = list
+                    }
+
+                    FieldsEditor {
+                        objectName: "defaultFields"
+                        fields: form.structure.defaultIndexCardFields
+                        onApplied: list => form.structure.defaultIndexCardFields = list
+                    }
+                }
+            }
+
+            // Edits a copy; Apply hands the whole list over at once.
+            component FieldsEditor: ColumnLayout {
+                id: editor
+
+                property var fields: []
+                property bool editable: true
+                property var draft: []
+
+                signal applied(var list)
+
+                function copyFields(): void {
+                    editor.draft = Array.from(editor.fields, field => ({ name: field.name || "", description: field.description || "" }))
+                }
+
+                spacing: 10
+                onFieldsChanged: editor.copyFields()
+                Component.onCompleted: editor.copyFields()
+
+                ListView {
+                    id: fieldList
+
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+                    spacing: 6
+                    model: editor.draft.length
+                    ScrollBar.vertical: ScrollBar { }
+
+                    delegate: RowLayout {
+                        id: fieldRow
+
+                        required property int index
+
+                        width: ListView.view.width - 20
+                        spacing: 10
+
+                        TextField {
+                            Layout.preferredWidth: 240
+                            placeholderText: "Name"
+                            readOnly: !editor.editable
+                            text: editor.draft[fieldRow.index].name
+                            onTextEdited: editor.draft[fieldRow.index].name = text
+                        }
+
+                        TextField {
+                            Layout.fillWidth: true
+                            placeholderText: "Description"
+                            readOnly: !editor.editable
+                            text: editor.draft[fieldRow.index].description
+                            onTextEdited: editor.draft[fieldRow.index].description = text
+                        }
+
+                        Button {
+                            text: "Remove"
+                            enabled: editor.editable
+                            onClicked: {
+                                const copy = editor.draft.slice()
+                                copy.splice(fieldRow.index, 1)
+                                editor.draft = copy
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: 10
+
+                    Button {
+                        text: "Add Field"
+                        enabled: editor.editable
+                        onClicked: editor.draft = editor.draft.concat([{ name: "", description: "" }])
+                    }
+
+                    Button {
+                        text: "Apply"
+                        enabled: editor.editable
+                        onClicked: editor.applied(editor.draft.filter(field => field.name.trim() !== ""))
+                    }
+                }
+            }
+        }
+    }
+}

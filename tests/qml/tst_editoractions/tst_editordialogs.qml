@@ -1,0 +1,133 @@
+import QtQuick
+import QtTest
+import Quelda.App
+
+// What the dialogs of the editor commands do with the user's answer.
+TestCase {
+    id: testCase
+
+    name: "EditorDialogs"
+    when: windowShown
+    visible: true
+    width: 1000
+    height: 700
+
+    function initTestCase() {
+        // The test window plays the main window, in which dialogs open.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+    }
+
+    function init() {
+        Quelda.document.reset()
+        Runtime.mainWindowTab = Runtime.ScreenplayTab
+    }
+
+    function cleanup() {
+        while (Runtime.dialogs.objectCount > 0) {
+            const dialog = Runtime.dialogs.objectAt(0)
+            dialog.close()
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+        }
+    }
+
+    function opened(dialog) {
+        verify(dialog)
+        tryVerify(() => dialog.opened, 5000)
+        return dialog
+    }
+
+    function test_singleInstance_data() {
+        return [
+            { tag: "title page", launcher: TitlePageDialog, title: "Title Page" },
+            { tag: "page setup", launcher: ScreenplayPageSetupDialog, title: "Page Setup" },
+            { tag: "story beats", launcher: StructureStoryBeatsDialog, title: "Customise Story Beats" },
+            { tag: "index card fields", launcher: StructureIndexCardFieldsDialog, title: "Customise Index Card Fields" }
+        ]
+    }
+
+    function test_singleInstance(data) {
+        const first = opened(data.launcher.launch())
+        compare(first.title, data.title)
+        compare(data.launcher.launch(), first)
+        compare(Runtime.dialogs.objectCount, 1)
+    }
+
+    function test_titlePageEditsTheScreenplay() {
+        const dialog = opened(TitlePageDialog.launch())
+        const title = findChild(dialog.contentInstance, "title")
+        verify(title)
+        title.forceActiveFocus()
+        title.selectAll()
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_A)
+        compare(Quelda.document.screenplay.title, "ba")
+    }
+
+    function test_renameLocation() {
+        const scene = Quelda.document.createNewScene(false)
+        scene.heading.location = "PARK"
+        const dialog = opened(RenameLocationDialog.launch("PARK"))
+        compare(dialog.title, "Rename Location: PARK")
+        const current = findChild(dialog.contentInstance, "currentName")
+        verify(current.readOnly)
+        findChild(dialog.contentInstance, "newName").text = "GARDEN"
+        dialog.acceptAction.trigger()
+        compare(scene.heading.location, "GARDEN")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+    }
+
+    function test_renameCharacterFollowsTheNotebook_data() {
+        return [
+            { tag: "screenplay tab", tab: Runtime.ScreenplayTab, jumps: 0 },
+            { tag: "notebook tab", tab: Runtime.NotebookTab, jumps: 1 }
+        ]
+    }
+
+    function test_renameCharacterFollowsTheNotebook(data) {
+        const structure = Quelda.document.structure
+        const character = structure.addCharacter("ANNA")
+        Runtime.mainWindowTab = data.tab
+        const notes = ActionHub.notebookOperations.find("characterNotes")
+        notes.triggerCount = 0
+        notes.characterName = ""
+
+        const dialog = opened(RenameCharacterDialog.launch(character))
+        findChild(dialog.contentInstance, "newName").text = "HANNA"
+        dialog.acceptAction.trigger()
+        compare(character.name, "HANNA")
+        compare(notes.triggerCount, data.jumps)
+        compare(notes.characterName, data.jumps > 0 ? "HANNA" : "")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        notes.triggerCount = 0
+        notes.characterName = ""
+    }
+
+    function test_selectionListFiltersAndPicks() {
+        let picked = []
+        const dialog = opened(SelectionListDialog.launch("Pick", ["PARK", "BEACH", "BEACH HUT"], entry => picked.push(entry)))
+        compare(dialog.title, "Pick")
+        const filter = findChild(dialog.contentInstance, "filter")
+        filter.forceActiveFocus()
+        keyClick(Qt.Key_H)
+        keyClick(Qt.Key_U)
+        compare(findChild(dialog.contentInstance, "entries").count, 1)
+        dialog.acceptAction.trigger()
+        compare(picked, ["BEACH HUT"])
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+
+        // Closed without a pick, it calls nothing.
+        const again = opened(SelectionListDialog.launch("Pick", ["PARK"], entry => picked.push(entry)))
+        again.close()
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        compare(picked, ["BEACH HUT"])
+    }
+
+    function test_storyBeatsApplyToTheDocument() {
+        const dialog = opened(StructureStoryBeatsDialog.launch())
+        const editor = findChild(dialog.contentInstance, "documentBeats")
+        verify(editor)
+        editor.applied("[Quest]\n<ACT 1>Call")
+        compare(Quelda.document.structure.groupCategories, ["QUEST"])
+    }
+}
