@@ -1,6 +1,9 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/controls/QelDialog.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
@@ -25,10 +28,17 @@ list(APPEND QUELDA_QML_FILES
     qml/globals/runtime/TimelineViewSettings_RT.qml
     qml/globals/runtime/TitlePageSettings_RT.qml
     qml/globals/runtime/WorkspaceSettings_RT.qml
+    qml/helpers/ActionManagerMenu.qml
+    qml/helpers/ActionManagerToolBar.qml
+    qml/helpers/ActionManagerToolButton.qml
+    qml/helpers/ActionToolButton.qml
+    qml/helpers/DialogLauncher.qml
 )
 
 # Singletons of the module.
 set_source_files_properties(
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

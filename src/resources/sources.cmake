@@ -6,6 +6,7 @@ list(APPEND QUELDA_SOURCES
 # their path below src/resources ("qrc:/richtexttransform.html",
 # ":/misc/storybeats.lst"), relative to src/.
 list(APPEND QUELDA_ROOT_RESOURCE_FILES
+    resources/icons/action/dialog_close_button.png
     resources/icons/filetype/audio.png
     resources/icons/filetype/document.png
     resources/icons/filetype/photo.png
