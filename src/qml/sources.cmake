@@ -2,7 +2,16 @@
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
     qml/controls/QelDialog.qml
+    qml/dialogs/AboutDialog.qml
+    qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/LanguageOptionsDialog.qml
     qml/dialogs/MessageBox.qml
+    qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
+    qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
@@ -41,4 +50,12 @@ set_source_files_properties(
     qml/globals/Runtime.qml
     qml/dialogs/MessageBox.qml
     qml/dialogs/WaitDialog.qml
+    qml/dialogs/AboutDialog.qml
+    qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/LanguageOptionsDialog.qml
+    qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/settingsdialog/SettingsDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -27,7 +27,7 @@ Item {
         }
         if (typeof callback === "function")
             box.buttonClicked.connect(callback)
-        box.closed.connect(() => box.destroy())
+        box.closed.connect(box.destroy)
         box.open()
         return box
     }

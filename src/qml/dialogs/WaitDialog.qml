@@ -23,7 +23,7 @@ Item {
             console.warn("Couldn't launch WaitDialog")
             return null
         }
-        box.closed.connect(() => box.destroy())
+        box.closed.connect(box.destroy)
         box.open()
         return box
     }

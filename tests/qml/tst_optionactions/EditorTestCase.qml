@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 
@@ -61,7 +62,13 @@ TestCase {
         tryCompare(editor.binder, "selectedBlockCount", last - first + 1, 5000)
     }
 
+    // A closing popup blocks the window's shortcuts until it has left the overlay.
+    function waitForPopupsToLeave(): void {
+        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 5000, "closed popups leave the window")
+    }
+
     function closeEditor(): void {
+        waitForPopupsToLeave()
         ActionHub.setBinder(null)
         editor = null
         scene = null
@@ -74,5 +81,8 @@ TestCase {
         [SceneElement.Action, "He sits down."]
     ]
 
-    Component.onCompleted: ActionHub.init(testCase)
+    Component.onCompleted: {
+        ActionHub.init(testCase)
+        MessageBox.parent = testCase
+    }
 }

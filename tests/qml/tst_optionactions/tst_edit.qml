@@ -62,6 +62,8 @@ EditorTestCase {
         id: fakeDialog
     }
 
+    Component.onCompleted: JumpToSceneNumberDialog.parent = editTest
+
     function init() {
         fieldUndos = 0
         fieldRedos = 0
@@ -69,8 +71,9 @@ EditorTestCase {
     }
 
     function cleanup() {
-        Runtime.dialogs.reset()
-        Runtime.closeAllDialogs()
+        Runtime.dialogs.exclude(fakeDialog)
+        JumpToSceneNumberDialog.closeSingleInstance()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
         closeEditor()
     }
 
@@ -130,15 +133,15 @@ EditorTestCase {
     function test_undoReachesFieldOrUndoHub_data() {
         return [
             { tag: "no field: the undo stack", handler: false, disableOnUndo: false, fieldUndos: 0, type: SceneElement.Character },
-            { tag: "a serving field", handler: true, disableOnUndo: false, fieldUndos: 1, type: SceneElement.Dialogue },
-            { tag: "a field that can undo no further", handler: true, disableOnUndo: true, fieldUndos: 1, type: SceneElement.Dialogue }
+            { tag: "a serving field", handler: true, disableOnUndo: false, fieldUndos: 1, type: SceneElement.Shot },
+            { tag: "a field that can undo no further", handler: true, disableOnUndo: true, fieldUndos: 1, type: SceneElement.Shot }
         ]
     }
 
     function test_undoReachesFieldOrUndoHub(data) {
         openScene(plainScene)
-        scene.elementAt(0).type = SceneElement.Character
-        scene.elementAt(0).type = SceneElement.Dialogue
+        scene.elementAt(0).type = SceneElement.Shot
+        scene.elementAt(1).type = SceneElement.Shot
         tryVerify(() => undoStack.canUndo, 5000)
         if (data.handler)
             createTemporaryObject(fieldHandlers, editTest, { disableOnUndo: data.disableOnUndo })
@@ -146,7 +149,9 @@ EditorTestCase {
         compare(undo.visible, data.handler, "menus show it only while a field serves it")
         undo.trigger()
         compare(fieldUndos, data.fieldUndos)
-        tryCompare(scene.elementAt(0), "type", data.type, 5000)
+        // One trigger undoes one step at most: the second change, or nothing.
+        tryCompare(scene.elementAt(1), "type", data.type, 5000)
+        compare(scene.elementAt(0).type, SceneElement.Shot)
     }
 
     function test_redoReachesFieldOrUndoHub() {

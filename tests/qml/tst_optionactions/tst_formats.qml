@@ -134,7 +134,10 @@ EditorTestCase {
         compare(types(), before, "no paragraph changes type")
         verify(!transition.checked, "the check mark shows the paragraph's type again")
         tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
-        Runtime.closeAllDialogs()
+        const box = Runtime.dialogs.objectAt(0)
+        compare(box.title, "Error")
+        compare(box.message, "Cannot change paragraph format within a dual dialogue.")
+        box.close()
         tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 import QueldaOptionTest
@@ -15,7 +16,10 @@ TestCase {
 
     readonly property SupportedLanguages supported: LanguageEngine.supportedLanguages
 
-    Component.onCompleted: ActionHub.init(languagesTest)
+    Component.onCompleted: {
+        ActionHub.init(languagesTest)
+        MessageBox.parent = languagesTest
+    }
 
     function codeOf(name: string): int {
         const available = LanguageEngine.availableLanguages
@@ -95,11 +99,11 @@ TestCase {
         const hindi = languageAction("Hindi")
         hindi.trigger()
         compare(Runtime.language.activeCode, codeOf("Hindi"))
-        verify(hindi.checked)
+        verify(languageAction("Hindi").checked)
         verify(!languageAction("English").checked)
-        hindi.trigger()
+        languageAction("Hindi").trigger()
         compare(Runtime.language.activeCode, codeOf("Hindi"))
-        tryCompare(hindi, "checked", true, 5000)
+        tryVerify(() => languageAction("Hindi").checked, 5000)
         compare(ActionHub.languageOptions.iconSource, Runtime.language.active.iconSource.toString())
     }
 
@@ -141,8 +145,8 @@ TestCase {
 
     function test_platformLanguage_data() {
         return [
-            { tag: "known", layout: "en_US", text: "en", generic: false },
-            { tag: "unknown", layout: "none", text: "OTH", generic: true }
+            { tag: "known", layout: "en_US", text: "en", generic: false, name: "English" },
+            { tag: "unknown", layout: "none", text: "OTH", generic: true, name: "unknown" }
         ]
     }
 
@@ -153,6 +157,15 @@ TestCase {
         tryCompare(platform, "text", data.text, 5000)
         compare(platform.icon.source.toString() === "qrc:/icons/content/language.png", data.generic)
         verify(platform.enabled)
+        platform.trigger()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        const box = Runtime.dialogs.objectAt(0)
+        compare(box.title, "Platform Language")
+        verify(box.message.indexOf("The active language in your OS is <b>" + data.name + "</b>.") === 0, box.message)
+        compare(box.buttons, ["Yes", "No"])
+        box.close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryVerify(() => languagesTest.Overlay.overlay.children.length === 0, 5000)
     }
 
     function test_alphabetMappings() {

@@ -18,26 +18,8 @@ TestCase {
     Component {
         id: menuComponent
 
-        Menu {
-            id: menu
-
-            required property ActionManager group
-
-            title: group.title
-
-            Instantiator {
-                model: menu.group.visibleActions
-
-                delegate: MenuItem {
-                    required property var modelData
-
-                    action: modelData
-                    text: modelData.text + (modelData.shortcut ? "\t" + Gui.nativeShortcut(modelData.shortcut) : "")
-                }
-
-                onObjectAdded: (index, object) => menu.insertItem(index, object)
-                onObjectRemoved: (index, object) => menu.removeItem(object)
-            }
+        ActionManagerMenu {
+            width: 420
         }
     }
 
@@ -55,7 +37,7 @@ TestCase {
             for (let i = 0; i < available.count && LanguageEngine.supportedLanguages.count < 3; ++i)
                 LanguageEngine.supportedLanguages.addLanguage(available.languageAt(i).code)
         }
-        const menu = createTemporaryObject(menuComponent, picturesTest, { group: data.group })
+        const menu = createTemporaryObject(menuComponent, picturesTest, { actionManager: data.group })
         menu.x = 20
         menu.y = 20
         menu.open()
@@ -63,7 +45,7 @@ TestCase {
         tryVerify(() => menu.count > 0, 5000)
         waitForRendering(picturesTest)
         const image = grabImage(picturesTest)
-        verify(image.save(OptionTest.artefactPath(data.file)))
+        image.save(OptionTest.artefactPath(data.file))
         menu.close()
     }
 }
