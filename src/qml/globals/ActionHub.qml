@@ -185,7 +185,7 @@ Item {
         }
 
         Action {
-            readonly property string url: _private.services.supportEmail === "" ? "" : "mailto:" + _private.services.supportEmail
+            readonly property string url: servicesSettings.supportEmail === "" ? "" : "mailto:" + servicesSettings.supportEmail
             readonly property var keywords: ["contact", "phone"]
             readonly property bool visible: enabled
 
@@ -205,6 +205,16 @@ Item {
 
             onTriggered: _private.openUrlExternally(url)
         }
+    }
+
+    // The maker's support address; empty (the default) when there is none.
+    Settings {
+        id: servicesSettings
+
+        property string supportEmail: ""
+
+        category: "Services"
+        fileName: Platform.settingsPath
     }
 
     readonly property ActionManager languageOptions: ActionManager {
@@ -427,7 +437,7 @@ Item {
             objectName: "cut"
             text: "Cut"
             icon.source: "qrc:/icons/content/content_cut.png"
-            shortcut: Gui.standardShortcut(StandardKey.Cut)
+            shortcut: Gui.standardShortcut(StandardKey.Cut) // qmllint disable unqualified
             enabled: ActionHandler.canHandle
         }
 
@@ -438,7 +448,7 @@ Item {
             objectName: "copy"
             text: "Copy"
             icon.source: "qrc:/icons/content/content_copy.png"
-            shortcut: Gui.standardShortcut(StandardKey.Copy)
+            shortcut: Gui.standardShortcut(StandardKey.Copy) // qmllint disable unqualified
             enabled: ActionHandler.canHandle
         }
 
@@ -449,7 +459,7 @@ Item {
             objectName: "paste"
             text: "Paste"
             icon.source: "qrc:/icons/content/content_paste.png"
-            shortcut: Gui.standardShortcut(StandardKey.Paste)
+            shortcut: Gui.standardShortcut(StandardKey.Paste) // qmllint disable unqualified
             enabled: ActionHandler.canHandle
         }
 
@@ -460,7 +470,7 @@ Item {
             objectName: "undo"
             text: "Undo"
             icon.source: "qrc:/icons/content/undo.png"
-            shortcut: Gui.standardShortcut(StandardKey.Undo)
+            shortcut: Gui.standardShortcut(StandardKey.Undo) // qmllint disable unqualified
             enabled: Runtime.dialogs.objectCount === 0
 
             // The handlers of focused text inputs undo in their own text; without one the
@@ -478,7 +488,7 @@ Item {
             objectName: "redo"
             text: "Redo"
             icon.source: "qrc:/icons/content/redo.png"
-            shortcut: Gui.standardShortcut(StandardKey.Redo)
+            shortcut: Gui.standardShortcut(StandardKey.Redo) // qmllint disable unqualified
             enabled: Runtime.dialogs.objectCount === 0
 
             onTriggered: {
@@ -494,12 +504,12 @@ Item {
             objectName: "selectAll"
             text: "Select All"
             icon.source: "qrc:/icons/content/select_all.png"
-            shortcut: Gui.standardShortcut(StandardKey.SelectAll)
+            shortcut: Gui.standardShortcut(StandardKey.SelectAll) // qmllint disable unqualified
             enabled: ActionHandler.canHandle
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Refresh)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Refresh) // qmllint disable unqualified
 
             objectName: "reload"
             text: "Reload"
@@ -509,7 +519,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Find)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Find) // qmllint disable unqualified
             readonly property bool nativeVisible: false
 
             objectName: "find"
@@ -520,7 +530,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Platform.isMacOSDesktop ? "Ctrl+Shift+F" : Gui.standardShortcut(StandardKey.Replace)
+            readonly property string defaultShortcut: Platform.isMacOSDesktop ? "Ctrl+Shift+F" : Gui.standardShortcut(StandardKey.Replace) // qmllint disable unqualified
             readonly property bool visible: false
             readonly property bool nativeVisible: false
 
@@ -575,7 +585,7 @@ Item {
             readonly property bool nativeVisible: true
 
             objectName: "translateToActiveLanguage"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Translate to Active Language"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Translate to Active Language" // qmllint disable
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
@@ -753,7 +763,7 @@ Item {
 
             // Without a screenplay list to serve it, jump on the application's screenplay.
             onTriggered: {
-                if (ActionHandler.all.length === 0)
+                if (ActionHandler.all.length === 0) // qmllint disable
                     JumpToSceneNumberDialog.launch(Runtime.screenplayAdapter)
             }
         }
@@ -792,7 +802,7 @@ Item {
         function resetBinder(binder: var): void { root.resetBinder(binder) }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Bold)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Bold) // qmllint disable unqualified
 
             objectName: "bold"
             text: "Bold"
@@ -806,7 +816,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Italic)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Italic) // qmllint disable unqualified
 
             objectName: "italics"
             text: "Italics"
@@ -820,7 +830,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Underline)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Underline) // qmllint disable unqualified
 
             objectName: "underline"
             text: "Underline"
@@ -862,7 +872,7 @@ Item {
             enabled: _private.textFormat !== null
 
             // The popup opens under the tool button that triggered the action.
-            onTriggered: source => {
+            onTriggered: source => { // qmllint disable
                 if (colorsAction.popup) {
                     colorsAction.popup.destroy()
                     colorsAction.popup = null
@@ -1088,7 +1098,7 @@ Item {
             readonly property bool allowShortcut: true
 
             objectName: "includeOmit"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Include/Omit"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Include/Omit" // qmllint disable
             enabled: ActionHandler.canHandle
         }
     }
@@ -1133,7 +1143,7 @@ Item {
         title: "Application"
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Quit)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Quit) // qmllint disable unqualified
             readonly property bool allowShortcut: true
             readonly property bool visible: false
             readonly property int nativeMenuItemRole: NativeMenus.MenuItem.QuitRole
@@ -1280,7 +1290,7 @@ Item {
             readonly property bool visible: false
 
             objectName: "tabLeft"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Previous Tab (Left)"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Previous Tab (Left)" // qmllint disable
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
@@ -1290,7 +1300,7 @@ Item {
             readonly property bool visible: false
 
             objectName: "tabRight"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Next Tab (Right)"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Next Tab (Right)" // qmllint disable
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
@@ -1302,7 +1312,7 @@ Item {
             readonly property bool visible: false
 
             objectName: "tabUp"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Previous Tab (Up)"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Previous Tab (Up)" // qmllint disable
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
@@ -1312,7 +1322,7 @@ Item {
             readonly property bool visible: false
 
             objectName: "tabDown"
-            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Next Tab (Down)"
+            text: ActionHandler.active && ActionHandler.active.text ? ActionHandler.active.text : "Next Tab (Down)" // qmllint disable
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
@@ -1468,14 +1478,6 @@ Item {
             return false
         }
 
-        // The maker's support address; empty (the default) when there is none.
-        readonly property Settings services: Settings {
-            property string supportEmail: ""
-
-            category: "Services"
-            fileName: Platform.settingsPath
-        }
-
         function websitePage(path: string): string {
             const site = Quelda.app.websiteUrl
             return site === "" ? "" : site.replace(/\/+$/, "") + path
@@ -1518,7 +1520,7 @@ Item {
                     spacing: 4
 
                     Repeater {
-                        model: ["transparent"].concat(Runtime.colors.forDocument)
+                        model: ["transparent", ...Runtime.colors.forDocument]
 
                         delegate: Rectangle {
                             required property var modelData
