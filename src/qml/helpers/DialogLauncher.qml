@@ -13,6 +13,7 @@ Item {
 
     // Returns the open dialog, with initialProperties applied, or null when it cannot be made.
     function doLaunch(initialProperties: var): var {
+        _private.ensureParent()
         const props = initialProperties === undefined || initialProperties === null ? undefined : initialProperties
         const alive = _private.liveInstance()
         if (root.singleInstanceOnly && alive) {
@@ -34,7 +35,7 @@ Item {
 
         const dialog = props === undefined ? root.dialogComponent.createObject(root)
                                            : root.dialogComponent.createObject(root, props)
-        if (!dialog || !(dialog instanceof Dialog)) {
+        if (!dialog || !Object.isOfType(dialog, "QQuickDialog")) {
             if (dialog)
                 dialog.destroy()
             console.warn("Couldn't launch " + root.name)
@@ -57,7 +58,6 @@ Item {
             alive.close()
     }
 
-    parent: Quelda.window ? Quelda.window.contentItem : null
     visible: false
 
     onSingleInstanceOnlyChanged: {
@@ -68,7 +68,13 @@ Item {
     QtObject {
         id: _private
 
-        property Dialog instance: null
+        property QtObject instance: null
+
+        // Taken when first needed: the window may not exist yet when the singleton is made.
+        function ensureParent(): void {
+            if (!root.parent && Quelda.window)
+                root.parent = Quelda.window.contentItem
+        }
 
         function liveInstance(): var {
             return _private.instance
