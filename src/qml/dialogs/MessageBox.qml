@@ -105,7 +105,7 @@ Item {
                     width: boxContent.width - 40
                     spacing: 20
 
-                    Label {
+                    QelLabel {
                         id: messageLabel
 
                         width: boxColumn.width
@@ -114,7 +114,6 @@ Item {
                         wrapMode: Text.WordWrap
                         // Long messages read better left-aligned.
                         horizontalAlignment: messageLabel.lineCount > 3 ? Text.AlignLeft : Text.AlignHCenter
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     }
 
                     Row {
@@ -124,7 +123,7 @@ Item {
                         Repeater {
                             model: box.buttons
 
-                            delegate: Button {
+                            delegate: QelButton {
                                 required property string modelData
 
                                 text: modelData

@@ -79,7 +79,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 20
 
-                    Label {
+                    QelLabel {
                         width: waitColumn.width
                         padding: 16
                         text: box.message
@@ -89,7 +89,6 @@ Item {
                         // File paths keep both ends while a report is shown.
                         wrapMode: box.progressReport ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
                         elide: box.progressReport ? Text.ElideMiddle : Text.ElideRight
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     }
 
                     ProgressBar {
@@ -107,7 +106,7 @@ Item {
                         running: Platform.isMacOSDesktop
                     }
 
-                    Label {
+                    QelLabel {
                         width: waitColumn.width
                         padding: 8
                         bottomPadding: 16
@@ -117,7 +116,6 @@ Item {
                         text: box.progressReport
                               ? box.progressReport.progressText + " (" + Math.round(box.progressReport.progress * 100) + "%)"
                               : " - "
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     }
                 }
             }

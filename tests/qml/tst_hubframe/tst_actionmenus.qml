@@ -29,6 +29,14 @@ TestCase {
         return texts
     }
 
+    function toolTipOf(item) {
+        for (let i = 0; i < item.data.length; ++i) {
+            if (Object.isOfType(item.data[i], "QQuickToolTip"))
+                return item.data[i]
+        }
+        return null
+    }
+
     function test_menuFollowsVisibleActions() {
         const fixture = createTemporaryObject(groupFixture, testCase)
         const menu = createTemporaryObject(menuComponent, testCase, { actionManager: fixture.group })
@@ -172,13 +180,18 @@ TestCase {
         compare(button.text, "Tools")
         compare(button.display, data.display)
         compare(String(button.icon.source) !== "", data.tooltip)
-        verify(!button.ToolTip.visible)
+        const tip = toolTipOf(button)
+        verify(!tip.visible)
         button.hoverEnabled = true
         mouseMove(button)
         tryCompare(button, "hovered", true, 5000)
-        compare(button.ToolTip.visible, data.tooltip)
-        if (data.tooltip)
-            compare(button.ToolTip.text, "Tools")
+        // Tips show after the hover delay.
+        if (data.tooltip) {
+            tryCompare(tip, "visible", true, 5000)
+            compare(tip.text, "Tools")
+        } else {
+            compare(tip.visible, false)
+        }
         verify(!button.down)
         mouseClick(button)
         tryCompare(button.menu, "opened", true, 5000)

@@ -74,8 +74,10 @@ TestCase {
         compare(item.width >= view.width, true)
         compare(item.width > view.width, data.scrollsX)
         compare(item.height > view.height, data.scrollsY)
-        compare(view.ScrollBar.vertical.policy === ScrollBar.AlwaysOn, data.scrollsY)
-        compare(view.ScrollBar.horizontal.policy === ScrollBar.AlwaysOn, data.scrollsX)
+        // Scroll bars come once the overflow has lasted a moment.
+        tryCompare(view.ScrollBar.vertical, "policy", data.scrollsY ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 5000)
+        tryCompare(view.ScrollBar.horizontal, "policy", data.scrollsX ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 5000)
+        compare(view.parent.clip, data.scrollsX || data.scrollsY)
         if (!data.scrollsX && !data.scrollsY) {
             compare(item.width, view.width)
             compare(item.height, view.height)
