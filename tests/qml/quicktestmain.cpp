@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/currentuser.h"
 #include "app/startup.h"
+#include "core/progressreport.h"
 #include "core/utilsplatform.h"
 
 #include <QCursor>
@@ -51,6 +52,14 @@ void QuickTestSupport::signIn(const QString &email)
 void QuickTestSupport::signOut()
 {
     CurrentUser::instance()->clear();
+}
+
+QObject *QuickTestSupport::makeProgressReport(qreal progress, const QString &text)
+{
+    auto *report = new ProgressReport(this);
+    report->setProgressText(text);
+    report->setProgress(progress);
+    return report;
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

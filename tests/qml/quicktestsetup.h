@@ -26,6 +26,8 @@ public:
     // Signs a person in under email for the document's collaborator checks; signOut() ends it.
     Q_INVOKABLE void signIn(const QString &email);
     Q_INVOKABLE void signOut();
+    // A progress report at progress (0 to 1) with text, owned by this object.
+    Q_INVOKABLE QObject *makeProgressReport(qreal progress, const QString &text);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.

@@ -27,7 +27,6 @@ Item {
         }
         if (typeof callback === "function")
             box.buttonClicked.connect(callback)
-        box.closed.connect(() => box.destroy())
         box.open()
         return box
     }
@@ -75,6 +74,8 @@ Item {
             titleBarButtons: null
             titleBarCloseButtonVisible: false
 
+            onClosed: box.destroy()
+
             content: Item {
                 id: boxContent
 
@@ -112,8 +113,16 @@ Item {
                         text: box.message
                         textFormat: Text.RichText
                         wrapMode: Text.WordWrap
-                        // Long messages read better left-aligned.
-                        horizontalAlignment: messageLabel.lineCount > 3 ? Text.AlignLeft : Text.AlignHCenter
+                        // Long messages read better left-aligned. Rich text reports one line
+                        // whatever it shows, so the lines are counted by height.
+                        horizontalAlignment: messageLabel.contentHeight > 3.5 * messageMetrics.lineSpacing
+                                             ? Text.AlignLeft : Text.AlignHCenter
+
+                        FontMetrics {
+                            id: messageMetrics
+
+                            font: messageLabel.font
+                        }
                     }
 
                     Row {

@@ -23,7 +23,6 @@ Item {
             console.warn("Couldn't launch WaitDialog")
             return null
         }
-        box.closed.connect(() => box.destroy())
         box.open()
         return box
     }
@@ -59,6 +58,8 @@ Item {
             titleBarCloseButtonVisible: false
             appOverrideCursor: Qt.WaitCursor
             appCloseButtonVisible: false
+
+            onClosed: box.destroy()
 
             // Opening a popup writes its height, so the fitted height is assigned afterwards.
             onOpened: {
