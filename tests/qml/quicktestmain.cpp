@@ -1,10 +1,14 @@
 #include "quicktestsetup.h"
 
 #include "app/application.h"
+#include "app/currentuser.h"
 #include "app/startup.h"
+#include "core/progressreport.h"
 #include "core/utilsplatform.h"
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QtQuickTest>
@@ -32,6 +36,30 @@ QString QuickTestSupport::artefactPath(const QString &fileName) const
     QDir folder(qEnvironmentVariable("QUELDA_TEST_ARTEFACTS", QDir::tempPath()));
     folder.mkpath(QStringLiteral("."));
     return folder.absoluteFilePath(fileName);
+}
+
+int QuickTestSupport::overrideCursorShape() const
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+}
+
+void QuickTestSupport::signIn(const QString &email)
+{
+    CurrentUser::instance()->setEmail(email);
+}
+
+void QuickTestSupport::signOut()
+{
+    CurrentUser::instance()->clear();
+}
+
+QObject *QuickTestSupport::makeProgressReport(qreal progress, const QString &text)
+{
+    auto *report = new ProgressReport(this);
+    report->setProgressText(text);
+    report->setProgress(progress);
+    return report;
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

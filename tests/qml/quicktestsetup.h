@@ -21,6 +21,13 @@ public:
     Q_INVOKABLE void setSettingsValue(const QString &key, const QVariant &value);
     // The path of fileName in the folder for pictures to review, which is made when missing.
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;
+    // The shape of the application's innermost override cursor; -1 when none is set.
+    Q_INVOKABLE int overrideCursorShape() const;
+    // Signs a person in under email for the document's collaborator checks; signOut() ends it.
+    Q_INVOKABLE void signIn(const QString &email);
+    Q_INVOKABLE void signOut();
+    // A progress report at progress (0 to 1) with text, owned by this object.
+    Q_INVOKABLE QObject *makeProgressReport(qreal progress, const QString &text);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.

@@ -1349,14 +1349,7 @@ Item {
     }
 
     function isOperationAllowedByUser(operation: string): bool {
-        const document = Quelda.document
-        if (document.hasCollaborators && !document.canModifyCollaborators) {
-            MessageBox.information("Action Prohibitted",
-                                   "This document is locked by <b>" + document.collaborators[0] + "</b>. "
-                                   + operation + " can only be done by them.")
-            return false
-        }
-        return true
+        return _private.isOperationAllowedByUser(Quelda.document, operation)
     }
 
     function triggerLater(action: var, delay: var): void {
@@ -1390,23 +1383,56 @@ Item {
         return true
     }
 
-    // Formatting rebuilds the text blocks and loses the selection: select the range again
-    // once the change has landed.
     function persistBinderSelection(): void {
-        const textArea = _private.binder && _private.binder.textArea ? _private.binder.textArea : null
-        const start = textArea ? textArea.selectionStart : -1
-        const end = textArea ? textArea.selectionEnd : -1
-        if (start < 0 || end <= start)
-            return
-        Runtime.execLater(_private.binder, Runtime.stdAnimationDuration, range => {
-            const current = _private.binder && _private.binder.textArea ? _private.binder.textArea : null
-            if (current)
-                current.select(range[0], range[1])
-        }, [start, end])
+        _private.persistBinderSelection()
     }
 
     QtObject {
         id: _private
+
+        // QML makes the groups above last first; the search for shortcut conflicts and every
+        // list of groups must follow the order of declaration.
+        Component.onCompleted: root.ActionManager.arrange([
+            root.mainWindowTabs, root.fileOperations, root.recentFileOperations, root.templateOperations,
+            root.vellarynOperations, root.exportOptions, root.reportOptions, root.appOptions,
+            root.helpSupportOptions, root.languageOptions, root.inputOptions, root.paragraphFormats,
+            root.editOptions, root.markupTools, root.sceneListPanelOptions, root.screenplayEditorOptions,
+            root.screenplayOperations, root.structureCanvasOperations, root.timelineOperations,
+            root.storyStructureOptions, root.notebookOperations, root.queldadOptions, root.applicationOptions
+        ])
+
+        // A document shared with collaborators reserves some operations to its first one.
+        function isOperationAllowedByUser(document: var, operation: string): bool {
+            if (document.hasCollaborators && !document.canModifyCollaborators) {
+                // The name comes from the document: it must not turn into markup.
+                MessageBox.information("Action Prohibited",
+                                       "This document is locked by <b>" + _private.escapeHtml(document.collaborators[0])
+                                       + "</b>. " + operation + " can only be done by them.")
+                return false
+            }
+            return true
+        }
+
+        function escapeHtml(text: var): string {
+            return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+                               .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
+        }
+
+        // Formatting rebuilds the text blocks and loses the selection: select the range again
+        // once the change has landed, in the same text area and only while its binder is still
+        // current, so that no text gets selected in another scene.
+        function persistBinderSelection(): void {
+            const binder = _private.binder
+            const textArea = binder && binder.textArea ? binder.textArea : null
+            const start = textArea ? textArea.selectionStart : -1
+            const end = textArea ? textArea.selectionEnd : -1
+            if (start < 0 || end <= start)
+                return
+            Runtime.execLater(binder, Runtime.stdAnimationDuration, range => {
+                if (_private.binder === binder && binder.textArea === textArea)
+                    textArea.select(range[0], range[1])
+            }, [start, end])
+        }
 
         property var binder: null
         readonly property var textFormat: binder ? binder.textFormat : null
