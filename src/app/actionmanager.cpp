@@ -91,6 +91,26 @@ QObject *ActionManagerAttached::findActionForShortcut(const QString &shortcut) c
     return ActionManager::actionForShortcut(shortcut);
 }
 
+void ActionManagerAttached::arrange(const QList<QObject *> &groups) const
+{
+    QObjectListModel<ActionManager *> *all = ActionManager::managers();
+    QList<ActionManager *> ordered;
+    int at = all->size();
+    for (QObject *object : groups) {
+        auto *manager = qobject_cast<ActionManager *>(object);
+        const int index = all->indexOf(manager);
+        if (index < 0 || ordered.contains(manager))
+            continue;
+        ordered.append(manager);
+        at = qMin(at, index);
+    }
+    // Nothing before the first of them moves, so it keeps its row.
+    for (ActionManager *manager : std::as_const(ordered))
+        all->remove(manager);
+    for (int i = 0; i < ordered.size(); ++i)
+        all->insert(at + i, ordered.at(i));
+}
+
 ActionManager::ActionManager(QObject *parent)
     : QAbstractListModel(parent)
 {

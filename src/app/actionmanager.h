@@ -34,6 +34,11 @@ public:
     // The first action of any group whose shortcut is this text, or null.
     Q_INVOKABLE QObject *findActionForShortcut(const QString &shortcut) const;
 
+    // Moves these groups, in this order, to where the first of them stands in the process
+    // order. QML makes groups declared as property values in reverse, yet the order decides
+    // which action a shortcut conflict names and how lists of groups read.
+    Q_INVOKABLE void arrange(const QList<QObject *> &groups) const;
+
 signals:
     void targetChanged();
 

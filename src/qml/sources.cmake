@@ -12,6 +12,16 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/StructureIndexCardFieldsDialog.qml
     qml/dialogs/StructureStoryBeatsDialog.qml
     qml/dialogs/TitlePageDialog.qml
+    qml/dialogs/AboutDialog.qml
+    qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/LanguageOptionsDialog.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
+    qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
@@ -93,6 +103,16 @@ set_source_files_properties(
     qml/globals/Runtime.qml
     qml/commandcenter/CommandCenter.qml
     qml/commandcenter/HelpCenter.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
+    qml/dialogs/AboutDialog.qml
+    qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/LanguageOptionsDialog.qml
+    qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml

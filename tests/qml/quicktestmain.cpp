@@ -3,11 +3,14 @@
 #include "app/application.h"
 #include "app/currentuser.h"
 #include "app/startup.h"
+#include "core/progressreport.h"
 #include "core/utilsplatform.h"
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QSettings>
 #include <QtQuickTest>
@@ -37,12 +40,31 @@ QString QuickTestSupport::artefactPath(const QString &fileName) const
     return folder.absoluteFilePath(fileName);
 }
 
+int QuickTestSupport::overrideCursorShape() const
+{
+    const QCursor *cursor = QGuiApplication::overrideCursor();
+    return cursor ? int(cursor->shape()) : -1;
+}
+
 void QuickTestSupport::signIn(const QString &email)
 {
     if (email.isEmpty())
         CurrentUser::instance()->clear();
     else
         CurrentUser::instance()->setEmail(email);
+}
+
+void QuickTestSupport::signOut()
+{
+    CurrentUser::instance()->clear();
+}
+
+QObject *QuickTestSupport::makeProgressReport(qreal progress, const QString &text)
+{
+    auto *report = new ProgressReport(this);
+    report->setProgressText(text);
+    report->setProgress(progress);
+    return report;
 }
 
 bool QuickTestSupport::finishColorDialog(bool accept, const QColor &color)

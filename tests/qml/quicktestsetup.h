@@ -22,8 +22,14 @@ public:
     Q_INVOKABLE void setSettingsValue(const QString &key, const QVariant &value);
     // The path of fileName in the folder for pictures to review, which is made when missing.
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;
-    // Signs a person in as the program's current user; an empty address signs out.
+    // The shape of the application's innermost override cursor; -1 when none is set.
+    Q_INVOKABLE int overrideCursorShape() const;
+    // Signs a person in under email for the document's collaborator checks; signOut(), or an
+    // empty address, ends it.
     Q_INVOKABLE void signIn(const QString &email);
+    Q_INVOKABLE void signOut();
+    // A progress report at progress (0 to 1) with text, owned by this object.
+    Q_INVOKABLE QObject *makeProgressReport(qreal progress, const QString &text);
     // Answers the modal colour dialog on show, choosing color or cancelling; false while
     // none shows.
     Q_INVOKABLE bool finishColorDialog(bool accept, const QColor &color);

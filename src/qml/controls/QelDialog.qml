@@ -75,7 +75,7 @@ Dialog {
             width: parent.width
             spacing: 2
 
-            Label {
+            QelLabel {
                 width: titleRow.width - 2 * titleRow.spacing - titleButtonsLoader.width - buttonsMargin.width
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 16
@@ -129,11 +129,11 @@ Dialog {
             contentHeight: contentLoader.height
             boundsBehavior: Flickable.StopAtBounds
 
-            ScrollBar.vertical: ScrollBar {
-                policy: contentView.contentHeight > contentView.height ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            ScrollBar.vertical: QelScrollBar {
+                flickable: contentView
             }
-            ScrollBar.horizontal: ScrollBar {
-                policy: contentView.contentWidth > contentView.width ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+            ScrollBar.horizontal: QelScrollBar {
+                flickable: contentView
             }
 
             // Content that declares no implicit size fills the view; larger content scrolls.

@@ -27,7 +27,6 @@ Item {
         }
         if (typeof callback === "function")
             box.buttonClicked.connect(callback)
-        box.closed.connect(() => box.destroy())
         box.open()
         return box
     }
@@ -75,6 +74,8 @@ Item {
             titleBarButtons: null
             titleBarCloseButtonVisible: false
 
+            onClosed: box.destroy()
+
             content: Item {
                 id: boxContent
 
@@ -105,16 +106,23 @@ Item {
                     width: boxContent.width - 40
                     spacing: 20
 
-                    Label {
+                    QelLabel {
                         id: messageLabel
 
                         width: boxColumn.width
                         text: box.message
                         textFormat: Text.RichText
                         wrapMode: Text.WordWrap
-                        // Long messages read better left-aligned.
-                        horizontalAlignment: messageLabel.lineCount > 3 ? Text.AlignLeft : Text.AlignHCenter
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                        // Long messages read better left-aligned. Rich text reports one line
+                        // whatever it shows, so the lines are counted by height.
+                        horizontalAlignment: messageLabel.contentHeight > 3.5 * messageMetrics.lineSpacing
+                                             ? Text.AlignLeft : Text.AlignHCenter
+
+                        FontMetrics {
+                            id: messageMetrics
+
+                            font: messageLabel.font
+                        }
                     }
 
                     Row {
@@ -124,7 +132,7 @@ Item {
                         Repeater {
                             model: box.buttons
 
-                            delegate: Button {
+                            delegate: QelButton {
                                 required property string modelData
 
                                 text: modelData

@@ -23,7 +23,6 @@ Item {
             console.warn("Couldn't launch WaitDialog")
             return null
         }
-        box.closed.connect(() => box.destroy())
         box.open()
         return box
     }
@@ -60,6 +59,8 @@ Item {
             appOverrideCursor: Qt.WaitCursor
             appCloseButtonVisible: false
 
+            onClosed: box.destroy()
+
             // Opening a popup writes its height, so the fitted height is assigned afterwards.
             onOpened: {
                 const wanted = Math.max(200, box.contentImplicitHeight + (box.header ? box.header.height : 0)
@@ -79,7 +80,7 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 20
 
-                    Label {
+                    QelLabel {
                         width: waitColumn.width
                         padding: 16
                         text: box.message
@@ -89,7 +90,6 @@ Item {
                         // File paths keep both ends while a report is shown.
                         wrapMode: box.progressReport ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
                         elide: box.progressReport ? Text.ElideMiddle : Text.ElideRight
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     }
 
                     ProgressBar {
@@ -107,7 +107,7 @@ Item {
                         running: Platform.isMacOSDesktop
                     }
 
-                    Label {
+                    QelLabel {
                         width: waitColumn.width
                         padding: 8
                         bottomPadding: 16
@@ -117,7 +117,6 @@ Item {
                         text: box.progressReport
                               ? box.progressReport.progressText + " (" + Math.round(box.progressReport.progress * 100) + "%)"
                               : " - "
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     }
                 }
             }

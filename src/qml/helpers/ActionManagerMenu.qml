@@ -4,7 +4,7 @@ import Quelda.App
 
 // A menu of the visible actions of one action manager. The items are made afresh whenever
 // the manager's visible actions change, so order, insertions and removals always show right.
-Menu {
+QelMenu {
     id: root
 
     required property ActionManager actionManager
@@ -13,10 +13,12 @@ Menu {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
+    onCountChanged: Qt.callLater(root.determineWidth)
+
     Instantiator {
         model: root.actionManager ? root.actionManager.visibleActions : []
 
-        delegate: MenuItem {
+        delegate: QelMenuItem {
             id: menuItem
 
             required property var modelData
@@ -30,8 +32,11 @@ Menu {
             icon.source: Runtime.themedIcon(menuItem.modelData.icon.source)
             icon.color: menuItem.modelData.icon.color
 
-            ToolTip.text: menuItem.tooltipText
-            ToolTip.visible: menuItem.tooltipText !== "" && menuItem.hovered
+            ToolTipPopup {
+                container: menuItem
+                text: menuItem.tooltipText
+                visible: menuItem.tooltipText !== "" && menuItem.hovered
+            }
         }
 
         onObjectAdded: (index, object) => root.insertItem(index, object)

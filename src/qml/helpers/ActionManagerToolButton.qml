@@ -21,8 +21,11 @@ ToolButton {
     down: groupMenu.visible
     Material.background: "transparent"
 
-    ToolTip.text: root.text
-    ToolTip.visible: root._iconOnly && root.hovered
+    ToolTipPopup {
+        container: root
+        text: root.text
+        visible: root._iconOnly && root.hovered
+    }
 
     onClicked: groupMenu.open()
 

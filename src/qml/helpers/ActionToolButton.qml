@@ -32,6 +32,9 @@ ToolButton {
     icon.source: root.action ? Runtime.themedIcon(root.action.icon.source) : ""
     icon.color: root.down ? Runtime.colors.buttonDownIconColor : (root.action ? root.action.icon.color : "transparent")
 
-    ToolTip.text: root.tooltip
-    ToolTip.visible: root.tooltip !== "" && root.hovered
+    ToolTipPopup {
+        container: root
+        text: root.tooltip
+        visible: root.tooltip !== "" && root.hovered
+    }
 }

@@ -13,6 +13,7 @@ Item {
 
     // Returns the open dialog, with initialProperties applied, or null when it cannot be made.
     function doLaunch(initialProperties: var): var {
+        _private.ensureParent()
         const props = initialProperties === undefined || initialProperties === null ? undefined : initialProperties
         const alive = _private.liveInstance()
         if (root.singleInstanceOnly && alive) {
@@ -44,7 +45,7 @@ Item {
         if (root.singleInstanceOnly)
             _private.instance = dialog
         dialog.aboutToHide.connect(() => _private.forget(dialog))
-        dialog.closed.connect(() => dialog.destroy())
+        dialog.closed.connect(dialog.destroy)
         dialog.open()
         if (root.name !== "DialogLauncher")
             Runtime.showHelpTip(root.name)
@@ -57,7 +58,6 @@ Item {
             alive.close()
     }
 
-    parent: Quelda.window ? Quelda.window.contentItem : null
     visible: false
 
     onSingleInstanceOnlyChanged: {
@@ -69,6 +69,12 @@ Item {
         id: _private
 
         property QtObject instance: null
+
+        // Taken when first needed: the window may not exist yet when the singleton is made.
+        function ensureParent(): void {
+            if (!root.parent && Quelda.window)
+                root.parent = Quelda.window.contentItem
+        }
 
         function liveInstance(): var {
             return _private.instance

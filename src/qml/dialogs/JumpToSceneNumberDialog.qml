@@ -1,0 +1,91 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+
+// Makes the scene with the typed number current and hands the cursor to its text.
+DialogLauncher {
+    id: root
+
+    function launch(screenplayAdapter: var): var {
+        if (!screenplayAdapter) {
+            MessageBox.information("Missing Screenplay", "No Screenplay was found to determine scene numbers.")
+            return null
+        }
+        return root.doLaunch({ screenplayAdapter: screenplayAdapter })
+    }
+
+    name: "JumpToSceneNumberDialog"
+    singleInstanceOnly: true
+
+    dialogComponent: Component {
+        QelDialog {
+            id: dialog
+
+            required property ScreenplayAdapter screenplayAdapter
+
+            // The row of the scene whose number reads as the text, ignoring case; -1 when none.
+            function rowOfSceneNumber(number: string): int {
+                const wanted = number.trim().toUpperCase()
+                if (wanted === "" || !dialog.screenplayAdapter.screenplay)
+                    return -1
+                const screenplay = dialog.screenplayAdapter.screenplay
+                for (let i = 0; i < screenplay.elementCount; ++i) {
+                    const element = screenplay.elementAt(i)
+                    if (element && element.scene && element.resolvedSceneNumber.toUpperCase() === wanted)
+                        return i
+                }
+                return -1
+            }
+
+            function jump(): void {
+                const row = dialog.rowOfSceneNumber(dialog.contentInstance.numberText)
+                if (row < 0)
+                    return
+                dialog.screenplayAdapter.currentIndex = row
+                ActionHub.triggerLater(ActionHub.editOptions.find("editSceneContent"))
+                dialog.close()
+            }
+
+            width: 400
+            height: 200
+            title: "Quick Jump"
+
+            content: Item {
+                readonly property string numberText: numberField.text
+
+                implicitHeight: jumpRow.implicitHeight + 40
+
+                RowLayout {
+                    id: jumpRow
+
+                    anchors.centerIn: parent
+                    width: parent.width - 40
+                    spacing: 10
+
+                    Label {
+                        text: "Scene Number"
+                    }
+
+                    TextField {
+                        id: numberField
+
+                        Layout.fillWidth: true
+                        focus: true
+                        placeholderText: "e.g. 12 or 12A"
+                        onAccepted: dialog.jump()
+                        Component.onCompleted: forceActiveFocus()
+                    }
+
+                    Button {
+                        text: "Jump"
+                        enabled: dialog.rowOfSceneNumber(numberField.text) >= 0
+                        onClicked: dialog.jump()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quelda.App
+
+// The dialogs that the option actions open: each opens once, with its title, from its
+// action, and closes again.
+TestCase {
+    id: dialogsTest
+
+    name: "Dialogs"
+    when: windowShown
+    width: 1200
+    height: 900
+
+    Component.onCompleted: {
+        ActionHub.init(dialogsTest)
+        for (const launcher of [SettingsDialog, ShortcutEditorDialog, AboutDialog, LanguageOptionsDialog,
+                                JumpToSceneNumberDialog, ScreenplayEditorOptionsDialog,
+                                ScreenplayFormattingRulesDialog, ScreenplayTracksDialog, MessageBox])
+            launcher.parent = dialogsTest
+    }
+
+    function cleanup() {
+        for (const launcher of [SettingsDialog, ShortcutEditorDialog, AboutDialog, LanguageOptionsDialog,
+                                JumpToSceneNumberDialog, ScreenplayEditorOptionsDialog,
+                                ScreenplayFormattingRulesDialog, ScreenplayTracksDialog])
+            launcher.closeSingleInstance()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryVerify(() => dialogsTest.Overlay.overlay.children.length === 0, 5000)
+    }
+
+    function openDialog(): var {
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        const dialog = Runtime.dialogs.objectAt(0)
+        tryCompare(dialog, "opened", true, 5000)
+        return dialog
+    }
+
+    function test_actionsOpenTheirDialogs_data() {
+        return [
+            { tag: "settings", group: "appOptions", name: "settings", title: "Settings" },
+            { tag: "shortcuts", group: "appOptions", name: "shortcuts", title: "Shortcuts" },
+            { tag: "about", group: "appOptions", name: "about", title: "About" },
+            { tag: "editor options", group: "applicationOptions", name: "configureScreenplayEditorOptions", title: "Screenplay Editor Options" },
+            { tag: "formatting rules", group: "applicationOptions", name: "configureScreenplayFormattingRoles", title: "Screenplay Formatting Options" },
+            { tag: "tracks", group: "applicationOptions", name: "configScreenplayTracks", title: "Screenplay Tracks Configuration" }
+        ]
+    }
+
+    function test_actionsOpenTheirDialogs(data) {
+        ActionHub[data.group].find(data.name).trigger()
+        const dialog = openDialog()
+        compare(dialog.title, data.title)
+        // Launching again while it is open keeps the one dialog.
+        ActionHub[data.group].find(data.name).trigger()
+        compare(Runtime.dialogs.objectCount, 1)
+        verify(dialog.width <= 1000 && dialog.height <= 800)
+        dialog.close()
+    }
+
+    function test_languageSettingsOpensOptions() {
+        const group = ActionHub.languageOptions
+        let settings = null
+        for (let i = 0; i < group.count; ++i) {
+            if (group.at(i).text === "Language Settings")
+                settings = group.at(i)
+        }
+        settings.trigger()
+        compare(openDialog().title, "Language Options")
+    }
+
+    function test_settingsOpensOnNamedPage() {
+        SettingsDialog.launch("Shortcuts")
+        compare(openDialog().currentPage, 1)
+    }
+
+    function test_jumpWithoutScreenplay() {
+        compare(JumpToSceneNumberDialog.launch(null), null)
+        compare(openDialog().title, "Missing Screenplay")
+        Runtime.dialogs.objectAt(0).close()
+    }
+
+    function test_jumpWithoutHandlerOpensOnAppScreenplay() {
+        ActionHub.editOptions.find("jumpToSceneNumber").trigger()
+        const dialog = openDialog()
+        compare(dialog.title, "Quick Jump")
+        compare(dialog.screenplayAdapter, Runtime.screenplayAdapter)
+        verify(!ActionHub.editOptions.find("jumpToSceneNumber").enabled, "not again while a dialog is open")
+    }
+}
