@@ -15,7 +15,6 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/AboutDialog.qml
     qml/dialogs/JumpToSceneNumberDialog.qml
     qml/dialogs/LanguageOptionsDialog.qml
-    qml/dialogs/MessageBox.qml
     qml/dialogs/ScreenplayEditorOptionsDialog.qml
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
@@ -117,7 +116,6 @@ set_source_files_properties(
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
-    qml/dialogs/MessageBox.qml
     qml/dialogs/RenameCharacterDialog.qml
     qml/dialogs/RenameLocationDialog.qml
     qml/dialogs/ScreenplayPageSetupDialog.qml
@@ -125,7 +123,6 @@ set_source_files_properties(
     qml/dialogs/StructureIndexCardFieldsDialog.qml
     qml/dialogs/StructureStoryBeatsDialog.qml
     qml/dialogs/TitlePageDialog.qml
-    qml/dialogs/WaitDialog.qml
     qml/tasks/OpenFileTask.qml
     qml/tasks/OpenFromLibraryTask.qml
     qml/tasks/SaveFileTask.qml
