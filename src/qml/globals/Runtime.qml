@@ -1,4 +1,5 @@
 pragma Singleton
+pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls.Material
@@ -25,11 +26,13 @@ Item {
     // Empty while no web site is configured.
     readonly property url userGuidesUrl: Quelda.app.websiteUrl === "" ? "" : Quelda.app.websiteUrl.replace(/\/+$/, "") + "/docs/userguide/"
 
+    // qmllint disable type
     readonly property var characterReports: Quelda.document.characterReports
     readonly property var sceneReports: Quelda.document.sceneReports
     readonly property var episodeReports: Quelda.document.episodeReports
     readonly property var keywordReports: Quelda.document.keywordReports
     readonly property var tagReports: Quelda.document.tagReports
+    // qmllint enable type
 
     property int mainWindowTab: Runtime.ScreenplayTab
     property int placeholderInterval: root.bounded(50, root.screenplayEditorSettings.placeholderInterval, 1000)
@@ -102,8 +105,9 @@ Item {
     readonly property ActionsModelFilter nativelyNotShownActions: ActionsModelFilter {
         id: nativelyNotShownActions
 
+        // The linter of Qt 6.4 takes Qt.callLater for a property; its warning is false.
         function scheduleFilter(): void {
-            Qt.callLater(nativelyNotShownActions.filter)
+            Qt.callLater(nativelyNotShownActions.filter) // qmllint disable
         }
 
         filters: Platform.isMacOSDesktop ? ActionsModelFilter.CommandCenterFilters : ActionsModelFilter.NoActions
@@ -234,14 +238,14 @@ Item {
 
     // A one-shot timer owned by contextObject (the runtime when null), so that the callback
     // never outlives it; args is passed whenever it is neither undefined nor null.
-    function execLater(contextObject: var, delay: var, callback: var, args: var): Timer {
+    function execLater(contextObject: var, delay: var, callback: var, args: var): var {
         const owner = contextObject === undefined || contextObject === null ? root : contextObject
         const timer = execLaterTimer.createObject(owner, {
             interval: delay === undefined ? 100 : delay,
             callback: callback,
-            args: args
+            args: args,
+            running: true
         })
-        timer.start()
         return timer
     }
 
@@ -296,7 +300,7 @@ Item {
     function fetchHelpTips(): void {
         if (root.helpTips !== undefined)
             return
-        const call = helpTipsCall.createObject(root)
+        const call = helpTipsCall.createObject(root) as UserHelpTipsRestApiCall
         if (!call.call())
             call.destroy()
     }
@@ -306,7 +310,7 @@ Item {
     onShowNotebookInStructureChanged: root.activateMainWindowTab(Runtime.ScreenplayTab)
 
     Component.onCompleted: {
-        Qt.callLater(() => {
+        Qt.callLater(() => { // qmllint disable
             root.currentTheme = root.applicationSettings.uiTheme
             root.currentUseSoftwareRenderer = root.applicationSettings.useSoftwareRenderer
         })
@@ -317,6 +321,15 @@ Item {
 
         property int targetTab: -1
 
+        function switchTab(): void {
+            root.mainWindowTab = tabSwitch.targetTab
+        }
+
+        function finish(): void {
+            root.finishedTabSwitch(tabSwitch.targetTab)
+            tabSwitch.targetTab = -1
+        }
+
         ScriptAction {
             script: root.aboutToSwitchTab(root.mainWindowTab, tabSwitch.targetTab)
         }
@@ -324,16 +337,13 @@ Item {
             duration: root.stdAnimationDuration / 2
         }
         ScriptAction {
-            script: root.mainWindowTab = tabSwitch.targetTab
+            script: tabSwitch.switchTab()
         }
         PauseAnimation {
             duration: root.stdAnimationDuration / 2
         }
         ScriptAction {
-            script: {
-                root.finishedTabSwitch(tabSwitch.targetTab)
-                tabSwitch.targetTab = -1
-            }
+            script: tabSwitch.finish()
         }
     }
 
@@ -348,10 +358,11 @@ Item {
 
             repeat: false
             onTriggered: {
+                const callback = timer.callback
                 if (timer.args !== undefined && timer.args !== null)
-                    timer.callback(timer.args)
+                    callback(timer.args)
                 else
-                    timer.callback()
+                    callback()
                 timer.destroy()
             }
         }
@@ -364,8 +375,10 @@ Item {
             id: call
 
             onFinished: {
+                // qmllint disable type
                 if (!call.hasError)
                     root.helpTips = call.helpTips
+                // qmllint enable type
                 call.destroy()
             }
         }

@@ -35,7 +35,7 @@ Settings {
     category: "Application"
     fileName: Platform.settingsPath
 
-    onColorModeChanged: Qt.callLater(root.updateColorScheme)
+    onColorModeChanged: Qt.callLater(root.updateColorScheme) // qmllint disable
 
     Component.onCompleted: {
         root.colorIntensity = Math.min(Math.max(0, root.colorIntensity), 1)

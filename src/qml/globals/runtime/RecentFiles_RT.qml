@@ -58,7 +58,7 @@ QueldaFileListModel {
         target: Quelda.document
 
         // A load and a save in one event-loop turn add the file once.
-        function onJustLoaded() { Qt.callLater(root.addDocumentFile) }
-        function onJustSaved() { Qt.callLater(root.addDocumentFile) }
+        function onJustLoaded() { Qt.callLater(root.addDocumentFile) } // qmllint disable
+        function onJustSaved() { Qt.callLater(root.addDocumentFile) } // qmllint disable
     }
 }
