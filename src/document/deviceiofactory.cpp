@@ -20,6 +20,8 @@
 #include "reports/scenemetadatareport.h"
 #include "reports/scenecharactermatrixreport.h"
 #include "reports/statisticsreport.h"
+#include "reports/notebookreport.h"
+#include "reports/twocolumnreport.h"
 
 const DeviceIOFactory &DeviceIOFactory::instance()
 {
@@ -76,4 +78,6 @@ DeviceIOFactory::DeviceIOFactory()
     m_reportGeneratorFactory.add(&SceneMetadataReport::staticMetaObject);
     m_reportGeneratorFactory.add(&SceneCharacterMatrixReport::staticMetaObject);
     m_reportGeneratorFactory.add(&StatisticsReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&NotebookReport::staticMetaObject);
+    m_reportGeneratorFactory.add(&TwoColumnReport::staticMetaObject);
 }

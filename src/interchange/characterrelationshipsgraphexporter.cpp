@@ -1,17 +1,10 @@
 #include "interchange/characterrelationshipsgraphexporter.h"
 
 #include "core/errorreport.h"
-#include "core/painterpathtext.h"
-#include "formatting/pdfexportablegraphicsscene.h"
-#include "model/structure/character.h"
+#include "interchange/characterrelationshipsgraphscene.h"
 #include "model/structure/characterrelationshipgraph.h"
 
 #include <QFileInfo>
-#include <QGraphicsPathItem>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
-#include <QGraphicsTextItem>
-#include <QPen>
 #include <QStandardPaths>
 
 CharacterRelationshipsGraphExporter::CharacterRelationshipsGraphExporter(QObject *parent)
@@ -31,18 +24,14 @@ void CharacterRelationshipsGraphExporter::setEnableHeaderFooter(bool value)
 
 void CharacterRelationshipsGraphExporter::setWatermark(const QString &value)
 {
-    if (m_watermark == value)
-        return;
-    m_watermark = value;
-    emit watermarkChanged();
+    if (assignWatermark(value))
+        emit watermarkChanged();
 }
 
 void CharacterRelationshipsGraphExporter::setComment(const QString &value)
 {
-    if (m_comment == value)
-        return;
-    m_comment = value;
-    emit commentChanged();
+    if (assignComment(value))
+        emit commentChanged();
 }
 
 void CharacterRelationshipsGraphExporter::setGraph(CharacterRelationshipGraph *graph)
@@ -69,43 +58,11 @@ bool CharacterRelationshipsGraphExporter::doExport(QIODevice *device)
         return false;
     }
 
-    PdfExportableGraphicsScene scene;
-    const QPen pen(Qt::black, 1);
-
-    for (CharacterRelationshipGraphNode *node : m_graph->nodeList()) {
-        const Character *character = node->character();
-        auto *box = new QGraphicsRectItem(node->rect());
-        box->setZValue(1);
-        box->setPen(pen);
-        box->setBrush(character != nullptr ? character->color().lighter(170) : Qt::white);
-        scene.addItem(box);
-        auto *label = new QGraphicsTextItem(box);
-        label->setTextWidth(qMax<qreal>(node->rect().width() - 10, 10));
-        label->setHtml(
-            QStringLiteral("<center><b>%1</b><br/><i>%2</i></center>")
-                .arg(character != nullptr ? character->name().toHtmlEscaped() : QString(),
-                    character != nullptr ? character->designation().toHtmlEscaped() : QString()));
-        label->setPos(node->rect().topLeft() + QPointF(5, 5));
-    }
-    for (CharacterRelationshipGraphEdge *edge : m_graph->edgeList()) {
-        auto *path = new QGraphicsPathItem(Utils::painterPathFromString(edge->pathString()));
-        path->setZValue(2);
-        path->setPen(pen);
-        scene.addItem(path);
-        auto *label = new QGraphicsSimpleTextItem(edge->forwardLabel(), path);
-        QRectF rect = label->boundingRect();
-        rect.moveCenter(edge->labelPosition());
-        label->setPos(rect.topLeft());
-        auto *background = new QGraphicsRectItem(rect.adjusted(-5, -2, 5, 2), path);
-        background->setZValue(-1);
-        background->setPen(pen);
-        background->setBrush(QColor::fromRgbF(0.8, 0.8, 0.8));
-    }
-
+    CharacterRelationshipsGraphScene scene(m_graph, this);
     scene.setTitle(m_graph->title());
-    scene.setComment(m_comment);
-    scene.setWatermark(m_watermark);
-    scene.addStandardItems(m_enableHeaderFooter
+    scene.setComment(comment());
+    scene.setWatermark(watermark());
+    scene.addStandardItems(isEnableHeaderFooter()
             ? PdfExportableGraphicsScene::StandardItems(PdfExportableGraphicsScene::FooterLayer
                 | PdfExportableGraphicsScene::WatermarkOverlayLayer
                 | PdfExportableGraphicsScene::OmitCreatorLine)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "interchange/abstractexporter.h"
+#include "interchange/pdfpagetextoptions.h"
 
 #include <QPointer>
 
@@ -8,7 +9,7 @@ class CharacterRelationshipGraph;
 
 // Writes one character relationship graph as a single PDF page: the
 // characters as cards, the relationships as labelled curves.
-class CharacterRelationshipsGraphExporter : public AbstractExporter
+class CharacterRelationshipsGraphExporter : public AbstractExporter, public PdfPageTextOptions
 {
     Q_OBJECT
     Q_CLASSINFO("Format", "Notebook/Character Relationship Graph")
@@ -36,11 +37,9 @@ public:
 
     Q_PROPERTY(QString watermark READ watermark WRITE setWatermark NOTIFY watermarkChanged)
     void setWatermark(const QString &value);
-    QString watermark() const { return m_watermark; }
 
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
     void setComment(const QString &value);
-    QString comment() const { return m_comment; }
 
     // A new graph also names the file after its title, in the folder of the
     // current file when that exists, else in the download folder.
@@ -61,7 +60,5 @@ protected:
 
 private:
     bool m_enableHeaderFooter = true;
-    QString m_watermark;
-    QString m_comment;
     QPointer<CharacterRelationshipGraph> m_graph;
 };

@@ -4,6 +4,7 @@
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
+#include "interchange/linktarget.h"
 #include "interchange/printedparagraph.h"
 #include "languages/charscript.h"
 #include "languages/languageengine.h"
@@ -72,14 +73,6 @@ QString htmlExportCssString(const QString &text)
             result += c;
     }
     return result;
-}
-
-// Only targets that cannot run anything in the reader's browser.
-bool htmlExportIsSafeLink(const QString &href)
-{
-    const QString scheme = QUrl(href.trimmed()).scheme().toLower();
-    return scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("mailto");
 }
 
 // By the horizontal part alone: a centre read from a file carries the
@@ -205,7 +198,7 @@ private:
         m_ts << ">";
 
         const QString href = format.anchorHref();
-        const bool link = format.isAnchor() && !href.isEmpty() && htmlExportIsSafeLink(href);
+        const bool link = format.isAnchor() && !href.isEmpty() && isSafeLinkTarget(href);
         if (link)
             m_ts << "<a href=\"" << htmlExportEscaped(href.trimmed(), true) << "\">";
         m_ts << htmlExportEscaped(text.mid(range.start, range.length));

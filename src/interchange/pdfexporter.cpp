@@ -96,18 +96,14 @@ void PdfExporter::setIncludeActBreaks(bool value)
 
 void PdfExporter::setWatermark(const QString &value)
 {
-    if (m_watermark == value)
-        return;
-    m_watermark = value;
-    emit watermarkChanged();
+    if (assignWatermark(value))
+        emit watermarkChanged();
 }
 
 void PdfExporter::setComment(const QString &value)
 {
-    if (m_comment == value)
-        return;
-    m_comment = value;
-    emit commentChanged();
+    if (assignComment(value))
+        emit commentChanged();
 }
 
 bool PdfExporter::doExport(QIODevice *device)
@@ -142,8 +138,8 @@ bool PdfExporter::doExport(QIODevice *device)
     QTextDocument textDocument;
     if (!prepareTextDocument(&textDocument))
         return false;
-    textDocument.setProperty("#comment", m_comment);
-    textDocument.setProperty("#watermark", m_watermark);
+    textDocument.setProperty("#comment", comment());
+    textDocument.setProperty("#watermark", watermark());
 
     PdfSideBar sideBar;
     QTextDocumentPagedPrinter printer;

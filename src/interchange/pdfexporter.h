@@ -2,11 +2,12 @@
 
 #include "formatting/qtextdocumentpagesidebarinterface.h"
 #include "interchange/abstracttextdocumentexporter.h"
+#include "interchange/pdfpagetextoptions.h"
 
 // Prints the screenplay as laid out for printing into a PDF 1.6 document,
 // page by page through the paged printer (header, footer, watermark), into a
 // private temporary file that is then copied onto the export's device.
-class PdfExporter : public AbstractTextDocumentExporter
+class PdfExporter : public AbstractTextDocumentExporter, public PdfPageTextOptions
 {
     Q_OBJECT
     QML_ELEMENT
@@ -92,11 +93,9 @@ public:
     // Text of the watermark and of the header and footer comment fields.
     Q_PROPERTY(QString watermark READ watermark WRITE setWatermark NOTIFY watermarkChanged)
     void setWatermark(const QString &value);
-    QString watermark() const { return m_watermark; }
 
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
     void setComment(const QString &value);
-    QString comment() const { return m_comment; }
 
     QString fileNameExtension() const override { return QStringLiteral("pdf"); }
     bool usePrintingPurpose() const override { return true; }
@@ -128,8 +127,6 @@ private:
     bool m_printEachSceneOnANewPage = false;
     bool m_printEachActOnANewPage = false;
     bool m_includeActBreaks = false;
-    QString m_watermark;
-    QString m_comment;
     int m_printedPageCount = 0;
 };
 

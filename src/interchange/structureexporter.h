@@ -1,9 +1,10 @@
 #pragma once
 
 #include "interchange/abstractexporter.h"
+#include "interchange/pdfpagetextoptions.h"
 
 // Writes the whole structure canvas as one PDF page sized to its content.
-class StructureExporter : public AbstractExporter
+class StructureExporter : public AbstractExporter, public PdfPageTextOptions
 {
     Q_OBJECT
     Q_CLASSINFO("Format", "Structure/Screenplay Structure")
@@ -46,11 +47,9 @@ public:
 
     Q_PROPERTY(QString watermark READ watermark WRITE setWatermark NOTIFY watermarkChanged)
     void setWatermark(const QString &value);
-    QString watermark() const { return m_watermark; }
 
     Q_PROPERTY(QString comment READ comment WRITE setComment NOTIFY commentChanged)
     void setComment(const QString &value);
-    QString comment() const { return m_comment; }
 
     QString fileNameExtension() const override { return QStringLiteral("pdf"); }
     bool canCopyToClipboard() const override { return false; }
@@ -70,6 +69,4 @@ private:
     bool m_insertTitleCard = true;
     bool m_enableHeaderFooter = true;
     bool m_preferFeaturedImage = false;
-    QString m_watermark;
-    QString m_comment;
 };

@@ -3,6 +3,7 @@
 #include "reports/abstractreportgenerator.h"
 
 #include <QStringList>
+#include <QTextCharFormat>
 #include <QtQml/qqmlregistration.h>
 
 class Character;

@@ -11,6 +11,8 @@ list(APPEND QUELDA_SOURCES
     reports/scenecharactermatrixreport.h reports/scenecharactermatrixreport.cpp
     reports/locationreport.h reports/locationreport.cpp
     reports/characterreport.h reports/characterreport.cpp
+    reports/notebookreport.h reports/notebookreport.cpp
+    reports/twocolumnreport.h reports/twocolumnreport.cpp
     reports/statisticsreport.h reports/statisticsreport.cpp
     reports/statisticsreportdialogueactionratio.h reports/statisticsreportdialogueactionratio.cpp
     reports/statisticsreportgraphvlegend.h reports/statisticsreportgraphvlegend.cpp

@@ -36,6 +36,8 @@ Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
 // The document creates its screenplay as its child; only that screenplay
 // records undo commands for list edits and assigns scene numbers. Others
 // (private copies with another parent) do neither. GUI thread only.
+class QTextCursor;
+
 class Screenplay : public QAbstractListModel, public Modifiable, public QObjectSerializer::Interface
 {
     Q_OBJECT
@@ -50,6 +52,15 @@ public:
     Q_ENUM(OmitStatus)
     enum CoverPagePhotoSize { SmallCoverPhoto = 0, MediumCoverPhoto = 1, LargeCoverPhoto = 2 };
     Q_ENUM(CoverPagePhotoSize)
+
+    // What writeToTextCursor writes: nothing while both notes flags are off.
+    struct WriteOptions
+    {
+        bool includeTextNotes = true;
+        bool includeFormNotes = true;
+        bool actsOnNewPage = false;
+        bool episodesOnNewPage = false;
+    };
 
     enum Roles {
         SceneIDRole = Qt::UserRole,
@@ -205,6 +216,12 @@ public:
     bool setElementOrder(const QList<ScreenplayElement *> &elements);
 
     Q_INVOKABLE ScreenplayElement *elementAt(int index) const;
+
+    // Writes the notes of the whole screenplay for the notebook report at the
+    // cursor: each break as a heading with its summary and notes, each scene
+    // that is not omitted as its number and title followed by its notes
+    // (screenplayreport.cpp).
+    void writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const;
     Q_INVOKABLE ScreenplayElement *elementWithIndex(int index) const;
     Q_INVOKABLE int indexOfElement(ScreenplayElement *element) const;
     Q_INVOKABLE int indexOfSerialNumber(int serialNumber) const;

@@ -10,6 +10,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/scenecharacters.cpp
     model/screenplay/scenesynopsis.cpp
     model/screenplay/scenereport.cpp
+    model/screenplay/screenplayreport.cpp
     model/screenplay/scenesplit.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
