@@ -1,6 +1,17 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/floatingdockpanels/FloatingDock.qml
+    qml/floatingdockpanels/FloatingDockLayer.qml
+    qml/floatingdockpanels/FloatingMarkupToolsDock.qml
+    qml/init/AppInitStateMachine.qml
+    qml/native/ActionManagerNativeMenu.qml
+    qml/native/NativeActionMenuItem.qml
+    qml/native/NativeMenuBar.qml
+    qml/notifications/AutoUpdateNotifications.qml
+    qml/notifications/HelpTipNotification.qml
+    qml/notifications/NotificationsLayer.qml
+    qml/notifications/NotificationsView.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
@@ -29,6 +40,11 @@ list(APPEND QUELDA_QML_FILES
 
 # Singletons of the module.
 set_source_files_properties(
+    qml/floatingdockpanels/FloatingDockLayer.qml
+    qml/floatingdockpanels/FloatingMarkupToolsDock.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/notifications/AutoUpdateNotifications.qml
+    qml/notifications/NotificationsLayer.qml
+    qml/notifications/NotificationsView.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
