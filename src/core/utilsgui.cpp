@@ -128,6 +128,34 @@ QString Gui::portableShortcut(const QVariant &shortcut)
     return sequence.toString(QKeySequence::PortableText);
 }
 
+QStringList Gui::splitLabelAndShortcut(const QString &text)
+{
+    QString label;
+    QString shortcut;
+    const qsizetype open = text.indexOf(QLatin1Char('('));
+    if (open > 0) {
+        const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+        // Without a closing parenthesis the text's last character is taken for it.
+        const qsizetype end = close > open ? close : text.size() - 1;
+        shortcut = text.mid(open + 1, qMax<qsizetype>(0, end - open - 1)).trimmed();
+        label = text.left(open).trimmed();
+    } else {
+        const QStringList pieces = text.split(QLatin1Char('\t'));
+        label = pieces.first().trimmed();
+        if (pieces.size() > 1)
+            shortcut = pieces.last().trimmed();
+    }
+
+    // What a missing shortcut becomes when a caller joins it to a label in script.
+    if (shortcut == QLatin1String("undefined"))
+        return { label };
+
+    const QString portable = shortcut.isEmpty() ? QString() : portableShortcut(shortcut);
+    if (portable.isEmpty())
+        return { text };
+    return { label, portable };
+}
+
 bool Gui::acceptsTextInput(QQuickItem *item)
 {
     return item && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);

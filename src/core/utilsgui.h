@@ -71,6 +71,12 @@ public:
     // empty for anything that is no valid key sequence.
     Q_INVOKABLE static QString portableShortcut(const QVariant &shortcut);
 
+    // The text of a menu entry or tool tip as [label] or [label, portable shortcut]. The
+    // shortcut follows the label in parentheses (anything after the last ")" is dropped) or
+    // after a tab. A text whose shortcut part is no key sequence comes back whole, and one
+    // whose shortcut reads "undefined" as its label alone.
+    Q_INVOKABLE static QStringList splitLabelAndShortcut(const QString &text);
+
     Q_INVOKABLE static bool acceptsTextInput(QQuickItem *item);
 
     // Writes message and a newline to standard output, in the local 8-bit encoding.

@@ -36,6 +36,32 @@ list(APPEND QUELDA_QML_FILES
     qml/globals/runtime/TimelineViewSettings_RT.qml
     qml/globals/runtime/TitlePageSettings_RT.qml
     qml/globals/runtime/WorkspaceSettings_RT.qml
+    qml/controls/Link.qml
+    qml/controls/QelButton.qml
+    qml/controls/QelCheckBox.qml
+    qml/controls/QelComboBox.qml
+    qml/controls/QelGroupBox.qml
+    qml/controls/QelLabel.qml
+    qml/controls/QelMenu.qml
+    qml/controls/QelMenuItem.qml
+    qml/controls/QelRadioButton.qml
+    qml/controls/QelScrollBar.qml
+    qml/controls/QelSpinBox.qml
+    qml/controls/QelText.qml
+    qml/controls/QelToolButton.qml
+    qml/dialogs/ShortcutInputDialog.qml
+    qml/helpers/BoxShadow.qml
+    qml/helpers/BusyIcon.qml
+    qml/helpers/BusyMessage.qml
+    qml/helpers/FlatToolButton.qml
+    qml/helpers/LodLoader.qml
+    qml/helpers/MenuLoader.qml
+    qml/helpers/ShortcutField.qml
+    qml/helpers/SimpleToolButton.qml
+    qml/helpers/ToolTipPopup.qml
+    qml/overlays/AnimatedTextOverlay.qml
+    qml/overlays/BusyOverlay.qml
+    qml/overlays/OverlaysLayer.qml
 )
 
 # Singletons of the module.
@@ -47,4 +73,8 @@ set_source_files_properties(
     qml/notifications/AutoUpdateNotifications.qml
     qml/notifications/NotificationsLayer.qml
     qml/notifications/NotificationsView.qml
+    qml/dialogs/ShortcutInputDialog.qml
+    qml/overlays/AnimatedTextOverlay.qml
+    qml/overlays/BusyOverlay.qml
+    qml/overlays/OverlaysLayer.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

@@ -6,10 +6,14 @@ list(APPEND QUELDA_SOURCES
 # their path below src/resources ("qrc:/richtexttransform.html",
 # ":/misc/storybeats.lst"), relative to src/.
 list(APPEND QUELDA_ROOT_RESOURCE_FILES
+    resources/icons/content/shadow.png
+    resources/icons/content/time.png
     resources/icons/filetype/audio.png
     resources/icons/filetype/document.png
     resources/icons/filetype/photo.png
     resources/icons/filetype/video.png
+    resources/icons/navigation/arrow_down.png
+    resources/icons/navigation/arrow_right.png
     resources/images/quelda_logo_for_report_header.png
     resources/misc/annotations_metadata.json
     resources/misc/storybeats.lst

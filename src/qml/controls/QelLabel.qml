@@ -1,0 +1,8 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// A label in the user interface's font size; its colour comes from the palette.
+Label {
+    font.pointSize: Runtime.idealFontMetrics.font.pointSize
+}

@@ -1,0 +1,148 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+
+// The single "Change Shortcut" dialog: the user presses the new key combinations and
+// confirms them, or removes the shortcut. The dialog goes away when it closes.
+QtObject {
+    id: root
+
+    readonly property Component dialogComponent: Component {
+        Dialog {
+            id: _dialog
+
+            property string shortcut
+            property string description
+            // Key combinations pressed so far, each as an int of key and modifiers.
+            property var keys: []
+            readonly property string composed: _dialog.keys.length === 0 ? ""
+                                               : Gui.shortcut(_dialog.keys[0], _dialog.keys[1] || 0,
+                                                              _dialog.keys[2] || 0, _dialog.keys[3] || 0)
+
+            // newShortcut is portable text, or "" when the user removed the shortcut.
+            signal shortcutEdited(string newShortcut)
+
+            function capture(event: var): void {
+                const modifierKeys = [Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta,
+                                      Qt.Key_AltGr, Qt.Key_CapsLock, Qt.Key_unknown]
+                if (modifierKeys.indexOf(event.key) >= 0)
+                    return
+                const modifiers = event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier | Qt.MetaModifier)
+                // A fifth combination starts the sequence over: sequences hold at most four.
+                const keys = _dialog.keys.length >= 4 ? [] : _dialog.keys.slice()
+                keys.push(event.key | modifiers)
+                _dialog.keys = keys
+                event.accepted = true
+            }
+
+            function finish(newShortcut: string): void {
+                _dialog.shortcutEdited(newShortcut)
+                _dialog.close()
+            }
+
+            parent: Overlay.overlay
+            anchors.centerIn: parent
+            width: 640
+            height: 400
+            modal: true
+            title: "Change Shortcut"
+            closePolicy: Popup.CloseOnEscape
+
+            contentItem: ColumnLayout {
+                spacing: 20
+
+                QelLabel {
+                    Layout.fillWidth: true
+                    text: _dialog.description
+                    textFormat: Text.RichText
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
+                }
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    color: Runtime.colors.primary.c50.background
+                    border.width: _capture.activeFocus ? 2 : 1
+                    border.color: _capture.activeFocus ? Runtime.colors.accent.c500.background : Runtime.colors.primary.borderColor
+
+                    Item {
+                        id: _capture
+
+                        anchors.fill: parent
+                        focus: true
+
+                        Keys.onPressed: (event) => _dialog.capture(event)
+                        Keys.onShortcutOverride: (event) => { event.accepted = true }
+
+                        MouseArea {
+                            anchors.fill: parent
+                            onClicked: _capture.forceActiveFocus()
+                        }
+                    }
+
+                    ShortcutField {
+                        anchors.centerIn: parent
+                        description: ""
+                        portableShortcut: _dialog.keys.length > 0 ? _dialog.composed : _dialog.shortcut
+                        placeholderText: "Press the new shortcut"
+                        readOnly: true
+                    }
+                }
+            }
+
+            footer: DialogButtonBox {
+                QelButton {
+                    text: "Remove"
+                    visible: _dialog.shortcut !== ""
+                    onClicked: _dialog.finish("")
+                }
+
+                QelButton {
+                    text: "Ok"
+                    enabled: _dialog.composed !== ""
+                    onClicked: _dialog.finish(_dialog.composed)
+                }
+
+                QelButton {
+                    text: "Cancel"
+                    onClicked: _dialog.close()
+                }
+            }
+
+            onOpened: _capture.forceActiveFocus()
+            onClosed: {
+                root.__dialog = null
+                _dialog.destroy()
+            }
+        }
+    }
+
+    property var __dialog: null
+
+    // Opens the dialog on shortcut (portable text) with description as its heading and
+    // connects callback to its shortcutEdited signal. An open dialog is re-targeted, and the
+    // new callback is connected as well. Returns the dialog, or null without a window.
+    function launch(shortcut: string, description: string, callback: var): var {
+        if (root.__dialog === null) {
+            const target = Quelda.window ? Quelda.window.contentItem : null
+            if (target === null) {
+                console.warn("No window to show the shortcut dialog in.")
+                return null
+            }
+            root.__dialog = root.dialogComponent.createObject(target)
+            if (root.__dialog === null)
+                return null
+            root.__dialog.open()
+        }
+        root.__dialog.shortcut = shortcut
+        root.__dialog.description = description
+        root.__dialog.keys = []
+        if (callback)
+            root.__dialog.shortcutEdited.connect(callback)
+        return root.__dialog
+    }
+}

@@ -1,0 +1,105 @@
+import QtQuick
+import QtQuick.Layouts
+import Quelda.App
+
+// A keyboard shortcut shown as key caps. Unless read-only, a click opens the shortcut dialog;
+// the field reports the new shortcut through shortcutEdited and leaves applying it to its
+// owner.
+Item {
+    id: root
+
+    required property string description
+    required property string portableShortcut
+    property string placeholderText: "None Set"
+    readonly property string nativeShortcut: Gui.nativeShortcut(root.portableShortcut)
+    property bool readOnly: false
+    property font font: root.fontMetrics.font
+    property FontMetrics fontMetrics: Runtime.shortcutFontMetrics
+    readonly property var keyCombinations: Gui.keyCombinations(root.portableShortcut)
+
+    readonly property real __minimumKeyWidth: root.fontMetrics.boundingRect("Ctrl").width + 6
+    readonly property real __minimumKeyHeight: root.fontMetrics.lineSpacing + 4
+
+    // newShortcut is portable text, or "" when the user removed the shortcut.
+    signal shortcutEdited(string newShortcut)
+
+    function editShortcut(): void {
+        if (root.enabled)
+            ShortcutInputDialog.launch(root.portableShortcut, root.description, root.shortcutEdited)
+    }
+
+    implicitWidth: _row.implicitWidth
+    implicitHeight: _row.implicitHeight
+    clip: root.width < _row.implicitWidth
+
+    component KeyboardKey: Rectangle {
+        id: _key
+
+        property string text
+        property alias font: _keyLabel.font
+        property bool hovered: false
+
+        implicitWidth: _keyLabel.implicitWidth
+        implicitHeight: _keyLabel.implicitHeight
+        color: _key.hovered ? Runtime.colors.primary.c300.background : Runtime.colors.primary.c200.background
+        border.width: _key.enabled ? 1 : 0
+        border.color: Runtime.colors.primary.c700.background
+
+        Text {
+            id: _keyLabel
+
+            anchors.centerIn: parent
+            leftPadding: 3
+            rightPadding: 3
+            topPadding: 2
+            bottomPadding: 2
+            text: _key.text
+            color: Color.textColorFor(_key.color)
+        }
+    }
+
+    RowLayout {
+        id: _row
+
+        anchors.left: parent.left
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 0.4 * root.fontMetrics.averageCharacterWidth
+        opacity: root.enabled ? 1 : 0.5
+
+        Repeater {
+            model: Array.from(root.keyCombinations.modifiers).concat(Array.from(root.keyCombinations.keys))
+
+            delegate: KeyboardKey {
+                required property string modelData
+
+                Layout.alignment: Qt.AlignVCenter
+                Layout.minimumWidth: root.__minimumKeyWidth
+                Layout.minimumHeight: root.__minimumKeyHeight
+                text: modelData
+                font: root.font
+                hovered: _mouseArea.containsMouse
+            }
+        }
+
+        Link {
+            Layout.alignment: Qt.AlignVCenter
+            text: root.placeholderText
+            font: root.font
+            enabled: !root.readOnly
+            visible: root.portableShortcut === "" && root.placeholderText !== ""
+        }
+    }
+
+    MouseArea {
+        id: _mouseArea
+
+        x: _row.x
+        y: _row.y
+        width: _row.width
+        height: _row.height
+        enabled: !root.readOnly
+        hoverEnabled: !root.readOnly
+        cursorShape: root.readOnly ? Qt.ArrowCursor : Qt.PointingHandCursor
+        onClicked: root.editShortcut()
+    }
+}
