@@ -12,6 +12,9 @@ list(APPEND QUELDA_QML_FILES
     qml/notifications/HelpTipNotification.qml
     qml/notifications/NotificationsLayer.qml
     qml/notifications/NotificationsView.qml
+    qml/controls/QelDialog.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
@@ -62,6 +65,11 @@ list(APPEND QUELDA_QML_FILES
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
+    qml/helpers/ActionManagerMenu.qml
+    qml/helpers/ActionManagerToolBar.qml
+    qml/helpers/ActionManagerToolButton.qml
+    qml/helpers/ActionToolButton.qml
+    qml/helpers/DialogLauncher.qml
 )
 
 # Singletons of the module.
@@ -77,4 +85,6 @@ set_source_files_properties(
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
+    qml/dialogs/MessageBox.qml
+    qml/dialogs/WaitDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

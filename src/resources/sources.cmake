@@ -8,6 +8,7 @@ list(APPEND QUELDA_SOURCES
 list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/icons/content/shadow.png
     resources/icons/content/time.png
+    resources/icons/action/dialog_close_button.png
     resources/icons/filetype/audio.png
     resources/icons/filetype/document.png
     resources/icons/filetype/photo.png

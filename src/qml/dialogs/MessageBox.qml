@@ -1,0 +1,140 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// Short modal messages and questions. Every call opens a new box over any already open; the
+// answer reaches the caller only through its callback, and the box is destroyed once closed.
+Item {
+    id: root
+
+    // Opens a box with the one button "Ok"; returns it, or null when it cannot be made.
+    function information(title: string, message: string, callback: var): var {
+        return root.question(title, message, ["Ok"], callback)
+    }
+
+    // Opens a box with one button per answer (["Yes", "No", "Cancel"] when none are given);
+    // callback receives the text of the chosen one. Returns the box, or null.
+    function question(title: string, question: string, answerButtons: var, callback: var): var {
+        _private.ensureParent()
+        const buttons = answerButtons === undefined || answerButtons === null || answerButtons.length === undefined
+                ? ["Yes", "No", "Cancel"] : Array.from(answerButtons, text => "" + text)
+        const box = boxComponent.createObject(root, { title: title, message: question, buttons: buttons })
+        if (!box) {
+            console.warn("Couldn't launch MessageBox")
+            return null
+        }
+        if (typeof callback === "function")
+            box.buttonClicked.connect(callback)
+        box.closed.connect(() => box.destroy())
+        box.open()
+        return box
+    }
+
+    visible: false
+
+    QtObject {
+        id: _private
+
+        // Taken when first needed: the window may not exist yet when the singleton is made.
+        function ensureParent(): void {
+            if (!root.parent && Quelda.window)
+                root.parent = Quelda.window.contentItem
+        }
+    }
+
+    Component {
+        id: boxComponent
+
+        QelDialog {
+            id: box
+
+            property string message
+            property var buttons: ["Ok"]
+
+            readonly property bool _acceptsReturn: box.buttons.length === 1 || box.buttons.indexOf("Yes") >= 0
+            readonly property bool _acceptsN: box.buttons.length > 1 && box.buttons.indexOf("No") >= 0
+            readonly property bool _acceptsEscape: box.buttons.length > 1 && box.buttons.indexOf("Cancel") >= 0
+
+            signal buttonClicked(string buttonText)
+
+            // The callback runs while the box is still open, so that it may open the next one.
+            function answer(buttonText: string): void {
+                if (box._answered)
+                    return
+                box._answered = true
+                box.buttonClicked(buttonText)
+                Qt.callLater(box.close)
+            }
+
+            property bool _answered: false
+
+            width: Math.min(500, 0.5 * (Quelda.window ? Quelda.window.width : (box.parent ? box.parent.width : 1000)))
+            height: box.contentImplicitHeight + 40 + (box.header ? box.header.height : 0)
+            titleBarButtons: null
+            titleBarCloseButtonVisible: false
+
+            content: Item {
+                id: boxContent
+
+                implicitHeight: boxColumn.implicitHeight + 40
+                focus: true
+
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_N && event.modifiers === Qt.NoModifier && box._acceptsN) {
+                        box.answer("No")
+                        event.accepted = true
+                    } else if (event.key === Qt.Key_Escape && box._acceptsEscape) {
+                        box.answer("Cancel")
+                        event.accepted = true
+                    }
+                }
+
+                ActionHandler {
+                    action: box.acceptAction
+                    enabled: box._acceptsReturn
+                    onTriggered: box.answer(box.buttons.length === 1 ? box.buttons[0] : "Yes")
+                }
+
+                Column {
+                    id: boxColumn
+
+                    x: 20
+                    y: 20
+                    width: boxContent.width - 40
+                    spacing: 20
+
+                    Label {
+                        id: messageLabel
+
+                        width: boxColumn.width
+                        text: box.message
+                        textFormat: Text.RichText
+                        wrapMode: Text.WordWrap
+                        // Long messages read better left-aligned.
+                        horizontalAlignment: messageLabel.lineCount > 3 ? Text.AlignLeft : Text.AlignHCenter
+                        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                    }
+
+                    Row {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        spacing: 20
+
+                        Repeater {
+                            model: box.buttons
+
+                            delegate: Button {
+                                required property string modelData
+
+                                text: modelData
+                                focusPolicy: Qt.NoFocus
+                                onClicked: box.answer(modelData)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// A menu of the visible actions of one action manager. The items are made afresh whenever
+// the manager's visible actions change, so order, insertions and removals always show right.
+Menu {
+    id: root
+
+    required property ActionManager actionManager
+
+    title: root.actionManager ? root.actionManager.title : ""
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    font.pointSize: Runtime.idealFontMetrics.font.pointSize
+
+    Instantiator {
+        model: root.actionManager ? root.actionManager.visibleActions : []
+
+        delegate: MenuItem {
+            id: menuItem
+
+            required property var modelData
+            readonly property string tooltipText: typeof menuItem.modelData.tooltip === "string" ? menuItem.modelData.tooltip : ""
+
+            action: menuItem.modelData
+            // The keyboard focus stays where it was, for instance in a text editor.
+            focusPolicy: Qt.NoFocus
+            opacity: menuItem.enabled ? 1 : 0.5
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            icon.source: Runtime.themedIcon(menuItem.modelData.icon.source)
+            icon.color: menuItem.modelData.icon.color
+
+            ToolTip.text: menuItem.tooltipText
+            ToolTip.visible: menuItem.tooltipText !== "" && menuItem.hovered
+        }
+
+        onObjectAdded: (index, object) => root.insertItem(index, object)
+        onObjectRemoved: (index, object) => root.removeItem(object)
+    }
+}

@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quelda.App
+
+// A row of tool buttons, one per visible action of one action manager, made afresh whenever
+// the visible actions change. Exactly as large as its buttons.
+ToolBar {
+    id: root
+
+    required property ActionManager actionManager
+    property bool flat: true
+
+    focusPolicy: Qt.NoFocus
+    padding: 0
+    Material.background: "transparent"
+    implicitWidth: buttonRow.implicitWidth
+    implicitHeight: buttonRow.implicitHeight
+
+    background: Item { }
+
+    contentItem: Row {
+        id: buttonRow
+
+        spacing: 0
+
+        Repeater {
+            model: root.actionManager ? root.actionManager.visibleActions : []
+
+            delegate: ActionToolButton {
+                required property var modelData
+
+                action: modelData
+                flat: root.flat
+            }
+        }
+    }
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quelda.App
+
+// A tool button for one action. Enabled, checked, down, icon and tool tip follow the
+// action live, including the optional visible, down and tooltip properties it may declare.
+ToolButton {
+    id: root
+
+    readonly property bool _declaresDown: root.action !== null && typeof root.action.down === "boolean"
+    readonly property string _shortcutText: root.action ? Gui.portableShortcut(root.action.shortcut) : ""
+    readonly property string _tooltipBase: root.action
+                                           ? (typeof root.action.tooltip === "string" ? root.action.tooltip : root.action.text)
+                                           : ""
+
+    property string tooltip: root._shortcutText === "" ? root._tooltipBase
+                                                       : root._tooltipBase + " (" + root._shortcutText + ")"
+
+    flat: true
+    focusPolicy: Qt.NoFocus
+    Material.background: "transparent"
+
+    // An action that declares down decides alone: pressing then shows nothing.
+    down: root._declaresDown ? root.action.down : (root.pressed || root.checked)
+    display: root.action && String(root.action.icon.source) === "" && root.action.icon.name === ""
+             ? AbstractButton.TextOnly : AbstractButton.IconOnly
+    visible: root.action && typeof root.action.visible === "boolean" ? root.action.visible : true
+    opacity: root.enabled ? 1 : 0.5
+    font.pointSize: Runtime.idealFontMetrics.font.pointSize
+
+    icon.source: root.action ? Runtime.themedIcon(root.action.icon.source) : ""
+    icon.color: root.down ? Runtime.colors.buttonDownIconColor : (root.action ? root.action.icon.color : "transparent")
+
+    ToolTip.text: root.tooltip
+    ToolTip.visible: root.tooltip !== "" && root.hovered
+}
