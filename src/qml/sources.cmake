@@ -1,6 +1,21 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/mainwindow/Header.qml
+    qml/mainwindow/NotebookTab.qml
+    qml/mainwindow/QueldaMainWindowContent.qml
+    qml/mainwindow/QueldadTab.qml
+    qml/mainwindow/ReloadPromptDialog.qml
+    qml/mainwindow/ScreenplayTab.qml
+    qml/mainwindow/StructureTab.qml
+    qml/mainwindow/VerticalToolBar.qml
+    qml/mainwindow/Workspace.qml
+    qml/notebookview/NotebookView.qml
+    qml/screenplayeditor/ScreenplayEditor.qml
+    qml/structureview/StructureView.qml
+    qml/timelineview/QueldadView.qml
+    qml/timelineview/TimelineView.qml
     qml/floatingdockpanels/FloatingDock.qml
     qml/floatingdockpanels/FloatingDockLayer.qml
     qml/floatingdockpanels/FloatingMarkupToolsDock.qml
@@ -74,6 +89,7 @@ list(APPEND QUELDA_QML_FILES
 
 # Singletons of the module.
 set_source_files_properties(
+    qml/dialogs/LegacyDataMigrationDialog.qml
     qml/floatingdockpanels/FloatingDockLayer.qml
     qml/floatingdockpanels/FloatingMarkupToolsDock.qml
     qml/globals/ActionHub.qml

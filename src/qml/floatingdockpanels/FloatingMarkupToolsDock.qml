@@ -27,12 +27,16 @@ FloatingDock {
     onXChanged: _private.saveCoordinatesLater()
     onYChanged: _private.saveCoordinatesLater()
 
-    Component.onCompleted: Qt.callLater(() => _private.enableSaveCoordinates = true) // qmllint disable
+    Component.onCompleted: {
+        _private.toolbuttonSize = Runtime.estimateTypeSize("ToolButton { icon.source: \"qrc:/icons/content/blank.png\"; display: ToolButton.IconOnly }")
+        Qt.callLater(() => _private.enableSaveCoordinates = true) // qmllint disable
+    }
 
     QtObject {
         id: _private
 
-        readonly property size toolbuttonSize: Runtime.estimateTypeSize("ToolButton { icon.source: \"qrc:/icons/content/blank.png\"; display: ToolButton.IconOnly }")
+        // Measured once, by making one hidden tool button.
+        property size toolbuttonSize: Qt.size(0, 0)
         property bool enableSaveCoordinates: false
         readonly property bool dockVisibility: Runtime.screenplayEditorSettings.markupToolsDockVisible && Runtime.screenplayEditor !== null
 
@@ -52,6 +56,10 @@ FloatingDock {
                 return
             Runtime.markupToolsSettings.contentX = Math.round(root.x)
             Runtime.markupToolsSettings.contentY = Math.round(root.y)
+            // A drag assigns x and y; bind them to the stored position again, so the dock
+            // comes back inside the window and onto whole pixels.
+            root.x = Qt.binding(() => root.adjustedX(Runtime.markupToolsSettings.contentX))
+            root.y = Qt.binding(() => root.adjustedY(Runtime.markupToolsSettings.contentY))
         }
     }
 }

@@ -115,7 +115,7 @@ Rectangle {
 
                 action: themeAction
                 visible: root.width >= root.idealHeaderWidth && Runtime.applicationSettings.showColorThemeIconOnToolbar
-                toolTipText: themeAction ? "Switch to " + (themeAction.isDarkMode ? "Light" : "Dark") + " Mode ("
+                tooltip: themeAction ? "Switch to " + (themeAction.isDarkMode ? "Light" : "Dark") + " Mode ("
                                            + Gui.portableShortcut(themeAction.shortcut) + ")" : ""
             }
 

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -11,7 +9,10 @@ import Quelda.App
 Item {
     id: root
 
+    // A split not laid out yet has no share to record.
     function saveLayoutDetails(): void {
+        if (editorSplit.width <= 0)
+            return
         const userData = Quelda.document.userData
         userData["structureTab"] = {
             "version": 0,

@@ -16,7 +16,9 @@ Rectangle {
 
     parent: NotificationsLayer.item
     anchors.fill: parent
-    color: Color.translucent(Runtime.colors.primary.borderColor, 0.6)
+    // The border colour at 60% of its opacity.
+    color: Qt.rgba(Runtime.colors.primary.borderColor.r, Runtime.colors.primary.borderColor.g,
+                   Runtime.colors.primary.borderColor.b, Runtime.colors.primary.borderColor.a * 0.6)
     visible: NotificationsLayer.valid && Quelda.notifications.count > 0
     focus: visible
 

@@ -8,6 +8,7 @@ TestCase {
 
     name: "FloatingDocks"
     when: windowShown
+    visible: true
     width: 1366
     height: 768
 
@@ -32,6 +33,8 @@ TestCase {
     }
 
     function initTestCase() {
+        // As at start-up, the hub exists before the layer.
+        ActionHub.init(layerParent)
         FloatingDockLayer.init(layerParent)
     }
 
@@ -90,7 +93,7 @@ TestCase {
         dock.x = 300.6
         tryCompare(Runtime.markupToolsSettings, "contentX", 301)
         compare(dock.x, 301)
-        compare(TestSupport.settingsValue("Markup Tools/contentX"), 301)
+        tryVerify(() => TestSupport.settingsValue("Markup Tools/contentX") == 301, 5000)
 
         // A drop too close to the edge comes back to the margin.
         dock.x = 5

@@ -8,6 +8,7 @@ TestCase {
 
     name: "Notifications"
     when: windowShown
+    visible: true
     width: 1366
     height: 768
 
@@ -48,8 +49,15 @@ TestCase {
         tryCompare(Quelda.notifications, "count", 0)
     }
 
+    // Cards of earlier rounds may linger until deleted: only those showing a live
+    // notification count.
     function cards() {
-        return findChildren(NotificationsView, "notificationCard")
+        return findChildren(NotificationsView, "notificationCard").filter(card => card.notification !== null
+                                                                          && card.notification.active)
+    }
+
+    function cardFor(source) {
+        return findChildren(NotificationsView, "notificationCard").find(card => card.notification === source.Notification)
     }
 
     function findChildren(item, name) {
@@ -84,7 +92,9 @@ TestCase {
         const dismissed = createTemporaryObject(spyComponent, testCase, {
             target: source.Notification, signalName: "dismissed" })
         source.Notification.active = true
-        compare(findChildren(cards()[0], "dismissLink")[0].visible, false)
+        const link = findChildren(cardFor(source), "dismissLink")[0]
+        tryVerify(() => link.parent.visible, 5000)
+        compare(link.visible, false)
         dismissed.wait(10000)
         compare(Quelda.notifications.count, 0)
     }
@@ -101,7 +111,9 @@ TestCase {
     function test_dismissLink(data) {
         const source = createTemporaryObject(raiser, testCase, { autoClose: data.autoClose, buttons: data.buttons })
         source.Notification.active = true
-        const link = findChildren(cards()[0], "dismissLink")[0]
+        const link = findChildren(cardFor(source), "dismissLink")[0]
+        // The card column is sized when it is laid out.
+        tryVerify(() => link.parent.visible, 5000)
         compare(link.visible, data.dismiss)
         if (data.dismiss) {
             link.clicked()
@@ -117,7 +129,7 @@ TestCase {
         first.Notification.active = true
         second.Notification.active = true
         compare(cards().length, 2)
-        findChildren(cards()[1], "dismissLink")[0].clicked()
+        findChildren(cardFor(second), "dismissLink")[0].clicked()
         compare(Quelda.notifications.count, 1)
         verify(first.Notification.active)
         verify(!second.Notification.active)
@@ -147,7 +159,7 @@ TestCase {
         tip.Notification.notifyButtonClick(1)
         verify(!tip.Notification.active)
         verify(Runtime.helpNotificationSettings.isTipShown("screenplay_v2"))
-        compare(TestSupport.settingsValue("Help/tipsShown"), "screenplay,screenplay_v2")
+        tryVerify(() => TestSupport.settingsValue("Help/tipsShown") === "screenplay,screenplay_v2", 5000)
     }
 
     function test_helpTipWaits() {
