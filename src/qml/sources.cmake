@@ -54,6 +54,15 @@ list(APPEND QUELDA_QML_FILES
     qml/globals/runtime/TimelineViewSettings_RT.qml
     qml/globals/runtime/TitlePageSettings_RT.qml
     qml/globals/runtime/WorkspaceSettings_RT.qml
+    qml/commandcenter/CommandCenter.qml
+    qml/commandcenter/HelpCenter.qml
+    qml/controls/QelTextField.qml
+    qml/helpers/AlphabetMappingsView.qml
+    qml/helpers/FlickableTextArea.qml
+    qml/helpers/LanguageTransliteratorPopup.qml
+    qml/helpers/SpecialSymbolsSupport.qml
+    qml/helpers/SpellingSuggestionsMenu.qml
+    qml/helpers/TextAreaInput.qml
     qml/controls/Link.qml
     qml/controls/QelButton.qml
     qml/controls/QelCheckBox.qml
@@ -97,6 +106,8 @@ set_source_files_properties(
     qml/notifications/AutoUpdateNotifications.qml
     qml/notifications/NotificationsLayer.qml
     qml/notifications/NotificationsView.qml
+    qml/commandcenter/CommandCenter.qml
+    qml/commandcenter/HelpCenter.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml

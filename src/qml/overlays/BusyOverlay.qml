@@ -91,6 +91,19 @@ Item {
             color: Qt.rgba(0, 0, 0, 0.4)
         }
 
+        // The style's elevated background is drawn by a shader, which the software renderer
+        // leaves out, and the message would then stand on the dimmed window unreadable.
+        background: Item {
+            BoxShadow {
+                anchors.fill: parent
+            }
+
+            Rectangle {
+                anchors.fill: parent
+                color: _popup.Material.dialogColor
+            }
+        }
+
         contentItem: ColumnLayout {
             spacing: 20
 

@@ -31,7 +31,7 @@ TestCase {
     function showScheme(mode, scheme) {
         Runtime.applicationSettings.colorMode = mode
         tryCompare(Runtime.colors, "scheme", scheme, 5000)
-        tryVerify(() => Qt.colorEqual(grabImage(sheet).pixel(2, 2), Runtime.colors.primary.windowColor), 10000)
+        tryVerify(() => Qt.colorEqual(grabImage(sheet).pixel(2, 2), Runtime.colors.primary.windowColor), 10000, "" + grabImage(sheet).pixel(2, 2) + " " + Runtime.colors.primary.windowColor)
     }
 
     function test_controls_data() {
@@ -60,13 +60,11 @@ TestCase {
         showScheme("Light", ColorScheme.Light)
         BusyOverlay.init(testCase)
         BusyOverlay.ref("Generating the character report, please wait ...", testCase)
-        tryVerify(() => {
-            const popup = BusyOverlay.data.find(child => child instanceof Popup)
-            return popup !== undefined && popup.opened
-        }, 10000)
+        tryCompare(BusyOverlay.__popup, "opened", true, 10000)
         waitForRendering(testCase)
         grabImage(testCase).save(TestSupport.artefactPath("controls-busy.png"))
         BusyOverlay.deref(testCase)
+        tryCompare(BusyOverlay.__popup, "visible", false, 10000)
     }
 
     Rectangle {
