@@ -303,8 +303,7 @@ Rectangle {
                 active: alphabetMappingsPopup.visible
 
                 sourceComponent: AlphabetMappingsView {
-                    alphabetMappings: Runtime.language.activeTransliterationOption
-                                      ? Runtime.language.activeTransliterationOption.alphabetMappings : null
+                    option: Runtime.language.activeTransliterationOption
 
                     EventFilter.target: Quelda.app
                     EventFilter.events: [EventFilter.KeyPress]
