@@ -28,8 +28,14 @@ list(APPEND QUELDA_QML_FILES
     qml/notifications/NotificationsLayer.qml
     qml/notifications/NotificationsView.qml
     qml/controls/QelDialog.qml
+    qml/dialogs/BackupsDialog.qml
+    qml/dialogs/CollaboratorsDialog.qml
     qml/dialogs/MessageBox.qml
     qml/dialogs/WaitDialog.qml
+    qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
+    qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
+    qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
@@ -94,6 +100,10 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/ActionManagerToolButton.qml
     qml/helpers/ActionToolButton.qml
     qml/helpers/DialogLauncher.qml
+    qml/tasks/AbstractSaveFileTask.qml
+    qml/tasks/OpenFileTask.qml
+    qml/tasks/OpenFromLibraryTask.qml
+    qml/tasks/SaveFileTask.qml
 )
 
 # Singletons of the module.
@@ -114,4 +124,12 @@ set_source_files_properties(
     qml/overlays/OverlaysLayer.qml
     qml/dialogs/MessageBox.qml
     qml/dialogs/WaitDialog.qml
+    qml/tasks/OpenFileTask.qml
+    qml/tasks/OpenFromLibraryTask.qml
+    qml/tasks/SaveFileTask.qml
+    qml/dialogs/BackupsDialog.qml
+    qml/dialogs/CollaboratorsDialog.qml
+    qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
+    qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)

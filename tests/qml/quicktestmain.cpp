@@ -1,6 +1,7 @@
 #include "quicktestsetup.h"
 
 #include "app/application.h"
+#include "app/currentuser.h"
 #include "app/startup.h"
 #include "core/utilsplatform.h"
 
@@ -32,6 +33,14 @@ QString QuickTestSupport::artefactPath(const QString &fileName) const
     QDir folder(qEnvironmentVariable("QUELDA_TEST_ARTEFACTS", QDir::tempPath()));
     folder.mkpath(QStringLiteral("."));
     return folder.absoluteFilePath(fileName);
+}
+
+void QuickTestSupport::signIn(const QString &email)
+{
+    if (email.isEmpty())
+        CurrentUser::instance()->clear();
+    else
+        CurrentUser::instance()->setEmail(email);
 }
 
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)

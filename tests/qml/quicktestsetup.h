@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE void setSettingsValue(const QString &key, const QVariant &value);
     // The path of fileName in the folder for pictures to review, which is made when missing.
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;
+    // Signs a person in as the program's current user; an empty address signs out.
+    Q_INVOKABLE void signIn(const QString &email);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.

@@ -12,21 +12,17 @@ GroupBox {
 
     topPadding: (root.label ? root.label.height : 0) + Runtime.idealFontMetrics.height
 
-    label: Rectangle {
+    label: QelLabel {
         x: 0
-        width: Math.min(_title.implicitWidth, root.availableWidth)
-        height: _title.implicitHeight
-        color: root.labelBackground
+        width: Math.min(implicitWidth, root.availableWidth)
+        padding: 5
+        text: root.title
+        font.bold: true
+        color: root.labelText
+        elide: Text.ElideRight
 
-        QelLabel {
-            id: _title
-
-            width: parent.width
-            padding: 5
-            text: root.title
-            font.bold: true
-            color: root.labelText
-            elide: Text.ElideRight
+        background: Rectangle {
+            color: root.labelBackground
         }
     }
 }

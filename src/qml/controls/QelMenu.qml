@@ -29,5 +29,6 @@ Menu {
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    onAboutToShow: Qt.callLater(root.determineWidth)
+    // The linter of Qt 6.4 takes Qt.callLater for a property; its warning is false.
+    onAboutToShow: Qt.callLater(root.determineWidth) // qmllint disable
 }

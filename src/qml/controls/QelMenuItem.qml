@@ -20,6 +20,8 @@ MenuItem {
     readonly property real __indicatorRoom: root.checkable && root.indicator ? root.indicator.width + root.spacing : 0
     readonly property real __arrowRoom: root.subMenu && root.arrow ? root.arrow.width + root.spacing : 0
 
+    readonly property bool __hasShortcut: root.__parts.length > 1 && root.__parts[1] !== ""
+
     focusPolicy: Qt.NoFocus
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
@@ -29,20 +31,18 @@ MenuItem {
         RowLayout {
             Layout.fillWidth: true
             Layout.leftMargin: root.mirrored ? root.__arrowRoom : root.__indicatorRoom
-            Layout.rightMargin: _shortcut.visible ? 0 : (root.mirrored ? root.__indicatorRoom : root.__arrowRoom)
+            Layout.rightMargin: root.__hasShortcut ? 0 : (root.mirrored ? root.__indicatorRoom : root.__arrowRoom)
             opacity: root.enabled ? 1 : 0.5
 
             Image {
-                Layout.preferredWidth: _label.height
-                Layout.preferredHeight: _label.height
+                Layout.preferredWidth: _metrics.height
+                Layout.preferredHeight: _metrics.height
                 source: root.icon.source
                 fillMode: Image.PreserveAspectFit
-                visible: root.icon.source.toString() !== "" && status === Image.Ready
+                visible: String(root.icon.source) !== "" && status === Image.Ready
             }
 
             QelLabel {
-                id: _label
-
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignLeft
                 text: root.__parts[0]
@@ -52,14 +52,19 @@ MenuItem {
         }
 
         ShortcutField {
-            id: _shortcut
-
             Layout.rightMargin: root.mirrored ? root.__indicatorRoom : root.__arrowRoom
             description: ""
             portableShortcut: root.__parts.length > 1 ? root.__parts[1] : ""
             placeholderText: ""
             readOnly: true
-            visible: root.__parts.length > 1 && root.__parts[1] !== ""
+            visible: root.__hasShortcut
         }
+    }
+
+    // The label's line height, which the icon takes as its side.
+    FontMetrics {
+        id: _metrics
+
+        font: root.font
     }
 }

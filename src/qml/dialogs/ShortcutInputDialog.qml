@@ -114,10 +114,6 @@ QtObject {
             }
 
             onOpened: _capture.forceActiveFocus()
-            onClosed: {
-                root.__dialog = null
-                _dialog.destroy()
-            }
         }
     }
 
@@ -133,10 +129,16 @@ QtObject {
                 console.warn("No window to show the shortcut dialog in.")
                 return null
             }
-            root.__dialog = root.dialogComponent.createObject(target)
-            if (root.__dialog === null)
+            const dialog = root.dialogComponent.createObject(target)
+            if (dialog === null)
                 return null
-            root.__dialog.open()
+            dialog.closed.connect(() => {
+                if (root.__dialog === dialog)
+                    root.__dialog = null
+                dialog.destroy()
+            })
+            root.__dialog = dialog
+            dialog.open()
         }
         root.__dialog.shortcut = shortcut
         root.__dialog.description = description

@@ -34,7 +34,7 @@ Item {
 
         const dialog = props === undefined ? root.dialogComponent.createObject(root)
                                            : root.dialogComponent.createObject(root, props)
-        if (!dialog || !(dialog instanceof Dialog)) {
+        if (!dialog || !Object.isOfType(dialog, "QQuickDialog")) {
             if (dialog)
                 dialog.destroy()
             console.warn("Couldn't launch " + root.name)
@@ -68,7 +68,7 @@ Item {
     QtObject {
         id: _private
 
-        property Dialog instance: null
+        property QtObject instance: null
 
         function liveInstance(): var {
             return _private.instance

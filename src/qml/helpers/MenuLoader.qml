@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // Creates its menu only when it is to be shown and destroys it on the next turn of the event

@@ -11,11 +11,11 @@ Item {
     required property string description
     required property string portableShortcut
     property string placeholderText: "None Set"
-    readonly property string nativeShortcut: Gui.nativeShortcut(root.portableShortcut)
+    property string nativeShortcut: Gui.nativeShortcut(root.portableShortcut)
     property bool readOnly: false
     property font font: root.fontMetrics.font
     property FontMetrics fontMetrics: Runtime.shortcutFontMetrics
-    readonly property var keyCombinations: Gui.keyCombinations(root.portableShortcut)
+    property var keyCombinations: Gui.keyCombinations(root.portableShortcut)
 
     readonly property real __minimumKeyWidth: root.fontMetrics.boundingRect("Ctrl").width + 6
     readonly property real __minimumKeyHeight: root.fontMetrics.lineSpacing + 4

@@ -104,7 +104,7 @@ Item {
 
         signal symbolClicked(string text)
 
-        // The ranges run over code points; an en-dash range in a table is one pair here.
+        // Each pair is an inclusive range of code points; a string stands for itself.
         function expand(ranges: var): var {
             const list = []
             for (const range of ranges) {

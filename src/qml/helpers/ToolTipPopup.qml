@@ -30,7 +30,7 @@ ToolTip {
     x: 20
     y: (root.container ? root.container.height : 0) + 15
     delay: root.DelayedProperty.value > 0 ? 0 : Quelda.app.styleHints.mousePressAndHoldInterval
-    contentWidth: Math.min(_content.implicitWidth, root.maximumContentWidth)
+    contentWidth: Math.min(root.contentItem.implicitWidth, root.maximumContentWidth)
     enter: null
     exit: null
 
@@ -45,8 +45,6 @@ ToolTip {
     }
 
     contentItem: RowLayout {
-        id: _content
-
         spacing: 20
 
         Text {

@@ -1,0 +1,175 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+
+// Lists the backup copies of the open document and opens the chosen one without a file
+// name, so that the copy itself is never written to.
+DialogLauncher {
+    id: root
+
+    function launch(): var {
+        return root.doLaunch()
+    }
+
+    // "1023 B", "1.5 KB", "1 MB".
+    function fileSizeText(bytes: real): string {
+        if (bytes < 1024)
+            return bytes + " B"
+        if (bytes < 1024 * 1024)
+            return (Math.round(bytes / 1024 * 100) / 100) + " KB"
+        return (Math.round(bytes / (1024 * 1024) * 100) / 100) + " MB"
+    }
+
+    function sceneCountText(metaData: var): string {
+        if (!metaData || !metaData.loaded)
+            return "Loading metadata ..."
+        const count = metaData.sceneCount === undefined ? 0 : metaData.sceneCount
+        return count + (count === 1 ? " Scene" : " Scenes")
+    }
+
+    name: "BackupsDialog"
+    singleInstanceOnly: true
+
+    dialogComponent: QelDialog {
+        id: dialog
+
+        property int currentIndex: -1
+        property string currentBackupFilePath
+
+        // Unsaved changes of the open document are settled first: a backup must not silently
+        // replace work that was never saved.
+        function openInThisWindow(): void {
+            const path = dialog.currentBackupFilePath
+            if (path === "")
+                return
+            SaveFileTask.save(() => {
+                const task = OpenFileTask.openAnonymously(path)
+                task.finished.connect(() => Qt.callLater(() => dialog.close()))
+            })
+        }
+
+        function openInNewWindow(): void {
+            const path = dialog.currentBackupFilePath
+            if (path === "")
+                return
+            const waitBox = WaitDialog.launch()
+            Quelda.app.launchNewInstanceAndOpenAnonymously(Quelda.window, path)
+            Runtime.execLater(root, 1500, () => {
+                Qt.callLater(() => dialog.close())
+                if (waitBox)
+                    waitBox.close()
+            })
+        }
+
+        title: "Select a Backup to Load"
+        width: 640
+        height: Math.min(0.9 * (Quelda.window ? Quelda.window.height : 600), 550)
+
+        content: Item {
+            implicitWidth: 640
+            implicitHeight: 450
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 20
+
+                Rectangle {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    color: Runtime.colors.primary.c200.background
+                    border.width: 1
+                    border.color: Runtime.colors.primary.borderColor
+
+                    ListView {
+                        id: backupsView
+
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        clip: true
+                        model: Quelda.document.backupFilesModel
+                        currentIndex: dialog.currentIndex
+                        highlightMoveDuration: 0
+                        highlightResizeDuration: 0
+                        highlight: Rectangle {
+                            color: Runtime.colors.primary.highlight.background
+                        }
+                        ScrollBar.vertical: ScrollBar { }
+
+                        delegate: Item {
+                            id: backupRow
+
+                            required property int index
+                            required property string relativeTime
+                            required property string timestampAsString
+                            required property var fileSize
+                            required property var metaData
+                            required property string filePath
+
+                            width: backupsView.width
+                            height: rowLayout.implicitHeight + 10
+
+                            RowLayout {
+                                id: rowLayout
+
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: 10
+                                width: parent.width - 20
+
+                                Label {
+                                    Layout.preferredWidth: rowLayout.width * 0.75
+                                    padding: 5
+                                    leftPadding: 12
+                                    elide: Text.ElideRight
+                                    textFormat: Text.RichText
+                                    text: backupRow.relativeTime + "<br/><font size=\"-2\">" + backupRow.timestampAsString + "</font>"
+                                }
+
+                                Label {
+                                    Layout.fillWidth: true
+                                    padding: 5
+                                    elide: Text.ElideRight
+                                    textFormat: Text.RichText
+                                    text: root.sceneCountText(backupRow.metaData) + "<br/><font size=\"-2\">"
+                                          + root.fileSizeText(backupRow.fileSize) + "</font>"
+                                }
+                            }
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: {
+                                    dialog.currentIndex = backupRow.index
+                                    dialog.currentBackupFilePath = backupRow.filePath
+                                }
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 20
+
+                    Button {
+                        text: "Open in This Window"
+                        enabled: dialog.currentBackupFilePath !== ""
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Closes the current document and loads the selected backup."
+                        onClicked: dialog.openInThisWindow()
+                    }
+
+                    Button {
+                        text: "Open in New Window"
+                        enabled: dialog.currentBackupFilePath !== ""
+                        ToolTip.visible: hovered
+                        ToolTip.text: "Loads the selected backup in a new window."
+                        onClicked: dialog.openInNewWindow()
+                    }
+                }
+            }
+        }
+    }
+}

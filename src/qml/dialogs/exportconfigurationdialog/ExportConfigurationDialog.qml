@@ -1,0 +1,121 @@
+pragma Singleton
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+
+// Configures one exporter and runs it. One dialog at a time: launching for the format that
+// is shown keeps the dialog; another format replaces it.
+DialogLauncher {
+    id: root
+
+    // exporter: a format key ("Screenplay/PDF") or an exporter object. Returns the dialog, or
+    // null when exporting is not allowed or no exporter could be made.
+    function launch(exporter: var): var {
+        if (!ActionHub.isOperationAllowedByUser("Exporting to another format"))
+            return null
+        const key = typeof exporter === "string" ? exporter : (exporter ? exporter.format : "")
+        if (_private.dialog && _private.dialog.visible && _private.dialog.formatKey === key)
+            return _private.dialog
+        root.closeSingleInstance()
+
+        const instance = typeof exporter === "string" ? Quelda.document.createExporter(exporter) : exporter
+        if (!instance) {
+            MessageBox.information("Export Error", "Cannot export to \"" + key + "\".")
+            return null
+        }
+        const dialog = root.doLaunch({ "exporter": instance, "formatKey": key })
+        _private.dialog = dialog
+        if (!dialog)
+            instance.discard()
+        return dialog
+    }
+
+    name: "ExportConfigurationDialog"
+    singleInstanceOnly: true
+
+    QtObject {
+        id: _private
+
+        property QtObject dialog: null
+    }
+
+    dialogComponent: QelDialog {
+        id: dialog
+
+        required property var exporter
+        required property string formatKey
+        property bool exported: false
+
+        function exportNow(fileName: string): void {
+            const exporter = dialog.exporter
+            exporter.fileName = fileName
+            const report = Aggregation.errorReport(exporter)
+            const path = exporter.fileName
+            // The exporter is handed over whatever the outcome: it must not be touched again.
+            dialog.exported = true
+            if (exporter.write()) {
+                Runtime.workspaceSettings.lastOpenExportFolderUrl = "" + Url.fromPath(File.info(path).absolutePath)
+                dialog.close()
+                MessageBox.information("Export Complete", "<b>" + path + "</b> is ready.")
+                return
+            }
+            const message = report && report.hasError ? report.errorMessage : "Could not export to " + path + "."
+            dialog.close()
+            MessageBox.information("Export Error", message)
+        }
+
+        title: "Export to " + (dialog.exporter ? dialog.exporter.formatName : "")
+        width: Math.min(Quelda.window ? Quelda.window.width - 80 : 720, 720)
+        height: Math.min(Quelda.window ? Quelda.window.height - 80 : 600, 600)
+
+        onClosed: {
+            if (!dialog.exported && dialog.exporter)
+                dialog.exporter.discard()
+        }
+
+        content: Item {
+            implicitWidth: 640
+            implicitHeight: 480
+
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 15
+
+                RowLayout {
+                    Layout.fillWidth: true
+
+                    Label { text: "File:" }
+
+                    TextField {
+                        id: fileNameField
+
+                        Layout.fillWidth: true
+                        text: dialog.exporter ? dialog.exporter.fileName : ""
+                        selectByMouse: true
+                    }
+                }
+
+                ScrollView {
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    clip: true
+
+                    ConfigurationForm {
+                        width: parent ? parent.width : 600
+                        target: dialog.exporter
+                    }
+                }
+
+                Button {
+                    Layout.alignment: Qt.AlignRight
+                    text: "Export"
+                    enabled: fileNameField.text !== ""
+                    onClicked: dialog.exportNow(fileNameField.text)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,224 @@
+pragma Singleton
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Dialogs
+import Quelda.App
+
+// Settles the open document's unsaved changes before a caller replaces or closes it: saves,
+// asks the user, or finds nothing to do, and then calls the caller back, never when the
+// user cancelled or the save failed. Each call returns the running task.
+Item {
+    id: root
+
+    // Asks when there are changes, then calls callback.
+    function save(callback: var): var {
+        return root._launch(false, callback)
+    }
+
+    // As save(), answering "Yes" without asking.
+    function saveSilently(callback: var): var {
+        return root._launch(true, callback)
+    }
+
+    // Asks for a file name and saves there, whatever the document's state; false when the
+    // document is locked to another collaborator.
+    function saveAs(callback: var): var {
+        if (!ActionHub.isOperationAllowedByUser("Save As operation"))
+            return false
+        return _documentSaveAs.createObject(root, { "callback": callback })
+    }
+
+    function _launch(silent: bool, callback: var): var {
+        const document = Quelda.document
+        let kind = _documentSavedButHasChanges
+        if (document.empty || !document.modified || document.readOnly)
+            kind = _documentIsEmptyOrHasNoChanges
+        else if (document.fileName === "")
+            kind = _documentNotEvenSavedOnce
+        else if (document.autoSave)
+            kind = _autoSaveIsEnabled
+        return kind.createObject(root, { "silent": silent, "callback": callback })
+    }
+
+    parent: Quelda.window ? Quelda.window.contentItem : null
+    visible: false
+
+    // Asks for a file name; finished(success) tells whether the document was saved there.
+    component SaveFileDialog: FileDialog {
+        id: dialog
+
+        property bool concluded: false
+
+        signal finished(bool success)
+
+        // What accepting a file in the dialog does; tests hand a path here directly.
+        function acceptFile(path: string): void {
+            if (dialog.concluded)
+                return
+            if (Quelda.document.canBeBackupFileName(path)) {
+                MessageBox.information("Save Error",
+                                       "Cannot save as a backup file. Please choose another path or file name.",
+                                       () => Runtime.execLater(root, 100, () => root.saveAs()))
+                dialog.conclude(false)
+                return
+            }
+            Quelda.document.saveAs(path)
+            Runtime.workspaceSettings.lastOpenFolderUrl = dialog.currentFolder
+            dialog.conclude(true)
+            Runtime.showHelpTip("syncFiles")
+        }
+
+        function conclude(success: bool): void {
+            if (dialog.concluded)
+                return
+            dialog.concluded = true
+            if (dialog.visible)
+                dialog.close()
+            dialog.finished(success)
+            Qt.callLater(() => dialog.destroy())
+        }
+
+        objectName: "Save File Dialog"
+        title: "Save Quelda Document As"
+        fileMode: FileDialog.SaveFile
+        nameFilters: ["Quelda Documents (*.quelda)"]
+
+        onCurrentFolderChanged: {
+            if (dialog.concluded || "" + dialog.currentFolder === "")
+                return
+            Runtime.workspaceSettings.lastOpenFolderUrl = dialog.currentFolder
+        }
+        onAccepted: dialog.acceptFile(Url.toPath(dialog.selectedFile))
+        onRejected: dialog.conclude(false)
+
+        Component.onCompleted: dialog.currentFolder = Runtime.workspaceSettings.lastOpenFolderUrl
+    }
+
+    // A task that saves through a file dialog.
+    component FileDialogTask: AbstractSaveFileTask {
+        id: dialogTask
+
+        property SaveFileDialog fileDialog: null
+
+        function askFileName(): void {
+            const dialog = _saveFileDialog.createObject(dialogTask)
+            dialogTask.fileDialog = dialog
+            dialog.finished.connect(success => {
+                dialogTask.fileDialog = null
+                dialogTask.finish(success)
+            })
+            dialog.open()
+        }
+    }
+
+    // A task that asks "Yes", "No" or "Cancel" unless silent; "No" goes on without saving.
+    component QuestionTask: FileDialogTask {
+        id: questionTask
+
+        property string question
+        property var questionBox: null
+        property bool answered: false
+
+        // Saves on "Yes"; calls finish() itself.
+        function saveNow(): void { }
+
+        // The first answer counts: a box may report its closing as well.
+        function answer(text: string): void {
+            if (questionTask.answered)
+                return
+            questionTask.answered = true
+            questionTask.questionBox = null
+            if (text === "Yes")
+                questionTask.saveNow()
+            else if (text === "No")
+                questionTask.finish(true)
+            else
+                questionTask.finish(false)
+        }
+
+        Component.onCompleted: {
+            if (questionTask.silent) {
+                questionTask.answer("Yes")
+                return
+            }
+            questionTask.questionBox = MessageBox.question("Save Confirmation", questionTask.question,
+                                                           ["Yes", "No", "Cancel"], questionTask.answer)
+            // Without a box nobody can answer: as good as cancelled.
+            if (!questionTask.questionBox)
+                questionTask.finish(false)
+        }
+    }
+
+    Component {
+        id: _saveFileDialog
+
+        SaveFileDialog { }
+    }
+
+    Component {
+        id: _documentIsEmptyOrHasNoChanges
+
+        AbstractSaveFileTask {
+            id: task
+
+            Component.onCompleted: task.finish(true)
+        }
+    }
+
+    Component {
+        id: _documentNotEvenSavedOnce
+
+        QuestionTask {
+            id: task
+
+            function saveNow(): void {
+                task.askFileName()
+            }
+
+            question: "The current document is not saved to disk. Do you want to save it now?"
+        }
+    }
+
+    Component {
+        id: _documentSaveAs
+
+        FileDialogTask {
+            id: task
+
+            Component.onCompleted: task.askFileName()
+        }
+    }
+
+    Component {
+        id: _autoSaveIsEnabled
+
+        AbstractSaveFileTask {
+            id: task
+
+            Component.onCompleted: {
+                Quelda.document.save()
+                task.finish(true)
+            }
+        }
+    }
+
+    Component {
+        id: _documentSavedButHasChanges
+
+        QuestionTask {
+            id: task
+
+            readonly property BasicFileInfo fileInfo: BasicFileInfo {
+                absoluteFilePath: Quelda.document.fileName
+            }
+
+            function saveNow(): void {
+                Quelda.document.save()
+                task.finish(true)
+            }
+
+            question: "Do you want to save changes to '" + task.fileInfo.baseName + "'?"
+        }
+    }
+}

@@ -1,0 +1,211 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+TestCase {
+    id: testCase
+
+    readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
+    property int calls: 0
+
+    function callback(): void {
+        testCase.calls += 1
+    }
+
+    // A reset clears the modified flag a moment later, and with it changes made before that:
+    // the flag is let go first, then the document changed.
+    function documentWithChanges(savedAs: string): void {
+        Quelda.document.reset()
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 5000)
+        if (savedAs !== "") {
+            Quelda.document.createNewScene()
+            Quelda.document.saveAs(testCase.folder + "/" + savedAs)
+            compare(Quelda.document.fileName, testCase.folder + "/" + savedAs)
+        }
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
+    }
+
+    // Answers the question the task asks through its box.
+    function answer(task: var, text: string): void {
+        verify(task.questionBox, "a question is asked")
+        task.questionBox.answer(text)
+    }
+
+    name: "SaveFileTask"
+    when: windowShown
+
+    function initTestCase() {
+        ActionHub.init(testCase)
+        // The program's dialogs live in its window; here the test's window stands in.
+        for (const singleton of [SaveFileTask, MessageBox, WaitDialog, HomeScreen, BackupsDialog,
+                                 CollaboratorsDialog, ExportConfigurationDialog, ReportConfigurationDialog])
+            singleton.parent = testCase
+    }
+
+    function init() {
+        testCase.calls = 0
+        TestSupport.signIn("")
+        Quelda.document.autoSave = false
+        Quelda.document.reset()
+        Aggregation.errorReport(Quelda.document).clear()
+    }
+
+    function cleanup() {
+        Runtime.closeAllDialogs()
+        Quelda.document.autoSave = false
+    }
+
+    function test_nothingToSave_data() {
+        return [
+            { tag: "new document", saved: false },
+            { tag: "saved without changes", saved: true }
+        ]
+    }
+
+    // The callback runs at once, without a question.
+    function test_nothingToSave(data) {
+        if (data.saved) {
+            documentWithChanges("unchanged.quelda")
+            Quelda.document.save()
+            tryCompare(Quelda.document, "modified", false, 5000)
+        }
+        const task = SaveFileTask.save(testCase.callback)
+        compare(testCase.calls, 1)
+        verify(task.questionBox === undefined)
+    }
+
+    function test_neverSaved_data() {
+        return [
+            { tag: "Yes", answer: "Yes", calls: 1, fileName: "answered-yes.quelda", modified: false },
+            { tag: "No", answer: "No", calls: 1, fileName: "", modified: true },
+            { tag: "Cancel", answer: "Cancel", calls: 0, fileName: "", modified: true }
+        ]
+    }
+
+    function test_neverSaved(data) {
+        documentWithChanges("")
+        const task = SaveFileTask.save(testCase.callback)
+        compare(task.question, "The current document is not saved to disk. Do you want to save it now?")
+        compare(testCase.calls, 0)
+        answer(task, data.answer)
+        if (data.answer === "Yes") {
+            verify(task.fileDialog, "a file name is asked")
+            compare(task.fileDialog.title, "Save Quelda Document As")
+            compare(task.fileDialog.nameFilters, ["Quelda Documents (*.quelda)"])
+            compare(testCase.calls, 0)
+            task.fileDialog.acceptFile(testCase.folder + "/" + data.fileName)
+        }
+        compare(testCase.calls, data.calls)
+        compare(Quelda.document.fileName, data.fileName === "" ? "" : testCase.folder + "/" + data.fileName)
+        tryCompare(Quelda.document, "modified", data.modified, 5000)
+    }
+
+    function test_savedWithChanges_data() {
+        return [
+            { tag: "Yes", answer: "Yes", calls: 1, modified: false },
+            { tag: "No", answer: "No", calls: 1, modified: true },
+            { tag: "Cancel", answer: "Cancel", calls: 0, modified: true }
+        ]
+    }
+
+    function test_savedWithChanges(data) {
+        documentWithChanges("changed.quelda")
+        const task = SaveFileTask.save(testCase.callback)
+        compare(task.question, "Do you want to save changes to 'changed'?")
+        answer(task, data.answer)
+        compare(testCase.calls, data.calls)
+        tryCompare(Quelda.document, "modified", data.modified, 5000)
+        compare(Quelda.document.fileName, testCase.folder + "/changed.quelda")
+    }
+
+    function test_autoSaveSavesWithoutAsking() {
+        documentWithChanges("autosaved.quelda")
+        Quelda.document.autoSave = true
+        const task = SaveFileTask.save(testCase.callback)
+        compare(testCase.calls, 1)
+        verify(task.questionBox === undefined)
+        tryCompare(Quelda.document, "modified", false, 5000)
+    }
+
+    function test_saveSilently() {
+        documentWithChanges("silent.quelda")
+        let task = SaveFileTask.saveSilently(testCase.callback)
+        compare(task.questionBox, null)
+        compare(testCase.calls, 1)
+        tryCompare(Quelda.document, "modified", false, 5000)
+
+        // Never saved: straight to the file name.
+        documentWithChanges("")
+        task = SaveFileTask.saveSilently(testCase.callback)
+        compare(task.questionBox, null)
+        verify(task.fileDialog)
+        task.fileDialog.acceptFile(testCase.folder + "/silent-new.quelda")
+        compare(testCase.calls, 2)
+        compare(Quelda.document.fileName, testCase.folder + "/silent-new.quelda")
+    }
+
+    function test_rejectedFileDialogCallsNothing() {
+        documentWithChanges("")
+        const task = SaveFileTask.saveAs(testCase.callback)
+        verify(task.fileDialog)
+        task.fileDialog.reject()
+        compare(testCase.calls, 0)
+        compare(Quelda.document.fileName, "")
+        verify(Quelda.document.modified)
+    }
+
+    // An error still on the report means the document may not be safe to leave.
+    function test_pendingErrorWithholdsTheCallback() {
+        verify(!Quelda.document.open(testCase.folder + "/no-such-file.quelda"))
+        verify(Aggregation.errorReport(Quelda.document).hasError)
+        SaveFileTask.save(testCase.callback)
+        compare(testCase.calls, 0)
+        Aggregation.errorReport(Quelda.document).clear()
+        SaveFileTask.save(testCase.callback)
+        compare(testCase.calls, 1)
+    }
+
+    function test_failedSaveCallsNothing() {
+        documentWithChanges("")
+        const task = SaveFileTask.saveAs(testCase.callback)
+        // A folder that cannot be made: the save fails and reports it.
+        task.fileDialog.acceptFile("/proc/no-folder/failed.quelda")
+        compare(testCase.calls, 0)
+        verify(Aggregation.errorReport(Quelda.document).hasError)
+        verify(Quelda.document.modified)
+        compare(Quelda.document.fileName, "")
+    }
+
+    function test_saveAsRefusedWhenLocked() {
+        TestSupport.signIn("owner@example.org")
+        Quelda.document.collaborators = ["friend@example.org"]
+        verify(Quelda.document.hasCollaborators)
+        TestSupport.signIn("friend@example.org")
+        dialogSpy.clear()
+        compare(SaveFileTask.saveAs(testCase.callback), false)
+        compare(testCase.calls, 0)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+    }
+
+    function test_backupNameIsRefused() {
+        documentWithChanges("original.quelda")
+        const task = SaveFileTask.saveAs(testCase.callback)
+        const backup = testCase.folder + "/original Backups/original [1765000000].quelda"
+        verify(Quelda.document.canBeBackupFileName(backup))
+        task.fileDialog.acceptFile(backup)
+        compare(testCase.calls, 0)
+        compare(Quelda.document.fileName, testCase.folder + "/original.quelda")
+        verify(Quelda.document.modified)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+    }
+
+    SignalSpy {
+        id: dialogSpy
+
+        target: Runtime.dialogs
+        signalName: "objectCountChanged"
+    }
+}
