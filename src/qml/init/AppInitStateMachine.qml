@@ -36,8 +36,10 @@ DSM.StateMachine {
         onEntered: {
             Runtime.init(root.contentLoader)
             root._determineDefaultFontSize()
-            Quelda.window.showMaximized()
-            Quelda.window.raise()
+            if (Quelda.window) {
+                Quelda.window.showMaximized()
+                Quelda.window.raise()
+            }
             Qt.callLater(s1RuntimeInit.done) // qmllint disable
         }
 
