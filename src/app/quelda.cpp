@@ -9,6 +9,8 @@
 #include "document/queldadocumentvault.h"
 #include "editing/spellcheckservice.h"
 
+#include <QDebug>
+#include <QDesktopServices>
 #include <QFile>
 #include <QJSEngine>
 #include <QProcess>
@@ -129,6 +131,17 @@ QString Quelda::licenseText()
 void Quelda::scheduleFreshSpellCheck()
 {
     SpellCheckService::scheduleUpdateForAll();
+}
+
+bool Quelda::openWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
+            && scheme != QLatin1String("mailto")) {
+        qWarning() << "Not opening" << url.toDisplayString() << ": not a web or mail address";
+        return false;
+    }
+    return QDesktopServices::openUrl(url);
 }
 
 QueldaDocumentVault *Quelda::vault()

@@ -3,6 +3,7 @@
 #include <QJsonValue>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 class Application;
@@ -74,6 +75,11 @@ public:
     // every read.
     Q_PROPERTY(QStringList defaultShots READ defaultShots CONSTANT)
     static QStringList defaultShots();
+
+    // Opens an address that came from outside (the web service, a document) in the desktop's
+    // browser or mail program. Only http, https and mailto addresses are opened; false for
+    // any other.
+    Q_INVOKABLE static bool openWebAddress(const QUrl &url);
 
     // The vault of never-saved documents.
     Q_PROPERTY(QueldaDocumentVault *vault READ vault CONSTANT)

@@ -1,6 +1,32 @@
 # QML files of the module Quelda.App, relative to src/.
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
+    qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/mainwindow/Header.qml
+    qml/mainwindow/NotebookTab.qml
+    qml/mainwindow/QueldaMainWindowContent.qml
+    qml/mainwindow/QueldadTab.qml
+    qml/mainwindow/ReloadPromptDialog.qml
+    qml/mainwindow/ScreenplayTab.qml
+    qml/mainwindow/StructureTab.qml
+    qml/mainwindow/VerticalToolBar.qml
+    qml/mainwindow/Workspace.qml
+    qml/notebookview/NotebookView.qml
+    qml/screenplayeditor/ScreenplayEditor.qml
+    qml/structureview/StructureView.qml
+    qml/timelineview/QueldadView.qml
+    qml/timelineview/TimelineView.qml
+    qml/floatingdockpanels/FloatingDock.qml
+    qml/floatingdockpanels/FloatingDockLayer.qml
+    qml/floatingdockpanels/FloatingMarkupToolsDock.qml
+    qml/init/AppInitStateMachine.qml
+    qml/native/ActionManagerNativeMenu.qml
+    qml/native/NativeActionMenuItem.qml
+    qml/native/NativeMenuBar.qml
+    qml/notifications/AutoUpdateNotifications.qml
+    qml/notifications/HelpTipNotification.qml
+    qml/notifications/NotificationsLayer.qml
+    qml/notifications/NotificationsView.qml
     qml/controls/QelDialog.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
@@ -98,8 +124,14 @@ list(APPEND QUELDA_QML_FILES
 
 # Singletons of the module.
 set_source_files_properties(
+    qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/floatingdockpanels/FloatingDockLayer.qml
+    qml/floatingdockpanels/FloatingMarkupToolsDock.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/notifications/AutoUpdateNotifications.qml
+    qml/notifications/NotificationsLayer.qml
+    qml/notifications/NotificationsView.qml
     qml/commandcenter/CommandCenter.qml
     qml/commandcenter/HelpCenter.qml
     qml/dialogs/MessageBox.qml

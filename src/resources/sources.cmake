@@ -6,6 +6,7 @@ list(APPEND QUELDA_SOURCES
 # their path below src/resources ("qrc:/richtexttransform.html",
 # ":/misc/storybeats.lst"), relative to src/.
 list(APPEND QUELDA_ROOT_RESOURCE_FILES
+    resources/icons/content/blank.png
     resources/icons/content/shadow.png
     resources/icons/content/time.png
     resources/icons/action/dialog_close_button.png

@@ -325,9 +325,13 @@ Item {
             root.mainWindowTab = tabSwitch.targetTab
         }
 
+        // A request made after the tab was swapped starts a switch of its own.
         function finish(): void {
-            root.finishedTabSwitch(tabSwitch.targetTab)
+            const requested = tabSwitch.targetTab
+            root.finishedTabSwitch(root.mainWindowTab)
             tabSwitch.targetTab = -1
+            if (requested !== root.mainWindowTab)
+                Qt.callLater(root.activateMainWindowTab, requested) // qmllint disable
         }
 
         ScriptAction {

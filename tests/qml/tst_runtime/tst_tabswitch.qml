@@ -47,6 +47,15 @@ TestCase {
         compare(Runtime.mainWindowTab, Runtime.NotebookTab)
     }
 
+    function test_requestAfterTheSwapIsNotLost() {
+        Runtime.activateMainWindowTab(Runtime.StructureTab)
+        tryCompare(Runtime, "mainWindowTab", Runtime.StructureTab, 5000)
+        Runtime.activateMainWindowTab(Runtime.NotebookTab)
+        tryCompare(Runtime, "mainWindowTab", Runtime.NotebookTab, 5000)
+        tryCompare(finishedSpy, "count", 2, 5000)
+        compare(finishedSpy.signalArguments[1][0], Runtime.NotebookTab)
+    }
+
     SignalSpy {
         id: aboutSpy
 

@@ -1,0 +1,158 @@
+import QtQuick
+import QtQuick.Layouts
+import Quelda.App
+
+// Everything the window shows once start-up is over: the header over the workspace. It also
+// owns the window-wide reactions: saving before the window closes, showing every error the
+// program or the document reports, help tips and the reload prompt.
+Item {
+    id: root
+
+    width: 1350
+    height: 700
+    enabled: !Quelda.document.loading
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Header {
+            id: header
+
+            function toggleVisibility(): void {
+                header.visible = !header.visible
+            }
+
+            Layout.fillWidth: true
+            z: 1
+
+            ActionHandler {
+                action: ActionHub.applicationOptions.find("toggleToolbarVisibility")
+                checked: header.visible
+                onToggled: Qt.callLater(header.toggleVisibility) // qmllint disable
+            }
+        }
+
+        Workspace {
+            id: workspace
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            z: 0
+        }
+    }
+
+    ReloadPromptDialog {
+        id: reloadPrompt
+    }
+
+    Announcement.onIncoming: (type, data) => {
+        if (type === Runtime.announcementIds.showHelpTip)
+            _private.showHelpTip("" + data)
+    }
+
+    QtObject {
+        id: _private
+
+        property bool handleCloseEvent: true
+        readonly property ErrorReport documentErrors: Aggregation.errorReport(Quelda.document)
+        readonly property bool hasDocumentErrors: documentErrors ? documentErrors.hasError : false
+        readonly property ErrorReport applicationErrors: Aggregation.errorReport(Quelda.app)
+        readonly property bool hasApplicationErrors: applicationErrors ? applicationErrors.hasError : false
+
+        readonly property Component helpTipNotification: Component {
+            HelpTipNotification {
+                id: tip
+
+                Notification.onDismissed: tip.destroy()
+            }
+        }
+
+        // The tip's table entry and mark are looked up under the name the notification
+        // itself uses, with its version suffix.
+        function showHelpTip(tipName: string): void {
+            const resolvedName = tipName + "_v2"
+            if (Runtime.helpTips === undefined || Runtime.helpTips[resolvedName] === undefined)
+                return
+            if (Runtime.helpNotificationSettings.isTipShown(resolvedName))
+                return
+            _private.helpTipNotification.createObject(Quelda.window.contentItem, { tipName: tipName })
+        }
+
+        function maybeShowDiscordHelpTip(): void {
+            Runtime.helpNotificationSettings.startDayZero()
+            if (Runtime.helpNotificationSettings.daysSinceZero() >= 2)
+                _private.showHelpTip("discord")
+        }
+
+        function handleWindowClosing(close: var): void {
+            if (!Quelda.window.closeButtonVisible) {
+                close.accepted = false
+                return
+            }
+            if (!_private.handleCloseEvent) {
+                close.accepted = true
+                return
+            }
+            close.accepted = false
+            Quelda.app.saveWindowGeometry(Quelda.window, "Workspace")
+            SaveFileTask.save(() => {
+                _private.handleCloseEvent = false
+                Qt.callLater(() => Quelda.window.close()) // qmllint disable
+            })
+        }
+
+        function handleOpenFileRequest(fileName: string): void {
+            if (!Platform.isMacOSDesktop)
+                return
+            if (Quelda.document.empty) {
+                Runtime.shoutout(Runtime.announcementIds.closeHomeScreenRequest, undefined)
+                OpenFileTask.open(fileName)
+                return
+            }
+            const info = Qt.createQmlObject("import Quelda.App; BasicFileInfo { }", root)
+            info.absoluteFilePath = fileName
+            const baseName = info.baseName
+            info.destroy()
+            MessageBox.question("Open Options", "How do you want to open <b>" + baseName + "</b>?",
+                                ["This Window", "New Window"], answer => {
+                                    if (answer === "This Window")
+                                        OpenFileTask.open(fileName)
+                                    else
+                                        Quelda.app.launchNewInstanceAndOpen(Quelda.window, fileName)
+                                })
+        }
+
+        onHasApplicationErrorsChanged: {
+            if (!_private.hasApplicationErrors)
+                return
+            MessageBox.information("Quelda Error", _private.applicationErrors.errorMessage,
+                                   () => _private.applicationErrors.clear())
+        }
+
+        onHasDocumentErrorsChanged: {
+            if (!_private.hasDocumentErrors)
+                return
+            let text = _private.documentErrors.errorMessage
+            const details = _private.documentErrors.details ? _private.documentErrors.details : {}
+            const path = details.revealOnDesktopRequest
+            if (path)
+                text += "<br/><br/>Click Ok to reveal <u>" + path + "</u> on your computer."
+            MessageBox.information("Quelda Document Error", text, () => {
+                if (path)
+                    File.revealOnDesktop(path)
+                _private.documentErrors.clear()
+            })
+        }
+
+        Component.onCompleted: {
+            Quelda.window.closing.connect(_private.handleWindowClosing)
+            if (Platform.isMacOSDesktop)
+                Quelda.app.openFileRequest.connect(_private.handleOpenFileRequest)
+            Qt.callLater(_private.maybeShowDiscordHelpTip) // qmllint disable
+            if (!Quelda.app.restoreWindowGeometry(Quelda.window, "Workspace"))
+                Runtime.workspaceSettings.screenplayEditorWidth = -1
+            workspace.reset()
+        }
+    }
+}

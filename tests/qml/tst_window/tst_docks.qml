@@ -1,0 +1,103 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+TestCase {
+    id: testCase
+
+    name: "FloatingDocks"
+    when: windowShown
+    visible: true
+    width: 1366
+    height: 768
+
+    Item {
+        id: layerParent
+
+        width: 1366
+        height: 768
+    }
+
+    Component {
+        id: dockComponent
+
+        FloatingDock {
+            width: 300
+            height: 100
+        }
+    }
+
+    Item {
+        id: editorStandIn
+    }
+
+    function initTestCase() {
+        // As at start-up, the hub exists before the layer.
+        ActionHub.init(layerParent)
+        FloatingDockLayer.init(layerParent)
+    }
+
+    function cleanup() {
+        Runtime.screenplayEditor = null
+        Runtime.screenplayEditorSettings.markupToolsDockVisible = false
+        layerParent.width = 1366
+    }
+
+    function test_layerInsideTheParent() {
+        verify(FloatingDockLayer.valid)
+        compare(FloatingDockLayer.item.parent, layerParent)
+        compare(FloatingDockLayer.item.objectName, "FloatingDockLayer")
+    }
+
+    function test_adjustedX_data() {
+        return [
+            { tag: "inside", layer: 1366, x: 300, expected: 300 },
+            { tag: "beyond the right edge", layer: 1366, x: 5000, expected: 1366 - 300 - 20 },
+            { tag: "left of the layer", layer: 1366, x: -100, expected: 20 },
+            { tag: "too close to the left", layer: 1366, x: 5, expected: 20 },
+            { tag: "layer narrower than the dock", layer: 310, x: 100, expected: 310 - 300 - 20 },
+        ]
+    }
+
+    function test_adjustedX(data) {
+        layerParent.width = data.layer
+        const dock = createTemporaryObject(dockComponent, FloatingDockLayer.item)
+        compare(dock.adjustedX(data.x), data.expected)
+    }
+
+    function test_closeButtonTurnsTheSettingOff() {
+        const dock = FloatingMarkupToolsDock
+        verify(!dock.visible)
+        Runtime.screenplayEditor = editorStandIn
+        verify(!dock.visible)
+        Runtime.screenplayEditorSettings.markupToolsDockVisible = true
+        verify(dock.visible)
+        // Leaving the editor hides the dock without touching the setting.
+        Runtime.screenplayEditor = null
+        verify(!dock.visible)
+        verify(Runtime.screenplayEditorSettings.markupToolsDockVisible)
+        Runtime.screenplayEditor = editorStandIn
+        verify(dock.visible)
+
+        dock.closeRequest()
+        compare(Runtime.screenplayEditorSettings.markupToolsDockVisible, false)
+        verify(!dock.visible)
+    }
+
+    function test_positionIsStoredRounded() {
+        const dock = FloatingMarkupToolsDock
+        Runtime.screenplayEditor = editorStandIn
+        Runtime.screenplayEditorSettings.markupToolsDockVisible = true
+        wait(0)
+        dock.x = 300.6
+        tryCompare(Runtime.markupToolsSettings, "contentX", 301)
+        compare(dock.x, 301)
+        tryVerify(() => TestSupport.settingsValue("Markup Tools/contentX") == 301, 5000)
+
+        // A drop too close to the edge comes back to the margin.
+        dock.x = 5
+        tryCompare(Runtime.markupToolsSettings, "contentX", 20)
+        compare(dock.x, 20)
+    }
+}

@@ -1,0 +1,72 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+TestCase {
+    id: testCase
+
+    name: "StartUp"
+    when: windowShown
+    visible: true
+    width: 1366
+    height: 768
+
+    Loader {
+        id: contentLoader
+
+        anchors.fill: parent
+        active: false
+
+        sourceComponent: Item {
+            objectName: "content"
+        }
+    }
+
+    AppInitStateMachine {
+        id: stateMachine
+
+        contentLoader: contentLoader
+    }
+
+    SignalSpy {
+        id: runningSpy
+
+        target: stateMachine
+        signalName: "runningChanged"
+    }
+
+    // With no document named, start-up brings everything up in order and ends on the home
+    // screen; the interface's font size is measured and stored once.
+    function initTestCase() {
+        // Makes the test's window the program's main window.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+    }
+
+    function test_startsIntoTheHomeScreen() {
+        compare(Quelda.app.customFontPointSize, 0)
+        stateMachine.start()
+        // Started, then stopped in its final state.
+        tryCompare(runningSpy, "count", 2, 10000)
+        verify(!stateMachine.running)
+
+        compare(Runtime.parent, contentLoader)
+        compare(ActionHub.parent, contentLoader)
+        verify(contentLoader.active)
+        verify(BusyOverlay !== null)
+        verify(OverlaysLayer.valid)
+        verify(FloatingDockLayer.valid)
+        verify(NotificationsLayer.valid)
+        // The layers lie over the content, the notifications topmost.
+        const children = contentLoader.children
+        compare(children[children.length - 1], NotificationsLayer.item)
+
+        verify(Quelda.app.customFontPointSize > 0)
+        tryVerify(() => TestSupport.settingsValue("Application/customFontPointSize") > 0, 5000)
+        // A document named on the command line is opened without the home screen.
+        if (Quelda.fileNameToOpen === "")
+            tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        else
+            compare(Runtime.dialogs.objectCount, 0)
+    }
+}

@@ -1,0 +1,88 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+TestCase {
+    id: testCase
+
+    name: "Workspace"
+    when: windowShown
+    visible: true
+    width: 1366
+    height: 768
+
+    Component {
+        id: workspaceComponent
+
+        Workspace {
+            width: 1366
+            height: 700
+        }
+    }
+
+    function tabLoaderOf(workspace) {
+        for (let i = 0; i < workspace.children.length; ++i) {
+            const child = workspace.children[i]
+            if (child instanceof Loader)
+                return child
+        }
+        return null
+    }
+
+    function undoStackOf(tab) {
+        for (let i = 0; i < tab.data.length; ++i) {
+            if (tab.data[i] instanceof UndoStack)
+                return tab.data[i]
+        }
+        return null
+    }
+
+    function cleanup() {
+        Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 5000)
+    }
+
+    function test_firstTabComesAfterTheReset() {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        compare(loader.item, null)
+        tryVerify(() => loader.item !== null, 5000)
+        compare(undoStackOf(loader.item).objectName, "ScreenplayTabUndoStack")
+        verify(undoStackOf(loader.item).isActive)
+    }
+
+    function test_tabsCarryTheirOwnUndoStack_data() {
+        return [
+            { tag: "structure", tab: Runtime.StructureTab, stack: "StructureTabUndoStack" },
+            { tag: "queldad", tab: Runtime.QueldadTab, stack: "QueldadTabUndoStack" },
+        ]
+    }
+
+    function test_tabsCarryTheirOwnUndoStack(data) {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        tryVerify(() => loader.item !== null, 5000)
+        const first = loader.item
+        Runtime.activateMainWindowTab(data.tab)
+        tryCompare(Runtime, "mainWindowTab", data.tab, 5000)
+        tryVerify(() => loader.item !== null && loader.item !== first, 5000)
+        compare(undoStackOf(loader.item).objectName, data.stack)
+    }
+
+    function test_resetRebuildsTheTab() {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        tryVerify(() => loader.item !== null, 5000)
+        const before = loader.item
+        let calledWithoutTab = false
+        Runtime.resetMainWindowUi(() => calledWithoutTab = loader.item === null)
+        compare(loader.item, null)
+        tryVerify(() => loader.item !== null, 5000)
+        verify(calledWithoutTab)
+        verify(loader.item !== before)
+    }
+}
