@@ -191,7 +191,7 @@ Item {
         if (!holder)
             return false
         MessageBox.information("Shortcut Conflict",
-                               Gui.nativeShortcut(shortcut) + " is already mapped to <b>" + holder.text + "</b>.")
+                               Gui.nativeShortcut(shortcut) + " is already mapped to <b>" + (holder as Action).text + "</b>.")
         return true
     }
 
