@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material as MaterialStyle
@@ -23,10 +25,10 @@ Dialog {
     property Component titleBarButtons: standardTitleBarButtons
     property Component bottomBar: null
 
-    readonly property real contentImplicitWidth: contentLoader.item ? contentLoader.item.implicitWidth : 0
-    readonly property real contentImplicitHeight: contentLoader.item ? contentLoader.item.implicitHeight : 0
-    readonly property Item contentInstance: contentLoader.item
-    readonly property Item bottomBarInstance: bottomBarLoader.item
+    readonly property real contentImplicitWidth: contentLoader.item ? (contentLoader.item as Item).implicitWidth : 0
+    readonly property real contentImplicitHeight: contentLoader.item ? (contentLoader.item as Item).implicitHeight : 0
+    readonly property Item contentInstance: contentLoader.item as Item
+    readonly property Item bottomBarInstance: bottomBarLoader.item as Item
 
     // Content serves it with an ActionHandler; Return triggers it while the dialog is on top.
     readonly property Action acceptAction: Action {
@@ -144,14 +146,14 @@ Dialog {
                 height: root.contentImplicitHeight === 0 ? contentView.height : Math.max(contentView.height, root.contentImplicitHeight)
                 active: false
                 sourceComponent: root.content
-                onLoaded: contentLoader.item.forceActiveFocus()
+                onLoaded: (contentLoader.item as Item).forceActiveFocus()
             }
         }
     }
 
     footer: Rectangle {
         implicitWidth: bottomBarLoader.implicitWidth
-        implicitHeight: bottomBarLoader.item ? bottomBarLoader.item.height : 0
+        implicitHeight: bottomBarLoader.item ? (bottomBarLoader.item as Item).height : 0
         visible: bottomBarLoader.item !== null
         color: Runtime.colors.primary.c200.background
 

@@ -79,7 +79,7 @@ Item {
             content: Item {
                 id: boxContent
 
-                implicitHeight: boxColumn.implicitHeight + 40
+                implicitHeight: boxColumn.implicitHeight
                 focus: true
 
                 Keys.onPressed: event => {

@@ -18,7 +18,7 @@ Item {
             message: typeof message === "string" && message !== "" ? message : "Please wait ...",
             progressReport: Object.isOfType(progressReport, "ProgressReport") ? progressReport : null
         }
-        const box = boxComponent.createObject(root, props)
+        const box = boxComponent.createObject(root, props) as QelDialog
         if (!box) {
             console.warn("Couldn't launch WaitDialog")
             return null

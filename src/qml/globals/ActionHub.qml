@@ -2778,7 +2778,7 @@ Item {
         if (!holder)
             return false
         MessageBox.information("Shortcut Conflict",
-                               Gui.nativeShortcut(shortcut) + " is already mapped to <b>" + holder.text + "</b>.")
+                               Gui.nativeShortcut(shortcut) + " is already mapped to <b>" + (holder as Action).text + "</b>.")
         return true
     }
 
@@ -2804,7 +2804,7 @@ Item {
         function isOperationAllowedByUser(document: var, operation: string): bool {
             if (document.hasCollaborators && !document.canModifyCollaborators) {
                 // The name comes from the document: it must not turn into markup.
-                MessageBox.information("Action Prohibited",
+                MessageBox.information("Action Prohibitted",
                                        "This document is locked by <b>" + _private.escapeHtml(document.collaborators[0])
                                        + "</b>. " + operation + " can only be done by them.")
                 return false

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -30,7 +32,7 @@ ToolBar {
             delegate: ActionToolButton {
                 required property var modelData
 
-                action: modelData
+                action: modelData as Action
                 flat: root.flat
             }
         }

@@ -9,13 +9,15 @@ ToolButton {
     id: root
 
     required property ActionManager actionManager
+    // Untyped, because only some groups declare an iconSource.
+    readonly property var __group: root.actionManager
 
-    readonly property bool _iconOnly: root.actionManager !== null && typeof root.actionManager.iconSource === "string"
+    readonly property bool _iconOnly: root.actionManager !== null && typeof root.__group.iconSource === "string"
     readonly property alias menu: groupMenu
 
     text: root.actionManager ? root.actionManager.title : ""
     display: root._iconOnly ? AbstractButton.IconOnly : AbstractButton.TextOnly
-    icon.source: root._iconOnly ? Runtime.themedIcon(root.actionManager.iconSource) : ""
+    icon.source: root._iconOnly ? Runtime.themedIcon(root.__group.iconSource) : ""
     icon.color: "transparent"
     focusPolicy: Qt.NoFocus
     down: groupMenu.visible

@@ -8,10 +8,13 @@ import Quelda.App
 ToolButton {
     id: root
 
-    readonly property bool _declaresDown: root.action !== null && typeof root.action.down === "boolean"
+    // Untyped, because the optional properties read here are declared by each action.
+    readonly property var __action: root.action
+
+    readonly property bool _declaresDown: root.action !== null && typeof root.__action.down === "boolean"
     readonly property string _shortcutText: root.action ? Gui.portableShortcut(root.action.shortcut) : ""
     readonly property string _tooltipBase: root.action
-                                           ? (typeof root.action.tooltip === "string" ? root.action.tooltip : root.action.text)
+                                           ? (typeof root.__action.tooltip === "string" ? root.__action.tooltip : root.action.text)
                                            : ""
 
     property string tooltip: root._shortcutText === "" ? root._tooltipBase
@@ -22,10 +25,10 @@ ToolButton {
     Material.background: "transparent"
 
     // An action that declares down decides alone: pressing then shows nothing.
-    down: root._declaresDown ? root.action.down : (root.pressed || root.checked)
+    down: root._declaresDown ? root.__action.down : (root.pressed || root.checked)
     display: root.action && String(root.action.icon.source) === "" && root.action.icon.name === ""
              ? AbstractButton.TextOnly : AbstractButton.IconOnly
-    visible: root.action && typeof root.action.visible === "boolean" ? root.action.visible : true
+    visible: root.action && typeof root.__action.visible === "boolean" ? root.__action.visible : true
     opacity: root.enabled ? 1 : 0.5
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
 

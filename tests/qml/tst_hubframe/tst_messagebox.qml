@@ -114,7 +114,7 @@ TestCase {
         compare(box.width, 400)
         const label = box.contentInstance.children[1].children[0]
         tryCompare(label, "horizontalAlignment", data.alignment, 5000)
-        verify(box.height >= label.height + 40)
+        compare(box.height, box.contentImplicitHeight + 40 + box.header.height)
     }
 
     function test_waitDialog() {
