@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material as MaterialStyle
+import QtQuick.Controls.Material
 import Quelda.App
 
 // The base of every dialog box: modal, centred in the window's overlay, with a standard title
@@ -54,7 +54,7 @@ Dialog {
     leftInset: 0
     rightInset: 0
 
-    MaterialStyle.Material.elevation: 6
+    Material.elevation: 6
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.4)
