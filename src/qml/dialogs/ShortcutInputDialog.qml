@@ -7,51 +7,85 @@ import Quelda.App
 
 // The single "Change Shortcut" dialog: the user presses the new key combinations and
 // confirms them, or removes the shortcut. The dialog goes away when it closes.
-QtObject {
+DialogLauncher {
     id: root
 
-    readonly property Component dialogComponent: Component {
-        Dialog {
-            id: _dialog
+    // The open dialog, or null.
+    readonly property var __dialog: _state.dialog
 
-            property string shortcut
-            property string description
-            // Key combinations pressed so far, each as an int of key and modifiers.
-            property var keys: []
-            readonly property string composed: _dialog.keys.length === 0 ? ""
-                                               : Gui.shortcut(_dialog.keys[0], _dialog.keys[1] || 0,
-                                                              _dialog.keys[2] || 0, _dialog.keys[3] || 0)
+    // Opens the dialog on shortcut (portable text) with description as its heading and
+    // connects callback to its shortcutEdited signal. An open dialog is re-targeted, and the
+    // new callback is connected as well. Returns the dialog, or null without a window.
+    function launch(shortcut: string, description: string, callback: var): var {
+        if (!Quelda.window) {
+            console.warn("No window to show the shortcut dialog in.")
+            return null
+        }
+        const dialog = root.doLaunch({ shortcut: shortcut, description: description, keys: [] })
+        if (dialog === null)
+            return null
+        if (_state.dialog !== dialog) {
+            _state.dialog = dialog
+            // Forgotten once closed: until then its fading modal backdrop still takes clicks.
+            dialog.closed.connect(() => {
+                if (_state.dialog === dialog)
+                    _state.dialog = null
+            })
+        }
+        if (callback)
+            dialog.shortcutEdited.connect(callback)
+        return dialog
+    }
 
-            // newShortcut is portable text, or "" when the user removed the shortcut.
-            signal shortcutEdited(string newShortcut)
+    name: "ShortcutInputDialog"
+    singleInstanceOnly: true
 
-            function capture(event: var): void {
-                const modifierKeys = [Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta,
-                                      Qt.Key_AltGr, Qt.Key_CapsLock, Qt.Key_unknown]
-                if (modifierKeys.indexOf(event.key) >= 0)
-                    return
-                const modifiers = event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier | Qt.MetaModifier)
-                // A fifth combination starts the sequence over: sequences hold at most four.
-                const keys = _dialog.keys.length >= 4 ? [] : _dialog.keys.slice()
-                keys.push(event.key | modifiers)
-                _dialog.keys = keys
-                event.accepted = true
-            }
+    QtObject {
+        id: _state
 
-            function finish(newShortcut: string): void {
-                _dialog.shortcutEdited(newShortcut)
-                _dialog.close()
-            }
+        property var dialog: null
+    }
 
-            parent: Overlay.overlay
-            anchors.centerIn: parent
-            width: 640
-            height: 400
-            modal: true
-            title: "Change Shortcut"
-            closePolicy: Popup.CloseOnEscape
+    dialogComponent: QelDialog {
+        id: _dialog
 
-            contentItem: ColumnLayout {
+        property string shortcut
+        property string description
+        // Key combinations pressed so far, each as an int of key and modifiers.
+        property var keys: []
+        readonly property string composed: _dialog.keys.length === 0 ? ""
+                                           : Gui.shortcut(_dialog.keys[0], _dialog.keys[1] || 0,
+                                                          _dialog.keys[2] || 0, _dialog.keys[3] || 0)
+
+        // newShortcut is portable text, or "" when the user removed the shortcut.
+        signal shortcutEdited(string newShortcut)
+
+        function capture(event: var): void {
+            const modifierKeys = [Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta,
+                                  Qt.Key_AltGr, Qt.Key_CapsLock, Qt.Key_unknown]
+            if (modifierKeys.indexOf(event.key) >= 0)
+                return
+            const modifiers = event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier | Qt.MetaModifier)
+            // A fifth combination starts the sequence over: sequences hold at most four.
+            const keys = _dialog.keys.length >= 4 ? [] : _dialog.keys.slice()
+            keys.push(event.key | modifiers)
+            _dialog.keys = keys
+            event.accepted = true
+        }
+
+        function finish(newShortcut: string): void {
+            _dialog.shortcutEdited(newShortcut)
+            _dialog.close()
+        }
+
+        width: 640
+        height: 400
+        title: "Change Shortcut"
+
+        content: FocusScope {
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 20
                 spacing: 20
 
                 QelLabel {
@@ -66,11 +100,11 @@ QtObject {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     color: Runtime.colors.primary.c50.background
-                    border.width: _capture.activeFocus ? 2 : 1
-                    border.color: _capture.activeFocus ? Runtime.colors.accent.c500.background : Runtime.colors.primary.borderColor
+                    border.width: capture.activeFocus ? 2 : 1
+                    border.color: capture.activeFocus ? Runtime.colors.accent.c500.background : Runtime.colors.primary.borderColor
 
                     Item {
-                        id: _capture
+                        id: capture
 
                         anchors.fill: parent
                         focus: true
@@ -80,7 +114,7 @@ QtObject {
 
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: _capture.forceActiveFocus()
+                            onClicked: capture.forceActiveFocus()
                         }
                     }
 
@@ -93,58 +127,32 @@ QtObject {
                     }
                 }
             }
+        }
 
-            footer: DialogButtonBox {
-                QelButton {
-                    text: "Remove"
-                    visible: _dialog.shortcut !== ""
-                    onClicked: _dialog.finish("")
-                }
+        bottomBar: RowLayout {
+            spacing: 10
 
-                QelButton {
-                    text: "Ok"
-                    enabled: _dialog.composed !== ""
-                    onClicked: _dialog.finish(_dialog.composed)
-                }
-
-                QelButton {
-                    text: "Cancel"
-                    onClicked: _dialog.close()
-                }
+            Item {
+                Layout.fillWidth: true
             }
 
-            onOpened: _capture.forceActiveFocus()
-        }
-    }
-
-    property var __dialog: null
-
-    // Opens the dialog on shortcut (portable text) with description as its heading and
-    // connects callback to its shortcutEdited signal. An open dialog is re-targeted, and the
-    // new callback is connected as well. Returns the dialog, or null without a window.
-    function launch(shortcut: string, description: string, callback: var): var {
-        if (root.__dialog === null) {
-            const target = Quelda.window ? Quelda.window.contentItem : null
-            if (target === null) {
-                console.warn("No window to show the shortcut dialog in.")
-                return null
+            QelButton {
+                text: "Remove"
+                visible: _dialog.shortcut !== ""
+                onClicked: _dialog.finish("")
             }
-            const dialog = root.dialogComponent.createObject(target)
-            if (dialog === null)
-                return null
-            dialog.closed.connect(() => {
-                if (root.__dialog === dialog)
-                    root.__dialog = null
-                dialog.destroy()
-            })
-            root.__dialog = dialog
-            dialog.open()
+
+            QelButton {
+                text: "Ok"
+                enabled: _dialog.composed !== ""
+                onClicked: _dialog.finish(_dialog.composed)
+            }
+
+            QelButton {
+                Layout.rightMargin: 10
+                text: "Cancel"
+                onClicked: _dialog.close()
+            }
         }
-        root.__dialog.shortcut = shortcut
-        root.__dialog.description = description
-        root.__dialog.keys = []
-        if (callback)
-            root.__dialog.shortcutEdited.connect(callback)
-        return root.__dialog
     }
 }
