@@ -8,6 +8,7 @@
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
 #include "editing/spellcheckservice.h"
+#include "interchange/linktarget.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -135,9 +136,7 @@ void Quelda::scheduleFreshSpellCheck()
 
 bool Quelda::openWebAddress(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")
-            && scheme != QLatin1String("mailto")) {
+    if (!isSafeLinkTarget(url.toString())) {
         qWarning() << "Not opening" << url.toDisplayString() << ": not a web or mail address";
         return false;
     }

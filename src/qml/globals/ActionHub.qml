@@ -3055,7 +3055,7 @@ Item {
 
         function openUrlExternally(url: var): void {
             if (isOpenableUrl(url))
-                Qt.openUrlExternally(url)
+                Quelda.openWebAddress(url)
         }
 
         readonly property Component textColorsPopup: Component {

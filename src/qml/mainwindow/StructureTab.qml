@@ -61,7 +61,7 @@ Item {
 
                         VerticalToolBar {
                             Layout.fillHeight: true
-                            actions: contentLoader.item ? contentLoader.item.toolbarActions : _private.noActions
+                            actions: contentLoader.item ? contentLoader.item.toolbarActions : null
                             enabled: Runtime.dialogs.objectCount === 0
                         }
 
@@ -187,7 +187,6 @@ Item {
         readonly property real minimumTimelineHeight: 70 + Math.ceil(timeline.tracksHeight)
         readonly property real preferredTimelineHeight: 140 + Math.ceil(timeline.tracksHeight)
         readonly property color splitViewBackgroundColor: Qt.darker(Runtime.colors.primary.windowColor, 1.1)
-        readonly property ActionManager noActions: ActionManager { }
 
         // Until the first delayed value arrives the timeline counts as too low to show.
         readonly property real delayedPreferredTimelineHeight: preferredDelay.DelayedProperty.get === undefined ? 0 : preferredDelay.DelayedProperty.get
