@@ -28,9 +28,9 @@ namespace {
 
 // Names assembled at run time, which no literal in the sources spells out.
 const char *const s_assembledNames[] = {
-    "action/light_mode.png",    // the colour theme toggle: "light" or "dark" + "_mode.png"
+    "action/light_mode.png", // the colour theme toggle: "light" or "dark" + "_mode.png"
     "action/dark_mode.png",
-    "filetype/audio.png",       // attachment icons: ":/icons/filetype/" + type + ".png"
+    "filetype/audio.png", // attachment icons: ":/icons/filetype/" + type + ".png"
     "filetype/video.png",
     "filetype/document.png",
 };
@@ -61,13 +61,13 @@ void tst_Icons::initTestCase()
     m_sourceRoot = QDir(qEnvironmentVariable("QUELDA_TEST_SOURCE") + QStringLiteral("/../../src"))
                        .canonicalPath();
     QVERIFY2(QFileInfo(m_sourceRoot + QStringLiteral("/resources/icons/icons.txt")).isFile(),
-             qPrintable(m_sourceRoot));
+        qPrintable(m_sourceRoot));
 
     static const QRegularExpression iconName(
         QStringLiteral("(?:qrc)?:/icons/([A-Za-z0-9_/.-]+\\.png)"));
-    QDirIterator it(m_sourceRoot, { QStringLiteral("*.qml"), QStringLiteral("*.cpp"),
-                                    QStringLiteral("*.h") },
-                    QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(m_sourceRoot,
+        { QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
+        QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
@@ -111,8 +111,8 @@ void tst_Icons::renderedIconIsGlyph_data()
     QVERIFY(table.open(QIODevice::ReadOnly | QIODevice::Text));
     static const QRegularExpression blanks(QStringLiteral("\\s+"));
     while (!table.atEnd()) {
-        const QString line =
-            QString::fromUtf8(table.readLine()).section(QLatin1Char('#'), 0, 0).trimmed();
+        const QString line
+            = QString::fromUtf8(table.readLine()).section(QLatin1Char('#'), 0, 0).trimmed();
         const QStringList fields = line.split(blanks, Qt::SkipEmptyParts);
         if (fields.size() < 2)
             continue;
@@ -129,8 +129,8 @@ void tst_Icons::renderedIconIsGlyph()
 {
     QFETCH(QString, name);
     QFETCH(QSize, size);
-    const QImage image = QImage(QStringLiteral(":/icons/") + name)
-                             .convertToFormat(QImage::Format_ARGB32);
+    const QImage image
+        = QImage(QStringLiteral(":/icons/") + name).convertToFormat(QImage::Format_ARGB32);
     QVERIFY2(!image.isNull(), "not in the resources");
     QCOMPARE(image.size(), size);
     if (size != QSize(48, 48))
@@ -145,8 +145,8 @@ void tst_Icons::renderedIconIsGlyph()
             const int darkest = qMin(qRed(pixel), qMin(qGreen(pixel), qBlue(pixel)));
             const int lightest = qMax(qRed(pixel), qMax(qGreen(pixel), qBlue(pixel)));
             QVERIFY2(lightest <= 0x50 && lightest - darkest <= 8,
-                     qPrintable(QStringLiteral("pixel %1,%2 is %3")
-                                    .arg(x).arg(y).arg(QColor(pixel).name())));
+                qPrintable(
+                    QStringLiteral("pixel %1,%2 is %3").arg(x).arg(y).arg(QColor(pixel).name())));
         }
     }
 }

@@ -61,7 +61,8 @@ bool readTable(const QString &fileName, QList<IconRow> &rows)
         row.line = lineNumber;
         if (fields.size() < 2 || fields.size() > 3) {
             fail(QStringLiteral("%1:%2: expected \"<icon path> <glyph> [WxH]\"")
-                     .arg(fileName).arg(lineNumber));
+                     .arg(fileName)
+                     .arg(lineNumber));
             return false;
         }
         row.path = fields.at(0);
@@ -69,7 +70,9 @@ bool readTable(const QString &fileName, QList<IconRow> &rows)
         if (fields.size() == 3) {
             const auto match = sizePattern.match(fields.at(2));
             if (!match.hasMatch()) {
-                fail(QStringLiteral("%1:%2: bad size %3").arg(fileName).arg(lineNumber)
+                fail(QStringLiteral("%1:%2: bad size %3")
+                         .arg(fileName)
+                         .arg(lineNumber)
                          .arg(fields.at(2)));
                 return false;
             }
@@ -78,7 +81,9 @@ bool readTable(const QString &fileName, QList<IconRow> &rows)
         // Icon paths end up in the build tree: nothing may climb out of it.
         if (row.path.contains(QStringLiteral("..")) || row.path.startsWith(QLatin1Char('/'))
             || !row.path.endsWith(QStringLiteral(".png"))) {
-            fail(QStringLiteral("%1:%2: bad icon path %3").arg(fileName).arg(lineNumber)
+            fail(QStringLiteral("%1:%2: bad icon path %3")
+                     .arg(fileName)
+                     .arg(lineNumber)
                      .arg(row.path));
             return false;
         }
@@ -100,8 +105,8 @@ bool render(const IconRow &row, const QString &svgFile, const QString &outFile, 
 {
     QSvgRenderer renderer(svgFile);
     if (!renderer.isValid()) {
-        fail(QStringLiteral("line %1: %2 is missing or not a valid SVG").arg(row.line)
-                 .arg(svgFile));
+        fail(
+            QStringLiteral("line %1: %2 is missing or not a valid SVG").arg(row.line).arg(svgFile));
         return false;
     }
     QImage image(row.size, QImage::Format_ARGB32_Premultiplied);
@@ -145,7 +150,7 @@ int main(int argc, char **argv)
     for (const IconRow &row : std::as_const(rows)) {
         const QString svg = glyphFile(row, args.at(2), args.at(3));
         ok = render(row, svg, args.at(4) + QLatin1Char('/') + row.path,
-                    row.glyph != QStringLiteral("drawn"))
+                 row.glyph != QStringLiteral("drawn"))
             && ok;
     }
     return ok ? 0 : 1;
