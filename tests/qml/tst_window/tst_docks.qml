@@ -32,6 +32,12 @@ TestCase {
         id: editorStandIn
     }
 
+    SignalSpy {
+        id: closeSpy
+
+        signalName: "closeRequest"
+    }
+
     function initTestCase() {
         // As at start-up, the hub exists before the layer.
         ActionHub.init(layerParent)
@@ -83,6 +89,28 @@ TestCase {
         dock.closeRequest()
         compare(Runtime.screenplayEditorSettings.markupToolsDockVisible, false)
         verify(!dock.visible)
+    }
+
+    // Only the title bar raises a dock; the close button takes its own press, so it neither
+    // raises nor drags, and the dock goes after its close request.
+    function test_titleBarRaisesAndCloseButtonCloses() {
+        const first = createTemporaryObject(dockComponent, FloatingDockLayer.item, { x: 40, y: 40 })
+        const second = createTemporaryObject(dockComponent, FloatingDockLayer.item, { x: 80, y: 60 })
+        closeSpy.target = second
+        closeSpy.clear()
+        mouseClick(first, 10, first.titleBarHeight / 2)
+        compare(first.z, 1)
+        compare(second.z, 0)
+
+        const button = findChild(second, "closeButton")
+        verify(button)
+        mouseClick(button)
+        compare(closeSpy.count, 1)
+        compare(second.z, 0)
+        compare(second.x, 80)
+        tryCompare(second, "visible", false, 5000)
+        verify(first.visible)
+        closeSpy.target = null
     }
 
     function test_positionIsStoredRounded() {
