@@ -113,6 +113,22 @@ TestCase {
         closeSpy.target = null
     }
 
+    // A narrower window pulls the dock in and stores where it now is, so the old position
+    // does not come back when the window grows again.
+    function test_shrinkingTheLayerStoresThePulledInPosition() {
+        const dock = FloatingMarkupToolsDock
+        Runtime.screenplayEditor = editorStandIn
+        Runtime.screenplayEditorSettings.markupToolsDockVisible = true
+        wait(0)
+        dock.x = 300
+        tryCompare(Runtime.markupToolsSettings, "contentX", 300)
+        layerParent.width = dock.width + 100
+        compare(dock.x, 80)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 80)
+        layerParent.width = 1366
+        compare(dock.x, 80)
+    }
+
     function test_positionIsStoredRounded() {
         const dock = FloatingMarkupToolsDock
         Runtime.screenplayEditor = editorStandIn
