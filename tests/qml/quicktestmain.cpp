@@ -3,12 +3,14 @@
 #include "app/application.h"
 #include "app/currentuser.h"
 #include "app/startup.h"
+#include "core/errorreport.h"
 #include "core/progressreport.h"
 #include "core/utilsplatform.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -81,6 +83,34 @@ bool QuickTestSupport::finishColorDialog(bool accept, const QColor &color)
     return true;
 }
 
+QStringList QuickTestSupport::openedAddresses() const
+{
+    return DesktopRecorder::opened();
+}
+
+void QuickTestSupport::clearOpenedAddresses()
+{
+    DesktopRecorder::opened().clear();
+}
+
+void QuickTestSupport::reportError(QObject *report, const QString &message,
+                                   const QJsonObject &details)
+{
+    if (auto *errors = qobject_cast<ErrorReport *>(report))
+        errors->setErrorMessage(message, details);
+}
+
+QStringList &DesktopRecorder::opened()
+{
+    static QStringList addresses;
+    return addresses;
+}
+
+void DesktopRecorder::openUrl(const QUrl &url)
+{
+    opened().append(url.toString());
+}
+
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Startup::setupEngine(engine);
@@ -95,6 +125,12 @@ int main(int argc, char **argv)
     // Each test file gets an engine of its own, which owns its instance.
     qmlRegisterSingletonType<QuickTestSupport>("QueldaTest", 1, 0, "TestSupport",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new QuickTestSupport; });
+    DesktopRecorder desktop;
+    for (const char *scheme : { "http", "https", "mailto", "file" })
+        QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), &desktop, "openUrl");
     QuickTestSetup setup;
-    return quick_test_main_with_setup(argc, argv, "quelda", nullptr, &setup);
+    const int result = quick_test_main_with_setup(argc, argv, "quelda", nullptr, &setup);
+    for (const char *scheme : { "http", "https", "mailto", "file" })
+        QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    return result;
 }

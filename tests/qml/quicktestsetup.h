@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <QVariant>
 
 class QQmlEngine;
@@ -33,6 +36,27 @@ public:
     // Answers the modal colour dialog on show, choosing color or cancelling; false while
     // none shows.
     Q_INVOKABLE bool finishColorDialog(bool accept, const QColor &color);
+    // The addresses handed to the desktop (browser, mail, file manager) since the last
+    // clearing; the desktop itself is never called from a test.
+    Q_INVOKABLE QStringList openedAddresses() const;
+    Q_INVOKABLE void clearOpenedAddresses();
+    // Sets the error of report (an ErrorReport) as a failing operation would.
+    Q_INVOKABLE void reportError(QObject *report, const QString &message,
+                                 const QJsonObject &details = QJsonObject());
+};
+
+// Takes the addresses that would open in the desktop's applications, for every test file.
+class DesktopRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    static QStringList &opened();
+
+public slots:
+    void openUrl(const QUrl &url);
 };
 
 // Prepares the engine of a QML test as the program prepares its own.

@@ -16,7 +16,7 @@ QtObject {
         let target = parent
         if (target === undefined || target === null || !Object.isOfType(target, "QQuickItem"))
             target = Quelda.window.contentItem
-        const layer = Qt.createQmlObject("import QtQuick; Item { }", target, "FloatingDockLayer")
+        const layer = Qt.createQmlObject("import QtQuick; Item { }", target, "FloatingDockLayer") as Item
         layer.objectName = "FloatingDockLayer"
         layer.anchors.fill = target
         layer.visible = true

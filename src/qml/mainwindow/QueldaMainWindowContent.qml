@@ -46,6 +46,15 @@ Item {
         id: reloadPrompt
     }
 
+    // Every close request of the window, for as long as the content exists.
+    Connections {
+        target: Quelda.window
+
+        function onClosing(close: var): void {
+            _private.handleWindowClosing(close)
+        }
+    }
+
     Announcement.onIncoming: (type, data) => {
         if (type === Runtime.announcementIds.showHelpTip)
             _private.showHelpTip("" + data)
@@ -79,14 +88,25 @@ Item {
             _private.helpTipNotification.createObject(Quelda.window.contentItem, { tipName: tipName })
         }
 
+        function escaped(text: string): string {
+            return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+        }
+
         function maybeShowDiscordHelpTip(): void {
             Runtime.helpNotificationSettings.startDayZero()
             if (Runtime.helpNotificationSettings.daysSinceZero() >= 2)
                 _private.showHelpTip("discord")
         }
 
+        // Dialogs that must not be left hide the close button through the window's attached
+        // state, which is what is read here.
+        function closeButtonVisible(): bool {
+            const window = Quelda.window
+            return window ? window.AppWindow.closeButtonVisible : true
+        }
+
         function handleWindowClosing(close: var): void {
-            if (!Quelda.window.closeButtonVisible) {
+            if (!_private.closeButtonVisible()) {
                 close.accepted = false
                 return
             }
@@ -136,8 +156,9 @@ Item {
             let text = _private.documentErrors.errorMessage
             const details = _private.documentErrors.details ? _private.documentErrors.details : {}
             const path = details.revealOnDesktopRequest
+            // File names may hold markup characters; the box shows rich text.
             if (path)
-                text += "<br/><br/>Click Ok to reveal <u>" + path + "</u> on your computer."
+                text += "<br/><br/>Click Ok to reveal <u>" + _private.escaped("" + path) + "</u> on your computer."
             MessageBox.information("Quelda Document Error", text, () => {
                 if (path)
                     File.revealOnDesktop(path)
@@ -146,7 +167,6 @@ Item {
         }
 
         Component.onCompleted: {
-            Quelda.window.closing.connect(_private.handleWindowClosing)
             if (Platform.isMacOSDesktop)
                 Quelda.app.openFileRequest.connect(_private.handleOpenFileRequest)
             Qt.callLater(_private.maybeShowDiscordHelpTip) // qmllint disable

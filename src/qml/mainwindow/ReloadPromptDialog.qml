@@ -16,11 +16,21 @@ QelDialog {
     titleBarButtons: null
     closePolicy: Popup.CloseOnEscape
 
+    function stopReloadTimer(): void {
+        if (!root.reloadTimer)
+            return
+        root.reloadTimer.stop()
+        root.reloadTimer.destroy()
+        root.reloadTimer = null
+    }
+
     content: Item {
         id: body
 
         property bool autoSaveFlag: false
         readonly property real preferredHeight: column.height + 40
+
+        signal closeRequest()
 
         implicitHeight: body.preferredHeight
 
@@ -55,14 +65,14 @@ QelDialog {
                     text: "Yes"
                     onClicked: {
                         Quelda.document.reload()
-                        root.close()
+                        body.closeRequest()
                     }
                 }
 
                 QelButton {
                     objectName: "noButton"
                     text: "No"
-                    onClicked: root.close()
+                    onClicked: body.closeRequest()
                 }
             }
 
@@ -102,20 +112,29 @@ QelDialog {
     }
 
     Connections {
+        target: root.contentInstance
+        ignoreUnknownSignals: true
+
+        function onCloseRequest(): void {
+            root.close()
+        }
+    }
+
+    Connections {
         target: Quelda.document
 
+        // Several changes in a row open one prompt; only the last timer is kept, so that a
+        // reset can stop it.
         function onRequiresReload(): void {
-            if (Runtime.applicationSettings.reloadPrompt)
-                root.reloadTimer = Runtime.execLater(root, Runtime.stdAnimationDuration, root.open)
+            if (!Runtime.applicationSettings.reloadPrompt)
+                return
+            root.stopReloadTimer()
+            root.reloadTimer = Runtime.execLater(root, Runtime.stdAnimationDuration, root.open)
         }
 
         // A reset discards the reason to reload.
         function onJustReset(): void {
-            if (root.reloadTimer) {
-                root.reloadTimer.stop()
-                root.reloadTimer.destroy()
-                root.reloadTimer = null
-            }
+            root.stopReloadTimer()
             Runtime.execLater(Runtime.screenplayAdapter, Runtime.stdAnimationDuration,
                               () => Runtime.screenplayAdapter.sessionId = Quelda.document.sessionId)
         }

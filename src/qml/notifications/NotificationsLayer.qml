@@ -16,7 +16,7 @@ QtObject {
         let target = parent
         if (target === undefined || target === null || !Object.isOfType(target, "QQuickItem"))
             target = Quelda.window.contentItem
-        const layer = Qt.createQmlObject("import QtQuick; Item { }", target, "NotificationsLayer")
+        const layer = Qt.createQmlObject("import QtQuick; Item { }", target, "NotificationsLayer") as Item
         layer.objectName = "NotificationsLayer"
         layer.anchors.fill = target
         layer.visible = true

@@ -32,6 +32,12 @@ TestCase {
         id: editorStandIn
     }
 
+    SignalSpy {
+        id: closeSpy
+
+        signalName: "closeRequest"
+    }
+
     function initTestCase() {
         // As at start-up, the hub exists before the layer.
         ActionHub.init(layerParent)
@@ -83,6 +89,44 @@ TestCase {
         dock.closeRequest()
         compare(Runtime.screenplayEditorSettings.markupToolsDockVisible, false)
         verify(!dock.visible)
+    }
+
+    // Only the title bar raises a dock; the close button takes its own press, so it neither
+    // raises nor drags, and the dock goes after its close request.
+    function test_titleBarRaisesAndCloseButtonCloses() {
+        const first = createTemporaryObject(dockComponent, FloatingDockLayer.item, { x: 40, y: 40 })
+        const second = createTemporaryObject(dockComponent, FloatingDockLayer.item, { x: 80, y: 60 })
+        closeSpy.target = second
+        closeSpy.clear()
+        mouseClick(first, 10, first.titleBarHeight / 2)
+        compare(first.z, 1)
+        compare(second.z, 0)
+
+        const button = findChild(second, "closeButton")
+        verify(button)
+        mouseClick(button)
+        compare(closeSpy.count, 1)
+        compare(second.z, 0)
+        compare(second.x, 80)
+        tryCompare(second, "visible", false, 5000)
+        verify(first.visible)
+        closeSpy.target = null
+    }
+
+    // A narrower window pulls the dock in and stores where it now is, so the old position
+    // does not come back when the window grows again.
+    function test_shrinkingTheLayerStoresThePulledInPosition() {
+        const dock = FloatingMarkupToolsDock
+        Runtime.screenplayEditor = editorStandIn
+        Runtime.screenplayEditorSettings.markupToolsDockVisible = true
+        wait(0)
+        dock.x = 300
+        tryCompare(Runtime.markupToolsSettings, "contentX", 300)
+        layerParent.width = dock.width + 100
+        compare(dock.x, 80)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 80)
+        layerParent.width = 1366
+        compare(dock.x, 80)
     }
 
     function test_positionIsStoredRounded() {

@@ -173,6 +173,111 @@ TestCase {
         verify(!tip.Notification.active)
     }
 
+    // The veil takes every press meant for the content below and the keyboard focus.
+    function test_veilSwallowsInput() {
+        const below = createTemporaryObject(clickCounter, layerParent)
+        // The layer lies above anything made in its parent later.
+        below.z = -1
+        mouseClick(below, 20, layerParent.height - 20)
+        compare(below.clicks, 1)
+
+        const source = createTemporaryObject(raiser, testCase, { autoClose: false })
+        source.Notification.active = true
+        verify(NotificationsView.visible)
+        verify(NotificationsView.activeFocus)
+        mouseClick(below, 20, layerParent.height - 20)
+        compare(below.clicks, 1)
+
+        source.Notification.active = false
+        mouseClick(below, 20, layerParent.height - 20)
+        compare(below.clicks, 2)
+    }
+
+    function test_helpTipActions_data() {
+        const web = "https://127.0.0.1/tips/typing"
+        return [
+            { tag: "web button", button: { "text": "Read", "action": web }, image: undefined,
+              click: "button", opened: [web], stays: true },
+            { tag: "mail button", button: { "text": "Write", "action": "mailto:help@quelda.invalid" }, image: undefined,
+              click: "button", opened: ["mailto:help@quelda.invalid"], stays: true },
+            { tag: "local program button", button: { "text": "Run", "action": "file:///bin/sh" }, image: undefined,
+              click: "button", opened: [], stays: true },
+            { tag: "dismiss button", button: { "text": "Got It", "action": "$dismiss" }, image: undefined,
+              click: "button", opened: [], stays: false },
+            { tag: "web image", button: { "text": "Got It", "action": "$dismiss" },
+              image: { "url": "qrc:/icons/content/blank.png", "action": web },
+              click: "image", opened: [web], stays: true },
+            { tag: "dismiss image", button: { "text": "Read", "action": web },
+              image: { "url": "qrc:/icons/content/blank.png", "action": "$dismiss" },
+              click: "image", opened: [], stays: false },
+        ]
+    }
+
+    // Only web and mail addresses reach the browser; "$dismiss" removes the tip for good.
+    function test_helpTipActions(data) {
+        TestSupport.clearOpenedAddresses()
+        const record = { "title": "Story beats", "text": "Tag scenes with beats.", "buttons": [data.button] }
+        if (data.image)
+            record.image = data.image
+        Runtime.helpTips = { "story_beat_tagging_v2": record }
+        const tip = createTemporaryObject(helpTip, testCase, { tipName: "story_beat_tagging" })
+        verify(tip.Notification.active)
+        compare(tip.Notification.hasImage, data.image !== undefined)
+        if (data.click === "button")
+            tip.Notification.notifyButtonClick(0)
+        else
+            tip.Notification.notifyImageClick()
+        compare(TestSupport.openedAddresses(), data.opened)
+        compare(tip.Notification.active, data.stays)
+        compare(Runtime.helpNotificationSettings.isTipShown("story_beat_tagging_v2"), !data.stays)
+        if (data.stays)
+            tip.Notification.active = false
+    }
+
+    // The notice shows once the service names a newer release; after an answer it stays
+    // away for the rest of the run.
+    function test_updateNotice() {
+        TestSupport.clearOpenedAddresses()
+        const autoUpdate = Quelda.app.autoUpdate
+        compare(AutoUpdateNotifications.autoUpdate, autoUpdate)
+        verify(!autoUpdate.updateAvailable)
+        compare(Quelda.notifications.count, 0)
+
+        autoUpdate.updateInfo = { "version": "99.0.0", "versionString": "99.0", "changeLog": "Faster pages.",
+                                  "link": "https://127.0.0.1/download/quelda-99.0" }
+        compare(Quelda.notifications.count, 1)
+        const notice = Quelda.notifications.notificationAt(0)
+        verify(notice.active)
+        compare(notice.title, "Update Available")
+        compare(notice.text, "Quelda 99.0 is now available for download. <font size=\"-1\"><i>[<strong>What's new?</strong> Faster pages.]</i></font>")
+        compare(notice.buttons, ["Download", "Ignore"])
+        const card = findChildren(NotificationsView, "notificationCard").find(card => card.notification === notice)
+        verify(card)
+        compare(findChildren(card, "notificationTitle")[0].text, "Update Available")
+
+        notice.notifyButtonClick(0)
+        compare(TestSupport.openedAddresses(), ["https://127.0.0.1/download/quelda-99.0"])
+        verify(!notice.active)
+        compare(Quelda.notifications.count, 0)
+
+        autoUpdate.updateInfo = { "version": "99.1.0", "versionString": "99.1", "changeLog": "More.",
+                                  "link": "https://127.0.0.1/download/quelda-99.1" }
+        verify(!notice.active)
+        compare(Quelda.notifications.count, 0)
+        autoUpdate.updateInfo = {}
+    }
+
+    Component {
+        id: clickCounter
+
+        MouseArea {
+            property int clicks: 0
+
+            anchors.fill: parent
+            onClicked: clicks += 1
+        }
+    }
+
     Component {
         id: spyComponent
 
