@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -128,6 +126,7 @@ Rectangle {
             }
 
             ActionToolButton {
+                objectName: "alphabetMappingsButton"
                 action: _private.alphabetMappingsAction
                 visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
                          && LanguageEngine.handleLanguageSwitch
@@ -164,6 +163,7 @@ Rectangle {
             }
 
             ActionToolButton {
+                objectName: "narrowAlphabetMappingsButton"
                 action: _private.alphabetMappingsAction
                 visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
                          && !group1.visible && LanguageEngine.handleLanguageSwitch
@@ -239,6 +239,8 @@ Rectangle {
         RowLayout {
             id: mainTabs
 
+            objectName: "mainTabs"
+
             Repeater {
                 model: ActionHub.mainWindowTabs
 
@@ -285,6 +287,7 @@ Rectangle {
         Popup {
             id: alphabetMappingsPopup
 
+            objectName: "alphabetMappingsPopup"
             Material.elevation: 6
             width: mappingsLoader.width + 30
             height: mappingsLoader.height + 30
