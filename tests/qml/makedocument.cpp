@@ -12,7 +12,9 @@
 // start from a real screenplay this way.
 int main(int argc, char **argv)
 {
-    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    // The program's own name and version, or the program takes the document for a stranger's.
+    const QVersionNumber version = setupApplicationIdentity();
+    Application app(argc, argv, version);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.size() != 3) {
         std::fprintf(stderr, "usage: quelda-makedocument SOURCE OUT.quelda\n");
