@@ -18,7 +18,7 @@ DSM.StateMachine {
     function _determineDefaultFontSize(): void {
         if (Quelda.app.customFontPointSize !== 0)
             return
-        const text = Qt.createQmlObject("import QtQuick; Text { text: \"Welcome to Quelda\" }", root.contentLoader)
+        const text = Qt.createQmlObject("import QtQuick; Text { text: \"Welcome to Quelda\" }", root.contentLoader) as Text
         if (!text)
             return
         Quelda.app.customFontPointSize = text.font.pointSize

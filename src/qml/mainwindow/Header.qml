@@ -188,23 +188,23 @@ Rectangle {
             Separator { }
 
             ActionToolButton {
-                action: ActionHub.editOptions.find("find")
+                action: ActionHub.editOptions.find("find") as Action
             }
 
             ActionToolButton {
                 objectName: "splitSceneButton"
-                action: ActionHub.editOptions.find("splitScene")
+                action: ActionHub.editOptions.find("splitScene") as Action
                 visible: root.width >= 1600
             }
 
             ActionToolButton {
                 objectName: "mergeSceneButton"
-                action: ActionHub.editOptions.find("mergeScene")
+                action: ActionHub.editOptions.find("mergeScene") as Action
                 visible: root.width >= 1600
             }
 
             ActionToolButton {
-                action: ActionHub.applicationOptions.find("configureScreenplayEditorOptions")
+                action: ActionHub.applicationOptions.find("configureScreenplayEditorOptions") as Action
             }
 
             Separator { }
@@ -222,7 +222,7 @@ Rectangle {
             visible: _private.inQueldadTab
 
             ActionToolButton {
-                action: ActionHub.fileOperations.find("fileOpen")
+                action: ActionHub.fileOperations.find("fileOpen") as Action
             }
 
             Separator { }
@@ -251,7 +251,9 @@ Rectangle {
 
                     action: qmlAction
                     down: qmlAction.down === true
-                    display: tabButton.down && root.width >= root.idealHeaderWidth ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
+                    // The header's width, read from a delegate that is not bound: bound components
+                    // break this Qt's loaders, such as the alphabet table's.
+                    display: tabButton.down && root.width >= root.idealHeaderWidth ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly // qmllint disable unqualified
                     flat: true
                     visible: qmlAction.visible === undefined ? true : qmlAction.visible
 
