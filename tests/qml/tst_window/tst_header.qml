@@ -173,4 +173,56 @@ TestCase {
         verify(!findNamed(header, "group2").visible)
         verify(!findNamed(header, "mainMenuButton").visible)
     }
+
+    function test_timedViewTabFollowsItsSetting() {
+        const header = createTemporaryObject(headerComponent, testCase, { width: 1920 })
+        const tabs = findNamed(header, "mainTabs")
+        const shownTabs = () => {
+            let count = 0
+            for (let i = 0; i < tabs.children.length; ++i) {
+                if (tabs.children[i].qmlAction !== undefined && tabs.children[i].visible)
+                    ++count
+            }
+            return count
+        }
+        const settings = Runtime.workspaceSettings
+        const shown = settings.showQueldadTab
+        settings.showQueldadTab = true
+        compare(shownTabs(), 4)
+        settings.showQueldadTab = false
+        compare(shownTabs(), 3)
+        settings.showQueldadTab = shown
+    }
+
+    // Around the threshold the header keeps its layout: hiding group 1 moves the language
+    // controls into group 2, so the width needed to bring group 1 back grows by theirs. Below
+    // 1366 no other width rule changes a group's width.
+    function test_layoutSwitchHasHysteresis() {
+        const header = createTemporaryObject(headerComponent, testCase, { width: 1365 })
+        const group1 = findNamed(header, "group1")
+        const group2 = findNamed(header, "group2")
+        const tabs = findNamed(header, "mainTabs")
+        const needed = () => group1.implicitWidth + group2.implicitWidth + tabs.implicitWidth
+        waitForItemPolished(group2)
+        if (!group1.visible)
+            skip("the wide layout needs more than 1365 pixels here")
+        const wideGroup2 = group2.implicitWidth
+        const threshold = needed()
+
+        header.width = threshold
+        verify(!group1.visible)
+        // Layouts take their new size when they are next polished.
+        tryVerify(() => group2.implicitWidth > wideGroup2, 5000)
+        verify(!group1.visible)
+        header.width = threshold + 1
+        verify(!group1.visible)
+        const narrowThreshold = needed()
+        verify(narrowThreshold > threshold)
+        header.width = narrowThreshold
+        verify(!group1.visible)
+        header.width = narrowThreshold + 1
+        verify(group1.visible)
+        tryVerify(() => group2.implicitWidth === wideGroup2, 5000)
+        verify(group1.visible)
+    }
 }
