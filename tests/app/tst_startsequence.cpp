@@ -111,7 +111,7 @@ int runStartupChild(int argc, char **argv)
         return 2;
     }
     // Only a hung start-up gets here; a slow one finishes long before.
-    QTimer::singleShot(240000, &app, [] { QCoreApplication::exit(3); });
+    QTimer::singleShot(100000, &app, [] { QCoreApplication::exit(3); });
     return app.exec();
 }
 
@@ -211,7 +211,7 @@ StartupRun tst_StartSequence::runStartup(const QStringList &arguments,
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), arguments);
     StartupRun run;
-    if (!process.waitForFinished(280000)) {
+    if (!process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
         return run;
