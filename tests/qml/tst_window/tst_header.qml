@@ -225,4 +225,18 @@ TestCase {
         tryVerify(() => group2.implicitWidth === wideGroup2, 5000)
         verify(group1.visible)
     }
+
+    // While a dialog is open neither the header's buttons nor the actions it serves respond.
+    function test_disabledWhileADialogIsOpen() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        const header = createTemporaryObject(headerComponent, testCase, { width: 1920 })
+        verify(header.enabled)
+        const box = MessageBox.information("Header", "A dialog over the header.")
+        verify(box !== null)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        verify(!header.enabled)
+        box.close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        verify(header.enabled)
+    }
 }
