@@ -8,11 +8,13 @@
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 constexpr int screenshotPollInterval = 100;
 constexpr int screenshotWindowTimeout = 60000;
-constexpr int screenshotSettleTime = 1000;
+constexpr int screenshotQuietTime = 1000;
+constexpr int screenshotSettleLimit = 10000;
 
 void screenshotFail(const char *message, int code)
 {
@@ -43,6 +45,12 @@ Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *pare
     m_poll.setInterval(screenshotPollInterval);
     connect(&m_poll, &QTimer::timeout, this, &Screenshot::lookForWindow);
     m_poll.start();
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(screenshotQuietTime);
+    connect(&m_quiet, &QTimer::timeout, this, &Screenshot::save);
+    m_settleLimit.setSingleShot(true);
+    m_settleLimit.setInterval(screenshotSettleLimit);
+    connect(&m_settleLimit, &QTimer::timeout, this, &Screenshot::save);
 }
 
 Screenshot::~Screenshot() = default;
@@ -51,10 +59,10 @@ void Screenshot::lookForWindow()
 {
     m_waited += m_poll.interval();
     QQuickWindow *window = AppWindow::window();
-    if (window == nullptr || !window->isExposed()) {
+    if (window == nullptr || !window->isExposed() || !startupEnded(window)) {
         if (m_waited >= screenshotWindowTimeout) {
             m_poll.stop();
-            screenshotFail("no window was shown within 60 seconds", 2);
+            screenshotFail("no window finished its start-up within 60 seconds", 2);
         }
         return;
     }
@@ -67,22 +75,37 @@ void Screenshot::lookForWindow()
     window->update();
 }
 
+bool Screenshot::startupEnded(QQuickWindow *window) const
+{
+    // A window without the start-up sequence is pictured as soon as it is shown.
+    const auto *machine = window->findChild<QObject *>(QStringLiteral("appInitStateMachine"));
+    if (machine == nullptr)
+        return true;
+    const auto *done = machine->findChild<QObject *>(QStringLiteral("sDone"));
+    return done == nullptr || done->property("active").toBool();
+}
+
 void Screenshot::windowDrawn()
 {
-    if (m_settling)
-        return;
-    m_settling = true;
-    QTimer::singleShot(screenshotSettleTime, this, &Screenshot::save);
+    // Every new frame means something is still moving or loading.
+    m_quiet.start();
+    if (!m_settleLimit.isActive())
+        m_settleLimit.start();
 }
 
 void Screenshot::save()
 {
+    if (m_fileName.isEmpty())
+        return;
+    m_quiet.stop();
+    m_settleLimit.stop();
     if (m_window.isNull()) {
         screenshotFail("the window closed before it was pictured", 2);
         return;
     }
     const QImage image = m_window->grabWindow();
-    if (image.isNull() || !image.save(m_fileName, "PNG")) {
+    const QString fileName = std::exchange(m_fileName, QString());
+    if (image.isNull() || !image.save(fileName, "PNG")) {
         screenshotFail("the picture could not be saved", 1);
         return;
     }

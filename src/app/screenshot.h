@@ -8,11 +8,13 @@
 
 class QQuickWindow;
 
-// Pictures the main window for review: once the window has drawn itself at the asked size,
-// waits a second for animations and deferred loading to settle, saves the window's picture as
-// a PNG file and quits the program (exit code 0; 1 when the file cannot be written, 2 when no
-// window was drawn within a minute). Only the screenshot script asks for it, through the
-// environment. GUI thread only.
+// Pictures the main window for review: once the window's start-up has ended (the object named
+// "appInitStateMachine" has reached its state "sDone") and the window has drawn itself at the
+// asked size, waits until a second passes without a new frame (ten at most, for views that
+// keep animating), saves the window's picture as a PNG file and quits the program (exit code
+// 0; 1 when the file cannot be written, 2 when no window was shown or the start-up did not end
+// within a minute). Only the screenshot script asks for it, through the environment. GUI
+// thread only.
 class Screenshot : public QObject
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
 
 private:
     void lookForWindow();
+    bool startupEnded(QQuickWindow *window) const;
     void windowDrawn();
     void save();
 
@@ -34,6 +37,7 @@ private:
     QSize m_size;
     QPointer<QQuickWindow> m_window;
     QTimer m_poll;
+    QTimer m_quiet;
+    QTimer m_settleLimit;
     int m_waited = 0;
-    bool m_settling = false;
 };

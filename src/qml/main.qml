@@ -59,6 +59,8 @@ ApplicationWindow {
     AppInitStateMachine {
         id: stateMachine
 
+        objectName: "appInitStateMachine"
+
         contentLoader: contentLoader
     }
 

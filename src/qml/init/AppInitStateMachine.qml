@@ -18,7 +18,7 @@ DSM.StateMachine {
     function _determineDefaultFontSize(): void {
         if (Quelda.app.customFontPointSize !== 0)
             return
-        const text = Qt.createQmlObject("import QtQuick; Text { text: \"Welcome to Quelda\" }", root.contentLoader)
+        const text = Qt.createQmlObject("import QtQuick; Text { text: \"Welcome to Quelda\" }", root.contentLoader) as Text
         if (!text)
             return
         Quelda.app.customFontPointSize = text.font.pointSize
@@ -30,6 +30,8 @@ DSM.StateMachine {
 
     DSM.State {
         id: s1RuntimeInit
+
+        objectName: "s1RuntimeInit"
 
         signal done()
 
@@ -51,6 +53,8 @@ DSM.StateMachine {
 
     DSM.State {
         id: s2Prelaunch
+
+        objectName: "s2Prelaunch"
 
         signal passed()
         signal failed()
@@ -95,6 +99,8 @@ DSM.StateMachine {
     DSM.State {
         id: s4AppInit
 
+        objectName: "s4AppInit"
+
         signal done()
 
         onEntered: {
@@ -119,6 +125,8 @@ DSM.StateMachine {
     DSM.State {
         id: s5LegacyMigration
 
+        objectName: "s5LegacyMigration"
+
         signal done()
 
         onEntered: {
@@ -141,6 +149,8 @@ DSM.StateMachine {
     DSM.State {
         id: s7HomeOrFile
 
+        objectName: "s7HomeOrFile"
+
         signal done()
 
         onEntered: {
@@ -161,10 +171,14 @@ DSM.StateMachine {
 
     DSM.FinalState {
         id: sDone
+
+        objectName: "sDone"
     }
 
     DSM.State {
         id: sQuit
+
+        objectName: "sQuit"
 
         onEntered: Qt.quit()
     }

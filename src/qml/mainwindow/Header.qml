@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -128,6 +126,7 @@ Rectangle {
             }
 
             ActionToolButton {
+                objectName: "alphabetMappingsButton"
                 action: _private.alphabetMappingsAction
                 visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
                          && LanguageEngine.handleLanguageSwitch
@@ -164,6 +163,7 @@ Rectangle {
             }
 
             ActionToolButton {
+                objectName: "narrowAlphabetMappingsButton"
                 action: _private.alphabetMappingsAction
                 visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
                          && !group1.visible && LanguageEngine.handleLanguageSwitch
@@ -188,23 +188,23 @@ Rectangle {
             Separator { }
 
             ActionToolButton {
-                action: ActionHub.editOptions.find("find")
+                action: ActionHub.editOptions.find("find") as Action
             }
 
             ActionToolButton {
                 objectName: "splitSceneButton"
-                action: ActionHub.editOptions.find("splitScene")
+                action: ActionHub.editOptions.find("splitScene") as Action
                 visible: root.width >= 1600
             }
 
             ActionToolButton {
                 objectName: "mergeSceneButton"
-                action: ActionHub.editOptions.find("mergeScene")
+                action: ActionHub.editOptions.find("mergeScene") as Action
                 visible: root.width >= 1600
             }
 
             ActionToolButton {
-                action: ActionHub.applicationOptions.find("configureScreenplayEditorOptions")
+                action: ActionHub.applicationOptions.find("configureScreenplayEditorOptions") as Action
             }
 
             Separator { }
@@ -222,7 +222,7 @@ Rectangle {
             visible: _private.inQueldadTab
 
             ActionToolButton {
-                action: ActionHub.fileOperations.find("fileOpen")
+                action: ActionHub.fileOperations.find("fileOpen") as Action
             }
 
             Separator { }
@@ -239,6 +239,8 @@ Rectangle {
         RowLayout {
             id: mainTabs
 
+            objectName: "mainTabs"
+
             Repeater {
                 model: ActionHub.mainWindowTabs
 
@@ -249,7 +251,9 @@ Rectangle {
 
                     action: qmlAction
                     down: qmlAction.down === true
-                    display: tabButton.down && root.width >= root.idealHeaderWidth ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly
+                    // The header's width, read from a delegate that is not bound: bound components
+                    // break this Qt's loaders, such as the alphabet table's.
+                    display: tabButton.down && root.width >= root.idealHeaderWidth ? AbstractButton.TextBesideIcon : AbstractButton.IconOnly // qmllint disable unqualified
                     flat: true
                     visible: qmlAction.visible === undefined ? true : qmlAction.visible
 
@@ -285,6 +289,7 @@ Rectangle {
         Popup {
             id: alphabetMappingsPopup
 
+            objectName: "alphabetMappingsPopup"
             Material.elevation: 6
             width: mappingsLoader.width + 30
             height: mappingsLoader.height + 30

@@ -5,7 +5,7 @@ import Quelda.App
 Item {
     id: root
 
-    readonly property bool hasFocus: editorLoader.active && editorLoader.item !== null && editorLoader.item.hasFocus
+    readonly property bool hasFocus: editorLoader.active && editorLoader.item !== null && (editorLoader.item as ScreenplayEditor).hasFocus
 
     Loader {
         id: editorLoader

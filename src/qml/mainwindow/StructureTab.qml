@@ -13,7 +13,8 @@ Item {
     function saveLayoutDetails(): void {
         if (editorSplit.width <= 0)
             return
-        const userData = Quelda.document.userData
+        // The document's JSON object is unknown to the linter; it arrives as a plain object.
+        const userData = Quelda.document.userData // qmllint disable type
         userData["structureTab"] = {
             "version": 0,
             "screenplayEditorWidth": rightPane.width / editorSplit.width,
@@ -23,7 +24,7 @@ Item {
     }
 
     function restoreLayoutDetails(): void {
-        const record = Quelda.document.userData["structureTab"]
+        const record = Quelda.document.userData["structureTab"] // qmllint disable type
         if (!_private.isUsableRecord(record))
             return
         lowerRow.SplitView.preferredHeight = record.timelineViewHeight
@@ -61,7 +62,7 @@ Item {
 
                         VerticalToolBar {
                             Layout.fillHeight: true
-                            actions: contentLoader.item ? contentLoader.item.toolbarActions : null
+                            actions: contentLoader.item ? (contentLoader.item as PaneContent).toolbarActions : null
                             enabled: Runtime.dialogs.objectCount === 0
                         }
 
@@ -118,11 +119,16 @@ Item {
         }
     }
 
+    // What the left pane shows, with the actions of its tool bar.
+    component PaneContent: Item {
+        property ActionManager toolbarActions
+    }
+
     Component {
         id: canvasContent
 
-        Item {
-            readonly property ActionManager toolbarActions: ActionHub.structureCanvasOperations
+        PaneContent {
+            toolbarActions: ActionHub.structureCanvasOperations
 
             Loader {
                 anchors.fill: parent
@@ -135,8 +141,8 @@ Item {
     Component {
         id: notebookContent
 
-        Item {
-            readonly property ActionManager toolbarActions: ActionHub.notebookOperations
+        PaneContent {
+            toolbarActions: ActionHub.notebookOperations
 
             Loader {
                 anchors.fill: parent
@@ -190,7 +196,7 @@ Item {
 
         // Until the first delayed value arrives the timeline counts as too low to show.
         readonly property real delayedPreferredTimelineHeight: preferredDelay.DelayedProperty.get === undefined ? 0 : preferredDelay.DelayedProperty.get
-        readonly property real delayedMinimumTimelineHeight: minimumDelay.DelayedProperty.get === undefined ? Number.MAX_VALUE : minimumDelay.DelayedProperty.get
+        readonly property real delayedMinimumTimelineHeight: minimumDelay.DelayedProperty.get === undefined ? Infinity : minimumDelay.DelayedProperty.get
 
         // A record of another version, or one whose values are no usable numbers, is
         // ignored and replaced at the next save.

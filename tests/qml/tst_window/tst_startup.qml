@@ -57,8 +57,15 @@ TestCase {
         verify(OverlaysLayer.valid)
         verify(FloatingDockLayer.valid)
         verify(NotificationsLayer.valid)
-        // The layers lie over the content, the notifications topmost.
+        // The content comes first and the layers lie over it in the order they were made:
+        // docks, overlays, then the notifications topmost.
         const children = contentLoader.children
+        const content = contentLoader.item
+        verify(content !== null)
+        const order = [content, FloatingDockLayer.item, OverlaysLayer.item, NotificationsLayer.item]
+                      .map(item => Array.prototype.indexOf.call(children, item))
+        for (let i = 0; i < order.length; ++i)
+            verify(order[i] >= 0 && (i === 0 || order[i] > order[i - 1]), "order " + order)
         compare(children[children.length - 1], NotificationsLayer.item)
 
         verify(Quelda.app.customFontPointSize > 0)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qt.labs.platform
 import Quelda.App
 import QueldaTest
 
@@ -29,6 +30,17 @@ TestCase {
         return Quelda.document.userData["structureTab"]
     }
 
+    function findTimeline(item) {
+        if (item.tracksHeight !== undefined && item.showNotesIcon !== undefined)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findTimeline(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
     function test_savedRecord() {
         const tab = createTemporaryObject(tabComponent, testCase)
         waitForRendering(tab)
@@ -55,6 +67,9 @@ TestCase {
             { tag: "no number", value: { "version": 0, "screenplayEditorWidth": "wide", "timelineViewHeight": 150 } },
             { tag: "share above one", value: { "version": 0, "screenplayEditorWidth": 3, "timelineViewHeight": 150 } },
             { tag: "negative share", value: { "version": 0, "screenplayEditorWidth": -0.5, "timelineViewHeight": 150 } },
+            { tag: "height missing", value: { "version": 0, "screenplayEditorWidth": 0.25 } },
+            { tag: "infinite height", value: { "version": 0, "screenplayEditorWidth": 0.25, "timelineViewHeight": Infinity } },
+            { tag: "not a record", value: "wide" },
         ]
     }
 
@@ -76,5 +91,81 @@ TestCase {
         tab.destroy()
         tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 5000)
         compare(Quelda.document.userData["structureTab"].version, 0)
+    }
+
+    // Without a record the editor takes half the width and the timeline, once its delayed
+    // height has arrived, 140 pixels over the tracks' height.
+    function test_defaultLayout() {
+        const tab = createTemporaryObject(tabComponent, testCase)
+        const timeline = findTimeline(tab)
+        verify(timeline !== null)
+        const expected = 140 + Math.ceil(timeline.tracksHeight)
+        tryVerify(() => timeline.visible, 5000)
+        tryVerify(() => {
+            tab.saveLayoutDetails()
+            return Math.abs(record(tab).timelineViewHeight - expected) < 1
+        }, 5000)
+        fuzzyCompare(record(tab).screenplayEditorWidth, 0.5, 0.02)
+    }
+
+    // The share is kept in the saved file and applied to whatever width the tab has when the
+    // document is opened again.
+    function test_quarterWidthSurvivesReopening() {
+        const userData = Quelda.document.userData
+        userData["structureTab"] = { "version": 0, "screenplayEditorWidth": 0.25, "timelineViewHeight": 150 }
+        Quelda.document.userData = userData
+        const first = createTemporaryObject(tabComponent, testCase)
+        waitForRendering(first)
+        const fileName = StandardPaths.writableLocation(StandardPaths.HomeLocation).toString().replace("file://", "")
+                       + "/structure-layout.quelda"
+        Quelda.document.saveAs(fileName)
+        compare(Quelda.document.fileName, fileName)
+        first.destroy()
+        Quelda.document.reset()
+        verify(record() === undefined)
+
+        verify(Quelda.document.open(fileName))
+        const second = createTemporaryObject(tabComponent, testCase, { width: 800 })
+        waitForRendering(second)
+        second.saveLayoutDetails()
+        fuzzyCompare(record().screenplayEditorWidth, 0.25, 0.02)
+        Quelda.document.reset()
+    }
+
+    // A stored height is held within the lower row's limits: 16 pixels up to twice the
+    // preferred height. A row too low for the timeline shows the notice instead.
+    function test_storedTimelineHeightIsLimited_data() {
+        return [
+            { tag: "above twice the preferred", stored: 1000, expected: -1, shown: true },
+            { tag: "below the timeline's minimum", stored: 40, expected: 40, shown: false },
+            { tag: "below the row's minimum", stored: 5, expected: 16, shown: false },
+        ]
+    }
+
+    function test_storedTimelineHeightIsLimited(data) {
+        const userData = Quelda.document.userData
+        userData["structureTab"] = { "version": 0, "screenplayEditorWidth": 0.5, "timelineViewHeight": data.stored }
+        Quelda.document.userData = userData
+        const tab = createTemporaryObject(tabComponent, testCase)
+        const timeline = findTimeline(tab)
+        const notice = findText(tab, "Timeline hidden due to space constraint.")
+        const expected = data.expected >= 0 ? data.expected : 2 * (140 + Math.ceil(timeline.tracksHeight))
+        tryVerify(() => {
+            tab.saveLayoutDetails()
+            return Math.abs(record().timelineViewHeight - expected) < 1
+        }, 5000)
+        tryCompare(timeline, "visible", data.shown, 5000)
+        compare(notice.visible, !data.shown)
+    }
+
+    function findText(item, text) {
+        if (item.text === text)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findText(item.children[i], text)
+            if (found)
+                return found
+        }
+        return null
     }
 }

@@ -57,6 +57,8 @@ TestCase {
         return [
             { tag: "structure", tab: Runtime.StructureTab, stack: "StructureTabUndoStack" },
             { tag: "queldad", tab: Runtime.QueldadTab, stack: "QueldadTabUndoStack" },
+            // A window of 1600 pixels or less shows the notebook on its own.
+            { tag: "notebook", tab: Runtime.NotebookTab, stack: "NotebookTabUndoStack" },
         ]
     }
 
@@ -84,5 +86,41 @@ TestCase {
         tryVerify(() => loader.item !== null, 5000)
         verify(calledWithoutTab)
         verify(loader.item !== before)
+    }
+
+    function test_currentTabIsNotReloaded() {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        tryVerify(() => loader.item !== null, 5000)
+        const before = loader.item
+        switchSpy.clear()
+        Runtime.activateMainWindowTab(Runtime.mainWindowTab)
+        compare(switchSpy.count, 0)
+        compare(loader.item, before)
+        compare(loader.opacity, 1)
+    }
+
+    // A new, opened or closed document rebuilds the tab area on the screenplay tab.
+    function test_documentResetEndsOnTheScreenplayTab() {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        tryVerify(() => loader.item !== null, 5000)
+        Runtime.activateMainWindowTab(Runtime.StructureTab)
+        tryVerify(() => loader.item !== null && undoStackOf(loader.item).objectName === "StructureTabUndoStack", 5000)
+        const structure = loader.item
+
+        Quelda.document.reset()
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 5000)
+        tryVerify(() => loader.item !== null && loader.item !== structure, 5000)
+        compare(undoStackOf(loader.item).objectName, "ScreenplayTabUndoStack")
+    }
+
+    SignalSpy {
+        id: switchSpy
+
+        target: Runtime
+        signalName: "aboutToSwitchTab"
     }
 }
