@@ -244,7 +244,7 @@ void Parser::parse(const QString &text)
     QString prepared = removeBoneyard(text.trimmed());
     QStringList lines = prepared.split(fountainLineBreak());
     for (QString &line : lines) {
-        if (line.contains(transitionThenHeading))
+        if (line.contains(QLatin1Char(':')) && line.contains(transitionThenHeading))
             line.insert(line.indexOf(QLatin1Char(':')) + 1, QLatin1String("\n\n"));
     }
     prepared = lines.join(QLatin1Char('\n'));
@@ -294,14 +294,20 @@ Element Parser::parseLine(const QString &line) const
     static const QRegularExpression trailingSpace(QStringLiteral("\\s+$"));
     static const QRegularExpression pageBreak(QStringLiteral("={3,}"));
 
+    // The expressions run only where they can match: most lines start and
+    // end with a letter, and a feature has thousands of them. Outside ASCII
+    // the expression decides what white space is.
+    const auto maybeSpace = [](QChar c) { return c.unicode() > 0x7f || c.isSpace(); };
+
     Element element;
     QString text = line;
-    text.remove(trailingBreaks);
+    if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.remove(trailingBreaks);
 
     QString test = text;
-    if (m_options & StripLeadingWhitespace)
+    if ((m_options & StripLeadingWhitespace) && !test.isEmpty() && maybeSpace(test.front()))
         test.remove(leadingSpace);
-    if (m_options & StripTrailingWhitespace)
+    if ((m_options & StripTrailingWhitespace) && !test.isEmpty() && maybeSpace(test.back()))
         test.remove(trailingSpace);
 
     if (test.isEmpty()) {
@@ -309,10 +315,13 @@ Element Parser::parseLine(const QString &line) const
         return element;
     }
 
-    const QRegularExpressionMatch match = pageBreak.match(test);
-    if (match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == test.size()) {
-        element.type = Element::PageBreak;
-        return element;
+    if (test.startsWith(QLatin1String("==="))) {
+        const QRegularExpressionMatch match = pageBreak.match(test);
+        if (match.hasMatch() && match.capturedStart() == 0
+            && match.capturedLength() == test.size()) {
+            element.type = Element::PageBreak;
+            return element;
+        }
     }
 
     // Classified on its text with emphasis markers set aside: "*(bored)*" is
@@ -353,18 +362,16 @@ void Parser::parseBody(const QString &text)
     if (m_options & ResolveEmphasis)
         resolveEmphasis();
 
-    Body finished;
-    finished.reserve(m_body.size());
+    // Compacted in place: a copy of a feature's body costs as much as parsing it.
+    m_body.removeIf([](const Element &element) {
+        return element.type == Element::Null || element.type == Element::Unclassified
+            || element.type == Element::Blank;
+    });
     for (Element &element : m_body) {
-        if (element.type == Element::Null || element.type == Element::Unclassified
-            || element.type == Element::Blank)
-            continue;
         element.hasNonLatinLetters = false;
         element.simplifiedText.clear();
         element.trimmedText.clear();
-        finished.append(element);
     }
-    m_body = finished;
 }
 
 bool Parser::hasBlankBefore(int index) const

@@ -16,14 +16,19 @@ SceneElement::SceneElement(QObject *parent)
     : QObject(parent)
     , m_scene(qobject_cast<Scene *>(parent))
 {
-    connect(this, &SceneElement::typeChanged, this, &SceneElement::elementChanged);
-    connect(this, &SceneElement::textChanged, this, &SceneElement::elementChanged);
-    connect(this, &SceneElement::elementChanged, this, [this] { markAsModified(); });
 }
 
 SceneElement::~SceneElement()
 {
     emit aboutToDelete(this);
+}
+
+// Raised here rather than through connections of the paragraph to itself: a
+// screenplay has thousands of paragraphs.
+void SceneElement::emitElementChanged()
+{
+    markAsModified();
+    emit elementChanged();
 }
 
 SpellCheckService *SceneElement::spellCheck()
@@ -61,6 +66,7 @@ void SceneElement::setType(Type value)
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_type = value;
+    emitElementChanged();
     emit typeChanged();
     if (value != Action && m_alignment != Qt::Alignment())
         emit alignmentChanged();
@@ -89,6 +95,7 @@ void SceneElement::setText(const QString &value)
     m_text = trimmed;
     if (m_spellCheck != nullptr)
         m_spellCheck->setText(m_text);
+    emitElementChanged();
     emit textChanged(value);
     reportChange(Scene::ElementTextChange);
     countWordsLater();
@@ -139,7 +146,7 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_textFormats = formats;
-    emit elementChanged();
+    emitElementChanged();
     reportChange(Scene::ElementTextChange);
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
@@ -255,6 +262,7 @@ void SceneElement::deserializeFromJson(const QJsonObject &json)
         const qsizetype bracket = m_text.indexOf(u'(');
         if (bracket > 0 && !m_text.at(bracket - 1).isSpace()) {
             m_text.insert(bracket, u' ');
+            emitElementChanged();
             emit textChanged(m_text);
             reportChange(Scene::ElementTextChange);
         }
@@ -331,6 +339,7 @@ void SceneElement::setTextDirectly(const QString &value)
     m_text = value;
     if (m_spellCheck != nullptr)
         m_spellCheck->setText(m_text);
+    emitElementChanged();
     emit textChanged(m_text);
     reportChange(Scene::ElementTextChange);
     countWordsLater();

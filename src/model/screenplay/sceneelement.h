@@ -139,6 +139,7 @@ private:
 
     // Follows a parent change: the scene is the parent when it is one.
     void resolveScene();
+    void emitElementChanged();
     // The paragraph is leaving scene as its parent.
     void leaveScene(Scene *scene);
     // Notes one change report of kind for the scene, which delivers it later.

@@ -43,33 +43,9 @@ ScreenplayElement::ScreenplayElement(QObject *parent)
     , m_scene(this, "scene")
     , m_screenplay(this, "screenplay")
 {
+    // Nothing listens yet: the derived signals would only wake the screenplay.
     if (auto *screenplay = qobject_cast<Screenplay *>(parent))
-        setScreenplay(screenplay);
-
-    connect(this, &ScreenplayElement::sceneChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::omittedChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::expandedChanged, this, &ScreenplayElement::elementChanged);
-    connect(
-        this, &ScreenplayElement::userSceneNumberChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::breakTitleChanged, this, &ScreenplayElement::elementChanged);
-    connect(
-        this, &ScreenplayElement::breakSubtitleChanged, this, &ScreenplayElement::elementChanged);
-    connect(
-        this, &ScreenplayElement::breakSummaryChanged, this, &ScreenplayElement::elementChanged);
-    connect(this, &ScreenplayElement::elementChanged, this, [this] { markAsModified(); });
-    connect(this, &ScreenplayElement::sceneChanged, this, [this] {
-        if (m_elementType == BreakElementType)
-            emit breakTitleChanged();
-    });
-    connect(this, &ScreenplayElement::sceneNumberChanged, this,
-        &ScreenplayElement::resolvedSceneNumberChanged);
-    connect(this, &ScreenplayElement::userSceneNumberChanged, this,
-        &ScreenplayElement::resolvedSceneNumberChanged);
-    connect(this, &ScreenplayElement::userSceneNumberChanged, this,
-        &ScreenplayElement::evaluateSceneNumberRequest);
-    connect(this, &ScreenplayElement::sceneChanged, this, &ScreenplayElement::wordCountChanged);
-    connect(
-        this, &ScreenplayElement::screenplayChanged, this, &ScreenplayElement::wordCountChanged);
+        attachScreenplay(screenplay);
 }
 
 ScreenplayElement::ScreenplayElement()
@@ -83,6 +59,51 @@ ScreenplayElement::~ScreenplayElement()
     // Stop tracking without running the resets: they would delete this again.
     m_screenplay = nullptr;
     m_scene = nullptr;
+}
+
+// The change signals raise the signals derived from them here rather than
+// through connections of the element to itself: an import makes thousands of
+// elements. The derived ones go first, as they did when they were connected
+// first.
+void ScreenplayElement::emitElementChanged()
+{
+    markAsModified();
+    emit elementChanged();
+}
+
+void ScreenplayElement::emitSceneChanged()
+{
+    emitElementChanged();
+    if (m_elementType == BreakElementType)
+        emitBreakTitleChanged();
+    emit wordCountChanged();
+    emit sceneChanged();
+}
+
+void ScreenplayElement::emitScreenplayChanged()
+{
+    emit wordCountChanged();
+    emit screenplayChanged();
+}
+
+void ScreenplayElement::emitSceneNumberChanged()
+{
+    emit resolvedSceneNumberChanged();
+    emit sceneNumberChanged();
+}
+
+void ScreenplayElement::emitUserSceneNumberChanged()
+{
+    emitElementChanged();
+    emit resolvedSceneNumberChanged();
+    emit evaluateSceneNumberRequest();
+    emit userSceneNumberChanged();
+}
+
+void ScreenplayElement::emitBreakTitleChanged()
+{
+    emitElementChanged();
+    emit breakTitleChanged();
 }
 
 void ScreenplayElement::setActIndex(int value)
@@ -114,7 +135,7 @@ void ScreenplayElement::setEvaluatedSceneNumber(int value)
     if (m_sceneNumber == value)
         return;
     m_sceneNumber = value;
-    emit sceneNumberChanged();
+    emitSceneNumberChanged();
 }
 
 void ScreenplayElement::setUserSceneNumberDirectly(const QString &value)
@@ -122,7 +143,7 @@ void ScreenplayElement::setUserSceneNumberDirectly(const QString &value)
     if (m_userSceneNumber == value)
         return;
     m_userSceneNumber = value;
-    emit userSceneNumberChanged();
+    emitUserSceneNumberChanged();
 }
 
 void ScreenplayElement::setElementType(ElementType value)
@@ -170,7 +191,7 @@ void ScreenplayElement::setBreakTitle(const QString &value)
     if (m_breakTitle == title)
         return;
     m_breakTitle = title;
-    emit breakTitleChanged();
+    emitBreakTitleChanged();
 }
 
 void ScreenplayElement::setBreakSubtitle(const QString &value)
@@ -180,6 +201,7 @@ void ScreenplayElement::setBreakSubtitle(const QString &value)
         return;
     const auto guard = recordChange(this, "breakSubtitle");
     m_breakSubtitle = subtitle;
+    emitElementChanged();
     emit breakSubtitleChanged();
 }
 
@@ -189,20 +211,27 @@ void ScreenplayElement::setBreakSummary(const QString &value)
         return;
     const auto guard = recordChange(this, "breakSummary");
     m_breakSummary = value;
+    emitElementChanged();
     emit breakSummaryChanged();
 }
 
 void ScreenplayElement::setScreenplay(Screenplay *screenplay)
 {
+    if (attachScreenplay(screenplay))
+        emitScreenplayChanged();
+}
+
+bool ScreenplayElement::attachScreenplay(Screenplay *screenplay)
+{
     if (!m_screenplay.isNull() || screenplay == nullptr)
-        return;
+        return false;
     m_screenplay = screenplay;
     connect(this, &ScreenplayElement::wordCountChanged, screenplay,
         &Screenplay::evaluateWordCountLater, Qt::UniqueConnection);
     if (!m_scene.isNull())
         connect(m_scene.data(), &Scene::aboutToRemoveScene, screenplay,
             &Screenplay::removeSceneElements, Qt::UniqueConnection);
-    emit screenplayChanged();
+    return true;
 }
 
 void ScreenplayElement::resetScreenplay()
@@ -213,7 +242,7 @@ void ScreenplayElement::resetScreenplay()
         screenplay->evaluateWordCountLater();
     }
     m_screenplay = nullptr;
-    emit screenplayChanged();
+    emitScreenplayChanged();
     GarbageCollector::instance()->add(this);
 }
 
@@ -269,7 +298,7 @@ void ScreenplayElement::setUserSceneNumber(const QString &value)
         return;
     const auto guard = recordChange(this, "userSceneNumber");
     m_userSceneNumber = value.toUpper().trimmed();
-    emit userSceneNumberChanged();
+    emitUserSceneNumberChanged();
 }
 
 QString ScreenplayElement::resolvedSceneNumber() const
@@ -308,7 +337,7 @@ void ScreenplayElement::setScene(Scene *scene)
     if (Screenplay *screenplay = m_screenplay.data())
         connect(scene, &Scene::aboutToRemoveScene, screenplay, &Screenplay::removeSceneElements,
             Qt::UniqueConnection);
-    emit sceneChanged();
+    emitSceneChanged();
 }
 
 void ScreenplayElement::resetScene()
@@ -325,7 +354,7 @@ void ScreenplayElement::resetScene()
             disconnect(heading, nullptr, this, nullptr);
     }
     m_scene = nullptr;
-    emit sceneChanged();
+    emitSceneChanged();
     GarbageCollector::instance()->add(this);
 }
 
@@ -334,6 +363,7 @@ void ScreenplayElement::setExpanded(bool value)
     if (m_expanded == value)
         return;
     m_expanded = value;
+    emitElementChanged();
     emit expandedChanged();
 }
 
@@ -343,6 +373,7 @@ void ScreenplayElement::setOmitted(bool value)
         return;
     const auto guard = recordChange(this, "omitted");
     m_omitted = value;
+    emitElementChanged();
     emit omittedChanged();
 }
 
@@ -474,7 +505,7 @@ bool ScreenplayElement::event(QEvent *event)
             const QVariant value = property("#sceneNumber");
             const int number = value.toInt(&ok);
             m_forcedSceneNumber = value.isValid() && ok ? number : (value.isValid() ? 0 : -1);
-            emit sceneNumberChanged();
+            emitSceneNumberChanged();
         }
         break;
     }

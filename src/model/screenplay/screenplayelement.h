@@ -226,6 +226,14 @@ private:
     // Binds a new parent that is a screenplay and retries a pending id.
     void followParent();
     void emitSceneTagsChanged() { emit sceneTagsChanged(this); }
+    // False when the element already has a screenplay or screenplay is null.
+    bool attachScreenplay(Screenplay *screenplay);
+    void emitElementChanged();
+    void emitSceneChanged();
+    void emitScreenplayChanged();
+    void emitSceneNumberChanged();
+    void emitUserSceneNumberChanged();
+    void emitBreakTitleChanged();
     void emitSceneGroupsChanged() { emit sceneGroupsChanged(this); }
     // The numbering's outputs; each signals only on change.
     void setElementIndex(int value);

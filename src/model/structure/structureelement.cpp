@@ -21,24 +21,6 @@
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
 {
-    connect(this, &StructureElement::xChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::xChanged, this, &StructureElement::positionChanged);
-    connect(this, &StructureElement::xChanged, this, &StructureElement::xfChanged);
-    connect(this, &StructureElement::xChanged, this, &StructureElement::geometryChanged);
-    connect(this, &StructureElement::yChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::yChanged, this, &StructureElement::positionChanged);
-    connect(this, &StructureElement::yChanged, this, &StructureElement::yfChanged);
-    connect(this, &StructureElement::yChanged, this, &StructureElement::geometryChanged);
-    connect(this, &StructureElement::widthChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::widthChanged, this, &StructureElement::geometryChanged);
-    connect(this, &StructureElement::heightChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::heightChanged, this, &StructureElement::geometryChanged);
-    connect(this, &StructureElement::stackIdChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::titleChanged, this, &StructureElement::elementChanged);
-    connect(this, &StructureElement::sceneHeadingChanged, this, [this] {
-        if (m_nativeTitle.isEmpty())
-            emit titleChanged();
-    });
     connectStructure(structure());
 }
 
@@ -61,6 +43,10 @@ void StructureElement::setX(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_x = value;
+    emit elementChanged();
+    emit positionChanged();
+    emit xfChanged();
+    emit geometryChanged();
     emit xChanged();
 }
 
@@ -72,6 +58,10 @@ void StructureElement::setY(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_y = value;
+    emit elementChanged();
+    emit positionChanged();
+    emit yfChanged();
+    emit geometryChanged();
     emit yChanged();
 }
 
@@ -97,6 +87,8 @@ void StructureElement::setWidth(qreal value)
     if (Utils::fuzzyEqual(m_width, value))
         return;
     m_width = value;
+    emit elementChanged();
+    emit geometryChanged();
     emit widthChanged();
 }
 
@@ -105,6 +97,8 @@ void StructureElement::setHeight(qreal value)
     if (Utils::fuzzyEqual(m_height, value))
         return;
     m_height = value;
+    emit elementChanged();
+    emit geometryChanged();
     emit heightChanged();
 }
 
@@ -238,11 +232,12 @@ void StructureElement::setScene(Scene *scene)
         deleteLater();
     });
     SceneHeading *heading = m_scene->heading();
-    connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::sceneHeadingChanged);
+    connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::onSceneHeadingChanged);
+    connect(heading, &SceneHeading::locationTypeChanged, this,
+        &StructureElement::onSceneHeadingChanged);
     connect(
-        heading, &SceneHeading::locationTypeChanged, this, &StructureElement::sceneHeadingChanged);
-    connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneHeadingChanged);
-    connect(heading, &SceneHeading::momentChanged, this, &StructureElement::sceneHeadingChanged);
+        heading, &SceneHeading::locationChanged, this, &StructureElement::onSceneHeadingChanged);
+    connect(heading, &SceneHeading::momentChanged, this, &StructureElement::onSceneHeadingChanged);
     connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneLocationChanged);
 
     emit sceneChanged();
@@ -273,7 +268,22 @@ void StructureElement::setTitle(const QString &value)
             m_nativeTitle.clear();
         }
     }
+    emitTitleChanged();
+}
+
+// The change signals raise their aggregates here rather than through
+// connections of the element to itself: an import makes thousands of cards.
+void StructureElement::emitTitleChanged()
+{
+    emit elementChanged();
     emit titleChanged();
+}
+
+void StructureElement::onSceneHeadingChanged()
+{
+    if (m_nativeTitle.isEmpty())
+        emitTitleChanged();
+    emit sceneHeadingChanged();
 }
 
 void StructureElement::setSelected(bool value)
@@ -304,6 +314,7 @@ void StructureElement::setStackId(const QString &value)
         m_stackLeader = false;
         emit stackLeaderChanged();
     }
+    emit elementChanged();
     emit stackIdChanged();
 }
 

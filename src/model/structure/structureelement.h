@@ -177,6 +177,8 @@ private:
     void syncWithFollowItem();
     void copyFollowSize();
     void recordPlacement();
+    void emitTitleChanged();
+    void onSceneHeadingChanged();
     // Records a move of the card as one "position" change; null while undo is
     // off or the property is locked.
     std::unique_ptr<ObjectPropertyUndoGuard> positionUndoGuard();

@@ -1,0 +1,221 @@
+#include <QtTest>
+
+#include "modeltesting.h"
+
+#include "model/screenplay/sceneelement.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplayelement.h"
+
+#include <functional>
+#include <memory>
+
+using namespace ModelTesting;
+
+namespace {
+
+// Records the names of every signal of one object in the order they arrive.
+class SignalRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SignalRecorder(QObject *object)
+        : m_object(object)
+    {
+        const QMetaObject *mo = object->metaObject();
+        const QMetaMethod record = metaObject()->method(metaObject()->indexOfSlot("record()"));
+        for (int i = 0; i < mo->methodCount(); ++i) {
+            const QMetaMethod method = mo->method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                connect(object, method, this, record);
+        }
+    }
+
+    // The recorded names that are among names, in order.
+    QStringList among(const QStringList &names) const
+    {
+        QStringList result;
+        for (const QString &name : m_names) {
+            if (names.contains(name))
+                result.append(name);
+        }
+        return result;
+    }
+
+public slots:
+    void record()
+    {
+        const QMetaMethod method = m_object->metaObject()->method(senderSignalIndex());
+        m_names.append(QString::fromLatin1(method.name()));
+    }
+
+private:
+    QObject *m_object;
+    QStringList m_names;
+};
+
+// A card with a scene, in the document's structure, and a screenplay entry
+// of its own for that scene.
+struct Fixture
+{
+    Fixture()
+    {
+        card = new StructureElement(QueldaDocument::instance()->structure());
+        scene = new Scene(card);
+        card->setScene(scene);
+        QueldaDocument::instance()->structure()->addElement(card);
+        scene->heading()->setEnabled(true);
+        paragraph = scene->appendElement(QStringLiteral("He waits."), SceneElement::Action);
+        entry = std::make_unique<ScreenplayElement>();
+    }
+
+    StructureElement *card = nullptr;
+    Scene *scene = nullptr;
+    SceneElement *paragraph = nullptr;
+    std::unique_ptr<ScreenplayElement> entry;
+};
+
+// Which object of the fixture a case watches.
+enum Observed { CardObserved, EntryObserved, ParagraphObserved };
+
+QObject *observedObject(const Fixture &fixture, int observed)
+{
+    switch (observed) {
+    case CardObserved:
+        return fixture.card;
+    case EntryObserved:
+        return fixture.entry.get();
+    default:
+        return fixture.paragraph;
+    }
+}
+
+using Change = std::function<void(Fixture &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
+
+class tst_ModelChangeSignals : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void derivedSignalsComeFirst_data();
+    void derivedSignalsComeFirst();
+    void changesMarkModified();
+};
+
+void tst_ModelChangeSignals::init()
+{
+    emptyDocument();
+}
+
+// Each change raises the signals derived from it once, before its own, as
+// listeners connected to the aggregate signals expect.
+void tst_ModelChangeSignals::derivedSignalsComeFirst_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("observed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("card x") << Change([](Fixture &f) { f.card->setX(120); }) << int(CardObserved)
+                            << "elementChanged positionChanged xfChanged geometryChanged xChanged";
+    QTest::newRow("card y") << Change([](Fixture &f) { f.card->setY(80); }) << int(CardObserved)
+                            << "elementChanged positionChanged yfChanged geometryChanged yChanged";
+    QTest::newRow("card width") << Change([](Fixture &f) { f.card->setWidth(300); })
+                                << int(CardObserved) << "elementChanged geometryChanged widthChanged";
+    QTest::newRow("card height") << Change([](Fixture &f) { f.card->setHeight(200); })
+                                 << int(CardObserved)
+                                 << "elementChanged geometryChanged heightChanged";
+    QTest::newRow("card title")
+        << Change([](Fixture &f) { f.card->setTitle(QStringLiteral("The chase")); })
+        << int(CardObserved) << "elementChanged titleChanged";
+    QTest::newRow("card heading enabled")
+        << Change([](Fixture &f) { f.scene->heading()->setEnabled(false); }) << int(CardObserved)
+        << "titleChanged sceneHeadingChanged";
+
+    QTest::newRow("entry scene") << Change([](Fixture &f) { f.entry->setScene(f.scene); })
+                                 << int(EntryObserved)
+                                 << "elementChanged wordCountChanged sceneChanged";
+    QTest::newRow("entry user number")
+        << Change([](Fixture &f) { f.entry->setUserSceneNumber(QStringLiteral("4a")); })
+        << int(EntryObserved)
+        << "elementChanged resolvedSceneNumberChanged evaluateSceneNumberRequest "
+           "userSceneNumberChanged";
+    QTest::newRow("entry forced number")
+        << Change([](Fixture &f) { f.entry->setProperty("#sceneNumber", 9); })
+        << int(EntryObserved) << "resolvedSceneNumberChanged sceneNumberChanged";
+    QTest::newRow("entry omitted") << Change([](Fixture &f) { f.entry->setOmitted(true); })
+                                   << int(EntryObserved) << "elementChanged omittedChanged";
+    QTest::newRow("entry expanded") << Change([](Fixture &f) { f.entry->setExpanded(false); })
+                                    << int(EntryObserved) << "elementChanged expandedChanged";
+    QTest::newRow("break title") << Change([](Fixture &f) {
+        f.entry->setElementType(ScreenplayElement::BreakElementType);
+        f.entry->setBreakTitle(QStringLiteral("ACT TWO"));
+    }) << int(EntryObserved) << "elementChanged breakTitleChanged";
+    QTest::newRow("break subtitle") << Change([](Fixture &f) {
+        f.entry->setElementType(ScreenplayElement::BreakElementType);
+        f.entry->setBreakSubtitle(QStringLiteral("The return"));
+    }) << int(EntryObserved) << "elementChanged breakSubtitleChanged";
+    QTest::newRow("break scene") << Change([](Fixture &f) {
+        f.entry->setElementType(ScreenplayElement::BreakElementType);
+        f.entry->setScene(f.scene);
+    }) << int(EntryObserved)
+                                 << "elementChanged elementChanged breakTitleChanged "
+                                    "wordCountChanged sceneChanged";
+
+    QTest::newRow("paragraph text")
+        << Change([](Fixture &f) { f.paragraph->setText(QStringLiteral("He runs.")); })
+        << int(ParagraphObserved) << "elementChanged textChanged";
+    QTest::newRow("paragraph type")
+        << Change([](Fixture &f) { f.paragraph->setType(SceneElement::Shot); })
+        << int(ParagraphObserved) << "elementChanged typeChanged";
+}
+
+void tst_ModelChangeSignals::derivedSignalsComeFirst()
+{
+    QFETCH(Change, change);
+    QFETCH(int, observed);
+    QFETCH(QString, expected);
+
+    Fixture fixture;
+    const SignalRecorder recorder(observedObject(fixture, observed));
+    change(fixture);
+
+    const QStringList sequence = expected.split(QLatin1Char(' '));
+    QStringList names = sequence;
+    names.removeDuplicates();
+    QCOMPARE(recorder.among(names), sequence);
+}
+
+// Every change the element reports moves its modification counter, which
+// the paginator and the saved-state checks read.
+void tst_ModelChangeSignals::changesMarkModified()
+{
+    Fixture fixture;
+    ScreenplayElement *entry = fixture.entry.get();
+
+    int counter = entry->modificationCounter();
+    entry->setScene(fixture.scene);
+    QCOMPARE_GT(entry->modificationCounter(), counter);
+    counter = entry->modificationCounter();
+    entry->setUserSceneNumber(QStringLiteral("7"));
+    QCOMPARE_GT(entry->modificationCounter(), counter);
+
+    SceneElement *paragraph = fixture.paragraph;
+    counter = paragraph->modificationCounter();
+    paragraph->setText(QStringLiteral("He stops."));
+    QCOMPARE_GT(paragraph->modificationCounter(), counter);
+    counter = paragraph->modificationCounter();
+    paragraph->setType(SceneElement::Transition);
+    QCOMPARE_GT(paragraph->modificationCounter(), counter);
+    counter = paragraph->modificationCounter();
+    paragraph->setTextFormats({});
+    QCOMPARE(paragraph->modificationCounter(), counter);
+}
+
+QTEST_MAIN(tst_ModelChangeSignals)
+#include "tst_modelchangesignals.moc"
