@@ -134,9 +134,14 @@ void Quelda::scheduleFreshSpellCheck()
     SpellCheckService::scheduleUpdateForAll();
 }
 
+bool Quelda::isOpenableWebAddress(const QUrl &url)
+{
+    return isSafeLinkTarget(url.toString());
+}
+
 bool Quelda::openWebAddress(const QUrl &url)
 {
-    if (!isSafeLinkTarget(url.toString())) {
+    if (!isOpenableWebAddress(url)) {
         qWarning() << "Not opening" << url.toDisplayString() << ": not a web or mail address";
         return false;
     }

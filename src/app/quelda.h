@@ -80,6 +80,8 @@ public:
     // browser or mail program. Only http, https and mailto addresses are opened; false for
     // any other.
     Q_INVOKABLE static bool openWebAddress(const QUrl &url);
+    // Whether openWebAddress would open the address.
+    Q_INVOKABLE static bool isOpenableWebAddress(const QUrl &url);
 
     // The vault of never-saved documents.
     Q_PROPERTY(QueldaDocumentVault *vault READ vault CONSTANT)

@@ -85,6 +85,7 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/SpecialSymbolsSupport.qml
     qml/helpers/SpellingSuggestionsMenu.qml
     qml/helpers/TextAreaInput.qml
+    qml/helpers/TextAreaEditingSupport.qml
     qml/controls/Link.qml
     qml/controls/QelButton.qml
     qml/controls/QelCheckBox.qml

@@ -2,6 +2,7 @@
 
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
 #include "reports/abstractreportgenerator.h"
+#include "reports/reportselectorfields.h"
 
 #include <QList>
 #include <QPointer>
@@ -74,24 +75,9 @@ class AbstractScreenplaySubsetReport : public AbstractReportGenerator,
     Q_CLASSINFO("ignorePageBreaks_FieldGroup", "Options")
     Q_CLASSINFO("ignorePageBreaks_FieldLabel", "Ignore page breaks.")
     Q_CLASSINFO("ignorePageBreaks_FieldEditor", "CheckBox")
-    Q_CLASSINFO("episodeNumbers_FieldGroup", "Episodes")
-    Q_CLASSINFO("episodeNumbers_FieldLabel", "Episodes to include in the report")
-    Q_CLASSINFO("episodeNumbers_FieldEditor", "MultipleEpisodeSelector")
-    Q_CLASSINFO("episodeNumbers_FieldNote",
-        "If no episodes are selected, then the report is generted for all episodes in the "
-        "screenplay.")
-    Q_CLASSINFO("episodeNumbers_IsPersistent", "false")
-    Q_CLASSINFO("tags_FieldGroup", "Tags")
-    Q_CLASSINFO("tags_FieldLabel", "Groups/Tags to include in the report")
-    Q_CLASSINFO("tags_FieldEditor", "MultipleTagGroupSelector")
-    Q_CLASSINFO("tags_FieldNote",
-        "If no tags are selected, then the report is generated for all tags in the screenplay.")
-    Q_CLASSINFO("tags_IsPersistent", "false")
-    Q_CLASSINFO("keywords_FieldGroup", "Keywords")
-    Q_CLASSINFO("keywords_FieldLabel", "Keywords to include in the report")
-    Q_CLASSINFO("keywords_FieldEditor", "MultipleKeywordsSelector")
-    Q_CLASSINFO("keywords_FieldNote", "Scenes with keywords selected below will be included.")
-    Q_CLASSINFO("keywords_IsPersistent", "false")
+    QUELDA_REPORT_EPISODES_FIELD
+    QUELDA_REPORT_TAGS_FIELD
+    QUELDA_REPORT_KEYWORDS_FIELD
 
 public:
     ~AbstractScreenplaySubsetReport() override;

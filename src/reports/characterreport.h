@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/abstractreportgenerator.h"
+#include "reports/reportselectorfields.h"
 
 #include <QStringList>
 #include <QTextCharFormat>
@@ -24,10 +25,7 @@ class CharacterReport : public AbstractReportGenerator
         "Generate a report with dialogues and notes for one or more selected characters.")
     Q_CLASSINFO("Icon", ":/icons/reports/character_report.png")
 
-    Q_CLASSINFO("characterNames_FieldGroup", "Characters")
-    Q_CLASSINFO("characterNames_FieldLabel", "Characters to include in the report")
-    Q_CLASSINFO("characterNames_FieldEditor", "MultipleCharacterNameSelector")
-    Q_CLASSINFO("characterNames_IsPersistent", "false")
+    QUELDA_REPORT_CHARACTERS_FIELD
     Q_CLASSINFO("includeSceneHeadings_FieldGroup", "Characters")
     Q_CLASSINFO("includeSceneHeadings_FieldLabel", "Include scene headings")
     Q_CLASSINFO("includeSceneHeadings_FieldEditor", "CheckBox")

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/abstractscreenplaysubsetreport.h"
+#include "reports/reportselectorfields.h"
 
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -23,10 +24,7 @@ class CharacterScreenplayReport : public AbstractScreenplaySubsetReport
     Q_CLASSINFO("highlightDialogues_FieldGroup", "Characters")
     Q_CLASSINFO("highlightDialogues_FieldLabel", "Highlight dialogues in yellow background")
     Q_CLASSINFO("highlightDialogues_FieldEditor", "CheckBox")
-    Q_CLASSINFO("characterNames_FieldGroup", "Characters")
-    Q_CLASSINFO("characterNames_FieldLabel", "Characters to include in the report")
-    Q_CLASSINFO("characterNames_FieldEditor", "MultipleCharacterNameSelector")
-    Q_CLASSINFO("characterNames_IsPersistent", "false")
+    QUELDA_REPORT_CHARACTERS_FIELD
 
 public:
     Q_INVOKABLE explicit CharacterScreenplayReport(QObject *parent = nullptr);

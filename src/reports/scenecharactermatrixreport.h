@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/abstractspreadsheetreport.h"
+#include "reports/reportselectorfields.h"
 
 #include <QList>
 #include <QStringList>
@@ -33,26 +34,12 @@ class SceneCharacterMatrixReport : public AbstractSpreadsheetReport
     Q_CLASSINFO("marker_FieldLabel", "Marker (Excel Only)")
     Q_CLASSINFO("marker_FieldEditor", "TextBox")
     Q_CLASSINFO("marker_FieldNote", "Marker text to use while generating Excel file.")
-    Q_CLASSINFO("characterNames_FieldGroup", "Characters")
-    Q_CLASSINFO("characterNames_FieldLabel", "Characters to include in the report")
-    Q_CLASSINFO("characterNames_FieldEditor", "MultipleCharacterNameSelector")
+    QUELDA_REPORT_CHARACTERS_FIELD
     Q_CLASSINFO("characterNames_FieldNote",
         "If no characters are selected, then the report is generted for all characters in the "
         "screenplay.")
-    Q_CLASSINFO("characterNames_IsPersistent", "false")
-    Q_CLASSINFO("episodeNumbers_FieldGroup", "Episodes")
-    Q_CLASSINFO("episodeNumbers_FieldLabel", "Episodes to include in the report")
-    Q_CLASSINFO("episodeNumbers_FieldEditor", "MultipleEpisodeSelector")
-    Q_CLASSINFO("episodeNumbers_FieldNote",
-        "If no episodes are selected, then the report is generted for all episodes in the "
-        "screenplay.")
-    Q_CLASSINFO("episodeNumbers_IsPersistent", "false")
-    Q_CLASSINFO("tags_FieldGroup", "Tags")
-    Q_CLASSINFO("tags_FieldLabel", "Groups/Tags to include in the report")
-    Q_CLASSINFO("tags_FieldEditor", "MultipleTagGroupSelector")
-    Q_CLASSINFO("tags_FieldNote",
-        "If no tags are selected, then the report is generated for all tags in the screenplay.")
-    Q_CLASSINFO("tags_IsPersistent", "false")
+    QUELDA_REPORT_EPISODES_FIELD
+    QUELDA_REPORT_TAGS_FIELD
 
 public:
     Q_INVOKABLE explicit SceneCharacterMatrixReport(QObject *parent = nullptr);

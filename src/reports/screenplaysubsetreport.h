@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/abstractscreenplaysubsetreport.h"
+#include "reports/reportselectorfields.h"
 
 #include <QList>
 #include <QtQml/qqmlregistration.h>
@@ -18,12 +19,7 @@ class ScreenplaySubsetReport : public AbstractScreenplaySubsetReport
     Q_CLASSINFO("Description", "Generate screenplay with only a subset of scenes selected by you.")
     Q_CLASSINFO("Icon", ":/icons/reports/screenplay_subset_report.png")
 
-    Q_CLASSINFO("sceneNumbers_FieldGroup", "Scenes")
-    Q_CLASSINFO("sceneNumbers_FieldLabel", "Scenes to include in the report")
-    Q_CLASSINFO("sceneNumbers_FieldEditor", "MultipleSceneSelector")
-    Q_CLASSINFO("sceneNumbers_FieldNote",
-        "If no scenes are selected, then the report is generted for all scenes in the screenplay.")
-    Q_CLASSINFO("sceneNumbers_IsPersistent", "false")
+    QUELDA_REPORT_SCENES_FIELD
     Q_CLASSINFO("generateSummary_FieldGroup", "Options")
     Q_CLASSINFO("generateSummary_FieldLabel", "Generate summary")
     Q_CLASSINFO("generateSummary_FieldEditor", "CheckBox")

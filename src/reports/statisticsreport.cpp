@@ -64,6 +64,43 @@ bool hasStatisticsBreak(const Screenplay *screenplay, int breakType)
     return false;
 }
 
+struct StatisticsSceneRun
+{
+    int number = 0;
+    QList<Scene *> scenes;
+};
+
+// The scene entries cut at every break of breakType into runs numbered from 0; scenes before
+// the first such break open run 0. A break of restartType (an episode, for acts) closes the
+// run, and the count starts again at 0.
+QList<StatisticsSceneRun> statisticsSceneRuns(
+    const Screenplay *screenplay, int breakType, int restartType = -1)
+{
+    QList<StatisticsSceneRun> runs;
+    bool open = false;
+    int number = -1;
+    for (int row = 0; row < screenplay->elementCount(); ++row) {
+        const ScreenplayElement *element = screenplay->elementAt(row);
+        if (isSceneEntry(element)) {
+            if (!open) {
+                number = 0;
+                runs.append(StatisticsSceneRun { number, {} });
+                open = true;
+            }
+            runs.last().scenes.append(element->scene());
+        } else if (element->elementType() == ScreenplayElement::BreakElementType) {
+            if (element->breakType() == breakType) {
+                runs.append(StatisticsSceneRun { ++number, {} });
+                open = true;
+            } else if (element->breakType() == restartType) {
+                open = false;
+                number = -1;
+            }
+        }
+    }
+    return runs;
+}
+
 } // namespace
 
 StatisticsReport::StatisticsReport(QObject *parent)
@@ -257,48 +294,23 @@ QList<StatisticsReport::Distribution> StatisticsReport::actDistribution() const
         return i >= 0 && i < names.size() ? names.at(i) : QStringLiteral("ACT %1").arg(i + 1);
     };
 
-    struct Group
-    {
-        QString name;
-        QList<Scene *> scenes;
-    };
-    QList<Group> groups;
-    QString currentName;
-    int counter = -1;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        ScreenplayElement *element = screenplay->elementAt(row);
-        if (isSceneEntry(element)) {
-            if (currentName.isEmpty()) {
-                currentName = actName(0);
-                counter = 0;
-                groups.append({ currentName, {} });
-            }
-            groups.last().scenes.append(element->scene());
-        } else if (element->elementType() == ScreenplayElement::BreakElementType) {
-            if (element->breakType() == Screenplay::Act) {
-                ++counter;
-                currentName = actName(counter);
-                groups.append({ currentName, {} });
-            } else if (element->breakType() == Screenplay::Episode) {
-                currentName.clear();
-                counter = -1;
-            }
-        }
-    }
+    const QList<StatisticsSceneRun> acts
+        = statisticsSceneRuns(screenplay, Screenplay::Act, Screenplay::Episode);
 
     const bool hasEpisodes = screenplay->episodeCount() >= 1;
     const QList<QColor> actColors = colorPalette(4);
     const QList<QColor> episodeColors = colorPalette(3);
     QColor base(94, 54, 138);
     int episode = 0;
-    for (int k = 0; k < groups.size(); ++k) {
-        const Group &group = groups.at(k);
+    for (int k = 0; k < acts.size(); ++k) {
+        const StatisticsSceneRun &act = acts.at(k);
         Distribution slice;
-        slice.name = group.name;
+        slice.name = actName(act.number);
         if (!hasEpisodes) {
             slice.color = actColors.at(k % 2);
         } else {
-            if (k >= 1 && group.name == actName(0)) {
+            // The first act of every episode after the first takes the next episode colour.
+            if (k >= 1 && act.number == 0) {
                 base = episodeColors.at((episode + 1) % episodeColors.size());
                 ++episode;
             }
@@ -306,7 +318,7 @@ QList<StatisticsReport::Distribution> StatisticsReport::actDistribution() const
             const int factor = Utils::Color::isLight(base) ? (odd ? 150 : 120) : (odd ? 240 : 200);
             slice.color = base.lighter(factor);
         }
-        for (Scene *scene : group.scenes)
+        for (Scene *scene : act.scenes)
             slice.pixelLength
                 += ScreenplayPaginator::scenePixelLength(scene, m_paginatedDocument.get());
         polish(slice);
@@ -325,35 +337,15 @@ QList<StatisticsReport::Distribution> StatisticsReport::episodeDistribution() co
     if (!hasStatisticsBreak(screenplay, Screenplay::Episode))
         return ret;
 
-    QList<Distribution> groups;
-    auto openEpisode = [&groups](const QString &name) {
-        Distribution slice;
-        slice.name = name;
-        groups.append(slice);
-    };
-    QString currentName;
-    int counter = -1;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        ScreenplayElement *element = screenplay->elementAt(row);
-        if (isSceneEntry(element)) {
-            if (currentName.isEmpty()) {
-                currentName = QStringLiteral("Episode 1");
-                openEpisode(currentName);
-                counter = 0;
-            }
-            groups.last().pixelLength += ScreenplayPaginator::scenePixelLength(
-                element->scene(), m_paginatedDocument.get());
-        } else if (element->elementType() == ScreenplayElement::BreakElementType
-            && element->breakType() == Screenplay::Episode) {
-            currentName = QStringLiteral("Episode %1").arg(counter + 2);
-            openEpisode(currentName);
-            ++counter;
-        }
-    }
-
+    const QList<StatisticsSceneRun> episodes = statisticsSceneRuns(screenplay, Screenplay::Episode);
     const QList<QColor> colors = colorPalette(0);
-    for (int k = 0; k < groups.size(); ++k) {
-        Distribution slice = groups.at(k);
+    for (int k = 0; k < episodes.size(); ++k) {
+        const StatisticsSceneRun &episode = episodes.at(k);
+        Distribution slice;
+        slice.name = QStringLiteral("Episode %1").arg(episode.number + 1);
+        for (Scene *scene : episode.scenes)
+            slice.pixelLength
+                += ScreenplayPaginator::scenePixelLength(scene, m_paginatedDocument.get());
         slice.color = colors.at(k % 2);
         polish(slice);
         ret.append(slice);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/abstractreportgenerator.h"
+#include "reports/reportselectorfields.h"
 
 #include <QColor>
 #include <QHash>
@@ -58,38 +59,15 @@ class TwoColumnReport : public AbstractReportGenerator
     Q_CLASSINFO("useSingleFont_FieldLabel",
         "Use a single font, instead of separate ones for each language.")
     Q_CLASSINFO("useSingleFont_FieldEditor", "CheckBox")
-    Q_CLASSINFO("characterNames_FieldGroup", "Characters")
-    Q_CLASSINFO("characterNames_FieldLabel", "Characters to include in the report")
-    Q_CLASSINFO("characterNames_FieldEditor", "MultipleCharacterNameSelector")
-    Q_CLASSINFO("characterNames_IsPersistent", "false")
+    QUELDA_REPORT_CHARACTERS_FIELD
     Q_CLASSINFO("highlightCharacterDialogues_FieldGroup", "Characters")
     Q_CLASSINFO("highlightCharacterDialogues_FieldLabel",
         "Highlight dialogues of characters selected above.")
     Q_CLASSINFO("highlightCharacterDialogues_FieldEditor", "CheckBox")
-    Q_CLASSINFO("sceneNumbers_FieldGroup", "Scenes")
-    Q_CLASSINFO("sceneNumbers_FieldLabel", "Scenes to include in the report")
-    Q_CLASSINFO("sceneNumbers_FieldEditor", "MultipleSceneSelector")
-    Q_CLASSINFO("sceneNumbers_FieldNote",
-        "If no scenes are selected, then the report is generted for all scenes in the screenplay.")
-    Q_CLASSINFO("sceneNumbers_IsPersistent", "false")
-    Q_CLASSINFO("episodeNumbers_FieldGroup", "Episodes")
-    Q_CLASSINFO("episodeNumbers_FieldLabel", "Episodes to include in the report")
-    Q_CLASSINFO("episodeNumbers_FieldEditor", "MultipleEpisodeSelector")
-    Q_CLASSINFO("episodeNumbers_FieldNote",
-        "If no episodes are selected, then the report is generted for all episodes in the "
-        "screenplay.")
-    Q_CLASSINFO("episodeNumbers_IsPersistent", "false")
-    Q_CLASSINFO("tags_FieldGroup", "Tags")
-    Q_CLASSINFO("tags_FieldLabel", "Groups/Tags to include in the report")
-    Q_CLASSINFO("tags_FieldEditor", "MultipleTagGroupSelector")
-    Q_CLASSINFO("tags_FieldNote",
-        "If no tags are selected, then the report is generated for all tags in the screenplay.")
-    Q_CLASSINFO("tags_IsPersistent", "false")
-    Q_CLASSINFO("keywords_FieldGroup", "Keywords")
-    Q_CLASSINFO("keywords_FieldLabel", "Keywords to include in the report")
-    Q_CLASSINFO("keywords_FieldEditor", "MultipleKeywordsSelector")
-    Q_CLASSINFO("keywords_FieldNote", "Scenes with keywords selected below will be included.")
-    Q_CLASSINFO("keywords_IsPersistent", "false")
+    QUELDA_REPORT_SCENES_FIELD
+    QUELDA_REPORT_EPISODES_FIELD
+    QUELDA_REPORT_TAGS_FIELD
+    QUELDA_REPORT_KEYWORDS_FIELD
 
 public:
     enum Layout { VideoAudioLayout = 0, EverythingLeft = 1, EverythingRight = 2 };

@@ -6,11 +6,24 @@
 #include "../fakeplatformlayer.h"
 #include "../qmltesting.h"
 
+#include <QDesktopServices>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
+
+// Stands in for the desktop's browser and mail program.
+class UrlRecorder : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
 
 class tst_Quelda : public QObject
 {
@@ -22,6 +35,8 @@ private slots:
     void objectsReachableFromQml();
     void noUninstallerIsEverStartedUnoffered_data();
     void noUninstallerIsEverStartedUnoffered();
+    void onlyWebAndMailAddressesOpen_data();
+    void onlyWebAndMailAddressesOpen();
 };
 
 void tst_Quelda::defaultLists()
@@ -103,6 +118,40 @@ void tst_Quelda::noUninstallerIsEverStartedUnoffered()
     QVERIFY(quelda->prelaunchChecks().isNull());
     quelda->launchLegacyUninstaller(path);
     QVERIFY(platform.started.isEmpty());
+}
+
+void tst_Quelda::onlyWebAndMailAddressesOpen_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("web page") << "https://127.0.0.1:9/docs/" << true;
+    QTest::newRow("plain web page, capitals") << "HTTP://127.0.0.1:9/" << true;
+    QTest::newRow("mail") << "mailto:help@quelda.invalid" << true;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("script") << "javascript:alert(1)" << false;
+    QTest::newRow("file transfer") << "ftp://127.0.0.1:9/" << false;
+    QTest::newRow("program path") << "/usr/bin/xterm" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_Quelda::onlyWebAndMailAddressesOpen()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opens);
+    const QUrl url(address);
+    const QStringList schemes { "http", "https", "mailto", "file", "javascript", "ftp" };
+    UrlRecorder desktop;
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &desktop, "open");
+
+    QCOMPARE(Quelda::isOpenableWebAddress(url), opens);
+    if (!opens)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^Not opening"));
+    QCOMPARE(Quelda::openWebAddress(url), opens);
+    QCOMPARE(desktop.opened, opens ? QList<QUrl> { url } : QList<QUrl>());
+
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
 }
 
 int main(int argc, char **argv)

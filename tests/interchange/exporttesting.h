@@ -12,10 +12,13 @@
 #include "model/structure/structureelement.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDomDocument>
 #include <QFile>
 #include <QTextCharFormat>
 #include <QTextLayout>
+
+#include <optional>
 
 // Builds screenplays in the document and runs exporters for the export tests.
 namespace ExportTesting {
@@ -125,6 +128,22 @@ inline QString errorOf(const QObject *object)
 {
     const auto *report = object->findChild<ErrorReport *>(QString(), Qt::FindDirectChildrenOnly);
     return report != nullptr ? report->errorMessage() : QString();
+}
+
+// Writes the document through the exporter, a new one when null, into the file at path. The
+// bytes written; none, with the exporter's error logged, when the write fails.
+template<typename Exporter>
+std::optional<QByteArray> exportToFile(Exporter *exporter, const QString &path)
+{
+    if (exporter == nullptr)
+        exporter = new Exporter;
+    exporter->setDocument(document());
+    exporter->setFileName(path);
+    if (!exporter->write()) {
+        qWarning() << errorOf(exporter);
+        return std::nullopt;
+    }
+    return readFile(path);
 }
 
 // Parses an exported XML file; a null document when it does not parse.

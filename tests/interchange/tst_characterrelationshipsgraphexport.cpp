@@ -1,4 +1,4 @@
-#include "../model/modeltesting.h"
+#include "../model/relationshipgraphtesting.h"
 
 #include "core/painterpathtext.h"
 #include "interchange/characterrelationshipsgraphexporter.h"
@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QtTest>
 
+using namespace RelationshipGraphTesting;
+
 class tst_CharacterRelationshipsGraphExport : public QObject
 {
     Q_OBJECT
@@ -32,8 +34,6 @@ private slots:
     void writesOnePage();
 
 private:
-    static Structure *structure() { return QueldaDocument::instance()->structure(); }
-    static bool built(CharacterRelationshipGraph &graph);
     QTemporaryDir m_home;
 };
 
@@ -45,18 +45,7 @@ void tst_CharacterRelationshipsGraphExport::initTestCase()
 
 void tst_CharacterRelationshipsGraphExport::init()
 {
-    QueldaDocument::instance()->reset();
-    ModelTesting::processEvents();
-    structure()->clearCharacters();
-    structure()->setCharacterRelationshipGraph(QJsonObject());
-    QueldaDocument::instance()->screenplay()->setTitle(QStringLiteral("My Film"));
-}
-
-bool tst_CharacterRelationshipsGraphExport::built(CharacterRelationshipGraph &graph)
-{
-    QSignalSpy spy(&graph, &CharacterRelationshipGraph::updated);
-    graph.reload();
-    return spy.wait(10000);
+    resetCharacters(QStringLiteral("My Film"));
 }
 
 void tst_CharacterRelationshipsGraphExport::headingNamesWhoseGraphItIs()

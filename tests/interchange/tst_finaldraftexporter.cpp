@@ -95,16 +95,11 @@ private:
 
 QDomDocument tst_FinalDraftExporter::exportNow(FinalDraftExporter *exporter)
 {
-    if (exporter == nullptr)
-        exporter = new FinalDraftExporter;
-    exporter->setDocument(document());
-    const QString path = m_dir.filePath(QStringLiteral("out.fdx"));
-    exporter->setFileName(path);
-    if (!exporter->write()) {
-        qWarning() << errorOf(exporter);
+    const std::optional<QByteArray> bytes
+        = exportToFile(exporter, m_dir.filePath(QStringLiteral("out.fdx")));
+    if (!bytes)
         return QDomDocument();
-    }
-    m_bytes = readFile(path);
+    m_bytes = *bytes;
     return parseXml(m_bytes);
 }
 

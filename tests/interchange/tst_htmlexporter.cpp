@@ -108,15 +108,10 @@ private:
 
 QStringList tst_HtmlExporter::exportLines(HtmlExporter *exporter)
 {
-    if (exporter == nullptr)
-        exporter = new HtmlExporter;
-    exporter->setDocument(document());
-    exporter->setFileName(path());
-    if (!exporter->write()) {
-        qWarning() << errorOf(exporter);
+    const std::optional<QByteArray> bytes = exportToFile(exporter, path());
+    if (!bytes)
         return {};
-    }
-    return QString::fromUtf8(readFile(path())).split(QLatin1Char('\n'));
+    return QString::fromUtf8(*bytes).split(QLatin1Char('\n'));
 }
 
 void tst_HtmlExporter::headIsExact()

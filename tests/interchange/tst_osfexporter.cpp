@@ -84,16 +84,11 @@ private:
 
 QDomDocument tst_OsfExporter::exportNow(OsfExporter *exporter)
 {
-    if (exporter == nullptr)
-        exporter = new OsfExporter;
-    exporter->setDocument(document());
-    const QString path = m_dir.filePath(QStringLiteral("out.xml"));
-    exporter->setFileName(path);
-    if (!exporter->write()) {
-        qWarning() << errorOf(exporter);
+    const std::optional<QByteArray> bytes
+        = exportToFile(exporter, m_dir.filePath(QStringLiteral("out.xml")));
+    if (!bytes)
         return QDomDocument();
-    }
-    m_bytes = readFile(path);
+    m_bytes = *bytes;
     return parseXml(m_bytes);
 }
 

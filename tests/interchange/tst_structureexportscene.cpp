@@ -1,4 +1,4 @@
-#include "../model/screenplaytesting.h"
+#include "../structuretesting.h"
 
 #include "document/structureelementconnectors.h"
 #include "interchange/structureannotationitems.h"
@@ -19,31 +19,14 @@
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
+using namespace StructureTesting;
 
 namespace {
 
-Structure *structure()
+// buildCards, the cards in a row on the canvas, in screenplay order.
+QList<StructureElement *> buildCardsInARow(const QStringList &tokens)
 {
-    return QueldaDocument::instance()->structure();
-}
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round)
-        processEvents();
-}
-
-// The cards of the document's screenplay built from tokens, in screenplay order.
-QList<StructureElement *> buildCards(const QStringList &tokens)
-{
-    Screenplay *screenplay = documentScreenplay();
-    build(screenplay, tokens);
-    screenplay->evaluateSceneNumbers();
-    QList<StructureElement *> cards;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        if (Scene *scene = screenplay->elementAt(row)->scene())
-            cards.append(scene->structureElement());
-    }
+    const QList<StructureElement *> cards = buildCards(tokens);
     for (int i = 0; i < cards.size(); ++i)
         cards.at(i)->setPosition(QPointF(1000 + 500 * i, 1000));
     settle();
@@ -162,7 +145,7 @@ void tst_StructureExportScene::init()
 
 void tst_StructureExportScene::stackShowsOnlyItsTopmostCard()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S", "S" });
+    const QList<StructureElement *> cards = buildCardsInARow({ "S", "S", "S", "S" });
     StructureElementStack::stackElements({ cards.at(0), cards.at(1), cards.at(2) });
     addAnnotation(QStringLiteral("rectangle"), QRectF(0, 0, 100, 100), {});
     settle();
@@ -220,7 +203,7 @@ void tst_StructureExportScene::stackShowsOnlyItsTopmostCard()
 void tst_StructureExportScene::stackShowsAtMostFivePapers()
 {
     const QList<StructureElement *> cards
-        = buildCards({ "S", "S", "S", "S", "S", "S", "S", "S" });
+        = buildCardsInARow({ "S", "S", "S", "S", "S", "S", "S", "S" });
     StructureElementStack::stackElements(cards);
     settle();
     StructureElementStack *stack = structure()->elementStacks()->findStackById(cards.at(0)->stackId());
@@ -313,7 +296,7 @@ void tst_StructureExportScene::boxesGrowAboveStacks()
     QCOMPARE(flatEpisode.rect(), QRectF(-40, -140, 380, 580));
     QCOMPARE(flatGroup.rect(), QRectF(-20, -20, 340, 440));
 
-    const QList<StructureElement *> cards = buildCards({ "S", "S" });
+    const QList<StructureElement *> cards = buildCardsInARow({ "S", "S" });
     StructureElementStack::stackElements(cards);
     settle();
     QCOMPARE(structure()->elementStacks()->stackCount(), 1);
@@ -496,7 +479,7 @@ void tst_StructureExportScene::unknownAnnotationIsHatched()
 
 void tst_StructureExportScene::titleCardAvoidsAnnotations()
 {
-    buildCards({ "S", "S" });
+    buildCardsInARow({ "S", "S" });
     StructureExporter exporter;
     exporter.setDocument(QueldaDocument::instance());
 
@@ -522,7 +505,7 @@ void tst_StructureExportScene::legendStandsBesideTheTitleCard()
 {
     structure()->setIndexCardFields(QJsonArray { QJsonObject {
         { "name", "Goal" }, { "description", "What the hero wants" } } });
-    buildCards({ "S" });
+    buildCardsInARow({ "S" });
     StructureExporter exporter;
     exporter.setDocument(QueldaDocument::instance());
 

@@ -9,11 +9,13 @@
 #include "model/structure/characterrelationshipgraph.h"
 #include "model/structure/relationship.h"
 #include "model/structure/structure.h"
-#include "modeltesting.h"
+#include "relationshipgraphtesting.h"
 
 #include <QPdfDocument>
 #include <QPointer>
 #include <QSignalSpy>
+
+using namespace RelationshipGraphTesting;
 
 class tst_CharacterRelationshipGraph : public QObject
 {
@@ -36,10 +38,6 @@ private slots:
     void exportsOnePageOrRefusesAnEmptyGraph();
 
 private:
-    Structure *structure() const { return QueldaDocument::instance()->structure(); }
-    // Builds now and waits for the build's end.
-    static bool built(CharacterRelationshipGraph &graph);
-
     QTemporaryDir m_home;
 };
 
@@ -51,18 +49,7 @@ void tst_CharacterRelationshipGraph::initTestCase()
 
 void tst_CharacterRelationshipGraph::init()
 {
-    QueldaDocument::instance()->reset();
-    ModelTesting::processEvents();
-    structure()->clearCharacters();
-    structure()->setCharacterRelationshipGraph(QJsonObject());
-    QueldaDocument::instance()->screenplay()->setTitle(QStringLiteral("Rain"));
-}
-
-bool tst_CharacterRelationshipGraph::built(CharacterRelationshipGraph &graph)
-{
-    QSignalSpy spy(&graph, &CharacterRelationshipGraph::updated);
-    graph.reload();
-    return spy.wait(10000);
+    resetCharacters(QStringLiteral("Rain"));
 }
 
 void tst_CharacterRelationshipGraph::titles()

@@ -1,39 +1,20 @@
 #include <QtTest>
 
-#include "screenplaytesting.h"
+#include "../structuretesting.h"
 
 #include <QFile>
 #include <QSaveFile>
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
+using namespace StructureTesting;
 
 namespace {
-
-Structure *structure()
-{
-    return QueldaDocument::instance()->structure();
-}
 
 QString shippedTemplates()
 {
     QFile file(QStringLiteral(":/misc/storybeats.lst"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// The document's screenplay built from tokens, numbered; the cards in screenplay order.
-QList<StructureElement *> buildCards(const QStringList &tokens)
-{
-    Screenplay *screenplay = documentScreenplay();
-    build(screenplay, tokens);
-    screenplay->updateBreakTitles();
-    screenplay->evaluateSceneNumbers();
-    QList<StructureElement *> cards;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        if (Scene *scene = screenplay->elementAt(row)->scene())
-            cards.append(scene->structureElement());
-    }
-    return cards;
 }
 
 QStringList boxNames(const QJsonArray &boxes)

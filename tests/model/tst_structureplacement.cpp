@@ -1,49 +1,13 @@
 #include <QtTest>
 
-#include "screenplaytesting.h"
+#include "../structuretesting.h"
 
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
-
-namespace {
-
-Structure *structure()
-{
-    return QueldaDocument::instance()->structure();
-}
-
-void settle()
-{
-    for (int round = 0; round < 3; ++round)
-        processEvents();
-}
-
-// The document's screenplay built from tokens, numbered; the cards in screenplay order.
-QList<StructureElement *> buildCards(const QStringList &tokens)
-{
-    Screenplay *screenplay = documentScreenplay();
-    build(screenplay, tokens);
-    screenplay->updateBreakTitles();
-    screenplay->evaluateSceneNumbers();
-    QList<StructureElement *> cards;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        if (Scene *scene = screenplay->elementAt(row)->scene())
-            cards.append(scene->structureElement());
-    }
-    return cards;
-}
-
-void setGeometry(StructureElement *card, const QRectF &rect)
-{
-    card->setPosition(rect.topLeft());
-    card->setWidth(rect.width());
-    card->setHeight(rect.height());
-}
-
-} // namespace
+using namespace StructureTesting;
 
 class tst_StructurePlacement : public QObject
 {

@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "screenplaytesting.h"
+#include "../structuretesting.h"
 
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
@@ -9,46 +9,13 @@
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
+using namespace StructureTesting;
 
 namespace {
-
-Structure *structure()
-{
-    return QueldaDocument::instance()->structure();
-}
 
 StructureElementStacks *stacks()
 {
     return structure()->elementStacks();
-}
-
-// Lets the deferred evaluations run: a deferred timer posts its work as one more event.
-void settle()
-{
-    for (int round = 0; round < 3; ++round)
-        processEvents();
-}
-
-// The cards of the document's screenplay built from tokens, in screenplay order.
-QList<StructureElement *> buildCards(const QStringList &tokens)
-{
-    Screenplay *screenplay = documentScreenplay();
-    build(screenplay, tokens);
-    screenplay->evaluateSceneNumbers();
-    QList<StructureElement *> cards;
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
-        if (Scene *scene = screenplay->elementAt(row)->scene())
-            cards.append(scene->structureElement());
-    }
-    settle();
-    return cards;
-}
-
-void setGeometry(StructureElement *card, const QRectF &rect)
-{
-    card->setPosition(rect.topLeft());
-    card->setWidth(rect.width());
-    card->setHeight(rect.height());
 }
 
 } // namespace
@@ -80,7 +47,7 @@ void tst_StructureStacks::init()
 void tst_StructureStacks::cardsOfOneActFormAStack()
 {
     QAbstractItemModelTester stacksTester(stacks());
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S" });
     StructureElement *a = cards.at(0);
     StructureElement *b = cards.at(1);
     // b comes first on the canvas, a first in the screenplay.
@@ -119,7 +86,7 @@ void tst_StructureStacks::cardsOfOneActFormAStack()
 
 void tst_StructureStacks::stacksDoNotSpanActs()
 {
-    const QList<StructureElement *> cards = buildCards({ "A", "S", "S", "A", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "A", "S", "S", "A", "S", "S" });
     QCOMPARE(cards.at(2)->scene()->actIndex(), 1);
     StructureElementStack::stackElements(cards);
     const QString id = cards.at(0)->stackId();
@@ -154,7 +121,7 @@ void tst_StructureStacks::geometryHasAMinimumSize()
     QFETCH(QSizeF, second);
     QFETCH(QSizeF, size);
 
-    const QList<StructureElement *> cards = buildCards({ "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S" });
     setGeometry(cards.at(0), QRectF(QPointF(700, 800), first));
     setGeometry(cards.at(1), QRectF(QPointF(100, 100), second));
     StructureElementStack::stackElements(cards);
@@ -164,7 +131,7 @@ void tst_StructureStacks::geometryHasAMinimumSize()
 
 void tst_StructureStacks::oneCardLeftIsNoStack()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S" });
     StructureElementStack::stackElements(cards.mid(0, 2));
     settle();
     QPointer<StructureElementStack> stack = stacks()->stackAt(0);
@@ -187,7 +154,7 @@ void tst_StructureStacks::oneCardLeftIsNoStack()
 
 void tst_StructureStacks::draggingACardDragsTheStack()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S" });
     for (StructureElement *card : cards)
         setGeometry(card, QRectF(1000, 2000, 300, 200));
     StructureElementStack::stackElements(cards);
@@ -211,7 +178,7 @@ void tst_StructureStacks::draggingACardDragsTheStack()
 
 void tst_StructureStacks::oneLeaderAtATime()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S", "S" });
     // The current card is on top of its stack: here it is in none.
     structure()->setCurrentElementIndex(structure()->indexOfElement(cards.at(3)));
     StructureElementStack::stackElements(cards.mid(0, 3));
@@ -236,7 +203,7 @@ void tst_StructureStacks::oneLeaderAtATime()
 
 void tst_StructureStacks::bringElementToTop()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S", "S" });
     StructureElementStack::stackElements(cards.mid(0, 3));
     settle();
     structure()->setCurrentElementIndex(structure()->indexOfElement(cards.at(3)));
@@ -261,7 +228,7 @@ void tst_StructureStacks::bringElementToTop()
 
 void tst_StructureStacks::noStacksOutsideIndexCards()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S" });
     structure()->setCanvasUIMode(Structure::SynopsisEditorUI);
     StructureElementStack::stackElements(cards);
     const QString id = cards.at(0)->stackId();
@@ -281,7 +248,7 @@ void tst_StructureStacks::noStacksOutsideIndexCards()
 
 void tst_StructureStacks::stackElementsAndLookups()
 {
-    const QList<StructureElement *> cards = buildCards({ "S", "S", "S" });
+    const QList<StructureElement *> cards = buildSettledCards({ "S", "S", "S" });
     StructureElementStack::stackElements({ cards.at(0) });
     QVERIFY(cards.at(0)->stackId().isEmpty());
     StructureElementStack::stackElements({});

@@ -3049,8 +3049,7 @@ Item {
         // Only web pages and mail links leave the program; an address from the settings must
         // not start a local program or open a file.
         function isOpenableUrl(url: var): bool {
-            const text = url === undefined || url === null ? "" : url.toString()
-            return /^(https?:\/\/[^\s]+|mailto:[^\s]+)$/i.test(text)
+            return url !== undefined && url !== null && Quelda.isOpenableWebAddress(url.toString())
         }
 
         function openUrlExternally(url: var): void {

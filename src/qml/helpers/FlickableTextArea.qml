@@ -49,8 +49,6 @@ Flickable {
         id: _private
 
         property SyntaxHighlighter syntaxHighlighter: null
-        property int wordPosition: -1
-        property bool changingText: false
 
         function ensureCursorVisible(): void {
             const r = _textArea.cursorRectangle
@@ -62,40 +60,6 @@ Flickable {
                 root.contentY = Math.max(0, top)
             else if (bottom > cy + ch)
                 root.contentY = Math.max(0, Math.min(bottom - ch, _textArea.height - ch))
-        }
-
-        function showMenu(mouse: point): void {
-            if (!_textArea.activeFocus)
-                _textArea.forceActiveFocus()
-            if (_textArea.selectedText === "")
-                _textArea.cursorPosition = _textArea.positionAt(mouse.x, mouse.y)
-            if (!_textArea.activeFocus)
-                return
-            if (_textArea.selectedText === "" && _spellChecker.wordUnderCursorIsMisspelled) {
-                _spellingMenu.spellingSuggestions = _spellChecker.spellingSuggestionsForWordUnderCursor
-                _spellingMenu.popup()
-            } else {
-                _contextMenu.popup(_textArea, mouse.x, mouse.y)
-            }
-        }
-
-        function undoRedo(redo: bool): void {
-            _private.changingText = true
-            if (redo)
-                _textArea.redo()
-            else
-                _textArea.undo()
-            _private.changingText = false
-            root.textEdited()
-        }
-
-        function shortcutOf(name: string): string {
-            if (ActionHub.editOptions.count === 0)
-                return ""
-            const action = ActionHub.editOptions.find(name)
-            if (!action || action.shortcut === undefined)
-                return ""
-            return Gui.portableShortcut(action.shortcut)
         }
     }
 
@@ -112,7 +76,7 @@ Flickable {
         font.pointSize: Runtime.idealFontMetrics.font.pointSize
         readOnly: Quelda.document.readOnly
         background: Item { }
-        persistentSelection: _contextMenu.visible || _spellingMenu.active
+        persistentSelection: _editing.menuShown
         KeyNavigation.tab: root.tabItem
         KeyNavigation.backtab: root.backTabItem
         KeyNavigation.priority: KeyNavigation.AfterItem
@@ -148,88 +112,18 @@ Flickable {
         LanguageTransliterator.option: Runtime.language.activeTransliterationOption
         LanguageTransliterator.enabled: !_textArea.readOnly
 
-        ContextMenuEvent.onPopup: (mouse) => _private.showMenu(mouse)
+        ContextMenuEvent.onPopup: (mouse) => _editing.showMenu(mouse)
 
         onCursorRectangleChanged: _private.ensureCursorVisible()
-        onTextChanged: {
-            if (_textArea.activeFocus && !_private.changingText)
-                root.textEdited()
-        }
         onEditingFinished: root.editingFinished()
 
-        // Text items take no right button: the click is caught here, with its position.
-        MouseArea {
-            anchors.fill: parent
-            acceptedButtons: Qt.RightButton
-            onClicked: (mouse) => _private.showMenu(Qt.point(mouse.x, mouse.y))
-        }
+        TextAreaEditingSupport {
+            id: _editing
 
-        SpecialSymbolsSupport {
-            anchors.top: parent.bottom
-            anchors.left: parent.left
-            textEditor: _textArea
-            textEditorHasCursorInterface: true
-            enabled: !Quelda.document.readOnly
-        }
-
-        ActionHandler {
-            action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
-            enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canUndo
-            onTriggered: _private.undoRedo(false)
-        }
-
-        ActionHandler {
-            action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
-            enabled: !_textArea.readOnly && _textArea.activeFocus && root.undoRedoEnabled && _textArea.canRedo
-            onTriggered: _private.undoRedo(true)
-        }
-    }
-
-    SpellingSuggestionsMenu {
-        id: _spellingMenu
-
-        objectName: "spellingMenu"
-        property int cursorPosition: -1
-
-        onMenuAboutToShow: _spellingMenu.cursorPosition = _spellChecker.cursorPosition
-        onMenuAboutToHide: {
-            _textArea.forceActiveFocus()
-            _textArea.cursorPosition = _spellingMenu.cursorPosition
-        }
-        onReplaceRequest: (suggestion) => {
-            if (_spellingMenu.cursorPosition < 0)
-                return
-            _spellChecker.replaceWordAt(_spellingMenu.cursorPosition, suggestion)
-            _textArea.cursorPosition = _spellingMenu.cursorPosition
-        }
-        onAddToDictionaryRequest: _spellChecker.addWordAtPositionToDictionary(_spellingMenu.cursorPosition)
-        onAddToIgnoreListRequest: _spellChecker.addWordAtPositionToIgnoreList(_spellingMenu.cursorPosition)
-    }
-
-    QelMenu {
-        id: _contextMenu
-
-        objectName: "editMenu"
-        focus: false
-
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Cut\t" + _private.shortcutOf("cut")
-            enabled: _textArea.selectedText !== ""
-            onClicked: _textArea.cut()
-        }
-
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Copy\t" + _private.shortcutOf("copy")
-            enabled: _textArea.selectedText !== ""
-            onClicked: _textArea.copy()
-        }
-
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Paste\t" + _private.shortcutOf("paste")
-            onClicked: _textArea.paste()
+            textArea: _textArea
+            spellChecker: _spellChecker
+            undoRedoEnabled: root.undoRedoEnabled
+            onTextEdited: root.textEdited()
         }
     }
 }

@@ -101,7 +101,7 @@ Popup {
             font.pointSize: Runtime.minimumFontMetrics.font.pointSize
             text: "Need help?"
 
-            onClicked: Qt.openUrlExternally(Runtime.userGuidesUrl.toString() + "languages/")
+            onClicked: Quelda.openWebAddress(Runtime.userGuidesUrl.toString() + "languages/")
         }
     }
 
