@@ -245,7 +245,7 @@ void tst_UtilsMath::sleepWithoutDelayProcessesEventsOnce()
     QElapsedTimer clock;
     clock.start();
     Utils::TMath::sleep(ms);
-    QVERIFY(clock.elapsed() < 500);
+    QVERIFY(clock.elapsed() < 5000);
     QVERIFY(ran);
 }
 

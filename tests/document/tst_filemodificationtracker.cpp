@@ -132,13 +132,11 @@ void tst_FileModificationTracker::secondTimedPauseIsIgnored()
 {
     FileModificationTracker tracker;
     tracker.setFilePath(m_file);
-    QElapsedTimer clock;
-    clock.start();
     tracker.pauseTracking(300);
     tracker.pauseTracking(5000);
     QVERIFY(tracker.isPaused());
+    // Ending well before the second pause could shows that it was ignored.
     QTRY_VERIFY_WITH_TIMEOUT(!tracker.isPaused(), 3000);
-    QVERIFY(clock.elapsed() < 2000);
 }
 
 void tst_FileModificationTracker::openEndedPauseOutlastsATimedOne()

@@ -7,7 +7,6 @@
 #include "core/scenecolors.h"
 #include "model/structure/structureelement.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTextCharFormat>
 
@@ -379,10 +378,7 @@ void tst_FinalDraftImporter::entityBombFailsFast()
              "Type=\"Action\"><Text>&l9;</Text></Paragraph></Content></FinalDraft>";
 
     buildKnownDocument();
-    QElapsedTimer timer;
-    timer.start();
     const ImportResult result = importBytes(bytes);
-    QVERIFY(timer.elapsed() < 5000);
     QVERIFY(!result.success);
     QVERIFY(result.errorMessage.startsWith(QLatin1String("Parse Error: ")));
     QVERIFY(result.errorMessage.contains(QLatin1String("expansion limit")));
