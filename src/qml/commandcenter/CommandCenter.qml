@@ -98,7 +98,8 @@ Popup {
         }
 
         function scheduleReset(): void {
-            Qt.callLater(root.resetCurrentActionViewItem)
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            Qt.callLater(root.resetCurrentActionViewItem) // qmllint disable type
         }
     }
 
@@ -131,7 +132,8 @@ Popup {
 
         onVisibleChanged: {
             if (visible)
-                Qt.callLater(_private.focusSearchField)
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(_private.focusSearchField) // qmllint disable type
         }
 
         Column {

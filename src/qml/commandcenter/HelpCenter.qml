@@ -81,7 +81,8 @@ Popup {
         }
 
         function scheduleReset(): void {
-            Qt.callLater(root.resetCurrentActionViewItem)
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            Qt.callLater(root.resetCurrentActionViewItem) // qmllint disable type
         }
     }
 
@@ -96,7 +97,8 @@ Popup {
 
         onVisibleChanged: {
             if (visible)
-                Qt.callLater(_private.focusSearchField)
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(_private.focusSearchField) // qmllint disable type
         }
 
         Column {

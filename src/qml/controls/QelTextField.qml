@@ -132,7 +132,8 @@ TextField {
             return
         _private.editingCompleteEmitted = true
         root.editingComplete()
-        Qt.callLater(() => _private.editingCompleteEmitted = false)
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(() => _private.editingCompleteEmitted = false) // qmllint disable type
     }
 
     Component.onDestruction: {

@@ -54,6 +54,10 @@ DialogLauncher {
             title: "Quick Jump"
 
             content: Item {
+                id: dialogContent
+
+                readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
                 readonly property string numberText: numberField.text
 
                 implicitHeight: jumpRow.implicitHeight + 40
@@ -75,14 +79,14 @@ DialogLauncher {
                         Layout.fillWidth: true
                         focus: true
                         placeholderText: "e.g. 12 or 12A"
-                        onAccepted: dialog.jump()
+                        onAccepted: dialogContent.dialog.jump()
                         Component.onCompleted: forceActiveFocus()
                     }
 
                     Button {
                         text: "Jump"
-                        enabled: dialog.rowOfSceneNumber(numberField.text) >= 0
-                        onClicked: dialog.jump()
+                        enabled: dialogContent.dialog.rowOfSceneNumber(numberField.text) >= 0
+                        onClicked: dialogContent.dialog.jump()
                     }
                 }
             }

@@ -43,7 +43,8 @@ Item {
             height: 200
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             Component.onCompleted: popup.open()
-            onClosed: Qt.callLater(() => popupLoader.active = false)
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            onClosed: Qt.callLater(() => popupLoader.active = false) // qmllint disable type
 
             contentItem: ColorPalette {
                 id: availableColorsPalette

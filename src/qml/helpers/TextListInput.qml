@@ -50,7 +50,8 @@ Flow {
     }
 
     function configureTextsLater(): void {
-        Qt.callLater(root.configureTexts)
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(root.configureTexts) // qmllint disable type
     }
 
     function acceptNewText(): void {

@@ -112,7 +112,8 @@ QtObject {
             }
 
             function cleanUp(): void {
-                Qt.callLater(() => {
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(() => { // qmllint disable type
                     if (firstHalf.waitDialog)
                         firstHalf.waitDialog.close()
                     firstHalf.waitDialog = null

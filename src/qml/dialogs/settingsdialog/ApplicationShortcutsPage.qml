@@ -27,7 +27,8 @@ Item {
         return haystack.some(word => ("" + word).toLowerCase().indexOf(needle) >= 0)
     }
 
-    onFilterTextChanged: Qt.callLater(actionsFilter.filter)
+    // The 6.4 linter takes the method Qt.callLater for a property.
+    onFilterTextChanged: Qt.callLater(actionsFilter.filter) // qmllint disable type
 
     ActionsModelFilter {
         id: actionsFilter
