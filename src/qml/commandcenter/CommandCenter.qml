@@ -127,7 +127,10 @@ Popup {
         onTriggered: root.open()
     }
 
-    contentItem: FocusScope {
+    contentItem: root._contentArea
+
+    // Held outside the deferred contentItem: it names children that are referred to.
+    readonly property FocusScope _contentArea: FocusScope {
         implicitHeight: _column.height + 10
 
         onVisibleChanged: {

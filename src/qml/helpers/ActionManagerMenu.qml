@@ -17,7 +17,8 @@ QelMenu {
     onCountChanged: Qt.callLater(root.determineWidth) // qmllint disable type
 
     Instantiator {
-        model: root.actionManager ? root.actionManager.visibleActions : []
+        // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
+        model: root.actionManager ? root.actionManager.visibleActions : [] // qmllint disable type
 
         delegate: QelMenuItem {
             id: menuItem

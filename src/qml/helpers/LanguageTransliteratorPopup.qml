@@ -14,7 +14,7 @@ Popup {
 
     property font editorFont: Runtime.idealFontMetrics.font
     // Set by the transliterator itself.
-    property QtObject transliterator: null
+    property LanguageTransliterator transliterator: null
     readonly property rect textRect: {
         const t = root.transliterator
         const host = root.hostItem
@@ -95,13 +95,13 @@ Popup {
             id: _link
 
             width: _list.width
-            visible: Runtime.userGuidesUrl.toString() !== ""
+            visible: String(Runtime.userGuidesUrl) !== ""
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             font.pointSize: Runtime.minimumFontMetrics.font.pointSize
             text: "Need help?"
 
-            onClicked: Qt.openUrlExternally(Runtime.userGuidesUrl.toString() + "languages/")
+            onClicked: Qt.openUrlExternally(String(Runtime.userGuidesUrl) + "languages/")
         }
     }
 

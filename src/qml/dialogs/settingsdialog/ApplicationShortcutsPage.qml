@@ -83,7 +83,7 @@ Item {
 
                 readonly property string defaultShortcut: qmlAction.defaultShortcut === undefined ? "" : qmlAction.defaultShortcut
 
-                width: actionsView.width - 20
+                width: ListView.view.width - 20
                 spacing: 10
 
                 Label {
