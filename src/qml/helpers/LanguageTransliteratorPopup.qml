@@ -14,7 +14,7 @@ Popup {
 
     property font editorFont: Runtime.idealFontMetrics.font
     // Set by the transliterator itself.
-    property LanguageTransliterator transliterator: null
+    property QtObject transliterator: null
     readonly property rect textRect: {
         const t = root.transliterator
         const host = root.hostItem

@@ -61,7 +61,7 @@ Flow {
     // Closing requests the text typed so far, as the end of an edit does.
     function closeAddField(): void {
         if (addFieldLoader.item)
-            (addFieldLoader.item as AddTextField).reportComplete()
+            addFieldLoader.item.reportComplete()
         addFieldLoader.active = false
     }
 
