@@ -121,6 +121,20 @@ void ActionsModelFilter::filter()
     invalidateColumnsFilter();
 }
 
+void ActionsModelFilter::scheduleFilter()
+{
+    if (m_filterScheduled)
+        return;
+    m_filterScheduled = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_filterScheduled = false;
+                filter();
+            },
+            Qt::QueuedConnection);
+}
+
 ActionManager *ActionsModelFilter::actionManagerOf(QObject *action) const
 {
     return ActionManager::managerOf(action);

@@ -67,6 +67,8 @@ public:
     // Restores every shown action; returns how many were restored.
     Q_INVOKABLE int restoreAllActionShortcuts();
     Q_INVOKABLE void filter();
+    // Filters once when control returns to the event loop, however often it is asked before.
+    Q_INVOKABLE void scheduleFilter();
     Q_INVOKABLE ActionManager *actionManagerOf(QObject *action) const;
 
     void classBegin() override { }
@@ -90,6 +92,7 @@ private:
     bool acceptsAction(QObject *action, ActionManager *manager) const;
 
     bool m_customFilterMode = false;
+    bool m_filterScheduled = false;
     Filters m_filters = AllActions;
     QString m_actionText;
     QString m_actionManagerTitle;

@@ -28,6 +28,7 @@ list(APPEND QUELDA_QML_FILES
     qml/notifications/NotificationsLayer.qml
     qml/notifications/NotificationsView.qml
     qml/controls/QelDialog.qml
+    qml/controls/QelDialogContentLoader.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
     qml/dialogs/MessageBox.qml

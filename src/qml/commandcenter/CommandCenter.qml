@@ -98,7 +98,8 @@ Popup {
         }
 
         function scheduleReset(): void {
-            Qt.callLater(root.resetCurrentActionViewItem)
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            Qt.callLater(root.resetCurrentActionViewItem) // qmllint disable type
         }
     }
 
@@ -126,12 +127,16 @@ Popup {
         onTriggered: root.open()
     }
 
-    contentItem: FocusScope {
+    contentItem: root._contentArea
+
+    // Held outside the deferred contentItem: it names children that are referred to.
+    readonly property FocusScope _contentArea: FocusScope {
         implicitHeight: _column.height + 10
 
         onVisibleChanged: {
             if (visible)
-                Qt.callLater(_private.focusSearchField)
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(_private.focusSearchField) // qmllint disable type
         }
 
         Column {

@@ -119,7 +119,10 @@ Dialog {
         }
     }
 
-    contentItem: Item {
+    contentItem: root._contentArea
+
+    // Held outside the deferred contentItem: it names children that the dialog refers to.
+    readonly property Item _contentArea: Item {
         clip: contentLoader.width > contentView.width || contentLoader.height > contentView.height
 
         Flickable {
@@ -139,9 +142,10 @@ Dialog {
             }
 
             // Content that declares no implicit size fills the view; larger content scrolls.
-            Loader {
+            QelDialogContentLoader {
                 id: contentLoader
 
+                dialog: root
                 width: root.contentImplicitWidth === 0 ? contentView.width : Math.max(contentView.width, root.contentImplicitWidth)
                 height: root.contentImplicitHeight === 0 ? contentView.height : Math.max(contentView.height, root.contentImplicitHeight)
                 active: false

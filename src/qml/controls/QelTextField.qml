@@ -48,7 +48,8 @@ TextField {
         const takeTabItem = doTabItem === undefined || doTabItem === null || doTabItem === true
         if (_completionModel.count > 0 && _completionModel.currentCompletion !== ""
                 && _completionModel.currentCompletion !== root.text) {
-            root.text = root.includeSuggestion(_completionModel.currentCompletion)
+            // A function the user of this field may replace; the 6.4 linter cannot tell.
+            root.text = root.includeSuggestion(_completionModel.currentCompletion) // qmllint disable type
             root.editingFinished()
         } else if (root.tabItem && takeTabItem) {
             root.editingFinished()
@@ -132,7 +133,8 @@ TextField {
             return
         _private.editingCompleteEmitted = true
         root.editingComplete()
-        Qt.callLater(() => _private.editingCompleteEmitted = false)
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(() => _private.editingCompleteEmitted = false) // qmllint disable type
     }
 
     Component.onDestruction: {
@@ -164,7 +166,7 @@ TextField {
         function shortcutOf(name: string): string {
             if (ActionHub.editOptions.count === 0)
                 return ""
-            const action = ActionHub.editOptions.find(name)
+            const action = ActionHub.editOptions.find(name) as Action
             if (!action || action.shortcut === undefined)
                 return ""
             return Gui.nativeShortcut(Gui.portableShortcut(action.shortcut))
@@ -202,7 +204,10 @@ TextField {
         closePolicy: root.length === 0 ? Popup.CloseOnPressOutside : Popup.NoAutoClose
         padding: 0
 
-        contentItem: ListView {
+        contentItem: _completionPopup._contentArea
+
+        // Held outside the deferred contentItem: it names children that are referred to.
+        readonly property ListView _contentArea: ListView {
             id: _completionView
 
             readonly property real rowHeight: _fontMetrics.lineSpacing + 10
@@ -240,7 +245,8 @@ TextField {
                 font: root.font
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
-                text: root.polishCompletionText(_row.completionString)
+                // A function the user of this field may replace; the 6.4 linter cannot tell.
+                text: root.polishCompletionText(_row.completionString) // qmllint disable type
 
                 MouseArea {
                     anchors.fill: parent

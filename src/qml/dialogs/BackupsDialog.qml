@@ -69,6 +69,10 @@ DialogLauncher {
         height: Math.min(0.9 * (Quelda.window ? Quelda.window.height : 600), 550)
 
         content: Item {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             implicitWidth: 640
             implicitHeight: 450
 
@@ -91,7 +95,7 @@ DialogLauncher {
                         anchors.margins: 1
                         clip: true
                         model: Quelda.document.backupFilesModel
-                        currentIndex: dialog.currentIndex
+                        currentIndex: dialogContent.dialog.currentIndex
                         highlightMoveDuration: 0
                         highlightResizeDuration: 0
                         highlight: Rectangle {
@@ -109,7 +113,7 @@ DialogLauncher {
                             required property var metaData
                             required property string filePath
 
-                            width: backupsView.width
+                            width: ListView.view.width
                             height: rowLayout.implicitHeight + 10
 
                             RowLayout {
@@ -133,15 +137,15 @@ DialogLauncher {
                                     padding: 5
                                     elide: Text.ElideRight
                                     textFormat: Text.RichText
-                                    text: root.sceneCountText(backupRow.metaData) + "<br/><font size=\"-2\">"
-                                          + root.fileSizeText(backupRow.fileSize) + "</font>"
+                                    text: BackupsDialog.sceneCountText(backupRow.metaData) + "<br/><font size=\"-2\">"
+                                          + BackupsDialog.fileSizeText(backupRow.fileSize) + "</font>"
                                 }
                             }
 
                             MouseArea {
                                 anchors.fill: parent
                                 onClicked: {
-                                    dialog.currentIndex = backupRow.index
+                                    dialogContent.dialog.currentIndex = backupRow.index
                                     dialog.currentBackupFilePath = backupRow.filePath
                                 }
                             }
@@ -155,18 +159,18 @@ DialogLauncher {
 
                     Button {
                         text: "Open in This Window"
-                        enabled: dialog.currentBackupFilePath !== ""
+                        enabled: dialogContent.dialog.currentBackupFilePath !== ""
                         ToolTip.visible: hovered
                         ToolTip.text: "Closes the current document and loads the selected backup."
-                        onClicked: dialog.openInThisWindow()
+                        onClicked: dialogContent.dialog.openInThisWindow()
                     }
 
                     Button {
                         text: "Open in New Window"
-                        enabled: dialog.currentBackupFilePath !== ""
+                        enabled: dialogContent.dialog.currentBackupFilePath !== ""
                         ToolTip.visible: hovered
                         ToolTip.text: "Loads the selected backup in a new window."
-                        onClicked: dialog.openInNewWindow()
+                        onClicked: dialogContent.dialog.openInNewWindow()
                     }
                 }
             }

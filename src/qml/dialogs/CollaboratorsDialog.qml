@@ -31,6 +31,10 @@ DialogLauncher {
         height: 550
 
         content: Item {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             implicitWidth: 640
             implicitHeight: 500
 
@@ -70,7 +74,7 @@ DialogLauncher {
                                 Quelda.document.enableCollaboration()
                             else
                                 Quelda.document.disableCollaboration()
-                            dialog.saveChange()
+                            dialogContent.dialog.saveChange()
                         }
                     }
                 }
@@ -101,7 +105,7 @@ DialogLauncher {
                                         return
                                     Quelda.document.addCollaborator(emailField.text)
                                     emailField.clear()
-                                    dialog.saveChange()
+                                    dialogContent.dialog.saveChange()
                                 }
 
                                 Layout.fillWidth: true
@@ -136,7 +140,7 @@ DialogLauncher {
                                 required property string collaboratorName
                                 required property string collaboratorEmail
 
-                                width: collaboratorsView.width - 5
+                                width: ListView.view.width - 5
                                 spacing: 5
 
                                 Label {
@@ -151,7 +155,7 @@ DialogLauncher {
                                     visible: Quelda.document.canModifyCollaborators
                                     onClicked: {
                                         Quelda.document.removeCollaborator(collaboratorRow.collaboratorEmail)
-                                        dialog.saveChange()
+                                        dialogContent.dialog.saveChange()
                                     }
                                 }
                             }

@@ -40,8 +40,8 @@ DialogLauncher {
                 return -1
             }
 
-            function jump(): void {
-                const row = dialog.rowOfSceneNumber(dialog.contentInstance.numberText)
+            function jump(numberText: string): void {
+                const row = dialog.rowOfSceneNumber(numberText)
                 if (row < 0)
                     return
                 dialog.screenplayAdapter.currentIndex = row
@@ -54,7 +54,9 @@ DialogLauncher {
             title: "Quick Jump"
 
             content: Item {
-                readonly property string numberText: numberField.text
+                id: dialogContent
+
+                readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
 
                 implicitHeight: jumpRow.implicitHeight + 40
 
@@ -75,14 +77,14 @@ DialogLauncher {
                         Layout.fillWidth: true
                         focus: true
                         placeholderText: "e.g. 12 or 12A"
-                        onAccepted: dialog.jump()
+                        onAccepted: dialogContent.dialog.jump(numberField.text)
                         Component.onCompleted: forceActiveFocus()
                     }
 
                     Button {
                         text: "Jump"
-                        enabled: dialog.rowOfSceneNumber(numberField.text) >= 0
-                        onClicked: dialog.jump()
+                        enabled: dialogContent.dialog.rowOfSceneNumber(numberField.text) >= 0
+                        onClicked: dialogContent.dialog.jump(numberField.text)
                     }
                 }
             }

@@ -25,6 +25,10 @@ DialogLauncher {
         closePolicy: Popup.NoAutoClose
 
         content: ColumnLayout {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             spacing: 20
 
             QelLabel {
@@ -41,7 +45,7 @@ DialogLauncher {
                 text: "OK"
                 onClicked: {
                     Quelda.app.acknowledgeLegacyDataMigration()
-                    dialog.accept()
+                    dialogContent.dialog.accept()
                 }
             }
         }

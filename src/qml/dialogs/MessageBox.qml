@@ -64,7 +64,8 @@ Item {
                     return
                 box._answered = true
                 box.buttonClicked(buttonText)
-                Qt.callLater(box.close)
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(box.close) // qmllint disable type
             }
 
             property bool _answered: false
@@ -78,6 +79,8 @@ Item {
 
             content: Item {
                 id: boxContent
+
+                readonly property var dialog: (boxContent.parent as QelDialogContentLoader)?.dialog ?? null
 
                 implicitHeight: boxColumn.implicitHeight
                 focus: true
@@ -93,9 +96,9 @@ Item {
                 }
 
                 ActionHandler {
-                    action: box.acceptAction
-                    enabled: box._acceptsReturn
-                    onTriggered: box.answer(box.buttons.length === 1 ? box.buttons[0] : "Yes")
+                    action: boxContent.dialog.acceptAction
+                    enabled: boxContent.dialog._acceptsReturn
+                    onTriggered: boxContent.dialog.answer(boxContent.dialog.buttons.length === 1 ? boxContent.dialog.buttons[0] : "Yes")
                 }
 
                 Column {
@@ -110,7 +113,7 @@ Item {
                         id: messageLabel
 
                         width: boxColumn.width
-                        text: box.message
+                        text: boxContent.dialog.message
                         textFormat: Text.RichText
                         wrapMode: Text.WordWrap
                         // Long messages read better left-aligned. Rich text reports one line
@@ -130,14 +133,14 @@ Item {
                         spacing: 20
 
                         Repeater {
-                            model: box.buttons
+                            model: boxContent.dialog.buttons
 
                             delegate: QelButton {
                                 required property string modelData
 
                                 text: modelData
                                 focusPolicy: Qt.NoFocus
-                                onClicked: box.answer(modelData)
+                                onClicked: boxContent.dialog.answer(modelData)
                             }
                         }
                     }

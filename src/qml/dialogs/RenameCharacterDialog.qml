@@ -37,8 +37,10 @@ DialogLauncher {
         content: Item {
             id: form
 
+            readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
+
             function rename(): void {
-                const character = dialog.character
+                const character = form.dialog.character
                 const name = newName.text.trim()
                 if (!character || name === "" || name === character.name || Quelda.document.readOnly)
                     return
@@ -58,7 +60,7 @@ DialogLauncher {
             implicitHeight: column.implicitHeight + 40
 
             ActionHandler {
-                action: dialog.acceptAction
+                action: form.dialog.acceptAction
                 onTriggered: form.rename()
             }
 
@@ -73,7 +75,7 @@ DialogLauncher {
                 Label {
                     Layout.fillWidth: true
                     wrapMode: Text.WordWrap
-                    text: "Rename <b>" + (dialog.character ? dialog.character.name : "") + "</b> everywhere in the screenplay. "
+                    text: "Rename <b>" + (form.dialog.character ? form.dialog.character.name : "") + "</b> everywhere in the screenplay. "
                           + "A name that another character already has merges the two."
                     textFormat: Text.StyledText
                 }
@@ -83,7 +85,7 @@ DialogLauncher {
 
                     objectName: "newName"
                     Layout.fillWidth: true
-                    text: dialog.character ? dialog.character.name : ""
+                    text: form.dialog.character ? form.dialog.character.name : ""
                     focus: true
                     selectByMouse: true
                     Component.onCompleted: selectAll()
@@ -95,7 +97,7 @@ DialogLauncher {
                     visible: text !== ""
                     wrapMode: Text.WordWrap
                     color: "red"
-                    text: dialog.character ? dialog.character.renameError : ""
+                    text: form.dialog.character ? form.dialog.character.renameError : ""
                 }
 
                 RowLayout {
@@ -104,13 +106,13 @@ DialogLauncher {
 
                     Button {
                         text: "Cancel"
-                        onClicked: dialog.close()
+                        onClicked: form.dialog.close()
                     }
 
                     Button {
                         objectName: "renameButton"
                         text: "Rename"
-                        enabled: !Quelda.document.readOnly && dialog.character !== null
+                        enabled: !Quelda.document.readOnly && form.dialog.character !== null
                                  && newName.text.trim() !== "" && newName.text.trim() !== dialog.character.name
                         onClicked: form.rename()
                     }

@@ -29,6 +29,8 @@ DialogLauncher {
         content: Item {
             id: form
 
+            readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
+
             function rename(): void {
                 const from = currentName.text.trim()
                 const to = newName.text.trim()
@@ -41,7 +43,7 @@ DialogLauncher {
             implicitHeight: column.implicitHeight + 40
 
             ActionHandler {
-                action: dialog.acceptAction
+                action: form.dialog.acceptAction
                 onTriggered: form.rename()
             }
 
@@ -60,8 +62,8 @@ DialogLauncher {
 
                     objectName: "currentName"
                     Layout.fillWidth: true
-                    text: dialog.location
-                    readOnly: dialog.location !== ""
+                    text: form.dialog.location
+                    readOnly: form.dialog.location !== ""
                 }
 
                 Label { text: "New Name" }
@@ -71,7 +73,7 @@ DialogLauncher {
 
                     objectName: "newName"
                     Layout.fillWidth: true
-                    text: dialog.location
+                    text: form.dialog.location
                     focus: true
                     selectByMouse: true
                     Component.onCompleted: selectAll()
@@ -84,7 +86,7 @@ DialogLauncher {
 
                     Button {
                         text: "Cancel"
-                        onClicked: dialog.close()
+                        onClicked: form.dialog.close()
                     }
 
                     Button {

@@ -28,7 +28,8 @@ DialogLauncher {
                 GroupBox {
                     id: optionsBox
 
-                    readonly property var options: ActionHub.screenplayEditorOptions.visibleActions
+                    // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
+                    readonly property var options: ActionHub.screenplayEditorOptions.visibleActions // qmllint disable type
 
                     anchors.fill: parent
                     anchors.margins: 20

@@ -137,15 +137,15 @@ DialogLauncher {
                     required property string modelData
 
                     Layout.fillWidth: true
-                    enabled: scroller.editable
+                    enabled: !Quelda.document.readOnly
                     textRole: "enumKey"
                     valueRole: "enumValue"
                     model: EnumerationModel {
                         className: "HeaderFooter"
                         enumeration: "Field"
                     }
-                    Component.onCompleted: currentIndex = indexOfValue(scroller.pageSetup[modelData])
-                    onActivated: scroller.pageSetup[modelData] = currentValue
+                    Component.onCompleted: currentIndex = indexOfValue(Quelda.document.pageSetup[modelData])
+                    onActivated: Quelda.document.pageSetup[modelData] = currentValue
                 }
             }
         }

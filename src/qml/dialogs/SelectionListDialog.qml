@@ -40,6 +40,8 @@ DialogLauncher {
         content: Item {
             id: form
 
+            readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
+
             readonly property var shown: {
                 const filter = filterField.text.trim().toLowerCase()
                 return filter === "" ? dialog.entries
@@ -47,9 +49,9 @@ DialogLauncher {
             }
 
             ActionHandler {
-                action: dialog.acceptAction
+                action: form.dialog.acceptAction
                 enabled: list.currentIndex >= 0 && list.currentIndex < form.shown.length
-                onTriggered: dialog.select(form.shown[list.currentIndex])
+                onTriggered: form.dialog.select(form.shown[list.currentIndex])
             }
 
             ColumnLayout {
@@ -88,7 +90,7 @@ DialogLauncher {
 
                         width: ListView.view.width
                         text: modelData
-                        onClicked: dialog.select(modelData)
+                        onClicked: form.dialog.select(modelData)
                     }
                 }
             }

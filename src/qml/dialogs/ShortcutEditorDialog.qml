@@ -26,7 +26,11 @@ DialogLauncher {
             title: "Shortcuts"
 
             content: ApplicationShortcutsPage {
-                filterText: dialog.lookup
+                id: dialogContent
+
+                readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
+                filterText: dialogContent.dialog.lookup
             }
         }
     }

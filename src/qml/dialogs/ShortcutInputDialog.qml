@@ -83,6 +83,10 @@ DialogLauncher {
         title: "Change Shortcut"
 
         content: FocusScope {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20
@@ -90,7 +94,7 @@ DialogLauncher {
 
                 QelLabel {
                     Layout.fillWidth: true
-                    text: _dialog.description
+                    text: dialogContent.dialog.description
                     textFormat: Text.RichText
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
@@ -121,7 +125,7 @@ DialogLauncher {
                     ShortcutField {
                         anchors.centerIn: parent
                         description: ""
-                        portableShortcut: _dialog.keys.length > 0 ? _dialog.composed : _dialog.shortcut
+                        portableShortcut: dialogContent.dialog.keys.length > 0 ? dialogContent.dialog.composed : dialogContent.dialog.shortcut
                         placeholderText: "Press the new shortcut"
                         readOnly: true
                     }
@@ -138,20 +142,20 @@ DialogLauncher {
 
             QelButton {
                 text: "Remove"
-                visible: _dialog.shortcut !== ""
-                onClicked: _dialog.finish("")
+                visible: dialogContent.dialog.shortcut !== ""
+                onClicked: dialogContent.dialog.finish("")
             }
 
             QelButton {
                 text: "Ok"
-                enabled: _dialog.composed !== ""
-                onClicked: _dialog.finish(_dialog.composed)
+                enabled: dialogContent.dialog.composed !== ""
+                onClicked: dialogContent.dialog.finish(dialogContent.dialog.composed)
             }
 
             QelButton {
                 Layout.rightMargin: 10
                 text: "Cancel"
-                onClicked: _dialog.close()
+                onClicked: dialogContent.dialog.close()
             }
         }
     }

@@ -50,14 +50,16 @@ DialogLauncher {
 
                     FieldsEditor {
                         objectName: "documentFields"
-                        fields: form.structure.indexCardFields
+                        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+                        fields: form.structure.indexCardFields // qmllint disable type
                         editable: !Quelda.document.readOnly
                         onApplied: list => form.structure.indexCardFields = list
                     }
 
                     FieldsEditor {
                         objectName: "defaultFields"
-                        fields: form.structure.defaultIndexCardFields
+                        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+                        fields: form.structure.defaultIndexCardFields // qmllint disable type
                         onApplied: list => form.structure.defaultIndexCardFields = list
                     }
                 }

@@ -29,8 +29,6 @@ DialogLauncher {
             GridLayout {
                 id: fields
 
-                readonly property var screenplay: Quelda.document.screenplay
-
                 x: 20
                 y: 20
                 width: parent.width - 40
@@ -74,10 +72,10 @@ DialogLauncher {
                         Layout.row: index
                         Layout.column: 1
                         Layout.fillWidth: true
-                        text: fields.screenplay[modelData]
+                        text: Quelda.document.screenplay[modelData]
                         readOnly: Quelda.document.readOnly
                         selectByMouse: true
-                        onTextEdited: fields.screenplay[modelData] = text
+                        onTextEdited: Quelda.document.screenplay[modelData] = text
                     }
                 }
             }

@@ -71,6 +71,8 @@ Item {
             content: Item {
                 id: waitContent
 
+                readonly property var dialog: (waitContent.parent as QelDialogContentLoader)?.dialog ?? null
+
                 implicitHeight: waitColumn.implicitHeight
 
                 Column {
@@ -83,13 +85,13 @@ Item {
                     QelLabel {
                         width: waitColumn.width
                         padding: 16
-                        text: box.message
+                        text: waitContent.dialog.message
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         maximumLineCount: 5
                         // File paths keep both ends while a report is shown.
-                        wrapMode: box.progressReport ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-                        elide: box.progressReport ? Text.ElideMiddle : Text.ElideRight
+                        wrapMode: waitContent.dialog.progressReport ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+                        elide: waitContent.dialog.progressReport ? Text.ElideMiddle : Text.ElideRight
                     }
 
                     ProgressBar {
@@ -97,8 +99,8 @@ Item {
                         width: waitColumn.width - 40
                         from: 0
                         to: 1
-                        value: box.progressReport ? box.progressReport.progress : 0
-                        visible: box.progressReport !== null && !Platform.isMacOSDesktop
+                        value: waitContent.dialog.progressReport ? waitContent.dialog.progressReport.progress : 0
+                        visible: waitContent.dialog.progressReport !== null && !Platform.isMacOSDesktop
                     }
 
                     BusyIndicator {
@@ -113,8 +115,8 @@ Item {
                         bottomPadding: 16
                         horizontalAlignment: Text.AlignHCenter
                         elide: Text.ElideMiddle
-                        visible: box.progressReport !== null
-                        text: box.progressReport
+                        visible: waitContent.dialog.progressReport !== null
+                        text: waitContent.dialog.progressReport
                               ? box.progressReport.progressText + " (" + Math.round(box.progressReport.progress * 100) + "%)"
                               : " - "
                     }

@@ -155,7 +155,7 @@ Item {
 
         Action {
             readonly property bool allowShortcut: true
-            property bool visible: Quelda.document.backupFilesModel.count > 0
+            property bool visible: (Quelda.document.backupFilesModel as QueldaDocumentBackups).count > 0
             readonly property var keywords: ["recover", "restore"]
 
             objectName: "backupOpen"
@@ -172,9 +172,9 @@ Item {
 
             objectName: "revealBackupsFolder"
             text: "Reveal Backups Folder"
-            enabled: Quelda.document.backupFilesModel.count > 0
+            enabled: (Quelda.document.backupFilesModel as QueldaDocumentBackups).count > 0
 
-            onTriggered: File.revealOnDesktop(Quelda.document.backupFilesModel.backupsFolder)
+            onTriggered: File.revealOnDesktop((Quelda.document.backupFilesModel as QueldaDocumentBackups).backupsFolder)
         }
 
         Action {
@@ -357,7 +357,8 @@ Item {
     }
 
     Instantiator {
-        model: Quelda.document.supportedExportFormats
+        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+        model: Quelda.document.supportedExportFormats // qmllint disable type
 
         delegate: Action {
             id: exportAction
@@ -389,7 +390,8 @@ Item {
     }
 
     Instantiator {
-        model: Quelda.document.supportedReports
+        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+        model: Quelda.document.supportedReports // qmllint disable type
 
         delegate: Action {
             id: reportAction

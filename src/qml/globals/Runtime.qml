@@ -105,11 +105,6 @@ Item {
     readonly property ActionsModelFilter nativelyNotShownActions: ActionsModelFilter {
         id: nativelyNotShownActions
 
-        // The linter of Qt 6.4 takes Qt.callLater for a property; its warning is false.
-        function scheduleFilter(): void {
-            Qt.callLater(nativelyNotShownActions.filter) // qmllint disable
-        }
-
         filters: Platform.isMacOSDesktop ? ActionsModelFilter.CommandCenterFilters : ActionsModelFilter.NoActions
         customFilterMode: true
 

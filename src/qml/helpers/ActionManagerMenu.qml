@@ -13,10 +13,12 @@ QelMenu {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
-    onCountChanged: Qt.callLater(root.determineWidth)
+    // The 6.4 linter takes the method Qt.callLater for a property.
+    onCountChanged: Qt.callLater(root.determineWidth) // qmllint disable type
 
     Instantiator {
-        model: root.actionManager ? root.actionManager.visibleActions : []
+        // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
+        model: root.actionManager ? root.actionManager.visibleActions : [] // qmllint disable type
 
         delegate: QelMenuItem {
             id: menuItem

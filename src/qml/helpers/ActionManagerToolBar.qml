@@ -21,13 +21,17 @@ ToolBar {
 
     background: Item { }
 
-    contentItem: Row {
+    contentItem: root._contentArea
+
+    // Held outside the deferred contentItem: it names children that are referred to.
+    readonly property Row _contentArea: Row {
         id: buttonRow
 
         spacing: 0
 
         Repeater {
-            model: root.actionManager ? root.actionManager.visibleActions : []
+            // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
+            model: root.actionManager ? root.actionManager.visibleActions : [] // qmllint disable type
 
             delegate: ActionToolButton {
                 required property var modelData

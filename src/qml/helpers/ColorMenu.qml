@@ -49,7 +49,10 @@ QelMenu {
         height: colorGrid.height
         implicitHeight: colorGrid.height
         background: Item { }
-        contentItem: Item {
+        contentItem: colorsItem._contentArea
+
+        // Held outside the deferred contentItem: it names children that are referred to.
+        readonly property Item _contentArea: Item {
             // The menu takes its width from this item once it shows.
             implicitWidth: root.minCellSize * 5 + 10
             implicitHeight: colorGrid.height

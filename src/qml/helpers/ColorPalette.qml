@@ -44,22 +44,24 @@ GridLayout {
         delegate: Item {
             id: cell
 
+            readonly property ColorPalette host: cell.parent as ColorPalette
+
             required property var modelData
 
-            Layout.preferredWidth: root.cellSize
-            Layout.preferredHeight: root.cellSize
+            Layout.preferredWidth: cell.host.cellSize
+            Layout.preferredHeight: cell.host.cellSize
 
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: 3
                 color: cell.modelData
                 border.color: "black"
-                border.width: Qt.colorEqual(cell.modelData, root.selectedColor) ? 3 : 0.5
+                border.width: Qt.colorEqual(cell.modelData, cell.host.selectedColor) ? 3 : 0.5
             }
 
             MouseArea {
                 anchors.fill: parent
-                onClicked: root.colorPicked(cell.modelData)
+                onClicked: cell.host.colorPicked(cell.modelData)
             }
         }
     }

@@ -43,9 +43,13 @@ Item {
             height: 200
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             Component.onCompleted: popup.open()
-            onClosed: Qt.callLater(() => popupLoader.active = false)
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            onClosed: Qt.callLater(() => popupLoader.active = false) // qmllint disable type
 
-            contentItem: ColorPalette {
+            contentItem: popup._contentArea
+
+            // Held outside the deferred contentItem: it names children that are referred to.
+            readonly property ColorPalette _contentArea: ColorPalette {
                 id: availableColorsPalette
 
                 objectName: "AvailableColorsPalette"

@@ -95,13 +95,13 @@ Popup {
             id: _link
 
             width: _list.width
-            visible: Runtime.userGuidesUrl.toString() !== ""
+            visible: String(Runtime.userGuidesUrl) !== ""
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
             font.pointSize: Runtime.minimumFontMetrics.font.pointSize
             text: "Need help?"
 
-            onClicked: Quelda.openWebAddress(Runtime.userGuidesUrl.toString() + "languages/")
+            onClicked: Quelda.openWebAddress(String(Runtime.userGuidesUrl) + "languages/")
         }
     }
 

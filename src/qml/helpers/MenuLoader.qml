@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quelda.App
 
 // Creates its menu only when it is to be shown and destroys it on the next turn of the event
@@ -19,7 +20,7 @@ Loader {
 
     function dismiss(): void {
         if (root.item && root.__isMenu(root.item))
-            root.item.dismiss()
+            (root.item as Menu).dismiss()
         Runtime.execLater(root, 0, () => { root.active = false })
     }
 

@@ -210,7 +210,8 @@ Rectangle {
                             target: Qt.application
 
                             function onStateChanged() {
-                                if (Qt.application.state === Qt.ApplicationActive)
+                                // The 6.4 linter types Qt.application without its state.
+                                if (Qt.application.state === Qt.ApplicationActive) // qmllint disable type
                                     pageRow.pulseCounter()
                             }
                         }
@@ -263,7 +264,7 @@ Rectangle {
     }
 
     function actionShortcut(name: string): var {
-        const action = ActionHub.applicationOptions.find(name)
+        const action = ActionHub.applicationOptions.find(name) as Action
         return action ? action.shortcut : ""
     }
 }

@@ -7,7 +7,7 @@ import Quelda.App
 Item {
     id: root
 
-    required property Item textEdit
+    required property TextEdit textEdit
     property alias cursorFlashTime: privateData.flashTime
     property color color: Runtime.colors.primary.c100.text
 
@@ -35,8 +35,13 @@ Item {
             // Without a flash time a pulse would be an endless zero-length loop of nothing.
             if (!privateData.blinks)
                 return
-            privateData.focusAnimation = pulseComponent.createObject(pulse)
-            privateData.focusAnimation.start()
+            const animation = pulseComponent.createObject(pulse, { pulse: pulse, flashTime: privateData.flashTime }) as SequentialAnimation
+            animation.stopped.connect(() => {
+                if (privateData.focusAnimation === animation)
+                    privateData.stopPulse()
+            })
+            privateData.focusAnimation = animation
+            animation.start()
         }
 
         function stopPulse(): void {
@@ -95,36 +100,35 @@ Item {
         PauseAnimation { duration: privateData.flashTime / 2 }
     }
 
+    // Made for each pulse; what it animates is handed in, as a component sees no outer ids.
     Component {
         id: pulseComponent
 
         SequentialAnimation {
             id: pulseAnimation
 
-            onStopped: {
-                if (privateData.focusAnimation === pulseAnimation)
-                    privateData.stopPulse()
-            }
+            required property var pulse
+            required property int flashTime
 
             ScriptAction {
                 script: {
-                    pulse.t = pulse.tMin
-                    pulse.visible = true
+                    pulseAnimation.pulse.t = pulseAnimation.pulse.tMin
+                    pulseAnimation.pulse.visible = true
                 }
             }
             NumberAnimation {
-                target: pulse
+                target: pulseAnimation.pulse
                 property: "t"
-                from: pulse.tMin
-                to: pulse.tMax
-                duration: privateData.flashTime / 4
+                from: pulseAnimation.pulse.tMin
+                to: pulseAnimation.pulse.tMax
+                duration: pulseAnimation.flashTime / 4
             }
             NumberAnimation {
-                target: pulse
+                target: pulseAnimation.pulse
                 property: "t"
-                from: pulse.tMax
-                to: pulse.tMin
-                duration: privateData.flashTime / 4
+                from: pulseAnimation.pulse.tMax
+                to: pulseAnimation.pulse.tMin
+                duration: pulseAnimation.flashTime / 4
             }
         }
     }

@@ -32,7 +32,7 @@ Flow {
     property alias labelIconVisible: labelIcon.visible
     readonly property alias label: label
     readonly property alias acceptingNewText: addFieldLoader.active
-    readonly property real headerImplicitHeight: headerLoader.item ? headerLoader.item.implicitHeight : 0
+    readonly property real headerImplicitHeight: headerLoader.item ? (headerLoader.item as Item).implicitHeight : 0
 
     signal ensureVisible(Item item, rect area)
     signal textClicked(string text, Item source)
@@ -50,7 +50,8 @@ Flow {
     }
 
     function configureTextsLater(): void {
-        Qt.callLater(root.configureTexts)
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(root.configureTexts) // qmllint disable type
     }
 
     function acceptNewText(): void {
@@ -106,31 +107,33 @@ Flow {
         delegate: TagText {
             id: chip
 
+            readonly property TextListInput host: chip.parent as TextListInput
+
             required property int index
             required property string modelData
-            readonly property ColorPair_RT colors: chip.containsMouse ? root.highlightedTextColors : root.textColors
+            readonly property ColorPair_RT colors: chip.containsMouse ? chip.host.highlightedTextColors : chip.host.textColors
 
             function configure(): void {
-                root.configureTextRequest(chip.text, chip)
+                chip.host.configureTextRequest(chip.text, chip)
             }
 
             text: chip.modelData
-            font: Qt.font({ family: root.font.family, pointSize: root.font.pointSize,
-                            capitalization: root.font.capitalization })
-            border.width: root.textBorderWidth
+            font: Qt.font({ family: chip.host.font.family, pointSize: chip.host.font.pointSize,
+                            capitalization: chip.host.font.capitalization })
+            border.width: chip.host.textBorderWidth
             color: chip.colors.background
             textColor: chip.colors.text
-            topPadding: Math.max(5, 5 * root.zoomLevel)
-            bottomPadding: Math.max(5, 5 * root.zoomLevel)
-            leftPadding: Math.max(10, 10 * root.zoomLevel)
-            rightPadding: Math.max(10, 10 * root.zoomLevel)
-            enabled: !root.readOnly
-            onClicked: root.textClicked(chip.text, chip)
+            topPadding: Math.max(5, 5 * chip.host.zoomLevel)
+            bottomPadding: Math.max(5, 5 * chip.host.zoomLevel)
+            leftPadding: Math.max(10, 10 * chip.host.zoomLevel)
+            rightPadding: Math.max(10, 10 * chip.host.zoomLevel)
+            enabled: !chip.host.readOnly
+            onClicked: chip.host.textClicked(chip.text, chip)
             onCloseRequest: {
-                if (root.readOnly)
+                if (chip.host.readOnly)
                     return
-                root.closeAddField()
-                root.textCloseRequest(chip.text, chip)
+                chip.host.closeAddField()
+                chip.host.textCloseRequest(chip.text, chip)
             }
             Component.onCompleted: chip.configure()
         }
@@ -171,8 +174,9 @@ Flow {
             }
 
             onLoaded: {
-                addFieldLoader.item.forceActiveFocus()
-                root.ensureVisible(addFieldLoader, Qt.rect(0, 0, addFieldLoader.item.width, addFieldLoader.item.height))
+                const field = addFieldLoader.item as Item
+                field.forceActiveFocus()
+                root.ensureVisible(addFieldLoader, Qt.rect(0, 0, field.width, field.height))
             }
             onStatusChanged: {
                 if (addFieldLoader.status === Loader.Null) {

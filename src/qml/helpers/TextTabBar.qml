@@ -122,7 +122,7 @@ Item {
             // Without tabs there is nothing to switch to.
             enabled: root.tabCount > 0
             action: ActionHub.applicationOptions.find("tabRight")
-            onTriggered: (source) => root.currentTab = (root.currentTab + 1) % root.tabCount
+            onTriggered: root.currentTab = (root.currentTab + 1) % root.tabCount
         }
 
         ActionHandler {
@@ -132,7 +132,7 @@ Item {
             objectName: "previousTabHandler"
             enabled: root.tabCount > 0
             action: ActionHub.applicationOptions.find("tabLeft")
-            onTriggered: (source) => root.currentTab = target
+            onTriggered: root.currentTab = target
         }
     }
 }

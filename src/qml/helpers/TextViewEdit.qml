@@ -29,8 +29,15 @@ Loader {
     property bool undoRedoEnabled: true
     property SearchEngine searchEngine: null
     property int searchSequenceNumber: -1
-    property bool hasFocus: root.item ? root.item.activeFocus : false
-    property real contentWidth: root.item ? root.item.contentWidth : fontMetrics.advanceWidth(root.text)
+    property bool hasFocus: root.item ? (root.item as Item).activeFocus : false
+    // The viewer is a Text, the editor a TextEdit.
+    property real contentWidth: {
+        const viewer = root.item as Text
+        if (viewer)
+            return viewer.contentWidth
+        const editor = root.item as TextEdit
+        return editor ? editor.contentWidth : fontMetrics.advanceWidth(root.text)
+    }
 
     signal textChangedDuringEdit(string text)
     signal editingFinished()
@@ -54,28 +61,30 @@ Loader {
         QelLabel {
             id: viewer
 
+            readonly property TextViewEdit host: viewer.parent as TextViewEdit
+
             readonly property bool editorKind: false
             property var searchResults: []
             property string markupText
 
-            text: viewer.markupText !== "" ? viewer.markupText : root.text
+            text: viewer.markupText !== "" ? viewer.markupText : viewer.host.text
             textFormat: viewer.markupText !== "" ? Text.RichText : Text.PlainText
-            font: root.font
-            elide: root.elide
-            wrapMode: root.wrapMode
-            verticalAlignment: root.verticalAlignment
-            horizontalAlignment: root.horizontalAlignment
-            topPadding: root.topPadding
-            leftPadding: root.leftPadding
-            rightPadding: root.rightPadding
-            bottomPadding: root.bottomPadding
-            color: root.textColor
+            font: viewer.host.font
+            elide: viewer.host.elide
+            wrapMode: viewer.host.wrapMode
+            verticalAlignment: viewer.host.verticalAlignment
+            horizontalAlignment: viewer.host.horizontalAlignment
+            topPadding: viewer.host.topPadding
+            leftPadding: viewer.host.leftPadding
+            rightPadding: viewer.host.rightPadding
+            bottomPadding: viewer.host.bottomPadding
+            color: viewer.host.textColor
 
-            SearchAgent.engine: root.searchEngine
-            SearchAgent.sequenceNumber: root.searchSequenceNumber
+            SearchAgent.engine: viewer.host.searchEngine
+            SearchAgent.sequenceNumber: viewer.host.searchSequenceNumber
             SearchAgent.searchResultCount: viewer.searchResults.length
             SearchAgent.onSearchRequest: (string) => {
-                viewer.searchResults = viewer.SearchAgent.indexesOf(string, root.text)
+                viewer.searchResults = viewer.SearchAgent.indexesOf(string, viewer.host.text)
             }
             SearchAgent.onClearSearchRequest: viewer.searchResults = []
             SearchAgent.onClearHighlight: viewer.markupText = ""
@@ -85,14 +94,14 @@ Loader {
                     return
                 const range = viewer.searchResults[index]
                 // The range counts characters of the plain text; escape each part apart.
-                const before = root.escapedText(root.text.substring(0, range.from))
-                const match = root.escapedText(root.text.substring(range.from, range.to + 1))
-                const after = root.escapedText(root.text.substring(range.to + 1))
+                const before = viewer.host.escapedText(viewer.host.text.substring(0, range.from))
+                const match = viewer.host.escapedText(viewer.host.text.substring(range.from, range.to + 1))
+                const after = viewer.host.escapedText(viewer.host.text.substring(range.to + 1))
                 viewer.markupText = SearchAgent.createMarkupText(before + match + after, before.length,
                                                                  before.length + match.length - 1,
                                                                  Runtime.colors.palette.highlight,
                                                                  Runtime.colors.palette.highlightedText)
-                root.highlightRequest()
+                viewer.host.highlightRequest()
             }
         }
     }
@@ -103,6 +112,8 @@ Loader {
         TextArea {
             id: editor
 
+            readonly property TextViewEdit host: editor.parent as TextViewEdit
+
             readonly property bool editorKind: true
             // Set while the component itself changes the text, which is no user edit.
             property bool changingText: false
@@ -112,8 +123,8 @@ Loader {
                 if (editor.finishing)
                     return
                 editor.finishing = true
-                root.text = editor.text
-                root.editingFinished()
+                editor.host.text = editor.text
+                editor.host.editingFinished()
                 editor.finishing = false
             }
 
@@ -129,20 +140,20 @@ Loader {
                 completionModel.allowEnable = false
             }
 
-            text: root.text
-            font: root.font
-            wrapMode: root.wrapMode
-            verticalAlignment: root.verticalAlignment
-            horizontalAlignment: root.horizontalAlignment
-            topPadding: root.topPadding
-            leftPadding: root.leftPadding
-            rightPadding: root.rightPadding
-            bottomPadding: root.bottomPadding
+            text: editor.host.text
+            font: editor.host.font
+            wrapMode: editor.host.wrapMode
+            verticalAlignment: editor.host.verticalAlignment
+            horizontalAlignment: editor.host.horizontalAlignment
+            topPadding: editor.host.topPadding
+            leftPadding: editor.host.leftPadding
+            rightPadding: editor.host.rightPadding
+            bottomPadding: editor.host.bottomPadding
             selectByMouse: true
             selectByKeyboard: true
             opacity: editor.activeFocus ? 1 : 0.5
             background: Rectangle {
-                visible: root.frameVisible
+                visible: editor.host.frameVisible
                 border.width: 1
                 border.color: Runtime.colors.primary.borderColor
             }
@@ -155,9 +166,9 @@ Loader {
 
             onEditingFinished: editor.finishEdit()
             onTextChanged: {
-                if (editor.changingText || editor.text === root.text)
+                if (editor.changingText || editor.text === editor.host.text)
                     return
-                root.textChangedDuringEdit(editor.text)
+                editor.host.textChangedDuringEdit(editor.text)
                 completionModel.allowEnable = true
             }
             onFocusChanged: completionModel.allowEnable = true
@@ -181,9 +192,10 @@ Loader {
             }
 
             SyntaxHighlighter.textDocument: editor.textDocument
-            SyntaxHighlighter.textDocumentUndoRedoEnabled: root.undoRedoEnabled
+            SyntaxHighlighter.textDocumentUndoRedoEnabled: editor.host.undoRedoEnabled
             SyntaxHighlighter.delegates: [
-                LanguageFontSyntaxHighlighterDelegate {
+                // The 6.4 linter cannot check a list assigned to an attached property.
+                LanguageFontSyntaxHighlighterDelegate { // qmllint disable property
                     enabled: Runtime.screenplayEditorSettings.useLanguageFonts
                     defaultFont: editor.font
                 }
@@ -200,14 +212,14 @@ Loader {
 
             ActionHandler {
                 action: ActionHub.editOptions.find("undo")
-                enabled: !editor.readOnly && editor.activeFocus && root.undoRedoEnabled && editor.canUndo
-                onTriggered: (source) => editor.undo()
+                enabled: !editor.readOnly && editor.activeFocus && editor.host.undoRedoEnabled && editor.canUndo
+                onTriggered: editor.undo()
             }
 
             ActionHandler {
                 action: ActionHub.editOptions.find("redo")
-                enabled: !editor.readOnly && editor.activeFocus && root.undoRedoEnabled && editor.canRedo
-                onTriggered: (source) => editor.redo()
+                enabled: !editor.readOnly && editor.activeFocus && editor.host.undoRedoEnabled && editor.canRedo
+                onTriggered: editor.redo()
             }
 
             CompletionModel {
@@ -218,7 +230,7 @@ Loader {
                 property string suggestion: completionModel.currentCompletion
                 property bool allowEnable: true
 
-                strings: root.completionStrings
+                strings: editor.host.completionStrings
                 sortStrings: false
                 completionPrefix: editor.text
                 enabled: completionModel.allowEnable && editor.activeFocus
@@ -238,7 +250,7 @@ Loader {
                 objectName: "suggestionPopup"
                 x: editor.cursorRectangle.x - GMath.boundingRect(editor.text, editor.font).width
                 y: editor.cursorRectangle.y + editor.cursorRectangle.height
-                width: GMath.largestBoundingRect(root.completionStrings, editor.font).width
+                width: GMath.largestBoundingRect(editor.host.completionStrings, editor.font).width
                        + suggestionPopup.leftInset + suggestionPopup.rightInset
                        + suggestionPopup.leftPadding + suggestionPopup.rightPadding + 20
                 height: suggestionList.contentHeight + suggestionPopup.topInset + suggestionPopup.bottomInset
@@ -247,7 +259,10 @@ Loader {
                 closePolicy: Popup.NoAutoClose
                 Material.elevation: 6
 
-                contentItem: ListView {
+                contentItem: suggestionPopup._contentArea
+
+                // Held outside the deferred contentItem: it names children that are referred to.
+                readonly property ListView _contentArea: ListView {
                     id: suggestionList
 
                     objectName: "suggestionList"

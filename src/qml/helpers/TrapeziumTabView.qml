@@ -123,13 +123,16 @@ Item {
                 id: shapePath
 
                 readonly property point c1: Qt.point(root.tabShapeOffset, 1)
-                readonly property point c2: Qt.point(shapePath.itemRect.right - 1 - root.tabShapeOffset, 1)
-                readonly property point p1: Qt.point(0, shapePath.itemRect.bottom)
+                // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+                readonly property point c2: Qt.point(shapePath.itemRect.right - 1 - root.tabShapeOffset, 1) // qmllint disable type
+                // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+                readonly property point p1: Qt.point(0, shapePath.itemRect.bottom) // qmllint disable type
                 readonly property point p2: shapePath.pointInLine(shapePath.c1, shapePath.p1, root.tabShapeRadius, true)
                 readonly property point p3: shapePath.pointInLine(shapePath.c1, shapePath.c2, root.tabShapeRadius, true)
                 readonly property point p4: shapePath.pointInLine(shapePath.c2, shapePath.c1, root.tabShapeRadius, true)
                 readonly property point p5: shapePath.pointInLine(shapePath.c2, shapePath.p6, root.tabShapeRadius, true)
-                readonly property point p6: Qt.point(shapePath.itemRect.right - 1, shapePath.itemRect.bottom)
+                // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+                readonly property point p6: Qt.point(shapePath.itemRect.right - 1, shapePath.itemRect.bottom) // qmllint disable type
 
                 MoveTo { x: shapePath.p1.x; y: shapePath.p1.y }
                 LineTo { x: shapePath.p2.x; y: shapePath.p2.y }

@@ -74,9 +74,14 @@ Item {
                 id: sliderMenu
 
                 QelMenuItem {
+                    id: sliderItem
+
                     implicitHeight: 40
                     background: Item { }
-                    contentItem: Slider {
+                    contentItem: sliderItem._contentArea
+
+                    // Held outside the deferred contentItem: it names children that are referred to.
+                    readonly property Slider _contentArea: Slider {
                         id: slider
 
                         property real zoomLevel: slider.value

@@ -11,7 +11,8 @@ Platform.Menu {
     title: root.actionManager ? root.actionManager.title : ""
 
     readonly property Instantiator _items: Instantiator {
-        model: root.actionManager ? root.actionManager.nativelyVisibleActions : []
+        // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
+        model: root.actionManager ? root.actionManager.nativelyVisibleActions : [] // qmllint disable type
 
         delegate: NativeActionMenuItem {
             required property var modelData

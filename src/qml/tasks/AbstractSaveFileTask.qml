@@ -23,7 +23,8 @@ Item {
         const report = Aggregation.errorReport(Quelda.document)
         const hasError = report ? report.hasError : false
         const goOn = success === undefined || success === true
-        Qt.callLater(() => root.destroy())
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(() => root.destroy()) // qmllint disable type
         if (!hasError && goOn && typeof root.callback === "function")
             root.callback()
     }

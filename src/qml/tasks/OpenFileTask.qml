@@ -71,7 +71,8 @@ QtObject {
                 }
             }
             PauseAnimation { duration: 200 }
-            ScriptAction { script: Runtime.loadMainUiContent = false }
+            // The 6.4 linter takes a script for a binding.
+            ScriptAction { script: Runtime.loadMainUiContent = false } // qmllint disable type
             PauseAnimation { duration: 200 }
             ScriptAction { script: task.loadDocument() }
             PauseAnimation { duration: 200 }

@@ -58,7 +58,8 @@ QtObject {
                     }
                 }
                 PauseAnimation { duration: 200 }
-                ScriptAction { script: Runtime.loadMainUiContent = false }
+                // The 6.4 linter takes a script for a binding.
+                ScriptAction { script: Runtime.loadMainUiContent = false } // qmllint disable type
                 PauseAnimation { duration: 200 }
                 ScriptAction { script: task.request() }
             }
@@ -66,7 +67,8 @@ QtObject {
             readonly property SequentialAnimation secondHalfTask: SequentialAnimation {
                 id: secondHalf
 
-                ScriptAction { script: Runtime.loadMainUiContent = true }
+                // The 6.4 linter takes a script for a binding.
+                ScriptAction { script: Runtime.loadMainUiContent = true } // qmllint disable type
                 PauseAnimation { duration: 200 }
                 ScriptAction {
                     script: {
@@ -112,7 +114,8 @@ QtObject {
             }
 
             function cleanUp(): void {
-                Qt.callLater(() => {
+                // The 6.4 linter takes the method Qt.callLater for a property.
+                Qt.callLater(() => { // qmllint disable type
                     if (firstHalf.waitDialog)
                         firstHalf.waitDialog.close()
                     firstHalf.waitDialog = null

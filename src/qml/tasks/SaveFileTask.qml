@@ -76,7 +76,8 @@ Item {
             if (dialog.visible)
                 dialog.close()
             dialog.finished(success)
-            Qt.callLater(() => dialog.destroy())
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            Qt.callLater(() => dialog.destroy()) // qmllint disable type
         }
 
         objectName: "Save File Dialog"

@@ -76,6 +76,10 @@ DialogLauncher {
         }
 
         content: Item {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             implicitWidth: 640
             implicitHeight: 480
 
@@ -93,7 +97,7 @@ DialogLauncher {
                         id: fileNameField
 
                         Layout.fillWidth: true
-                        text: dialog.exporter ? dialog.exporter.fileName : ""
+                        text: dialogContent.dialog.exporter ? dialogContent.dialog.exporter.fileName : ""
                         selectByMouse: true
                     }
                 }
@@ -105,7 +109,7 @@ DialogLauncher {
 
                     ConfigurationForm {
                         width: parent ? parent.width : 600
-                        target: dialog.exporter
+                        target: dialogContent.dialog.exporter
                     }
                 }
 
@@ -113,7 +117,7 @@ DialogLauncher {
                     Layout.alignment: Qt.AlignRight
                     text: "Export"
                     enabled: fileNameField.text !== ""
-                    onClicked: dialog.exportNow(fileNameField.text)
+                    onClicked: dialogContent.dialog.exportNow(fileNameField.text)
                 }
             }
         }

@@ -54,6 +54,10 @@ DialogLauncher {
         }
 
         content: Item {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             implicitWidth: 760
             implicitHeight: 600
 
@@ -66,7 +70,7 @@ DialogLauncher {
                     id: pageBar
 
                     Layout.fillWidth: true
-                    currentIndex: Math.max(0, dialog.pages.indexOf(dialog.mode))
+                    currentIndex: Math.max(0, dialogContent.dialog.pages.indexOf(dialogContent.dialog.mode))
 
                     TabButton { text: "Home" }
                     TabButton { text: "Vellaryn" }
@@ -86,7 +90,7 @@ DialogLauncher {
                         RowLayout {
                             Button {
                                 text: "New File"
-                                onClicked: dialog.replaceDocument(() => OpenFromLibraryTask.openTemplateAt(Runtime.libraryService, 0))
+                                onClicked: dialogContent.dialog.replaceDocument(() => OpenFromLibraryTask.openTemplateAt(Runtime.libraryService, 0))
                             }
 
                             Button {

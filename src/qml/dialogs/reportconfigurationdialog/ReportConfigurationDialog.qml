@@ -76,6 +76,10 @@ DialogLauncher {
         }
 
         content: Item {
+            id: dialogContent
+
+            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             implicitWidth: 640
             implicitHeight: 480
 
@@ -86,7 +90,7 @@ DialogLauncher {
 
                 Label {
                     Layout.fillWidth: true
-                    text: dialog.generator ? dialog.generator.description : ""
+                    text: dialogContent.dialog.generator ? dialogContent.dialog.generator.description : ""
                     wrapMode: Text.WordWrap
                 }
 
@@ -95,16 +99,16 @@ DialogLauncher {
 
                     RadioButton {
                         text: "Adobe PDF"
-                        checked: dialog.generator && dialog.generator.format === AbstractReportGenerator.PdfFormat
-                        enabled: dialog.generator && dialog.generator.supportsFormat(AbstractReportGenerator.PdfFormat)
-                        onToggled: dialog.generator.format = AbstractReportGenerator.PdfFormat
+                        checked: dialogContent.dialog.generator && dialogContent.dialog.generator.format === AbstractReportGenerator.PdfFormat
+                        enabled: dialogContent.dialog.generator && dialogContent.dialog.generator.supportsFormat(AbstractReportGenerator.PdfFormat)
+                        onToggled: dialogContent.dialog.generator.format = AbstractReportGenerator.PdfFormat
                     }
 
                     RadioButton {
                         text: "Open Document"
-                        checked: dialog.generator && dialog.generator.format === AbstractReportGenerator.OpenDocumentFormat
-                        enabled: dialog.generator && dialog.generator.supportsFormat(AbstractReportGenerator.OpenDocumentFormat)
-                        onToggled: dialog.generator.format = AbstractReportGenerator.OpenDocumentFormat
+                        checked: dialogContent.dialog.generator && dialogContent.dialog.generator.format === AbstractReportGenerator.OpenDocumentFormat
+                        enabled: dialogContent.dialog.generator && dialogContent.dialog.generator.supportsFormat(AbstractReportGenerator.OpenDocumentFormat)
+                        onToggled: dialogContent.dialog.generator.format = AbstractReportGenerator.OpenDocumentFormat
                     }
                 }
 
@@ -117,7 +121,7 @@ DialogLauncher {
                         id: fileNameField
 
                         Layout.fillWidth: true
-                        text: dialog.generator ? dialog.generator.fileName : ""
+                        text: dialogContent.dialog.generator ? dialogContent.dialog.generator.fileName : ""
                         selectByMouse: true
                     }
                 }
@@ -129,7 +133,7 @@ DialogLauncher {
 
                     ConfigurationForm {
                         width: parent ? parent.width : 600
-                        target: dialog.generator
+                        target: dialogContent.dialog.generator
                     }
                 }
 
@@ -137,7 +141,7 @@ DialogLauncher {
                     Layout.alignment: Qt.AlignRight
                     text: "Generate"
                     enabled: fileNameField.text !== ""
-                    onClicked: dialog.generateNow(fileNameField.text)
+                    onClicked: dialogContent.dialog.generateNow(fileNameField.text)
                 }
             }
         }

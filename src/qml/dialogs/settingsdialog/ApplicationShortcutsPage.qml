@@ -27,7 +27,8 @@ Item {
         return haystack.some(word => ("" + word).toLowerCase().indexOf(needle) >= 0)
     }
 
-    onFilterTextChanged: Qt.callLater(actionsFilter.filter)
+    // The 6.4 linter takes the method Qt.callLater for a property.
+    onFilterTextChanged: Qt.callLater(actionsFilter.filter) // qmllint disable type
 
     ActionsModelFilter {
         id: actionsFilter
@@ -82,7 +83,7 @@ Item {
 
                 readonly property string defaultShortcut: qmlAction.defaultShortcut === undefined ? "" : qmlAction.defaultShortcut
 
-                width: actionsView.width - 20
+                width: ListView.view.width - 20
                 spacing: 10
 
                 Label {

@@ -32,17 +32,21 @@ DialogLauncher {
             title: "Settings"
 
             content: Item {
+                id: dialogContent
+
+                readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+
                 implicitWidth: 600
                 implicitHeight: 400
 
                 Shortcut {
-                    sequence: ActionHub.applicationOptions.find("tabRight").shortcut
-                    onActivated: dialog.currentPage = (dialog.currentPage + 1) % root.pageNames.length
+                    sequence: (ActionHub.applicationOptions.find("tabRight") as Action).shortcut
+                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + 1) % root.pageNames.length
                 }
 
                 Shortcut {
-                    sequence: ActionHub.applicationOptions.find("tabLeft").shortcut
-                    onActivated: dialog.currentPage = (dialog.currentPage + root.pageNames.length - 1) % root.pageNames.length
+                    sequence: (ActionHub.applicationOptions.find("tabLeft") as Action).shortcut
+                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + root.pageNames.length - 1) % root.pageNames.length
                 }
 
                 ColumnLayout {
@@ -53,8 +57,8 @@ DialogLauncher {
                         id: pageBar
 
                         Layout.fillWidth: true
-                        currentIndex: dialog.currentPage
-                        onCurrentIndexChanged: dialog.currentPage = currentIndex
+                        currentIndex: dialogContent.dialog.currentPage
+                        onCurrentIndexChanged: dialogContent.dialog.currentPage = currentIndex
 
                         Repeater {
                             model: root.pageNames
@@ -70,7 +74,7 @@ DialogLauncher {
                     StackLayout {
                         Layout.fillWidth: true
                         Layout.fillHeight: true
-                        currentIndex: dialog.currentPage
+                        currentIndex: dialogContent.dialog.currentPage
 
                         ColumnLayout {
                             spacing: 10
