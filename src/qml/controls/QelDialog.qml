@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -245,6 +243,8 @@ Dialog {
         }
     }
 
+    // Not a bound component: dialogs are created by launchers in other files, where 6.4 refuses
+    // to create bound components, so the outer id is read unqualified here.
     Component {
         id: standardTitleBarButtons
 
@@ -256,8 +256,8 @@ Dialog {
             source: Runtime.themedIcon("qrc:/icons/action/dialog_close_button.png")
             smooth: true
             mipmap: true
-            visible: root.titleBarCloseButtonVisible
-            enabled: root.titleBarCloseButtonVisible
+            visible: root.titleBarCloseButtonVisible // qmllint disable unqualified
+            enabled: root.titleBarCloseButtonVisible // qmllint disable unqualified
             scale: closeButtonMouseArea.containsMouse ? 1.2 : 1
 
             MouseArea {
@@ -265,7 +265,7 @@ Dialog {
 
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: root.close()
+                onClicked: root.close() // qmllint disable unqualified
             }
         }
     }
