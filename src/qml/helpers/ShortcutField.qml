@@ -14,7 +14,7 @@ Item {
     property string nativeShortcut: Gui.nativeShortcut(root.portableShortcut)
     property bool readOnly: false
     property font font: root.fontMetrics.font
-    property FontMetrics fontMetrics: Runtime.shortcutFontMetrics
+    property FontMetrics fontMetrics: Runtime.shortcutFontMetrics ?? _fallbackMetrics
     property var keyCombinations: Gui.keyCombinations(root.portableShortcut)
 
     readonly property real __minimumKeyWidth: root.fontMetrics.boundingRect("Ctrl").width + 6
@@ -101,5 +101,11 @@ Item {
         hoverEnabled: !root.readOnly
         cursorShape: root.readOnly ? Qt.ArrowCursor : Qt.PointingHandCursor
         onClicked: root.editShortcut()
+    }
+
+    // Fields shown while the runtime objects are still being made (the start-up notices) use
+    // the application font until the shortcut font exists.
+    FontMetrics {
+        id: _fallbackMetrics
     }
 }
