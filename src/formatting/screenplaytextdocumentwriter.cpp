@@ -236,18 +236,8 @@ void ScreenplayTextDocument::loadScreenplay()
     cursor.setBlockFormat(separatorFormat());
 
     if (m_titlePage) {
-        ScreenplayTitlePageObjectInterface::install(document);
-        QTextBlockFormat pageFormat;
-        pageFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-        cursor.setBlockFormat(pageFormat);
-
-        QTextCharFormat titleFormat;
-        titleFormat.setObjectType(ScreenplayTitlePageObjectInterface::ObjectType);
-        titleFormat.setProperty(ScreenplayTitlePageObjectInterface::ScreenplayProperty,
-            QVariant::fromValue<QObject *>(screenplay));
-        titleFormat.setProperty(
-            ScreenplayTitlePageObjectInterface::CenteredProperty, m_titlePageIsCentered);
-        cursor.insertText(QString(QChar::ObjectReplacementCharacter), titleFormat);
+        ScreenplayTitlePageObjectInterface::insertTitlePage(
+            cursor, screenplay, m_titlePageIsCentered);
     }
 
     AbstractScreenplayTextDocumentInjectionInterface *injection = injectionInterface();

@@ -58,6 +58,21 @@ ScreenplayTitlePageObjectInterface *ScreenplayTitlePageObjectInterface::install(
     return handler;
 }
 
+void ScreenplayTitlePageObjectInterface::insertTitlePage(
+    QTextCursor &cursor, Screenplay *screenplay, bool centered)
+{
+    install(cursor.document());
+    QTextBlockFormat pageFormat;
+    pageFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+    cursor.setBlockFormat(pageFormat);
+
+    QTextCharFormat titleFormat;
+    titleFormat.setObjectType(ObjectType);
+    titleFormat.setProperty(ScreenplayProperty, QVariant::fromValue<QObject *>(screenplay));
+    titleFormat.setProperty(CenteredProperty, centered);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), titleFormat);
+}
+
 QString ScreenplayTitlePageObjectInterface::titleBlockHtml(const Screenplay *screenplay)
 {
     if (screenplay == nullptr)

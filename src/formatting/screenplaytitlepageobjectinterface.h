@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTextFormat>
 
+class QTextCursor;
 class QTextDocument;
 class Screenplay;
 
@@ -33,6 +34,10 @@ public:
     // The document's handler, created as its child when it has none, and
     // registered with its layout for ObjectType.
     static ScreenplayTitlePageObjectInterface *install(QTextDocument *document);
+
+    // Installs the handler on the cursor's document and inserts the title page object at the
+    // cursor, in a block that breaks the page after it.
+    static void insertTitlePage(QTextCursor &cursor, Screenplay *screenplay, bool centered);
 
     // The HTML of the title block and of the contact block (empty when there is
     // nothing to contact) of a screenplay, user texts escaped.

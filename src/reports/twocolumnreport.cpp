@@ -208,20 +208,11 @@ bool TwoColumnReport::doGenerate(QTextDocument *document)
 
     if (pdf) {
         if (m_generateTitlePage) {
-            ScreenplayTitlePageObjectInterface::install(document);
             if (m_includeLogline)
                 document->setProperty("#includeLoglineInTitlePage", true);
             else
                 document->setProperty("#includeLoglineInTitlePage", QVariant());
-            QTextBlockFormat pageFormat;
-            pageFormat.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-            cursor.setBlockFormat(pageFormat);
-            QTextCharFormat titleFormat;
-            titleFormat.setObjectType(ScreenplayTitlePageObjectInterface::ObjectType);
-            titleFormat.setProperty(ScreenplayTitlePageObjectInterface::ScreenplayProperty,
-                QVariant::fromValue<QObject *>(screenplay));
-            titleFormat.setProperty(ScreenplayTitlePageObjectInterface::CenteredProperty, true);
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), titleFormat);
+            ScreenplayTitlePageObjectInterface::insertTitlePage(cursor, screenplay, true);
         }
         ScreenplayTextObjectInterface::install(document);
     }
