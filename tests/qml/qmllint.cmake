@@ -1,7 +1,9 @@
 # Lints the QML module of an already built tree through its lint target and fails on any
-# warning not listed in the allow-list (one warning a line, source path relative to the
-# source tree; # starts a comment). The lint target depends only on the type registrations,
-# so running it rebuilds no program.
+# warning not listed in the allow-list (one warning a line as "path: message", the source path
+# relative to the source tree, without line and column so that edits elsewhere in a file do
+# not disturb it; a warning that stands n times in a file is listed n times; # starts a
+# comment). The lint target depends only on the type registrations, so running it rebuilds no
+# program.
 #
 # cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DALLOWED=... -P qmllint.cmake
 cmake_minimum_required(VERSION 3.16)
@@ -37,7 +39,9 @@ foreach(line IN LISTS lines)
         list(APPEND found "${warning}")
     endif()
 endforeach()
+# Each place once, then without its line and column.
 list(REMOVE_DUPLICATES found)
+list(TRANSFORM found REPLACE "^([^:]+):[0-9]+:[0-9]+: " "\\1: ")
 
 # qmllint fails the target when it warns; any other failure is a broken build.
 if(NOT result EQUAL 0 AND NOT found)
@@ -53,16 +57,27 @@ foreach(line IN LISTS allowedLines)
     endif()
 endforeach()
 
+function(count_of item items out)
+    set(n 0)
+    foreach(entry IN LISTS items)
+        if(entry STREQUAL item)
+            math(EXPR n "${n} + 1")
+        endif()
+    endforeach()
+    set(${out} ${n} PARENT_SCOPE)
+endfunction()
+
 set(unexpected "")
-foreach(warning IN LISTS found)
-    if(NOT warning IN_LIST allowed)
-        string(APPEND unexpected "  ${warning}\n")
-    endif()
-endforeach()
 set(gone "")
-foreach(entry IN LISTS allowed)
-    if(NOT entry IN_LIST found)
-        string(APPEND gone "  ${entry}\n")
+set(keys ${found} ${allowed})
+list(REMOVE_DUPLICATES keys)
+foreach(key IN LISTS keys)
+    count_of("${key}" "${found}" foundCount)
+    count_of("${key}" "${allowed}" allowedCount)
+    if(foundCount GREATER allowedCount)
+        string(APPEND unexpected "  ${key} (${foundCount}, allowed ${allowedCount})\n")
+    elseif(foundCount LESS allowedCount)
+        string(APPEND gone "  ${key} (${foundCount}, allowed ${allowedCount})\n")
     endif()
 endforeach()
 
