@@ -42,7 +42,9 @@ Item {
 
                 required property var modelData
                 required property int index
-                readonly property bool selected: tabRow.currentIndex === tab.index
+                // The repeater parents its tabs to the row of this view.
+                readonly property RectangleTabView view: (tab.parent?.parent ?? null) as RectangleTabView
+                readonly property bool selected: tab.view.currentIndex === tab.index
 
                 width: title.contentWidth + 40
                 height: title.contentHeight + 30
@@ -58,9 +60,10 @@ Item {
                 QelLabel {
                     id: title
 
+                    objectName: "tabTitle"
                     anchors.centerIn: parent
                     font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    text: root.entryText(tab.modelData, root.tabTitleRole)
+                    text: tab.view.entryText(tab.modelData, tab.view.tabTitleRole)
                 }
 
                 MouseArea {
@@ -68,11 +71,11 @@ Item {
 
                     anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: tabRow.currentIndex = tab.index
+                    onClicked: tab.view.currentIndex = tab.index
 
                     ToolTipPopup {
                         container: tabArea
-                        text: root.entryText(tab.modelData, root.tabTooltipRole)
+                        text: tab.view.entryText(tab.modelData, tab.view.tabTooltipRole)
                         visible: tabArea.containsMouse && text !== ""
                     }
                 }

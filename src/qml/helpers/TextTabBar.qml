@@ -54,16 +54,18 @@ Item {
 
                 required property int index
                 required property var modelData
+                // The repeater parents its labels to the row of this bar.
+                readonly property TextTabBar bar: (tabLabel.parent?.parent ?? null) as TextTabBar
 
                 text: "" + tabLabel.modelData
                 font: Runtime.idealFontMetrics.font
-                color: root.currentTab === tabLabel.index ? Runtime.colors.accent.c900.background
-                                                         : Runtime.colors.primary.c700.background
+                color: tabLabel.bar.currentTab === tabLabel.index ? Runtime.colors.accent.c900.background
+                                                                  : Runtime.colors.primary.c700.background
 
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: root.currentTab = tabLabel.index
+                    onClicked: tabLabel.bar.currentTab = tabLabel.index
                 }
             }
         }

@@ -34,18 +34,21 @@ Item {
             model: tabStrip.visible ? root.tabNames : 0
 
             delegate: TrapeziumTab {
+                id: stripTab
+
                 required property int index
                 required property string modelData
 
-                tabIndex: index
-                currentTabIndex: tabStrip.currentIndex
-                text: modelData
+                tabIndex: stripTab.index
+                currentTabIndex: stripTab.view.currentTabIndex
+                text: stripTab.modelData
                 tabCount: 2
                 tabBorderWidth: 1
-                tabBorderColor: Color.isVeryLight(root.tabColor) ? Runtime.colors.primary.borderColor : root.tabColor
-                tabFillColor: active ? root.tabColor : Runtime.colors.tintTx(root.tabColor, Runtime.colors.sceneControlTint)
-                textColor: active ? Color.textColorFor(root.tabColor) : Runtime.colors.primary.editor.text
-                onRequestActivation: tabStrip.currentIndex = index
+                tabBorderColor: Color.isVeryLight(stripTab.view.tabColor) ? Runtime.colors.primary.borderColor : stripTab.view.tabColor
+                tabFillColor: stripTab.active ? stripTab.view.tabColor
+                                              : Runtime.colors.tintTx(stripTab.view.tabColor, Runtime.colors.sceneControlTint)
+                textColor: stripTab.active ? Color.textColorFor(stripTab.view.tabColor) : Runtime.colors.primary.editor.text
+                onRequestActivation: stripTab.view.currentTabIndex = stripTab.index
             }
         }
     }
@@ -100,8 +103,10 @@ Item {
         property color tabBorderColor
         property real tabBorderWidth: 0
         property color textColor: Runtime.colors.primary.editor.text
+        // Tabs live only in this view's strip, whose items the repeater parents to the strip.
+        readonly property TrapeziumTabView view: (tab.parent?.parent ?? null) as TrapeziumTabView
         readonly property real tabTextWidth: label.width
-        readonly property real implicitTabSize: tab.tabTextWidth * 1.1 + 2 * root.tabShapeOffset
+        readonly property real implicitTabSize: tab.tabTextWidth * 1.1 + 2 * tab.view.tabShapeOffset
         readonly property alias painterPath: shapePath
 
         signal requestActivation()
@@ -122,15 +127,15 @@ Item {
             painterPath: PainterPath {
                 id: shapePath
 
-                readonly property point c1: Qt.point(root.tabShapeOffset, 1)
+                readonly property point c1: Qt.point(tab.view.tabShapeOffset, 1)
                 // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
-                readonly property point c2: Qt.point(shapePath.itemRect.right - 1 - root.tabShapeOffset, 1) // qmllint disable type
+                readonly property point c2: Qt.point(shapePath.itemRect.right - 1 - tab.view.tabShapeOffset, 1) // qmllint disable type
                 // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
                 readonly property point p1: Qt.point(0, shapePath.itemRect.bottom) // qmllint disable type
-                readonly property point p2: shapePath.pointInLine(shapePath.c1, shapePath.p1, root.tabShapeRadius, true)
-                readonly property point p3: shapePath.pointInLine(shapePath.c1, shapePath.c2, root.tabShapeRadius, true)
-                readonly property point p4: shapePath.pointInLine(shapePath.c2, shapePath.c1, root.tabShapeRadius, true)
-                readonly property point p5: shapePath.pointInLine(shapePath.c2, shapePath.p6, root.tabShapeRadius, true)
+                readonly property point p2: shapePath.pointInLine(shapePath.c1, shapePath.p1, tab.view.tabShapeRadius, true)
+                readonly property point p3: shapePath.pointInLine(shapePath.c1, shapePath.c2, tab.view.tabShapeRadius, true)
+                readonly property point p4: shapePath.pointInLine(shapePath.c2, shapePath.c1, tab.view.tabShapeRadius, true)
+                readonly property point p5: shapePath.pointInLine(shapePath.c2, shapePath.p6, tab.view.tabShapeRadius, true)
                 // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
                 readonly property point p6: Qt.point(shapePath.itemRect.right - 1, shapePath.itemRect.bottom) // qmllint disable type
 
@@ -162,7 +167,7 @@ Item {
             }
 
             Rectangle {
-                x: 0.15 * root.tabShapeOffset
+                x: 0.15 * tab.view.tabShapeOffset
                 y: shape.height - shape.outlineWidth
                 width: shape.width - 2 * x
                 height: shape.outlineWidth

@@ -38,6 +38,11 @@ TestCase {
         return findChild(item, (i) => i.objectName === name)
     }
 
+    // A delegate that loses its view shows as a script error, not as a failed compare.
+    function init() {
+        failOnWarning(/TypeError|Cannot read property|ReferenceError|Unable to assign/)
+    }
+
     Component {
         id: spyComponent
 
@@ -238,6 +243,32 @@ TestCase {
         compare(bar.currentTab, 0)
         bar.currentTab = -1
         verify(!named(bar, "underline").visible)
+    }
+
+    function textTabLabelsOf(bar) {
+        const labels = []
+        findAll(bar, (item) => item.hasOwnProperty("modelData"), labels)
+        return labels.sort((a, b) => a.index - b.index)
+    }
+
+    function test_textTabBarMarksAndPicksTheCurrentTab() {
+        const bar = createTemporaryObject(textTabBarComponent, testCase, { currentTab: 1 })
+        const accent = Runtime.colors.accent.c900.background
+        const plain = Runtime.colors.primary.c700.background
+        let labels = textTabLabelsOf(bar)
+        compare(labels.map((l) => l.text), ["Information", "Relationships", "Notes"])
+        compare(labels.map((l) => Qt.colorEqual(l.color, accent)), [false, true, false])
+        verify(Qt.colorEqual(labels[0].color, plain))
+        mouseClick(labels[2])
+        compare(bar.currentTab, 2)
+        compare(labels.map((l) => Qt.colorEqual(l.color, accent)), [false, false, true])
+        bar.tabs = ["Summary", "Notes"]
+        labels = textTabLabelsOf(bar)
+        compare(labels.map((l) => l.text), ["Summary", "Notes"])
+        tryVerify(() => labels[1].x > labels[0].x + labels[0].width, 5000)
+        mouseClick(labels[0])
+        compare(bar.currentTab, 0)
+        verify(Qt.colorEqual(labels[0].color, accent))
     }
 
     function test_textTabBarWithoutTabsServesNothing() {
@@ -488,5 +519,41 @@ TestCase {
             titles.push(view.entryText(data.tabs[i], data.titleRole))
         compare(titles, data.titles)
         compare(view.entryText(data.tabs[0], data.tipRole), data.tipRole === "" ? data.tabs[0] : (data.tabs[0].tooltip || ""))
+        // What each tab shows comes from the view's roles.
+        const tabs = rectangleTabsOf(view)
+        compare(tabs.map((t) => named(t, "tabTitle").text), data.titles)
+        compare(tabs.map((t) => tipOf(t).text), data.tabs.map((entry) => view.entryText(entry, data.tipRole)))
+    }
+
+    function rectangleTabsOf(view) {
+        const tabs = []
+        findAll(view, (item) => item.hasOwnProperty("selected"), tabs)
+        return tabs.sort((a, b) => a.index - b.index)
+    }
+
+    function tipOf(tab) {
+        const area = findChild(tab, (item) => item instanceof MouseArea)
+        for (let i = 0; i < area.data.length; i++) {
+            if (area.data[i].hasOwnProperty("container"))
+                return area.data[i]
+        }
+        return null
+    }
+
+    function test_rectangleTabClickSelects() {
+        const view = createTemporaryObject(rectangleTabsComponent, testCase, { tabTitleRole: "" })
+        view.tabsArray = ["Cast", "Crew", "Locations"]
+        let tabs = rectangleTabsOf(view)
+        compare(tabs.map((t) => t.selected), [true, false, false])
+        tryVerify(() => tabs[2].x >= tabs[1].x + tabs[1].width && tabs[1].width > 0, 5000)
+        mouseClick(tabs[2])
+        compare(view.currentIndex, 2)
+        compare(tabs.map((t) => t.selected), [false, false, true])
+        view.currentIndex = 1
+        compare(tabs.map((t) => t.selected), [false, true, false])
+        view.tabsArray = ["Props", "Sets"]
+        tabs = rectangleTabsOf(view)
+        compare(tabs.map((t) => named(t, "tabTitle").text), ["Props", "Sets"])
+        compare(tabs.map((t) => t.selected), [false, true])
     }
 }
