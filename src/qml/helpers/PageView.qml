@@ -100,12 +100,14 @@ Rectangle {
 
                         required property int index
                         required property var modelData
-                        readonly property string pageTitle: root.pageTitleOf(pageRow.modelData)
-                        readonly property int pageCounter: root.pageCounterOf(pageRow.modelData)
-                        readonly property bool current: root.currentIndex === pageRow.index
+                        // The repeater parents rows to the list's column: column, list, layout, view.
+                        readonly property PageView view: (pageRow.parent?.parent?.parent?.parent ?? null) as PageView
+                        readonly property string pageTitle: pageRow.view.pageTitleOf(pageRow.modelData)
+                        readonly property int pageCounter: pageRow.view.pageCounterOf(pageRow.modelData)
+                        readonly property bool current: pageRow.view.currentIndex === pageRow.index
 
                         function pulseCounter(): void {
-                            if (pageRow.pageCounter > 0 && root.highlightPageWithCounter)
+                            if (pageRow.pageCounter > 0 && pageRow.view.highlightPageWithCounter)
                                 counterPulse.restart()
                         }
 
@@ -180,7 +182,7 @@ Rectangle {
                                 id: titleLabel
 
                                 objectName: "pageTitle"
-                                Layout.maximumWidth: pageList.width - 29 - counterCircle.width
+                                Layout.maximumWidth: pageRow.width - 29 - counterCircle.width
                                 text: pageRow.pageTitle
                                 horizontalAlignment: Text.AlignRight
                                 elide: Text.ElideMiddle
@@ -203,7 +205,7 @@ Rectangle {
 
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: root.currentIndex = pageRow.index
+                            onClicked: pageRow.view.currentIndex = pageRow.index
                         }
 
                         Connections {

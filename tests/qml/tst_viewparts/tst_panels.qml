@@ -491,6 +491,34 @@ TestCase {
         verify(!circles[2].visible)
     }
 
+    function pageTitleLabelsOf(view) {
+        const labels = []
+        findAll(view, (item) => item.objectName === "pageTitle", labels)
+        return labels.sort((a, b) => a.mapToItem(view, 0, 0).y - b.mapToItem(view, 0, 0).y)
+    }
+
+    function test_pageViewRowsShowAndPickPages() {
+        const view = createTemporaryObject(pageViewComponent, testCase, { currentIndex: 1 })
+        waitForRendering(view)
+        const labels = pageTitleLabelsOf(view)
+        compare(labels.map((l) => l.text), ["Options", "Theme", "Shortcuts"])
+        compare(labels.map((l) => l.font.bold), [false, true, false])
+        mouseClick(labels[2])
+        compare(view.currentIndex, 2)
+        compare(labels.map((l) => l.font.bold), [false, false, true])
+        const longTitle = "A page title far too long to fit beside the arrow in the list"
+        view.pagesArray = ["General", longTitle]
+        waitForRendering(view)
+        const fresh = pageTitleLabelsOf(view)
+        compare(fresh.map((l) => l.text), ["General", longTitle])
+        // A long title is elided short of the arrow at the list's right edge.
+        tryVerify(() => fresh[1].truncated, 5000)
+        verify(fresh[1].width <= named(view, "pageList").width - 29)
+        mouseClick(fresh[0])
+        compare(view.currentIndex, 0)
+        verify(fresh[0].font.bold)
+    }
+
     // Rectangle tab view
 
     Component {
