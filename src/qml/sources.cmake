@@ -170,6 +170,7 @@ set_source_files_properties(
 # Building blocks of the views: chips, tab views, panels, the zoomable canvas viewport and
 # colour pickers.
 list(APPEND QUELDA_QML_FILES
+    qml/helpers/ColorGrid.qml
     qml/helpers/ColorMenu.qml
     qml/helpers/ColorPalette.qml
     qml/helpers/ColorToolButton.qml

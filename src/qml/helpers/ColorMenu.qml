@@ -29,7 +29,7 @@ QelMenu {
             root.close()
             return
         }
-        const list = ["" + Qt.color(chosen)].concat(root.customColors)
+        const list = ["" + Qt.color(chosen), ...root.customColors]
         if (list.length > 10)
             list.pop()
         Runtime.workspaceSettings.customColors = list
@@ -57,52 +57,15 @@ QelMenu {
             implicitWidth: root.minCellSize * 5 + 10
             implicitHeight: colorGrid.height
 
-            Grid {
+            ColorGrid {
                 id: colorGrid
-
-                property int currentIndex: -1
-                readonly property int columnCount: Math.max(1, Math.floor(colorGrid.width / root.minCellSize))
-                readonly property real cellSize: colorGrid.width / colorGrid.columnCount
 
                 objectName: "colorGrid"
                 width: parent.width
-                columns: colorGrid.columnCount
-
-                Repeater {
-                    model: SceneColors.palette.concat(root.customColors)
-
-                    delegate: Rectangle {
-                        id: cell
-
-                        required property int index
-                        required property var modelData
-                        readonly property bool current: colorGrid.currentIndex === cell.index
-
-                        width: colorGrid.cellSize
-                        height: colorGrid.cellSize
-                        color: cell.current ? App.Color.translucent(Runtime.colors.palette.highlight, 0.25) : "transparent"
-
-                        Rectangle {
-                            anchors.fill: parent
-                            anchors.margins: 4
-                            color: cell.modelData
-                            border.color: Qt.darker(cell.modelData)
-                            border.width: cell.current ? 3 : 1
-                        }
-
-                        MouseArea {
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            onEntered: colorGrid.currentIndex = cell.index
-                            onClicked: root.choose(cell.modelData)
-                        }
-
-                        Component.onCompleted: {
-                            if (Qt.colorEqual(cell.modelData, root.selectedColor))
-                                colorGrid.currentIndex = cell.index
-                        }
-                    }
-                }
+                minimumCellSize: root.minCellSize
+                selectedColor: root.selectedColor
+                colors: [...SceneColors.palette, ...root.customColors]
+                onColorChosen: (chosen) => root.choose(chosen)
 
                 QelToolButton {
                     objectName: "addCustomColorButton"

@@ -89,6 +89,8 @@ TestCase {
     }
 
     function init() {
+        // A cell or menu item that loses its host shows as a script error.
+        failOnWarning(/TypeError|Cannot read property|ReferenceError|Unable to assign/)
         Runtime.workspaceSettings.customColors = []
         newUndoStack()
     }
@@ -169,6 +171,44 @@ TestCase {
         verify(Qt.colorEqual(scene.color, "#2196f3"))
         verify(Qt.colorEqual(other.color, "#2196f3"))
         verify(!undoStack.canUndo)
+    }
+
+    function colorCellsOf(menu) {
+        const grid = findChild(menu.contentItem, (i) => i.objectName === "colorGrid")
+        const cells = []
+        for (let i = 0; i < grid.children.length; i++) {
+            if (grid.children[i].hasOwnProperty("current"))
+                cells.push(grid.children[i])
+        }
+        return cells.sort((a, b) => a.index - b.index)
+    }
+
+    function test_colorMenuCells() {
+        Runtime.workspaceSettings.customColors = ["#102030"]
+        const palette = SceneColors.palette
+        const menu = createTemporaryObject(colorMenuComponent, testCase, { selectedColor: palette[2] })
+        const clicked = spyOn(menu, "menuItemClicked")
+        menu.open()
+        tryVerify(() => findChild(menu.contentItem, (i) => i.objectName === "colorGrid") !== null, 5000)
+        const grid = findChild(menu.contentItem, (i) => i.objectName === "colorGrid")
+        tryVerify(() => grid.width > 0, 5000)
+        waitForRendering(grid)
+        const cells = colorCellsOf(menu)
+        // The scene colours, then the custom ones; the chosen colour shows as current.
+        compare(cells.length, palette.length + 1)
+        verify(Qt.colorEqual(cells[cells.length - 1].modelData, "#102030"))
+        compare(cells.map((c) => c.current).indexOf(true), 2)
+        compare(cells.filter((c) => c.current).length, 1)
+        compare(grid.columns, 5)
+        verify(cells.every((c) => c.width === grid.width / 5 && c.height === c.width))
+        mouseMove(cells[4], cells[4].width / 2, cells[4].height / 2)
+        tryVerify(() => cells[4].current, 5000)
+        verify(!cells[2].current)
+        mouseClick(cells[cells.length - 1])
+        compare(clicked.count, 1)
+        compare(clicked.signalArguments[0][0], "#102030")
+        compare(undoStack.undoText, "Change Scene Color")
+        tryVerify(() => !menu.visible, 5000)
     }
 
     function test_colorTextCarriesAlpha() {
