@@ -36,9 +36,12 @@ Item {
         sourceComponent: Popup {
             id: popup
 
+            // The popup's parent is the loader, known only once the popup is complete.
+            readonly property ColorToolButton host: (popup.parent?.parent ?? null) as ColorToolButton
+
             objectName: "colorsPopup"
             x: 0
-            y: root.height
+            y: popup.host?.height ?? 0
             width: 280
             height: 200
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -54,9 +57,9 @@ Item {
 
                 objectName: "AvailableColorsPalette"
                 cellSize: Math.floor(availableColorsPalette.width / 7)
-                selectedColor: root.selectedColor
+                selectedColor: popup.host?.selectedColor ?? "transparent"
                 onColorPicked: (newColor) => {
-                    root.colorPicked(newColor)
+                    popup.host.colorPicked(newColor)
                     popup.close()
                 }
             }

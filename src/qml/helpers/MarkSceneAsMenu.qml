@@ -26,18 +26,22 @@ QelMenu {
             required property string enumKey
             required property int enumValue
             required property string enumIcon
-            readonly property bool current: root.scene !== null && typeItem.enabled && root.scene.type === typeItem.enumValue
+            // Known once the menu takes the item in.
+            readonly property MarkSceneAsMenu host: typeItem.menu as MarkSceneAsMenu
+            readonly property Scene scene: typeItem.host?.scene ?? null
+            readonly property bool current: typeItem.scene !== null && typeItem.enabled && typeItem.scene.type === typeItem.enumValue
 
-            enabled: root.enableValidation ? root.scene !== null : true
+            enabled: (typeItem.host?.enableValidation ?? true) ? typeItem.scene !== null : true
             font.bold: typeItem.current
             text: typeItem.enumKey + (typeItem.current ? " ✔" : "")
             icon.source: Runtime.themedIcon(typeItem.enumIcon)
             onTriggered: {
                 const type = typeItem.enumValue
+                const host = typeItem.host
                 Runtime.undoMacro("Change Scene Type", () => {
-                    if (root.scene)
-                        root.scene.type = type
-                    root.triggered(type)
+                    if (host.scene)
+                        host.scene.type = type
+                    host.triggered(type)
                 })
             }
         }

@@ -72,6 +72,11 @@ Item {
             visible: active
 
             sourceComponent: Item {
+                id: closeFace
+
+                // The loader places the button in the chip's row: loader, row, chip.
+                readonly property TagText chip: (closeFace.parent?.parent?.parent ?? null) as TagText
+
                 Rectangle {
                     id: circle
 
@@ -94,7 +99,7 @@ Item {
                         id: closeArea
 
                         anchors.fill: parent
-                        onClicked: root.closeRequest()
+                        onClicked: closeFace.chip.closeRequest()
                     }
                 }
             }

@@ -289,6 +289,9 @@ TestCase {
         const noColor = palette.children[0]
         tryVerify(() => noColor.width > 0, 5000)
         waitForRendering(palette)
+        // The palette drops down right below the button and marks the button's colour.
+        compare(palette.parent.mapToItem(button, 0, 0).y, button.height)
+        verify(Qt.colorEqual(palette.selectedColor, "#e60000"))
         mouseClick(noColor)
         compare(picked.count, 1)
         verify(Qt.colorEqual(picked.signalArguments[0][0], "transparent"))
