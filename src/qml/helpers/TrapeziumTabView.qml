@@ -103,7 +103,7 @@ Item {
         property color tabBorderColor
         property real tabBorderWidth: 0
         property color textColor: Runtime.colors.primary.editor.text
-        // Tabs live only in this view's strip, whose items the repeater parents to the strip.
+        // Tabs live only in this view's strip: the repeater parents them to the strip.
         readonly property TrapeziumTabView view: (tab.parent?.parent ?? null) as TrapeziumTabView
         readonly property real tabTextWidth: label.width
         readonly property real implicitTabSize: tab.tabTextWidth * 1.1 + 2 * tab.view.tabShapeOffset
