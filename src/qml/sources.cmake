@@ -182,6 +182,7 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/SidePanel.qml
     qml/helpers/TagText.qml
     qml/helpers/TextEditCursorDelegate.qml
+    qml/helpers/TextListAddField.qml
     qml/helpers/TextListInput.qml
     qml/helpers/TextTabBar.qml
     qml/helpers/TextViewEdit.qml

@@ -88,23 +88,7 @@ Flickable {
 
         SyntaxHighlighter.textDocument: _textArea.textDocument
         SyntaxHighlighter.textDocumentUndoRedoEnabled: root.undoRedoEnabled
-        SyntaxHighlighter.delegates: [
-            LanguageFontSyntaxHighlighterDelegate {
-                enabled: Runtime.screenplayEditorSettings.useLanguageFonts
-                defaultFont: _textArea.font
-                enforceDefaultFont: root.enforceDefaultFont
-            },
-            HeadingFontSyntaxHighlighterDelegate {
-                enabled: root.enforceHeadingFontSize
-                Component.onCompleted: initializeWithNormalFontAs(_textArea.font)
-            },
-            SpellCheckSyntaxHighlighterDelegate {
-                id: _spellChecker
-
-                enabled: root.spellCheckEnabled
-                cursorPosition: _textArea.cursorPosition
-            }
-        ]
+        SyntaxHighlighter.delegates: [_languageFont, _headingFont, _spellChecker]
 
         LanguageTransliterator.popup: LanguageTransliteratorPopup {
             editorFont: _textArea.font
@@ -116,6 +100,28 @@ Flickable {
 
         onCursorRectangleChanged: _private.ensureCursorVisible()
         onEditingFinished: root.editingFinished()
+
+        LanguageFontSyntaxHighlighterDelegate {
+            id: _languageFont
+
+            enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+            defaultFont: _textArea.font
+            enforceDefaultFont: root.enforceDefaultFont
+        }
+
+        HeadingFontSyntaxHighlighterDelegate {
+            id: _headingFont
+
+            enabled: root.enforceHeadingFontSize
+            Component.onCompleted: _headingFont.initializeWithNormalFontAs(_textArea.font)
+        }
+
+        SpellCheckSyntaxHighlighterDelegate {
+            id: _spellChecker
+
+            enabled: root.spellCheckEnabled
+            cursorPosition: _textArea.cursorPosition
+        }
 
         TextAreaEditingSupport {
             id: _editing

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -14,7 +12,7 @@ Popup {
 
     property font editorFont: Runtime.idealFontMetrics.font
     // Set by the transliterator itself.
-    property QtObject transliterator: null
+    property LanguageTransliterator transliterator: null
     readonly property rect textRect: {
         const t = root.transliterator
         const host = root.hostItem
@@ -31,7 +29,8 @@ Popup {
         const editor = root.transliterator ? root.transliterator.editor : null
         return editor ? editor.Window.contentItem : null
     }
-    readonly property var suggestions: root.transliterator ? root.transliterator.suggestions : []
+    // The transliterator's, unless set.
+    property var suggestions: root.transliterator ? root.transliterator.suggestions : []
 
     parent: root.hostItem
     x: root.textRect.x + 10
@@ -53,36 +52,51 @@ Popup {
     Column {
         id: _column
 
-        ListView {
-            id: _list
+        // Its font, the editor's, is inherited by the suggestions.
+        Control {
+            width: _list.width
+            height: _list.height
+            padding: 0
+            font: root.editorFont
 
-            objectName: "suggestionList"
-            readonly property real rowHeight: _rowMetrics.height + 16
+            ListView {
+                id: _list
 
-            width: Math.max(implicitWidth, _link.implicitWidth)
-            implicitWidth: GMath.horizontalAdvance(root.suggestions, root.editorFont) + 30
-            height: root.suggestions.length > 0 ? _list.rowHeight * Math.min(root.suggestions.length, 5) : 30
-            clip: contentHeight > height
-            model: root.suggestions
-            currentIndex: root.transliterator ? root.transliterator.currentSuggestionIndex : -1
-            interactive: false
-            highlightMoveDuration: 0
-            highlightResizeDuration: 0
-            highlight: Rectangle {
-                color: "lightsteelblue"
-            }
-            ScrollBar.vertical: QelScrollBar {
-                flickable: _list
-            }
+                objectName: "suggestionList"
+                readonly property real rowHeight: _rowMetrics.height + 16
 
-            delegate: QelLabel {
-                required property string modelData
+                width: Math.max(implicitWidth, _link.implicitWidth)
+                implicitWidth: GMath.horizontalAdvance(root.suggestions, root.editorFont) + 30
+                height: root.suggestions.length > 0 ? _list.rowHeight * Math.min(root.suggestions.length, 5) : 30
+                clip: contentHeight > height
+                model: root.suggestions
+                currentIndex: root.transliterator ? root.transliterator.currentSuggestionIndex : -1
+                interactive: false
+                highlightMoveDuration: 0
+                highlightResizeDuration: 0
+                highlight: Rectangle {
+                    color: "lightsteelblue"
+                }
+                ScrollBar.vertical: QelScrollBar {
+                    flickable: _list
+                }
 
-                width: _list.width
-                height: _list.rowHeight
-                font: root.editorFont
-                padding: 8
-                text: modelData
+                delegate: Label {
+                    id: _row
+
+                    required property string modelData
+
+                    width: _row.ListView.view.width
+                    height: _rowFontMetrics.height + 16
+                    padding: 8
+                    text: _row.modelData
+
+                    FontMetrics {
+                        id: _rowFontMetrics
+
+                        font: _row.font
+                    }
+                }
             }
         }
 

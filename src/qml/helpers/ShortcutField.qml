@@ -19,6 +19,7 @@ Item {
 
     readonly property real __minimumKeyWidth: root.fontMetrics.boundingRect("Ctrl").width + 6
     readonly property real __minimumKeyHeight: root.fontMetrics.lineSpacing + 4
+    readonly property bool __hovered: _mouseArea.containsMouse
 
     // newShortcut is portable text, or "" when the user removed the shortcut.
     signal shortcutEdited(string newShortcut)
@@ -70,14 +71,18 @@ Item {
             model: Array.from(root.keyCombinations.modifiers).concat(Array.from(root.keyCombinations.keys))
 
             delegate: KeyboardKey {
+                id: _cap
+
                 required property string modelData
+                // The repeater puts its caps in the field's row.
+                readonly property ShortcutField field: (_cap.parent?.parent ?? null) as ShortcutField
 
                 Layout.alignment: Qt.AlignVCenter
-                Layout.minimumWidth: root.__minimumKeyWidth
-                Layout.minimumHeight: root.__minimumKeyHeight
-                text: modelData
-                font: root.font
-                hovered: _mouseArea.containsMouse
+                Layout.minimumWidth: _cap.field?.__minimumKeyWidth ?? 0
+                Layout.minimumHeight: _cap.field?.__minimumKeyHeight ?? 0
+                text: _cap.modelData
+                font: _cap.field?.font ?? Qt.application.font
+                hovered: _cap.field?.__hovered ?? false
             }
         }
 

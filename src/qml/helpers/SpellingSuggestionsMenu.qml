@@ -21,14 +21,16 @@ MenuLoader {
     menu: QelMenu {
         id: _menu
 
+        // The loader that made the menu, once the menu is complete.
+        readonly property SpellingSuggestionsMenu owner: _menu.parent as SpellingSuggestionsMenu
+
         focus: false
 
-        onAboutToShow: root.menuAboutToShow()
-        onAboutToHide: root.menuAboutToHide()
+        onAboutToShow: _menu.owner.menuAboutToShow()
+        onAboutToHide: _menu.owner.menuAboutToHide()
 
         Instantiator {
-            model: root.spellingSuggestions === undefined || root.spellingSuggestions === null
-                   ? [] : root.spellingSuggestions
+            model: _menu.owner?.spellingSuggestions ?? []
 
             delegate: QelMenuItem {
                 id: _suggestion
@@ -40,8 +42,9 @@ MenuLoader {
                 text: _suggestion.modelData
                 onClicked: {
                     const suggestion = _suggestion.modelData
-                    Qt.callLater(() => root.replaceRequest(suggestion))
-                    root.close()
+                    const owner = _menu.owner
+                    Qt.callLater(() => owner.replaceRequest(suggestion))
+                    owner.close()
                 }
             }
 
@@ -55,8 +58,9 @@ MenuLoader {
             focusPolicy: Qt.NoFocus
             text: "Add to dictionary"
             onClicked: {
-                Qt.callLater(root.addToDictionaryRequest)
-                root.close()
+                const owner = _menu.owner
+                Qt.callLater(() => owner.addToDictionaryRequest())
+                owner.close()
             }
         }
 
@@ -64,8 +68,9 @@ MenuLoader {
             focusPolicy: Qt.NoFocus
             text: "Ignore"
             onClicked: {
-                Qt.callLater(root.addToIgnoreListRequest)
-                root.close()
+                const owner = _menu.owner
+                Qt.callLater(() => owner.addToIgnoreListRequest())
+                owner.close()
             }
         }
     }

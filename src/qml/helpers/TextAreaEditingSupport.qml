@@ -66,7 +66,7 @@ Item {
         function shortcutOf(name: string): string {
             if (ActionHub.editOptions.count === 0)
                 return ""
-            const action = ActionHub.editOptions.find(name)
+            const action = ActionHub.editOptions.find(name) as Action
             if (!action || action.shortcut === undefined)
                 return ""
             return Gui.portableShortcut(action.shortcut)

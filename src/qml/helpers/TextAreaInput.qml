@@ -24,18 +24,7 @@ TextArea {
 
     SyntaxHighlighter.textDocument: root.textDocument
     SyntaxHighlighter.textDocumentUndoRedoEnabled: root.undoRedoEnabled
-    SyntaxHighlighter.delegates: [
-        LanguageFontSyntaxHighlighterDelegate {
-            enabled: Runtime.screenplayEditorSettings.useLanguageFonts
-            defaultFont: root.font
-        },
-        SpellCheckSyntaxHighlighterDelegate {
-            id: _spellChecker
-
-            enabled: root.spellCheckEnabled
-            cursorPosition: root.cursorPosition
-        }
-    ]
+    SyntaxHighlighter.delegates: [_languageFont, _spellChecker]
 
     PlaceholderVisibility.visible: !root.activeFocus && root.text === ""
 
@@ -60,7 +49,8 @@ TextArea {
         }
     }
 
-    Component.onCompleted: Qt.callLater(_private.applyInitialText)
+    // The 6.4 linter takes the method Qt.callLater for a property.
+    Component.onCompleted: Qt.callLater(_private.applyInitialText) // qmllint disable type
 
     QtObject {
         id: _private
@@ -73,6 +63,20 @@ TextArea {
             root.text = root.initialText
             _editing.changingText = false
         }
+    }
+
+    LanguageFontSyntaxHighlighterDelegate {
+        id: _languageFont
+
+        enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+        defaultFont: root.font
+    }
+
+    SpellCheckSyntaxHighlighterDelegate {
+        id: _spellChecker
+
+        enabled: root.spellCheckEnabled
+        cursorPosition: root.cursorPosition
     }
 
     TextAreaEditingSupport {

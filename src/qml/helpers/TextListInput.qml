@@ -60,8 +60,9 @@ Flow {
 
     // Closing requests the text typed so far, as the end of an edit does.
     function closeAddField(): void {
-        if (addFieldLoader.item)
-            addFieldLoader.item.reportComplete()
+        const field = addFieldLoader.item as TextListAddField
+        if (field)
+            field.reportComplete()
         addFieldLoader.active = false
     }
 
@@ -155,23 +156,7 @@ Flow {
             anchors.verticalCenter: parent.verticalCenter
             active: false
 
-            sourceComponent: AddTextField {
-                maximumLength: root.maxTextLength
-                completionStrings: root.completionStrings
-                font: Qt.font({ family: root.font.family, pointSize: root.font.pointSize,
-                                capitalization: root.font.capitalization })
-                onEditingComplete: {
-                    const typed = text
-                    if (typed !== "")
-                        root.newTextRequest(typed)
-                    Qt.callLater(() => addFieldLoader.active = false)
-                }
-                onCancelled: {
-                    text = ""
-                    root.newTextCancelled()
-                    Qt.callLater(() => addFieldLoader.active = false)
-                }
-            }
+            sourceComponent: TextListAddField { }
 
             onLoaded: {
                 const field = addFieldLoader.item as Item
@@ -183,6 +168,44 @@ Flow {
                     Object.resetProperty(addFieldLoader, "width")
                     Object.resetProperty(addFieldLoader, "height")
                 }
+            }
+        }
+
+        // The field is made on demand; the list gives it its settings and takes its reports.
+        Binding {
+            target: addFieldLoader.item
+            property: "maximumLength"
+            value: root.maxTextLength
+        }
+
+        Binding {
+            target: addFieldLoader.item
+            property: "completionStrings"
+            value: root.completionStrings
+        }
+
+        Binding {
+            target: addFieldLoader.item
+            property: "font"
+            value: Qt.font({ family: root.font.family, pointSize: root.font.pointSize,
+                             capitalization: root.font.capitalization })
+        }
+
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Connections {
+            target: addFieldLoader.item as TextListAddField
+
+            function onEditingComplete(): void {
+                const typed = (addFieldLoader.item as TextListAddField).text
+                if (typed !== "")
+                    root.newTextRequest(typed)
+                Qt.callLater(() => addFieldLoader.active = false) // qmllint disable type
+            }
+
+            function onCancelled(): void {
+                (addFieldLoader.item as TextListAddField).text = ""
+                root.newTextCancelled()
+                Qt.callLater(() => addFieldLoader.active = false) // qmllint disable type
             }
         }
 
@@ -214,62 +237,6 @@ Flow {
                     visible: addIconArea.containsMouse
                 }
             }
-        }
-    }
-
-    // The add field: reports the end of an edit once, on Return, Enter, Tab, loss of focus or
-    // destruction while focused; a completion that differs from the text is taken first.
-    component AddTextField: TextField {
-        id: field
-
-        property var completionStrings: []
-        property bool completeReported: false
-
-        signal editingComplete()
-        signal cancelled()
-
-        function reportComplete(): void {
-            if (field.completeReported)
-                return
-            field.completeReported = true
-            field.editingComplete()
-        }
-
-        function takeSuggestion(): void {
-            if (completion.count > 0 && completion.currentCompletion !== "" && completion.currentCompletion !== field.text)
-                field.text = completion.currentCompletion.substring(0, field.maximumLength)
-        }
-
-        width: Math.max(field.contentWidth + field.leftPadding + field.rightPadding,
-                        20 * Runtime.idealFontMetrics.averageCharacterWidth)
-        readOnly: false
-        selectByMouse: true
-
-        Keys.onEscapePressed: (event) => {
-            field.completeReported = true
-            field.cancelled()
-            event.accepted = true
-        }
-        Keys.onReturnPressed: { field.takeSuggestion(); field.reportComplete() }
-        Keys.onEnterPressed: { field.takeSuggestion(); field.reportComplete() }
-        Keys.onTabPressed: { field.takeSuggestion(); field.reportComplete() }
-        onActiveFocusChanged: {
-            if (field.activeFocus)
-                field.completeReported = false
-            else
-                field.reportComplete()
-        }
-        Component.onDestruction: {
-            if (field.activeFocus)
-                field.reportComplete()
-        }
-
-        CompletionModel {
-            id: completion
-
-            strings: field.completionStrings
-            completionPrefix: field.text
-            enabled: field.activeFocus
         }
     }
 }

@@ -193,15 +193,16 @@ Loader {
 
             SyntaxHighlighter.textDocument: editor.textDocument
             SyntaxHighlighter.textDocumentUndoRedoEnabled: editor.host.undoRedoEnabled
-            SyntaxHighlighter.delegates: [
-                // The 6.4 linter cannot check a list assigned to an attached property.
-                LanguageFontSyntaxHighlighterDelegate { // qmllint disable property
-                    enabled: Runtime.screenplayEditorSettings.useLanguageFonts
-                    defaultFont: editor.font
-                }
-            ]
+            SyntaxHighlighter.delegates: [languageFont]
 
             LanguageTransliterator.enabled: !editor.readOnly
+
+            LanguageFontSyntaxHighlighterDelegate {
+                id: languageFont
+
+                enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+                defaultFont: editor.font
+            }
 
             Binding {
                 target: editor.LanguageTransliterator
@@ -257,6 +258,8 @@ Loader {
                         + suggestionPopup.topPadding + suggestionPopup.bottomPadding
                 focus: false
                 closePolicy: Popup.NoAutoClose
+                // The suggestions inherit the editor's font through the popup.
+                font: editor.font
                 Material.elevation: 6
 
                 contentItem: suggestionPopup._contentArea
@@ -277,16 +280,17 @@ Loader {
                         color: Runtime.colors.primary.highlight.background
                     }
 
-                    delegate: QelLabel {
+                    delegate: Label {
+                        id: suggestionLabel
+
                         required property int index
                         required property string completionString
 
-                        width: suggestionList.width - 1
-                        text: completionString
-                        font: editor.font
+                        width: suggestionLabel.ListView.view.width - 1
+                        text: suggestionLabel.completionString
                         padding: 5
-                        color: index === suggestionList.currentIndex ? Runtime.colors.primary.highlight.text
-                                                                     : Runtime.colors.primary.c10.text
+                        color: suggestionLabel.index === suggestionLabel.ListView.view.currentIndex
+                               ? Runtime.colors.primary.highlight.text : Runtime.colors.primary.c10.text
                     }
                 }
             }

@@ -19,6 +19,8 @@ QtObject {
 
             anchors.fill: parent
 
+            onDone: _overlay.destroy()
+
             QelText {
                 id: _text
 
@@ -63,7 +65,6 @@ QtObject {
             console.warn("Could not create AnimatedTextOverlay for '" + text + "'")
             return null
         }
-        overlay.done.connect(overlay.destroy)
         overlay.visible = true
         return overlay
     }

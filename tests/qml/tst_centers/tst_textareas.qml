@@ -141,10 +141,53 @@ TestCase {
         events.list = []
         spelling.popup()
         tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
+        spelling.item.itemAt(2).clicked()
+        tryCompare(events, "list", ["show", "hide", "ignore"], 5000)
+
+        events.list = []
+        spelling.popup()
+        tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
         spelling.close()
         tryCompare(events, "list", ["show", "hide"], 5000)
         wait(0)
         compare(events.list, ["show", "hide"])
+    }
+
+    function test_highlighterDelegatesFollowTheirArea_data() {
+        return [
+            { tag: "scrollable area", flickable: true,
+              delegates: ["LanguageFontSyntaxHighlighterDelegate", "HeadingFontSyntaxHighlighterDelegate",
+                          "SpellCheckSyntaxHighlighterDelegate"] },
+            { tag: "plain input", flickable: false,
+              delegates: ["LanguageFontSyntaxHighlighterDelegate", "SpellCheckSyntaxHighlighterDelegate"] }
+        ]
+    }
+
+    function test_highlighterDelegatesFollowTheirArea(data) {
+        const owner = data.flickable ? createTemporaryObject(flickableComponent, testCase)
+                                     : createTemporaryObject(areaComponent, testCase, { initialText: "" })
+        const area = data.flickable ? owner.textArea : owner
+        const highlighter = area.SyntaxHighlighter
+        compare(highlighter.delegateCount, data.delegates.length)
+        for (let i = 0; i < data.delegates.length; ++i)
+            compare(highlighter.delegateAt(i), highlighter.findDelegate(data.delegates[i]))
+        compare(highlighter.textDocument, area.textDocument)
+
+        const checker = testCase.spellCheckerOf(area)
+        owner.spellCheckEnabled = true
+        verify(checker.enabled)
+        owner.spellCheckEnabled = false
+        verify(!checker.enabled)
+        area.text = "one two"
+        area.cursorPosition = 5
+        compare(checker.cursorPosition, 5)
+        if (data.flickable) {
+            const heading = highlighter.findDelegate("HeadingFontSyntaxHighlighterDelegate")
+            owner.enforceHeadingFontSize = true
+            verify(heading.enabled)
+            owner.enforceHeadingFontSize = false
+            verify(!heading.enabled)
+        }
     }
 
     function test_undoServesTheFocusedArea() {
@@ -202,6 +245,17 @@ TestCase {
             y: 10
             width: 400
             height: 100
+        }
+    }
+
+    Component {
+        id: flickableComponent
+
+        FlickableTextArea {
+            x: 350
+            y: 150
+            width: 300
+            height: 120
         }
     }
 

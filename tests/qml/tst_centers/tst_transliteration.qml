@@ -23,7 +23,9 @@ TestCase {
         const transliterator = field.LanguageTransliterator
         const popup = transliterator.popup
         tryCompare(popup, "visible", true, 5000)
+        compare(popup.transliterator, transliterator)
         compare(transliterator.suggestions.length, 1)
+        compare(popup.suggestions, transliterator.suggestions)
         const word = transliterator.textRect
         const topLeft = field.mapToItem(popup.parent, word.x, word.y)
         compare(popup.x, topLeft.x + 10)
@@ -45,13 +47,17 @@ TestCase {
         const list = []
         for (let i = 0; i < data.count; ++i)
             list.push("suggestion " + i)
-        stand.suggestions = list
-        const popup = popupComponent.createObject(testCase)
-        popup.transliterator = stand
+        const font = Qt.font({ family: Runtime.idealFontMetrics.font.family, pointSize: 21 })
+        const popup = popupComponent.createObject(testCase, { parent: field, suggestions: list, editorFont: font })
         tryCompare(popup, "visible", true, 5000)
         const view = findChild(popup.contentItem, "suggestionList")
         verify(view !== null)
-        const rowHeight = view.itemAtIndex(0).height
+        const row = view.itemAtIndex(0)
+        compare(row.font.pointSize, 21)
+        compare(row.font.family, font.family)
+        compare(row.width, view.width)
+        const rowHeight = row.height
+        compare(rowHeight, view.rowHeight)
         compare(view.height, rowHeight * data.shown)
         compare(view.contentHeight > view.height, data.count > 5)
         popup.destroy()
@@ -83,15 +89,6 @@ TestCase {
         x: 20
         y: 40
         width: 300
-    }
-
-    QtObject {
-        id: stand
-
-        property var suggestions: []
-        property int currentSuggestionIndex: 0
-        property rect textRect: Qt.rect(0, 0, 10, 20)
-        property Item editor: field
     }
 
     QtObject {

@@ -66,6 +66,25 @@ TestCase {
         compare(cap.height, Math.max(cap.implicitHeight, field.fontMetrics.lineSpacing + 4))
     }
 
+    function test_capsFollowTheField() {
+        const field = createTemporaryObject(fieldComponent, testCase, { "portableShortcut": "Ctrl+S" })
+        waitForRendering(field)
+        const row = field.children[0]
+        const caps = [row.children[0], row.children[1]]
+        compare(caps.map((cap) => cap.text), ["Ctrl", "S"])
+        field.font = Qt.font({ family: field.font.family, pointSize: 17 })
+        for (const cap of caps) {
+            compare(cap.font.pointSize, 17)
+            verify(!cap.hovered)
+            compare(cap.color, Runtime.colors.primary.c200.background)
+        }
+        mouseMove(field, 3, field.height / 2)
+        tryVerify(() => caps.every((cap) => cap.hovered), 5000)
+        compare(caps[1].color, Runtime.colors.primary.c300.background)
+        mouseMove(testCase, testCase.width - 1, testCase.height - 1)
+        tryVerify(() => caps.every((cap) => !cap.hovered), 5000)
+    }
+
     function test_readOnlyAndDisabled_data() {
         return [
             { tag: "editable", readOnly: false, enabled: true, opens: true, cursor: Qt.PointingHandCursor },

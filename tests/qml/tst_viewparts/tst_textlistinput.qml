@@ -172,6 +172,24 @@ TestCase {
         compare(log, ["new:DAVE"])
     }
 
+    function test_addFieldFollowsTheList() {
+        const font = Qt.font({ family: Runtime.idealFontMetrics.font.family, pointSize: 15,
+                               capitalization: Font.AllUppercase })
+        const input = createInput({ font: font, maxTextLength: 10 })
+        const field = openField(input)
+        compare(field.font.pointSize, 15)
+        compare(field.font.family, font.family)
+        compare(field.font.capitalization, Font.AllUppercase)
+        compare(field.maximumLength, 10)
+        input.maxTextLength = 4
+        compare(field.maximumLength, 4)
+        input.completionStrings = ["ZEBRA"]
+        typeText("ze")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !input.acceptingNewText, 5000)
+        compare(log, ["new:ZEBR"])
+    }
+
     function test_chipsConfigureOncePerEntry() {
         const input = createTemporaryObject(inputComponent, testCase)
         const seen = []

@@ -122,6 +122,24 @@ TestCase {
         compare(popup.currentIndex, 0)
     }
 
+    function test_suggestionRowsFollowTheEditor() {
+        const font = Qt.font({ family: Runtime.idealFontMetrics.font.family, pointSize: 19 })
+        const view = startEditing({ text: "", font: font, completionStrings: ["INT. HOUSE", "INT. HOTEL"] })
+        typeText("int. ho")
+        const list = suggestionList(view)
+        tryVerify(() => list !== null && list.count === 2, 5000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        for (let i = 0; i < 2; ++i) {
+            const row = list.itemAtIndex(i)
+            compare(row.font.pointSize, 19)
+            compare(row.font.family, font.family)
+            compare(row.width, list.width - 1)
+            compare(row.color, i === list.currentIndex ? Runtime.colors.primary.highlight.text
+                                                       : Runtime.colors.primary.c10.text)
+        }
+        verify(list.currentIndex >= 0)
+    }
+
     function test_textEqualToAStringOffersNothing() {
         const view = startEditing({ text: "", completionStrings: ["INT. HOUSE", "INT. GARAGE"] })
         const finished = spyOn(view, "editingFinished")
