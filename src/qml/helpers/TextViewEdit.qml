@@ -112,6 +112,7 @@ Loader {
         TextArea {
             id: editor
 
+            // Null once the loader has taken the editor out of the view.
             readonly property TextViewEdit host: editor.parent as TextViewEdit
 
             readonly property bool editorKind: true
@@ -120,7 +121,7 @@ Loader {
             property bool finishing: false
 
             function finishEdit(): void {
-                if (editor.finishing)
+                if (editor.finishing || !editor.host)
                     return
                 editor.finishing = true
                 editor.host.text = editor.text
@@ -166,7 +167,7 @@ Loader {
 
             onEditingFinished: editor.finishEdit()
             onTextChanged: {
-                if (editor.changingText || editor.text === editor.host.text)
+                if (!editor.host || editor.changingText || editor.text === editor.host.text)
                     return
                 editor.host.textChangedDuringEdit(editor.text)
                 completionModel.allowEnable = true

@@ -93,6 +93,22 @@ TestCase {
         compare(view.item.text, "N")
     }
 
+    // Turning the view read-only in the middle of an edit, suggestions showing, hands the
+    // typed text over before the editor goes.
+    function test_readOnlyKeepsTheTypedText() {
+        failOnWarning(/TypeError|Cannot read property/)
+        const view = startEditing({ text: "Before", completionStrings: ["AFTERNOON"] })
+        const finished = spyOn(view, "editingFinished")
+        typeText("aft")
+        const popup = suggestionList(view)
+        tryVerify(() => popup !== null && popup.count === 1, 5000)
+        view.readOnly = true
+        verify(!view.item.editorKind)
+        compare(view.text, "aft")
+        compare(view.item.text, "aft")
+        compare(finished.count, 1)
+    }
+
     function test_escapeKeepsTheTypedText() {
         const view = startEditing({ text: "Before" })
         const finished = spyOn(view, "editingFinished")
