@@ -174,7 +174,7 @@ void Startup::setupEngine(QQmlEngine *engine)
                      &QCoreApplication::quit);
     // Files of a static QML module are only found through the resource root.
     engine->addImportPath(QStringLiteral("qrc:/"));
-    LanguageEngine::init("Quelda.App", engine);
+    LanguageEngine::init(engine);
     engine->addImageProvider(ImageIconProvider::name(), new ImageIconProvider);
     engine->addImageProvider(ColorImageProvider::name(), new ColorImageProvider);
     engine->addImageProvider(ThemedIconProvider::name(), new ThemedIconProvider);

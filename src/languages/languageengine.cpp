@@ -165,7 +165,7 @@ void LanguageEngine::createTransliterationEngines()
     addTransliterationEngine(fallback);
 }
 
-void LanguageEngine::init(const char *uri, QQmlEngine *qmlEngine)
+void LanguageEngine::init(QQmlEngine *qmlEngine)
 {
     static bool initialised = false;
     if (initialised)
@@ -174,12 +174,6 @@ void LanguageEngine::init(const char *uri, QQmlEngine *qmlEngine)
 
     if (qmlEngine != nullptr)
         qmlEngine->addImageProvider(LanguageIconProvider::name(), new LanguageIconProvider);
-
-    const QString reason = QStringLiteral("Instantiation from QML not allowed.");
-    qmlRegisterUncreatableMetaObject(CharScript::staticMetaObject, uri, 1, 0, "QtChar", reason);
-    qmlRegisterUncreatableMetaObject(QLocale::staticMetaObject, uri, 1, 0, "QtLocale", reason);
-    qmlRegisterUncreatableMetaObject(
-        QFontDatabase::staticMetaObject, uri, 1, 0, "QtFontDatabase", reason);
 }
 
 void LanguageEngine::registerResourceFonts()

@@ -67,10 +67,8 @@ public:
     ~LanguageEngine() override;
 
     // Once per process: adds the language icon provider "language" to the
-    // QML engine and registers the enumerations of QChar, QLocale and
-    // QFontDatabase as the uncreatable QML types "QtChar", "QtLocale" and
-    // "QtFontDatabase" of the uri, version 1.0. Later calls do nothing.
-    static void init(const char *uri, QQmlEngine *qmlEngine);
+    // QML engine. Later calls do nothing.
+    static void init(QQmlEngine *qmlEngine);
 
     // The family every script without a font of its own falls back to.
     static QString defaultFontFamily() { return QStringLiteral("Courier Prime"); }

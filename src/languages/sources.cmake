@@ -17,6 +17,7 @@ list(APPEND QUELDA_SOURCES
     languages/localekeyboardlayoutbackend.h languages/localekeyboardlayoutbackend.cpp
     languages/platformlanguageobserver.h languages/platformlanguageobserver.cpp
     languages/platformtransliterationengine.h languages/platformtransliterationengine.cpp
+    languages/qtenumtypes.h
     languages/sanscriptjstransliterationengine.h languages/sanscriptjstransliterationengine.cpp
     languages/scriptboundary.h languages/scriptboundary.cpp
     languages/scripttables.h languages/scripttables.cpp

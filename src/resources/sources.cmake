@@ -16,6 +16,7 @@ list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/icons/filetype/video.png
     resources/icons/navigation/arrow_down.png
     resources/icons/navigation/arrow_right.png
+    resources/images/appicon.png
     resources/images/quelda_logo_for_report_header.png
     resources/misc/annotations_metadata.json
     resources/misc/storybeats.lst

@@ -52,7 +52,7 @@ void tst_LanguageIconProvider::initTestCase()
 void tst_LanguageIconProvider::registeredWithQml()
 {
     QQmlEngine engine;
-    LanguageEngine::init("Quelda.App", &engine);
+    LanguageEngine::init(&engine);
     QVERIFY(dynamic_cast<LanguageIconProvider *>(engine.imageProvider("language")));
 }
 

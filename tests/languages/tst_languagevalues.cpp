@@ -281,8 +281,8 @@ void tst_LanguageValues::qmlValueTypes()
 {
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    LanguageEngine::init("Quelda.App", &engine);
-    LanguageEngine::init("Quelda.App", &engine); // a second call does nothing
+    LanguageEngine::init(&engine);
+    LanguageEngine::init(&engine); // a second call does nothing
 
     QQmlComponent component(&engine);
     component.setData(R"(

@@ -6,8 +6,8 @@
 #include <QtGui/QImage>
 #include <QtTest/QtTest>
 
-// Every icon the program names must be in its resources: a missing one shows
-// as a blank button, and nothing else would notice.
+// Every icon and image the program names must be in its resources: a missing one
+// shows as a blank button or window icon, and nothing else would notice.
 class tst_Icons : public QObject
 {
     Q_OBJECT
@@ -28,17 +28,17 @@ namespace {
 
 // Names assembled at run time, which no literal in the sources spells out.
 const char *const s_assembledNames[] = {
-    "action/light_mode.png", // the colour theme toggle: "light" or "dark" + "_mode.png"
-    "action/dark_mode.png",
-    "filetype/audio.png", // attachment icons: ":/icons/filetype/" + type + ".png"
-    "filetype/video.png",
-    "filetype/document.png",
+    "icons/action/light_mode.png", // the colour theme toggle: "light" or "dark" + "_mode.png"
+    "icons/action/dark_mode.png",
+    "icons/filetype/audio.png", // attachment icons: ":/icons/filetype/" + type + ".png"
+    "icons/filetype/video.png",
+    "icons/filetype/document.png",
 };
 
 // Icons that are transparent on purpose.
 bool isBlankByDesign(const QString &name)
 {
-    return name == QStringLiteral("content/blank.png");
+    return name == QStringLiteral("icons/content/blank.png");
 }
 
 // Pixels that are more than faintly covered.
@@ -64,7 +64,7 @@ void tst_Icons::initTestCase()
         qPrintable(m_sourceRoot));
 
     static const QRegularExpression iconName(
-        QStringLiteral("(?:qrc)?:/icons/([A-Za-z0-9_/.-]+\\.png)"));
+        QStringLiteral("(?:qrc)?:/((?:icons|images)/[A-Za-z0-9_/.-]+\\.png)"));
     QDirIterator it(m_sourceRoot,
         { QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h") }, QDir::Files,
         QDirIterator::Subdirectories);
@@ -94,7 +94,7 @@ void tst_Icons::iconResolves_data()
 void tst_Icons::iconResolves()
 {
     QFETCH(QString, name);
-    const QString path = QStringLiteral(":/icons/") + name;
+    const QString path = QStringLiteral(":/") + name;
     QVERIFY2(QFile::exists(path), "not in the resources");
     const QImage image(path);
     QVERIFY2(!image.isNull(), "not a readable image");

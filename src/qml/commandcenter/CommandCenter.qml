@@ -68,7 +68,9 @@ Popup {
 
     onAboutToShow: {
         _private.beforeLanguage = Runtime.language.activeCode
-        Runtime.language.setActiveCode(QtLocale.English)
+        // Search terms are typed in English. (The 6.4 linter cannot resolve enumerations of
+        // value types such as QtLocale.)
+        Runtime.language.setActiveCode(QtLocale.English) // qmllint disable unqualified
         _searchField.clear()
         _private.actionsModel = _filterComponent.createObject(root)
         Qt.callLater(_private.focusSearchField)

@@ -11,6 +11,8 @@ import Quelda.App
 // command center and the shortcut editor are built from the groups; views serve commands
 // they can carry out through action handlers. The groups are created in the order below,
 // which is also the order in which shortcut conflicts are looked up.
+// (The 6.4 linter cannot resolve QtQuick's StandardKey enumeration, so lines naming it carry
+// a lint exception.)
 Item {
     id: root
 
@@ -78,7 +80,7 @@ Item {
         title: "File"
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Open)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Open) // qmllint disable unqualified
             readonly property bool visible: true
             property var keywords: ["file", "open"]
 
@@ -91,7 +93,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.New)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.New) // qmllint disable unqualified
             readonly property bool visible: false
 
             objectName: "fileNew"
@@ -102,7 +104,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Close)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Close) // qmllint disable unqualified
             readonly property bool allowShortcut: true
             readonly property bool visible: false
 
@@ -189,7 +191,7 @@ Item {
         }
 
         Action {
-            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Save)
+            readonly property string defaultShortcut: Gui.standardShortcut(StandardKey.Save) // qmllint disable unqualified
             readonly property bool visible: true
 
             objectName: "fileSave"
