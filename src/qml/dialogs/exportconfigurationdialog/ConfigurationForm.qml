@@ -86,7 +86,7 @@ ColumnLayout {
                 id: spinBoxRow
 
                 readonly property var field: spinBoxRow.parent
-                readonly property var spec: spinBoxRow.field?.modelData ?? ({})
+                readonly property var limits: spinBoxRow.field?.modelData ?? ({})
 
                 Label {
                     Layout.fillWidth: true
@@ -95,8 +95,8 @@ ColumnLayout {
                 }
 
                 SpinBox {
-                    from: spinBoxRow.spec.min === undefined ? 0 : spinBoxRow.spec.min
-                    to: spinBoxRow.spec.max === undefined ? 1000 : spinBoxRow.spec.max
+                    from: spinBoxRow.limits.min === undefined ? 0 : spinBoxRow.limits.min
+                    to: spinBoxRow.limits.max === undefined ? 1000 : spinBoxRow.limits.max
                     value: spinBoxRow.field?.value ?? 0
                     editable: true
                     onValueModified: spinBoxRow.field.setValue(value)
