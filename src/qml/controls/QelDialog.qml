@@ -159,9 +159,10 @@ Dialog {
         visible: bottomBarLoader.item !== null
         color: Runtime.colors.primary.c200.background
 
-        Loader {
+        QelDialogContentLoader {
             id: bottomBarLoader
 
+            dialog: root
             width: parent.width
             sourceComponent: root.bottomBar
         }

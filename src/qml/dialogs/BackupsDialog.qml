@@ -91,6 +91,9 @@ DialogLauncher {
                     ListView {
                         id: backupsView
 
+                        // Rows are components of their own: they tell the list, not the dialog.
+                        signal chosen(int index, string filePath)
+
                         anchors.fill: parent
                         anchors.margins: 1
                         clip: true
@@ -103,6 +106,11 @@ DialogLauncher {
                         }
                         ScrollBar.vertical: ScrollBar { }
 
+                        onChosen: (index, filePath) => {
+                            dialogContent.dialog.currentIndex = index
+                            dialogContent.dialog.currentBackupFilePath = filePath
+                        }
+
                         delegate: Item {
                             id: backupRow
 
@@ -112,6 +120,8 @@ DialogLauncher {
                             required property var fileSize
                             required property var metaData
                             required property string filePath
+                            // Untyped: the list's own signal is unknown to its type.
+                            readonly property var list: ListView.view
 
                             width: ListView.view.width
                             height: rowLayout.implicitHeight + 10
@@ -144,10 +154,7 @@ DialogLauncher {
 
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: {
-                                    dialogContent.dialog.currentIndex = backupRow.index
-                                    dialog.currentBackupFilePath = backupRow.filePath
-                                }
+                                onClicked: backupRow.list.chosen(backupRow.index, backupRow.filePath)
                             }
                         }
                     }

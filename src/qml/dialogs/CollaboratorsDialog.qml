@@ -127,11 +127,19 @@ DialogLauncher {
                         ListView {
                             id: collaboratorsView
 
+                            // Rows are components of their own: they ask the list, not the dialog.
+                            signal removeRequested(string email)
+
                             Layout.fillWidth: true
                             Layout.fillHeight: true
                             clip: true
                             model: collaboratorsModel
                             ScrollBar.vertical: ScrollBar { }
+
+                            onRemoveRequested: email => {
+                                Quelda.document.removeCollaborator(email)
+                                dialogContent.dialog.saveChange()
+                            }
 
                             delegate: RowLayout {
                                 id: collaboratorRow
@@ -139,6 +147,8 @@ DialogLauncher {
                                 required property string collaborator
                                 required property string collaboratorName
                                 required property string collaboratorEmail
+                                // Untyped: the list's own signal is unknown to its type.
+                                readonly property var list: ListView.view
 
                                 width: ListView.view.width - 5
                                 spacing: 5
@@ -153,10 +163,7 @@ DialogLauncher {
                                 Button {
                                     text: "Remove"
                                     visible: Quelda.document.canModifyCollaborators
-                                    onClicked: {
-                                        Quelda.document.removeCollaborator(collaboratorRow.collaboratorEmail)
-                                        dialogContent.dialog.saveChange()
-                                    }
+                                    onClicked: collaboratorRow.list.removeRequested(collaboratorRow.collaboratorEmail)
                                 }
                             }
                         }

@@ -140,7 +140,12 @@ Item {
 
                                 text: modelData
                                 focusPolicy: Qt.NoFocus
-                                onClicked: boxContent.dialog.answer(modelData)
+                            }
+
+                            onItemAdded: (index, item) => {
+                                const button = item as QelButton
+                                const answer = button.text
+                                button.clicked.connect(() => boxContent.dialog.answer(answer))
                             }
                         }
                     }

@@ -46,9 +46,12 @@ DialogLauncher {
                             model: optionsBox.options
 
                             delegate: CheckBox {
+                                id: optionCheck
+
                                 required property var modelData
 
-                                width: (optionsBox.availableWidth - 20) / 2
+                                // Two columns: the grid is as wide as the box's content.
+                                width: optionCheck.parent ? (optionCheck.parent.width - 20) / 2 : 0
                                 text: modelData.text
                                 enabled: modelData.enabled
                                 checkable: modelData.checkable

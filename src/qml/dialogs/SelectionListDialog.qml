@@ -74,6 +74,9 @@ DialogLauncher {
                 ListView {
                     id: list
 
+                    // Rows are components of their own: they tell the list, not the dialog.
+                    signal chosen(string entry)
+
                     objectName: "entries"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
@@ -84,13 +87,19 @@ DialogLauncher {
                     highlight: Rectangle { color: Runtime.colors.accent.highlight.background }
                     ScrollBar.vertical: ScrollBar { }
 
+                    onChosen: entry => form.dialog.select(entry)
+
                     delegate: ItemDelegate {
+                        id: entryRow
+
                         required property string modelData
                         required property int index
+                        // Untyped: the list's own signal is unknown to its type.
+                        readonly property var entries: ListView.view
 
                         width: ListView.view.width
                         text: modelData
-                        onClicked: form.dialog.select(modelData)
+                        onClicked: entryRow.entries.chosen(entryRow.modelData)
                     }
                 }
             }

@@ -134,6 +134,10 @@ DialogLauncher {
         }
 
         bottomBar: RowLayout {
+            id: dialogButtons
+
+            readonly property var dialog: (dialogButtons.parent as QelDialogContentLoader)?.dialog ?? null
+
             spacing: 10
 
             Item {
@@ -142,20 +146,20 @@ DialogLauncher {
 
             QelButton {
                 text: "Remove"
-                visible: dialogContent.dialog.shortcut !== ""
-                onClicked: dialogContent.dialog.finish("")
+                visible: dialogButtons.dialog.shortcut !== ""
+                onClicked: dialogButtons.dialog.finish("")
             }
 
             QelButton {
                 text: "Ok"
-                enabled: dialogContent.dialog.composed !== ""
-                onClicked: dialogContent.dialog.finish(dialogContent.dialog.composed)
+                enabled: dialogButtons.dialog.composed !== ""
+                onClicked: dialogButtons.dialog.finish(dialogButtons.dialog.composed)
             }
 
             QelButton {
                 Layout.rightMargin: 10
                 text: "Cancel"
-                onClicked: dialogContent.dialog.close()
+                onClicked: dialogButtons.dialog.close()
             }
         }
     }

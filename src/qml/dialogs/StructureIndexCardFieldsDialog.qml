@@ -97,6 +97,8 @@ DialogLauncher {
                         id: fieldRow
 
                         required property int index
+                        // Untyped: a cast to an inline component yields null at run time.
+                        readonly property var editor: fieldRow.ListView.view.parent
 
                         width: ListView.view.width - 20
                         spacing: 10
@@ -104,26 +106,26 @@ DialogLauncher {
                         TextField {
                             Layout.preferredWidth: 240
                             placeholderText: "Name"
-                            readOnly: !editor.editable
-                            text: editor.draft[fieldRow.index].name
-                            onTextEdited: editor.draft[fieldRow.index].name = text
+                            readOnly: !fieldRow.editor.editable
+                            text: fieldRow.editor.draft[fieldRow.index].name
+                            onTextEdited: fieldRow.editor.draft[fieldRow.index].name = text
                         }
 
                         TextField {
                             Layout.fillWidth: true
                             placeholderText: "Description"
-                            readOnly: !editor.editable
-                            text: editor.draft[fieldRow.index].description
-                            onTextEdited: editor.draft[fieldRow.index].description = text
+                            readOnly: !fieldRow.editor.editable
+                            text: fieldRow.editor.draft[fieldRow.index].description
+                            onTextEdited: fieldRow.editor.draft[fieldRow.index].description = text
                         }
 
                         Button {
                             text: "Remove"
-                            enabled: editor.editable
+                            enabled: fieldRow.editor.editable
                             onClicked: {
-                                const copy = editor.draft.slice()
+                                const copy = fieldRow.editor.draft.slice()
                                 copy.splice(fieldRow.index, 1)
-                                editor.draft = copy
+                                fieldRow.editor.draft = copy
                             }
                         }
                     }

@@ -167,6 +167,49 @@ TestCase {
         tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
     }
 
+    // The buttons below the dialog act on the dialog they belong to.
+    function test_bottomBarButtons_data() {
+        return [
+            { tag: "ok after new keys", shortcut: "Ctrl+S", press: true, button: "Ok", emitted: ["Ctrl+Alt+K"] },
+            { tag: "remove", shortcut: "Ctrl+S", press: false, button: "Remove", emitted: [""] },
+            { tag: "cancel", shortcut: "Ctrl+S", press: true, button: "Cancel", emitted: [] },
+            { tag: "no shortcut to remove", shortcut: "", press: false, button: "", emitted: [] }
+        ]
+    }
+
+    function test_bottomBarButtons(data) {
+        const field = createTemporaryObject(fieldComponent, mainWindow.contentItem, { "portableShortcut": data.shortcut })
+        const spy = createTemporaryObject(spyComponent, testCase, { "target": field, "signalName": "shortcutEdited" })
+        field.editShortcut()
+        const dialog = ShortcutInputDialog.__dialog
+        tryCompare(dialog, "opened", true, 5000)
+        const buttons = {}
+        const names = []
+        const row = dialog.bottomBarInstance
+        for (let i = 0; i < row.children.length; ++i) {
+            if (row.children[i].text !== undefined) {
+                buttons[row.children[i].text] = row.children[i]
+                names.push(row.children[i].text)
+            }
+        }
+        compare(names, ["Remove", "Ok", "Cancel"])
+        compare(buttons["Remove"].visible, data.shortcut !== "")
+        verify(!buttons["Ok"].enabled, "nothing pressed yet")
+        if (data.press) {
+            dialog.capture({ "key": Qt.Key_K, "modifiers": Qt.ControlModifier | Qt.AltModifier, "accepted": false })
+            verify(buttons["Ok"].enabled)
+        }
+        if (data.button === "") {
+            closeDialog()
+        } else {
+            mouseClick(buttons[data.button])
+            tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
+        }
+        compare(spy.count, data.emitted.length)
+        for (let i = 0; i < data.emitted.length; ++i)
+            compare(spy.signalArguments[i][0], data.emitted[i])
+    }
+
     function closeDialog() {
         if (ShortcutInputDialog.__dialog !== null) {
             ShortcutInputDialog.__dialog.close()

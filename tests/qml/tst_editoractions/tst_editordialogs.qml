@@ -123,6 +123,49 @@ TestCase {
         compare(picked, ["BEACH HUT"])
     }
 
+    function test_selectionListPicksTheClickedEntry() {
+        let picked = []
+        const dialog = opened(SelectionListDialog.launch("Pick", ["PARK", "BEACH"], entry => picked.push(entry)))
+        const list = findChild(dialog.contentInstance, "entries")
+        tryCompare(list, "count", 2, 5000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        mouseClick(list.itemAtIndex(1))
+        compare(picked, ["BEACH"])
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+    }
+
+    // Each row shows one field of the draft, editable only where the editor is.
+    function test_indexCardFieldRows_data() {
+        return [
+            { tag: "editable", editable: true },
+            { tag: "read-only", editable: false }
+        ]
+    }
+
+    function test_indexCardFieldRows(data) {
+        Quelda.document.structure.indexCardFields = [{ name: "Goal", description: "What is wanted" },
+                                                     { name: "Stakes", description: "What is lost" }]
+        const dialog = opened(StructureIndexCardFieldsDialog.launch())
+        const editor = findChild(dialog.contentInstance, "documentFields")
+        editor.editable = data.editable
+        const list = editor.children[0]
+        tryCompare(list, "count", 2, 5000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        const row = list.itemAtIndex(1)
+        const name = row.children[0]
+        const description = row.children[1]
+        const remove = row.children[2]
+        compare([name.text, description.text], ["Stakes", "What is lost"])
+        compare(name.readOnly, !data.editable)
+        compare(description.readOnly, !data.editable)
+        compare(remove.enabled, data.editable)
+        if (data.editable) {
+            mouseClick(remove)
+            tryCompare(list, "count", 1, 5000)
+            compare(editor.draft.map(field => field.name), ["Goal"])
+        }
+    }
+
     function test_storyBeatsApplyToTheDocument() {
         const dialog = opened(StructureStoryBeatsDialog.launch())
         const editor = findChild(dialog.contentInstance, "documentBeats")

@@ -169,6 +169,68 @@ TestCase {
 
     }
 
+    // The first list view below item, depth first, of the given model when one is given.
+    function listIn(item: var, model: var): var {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (typeof child.itemAtIndex === "function" && (model === undefined || child.model === model))
+                return child
+            const found = listIn(child, model)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    function test_clickedBackupIsTheOneToOpen() {
+        saveDocument("rows.quelda", "Rows", "")
+        Quelda.document.createNewScene()
+        Quelda.document.save()
+        tryCompare(Quelda.document.backupFilesModel, "count", 1, 10000)
+        const dialog = BackupsDialog.launch()
+        tryCompare(dialog, "opened", true, 5000)
+        compare(dialog.currentBackupFilePath, "")
+        const list = listIn(dialog.contentInstance)
+        tryVerify(() => list.itemAtIndex(0) !== null, 5000)
+        waitForRendering(list)
+        mouseClick(list.itemAtIndex(0))
+        compare(dialog.currentIndex, 0)
+        compare(list.currentIndex, 0)
+        compare(dialog.currentBackupFilePath, list.itemAtIndex(0).filePath)
+        verify(dialog.currentBackupFilePath.indexOf("rows Backups") >= 0, dialog.currentBackupFilePath)
+        closeDialogs()
+    }
+
+    function test_homeScreenRowsSpanTheirList() {
+        saveDocument("home.quelda", "Home", "")
+        Quelda.document.reset()
+        const dialog = HomeScreen.launch()
+        tryCompare(dialog, "opened", true, 5000)
+        const recent = listIn(dialog.contentInstance, Runtime.recentFiles)
+        tryVerify(() => recent.itemAtIndex(0) !== null, 5000)
+        verify(recent.width > 0)
+        compare(recent.itemAtIndex(0).width, recent.width)
+        closeDialogs()
+    }
+
+    function test_removedCollaboratorLeavesTheList() {
+        TestSupport.signIn("owner@example.org")
+        Quelda.document.collaborators = ["owner@example.org", "friend@example.org", "guest@example.org"]
+        verify(Quelda.document.canModifyCollaborators)
+        const dialog = CollaboratorsDialog.launch()
+        tryCompare(dialog, "opened", true, 5000)
+        // The primary collaborator is not listed.
+        const list = listIn(dialog.contentInstance)
+        tryCompare(list, "count", 2, 5000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        waitForRendering(list)
+        const rows = [list.itemAtIndex(0), list.itemAtIndex(1)]
+        compare(rows.map(row => row.collaboratorEmail).sort(), ["friend@example.org", "guest@example.org"])
+        mouseClick(rows.find(row => row.collaboratorEmail === "friend@example.org").children[1])
+        compare(Array.from(Quelda.document.collaborators), ["owner@example.org", "guest@example.org"])
+        closeDialogs()
+    }
+
     function test_shield_data() {
         return [
             { tag: "unprotected", collaborators: [], text: "Protect Document",

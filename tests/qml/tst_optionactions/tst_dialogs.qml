@@ -75,6 +75,54 @@ TestCase {
         compare(openDialog().currentPage, 1)
     }
 
+    // One tab per page, named after it; a tab shows its page.
+    function test_settingsTabs() {
+        SettingsDialog.launch()
+        const dialog = openDialog()
+        const tabs = dialog.contentInstance.children[0].children[0]
+        compare(tabs.count, 2)
+        compare([tabs.itemAt(0).text, tabs.itemAt(1).text], ["Application", "Shortcuts"])
+        waitForRendering(tabs)
+        mouseClick(tabs.itemAt(1))
+        compare(dialog.currentPage, 1)
+    }
+
+    // Group headings and rows of the shortcuts page span its list.
+    function test_shortcutRowsSpanTheList() {
+        SettingsDialog.launch("Shortcuts")
+        const dialog = openDialog()
+        let list = null
+        const pending = [dialog.contentInstance]
+        while (list === null && pending.length > 0) {
+            const item = pending.shift()
+            if (typeof item.itemAtIndex === "function" && item.section.property === "groupName")
+                list = item
+            else
+                pending.push(...Array.from(item.children))
+        }
+        verify(list)
+        tryVerify(() => list.itemAtIndex(0) !== null, 5000)
+        const headings = Array.from(list.contentItem.children).filter(child => child.section !== undefined)
+        verify(headings.length > 0)
+        for (const heading of headings)
+            compare(heading.width, list.width)
+        compare(list.itemAtIndex(0).width, list.width - 20)
+    }
+
+    // The options fill two equal columns of the box.
+    function test_editorOptionsInTwoColumns() {
+        ScreenplayEditorOptionsDialog.launch()
+        const dialog = openDialog()
+        const box = dialog.contentInstance.children[0]
+        const grid = box.contentChildren[0]
+        const boxes = Array.from(grid.children).filter(child => child.checkable !== undefined)
+        verify(boxes.length > 1)
+        verify(box.availableWidth > 100)
+        for (const option of boxes)
+            compare(option.width, (box.availableWidth - 20) / 2)
+        compare(boxes[1].x, 0)
+    }
+
     function test_jumpWithoutScreenplay() {
         compare(JumpToSceneNumberDialog.launch(null), null)
         compare(openDialog().title, "Missing Screenplay")

@@ -20,87 +20,112 @@ ColumnLayout {
     Repeater {
         model: root.fields
 
-        delegate: Loader {
-            id: fieldLoader
+        delegate: FieldEditor { }
+    }
 
-            required property var modelData
+    // The editor of one field. Editors are components of their own: they reach the field and
+    // its value through the loader that holds them, which they lose while being torn down.
+    // They hold it untyped: a cast to an inline component yields null at run time.
+    component FieldEditor: Loader {
+        id: fieldLoader
 
-            Layout.fillWidth: true
-            sourceComponent: {
-                switch (fieldLoader.modelData.editor) {
-                case "CheckBox": return checkBoxEditor
-                case "TextBox": return textBoxEditor
-                case "IntegerSpinBox": return spinBoxEditor
-                case "EnumSelector": return enumEditor
-                }
-                return null
+        required property var modelData
+        readonly property var target: (fieldLoader.parent as ConfigurationForm)?.target ?? null
+        readonly property string label: fieldLoader.modelData.label
+        readonly property var value: fieldLoader.target ? fieldLoader.target.getConfigurationValue(fieldLoader.modelData.name) : undefined
+
+        function setValue(value: var): void {
+            fieldLoader.target.setConfigurationValue(fieldLoader.modelData.name, value)
+        }
+
+        Layout.fillWidth: true
+        sourceComponent: {
+            switch (fieldLoader.modelData.editor) {
+            case "CheckBox": return checkBoxEditor
+            case "TextBox": return textBoxEditor
+            case "IntegerSpinBox": return spinBoxEditor
+            case "EnumSelector": return enumEditor
             }
-            visible: fieldLoader.item !== null
+            return null
+        }
+        visible: fieldLoader.item !== null
 
-            Component {
-                id: checkBoxEditor
+        Component {
+            id: checkBoxEditor
 
-                CheckBox {
-                    text: fieldLoader.modelData.label
-                    checked: root.target.getConfigurationValue(fieldLoader.modelData.name) === true
-                    onToggled: root.target.setConfigurationValue(fieldLoader.modelData.name, checked)
+            CheckBox {
+                id: checkBox
+
+                readonly property var field: checkBox.parent
+
+                text: checkBox.field?.label ?? ""
+                checked: checkBox.field?.value === true
+                onToggled: checkBox.field.setValue(checked)
+            }
+        }
+
+        Component {
+            id: textBoxEditor
+
+            TextField {
+                id: textBox
+
+                readonly property var field: textBox.parent
+
+                placeholderText: textBox.field?.label ?? ""
+                text: textBox.field ? "" + textBox.field.value : ""
+                selectByMouse: true
+                onTextEdited: textBox.field.setValue(text)
+            }
+        }
+
+        Component {
+            id: spinBoxEditor
+
+            RowLayout {
+                id: spinBoxRow
+
+                readonly property var field: spinBoxRow.parent
+                readonly property var limits: spinBoxRow.field?.modelData ?? ({})
+
+                Label {
+                    Layout.fillWidth: true
+                    text: spinBoxRow.field?.label ?? ""
+                    wrapMode: Text.WordWrap
+                }
+
+                SpinBox {
+                    from: spinBoxRow.limits.min === undefined ? 0 : spinBoxRow.limits.min
+                    to: spinBoxRow.limits.max === undefined ? 1000 : spinBoxRow.limits.max
+                    value: spinBoxRow.field?.value ?? 0
+                    editable: true
+                    onValueModified: spinBoxRow.field.setValue(value)
                 }
             }
+        }
 
-            Component {
-                id: textBoxEditor
+        Component {
+            id: enumEditor
 
-                TextField {
-                    placeholderText: fieldLoader.modelData.label
-                    text: "" + root.target.getConfigurationValue(fieldLoader.modelData.name)
-                    selectByMouse: true
-                    onTextEdited: root.target.setConfigurationValue(fieldLoader.modelData.name, text)
+            RowLayout {
+                id: enumRow
+
+                readonly property var field: enumRow.parent
+
+                Label {
+                    Layout.fillWidth: true
+                    text: enumRow.field?.label ?? ""
+                    wrapMode: Text.WordWrap
                 }
-            }
 
-            Component {
-                id: spinBoxEditor
+                ComboBox {
+                    id: choiceBox
 
-                RowLayout {
-                    Label {
-                        Layout.fillWidth: true
-                        text: fieldLoader.modelData.label
-                        wrapMode: Text.WordWrap
-                    }
+                    readonly property var choices: enumRow.field?.modelData.choices ?? []
 
-                    SpinBox {
-                        from: fieldLoader.modelData.min === undefined ? 0 : fieldLoader.modelData.min
-                        to: fieldLoader.modelData.max === undefined ? 1000 : fieldLoader.modelData.max
-                        value: root.target.getConfigurationValue(fieldLoader.modelData.name)
-                        editable: true
-                        onValueModified: root.target.setConfigurationValue(fieldLoader.modelData.name, value)
-                    }
-                }
-            }
-
-            Component {
-                id: enumEditor
-
-                RowLayout {
-                    Label {
-                        Layout.fillWidth: true
-                        text: fieldLoader.modelData.label
-                        wrapMode: Text.WordWrap
-                    }
-
-                    ComboBox {
-                        id: choiceBox
-
-                        readonly property var choices: fieldLoader.modelData.choices
-
-                        model: choiceBox.choices.map(choice => choice.key)
-                        currentIndex: {
-                            const value = root.target.getConfigurationValue(fieldLoader.modelData.name)
-                            return choiceBox.choices.findIndex(choice => choice.value === value)
-                        }
-                        onActivated: index => root.target.setConfigurationValue(fieldLoader.modelData.name,
-                                                                                choiceBox.choices[index].value)
-                    }
+                    model: choiceBox.choices.map(choice => choice.key)
+                    currentIndex: choiceBox.choices.findIndex(choice => choice.value === enumRow.field?.value)
+                    onActivated: index => enumRow.field.setValue(choiceBox.choices[index].value)
                 }
             }
         }

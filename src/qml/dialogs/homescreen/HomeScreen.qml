@@ -115,7 +115,7 @@ DialogLauncher {
 
                                 required property var fileInfo
 
-                                width: recentView.width
+                                width: ListView.view.width
                                 text: recentRow.fileInfo.title === "" ? recentRow.fileInfo.baseFileName : recentRow.fileInfo.title
                                 enabled: recentRow.fileInfo.filePath !== Quelda.document.fileName
                                 onClicked: {
@@ -142,7 +142,7 @@ DialogLauncher {
                                 required property int index
                                 required property var record
 
-                                width: templatesView.width
+                                width: ListView.view.width
                                 text: templateRow.record.name
                                 onClicked: {
                                     const index = templateRow.index
@@ -165,7 +165,7 @@ DialogLauncher {
                             required property int index
                             required property var record
 
-                            width: libraryView.width
+                            width: ListView.view.width
                             text: libraryRow.record.name + (libraryRow.record.authors ? " (" + libraryRow.record.authors + ")" : "")
                             onClicked: {
                                 const index = libraryRow.index
@@ -202,7 +202,7 @@ DialogLauncher {
                             required property var fileInfo
                             required property string relativeTime
 
-                            width: vaultView.width
+                            width: ListView.view.width
                             text: (vaultRow.fileInfo.title === "" ? vaultRow.fileInfo.baseFileName : vaultRow.fileInfo.title)
                                   + " - " + vaultRow.relativeTime
                             onClicked: {

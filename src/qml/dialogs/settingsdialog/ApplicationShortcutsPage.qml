@@ -68,7 +68,7 @@ Item {
             section.delegate: Label {
                 required property string section
 
-                width: actionsView.width
+                width: ListView.view.width
                 topPadding: 8
                 font.bold: true
                 text: section

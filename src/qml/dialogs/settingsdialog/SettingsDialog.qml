@@ -41,12 +41,12 @@ DialogLauncher {
 
                 Shortcut {
                     sequence: (ActionHub.applicationOptions.find("tabRight") as Action).shortcut
-                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + 1) % root.pageNames.length
+                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + 1) % SettingsDialog.pageNames.length
                 }
 
                 Shortcut {
                     sequence: (ActionHub.applicationOptions.find("tabLeft") as Action).shortcut
-                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + root.pageNames.length - 1) % root.pageNames.length
+                    onActivated: dialogContent.dialog.currentPage = (dialogContent.dialog.currentPage + SettingsDialog.pageNames.length - 1) % SettingsDialog.pageNames.length
                 }
 
                 ColumnLayout {
@@ -61,7 +61,7 @@ DialogLauncher {
                         onCurrentIndexChanged: dialogContent.dialog.currentPage = currentIndex
 
                         Repeater {
-                            model: root.pageNames
+                            model: SettingsDialog.pageNames
 
                             delegate: TabButton {
                                 required property string modelData
