@@ -27,7 +27,8 @@ DialogLauncher {
             required property ScreenplayAdapter screenplayAdapter
 
             // The row of the scene whose number reads as the text, ignoring case; -1 when none.
-            function rowOfSceneNumber(number: string): int {
+            // (The parameter is untyped: with a string type the 6.4 linter crashes on this file.)
+            function rowOfSceneNumber(number: var): int {
                 const wanted = number.trim().toUpperCase()
                 if (wanted === "" || !dialog.screenplayAdapter.screenplay)
                     return -1
