@@ -133,6 +133,16 @@ TestCase {
         compare(input.acceptingNewText, data.open)
     }
 
+    // Text typed into the open field is requested when the list goes away with it.
+    function test_destructionRequestsTheTypedText() {
+        const input = createInput()
+        openField(input)
+        typeText("Erin")
+        input.destroy()
+        tryVerify(() => log.length > 0, 5000)
+        compare(log, ["new:Erin"])
+    }
+
     function test_readOnlyTakesNoInput() {
         const input = createInput({ readOnly: true })
         const alice = chip(input, "ALICE")
