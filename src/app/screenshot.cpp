@@ -1,5 +1,6 @@
 #include "app/screenshot.h"
 
+#include "app/actionmanager.h"
 #include "app/appwindow.h"
 
 #include <QCoreApplication>
@@ -34,7 +35,9 @@ void Screenshot::startFromEnvironment(QObject *parent)
     const auto match = sizeText.match(qEnvironmentVariable("QUELDA_SCREENSHOT_SIZE"));
     if (match.hasMatch())
         size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
-    new Screenshot(fileName, size, parent);
+    auto *screenshot = new Screenshot(fileName, size, parent);
+    screenshot->m_actions = qEnvironmentVariable("QUELDA_SCREENSHOT_ACTIONS")
+                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *parent)
@@ -69,6 +72,8 @@ void Screenshot::lookForWindow()
     m_poll.stop();
     m_window = window;
     window->resize(m_size);
+    if (!triggerActions())
+        return;
     // The first frame drawn after the resize shows the window at its final size.
     connect(window, &QQuickWindow::frameSwapped, this, &Screenshot::windowDrawn,
             Qt::QueuedConnection);
@@ -83,6 +88,23 @@ bool Screenshot::startupEnded(QQuickWindow *window) const
         return true;
     const auto *done = machine->findChild<QObject *>(QStringLiteral("sDone"));
     return done == nullptr || done->property("active").toBool();
+}
+
+bool Screenshot::triggerActions()
+{
+    for (const QString &path : std::as_const(m_actions)) {
+        const int slash = path.indexOf(QLatin1Char('/'));
+        const ActionManager *group =
+                slash > 0 ? ActionManager::managerNamed(path.left(slash)) : nullptr;
+        QObject *action = group != nullptr ? group->find(path.mid(slash + 1)) : nullptr;
+        if (action == nullptr) {
+            const QByteArray message = "no action named " + path.toUtf8();
+            screenshotFail(message.constData(), 2);
+            return false;
+        }
+        QMetaObject::invokeMethod(action, "trigger");
+    }
+    return true;
 }
 
 void Screenshot::windowDrawn()
