@@ -2808,7 +2808,7 @@ Item {
         function isOperationAllowedByUser(document: var, operation: string): bool {
             if (document.hasCollaborators && !document.canModifyCollaborators) {
                 // The name comes from the document: it must not turn into markup.
-                MessageBox.information("Action Prohibitted",
+                MessageBox.information("Action Prohibited",
                                        "This document is locked by <b>" + _private.escapeHtml(document.collaborators[0])
                                        + "</b>. " + operation + " can only be done by them.")
                 return false

@@ -441,7 +441,7 @@ TestCase {
         verify(!Quelda.document.canModifyCollaborators)
         actionNamed(ActionHub[data.group], data.name).trigger()
         tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
-        compare(openDialogTitles(), ["Action Prohibitted"])
+        compare(openDialogTitles(), ["Action Prohibited"])
         const box = Runtime.dialogs.objects[0]
         verify(box.message.indexOf("owner@example.org") >= 0, box.message)
         verify(box.message.indexOf(data.operation + " can only be done by them.") >= 0, box.message)
