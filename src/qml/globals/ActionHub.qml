@@ -3075,42 +3075,6 @@ Item {
 
                 onClosed: colorsPopup.destroy()
 
-                // A palette of the document colours with a no-colour cell first.
-                component DocumentColorPalette: Grid {
-                    id: palette
-
-                    property color selectedColor: "transparent"
-                    signal colorPicked(color pickedColor)
-
-                    columns: 7
-                    spacing: 4
-
-                    Repeater {
-                        model: ["transparent", ...Runtime.colors.forDocument]
-
-                        delegate: Rectangle {
-                            required property var modelData
-
-                            width: 24
-                            height: 24
-                            color: modelData
-                            border.width: Qt.colorEqual(palette.selectedColor, modelData) ? 3 : 1
-                            border.color: Runtime.colors.primary.borderColor
-
-                            Text {
-                                anchors.centerIn: parent
-                                visible: parent.modelData === "transparent"
-                                text: "\u2715"
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: palette.colorPicked(parent.modelData)
-                            }
-                        }
-                    }
-                }
-
                 contentItem: Item {
                     implicitWidth: 500
                     implicitHeight: 250
@@ -3150,9 +3114,11 @@ Item {
                                     font: Runtime.minimumFontMetrics.font
                                 }
 
-                                DocumentColorPalette {
+                                ColorPalette {
+                                    objectName: "backgroundColorPalette"
+                                    colors: Runtime.colors.forDocument
                                     selectedColor: colorsPopup.textFormat.backgroundColor
-                                    onColorPicked: pickedColor => colorsPopup.textFormat.backgroundColor = pickedColor
+                                    onColorPicked: newColor => colorsPopup.textFormat.backgroundColor = newColor
                                 }
                             }
 
@@ -3171,9 +3137,11 @@ Item {
                                     font: Runtime.minimumFontMetrics.font
                                 }
 
-                                DocumentColorPalette {
+                                ColorPalette {
+                                    objectName: "textColorPalette"
+                                    colors: Runtime.colors.forDocument
                                     selectedColor: colorsPopup.textFormat.textColor
-                                    onColorPicked: pickedColor => colorsPopup.textFormat.textColor = pickedColor
+                                    onColorPicked: newColor => colorsPopup.textFormat.textColor = newColor
                                 }
                             }
                         }
