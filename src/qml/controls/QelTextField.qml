@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -233,6 +231,9 @@ TextField {
                 flickable: _completionView
             }
 
+            // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight
+            // and header, the 6.4 linter cannot tell that these components see this file's ids.
+            // qmllint disable unqualified
             delegate: QelLabel {
                 id: _row
 
@@ -262,6 +263,7 @@ TextField {
                     onDoubleClicked: _completionModel.complete(_row.completionString)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
