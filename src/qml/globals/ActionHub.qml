@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt.labs.platform as NativeMenus
 import Qt.labs.settings
 import Quelda.App
@@ -3003,10 +3004,25 @@ Item {
                                                  && (sceneElement.type === SceneElement.Action || binder.selectedBlockCount > 1)
         readonly property bool alignmentCheckable: sceneElement !== null && binder !== null && binder.selectedBlockCount <= 1
 
-        // Whatever is open in the window's overlay (menus, popups, the completion list) takes
-        // Escape before the hub does.
+        // A popup that takes keys takes Escape before the hub does: one with the focus (a
+        // dialog, a menu, the command center), one that dims or blocks the window, and a
+        // completion list, whose model takes the keys of the field under it. Tool tips and
+        // other popups that only show something take no keys.
         readonly property Item overlay: root.Overlay.overlay
-        readonly property bool popupsOpen: overlay !== null && overlay.children.length > 0
+        readonly property bool popupsOpen: {
+            const items = overlay ? overlay.children : []
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                if (!item.visible)
+                    continue
+                if (!Object.isOfType(item, "QQuickPopupItem") || item.focus)
+                    return true
+                const list = (item as T.Control).contentItem as ListView
+                if (list && Object.isOfType(list.model, "CompletionModel"))
+                    return true
+            }
+            return false
+        }
 
 
         // The decision looks at the current paragraph alone; every selected paragraph follows.
