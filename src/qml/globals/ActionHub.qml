@@ -3091,6 +3091,13 @@ Item {
 
                 onClosed: colorsPopup.destroy()
 
+                // Drawn by us, so that renderers without Material's shadows show the panel too.
+                background: Rectangle {
+                    color: Runtime.colors.primary.editor.background
+                    border.width: 1
+                    border.color: Runtime.colors.primary.borderColor
+                }
+
                 contentItem: Item {
                     implicitWidth: 500
                     implicitHeight: 250

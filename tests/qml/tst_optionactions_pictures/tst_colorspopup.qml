@@ -55,7 +55,7 @@ EditorTestCase {
         id: button
 
         x: 20
-        y: 410
+        y: 380
         width: 36
         height: 36
         color: Runtime.colors.primary.c100.background
