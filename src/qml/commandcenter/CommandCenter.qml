@@ -147,8 +147,10 @@ Popup {
                 return
             _searchField.forceActiveFocus()
             // The palette has the keys now: note which actions that alone disabled.
-            if (_private.heldByPalette.length === 0)
-                _private.heldByPalette = _private.enabledBeforeOpening.filter(action => action && !action.enabled)
+            if (_private.heldByPalette.length === 0) {
+                _private.heldByPalette = _private.enabledBeforeOpening.filter(
+                            action => action && !action.enabled)
+            }
         }
 
         function scheduleReset(): void {
@@ -171,7 +173,8 @@ Popup {
             customFilterMode: true
 
             onFilterRequest: (qmlAction, actionManager, result) => {
-                result.value = _private.mayRun(qmlAction) && root.matches(qmlAction, actionManager, _searchField.text)
+                result.value = _private.mayRun(qmlAction)
+                        && root.matches(qmlAction, actionManager, _searchField.text)
             }
             onModelReset: _private.scheduleReset()
             onRowsInserted: _private.scheduleReset()

@@ -45,7 +45,8 @@ TextField {
     function autoCompleteOrFocusNext(doTabItem: var): void {
         const takeTabItem = doTabItem === undefined || doTabItem === null || doTabItem === true
         // Only a completion the writer can see in the open list is taken.
-        if (_completionPopup.visible && _completionModel.count > 0 && _completionModel.currentCompletion !== ""
+        if (_completionPopup.visible && _completionModel.count > 0
+                && _completionModel.currentCompletion !== ""
                 && _completionModel.currentCompletion !== root.text) {
             // A function the user of this field may replace; the 6.4 linter cannot tell.
             root.text = root.includeSuggestion(_completionModel.currentCompletion) // qmllint disable type

@@ -25,7 +25,6 @@ QelTextField {
     width: Math.max(root.contentWidth + root.leftPadding + root.rightPadding,
                     20 * Runtime.idealFontMetrics.averageCharacterWidth)
     readOnly: false
-    tabItemUponReturn: false
     // A completion longer than the field allows is cut to fit.
     includeSuggestion: function(suggestion) {
         return root.maximumLength > 0 ? suggestion.substring(0, root.maximumLength) : suggestion
