@@ -12,9 +12,10 @@ class QQuickWindow;
 // "appInitStateMachine" has reached its state "sDone") and the window has drawn itself at the
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
-// 0; 1 when the file cannot be written, 2 when no window was shown or the start-up did not end
-// within a minute). Only the screenshot script asks for it, through the environment. GUI
-// thread only.
+// 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, or when
+// the window closed first). It waits for the start-up however long it takes: a slow machine
+// is no failure. Only the screenshot script asks for it, through the environment. GUI thread
+// only.
 class Screenshot : public QObject
 {
     Q_OBJECT
@@ -39,5 +40,4 @@ private:
     QTimer m_poll;
     QTimer m_quiet;
     QTimer m_settleLimit;
-    int m_waited = 0;
 };

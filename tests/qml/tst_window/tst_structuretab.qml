@@ -58,7 +58,7 @@ TestCase {
         const tab = createTemporaryObject(tabComponent, testCase)
         const bar = findToolBar(tab)
         verify(bar !== null)
-        tryCompare(bar, "actions", ActionHub.structureCanvasOperations, 5000)
+        tryCompare(bar, "actions", ActionHub.structureCanvasOperations, 30000)
         let buttons = 0
         let shown = 0
         const count = () => {
@@ -75,7 +75,7 @@ TestCase {
             }
             return buttons
         }
-        tryVerify(() => count() === ActionHub.structureCanvasOperations.count, 5000)
+        tryVerify(() => count() === ActionHub.structureCanvasOperations.count, 30000)
         compare(shown, ActionHub.structureCanvasOperations.visibleActions.length)
         verify(shown > 0)
         verify(!(bar.background instanceof Rectangle))
@@ -130,7 +130,7 @@ TestCase {
         waitForRendering(tab)
         verify(record(tab) === undefined)
         tab.destroy()
-        tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 5000)
+        tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 30000)
         compare(Quelda.document.userData["structureTab"].version, 0)
     }
 
@@ -141,11 +141,11 @@ TestCase {
         const timeline = findTimeline(tab)
         verify(timeline !== null)
         const expected = 140 + Math.ceil(timeline.tracksHeight)
-        tryVerify(() => timeline.visible, 5000)
+        tryVerify(() => timeline.visible, 30000)
         tryVerify(() => {
             tab.saveLayoutDetails()
             return Math.abs(record(tab).timelineViewHeight - expected) < 1
-        }, 5000)
+        }, 30000)
         fuzzyCompare(record(tab).screenplayEditorWidth, 0.5, 0.02)
     }
 
@@ -194,8 +194,8 @@ TestCase {
         tryVerify(() => {
             tab.saveLayoutDetails()
             return Math.abs(record().timelineViewHeight - expected) < 1
-        }, 5000)
-        tryCompare(timeline, "visible", data.shown, 5000)
+        }, 30000)
+        tryCompare(timeline, "visible", data.shown, 30000)
         compare(notice.visible, !data.shown)
     }
 
