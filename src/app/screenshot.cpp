@@ -4,6 +4,7 @@
 #include "app/appwindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -13,7 +14,6 @@
 
 namespace {
 constexpr int screenshotPollInterval = 100;
-constexpr int screenshotWindowTimeout = 60000;
 constexpr int screenshotQuietTime = 1000;
 constexpr int screenshotSettleLimit = 10000;
 
@@ -35,6 +35,14 @@ void Screenshot::startFromEnvironment(QObject *parent)
     const auto match = sizeText.match(qEnvironmentVariable("QUELDA_SCREENSHOT_SIZE"));
     if (match.hasMatch())
         size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    // These platforms never expose a window: nothing would ever be drawn to picture.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QTimer::singleShot(0, parent, [] {
+            screenshotFail("the platform draws no window; run under an X server", 2);
+        });
+        return;
+    }
     auto *screenshot = new Screenshot(fileName, size, parent);
     screenshot->m_actions = qEnvironmentVariable("QUELDA_SCREENSHOT_ACTIONS")
                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts);
@@ -60,15 +68,9 @@ Screenshot::~Screenshot() = default;
 
 void Screenshot::lookForWindow()
 {
-    m_waited += m_poll.interval();
     QQuickWindow *window = AppWindow::window();
-    if (window == nullptr || !window->isExposed() || !startupEnded(window)) {
-        if (m_waited >= screenshotWindowTimeout) {
-            m_poll.stop();
-            screenshotFail("no window finished its start-up within 60 seconds", 2);
-        }
+    if (window == nullptr || !window->isExposed() || !startupEnded(window))
         return;
-    }
     m_poll.stop();
     m_window = window;
     window->resize(m_size);

@@ -13,11 +13,11 @@ class QQuickWindow;
 // "appInitStateMachine" has reached its state "sDone") and the window has drawn itself at the
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
-// 0; 1 when the file cannot be written, 2 when no window was shown or the start-up did not end
-// within a minute). Before the window is pictured, the actions named in
-// QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered in order; an
-// unknown name fails with code 2. Only the screenshot script asks for it, through the environment. GUI
-// thread only.
+// 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, when
+// the window closed first, or when an action to trigger is unknown). It waits for the start-up
+// however long it takes: a slow machine is no failure. Before the window is pictured, the
+// actions named in QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered
+// in order. Only the screenshot script asks for it, through the environment. GUI thread only.
 class Screenshot : public QObject
 {
     Q_OBJECT
@@ -44,5 +44,4 @@ private:
     QTimer m_poll;
     QTimer m_quiet;
     QTimer m_settleLimit;
-    int m_waited = 0;
 };

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -46,7 +44,9 @@ TextField {
 
     function autoCompleteOrFocusNext(doTabItem: var): void {
         const takeTabItem = doTabItem === undefined || doTabItem === null || doTabItem === true
-        if (_completionModel.count > 0 && _completionModel.currentCompletion !== ""
+        // Only a completion the writer can see in the open list is taken.
+        if (_completionPopup.visible && _completionModel.count > 0
+                && _completionModel.currentCompletion !== ""
                 && _completionModel.currentCompletion !== root.text) {
             // A function the user of this field may replace; the 6.4 linter cannot tell.
             root.text = root.includeSuggestion(_completionModel.currentCompletion) // qmllint disable type
@@ -233,6 +233,9 @@ TextField {
                 flickable: _completionView
             }
 
+            // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight
+            // and header, the 6.4 linter cannot tell that these components see this file's ids.
+            // qmllint disable unqualified
             delegate: QelLabel {
                 id: _row
 
@@ -262,6 +265,7 @@ TextField {
                     onDoubleClicked: _completionModel.complete(_row.completionString)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
