@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -51,9 +52,10 @@ public:
     // Paths, names and document id are all set and the file exists.
     bool isValid() const;
 
-    // Reads the summary from the file (unpacking it with the container's size limits). A file
-    // that is no readable document gives the default value; a header that cannot be decoded
-    // leaves the document fields empty.
+    // Reads the summary from the file. Of a ZIP document only the header and the cover photo
+    // are read, into memory, each under a fixed cap; the older forms are unpacked by a container
+    // of its own. A file that is no readable document gives the default value; a header that
+    // cannot be decoded leaves the document fields empty.
     static QueldaFileInfo load(const QFileInfo &info);
     static QueldaFileInfo load(const QString &filePath) { return load(QFileInfo(filePath)); }
 
@@ -75,7 +77,10 @@ public:
 
 private:
     static bool accepts(const QFileInfo &info);
+    static QueldaFileInfo loadArchive(const QFileInfo &info);
     void setFileFields(const QFileInfo &info);
+    void setDocumentFields(const QJsonObject &json);
+    void setCover(const QImage &cover);
 };
 
 Q_DECLARE_METATYPE(QueldaFileInfo)
