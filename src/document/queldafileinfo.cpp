@@ -37,66 +37,74 @@ QueldaFileInfo QueldaFileInfo::quickLoad(const QFileInfo &info)
     return result;
 }
 
-QueldaFileInfo QueldaFileInfo::load(const QFileInfo &info)
-{
-    QueldaFileInfo result;
-    if (!accepts(info))
-        return result;
+namespace {
 
+// Caps on what a summary reads, far above what this program writes (a document's JSON is a few
+// megabytes, its cover photo at most 1920 x 1080).
+constexpr qint64 SummaryHeaderLimit = 32 * 1024 * 1024;
+constexpr qint64 SummaryCoverLimit = 16 * 1024 * 1024;
+
+} // namespace
+
+bool QueldaFileInfo::readSummary(const QFileInfo &info, QJsonObject *header, QImage *cover)
+{
     // The older forms hold their stored files as they are, so unpacking one writes no more than
     // the file's own size; an archive is read entry by entry instead, as it may unpack to far
     // more than it takes.
     QFile file(info.absoluteFilePath());
     if (!file.open(QIODevice::ReadOnly))
-        return result;
+        return false;
     const QByteArray marker = DocumentFileSystem::marker();
     const QByteArray start = file.peek(qMax<qint64>(marker.size(), 4));
     file.close();
     const bool olderForm = (!marker.isEmpty() && start.startsWith(marker))
         || start.startsWith(QByteArrayLiteral("qbjs"));
-    if (!olderForm)
-        return loadArchive(info);
 
-    DocumentFileSystem container;
-    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
-    if (!container.load(info.absoluteFilePath(), &format))
-        return result;
-
-    result.setFileFields(info);
-    result.setDocumentFields(DocumentFileSystem::headerJson(container.header(), format));
-    const QString coverPath = container.absolutePath(Screenplay::standardCoverPagePhotoPath());
-    if (!coverPath.isEmpty() && QFileInfo::exists(coverPath))
-        result.setCover(QImage(coverPath));
-    return result;
-}
-
-QueldaFileInfo QueldaFileInfo::loadArchive(const QFileInfo &info)
-{
-    // Caps on what a summary reads, far above what this program writes (a document's JSON is a
-    // few megabytes, its cover photo at most 1920 x 1080).
-    constexpr qint64 HeaderLimit = 32 * 1024 * 1024;
-    constexpr qint64 CoverLimit = 16 * 1024 * 1024;
+    if (olderForm) {
+        DocumentFileSystem container;
+        DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
+        if (!container.load(info.absoluteFilePath(), &format))
+            return false;
+        *header = DocumentFileSystem::headerJson(container.header(), format);
+        const QString coverPath = container.absolutePath(Screenplay::standardCoverPagePhotoPath());
+        if (cover != nullptr && !coverPath.isEmpty() && QFileInfo::exists(coverPath))
+            *cover = QImage(coverPath);
+        return true;
+    }
 
     const QString plainName = DocumentFileSystem::plainHeaderFileName();
     const QString encipheredName = DocumentFileSystem::encipheredHeaderFileName();
     const QString coverName = Screenplay::standardCoverPagePhotoPath();
-    const QHash<QString, QByteArray> entries = readZipEntries(info,
-        { { plainName, HeaderLimit }, { encipheredName, HeaderLimit }, { coverName, CoverLimit } });
+    QHash<QString, qint64> limits { { plainName, SummaryHeaderLimit },
+        { encipheredName, SummaryHeaderLimit } };
+    if (cover != nullptr)
+        limits.insert(coverName, SummaryCoverLimit);
+    const QHash<QString, QByteArray> entries = readZipEntries(info, limits);
 
-    QByteArray header;
+    QByteArray bytes;
     if (entries.contains(plainName))
-        header = entries.value(plainName);
+        bytes = entries.value(plainName);
     else if (entries.contains(encipheredName))
-        header = SimpleCrypt(DocumentFileSystem::headerCipherKey())
-                     .decrypt(entries.value(encipheredName));
+        bytes = SimpleCrypt(DocumentFileSystem::headerCipherKey())
+                    .decrypt(entries.value(encipheredName));
+    if (bytes.isEmpty())
+        return false;
+    *header = DocumentFileSystem::headerJson(bytes, DocumentFileSystem::ZipFormat);
+    if (cover != nullptr && entries.contains(coverName))
+        *cover = QImage::fromData(entries.value(coverName));
+    return true;
+}
 
+QueldaFileInfo QueldaFileInfo::load(const QFileInfo &info)
+{
     QueldaFileInfo result;
-    if (header.isEmpty())
+    QJsonObject header;
+    QImage cover;
+    if (!accepts(info) || !readSummary(info, &header, &cover))
         return result;
     result.setFileFields(info);
-    result.setDocumentFields(DocumentFileSystem::headerJson(header, DocumentFileSystem::ZipFormat));
-    if (entries.contains(coverName))
-        result.setCover(QImage::fromData(entries.value(coverName)));
+    result.setDocumentFields(header);
+    result.setCover(cover);
     return result;
 }
 

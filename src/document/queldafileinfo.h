@@ -52,10 +52,9 @@ public:
     // Paths, names and document id are all set and the file exists.
     bool isValid() const;
 
-    // Reads the summary from the file. Of a ZIP document only the header and the cover photo
-    // are read, into memory, each under a fixed cap; the older forms are unpacked by a container
-    // of its own. A file that is no readable document gives the default value; a header that
-    // cannot be decoded leaves the document fields empty.
+    // Reads the summary from the file through readSummary(). A file that is no readable
+    // document gives the default value; a header that cannot be decoded leaves the document
+    // fields empty.
     static QueldaFileInfo load(const QFileInfo &info);
     static QueldaFileInfo load(const QString &filePath) { return load(QFileInfo(filePath)); }
 
@@ -65,6 +64,12 @@ public:
     {
         return quickLoad(QFileInfo(filePath));
     }
+
+    // Reads a document file's header as JSON and, when cover is given, its cover photo, without
+    // unpacking its stored files: of a ZIP document only those two entries are read, into
+    // memory, each under a fixed cap; the older forms are unpacked by a container of its own.
+    // False when the file holds no readable document. Safe on pool threads.
+    static bool readSummary(const QFileInfo &info, QJsonObject *header, QImage *cover = nullptr);
 
     // Whether two QFileInfos name one file: equal absolute paths, or two existing paths that
     // lead to one file. Unlike QFileInfo's own comparison, two default values are the same
@@ -77,7 +82,6 @@ public:
 
 private:
     static bool accepts(const QFileInfo &info);
-    static QueldaFileInfo loadArchive(const QFileInfo &info);
     void setFileFields(const QFileInfo &info);
     void setDocumentFields(const QJsonObject &json);
     void setCover(const QImage &cover);
