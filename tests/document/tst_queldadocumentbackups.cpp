@@ -356,16 +356,9 @@ void tst_QueldaDocumentBackups::summaryReadsOnlyTheHeader()
     // capped far below one of them, so any that were unpacked would fail the summary.
     const QByteArray header = R"({"structure": {"elements": [{}, {}]},
                                   "screenplay": {"elements": [{}, {}, {}]}})";
-    quint32 crc = 0;
-    const qint64 megabyte = 1024 * 1024;
-    const QByteArray packed = DocumentTesting::deflatedRun(megabyte, '\0', &crc);
-    QList<DocumentTesting::RawEntry> entries { { QStringLiteral("_header.json"),
-        DocumentTesting::rawDeflate(header), quint64(header.size()), Z_DEFLATED,
-        quint32(crc32(0, reinterpret_cast<const Bytef *>(header.constData()),
-            uInt(header.size()))) } };
-    for (int i = 0; i < 300; ++i)
-        entries.append({ QStringLiteral("attachments/%1.bin").arg(i), packed, quint64(megabyte),
-            Z_DEFLATED, crc });
+    const QList<DocumentTesting::RawEntry> entries = QList<DocumentTesting::RawEntry> {
+        DocumentTesting::deflatedEntry(QStringLiteral("_header.json"), header)
+    } + DocumentTesting::zeroAttachments(300, 1024 * 1024);
     QVERIFY(!saveDocument().isEmpty());
     QVERIFY(QDir().mkpath(QueldaDocumentBackups::backupsFolderFor(documentPath())));
     QVERIFY(DocumentTesting::writeRawArchive(

@@ -211,12 +211,6 @@ QByteArray jpegOf(const QSize &size)
     return bytes;
 }
 
-DocumentTesting::RawEntry storedEntry(const QString &name, const QByteArray &bytes)
-{
-    return { name, DocumentTesting::rawDeflate(bytes), quint64(bytes.size()), Z_DEFLATED,
-        quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()))) };
-}
-
 } // namespace
 
 void tst_QueldaFileInfo::summaryWritesNoStoredFiles()
@@ -224,16 +218,12 @@ void tst_QueldaFileInfo::summaryWritesNoStoredFiles()
     // Hundreds of megabyte-large attachments beside the header and the cover: a summary needs
     // neither their space nor their time. Files this process writes are capped far below one
     // attachment, so any that were unpacked would fail the summary.
-    quint32 crc = 0;
-    const qint64 megabyte = 1024 * 1024;
-    const QByteArray packed = DocumentTesting::deflatedRun(megabyte, '\0', &crc);
-    QList<DocumentTesting::RawEntry> entries {
-        storedEntry(QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
-        storedEntry(QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(1024, 512))),
-    };
-    for (int i = 0; i < 300; ++i)
-        entries.append({ QStringLiteral("attachments/%1.bin").arg(i), packed, quint64(megabyte),
-            Z_DEFLATED, crc });
+    const QList<DocumentTesting::RawEntry> entries = QList<DocumentTesting::RawEntry> {
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(1024, 512))),
+    } + DocumentTesting::zeroAttachments(300, 1024 * 1024);
     const QString path = m_dir->filePath(QStringLiteral("rooms.quelda"));
     QVERIFY(DocumentTesting::writeRawArchive(path, entries));
 
@@ -267,8 +257,10 @@ void tst_QueldaFileInfo::oversizedEntriesAreNotRead()
     QFETCH(bool, cover);
 
     QList<DocumentTesting::RawEntry> entries {
-        storedEntry(QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
-        storedEntry(QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(64, 64))),
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(64, 64))),
     };
     // The oversized entry comes last: of two entries with one name the later counts.
     quint32 crc = 0;

@@ -249,14 +249,9 @@ void tst_ZipFunctions::unzipRefusesBombs_data()
 
     // A document of 40 entries each just under the size from which single entries are checked:
     // 2.5 GB of zeros packed into under 3 MB.
-    quint32 zerosCrc = 0;
-    const qint64 justUnder = ZipLargeEntrySize - 1;
-    const QByteArray packedZeros = deflatedRun(justUnder, '\0', &zerosCrc);
-    QList<RawEntry> many { { QStringLiteral("_header.json"), rawDeflate("{}"), 2, Z_DEFLATED,
-        quint32(crc32(0, reinterpret_cast<const Bytef *>("{}"), 2)) } };
-    for (int i = 0; i < 40; ++i)
-        many.append({ QStringLiteral("attachments/%1.bin").arg(i), packedZeros, quint64(justUnder),
-            Z_DEFLATED, zerosCrc });
+    const QList<RawEntry> many
+        = QList<RawEntry> { deflatedEntry(QStringLiteral("_header.json"), "{}") }
+        + zeroAttachments(40, ZipLargeEntrySize - 1);
     QTest::newRow("many entries just under the single-entry check")
         << many << int(ZipError::TooLarge);
 }
