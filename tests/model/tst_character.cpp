@@ -35,6 +35,7 @@ private slots:
     void deletingEitherHalfDeletesBoth_data();
     void deletingEitherHalfDeletesBoth();
     void relatedThroughChainsAndCycles();
+    void relatedAcrossALargeWeb();
     void halfOfAnotherCharacterIsRefused();
     void relationshipLookups();
     void renameInPlace_data();
@@ -316,6 +317,29 @@ void tst_Character::relatedThroughChainsAndCycles()
     QVERIFY(!c[4]->isRelatedTo(c[0]));
     QVERIFY(!c[0]->isRelatedTo(c[0]));
     QVERIFY(!c[0]->isRelatedTo(nullptr));
+}
+
+void tst_Character::relatedAcrossALargeWeb()
+{
+    // Forty characters each related to the next two: more simple paths
+    // between two of them than any search could walk one by one.
+    QList<Character *> web;
+    for (int i = 0; i < 40; ++i)
+        web.append(structure()->addCharacter(QStringLiteral("W%1").arg(i)));
+    for (int i = 0; i < 40; ++i) {
+        web[i]->addRelationship(QStringLiteral("near"), web[(i + 1) % 40]);
+        web[i]->addRelationship(QStringLiteral("near"), web[(i + 2) % 40]);
+    }
+    Character *x = structure()->addCharacter(QStringLiteral("X"));
+    Character *y = structure()->addCharacter(QStringLiteral("Y"));
+    x->addRelationship(QStringLiteral("pair"), y);
+
+    QVERIFY(web[0]->isRelatedTo(web[20]));
+    QVERIFY(web[39]->isRelatedTo(web[0]));
+    QVERIFY(!web[0]->isRelatedTo(x));
+    QVERIFY(!y->isRelatedTo(web[7]));
+    QVERIFY(x->isRelatedTo(y));
+    QVERIFY(y->isRelatedTo(x));
 }
 
 void tst_Character::halfOfAnotherCharacterIsRefused()
