@@ -321,15 +321,7 @@ void tst_Character::relatedThroughChainsAndCycles()
 
 void tst_Character::relatedAcrossALargeWeb()
 {
-    // Forty characters each related to the next two: more simple paths
-    // between two of them than any search could walk one by one.
-    QList<Character *> web;
-    for (int i = 0; i < 40; ++i)
-        web.append(structure()->addCharacter(QStringLiteral("W%1").arg(i)));
-    for (int i = 0; i < 40; ++i) {
-        web[i]->addRelationship(QStringLiteral("near"), web[(i + 1) % 40]);
-        web[i]->addRelationship(QStringLiteral("near"), web[(i + 2) % 40]);
-    }
+    const QList<Character *> web = addCharacterWeb(structure(), 40);
     Character *x = structure()->addCharacter(QStringLiteral("X"));
     Character *y = structure()->addCharacter(QStringLiteral("Y"));
     x->addRelationship(QStringLiteral("pair"), y);

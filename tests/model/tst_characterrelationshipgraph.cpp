@@ -160,15 +160,8 @@ void tst_CharacterRelationshipGraph::characterShowsItsDirectRelations()
 
 void tst_CharacterRelationshipGraph::relatedGroupsStandApart()
 {
-    // A web of forty characters, each related to the next two, and a pair
-    // apart from it.
-    QList<Character *> web;
-    for (int i = 0; i < 40; ++i)
-        web.append(structure()->addCharacter(QStringLiteral("W%1").arg(i)));
-    for (int i = 0; i < 40; ++i) {
-        web[i]->addRelationship(QStringLiteral("near"), web[(i + 1) % 40]);
-        web[i]->addRelationship(QStringLiteral("near"), web[(i + 2) % 40]);
-    }
+    // A web of forty characters and a pair apart from it.
+    ModelTesting::addCharacterWeb(structure(), 40);
     Character *x = structure()->addCharacter(QStringLiteral("X"));
     x->addRelationship(QStringLiteral("pair"), structure()->addCharacter(QStringLiteral("Y")));
 

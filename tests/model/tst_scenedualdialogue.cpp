@@ -15,17 +15,6 @@ using namespace ModelTesting;
 
 namespace {
 
-// Paragraphs from tokens "A:text", "C:text", "D:text", "P:text" (action,
-// cue, dialogue, parenthetical).
-void appendParagraphs(Scene *scene, const QStringList &tokens)
-{
-    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
-        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
-        { u'P', SceneElement::Parenthetical } };
-    for (const QString &token : tokens)
-        scene->appendElement(token.mid(2), types.value(token.at(0)));
-}
-
 // The scene's paragraph texts as the print lays them out, in document order
 // (table cells left column first), without the heading and empty blocks.
 QStringList printedTexts(Scene *scene)

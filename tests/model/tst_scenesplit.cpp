@@ -13,28 +13,12 @@ using namespace ModelTesting;
 
 namespace {
 
-const QHash<QChar, SceneElement::Type> &tokenTypes()
-{
-    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
-        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
-        { u'P', SceneElement::Parenthetical }, { u'H', SceneElement::Heading } };
-    return types;
-}
-
-// Paragraphs from tokens "A:text" (action), "C:" cue, "D:" dialogue,
-// "P:" parenthetical, "H:" heading.
-void appendParagraphs(Scene *scene, const QStringList &tokens)
-{
-    for (const QString &token : tokens)
-        scene->appendElement(token.mid(2), tokenTypes().value(token.at(0)));
-}
-
 QStringList paragraphTokens(const Scene *scene)
 {
     QStringList tokens;
     for (int i = 0; i < scene->elementCount(); ++i) {
         const SceneElement *element = scene->elementAt(i);
-        tokens.append(tokenTypes().key(element->type()) + QLatin1Char(':') + element->text());
+        tokens.append(paragraphTypes().key(element->type()) + QLatin1Char(':') + element->text());
     }
     return tokens;
 }

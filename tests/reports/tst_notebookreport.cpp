@@ -45,7 +45,6 @@ private slots:
     void fileNameFollowsTheSection();
     void fileNameStaysInItsFolder();
     void longSceneSynopsisGivesAWritableName();
-    void chosenNameStays();
     void sectionTitles_data();
     void sectionTitles();
     void wholeNotebookWithoutASection();
@@ -80,6 +79,13 @@ void tst_NotebookReport::fileNameFollowsTheSection()
 
     report.setFormat(AbstractReportGenerator::OpenDocumentFormat);
     QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("Pilot - Character Notes.odt")));
+
+    // A name chosen after the proposal stays, with the format's extension.
+    report.setFileName(m_dir.filePath(QStringLiteral("my own.pdf")));
+    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.odt")));
+    report.setFormat(AbstractReportGenerator::PdfFormat);
+    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.pdf")));
+    report.setFormat(AbstractReportGenerator::OpenDocumentFormat);
 
     QObject unsupported;
     report.setSection(&unsupported);
@@ -127,23 +133,6 @@ void tst_NotebookReport::longSceneSynopsisGivesAWritableName()
     QVERIFY(QFileInfo(report->fileName()).size() > 0);
     delete report;
     ReportTesting::flushDeferredDeletes();
-}
-
-void tst_NotebookReport::chosenNameStays()
-{
-    QueldaDocument::instance()->screenplay()->setTitle(QStringLiteral("Pilot"));
-    Character *maya = QueldaDocument::instance()->structure()->addCharacter(QStringLiteral("MAYA"));
-    OpenNotebookReport report;
-    report.setFileName(m_dir.filePath(QStringLiteral("any.pdf")));
-    report.setSection(maya);
-    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("Pilot - Character Notes.pdf")));
-
-    report.setFileName(m_dir.filePath(QStringLiteral("my own.pdf")));
-    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.pdf")));
-    report.setFormat(AbstractReportGenerator::OpenDocumentFormat);
-    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.odt")));
-    report.setFileName(m_dir.filePath(QStringLiteral("other.pdf")));
-    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("other.odt")));
 }
 
 void tst_NotebookReport::sectionTitles_data()

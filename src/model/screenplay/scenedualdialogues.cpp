@@ -14,6 +14,16 @@ bool isRunPart(const SceneElement *element)
         || element->type() == SceneElement::Parenthetical;
 }
 
+// Each paragraph's index in the list, for look-ups in one pass.
+QHash<const SceneElement *, int> paragraphPositions(const QList<SceneElement *> &paragraphs)
+{
+    QHash<const SceneElement *, int> positions;
+    positions.reserve(paragraphs.size());
+    for (int i = 0; i < paragraphs.size(); ++i)
+        positions.insert(paragraphs.at(i), i);
+    return positions;
+}
+
 } // namespace
 
 QList<SceneElement *> Scene::dialogueRunAt(int index, const SceneElement *leaving, int *end) const
@@ -94,11 +104,7 @@ void Scene::refreshDualDialogueIndex() const
     if (m_dualDialogues.isEmpty())
         return;
 
-    QHash<const SceneElement *, int> positions;
-    positions.reserve(m_elements.size());
-    for (int i = 0; i < m_elements.size(); ++i)
-        positions.insert(m_elements.at(i), i);
-
+    const QHash<const SceneElement *, int> positions = paragraphPositions(m_elements);
     for (SceneDualDialogue *dd : m_dualDialogues) {
         int leftEnd = -1;
         const QList<SceneElement *> left
@@ -194,10 +200,7 @@ void Scene::recheckAllDualDialogues()
 {
     if (m_dualDialogues.isEmpty())
         return;
-    QHash<const SceneElement *, int> positions;
-    positions.reserve(m_elements.size());
-    for (int i = 0; i < m_elements.size(); ++i)
-        positions.insert(m_elements.at(i), i);
+    const QHash<const SceneElement *, int> positions = paragraphPositions(m_elements);
     const QList<SceneDualDialogue *> pairs = m_dualDialogues;
     for (SceneDualDialogue *dd : pairs) {
         if (!isDualDialogueIntact(dd, nullptr, &positions))
