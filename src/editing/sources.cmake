@@ -5,6 +5,7 @@ list(APPEND QUELDA_SOURCES
     editing/textdocumentsearch.h editing/textdocumentsearch.cpp
     editing/transformattributes.h editing/transformattributes.cpp
     editing/transformrequestinterceptor.h editing/transformrequestinterceptor.cpp
+    editing/webprofileguard.h editing/webprofileguard.cpp
     editing/deltadocument.h editing/deltadocument.cpp
     editing/speller.h editing/speller.cpp
     editing/spellingloader.h editing/spellingloader.cpp
