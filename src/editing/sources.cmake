@@ -33,3 +33,6 @@ list(APPEND QUELDA_SOURCES
     editing/textlimitersyntaxhighlighterdelegate.h editing/textlimitersyntaxhighlighterdelegate.cpp
     editing/spellchecksyntaxhighlighterdelegate.h editing/spellchecksyntaxhighlighterdelegate.cpp
 )
+
+# The one source that needs the web engine's Quick headers is compiled on its own.
+set_source_files_properties(editing/webprofileguard.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

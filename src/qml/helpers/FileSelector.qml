@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Dialogs
 import Quelda.App
 
@@ -112,6 +111,8 @@ Item {
             Repeater {
                 model: root.allowedExtensions
 
+                // Delegates read the view's own ids; the 6.4 linter follows no ids into them.
+                // qmllint disable unqualified
                 QelRadioButton {
                     id: _formatButton
 
@@ -133,6 +134,7 @@ Item {
                         _formatButton.checked = Qt.binding(() => _formatButton.selected())
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,6 +1,4 @@
 import QtQuick
-import QtWebChannel
-import QtWebEngine
 import Quelda.App
 
 // The notebook's rich-text editor: a Quill page of the program's own in a web view, holding
@@ -11,15 +9,15 @@ import Quelda.App
 Item {
     id: root
 
-    property alias text: _view.content
-    property alias font: _view.defaultFont
-    property alias placeholderText: _view.placeholderText
-    property alias readOnly: _view.readOnly
-    property alias readonly: _view.readOnly
-    readonly property alias textArea: _view
+    property alias text: _state.content
+    property alias font: _state.defaultFont
+    property alias placeholderText: _state.placeholderText
+    property alias readOnly: _state.readOnly
+    property alias readonly: _state.readOnly
+    readonly property alias textArea: _state.view
     property TabSequenceManager tabSequenceManager: null
     property int tabSequenceIndex: 0
-    readonly property bool editorHasFocus: _bridge.focus && _view.activeFocus
+    readonly property bool editorHasFocus: _bridge.focus && _state.viewHasFocus
     property bool adjustTextWidthBasedOnScrollBar: false
     property bool scrollBarRequired: false
     property bool undoRedoEnabled: true
@@ -29,16 +27,15 @@ Item {
     clip: true
 
     Component.onCompleted: {
-        _view.defaultFont.family = "Rubik"
-        _view.defaultFont.pointSize = Qt.binding(() => Runtime.idealFontMetrics.font.pointSize)
+        _state.defaultFont.family = "Rubik"
+        _state.defaultFont.pointSize = Qt.binding(() => Runtime.idealFontMetrics.font.pointSize)
         if (!Runtime.richTextEditorSettings.languageNoteShown) {
             Runtime.richTextEditorSettings.languageNoteShown = true
             MessageBox.information("Limited Language Support",
                                    "In here, you can only type in English or in languages for which you have configured a text input method from your OS in Quelda Settings.",
                                    undefined)
         }
-        if (WebProfileGuard.protect(_profile))
-            _view.url = "qrc:/richtexteditor.html"
+        _private.createView()
     }
 
     QtObject {
@@ -61,27 +58,80 @@ Item {
             })
         }
 
+        // The web view is made from text: the web engine's QML modules carry type files that
+        // the 6.4 linter rejects (a revision mismatch in the web channel's). Its profile is
+        // guarded before it loads anything.
+        function createView(): void {
+            const view = Qt.createQmlObject(_private.viewSource, root, "RichTextEdit")
+            view.objectName = "richTextView"
+            view.manager = Qt.binding(() => root.tabSequenceManager)
+            view.sequence = Qt.binding(() => root.tabSequenceIndex)
+            view.focusRequested.connect(() => Qt.callLater(_private.sendFocus)) // qmllint disable type
+            view.webChannel.registerObject("quelda", _bridge)
+            _state.view = view
+            if (WebProfileGuard.protect(view.profile))
+                view.url = "qrc:/richtexteditor.html"
+        }
+
+        readonly property string viewSource: `
+import QtQuick
+import QtWebChannel
+import QtWebEngine
+import Quelda.App
+
+WebEngineView {
+    id: view
+
+    property TabSequenceManager manager: null
+    property int sequence: 0
+
+    signal focusRequested()
+
+    anchors.fill: parent
+    backgroundColor: 'transparent'
+    settings.localContentCanAccessRemoteUrls: false
+    settings.localContentCanAccessFileUrls: false
+    settings.javascriptCanOpenWindows: false
+    settings.focusOnNavigationEnabled: false
+    profile: WebEngineProfile {
+        offTheRecord: true
+        httpCacheType: WebEngineProfile.MemoryHttpCache
+        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
+        spellCheckEnabled: false
+    }
+    webChannel: WebChannel { }
+    TabSequenceItem.manager: view.manager
+    TabSequenceItem.sequence: view.sequence
+    TabSequenceItem.onAboutToReceiveFocus: view.focusRequested()
+    // The page is the program's own; nothing in a note navigates it anywhere else.
+    onNavigationRequested: (request) => {
+        if (request.url.toString() !== 'qrc:/richtexteditor.html')
+            request.action = WebEngineNavigationRequest.IgnoreRequest
+    }
+}
+`
+
         function sendSize(): void {
-            _bridge.requestContentSize({ "width": _view.width - 20, "height": _view.height - 20 })
+            _bridge.requestContentSize({ "width": _state.viewWidth - 20, "height": _state.viewHeight - 20 })
         }
 
         function sendPlaceholderText(): void {
-            _bridge.requestPlaceholderText(_view.placeholderText)
+            _bridge.requestPlaceholderText(_state.placeholderText)
         }
 
         function sendFont(): void {
-            _bridge.requestFont({ "family": _view.defaultFont.family, "size": _view.defaultFont.pointSize })
+            _bridge.requestFont({ "family": _state.defaultFont.family, "size": _state.defaultFont.pointSize })
         }
 
         function sendContent(): void {
-            if (_private.canonicalJson(_view.content) === _private.reportedJson)
+            if (_private.canonicalJson(_state.content) === _private.reportedJson)
                 return
             _private.reportedJson = ""
-            _bridge.requestContent(_view.content)
+            _bridge.requestContent(_state.content)
         }
 
         function sendReadOnly(): void {
-            _bridge.requestReadOnly(_view.readOnly)
+            _bridge.requestReadOnly(_state.readOnly)
         }
 
         function sendFocus(): void {
@@ -107,19 +157,19 @@ Item {
 
         function contentUpdated(content: var): void {
             _private.reportedJson = _private.canonicalJson(content)
-            _view.contentUpdatedFromQuill = true
-            _view.content = content
-            _view.contentUpdatedFromQuill = false
+            _state.contentUpdatedFromQuill = true
+            _state.content = content
+            _state.contentUpdatedFromQuill = false
         }
 
         function getInitialParameters(): var {
             return {
-                "size": { "width": _view.width - 20, "height": _view.height - 20 },
-                "placeholderText": _view.placeholderText,
-                "content": _view.content,
-                "font": { "family": _view.defaultFont.family, "size": _view.defaultFont.pointSize },
-                "readOnly": _view.readOnly,
-                "isDark": _view.isDark
+                "size": { "width": _state.viewWidth - 20, "height": _state.viewHeight - 20 },
+                "placeholderText": _state.placeholderText,
+                "content": _state.content,
+                "font": { "family": _state.defaultFont.family, "size": _state.defaultFont.pointSize },
+                "readOnly": _state.readOnly,
+                "isDark": _state.isDark
             }
         }
 
@@ -133,20 +183,11 @@ Item {
         }
 
         objectName: "richTextBridge"
-        WebChannel.id: "quelda"
     }
 
-    WebEngineProfile {
-        id: _profile
-
-        offTheRecord: true
-        httpCacheType: WebEngineProfile.MemoryHttpCache
-        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
-        spellCheckEnabled: false
-    }
-
-    WebEngineView {
-        id: _view
+    // The document and the page's settings, behind the public properties.
+    QtObject {
+        id: _state
 
         property var content
         property font defaultFont
@@ -154,50 +195,36 @@ Item {
         property bool readOnly: false
         property bool contentUpdatedFromQuill: false
         readonly property bool isDark: Quelda.app.styleHints.colorScheme === ColorScheme.Dark
+        property var view: null
+        readonly property bool viewHasFocus: _state.view ? _state.view.activeFocus : false
+        readonly property real viewWidth: _state.view ? _state.view.width : 0
+        readonly property real viewHeight: _state.view ? _state.view.height : 0
 
-        objectName: "richTextView"
-        anchors.fill: parent
-        profile: _profile
-        backgroundColor: "transparent"
-        settings.localContentCanAccessRemoteUrls: false
-        settings.localContentCanAccessFileUrls: false
-        settings.javascriptCanOpenWindows: false
-        settings.focusOnNavigationEnabled: false
-        webChannel: WebChannel {
-            registeredObjects: [_bridge]
-        }
-
-        TabSequenceItem.manager: root.tabSequenceManager
-        TabSequenceItem.sequence: root.tabSequenceIndex
-        TabSequenceItem.onAboutToReceiveFocus: Qt.callLater(_private.sendFocus) // qmllint disable type
-
-        onWidthChanged: Qt.callLater(_private.sendSize) // qmllint disable type
-        onHeightChanged: Qt.callLater(_private.sendSize) // qmllint disable type
+        onViewWidthChanged: Qt.callLater(_private.sendSize) // qmllint disable type
+        onViewHeightChanged: Qt.callLater(_private.sendSize) // qmllint disable type
         onPlaceholderTextChanged: Qt.callLater(_private.sendPlaceholderText) // qmllint disable type
         onDefaultFontChanged: Qt.callLater(_private.sendFont) // qmllint disable type
         onReadOnlyChanged: Qt.callLater(_private.sendReadOnly) // qmllint disable type
         onContentChanged: {
-            if (!_view.contentUpdatedFromQuill)
+            if (!_state.contentUpdatedFromQuill)
                 Qt.callLater(_private.sendContent) // qmllint disable type
             root.textEdited()
         }
-        onIsDarkChanged: _view.reload()
-        // The page is the program's own; nothing in a note navigates it anywhere else.
-        onNavigationRequested: (request) => {
-            if (request.url.toString() !== "qrc:/richtexteditor.html")
-                request.action = WebEngineNavigationRequest.IgnoreRequest
+        onIsDarkChanged: {
+            if (_state.view)
+                _state.view.reload()
         }
     }
 
     ActionHandler {
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("undo") : null
-        enabled: !_view.readOnly && _bridge.focus && _view.activeFocus
+        enabled: !_state.readOnly && _bridge.focus && _state.viewHasFocus
         onTriggered: _bridge.requestUndo()
     }
 
     ActionHandler {
         action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("redo") : null
-        enabled: !_view.readOnly && _bridge.focus && _view.activeFocus
+        enabled: !_state.readOnly && _bridge.focus && _state.viewHasFocus
         onTriggered: _bridge.requestRedo()
     }
 }

@@ -36,7 +36,7 @@ Item {
             const photo = root.featuredImage
             if (!photo)
                 return
-            const data = photo.userData ? photo.userData : {}
+            const data = photo.userData ? photo.userData : {} // qmllint disable type
             data[root.fillModeAttrib] = _private.fillMode === Image.PreserveAspectFit ? "crop" : "fit"
             photo.userData = data
         }
@@ -102,6 +102,8 @@ Item {
         anchors.fill: parent
         active: _private.confirming && root.featuredImage !== null
         z: 1
+        // The overlay reads the item's own ids; the 6.4 linter follows no ids into a component.
+        // qmllint disable unqualified
         sourceComponent: Rectangle {
             color: Color.translucent(Runtime.colors.primary.editor.background, 0.85)
 
@@ -147,6 +149,7 @@ Item {
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     AttachmentsDropArea {

@@ -213,6 +213,8 @@ QelTextField {
     Component {
         id: _transliterateItemComponent
 
+        // The item reads the field's own ids; the 6.4 linter follows no ids into a component.
+        // qmllint disable unqualified
         QelMenuItem {
             readonly property var action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("translateToActiveLanguage") : null
 
@@ -220,7 +222,7 @@ QelTextField {
             text: "Transliterate to " + Runtime.language.active.name + "\t"
                   + (action && action.shortcut !== undefined ? Gui.nativeShortcut(Gui.portableShortcut(action.shortcut)) : "")
             enabled: !root.readOnly && root.selectedText !== ""
-                     && Runtime.language.activeCode === QtLocale.English // qmllint disable unqualified
+                     && Runtime.language.activeCode === QtLocale.English
                      && Runtime.language.textSelectionTransliterationEnabled
             onClicked: {
                 root.forceActiveFocus()
@@ -228,5 +230,6 @@ QelTextField {
                     action.trigger()
             }
         }
+        // qmllint enable unqualified
     }
 }

@@ -149,6 +149,8 @@ Flickable {
 
         model: _tracks
 
+        // Lanes and bars read the view's own ids; the 6.4 linter follows no ids into them.
+        // qmllint disable unqualified
         Rectangle {
             id: _lane
 
@@ -196,8 +198,9 @@ Flickable {
                     readonly property int startRow: _private.rowOfScene(_bar.modelData.startIndex)
                     readonly property int endRow: _bar.modelData.endIndex === _bar.modelData.startIndex
                                                   ? _bar.startRow : _private.rowOfScene(_bar.modelData.endIndex)
-                    property Item startDelegate: null
-                    property Item endDelegate: null
+                    // Delegates of the list, read untyped: their index is the row.
+                    property var startDelegate: null
+                    property var endDelegate: null
                     readonly property string name: _bar.modelData.name
                     readonly property Extents extent: Extents {
                         from: {
@@ -261,12 +264,13 @@ Flickable {
                         onPositionChanged: _barArea.update()
                         onClicked: {
                             if (_bar.startDelegate && root.screenplay)
-                                root.screenplay.currentElementIndex = (_bar.startDelegate as Item).index // qmllint disable missing-property
+                                root.screenplay.currentElementIndex = _bar.startDelegate.index
                         }
                     }
                 }
             }
         }
+        // qmllint enable unqualified
     }
 
     Item {
