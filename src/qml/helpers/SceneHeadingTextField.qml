@@ -64,8 +64,8 @@ QelTextField {
 
     Component.onCompleted: {
         _private.showHeadingText()
-        root.contextMenu.addItem(_separatorComponent.createObject(root.contextMenu))
-        root.contextMenu.addItem(_transliterateItemComponent.createObject(root.contextMenu))
+        root.contextMenu.addItem(_separatorComponent.createObject(root))
+        root.contextMenu.addItem(_transliterateItemComponent.createObject(root))
     }
 
     QtObject {
@@ -216,18 +216,18 @@ QelTextField {
         // The item reads the field's own ids; the 6.4 linter follows no ids into a component.
         // qmllint disable unqualified
         QelMenuItem {
-            readonly property var action: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("translateToActiveLanguage") : null
+            readonly property var hubAction: ActionHub.editOptions.count >= 0 ? ActionHub.editOptions.find("translateToActiveLanguage") : null
 
             focusPolicy: Qt.NoFocus
             text: "Transliterate to " + Runtime.language.active.name + "\t"
-                  + (action && action.shortcut !== undefined ? Gui.nativeShortcut(Gui.portableShortcut(action.shortcut)) : "")
+                  + (hubAction && hubAction.shortcut !== undefined ? Gui.nativeShortcut(Gui.portableShortcut(hubAction.shortcut)) : "")
             enabled: !root.readOnly && root.selectedText !== ""
                      && Runtime.language.activeCode === QtLocale.English
                      && Runtime.language.textSelectionTransliterationEnabled
             onClicked: {
                 root.forceActiveFocus()
-                if (action)
-                    action.trigger()
+                if (hubAction)
+                    hubAction.trigger()
             }
         }
         // qmllint enable unqualified

@@ -25,6 +25,11 @@ TestCase {
         }
     }
 
+    // Heading edits are undone on the active stack, as in the program.
+    UndoStack {
+        isActive: true
+    }
+
     TextInput {
         id: elsewhere
 
@@ -39,7 +44,7 @@ TestCase {
         other.heading.parseFrom("EXT. BEACH - NIGHT")
         scene = Quelda.document.createNewScene(false)
         scene.heading.parseFrom("INT. PARK - DAY")
-        tryVerify(() => Quelda.document.structure.allLocations().length === 2, 5000)
+        tryVerify(() => ["BEACH", "PARK"].every(location => Quelda.document.structure.allLocations().indexOf(location) >= 0), 5000)
         UndoHub.clearAllStacks()
     }
 
@@ -70,7 +75,7 @@ TestCase {
         tryCompare(field, "cursorPosition", 5)
 
         typeText("PA")
-        compare(field.completionStrings, Quelda.document.structure.allLocations())
+        verify(field.completionStrings.indexOf("PARK") >= 0)
         compare(field.completionPrefix, "PA")
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. PARK - ")

@@ -52,11 +52,15 @@ TestCase {
             keyClick(character)
     }
 
+    property var agents: []
+
     function barWithAgents() {
         const bar = createTemporaryObject(barComponent, testCase)
-        createTemporaryObject(agentComponent, testCase, { text: "Tom and Jerry. Tom again.", engine: bar.searchEngine, sequence: 0 })
-        createTemporaryObject(agentComponent, testCase, { text: "Tom runs.", engine: bar.searchEngine, sequence: 1 })
+        agents = [createTemporaryObject(agentComponent, testCase, { text: "Tom and Jerry. Tom again.", engine: bar.searchEngine, sequence: 0 }),
+                  createTemporaryObject(agentComponent, testCase, { text: "Tom runs.", engine: bar.searchEngine, sequence: 1 })]
         tryCompare(bar.searchEngine, "searchAgentCount", 2, 5000)
+        // The fields take their initial text at the end of the turn they were made in.
+        wait(0)
         bar.assumeFocus()
         tryVerify(() => bar.hasFocus, 5000)
         return bar
@@ -128,7 +132,6 @@ TestCase {
         verify(replaceButton.enabled)
         compare(bar.searchEngine.currentSearchResultIndex, 0)
         keyClick(Qt.Key_Return)
-        const agents = testCase.children.filter(child => child.replaced !== undefined)
         compare(agents[0].replaced, ["Tim"])
         compare(agents[1].replaced, [])
         // The next result follows a moment later, once the replacement has settled.
@@ -146,8 +149,6 @@ TestCase {
         Find.child(bar, "replaceField").text = "Tim"
         verify(replaceAll.enabled)
         mouseClick(replaceAll)
-        const agents = testCase.children.filter(child => child.replacedAll !== undefined)
-        compare(agents.length, 2)
         compare(agents[0].replacedAll, ["Tim"])
         compare(agents[1].replacedAll, ["Tim"])
         compare(agents[0].replaced, [])

@@ -13,6 +13,8 @@ TestCase {
     height: 500
 
     readonly property real rowHeight: 40
+    // The row of the first scene of the fixture: a fresh document may start with a scene.
+    property int first: 0
 
     Component {
         id: fixtureComponent
@@ -67,10 +69,11 @@ TestCase {
     // marks the last alone.
     function init() {
         Quelda.document.reset()
+        first = Quelda.document.screenplay.elementCount
         const scenes = []
         for (let i = 0; i < 4; i++)
             scenes.push(Quelda.document.createNewScene(false))
-        Quelda.document.screenplay.insertBreakElementI(Screenplay.Act, 1)
+        Quelda.document.screenplay.insertBreakElementI(Screenplay.Act, first + 1)
         for (let j = 0; j < 3; j++)
             scenes[j].tags = ["chase"]
         scenes[3].tags = ["rain"]
@@ -100,13 +103,13 @@ TestCase {
 
     function test_barAcrossBreak() {
         const item = fixture()
-        compare(Quelda.document.screenplay.elementCount, 5)
+        compare(Quelda.document.screenplay.elementCount, first + 5)
         const chase = barNamed(item.tracks, "chase")
-        compare(chase.y, 0)
+        compare(chase.y, first * rowHeight)
         // Rows 0 to 3: the three scenes and the break between the first two.
         compare(chase.height, 4 * rowHeight)
         const rain = barNamed(item.tracks, "rain")
-        compare(rain.y, 4 * rowHeight)
+        compare(rain.y, (first + 4) * rowHeight)
         compare(rain.height, rowHeight)
     }
 
@@ -144,10 +147,10 @@ TestCase {
 
     function test_clickSetsCurrentElement(data) {
         const item = fixture()
-        Quelda.document.screenplay.currentElementIndex = 2
+        Quelda.document.screenplay.currentElementIndex = first + 2
         const bar = barNamed(item.tracks, data.bar)
         mouseClick(bar, bar.width / 2, bar.height / 2, data.button)
-        compare(Quelda.document.screenplay.currentElementIndex, data.row)
+        compare(Quelda.document.screenplay.currentElementIndex, first + data.row)
     }
 
     function test_turnedOffEmpties() {
