@@ -51,10 +51,13 @@ Item {
             })
         }
 
+        // Read untyped: the 6.4 compiler crashes on this call through the typed list.
+        readonly property var attachmentList: root.sceneAttachments
+
         function includePhoto(fileUrl: url): void {
-            if (!root.sceneAttachments)
+            if (!_private.attachmentList)
                 return
-            const attachment = root.sceneAttachments.includeAttachment(Url.toPath(fileUrl))
+            const attachment = _private.attachmentList.includeAttachment(Url.toPath(fileUrl))
             if (attachment)
                 attachment.featured = true
         }
