@@ -2,6 +2,7 @@
 
 #include "editing/transformrequestinterceptor.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QtWebEngineQuick/QQuickWebEngineProfile>
 
@@ -11,7 +12,7 @@ WebProfileGuard::~WebProfileGuard() = default;
 
 WebProfileGuard *WebProfileGuard::create(QQmlEngine *, QJSEngine *)
 {
-    static WebProfileGuard *instance = new WebProfileGuard(qApp);
+    static WebProfileGuard *instance = new WebProfileGuard(QCoreApplication::instance());
     QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
     return instance;
 }

@@ -50,7 +50,9 @@ Item {
 
         objectName: "folderDialog"
         currentFolder: _private.startFolder
-        onAccepted: _private.acceptFolder(_folderDialog.selectedFolder)
+        // The folder shown stands for the choice where the platform's dialog reports none.
+        onAccepted: _private.acceptFolder(("" + _folderDialog.selectedFolder) !== "" ? _folderDialog.selectedFolder
+                                                                                     : _folderDialog.currentFolder)
     }
 
     Column {

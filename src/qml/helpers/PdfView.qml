@@ -22,6 +22,8 @@ Item {
     signal refreshRequest()
     signal closeRequest()
 
+    onSourceChanged: _pdfDoc.load()
+
     // Qt PDF's document. The 6.4 linter rejects that module's own type files (a type defined
     // twice), so it is made from text when the view completes and read untyped.
     QtObject {
@@ -45,13 +47,18 @@ Item {
             return Math.max(0.0000001, (w / nrPages - (nrPages + 1) * _pdfView.spacing) / _pdfDoc.maxPageWidth)
         }
 
+        function load(): void {
+            if (_pdfDoc.document && _pdfDoc.document.source !== root.source)
+                _pdfDoc.document.source = root.source
+        }
+
         onStatusChanged: _private.scheduleLoadZoom()
         onIdealPageScaleChanged: _zoomSlider.value = _pdfDoc.idealPageScale
     }
 
     Component.onCompleted: {
         _pdfDoc.document = Qt.createQmlObject("import QtQuick.Pdf; PdfDocument { }", root, "PdfView")
-        _pdfDoc.document.source = Qt.binding(() => root.source)
+        _pdfDoc.load()
     }
 
     QtObject {
@@ -79,9 +86,13 @@ Item {
         // Bumped when the slider is released, so that page images render again at the zoom.
         property int renderGeneration: 0
 
+        // After the other reactions to the same change, the box's re-binding among them.
         function scheduleLoadZoom(): void {
-            // After the other reactions to the same change, the box's re-binding among them.
-            Qt.callLater(() => Qt.callLater(_private.applyLoadZoom)) // qmllint disable type
+            Qt.callLater(_private.deferLoadZoom) // qmllint disable type
+        }
+
+        function deferLoadZoom(): void {
+            Qt.callLater(_private.applyLoadZoom) // qmllint disable type
         }
 
         function applyLoadZoom(): void {

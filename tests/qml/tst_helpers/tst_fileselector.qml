@@ -26,8 +26,13 @@ TestCase {
 
 
     function radioButtons(selector) {
-        const row = Find.child(selector, "formatRow")
-        return row.children.filter(child => child.checked !== undefined)
+        const children = Find.child(selector, "formatRow").children
+        const buttons = []
+        for (let i = 0; i < children.length; i++) {
+            if (children[i].checked !== undefined)
+                buttons.push(children[i])
+        }
+        return buttons
     }
 
     function test_hiddenWithoutSelection() {
@@ -95,7 +100,8 @@ TestCase {
         const folder = Helpers.freshFolder("exports")
         const spy = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"newFolderSelected\" }", testCase)
         spy.target = selector
-        dialog.selectedFolder = Url.fromPath(folder)
+        // A dialog that never opened keeps no selection: the folder it shows is the choice.
+        dialog.currentFolder = Url.fromPath(folder)
         dialog.accepted()
         compare(selector.absoluteFilePath, folder + "/draft.fountain")
         compare(spy.count, 1)

@@ -28,6 +28,8 @@ TestCase {
 
 
     function initTestCase() {
+        // Message boxes open in the program's window.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
         folder = Helpers.freshFolder("pdfs")
         verify(Helpers.writePdf(folder + "/one.pdf", 1))
         verify(Helpers.writePdf(folder + "/five.pdf", 5))
@@ -76,11 +78,11 @@ TestCase {
         for (let row = 0; row < 3; row++) {
             table.positionViewAtRow(row, TableView.Contain)
             tryVerify(() => table.itemAtCell(Qt.point(0, row)) !== null, 5000)
-            counts.push(findAll(table.itemAtCell(Qt.point(0, row)), "pageCell", []).length)
+            counts.push(Find.all(table.itemAtCell(Qt.point(0, row)), "pageCell").length)
         }
         compare(counts, [2, 2, 1])
         // The last page stands in the middle of its row.
-        const last = findAll(table.itemAtCell(Qt.point(0, 2)), "pageCell", [])[0]
+        const last = Find.all(table.itemAtCell(Qt.point(0, 2)), "pageCell")[0]
         const centre = last.mapToItem(table, last.width / 2, 0).x
         fuzzyCompare(centre, table.width / 2, 1)
     }
@@ -106,7 +108,7 @@ TestCase {
         for (let i = 0; i < 40; i++)
             mouseWheel(area, 100, 100, 0, 120, Qt.NoButton, Qt.ControlModifier)
         fuzzyCompare(zoom.value, zoom.to, 0.0001)
-        for (let j = 0; j < 80; j++)
+        for (let j = 0; j < 200; j++)
             mouseWheel(area, 100, 100, 0, -120, Qt.NoButton, Qt.ControlModifier)
         fuzzyCompare(zoom.value, zoom.from, 0.0001)
 

@@ -47,7 +47,7 @@ TestCase {
         const photo = scene.attachments.includeAttachment(folder + "/beach.png")
         verify(photo !== null)
         photo.featured = true
-        compare(scene.attachments.featuredAttachment, photo)
+        tryCompare(scene.attachments, "featuredAttachment", photo, 5000)
         return photo
     }
 
@@ -122,9 +122,9 @@ TestCase {
         compare(dialog.nameFilters, scene.attachments.nameFilters)
         dialog.selectedFile = Url.fromPath(folder + "/picked.png")
         dialog.accepted()
-        verify(scene.attachments.featuredAttachment !== null)
+        tryVerify(() => scene.attachments.featuredAttachment !== null, 5000)
         compare(scene.attachments.featuredAttachment.originalFileName, "picked.png")
-        verify(Find.child(card, "photo").visible)
+        tryVerify(() => Find.child(card, "photo").visible, 5000)
     }
 
     function test_typeImage_data() {

@@ -112,6 +112,8 @@ TestCase {
     }
 
     function initTestCase() {
+        // Message boxes open in the program's window.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
         Runtime.richTextEditorSettings.languageNoteShown = true
     }
 
