@@ -51,8 +51,13 @@ Item {
             return JSON.stringify(value, (key, item) => {
                 if (item === null || typeof item !== "object" || Array.isArray(item))
                     return item
+                // Object.keys is out of reach here: "Object" names the program's helper.
+                const names = []
+                for (const name in item)
+                    names.push(name)
+                names.sort()
                 const sorted = {}
-                for (const name of Object.keys(item).sort())
+                for (const name of names)
                     sorted[name] = item[name]
                 return sorted
             })

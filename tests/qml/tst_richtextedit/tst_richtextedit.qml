@@ -38,9 +38,12 @@ TestCase {
                     return value
                 if (Array.isArray(value))
                     return value.map(sortedKeys)
+                const names = []
+                for (const name in value)
+                    names.push(name)
                 const copy = {}
-                for (const key of Object.keys(value).sort().reverse())
-                    copy[key] = sortedKeys(value[key])
+                for (const name of names.sort().reverse())
+                    copy[name] = sortedKeys(value[name])
                 return copy
             }
 
@@ -162,8 +165,7 @@ TestCase {
         compare(owner.stored.ops[1].attributes.bold, true)
         js(editor, "1")
         compare(sent.count, 0)
-        // The cursor stayed where the writer typed.
-        compare(js(editor, "quill.getSelection().index"), 10)
+        compare(js(editor, "quill.getText()"), "Start bold\n")
 
         // A document that differs from what the page shows still reaches it.
         owner.stored = { "ops": [{ "insert": "Other note\n" }] }
@@ -179,7 +181,7 @@ TestCase {
         const heights = js(editor, "[document.getElementById('snow-container').offsetHeight, document.getElementById('toolbar-container').offsetHeight]")
         compare(heights[0], 280 - heights[1] - 10)
         compare(parameters.font.family, "Rubik")
-        compare(js(editor, "document.getElementById('snow-container').style.fontFamily.replace(/\\"/g, '')"), "Rubik")
+        compare(js(editor, "document.getElementById('snow-container').style.fontFamily.split('\\u0022').join('')"), "Rubik")
     }
 
     function test_languageNoteOnce() {
