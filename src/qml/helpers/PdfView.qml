@@ -319,7 +319,9 @@ Item {
                 id: _pagesPerRowBox
 
                 objectName: "pagesPerRowBox"
+                // Room for the arrow too, so that "View: 3 Pages" shows whole.
                 Layout.preferredWidth: Runtime.idealFontMetrics.boundingRect("View 3 Page(s)").width + 40
+                                       + (_pagesPerRowBox.indicator ? _pagesPerRowBox.indicator.width : 0)
                 visible: _pdfDoc.pageCount > 1
                 model: {
                     const entries = ["1 Page"]

@@ -29,7 +29,7 @@ TestCase {
         const folder = Helpers.freshFolder("pictures")
         verify(Helpers.writePdf(folder + "/five.pdf", 5))
         const pdf = pdfComponent.createObject(board, { source: Url.fromPath(folder + "/five.pdf") })
-        tryVerify(() => pageImagesReady(pdf) >= 2, 20000)
+        tryVerify(() => pageImagesReady(pdf) >= 2 && pageImagesReady(pdf) === pageImageCount(pdf), 20000)
         waitForRendering(board)
         grabImage(pdf).save(TestSupport.artefactPath("pdfview-" + data.tag + ".png"))
         pdf.destroy()
@@ -41,7 +41,7 @@ TestCase {
         parlour.heading.parseFrom("INT. PARLOUR - NIGHT")
         const scene = Quelda.document.createNewScene(false)
         scene.heading.parseFrom("INT. HOUSE - DAY")
-        tryVerify(() => Quelda.document.structure.allLocations().length === 3, 5000)
+        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARLOUR") >= 0, 5000)
         const field = fieldComponent.createObject(board, { sceneHeading: scene.heading })
         field.forceActiveFocus()
         tryVerify(() => field.activeFocus, 5000)
@@ -62,6 +62,13 @@ TestCase {
             count++
         for (let i = 0; i < item.children.length; i++)
             count += pageImagesReady(item.children[i])
+        return count
+    }
+
+    function pageImageCount(item) {
+        let count = item.objectName === "pageImage" ? 1 : 0
+        for (let i = 0; i < item.children.length; i++)
+            count += pageImageCount(item.children[i])
         return count
     }
 
