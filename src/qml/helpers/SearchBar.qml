@@ -22,6 +22,8 @@ Item {
 
     implicitWidth: 300
     implicitHeight: _layout.height
+    // Bound, so that the behaviour below sees each change and the replace row slides.
+    height: root.implicitHeight
     clip: true
 
     Behavior on height {
