@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
+// Qualified: the dialogs module has a "Color" type of its own, which would hide the
+// program's colour helper.
+import QtQuick.Dialogs as Dialogs
 import Quelda.App
 
 // A strip of a note's, scene's or character's attached files: file-type icons with their
@@ -29,7 +31,8 @@ ListView {
         flickable: root
     }
 
-    onAttachmentsChanged: root.currentIndex = -1
+    // After the view's own reset, which makes the first cell current.
+    onModelChanged: root.currentIndex = -1
 
     QtObject {
         id: _private
@@ -178,11 +181,11 @@ ListView {
         }
     }
 
-    FileDialog {
+    Dialogs.FileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"
-        fileMode: FileDialog.OpenFile
+        fileMode: Dialogs.FileDialog.OpenFile
         nameFilters: root.attachments ? root.attachments.nameFilters : ["All Types (*.*)"]
         onAccepted: _private.includeFile(_fileDialog.selectedFile)
     }

@@ -1,5 +1,7 @@
 import QtQuick
-import QtQuick.Dialogs
+// Qualified: the dialogs module has a "Color" type of its own, which would hide the
+// program's colour helper.
+import QtQuick.Dialogs as Dialogs
 import Quelda.App
 
 // The target file of an export or report: where it goes, its name, its folder and, where
@@ -45,7 +47,7 @@ Item {
         id: _fileInfo
     }
 
-    FolderDialog {
+    Dialogs.FolderDialog {
         id: _folderDialog
 
         objectName: "folderDialog"

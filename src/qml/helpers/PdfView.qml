@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
+// Qualified: the dialogs module has a "Color" type of its own, which would hide the
+// program's colour helper.
+import QtQuick.Dialogs as Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -454,11 +456,11 @@ Item {
         }
     }
 
-    FileDialog {
+    Dialogs.FileDialog {
         id: _saveDialog
 
         objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
+        fileMode: Dialogs.FileDialog.SaveFile
         nameFilters: ["PDF Files (*.pdf)"]
         currentFolder: _private.dialogFolder
         onAccepted: _private.saveThroughDialog(_saveDialog.selectedFile)

@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
+// Qualified: the dialogs module has a "Color" type of its own, which would hide the
+// program's colour helper.
+import QtQuick.Dialogs as Dialogs
 import Quelda.App
 
 // A scene's featured photo, fitted or cropped by this view's own stored choice, with buttons
@@ -195,7 +197,7 @@ Item {
         }
     }
 
-    FileDialog {
+    Dialogs.FileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"
