@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-// Qualified: the dialogs module has a "Color" type of its own, which would hide the
-// program's colour helper.
-import QtQuick.Dialogs as Dialogs
+import QtQuick.Dialogs
 import Quelda.App
 
 // A strip of a note's, scene's or character's attached files: file-type icons with their
@@ -135,7 +133,10 @@ ListView {
         y: 0
         width: Math.max(root.contentWidth, root.width)
         height: root.delegateSize
-        color: Color.translucent(Runtime.colors.primary.windowColor, 0.5)
+        // Half the window colour's alpha, reckoned here: in this scope "Color" does not reach
+        // the program's colour helper.
+        color: Qt.rgba(Runtime.colors.primary.windowColor.r, Runtime.colors.primary.windowColor.g,
+                       Runtime.colors.primary.windowColor.b, Runtime.colors.primary.windowColor.a * 0.5)
         border.width: 1
         border.color: Runtime.colors.primary.borderColor
 
@@ -181,11 +182,11 @@ ListView {
         }
     }
 
-    Dialogs.FileDialog {
+    FileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"
-        fileMode: Dialogs.FileDialog.OpenFile
+        fileMode: FileDialog.OpenFile
         nameFilters: root.attachments ? root.attachments.nameFilters : ["All Types (*.*)"]
         onAccepted: _private.includeFile(_fileDialog.selectedFile)
     }

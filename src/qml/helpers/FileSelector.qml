@@ -1,7 +1,5 @@
 import QtQuick
-// Qualified: the dialogs module has a "Color" type of its own, which would hide the
-// program's colour helper.
-import QtQuick.Dialogs as Dialogs
+import QtQuick.Dialogs
 import Quelda.App
 
 // The target file of an export or report: where it goes, its name, its folder and, where
@@ -47,7 +45,7 @@ Item {
         id: _fileInfo
     }
 
-    Dialogs.FolderDialog {
+    FolderDialog {
         id: _folderDialog
 
         objectName: "folderDialog"

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-// Qualified: the dialogs module has a "Color" type of its own, which would hide the
-// program's colour helper.
-import QtQuick.Dialogs as Dialogs
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -456,11 +454,11 @@ Item {
         }
     }
 
-    Dialogs.FileDialog {
+    FileDialog {
         id: _saveDialog
 
         objectName: "saveDialog"
-        fileMode: Dialogs.FileDialog.SaveFile
+        fileMode: FileDialog.SaveFile
         nameFilters: ["PDF Files (*.pdf)"]
         currentFolder: _private.dialogFolder
         onAccepted: _private.saveThroughDialog(_saveDialog.selectedFile)

@@ -1,8 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-// Qualified: the dialogs module has a "Color" type of its own, which would hide the
-// program's colour helper.
-import QtQuick.Dialogs as Dialogs
+import QtQuick.Dialogs
 import Quelda.App
 
 // A scene's featured photo, fitted or cropped by this view's own stored choice, with buttons
@@ -110,7 +108,9 @@ Item {
         // The overlay reads the item's own ids; the 6.4 linter follows no ids into a component.
         // qmllint disable unqualified
         sourceComponent: Rectangle {
-            color: Color.translucent(Runtime.colors.primary.editor.background, 0.85)
+            // In this component's scope "Color" does not reach the program's colour helper.
+            color: Qt.rgba(Runtime.colors.primary.editor.background.r, Runtime.colors.primary.editor.background.g,
+                           Runtime.colors.primary.editor.background.b, Runtime.colors.primary.editor.background.a * 0.85)
 
             // Clicks stop here, short of the photo.
             MouseArea {
@@ -197,7 +197,7 @@ Item {
         }
     }
 
-    Dialogs.FileDialog {
+    FileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"

@@ -122,6 +122,7 @@ TestCase {
     function test_replaceThenNext() {
         const bar = barWithAgents()
         bar.showReplace = true
+        tryCompare(bar, "height", bar.implicitHeight, 5000)
         const replaceButton = Find.child(bar, "replaceButton")
         search(bar, "Tom")
         tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
@@ -142,6 +143,7 @@ TestCase {
     function test_replaceAll() {
         const bar = barWithAgents()
         bar.showReplace = true
+        tryCompare(bar, "height", bar.implicitHeight, 5000)
         search(bar, "Tom")
         tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
         const replaceAll = Find.child(bar, "replaceAllButton")
@@ -165,6 +167,7 @@ TestCase {
         verify(!bar.showReplace)
         verify(!Find.child(bar, "replaceRow").visible)
         bar.showReplace = true
+        tryCompare(bar, "height", bar.implicitHeight, 5000)
         verify(Find.child(bar, "replaceRow").visible)
         verify(toggle.checked)
     }
