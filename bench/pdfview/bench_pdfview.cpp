@@ -114,6 +114,7 @@ bool benchPdfMakePdf(const QString &input, const QString &output)
     const bool exported = exporter->write();
     std::printf("PDF of %s x6: %d pages\n", qPrintable(QFileInfo(input).fileName()),
                 exporter->printedPageCount());
+    std::fflush(stdout);
     exporter->deleteLater();
     return exported;
 }
@@ -165,7 +166,10 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    benchPdfFrameWhen(view, [] { return true; });
+    if (!benchPdfFrameWhen(view, [] { return true; })) {
+        std::fprintf(stderr, "The view draws no frames.\n");
+        return 1;
+    }
 
     QElapsedTimer clock;
     clock.start();
@@ -175,6 +179,8 @@ int main(int argc, char **argv)
         return 1;
     }
     const double firstRow = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("first drawn row      %8.1f ms (target under 1000)\n", firstRow);
+    std::fflush(stdout);
 
     QList<QQuickItem *> tables;
     benchPdfFindItems(root, QStringLiteral("pageTable"), &tables);
@@ -184,19 +190,20 @@ int main(int argc, char **argv)
     const qreal step = table->property("pdfPageCellHeight").toReal() / 2;
     double longest = 0;
     int frames = 0;
-    for (;;) {
+    // Bounded: the content may still grow or settle while rows are made.
+    const int rows = table->property("rows").toInt();
+    for (qreal y = table->property("contentY").toReal(); frames < 4 * rows + 10; ++frames) {
         const qreal end = table->property("contentHeight").toReal() - table->height();
-        const qreal y = table->property("contentY").toReal();
         if (y >= end)
             break;
+        y = std::min(end, y + step);
         clock.restart();
-        table->setProperty("contentY", std::min(end, y + step));
-        benchPdfFrameWhen(view, [] { return true; });
+        table->setProperty("contentY", y);
+        if (!benchPdfFrameWhen(view, [] { return true; }))
+            break;
         longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
-        ++frames;
     }
 
-    std::printf("first drawn row      %8.1f ms (target under 1000)\n", firstRow);
     std::printf("longest flick frame  %8.1f ms over %d frames to the end (target under 50)\n",
                 longest, frames);
     return 0;
