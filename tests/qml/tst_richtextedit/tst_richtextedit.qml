@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import "../tst_helpers/finding.js" as Find
 import Quelda.App
 import QueldaTest
 
@@ -81,14 +82,6 @@ TestCase {
         return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
     }
 
-    function member(item, name) {
-        const data = item.data
-        for (let i = 0; i < data.length; i++) {
-            if (data[i] && data[i].objectName === name)
-                return data[i]
-        }
-        return null
-    }
 
     // The page's answer to script.
     function js(editor, script) {
@@ -126,7 +119,7 @@ TestCase {
 
     function test_typingSendsNothingBack() {
         const editor = connected(createTemporaryObject(editorComponent, testCase))
-        const bridge = member(editor, "richTextBridge")
+        const bridge = Find.member(editor, "richTextBridge")
         const edits = spyOn(editor, "textEdited")
         const sent = spyOn(bridge, "requestContent")
         js(editor, "quill.insertText(0, 'Hello', 'user')")
@@ -143,7 +136,7 @@ TestCase {
 
     function test_twoSetsReplaceOnce() {
         const editor = connected(createTemporaryObject(editorComponent, testCase))
-        const sent = spyOn(member(editor, "richTextBridge"), "requestContent")
+        const sent = spyOn(Find.member(editor, "richTextBridge"), "requestContent")
         editor.text = { "ops": [{ "insert": "One\n" }] }
         editor.text = { "ops": [{ "insert": "Two\n" }] }
         tryCompare(sent, "count", 1, 5000)
@@ -159,7 +152,7 @@ TestCase {
         const owner = createTemporaryObject(ownerComponent, testCase)
         const editor = connected(owner.editor)
         tryVerify(() => js(editor, "quill.getText()") === "Start\n", 10000)
-        const sent = spyOn(member(editor, "richTextBridge"), "requestContent")
+        const sent = spyOn(Find.member(editor, "richTextBridge"), "requestContent")
         js(editor, "quill.setSelection(5, 0); quill.insertText(5, ' bold', { bold: true }, 'user')")
         tryVerify(() => owner.writes === 1, 10000)
         compare(owner.stored.ops[1].attributes.bold, true)
@@ -175,7 +168,7 @@ TestCase {
 
     function test_sizeGivenToThePage() {
         const editor = connected(createTemporaryObject(editorComponent, testCase))
-        const parameters = member(editor, "richTextBridge").getInitialParameters()
+        const parameters = Find.member(editor, "richTextBridge").getInitialParameters()
         compare(parameters.size.width, 380)
         compare(parameters.size.height, 280)
         const heights = js(editor, "[document.getElementById('snow-container').offsetHeight, document.getElementById('toolbar-container').offsetHeight]")
@@ -199,7 +192,7 @@ TestCase {
 
     function test_pageReachesNothingOutside() {
         const editor = connected(createTemporaryObject(editorComponent, testCase))
-        const bridge = member(editor, "richTextBridge")
+        const bridge = Find.member(editor, "richTextBridge")
         TestSupport.clearOpenedAddresses()
         bridge.openUrlExternally("file:///etc/passwd")
         bridge.openUrlExternally("javascript:alert(1)")
