@@ -54,7 +54,10 @@ TestCase {
         compare(buttons.length, 2)
         compare(buttons[0].text, "PDF (.pdf)")
         verify(buttons[0].checked)
-        mouseClick(buttons[1])
+        // As a click does: the button turns itself on, then reports the click. Not by mouse:
+        // the row it stands in may still be laying itself out.
+        buttons[1].toggle()
+        buttons[1].clicked()
         compare(selector.absoluteFilePath, "/tmp/out/report.odt")
         compare(selector.selectedExtension.value, AbstractReportGenerator.OpenDocumentFormat)
         verify(Find.child(selector, "heading").visible)

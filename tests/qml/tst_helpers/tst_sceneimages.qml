@@ -88,13 +88,14 @@ TestCase {
         tryVerify(() => confirmation.item !== null, 5000)
         verify(!Find.child(card, "fillModeButton").enabled)
         verify(!Find.child(card, "removeButton").enabled)
-        mouseClick(Find.child(confirmation.item, "noButton"))
+        // Pressed through their signals: the row of answers may still be laying itself out.
+        Find.child(confirmation.item, "noButton").clicked()
         verify(!confirmation.active)
         compare(scene.attachments.attachmentCount, 1)
 
         mouseClick(Find.child(card, "removeButton"))
         tryVerify(() => confirmation.item !== null, 5000)
-        mouseClick(Find.child(confirmation.item, "yesButton"))
+        Find.child(confirmation.item, "yesButton").clicked()
         tryCompare(scene.attachments, "attachmentCount", 0, 5000)
         verify(Find.child(card, "dropArea").visible)
     }

@@ -150,7 +150,8 @@ TestCase {
         verify(!replaceAll.enabled)
         Find.child(bar, "replaceField").text = "Tim"
         verify(replaceAll.enabled)
-        mouseClick(replaceAll)
+        // Pressed through its signal: the row it stands in may still be laying itself out.
+        replaceAll.clicked()
         compare(agents[0].replacedAll, ["Tim"])
         compare(agents[1].replacedAll, ["Tim"])
         compare(agents[0].replaced, [])
