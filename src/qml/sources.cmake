@@ -190,3 +190,17 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/UiElementHighlight.qml
     qml/helpers/ZoomSlider.qml
 )
+
+# Helpers of the scene views, search, tracks, attachments, exports and notes.
+list(APPEND QUELDA_QML_FILES
+    qml/helpers/AttachmentsDropArea.qml
+    qml/helpers/AttachmentsView.qml
+    qml/helpers/FileSelector.qml
+    qml/helpers/PdfView.qml
+    qml/helpers/RichTextEdit.qml
+    qml/helpers/SceneFeaturedImage.qml
+    qml/helpers/SceneHeadingTextField.qml
+    qml/helpers/SceneTypeImage.qml
+    qml/helpers/ScreenplayTracksView.qml
+    qml/helpers/SearchBar.qml
+)
