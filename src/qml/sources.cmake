@@ -46,6 +46,8 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/WaitDialog.qml
@@ -145,6 +147,8 @@ set_source_files_properties(
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml
