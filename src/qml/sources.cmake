@@ -14,6 +14,20 @@ list(APPEND QUELDA_QML_FILES
     qml/notebookview/NotebookView.qml
     qml/screenplayeditor/ScreenplayEditor.qml
     qml/structureview/StructureView.qml
+    qml/structureview/StructureCanvas.qml
+    qml/structureview/StructureCanvasContextMenu.qml
+    qml/structureview/StructureCanvasPreview.qml
+    qml/structureview/StructureCanvasScrollArea.qml
+    qml/structureview/StructureElementLayer.qml
+    qml/structureview/StructureViewActionHandlers.qml
+    qml/structureview/StructureViewStatusBar.qml
+    qml/structureview/annotations/AnnotationLayer.qml
+    qml/structureview/annotations/CreateAnnotationMouseArea.qml
+    qml/structureview/structureelements/AbstractStructureElementUI.qml
+    qml/structureview/structureelements/ActiveStructureElementBackdrop.qml
+    qml/structureview/structureelements/CreateStructureElementMouseArea.qml
+    qml/structureview/structureelements/StructureElementIndexCard.qml
+    qml/structureview/structureelements/StructureElementSynopsisBox.qml
     qml/timelineview/QueldadView.qml
     qml/timelineview/TimelineView.qml
     qml/floatingdockpanels/FloatingDock.qml
