@@ -14,9 +14,9 @@ class QQuickWindow;
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
 // 0; 1 when the file cannot be written, 2 when no window was shown or the start-up did not end
-// within a minute). Before the window is pictured, the actions named in
-// QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered in order; an
-// unknown name fails with code 2. Only the screenshot script asks for it, through the environment. GUI
+// within a minute). When the window has first settled, the actions named in
+// QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered in order and the
+// picture waits for it to settle again; an unknown name fails with code 2. Only the screenshot script asks for it, through the environment. GUI
 // thread only.
 class Screenshot : public QObject
 {

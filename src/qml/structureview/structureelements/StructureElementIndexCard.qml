@@ -59,7 +59,8 @@ AbstractStructureElementUI {
                                                                                     : Runtime.colors.sceneControlTint)
                           : Runtime.colors.primary.c10.background
         border.width: root.isCurrent ? 2 : 1
-        border.color: root.scene ? root.scene.color : Runtime.colors.primary.borderColor
+        // A light scene colour would leave the card without an edge.
+        border.color: root.scene && !App.Color.isLight(root.scene.color) ? root.scene.color : Runtime.colors.primary.borderColor
 
         Column {
             anchors.fill: parent
@@ -104,15 +105,6 @@ AbstractStructureElementUI {
                         }
                     }
                 }
-            }
-
-            QelLabel {
-                width: parent.width
-                text: root.scene ? root.scene.title : ""
-                visible: text !== ""
-                font.bold: true
-                elide: Text.ElideRight
-                color: App.Color.textColorFor(card.color)
             }
 
             Flickable {
