@@ -190,3 +190,29 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/UiElementHighlight.qml
     qml/helpers/ZoomSlider.qml
 )
+
+# The notebook: its view, tree, menus, pages and note editors, and the attachment strip,
+# drop area and rich-text editor they share.
+list(APPEND QUELDA_QML_FILES
+    qml/helpers/AttachmentsDropArea.qml
+    qml/helpers/AttachmentsView.qml
+    qml/helpers/RichTextEdit.qml
+    qml/notebookview/NotesTreeView.qml
+    qml/notebookview/NotesTreeViewDelegate.qml
+    qml/notebookview/menus/CharacterMenu.qml
+    qml/notebookview/menus/FormMenu.qml
+    qml/notebookview/menus/NewNoteMenu.qml
+    qml/notebookview/menus/NoteMenu.qml
+    qml/notebookview/pages/AbstractNotebookPage.qml
+    qml/notebookview/pages/AbstractNotePage.qml
+    qml/notebookview/pages/CheckListNotePage.qml
+    qml/notebookview/pages/FormNotePage.qml
+    qml/notebookview/pages/GenericNotebookPage.qml
+    qml/notebookview/pages/TextNotePage.qml
+    qml/notebookview/pages/UnusedScenesPage.qml
+    qml/notebookview/helpers/CheckListView.qml
+    qml/notebookview/helpers/DeleteConfirmationPopup.qml
+    qml/notebookview/helpers/FormField.qml
+    qml/notebookview/helpers/FormView.qml
+    qml/notebookview/helpers/TextNoteView.qml
+)
