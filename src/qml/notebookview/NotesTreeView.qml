@@ -43,8 +43,13 @@ TreeView {
         }
         if (_private.makeCurrent(modelIndex))
             return
-        // Rows of freshly expanded nodes may only exist a moment later.
-        Qt.callLater(() => _private.makeCurrent(modelIndex)) // qmllint disable type
+        // Rows of freshly expanded nodes may only exist a moment later; by then the index is
+        // worth reading only when no rows came or went.
+        const serial = _private.structureSerial
+        Qt.callLater(() => { // qmllint disable type
+            if (serial === _private.structureSerial)
+                _private.makeCurrent(modelIndex)
+        })
     }
 
     // Asks for the node of the screenplay's current element.
@@ -144,16 +149,21 @@ TreeView {
     QtObject {
         id: _private
 
-        // The current node's model index, or undefined. It is dropped before a reset or a
-        // removal of its row could leave it pointing nowhere.
-        property var currentModelIndex: undefined
+        // The ids of the current node and its ancestors: a model index is not kept, as a
+        // rebuild of the tree would leave it pointing nowhere.
+        property var currentIds: []
+        // Counts the changes of the tree's rows.
+        property int structureSerial: 0
         readonly property int currentType: root.currentData ? root.currentData.notebookItemType : -1
         readonly property QtObject currentObject: root.currentData && root.currentData.notebookItemObject ? root.currentData.notebookItemObject : null
 
         // The data map is replaced only when another node becomes current: rows move when
         // nodes open and close, the current node stays.
         function setCurrentModelIndex(index: var): void {
-            _private.currentModelIndex = index
+            const ids = []
+            for (let node = index; node !== undefined && node.valid; node = node.parent)
+                ids.push(root.notebookModel.modelIndexData(node).notebookItemId)
+            _private.currentIds = ids
             if (index === undefined) {
                 root.currentData = undefined
                 return
@@ -175,14 +185,6 @@ TreeView {
             return true
         }
 
-        // The ids of the current node and its ancestors.
-        function currentIdChain(): var {
-            const ids = []
-            for (let index = _private.currentModelIndex; index && index.valid; index = index.parent)
-                ids.push(root.notebookModel.modelIndexData(index).notebookItemId)
-            return ids
-        }
-
         function popupMenu(component: Component, parentItem: Item, properties: var): var {
             const menu = component.createObject(parentItem, properties)
             if (!menu)
@@ -198,16 +200,30 @@ TreeView {
         target: root.notebookModel
 
         function onModelAboutToBeReset(): void {
+            ++_private.structureSerial
             _private.setCurrentModelIndex(undefined)
         }
 
+        function onRowsAboutToBeInserted(): void {
+            ++_private.structureSerial
+        }
+
+        function onRowsAboutToBeMoved(): void {
+            ++_private.structureSerial
+        }
+
+        function onLayoutAboutToBeChanged(): void {
+            ++_private.structureSerial
+        }
+
         function onRowsAboutToBeRemoved(parent: var, first: int, last: int): void {
-            if (_private.currentModelIndex === undefined)
+            ++_private.structureSerial
+            const ids = _private.currentIds
+            if (ids.length === 0)
                 return
-            const chain = _private.currentIdChain()
             for (let row = first; row <= last; ++row) {
                 const removed = root.notebookModel.index(row, 0, parent)
-                if (chain.includes(root.notebookModel.modelIndexData(removed).notebookItemId)) {
+                if (ids.includes(root.notebookModel.modelIndexData(removed).notebookItemId)) {
                     _private.setCurrentModelIndex(undefined)
                     return
                 }

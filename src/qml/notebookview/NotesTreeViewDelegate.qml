@@ -22,6 +22,8 @@ TreeViewDelegate {
 
     implicitWidth: root.treeViewWidth
     implicitHeight: Runtime.idealFontMetrics.height + 20
+    // The expand indicator in the colour of the title.
+    palette.windowText: _title.color
 
     QtObject {
         id: _private

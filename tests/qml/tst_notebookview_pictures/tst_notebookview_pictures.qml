@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Quelda.App
 import QueldaTest
@@ -51,6 +52,7 @@ TestCase {
         verify(formNote)
         formNote.setFormData("goal", "To get the ledger back before the shift changes.")
         formNote.setFormData("obstacle", "The night guard knows his face, and the gate only opens from the inside.")
+        Quelda.document.screenplay.currentElementIndex = 0
     }
 
     function cleanupTestCase() {
@@ -75,6 +77,8 @@ TestCase {
         const view = viewComponent.createObject(board)
         const tree = findNamed(view, "notesTree")
         const content = findNamed(view, "notebookContent")
+        // The view first goes to the screenplay's current element.
+        tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === textNote.notes, 5000)
         const name = data.mode.toLowerCase() + "-" + data.width + "x" + data.height
         for (const shot of [["rich-text-note", textNote], ["form-note", formNote]]) {
             view.switchTo(shot[1])
@@ -108,11 +112,15 @@ TestCase {
         }
     }
 
+    // Themed as the program's window is.
     Rectangle {
         id: board
 
         width: 1366
         height: 768
         color: Runtime.colors.primary.windowColor
+        Material.theme: Runtime.colors.theme
+        Material.primary: Runtime.colors.primary.key
+        Material.accent: Runtime.colors.accent.key
     }
 }

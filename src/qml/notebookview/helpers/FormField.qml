@@ -128,7 +128,10 @@ Column {
                 objectName: "answerPreview"
                 width: _answerLoader.width
                 height: Math.max(_answerLoader.textHeight, _preview.contentHeight + 20)
+                // The style pads a text area unevenly.
                 padding: 5
+                topPadding: 5
+                bottomPadding: 5
                 readOnly: true
                 selectByMouse: false
                 selectByKeyboard: false
@@ -178,7 +181,10 @@ Column {
                 width: _answerLoader.width
                 height: Math.max(_answerLoader.textHeight, _editor.contentHeight + 20)
                 focus: true
+                // The style pads a text area unevenly.
                 padding: 5
+                topPadding: 5
+                bottomPadding: 5
                 wrapMode: TextArea.WrapAtWordBoundaryOrAnywhere
                 font.pointSize: Runtime.idealFontMetrics.font.pointSize
                 background: null
