@@ -124,7 +124,7 @@ Item {
                 // Shows the note's text once it is known: a delta's text arrives after its
                 // conversion and always ends with a line break of its own.
                 function showNoteText(): void {
-                    const text = typeof _delta.content === "object" ? _delta.plainText.replace(/\n$/, "") : _delta.plainText
+                    const text = typeof _delta.content === "object" ? _delta.plainText.replace(/\n$/, "") : _delta.plainText // qmllint disable type
                     _plainEditor.shownText = text
                     if (_plainEditor.text !== text)
                         _plainEditor.text = text
