@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Quelda.App
 
 // Asks before something of the notebook is deleted. It closes only through its buttons: "Yes"
@@ -19,12 +18,22 @@ Popup {
     modal: true
     closePolicy: Popup.NoAutoClose
     Material.elevation: 6
+    Material.theme: Runtime.colors.theme
 
-    background: Rectangle {
-        color: root.Material.dialogColor
-        layer.enabled: true
-        layer.effect: ElevationEffect {
-            elevation: 6
+    Overlay.modal: Rectangle {
+        color: Qt.rgba(0, 0, 0, 0.4)
+    }
+
+    // Square; the style's elevated background is drawn by a shader, which the software
+    // renderer leaves out, so the shadow is drawn as an image.
+    background: Item {
+        BoxShadow {
+            anchors.fill: parent
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            color: root.Material.dialogColor
         }
     }
 
