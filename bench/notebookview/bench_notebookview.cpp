@@ -7,11 +7,11 @@
 //
 //   bench_notebookview [--copies N] [--rounds R] [SCRIPT]
 
+#include "benchenvironment.h"
+#include "benchscript.h"
 #include "app/application.h"
 #include "app/startup.h"
 #include "core/utilsplatform.h"
-#include "benchenvironment.h"
-#include "benchscript.h"
 #include "document/queldadocument.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notebookmodel.h"
@@ -30,7 +30,6 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
