@@ -222,3 +222,25 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/ScreenplayTracksView.qml
     qml/helpers/SearchBar.qml
 )
+
+# The notebook: its view, tree, menus, pages and note editors.
+list(APPEND QUELDA_QML_FILES
+    qml/notebookview/NotesTreeView.qml
+    qml/notebookview/NotesTreeViewDelegate.qml
+    qml/notebookview/menus/CharacterMenu.qml
+    qml/notebookview/menus/FormMenu.qml
+    qml/notebookview/menus/NewNoteMenu.qml
+    qml/notebookview/menus/NoteMenu.qml
+    qml/notebookview/pages/AbstractNotebookPage.qml
+    qml/notebookview/pages/AbstractNotePage.qml
+    qml/notebookview/pages/CheckListNotePage.qml
+    qml/notebookview/pages/FormNotePage.qml
+    qml/notebookview/pages/GenericNotebookPage.qml
+    qml/notebookview/pages/TextNotePage.qml
+    qml/notebookview/pages/UnusedScenesPage.qml
+    qml/notebookview/helpers/CheckListView.qml
+    qml/notebookview/helpers/DeleteConfirmationPopup.qml
+    qml/notebookview/helpers/FormField.qml
+    qml/notebookview/helpers/FormView.qml
+    qml/notebookview/helpers/TextNoteView.qml
+)
