@@ -84,11 +84,27 @@ TestCase {
             view.switchTo(shot[1])
             tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === shot[1], 5000)
             tryVerify(() => content.contentActive && content.opacity === 1 && content.item && content.item.note === shot[1], 5000)
+            if (shot[1] === textNote)
+                waitForRichText(findNamed(content.item, "richContentEditor"))
             wait(Runtime.stdAnimationDuration)
             waitForRendering(board)
             grabImage(board).save(TestSupport.artefactPath("notebook-" + shot[0] + "-" + name + ".png"))
         }
         view.destroy()
+    }
+
+    // The rich-text editor is a web page: it shows the note once the page has loaded and
+    // taken the content, some time after the item itself is drawn.
+    function waitForRichText(editor) {
+        verify(editor)
+        tryVerify(() => editor.textArea && !editor.textArea.loading && editor.textArea.loadProgress === 100, 30000)
+        let text = ""
+        tryVerify(() => {
+            editor.textArea.runJavaScript("quill.getText()", (value) => text = value)
+            return text.startsWith("Sodium lamps")
+        }, 30000)
+        // The page paints a frame or two after it changed.
+        wait(500)
     }
 
     function findNamed(item, name) {
