@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -203,7 +204,18 @@ int Startup::run(Application &app)
             Qt::QueuedConnection);
     engine->load(mainFile);
 
-    const int result = QCoreApplication::exec();
+    const int result = exec();
     engine.reset();
+    return result;
+}
+
+int Startup::exec()
+{
+    const int result = QCoreApplication::exec();
+    // Work still queued on the global pool would run after the application
+    // object is gone, where a curve's script engine aborts the program: it is
+    // dropped, and what runs already ends while the application still exists.
+    QThreadPool::globalInstance()->clear();
+    QThreadPool::globalInstance()->waitForDone();
     return result;
 }

@@ -206,6 +206,12 @@ TextField {
 
         contentItem: _completionPopup._contentArea
 
+        background: Rectangle {
+            color: Runtime.colors.primary.editor.background
+            border.width: 1
+            border.color: Runtime.colors.primary.borderColor
+        }
+
         // Held outside the deferred contentItem: it names children that are referred to.
         readonly property ListView _contentArea: ListView {
             id: _completionView
@@ -246,6 +252,13 @@ TextField {
                 height: _completionView.rowHeight
                 padding: 5
                 font: root.font
+                color: _row.index === _completionModel.currentRow ? Runtime.colors.primary.highlight.text
+                                                                  : Runtime.colors.primary.editor.text
+                // The view's highlight is never made under this file's pragma: rows mark themselves.
+                background: Rectangle {
+                    color: _row.index === _completionModel.currentRow ? Runtime.colors.primary.highlight.background
+                                                                      : "transparent"
+                }
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 // A function the user of this field may replace; the 6.4 linter cannot tell.
