@@ -36,6 +36,9 @@ DialogLauncher {
         content: Item {
             id: dialogContent
 
+            // The list as last saved from here: a late signal of an earlier change must not
+            // write the file again.
+            property string savedCollaborators
             readonly property string explanation: {
                 const document = Quelda.document
                 if (document.canModifyCollaborators)
@@ -50,10 +53,16 @@ DialogLauncher {
                        + Runtime.escapeHtml(document.primaryCollaborator) + "</strong> with the emails listed below."
             }
 
+            Component.onCompleted: dialogContent.savedCollaborators = JSON.stringify(Array.from(Quelda.document.collaborators))
+
             Connections {
                 target: Quelda.document
 
                 function onCollaboratorsChanged(): void {
+                    const now = JSON.stringify(Array.from(Quelda.document.collaborators))
+                    if (now === dialogContent.savedCollaborators)
+                        return
+                    dialogContent.savedCollaborators = now
                     Qt.callLater(CollaboratorsDialog.saveChange)
                 }
             }

@@ -35,6 +35,9 @@ DialogTestCase {
         compare(Quelda.document.fileName, testCase.documentPath)
         Quelda.document.screenplay.title = "Second Draft"
         Quelda.document.save()
+        // A save finishes, and marks the document unmodified, after it returns.
+        tryCompare(Quelda.document, "busy", false, 30000)
+        tryCompare(Quelda.document, "modified", false, 30000)
         testCase.backupsFolder = testCase.documentPath.replace(/\.quelda$/, " Backups")
         compare(DialogsTest.filesIn(testCase.backupsFolder).length, 1)
         tryCompare(Quelda.document.backupFilesModel, "count", 1, 30000)
@@ -125,9 +128,9 @@ DialogTestCase {
 
     // Unsaved work is offered for saving first; cancelling keeps it open.
     function test_openInThisWindowAsksAboutUnsavedChanges() {
+        const dialog = launchWithRowSelected()
         Quelda.document.screenplay.title = "Unsaved Draft"
         verify(Quelda.document.modified)
-        const dialog = launchWithRowSelected()
         mouseClick(findButton(dialog, "Open in This Window"))
         const question = topDialog(dialog)
         compare(question.title, "Save Confirmation")

@@ -17,12 +17,13 @@ DialogTestCase {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         DialogsTest.addUser("friend@example.org", "Fiona", "Friend")
-        Quelda.document.autoSave = false
     }
 
     function init() {
         TestSupport.signIn(testCase.owner)
         Quelda.document.reset()
+        // Only the dialog saves here.
+        Quelda.document.autoSave = false
     }
 
     function cleanupTestCase() {
@@ -145,6 +146,8 @@ DialogTestCase {
             const path = DialogsTest.freshFolder("shield") + "/shield.quelda"
             Quelda.document.saveAs(path)
             compare(Quelda.document.fileName, path)
+            tryCompare(Quelda.document, "busy", false, 30000)
+            tryCompare(Quelda.document, "modified", false, 30000)
         }
         const saves = createTemporaryObject(spyComponent, testCase, { target: Quelda.document, signalName: "aboutToSave" })
         const dialog = launch()
@@ -167,7 +170,8 @@ DialogTestCase {
         Quelda.document.addCollaborator("guest@example.org")
         compare(saves.count, data.saved ? changes.length + 1 : 0)
         tryCompare(saves, "count", data.saved ? changes.length + 2 : 0, 30000)
-        compare(Quelda.document.modified, false)
+        // What was never saved stays to be saved.
+        compare(Quelda.document.modified, !data.saved)
     }
 
     function test_readOnlyForOthers() {

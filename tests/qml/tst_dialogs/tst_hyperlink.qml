@@ -86,7 +86,7 @@ DialogTestCase {
         compare(named(dialog, "prompt").text, "Add hyperlink for <b>a &lt;i&gt;b&lt;/i&gt; &amp; c</b>")
         dialog.selectedText = "word ".repeat(200)
         const prompt = named(dialog, "prompt")
-        tryVerify(() => prompt.truncated, 30000)
-        compare(prompt.lineCount, 3)
+        tryCompare(prompt, "lineCount", 3, 30000)
+        verify(prompt.truncated)
     }
 }
