@@ -63,7 +63,7 @@ DialogLauncher {
                     if (now === dialogContent.savedCollaborators)
                         return
                     dialogContent.savedCollaborators = now
-                    Qt.callLater(CollaboratorsDialog.saveChange)
+                    Qt.callLater(CollaboratorsDialog.saveChange) // qmllint disable type
                 }
             }
 

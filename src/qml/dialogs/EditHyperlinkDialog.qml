@@ -35,7 +35,7 @@ DialogLauncher {
                 return
             dialog._answered = true
             dialog.updateLinkRequest(newLink)
-            Qt.callLater(() => dialog.close())
+            Qt.callLater(() => dialog.close()) // qmllint disable type
         }
 
         title: "Edit Hyperlink"
@@ -48,7 +48,7 @@ DialogLauncher {
             readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
             readonly property bool canAccept: linkField.text !== "" && linkField.text !== form.dialog.existingLink
 
-            Component.onCompleted: Qt.callLater(() => linkField.forceActiveFocus())
+            Component.onCompleted: Qt.callLater(() => linkField.forceActiveFocus()) // qmllint disable type
 
             ActionHandler {
                 action: form.dialog.acceptAction

@@ -134,14 +134,14 @@ DialogLauncher {
 
             // Once, however many ways ask for it in one turn.
             function scheduleJump(): void {
-                Qt.callLater(dialogContent.jump)
+                Qt.callLater(dialogContent.jump) // qmllint disable type
             }
 
             function jump(): void {
                 dialogContent.dialog.jumpTo(numberField.text)
             }
 
-            Component.onCompleted: Qt.callLater(() => numberField.forceActiveFocus())
+            Component.onCompleted: Qt.callLater(() => numberField.forceActiveFocus()) // qmllint disable type
 
             ColumnLayout {
                 anchors.fill: parent

@@ -54,12 +54,12 @@ DialogLauncher {
                 const row = entriesView.currentIndex
                 const entry = row >= 0 && row < shownEntries.count ? shownEntries.get(row).item : ""
                 form.dialog.itemSelected(entry)
-                Qt.callLater(() => form.dialog.close())
+                Qt.callLater(() => form.dialog.close()) // qmllint disable type
             }
 
             Component.onCompleted: {
                 form.refilter()
-                Qt.callLater(() => filterField.forceActiveFocus())
+                Qt.callLater(() => filterField.forceActiveFocus()) // qmllint disable type
             }
 
             ListModel {

@@ -258,16 +258,28 @@ DialogLauncher {
                             anchors.horizontalCenter: parent.horizontalCenter
                             spacing: 20
 
-                            Repeater {
-                                model: dialogContent.dialog.modifierFlags
+                            ModifierButton {
+                                modifier: Qt.MetaModifier
+                                checked: dialogContent.dialog.keyCombinations.metaModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.MetaModifier)
+                            }
 
-                                ModifierButton {
-                                    required property int modelData
+                            ModifierButton {
+                                modifier: Qt.ControlModifier
+                                checked: dialogContent.dialog.keyCombinations.controlModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.ControlModifier)
+                            }
 
-                                    modifier: modelData
-                                    checked: dialogContent.dialog.isModifierOn(modelData)
-                                    onToggled: dialogContent.dialog.toggleModifier(modelData)
-                                }
+                            ModifierButton {
+                                modifier: Qt.AltModifier
+                                checked: dialogContent.dialog.keyCombinations.altModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.AltModifier)
+                            }
+
+                            ModifierButton {
+                                modifier: Qt.ShiftModifier
+                                checked: dialogContent.dialog.keyCombinations.shiftModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.ShiftModifier)
                             }
                         }
                     }
