@@ -24,19 +24,26 @@ TestCase {
         Runtime.applicationSettings.colorMode = "System"
     }
 
+    // The row with the members of common added.
+    function withCommon(common: var, row: var): var {
+        for (const key in common)
+            row[key] = common[key]
+        return row
+    }
+
     function test_pictures_data() {
         const rows = []
         for (const size of [[1366, 768], [1920, 1080]]) {
             for (const scheme of [["light", "Light", ColorScheme.Light], ["dark", "Dark", ColorScheme.Dark]]) {
                 const suffix = size[0] + "x" + size[1] + "-" + scheme[0]
                 const common = { width: size[0], height: size[1], mode: scheme[1], scheme: scheme[2] }
-                rows.push(Object.assign({ tag: "hyperlink-" + suffix,
+                rows.push(withCommon(common, { tag: "hyperlink-" + suffix,
                                           open: () => EditHyperlinkDialog.launch("the old harbour by the lighthouse",
                                                                                  "https://example.org/harbour", () => {}),
-                                          settled: dialog => findChild(dialog.contentInstance, "link").activeFocus }, common))
-                rows.push(Object.assign({ tag: "shortcut-input-" + suffix,
+                                          settled: dialog => findChild(dialog.contentInstance, "link").activeFocus }))
+                rows.push(withCommon(common, { tag: "shortcut-input-" + suffix,
                                           open: () => ShortcutInputDialog.launch("Ctrl+Shift+K", "<b>Save</b> the document", () => {}),
-                                          settled: dialog => findChild(dialog.contentInstance, "keys").activeFocus }, common))
+                                          settled: dialog => findChild(dialog.contentInstance, "keys").activeFocus }))
             }
         }
         return rows
