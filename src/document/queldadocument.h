@@ -234,6 +234,11 @@ public:
     // Who uses the program; CurrentUser::instance() unless another was set (null restores it).
     void setCurrentUser(CurrentUser *user);
     CurrentUser *currentUser() const;
+    // That user's address as the collaborator checks compare it; empty while nobody is
+    // signed in.
+    Q_PROPERTY(QString currentUserEmail READ currentUserEmail NOTIFY currentUserChanged
+            STORED false)
+    QString currentUserEmail() const;
     // For loading: takes the file's "collaborators" array (non-empty strings appended) and
     // checks that the current user is among them (no signal: loading emits
     // collaboratorsChanged() at its end). On refusal the list is emptied, collaboratorsChanged()
@@ -399,6 +404,7 @@ signals:
     void sessionIdChanged();
     void collaboratorsChanged();
     void canModifyCollaboratorsChanged();
+    void currentUserChanged();
     void autoSaveDurationInSecondsChanged();
     void autoSaveChanged();
     void busyChanged();

@@ -59,15 +59,24 @@ void QueldaDocument::setCurrentUser(CurrentUser *user)
     if (m_currentUser)
         m_currentUser->disconnect(this);
     m_currentUser = next;
-    if (m_currentUser)
+    if (m_currentUser) {
         connect(m_currentUser, &CurrentUser::changed, this,
             &QueldaDocument::canModifyCollaboratorsChanged);
+        connect(m_currentUser, &CurrentUser::changed, this, &QueldaDocument::currentUserChanged);
+    }
     emit canModifyCollaboratorsChanged();
+    emit currentUserChanged();
 }
 
 CurrentUser *QueldaDocument::currentUser() const
 {
     return m_currentUser ? m_currentUser.data() : CurrentUser::instance();
+}
+
+QString QueldaDocument::currentUserEmail() const
+{
+    const CurrentUser *user = currentUser();
+    return user != nullptr && user->isKnown() ? user->email() : QString();
 }
 
 QString QueldaDocument::primaryCollaborator() const

@@ -45,6 +45,7 @@ list(APPEND QUELDA_QML_FILES
     qml/controls/QelDialogContentLoader.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
+    qml/dialogs/EditHyperlinkDialog.qml
     qml/dialogs/MessageBox.qml
     qml/dialogs/RenameCharacterDialog.qml
     qml/dialogs/RenameLocationDialog.qml
@@ -180,6 +181,7 @@ set_source_files_properties(
     qml/tasks/SaveFileTask.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
+    qml/dialogs/EditHyperlinkDialog.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml

@@ -212,12 +212,17 @@ void tst_QueldaDocumentCollaborators::removeCollaborator()
 void tst_QueldaDocumentCollaborators::currentUserChangeIsSignalled()
 {
     QSignalSpy spy(document(), &QueldaDocument::canModifyCollaboratorsChanged);
+    QSignalSpy userSpy(document(), &QueldaDocument::currentUserChanged);
     m_user->setEmail(alice);
     QCOMPARE(spy.count(), 1);
+    QCOMPARE(userSpy.count(), 1);
     QVERIFY(document()->canModifyCollaborators());
+    QCOMPARE(document()->currentUserEmail(), alice);
     m_user->clear();
     QCOMPARE(spy.count(), 2);
+    QCOMPARE(userSpy.count(), 2);
     QVERIFY(!document()->canModifyCollaborators());
+    QCOMPARE(document()->currentUserEmail(), QString());
 
     // Without an injected user the process-wide one answers.
     document()->setCurrentUser(nullptr);

@@ -30,6 +30,11 @@ DialogLauncher {
         return count + (count === 1 ? " Scene" : " Scenes")
     }
 
+    // A line, then a smaller second line.
+    function twoLines(first: string, second: string): string {
+        return first + "<br/><font size=\"-2\">" + second + "</font>"
+    }
+
     name: "BackupsDialog"
     singleInstanceOnly: true
 
@@ -73,9 +78,6 @@ DialogLauncher {
 
             readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
 
-            implicitWidth: 640
-            implicitHeight: 450
-
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20
@@ -94,17 +96,22 @@ DialogLauncher {
                         // Rows are components of their own: they tell the list, not the dialog.
                         signal chosen(int index, string filePath)
 
+                        objectName: "backups"
                         anchors.fill: parent
                         anchors.margins: 1
                         clip: true
                         model: Quelda.document.backupFilesModel
                         currentIndex: dialogContent.dialog.currentIndex
+                        keyNavigationEnabled: false
                         highlightMoveDuration: 0
                         highlightResizeDuration: 0
                         highlight: Rectangle {
                             color: Runtime.colors.primary.highlight.background
                         }
-                        ScrollBar.vertical: ScrollBar { }
+                        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+                        ScrollBar.vertical: QelScrollBar {
+                            flickable: backupsView
+                        }
 
                         onChosen: (index, filePath) => {
                             dialogContent.dialog.currentIndex = index
@@ -123,32 +130,35 @@ DialogLauncher {
                             // Untyped: the list's own signal is unknown to its type.
                             readonly property var list: ListView.view
 
-                            width: ListView.view.width
-                            height: rowLayout.implicitHeight + 10
+                            width: backupRow.list.width
+                            height: rowLayout.height + 10
 
-                            RowLayout {
+                            Row {
                                 id: rowLayout
 
-                                anchors.verticalCenter: parent.verticalCenter
-                                x: 10
+                                anchors.centerIn: parent
                                 width: parent.width - 20
 
-                                Label {
-                                    Layout.preferredWidth: rowLayout.width * 0.75
+                                QelLabel {
+                                    objectName: "time"
+                                    width: rowLayout.width * 0.75
                                     padding: 5
                                     leftPadding: 12
+                                    verticalAlignment: Text.AlignTop
                                     elide: Text.ElideRight
-                                    textFormat: Text.RichText
-                                    text: backupRow.relativeTime + "<br/><font size=\"-2\">" + backupRow.timestampAsString + "</font>"
+                                    textFormat: Text.StyledText
+                                    text: BackupsDialog.twoLines(backupRow.relativeTime, backupRow.timestampAsString)
                                 }
 
-                                Label {
-                                    Layout.fillWidth: true
+                                QelLabel {
+                                    objectName: "summary"
+                                    width: rowLayout.width * 0.25
                                     padding: 5
+                                    verticalAlignment: Text.AlignTop
                                     elide: Text.ElideRight
-                                    textFormat: Text.RichText
-                                    text: BackupsDialog.sceneCountText(backupRow.metaData) + "<br/><font size=\"-2\">"
-                                          + BackupsDialog.fileSizeText(backupRow.fileSize) + "</font>"
+                                    textFormat: Text.StyledText
+                                    text: BackupsDialog.twoLines(BackupsDialog.sceneCountText(backupRow.metaData),
+                                                                 BackupsDialog.fileSizeText(backupRow.fileSize))
                                 }
                             }
 
@@ -164,19 +174,17 @@ DialogLauncher {
                     Layout.alignment: Qt.AlignHCenter
                     spacing: 20
 
-                    Button {
+                    QelButton {
                         text: "Open in This Window"
                         enabled: dialogContent.dialog.currentBackupFilePath !== ""
-                        ToolTip.visible: hovered
-                        ToolTip.text: "Closes the current document and loads the selected backup."
+                        toolTipText: "Closes the current document and loads the selected backup."
                         onClicked: dialogContent.dialog.openInThisWindow()
                     }
 
-                    Button {
+                    QelButton {
                         text: "Open in New Window"
                         enabled: dialogContent.dialog.currentBackupFilePath !== ""
-                        ToolTip.visible: hovered
-                        ToolTip.text: "Loads the selected backup in a new window."
+                        toolTipText: "Loads the selected backup in a new window."
                         onClicked: dialogContent.dialog.openInNewWindow()
                     }
                 }

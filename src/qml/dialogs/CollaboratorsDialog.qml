@@ -6,26 +6,29 @@ import QtQuick.Layouts
 import Quelda.App
 
 // Restricts the document to a list of collaborators, identified by e-mail address. Only the
-// primary collaborator changes the list; each change is saved at once when the document has
-// a file, so that the restriction never waits for a later save.
+// primary collaborator changes the list; each change is saved on the next turn when the
+// document has a file, so that the restriction never waits for a later save.
 DialogLauncher {
     id: root
 
+    // Whole-text pattern of an acceptable address: a plain or quoted local part, then a
+    // bracketed IPv4 address or a dotted domain ending in two or more letters.
+    readonly property var addressPattern: /(?:[^<>()\[\]\\.,;:\s@"]+(?:\.[^<>()\[\]\\.,;:\s@"]+)*|".+")@(?:\[[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\.[0-9]{1,3}\]|(?:[a-zA-Z0-9-]+\.)+[a-zA-Z]{2,})/
+
     function launch(): var {
         return root.doLaunch()
+    }
+
+    // Held here rather than in the dialog: a save queued as the dialog closes still runs.
+    function saveChange(): void {
+        if (Quelda.document.fileName !== "")
+            Quelda.document.save()
     }
 
     name: "CollaboratorsDialog"
     singleInstanceOnly: true
 
     dialogComponent: QelDialog {
-        id: dialog
-
-        function saveChange(): void {
-            if (Quelda.document.fileName !== "")
-                Quelda.document.save()
-        }
-
         title: "Shield"
         width: 640
         height: 550
@@ -33,10 +36,36 @@ DialogLauncher {
         content: Item {
             id: dialogContent
 
-            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+            // The list as last saved from here: a late signal of an earlier change must not
+            // write the file again.
+            property string savedCollaborators
+            readonly property string explanation: {
+                const document = Quelda.document
+                if (document.canModifyCollaborators)
+                    return "Allow opening of this screenplay only on Quelda installations logged in with <strong>"
+                           + Runtime.escapeHtml(document.currentUserEmail) + "</strong>. "
+                           + (document.hasCollaborators ? "You can optionally add emails of one or more collaborators to the list below." : "")
+                // Nobody is signed in on this installation, so nobody can own the list.
+                if (!document.hasCollaborators)
+                    return "Allow opening of this screenplay only on Quelda installations logged in with your email. "
+                           + "This installation is not logged in, so the screenplay cannot be protected from here."
+                return "This screenplay has been marked for collaboration by <strong>"
+                       + Runtime.escapeHtml(document.primaryCollaborator) + "</strong> with the emails listed below."
+            }
 
-            implicitWidth: 640
-            implicitHeight: 500
+            Component.onCompleted: dialogContent.savedCollaborators = JSON.stringify(Array.from(Quelda.document.collaborators))
+
+            Connections {
+                target: Quelda.document
+
+                function onCollaboratorsChanged(): void {
+                    const now = JSON.stringify(Array.from(Quelda.document.collaborators))
+                    if (now === dialogContent.savedCollaborators)
+                        return
+                    dialogContent.savedCollaborators = now
+                    Qt.callLater(CollaboratorsDialog.saveChange) // qmllint disable type
+                }
+            }
 
             QueldaDocumentCollaborators {
                 id: collaboratorsModel
@@ -53,20 +82,18 @@ DialogLauncher {
                     Layout.fillWidth: true
                     spacing: 10
 
-                    Label {
+                    QelLabel {
+                        objectName: "explanation"
                         Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignVCenter
                         wrapMode: Text.WordWrap
                         textFormat: Text.RichText
-                        text: Quelda.document.canModifyCollaborators
-                              ? "Allow opening of this screenplay only on Quelda installations logged in with <strong>"
-                                + (Quelda.document.hasCollaborators ? Quelda.document.primaryCollaborator : "your e-mail address")
-                                + "</strong>. "
-                                + (Quelda.document.hasCollaborators ? "You can optionally add emails of one or more collaborators to the list below." : "")
-                              : "This screenplay has been marked for collaboration by <strong>"
-                                + Quelda.document.primaryCollaborator + "</strong> with the emails listed below."
+                        text: dialogContent.explanation
                     }
 
                     Switch {
+                        objectName: "shieldSwitch"
+                        Layout.alignment: Qt.AlignVCenter
                         checked: Quelda.document.hasCollaborators
                         enabled: Quelda.document.canModifyCollaborators
                         onToggled: {
@@ -74,12 +101,12 @@ DialogLauncher {
                                 Quelda.document.enableCollaboration()
                             else
                                 Quelda.document.disableCollaboration()
-                            dialogContent.dialog.saveChange()
                         }
                     }
                 }
 
                 Rectangle {
+                    objectName: "collaboratorsArea"
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     color: Runtime.colors.primary.c100.background
@@ -88,83 +115,115 @@ DialogLauncher {
                     enabled: Quelda.document.hasCollaborators
                     opacity: enabled ? 1 : 0.5
 
-                    ColumnLayout {
+                    ListView {
+                        id: collaboratorsView
+
+                        // Rows and the header are components of their own: they ask the list.
+                        signal addRequested(string email)
+                        signal removeRequested(string email)
+
+                        readonly property bool overflowing: collaboratorsView.contentHeight > collaboratorsView.height
+
+                        objectName: "collaborators"
                         anchors.fill: parent
                         anchors.margins: 5
                         anchors.leftMargin: 10
-
-                        RowLayout {
-                            Layout.fillWidth: true
-                            visible: Quelda.document.canModifyCollaborators
-
-                            TextField {
-                                id: emailField
-
-                                function addCollaborator(): void {
-                                    if (!emailField.acceptableInput)
-                                        return
-                                    Quelda.document.addCollaborator(emailField.text)
-                                    emailField.clear()
-                                    dialogContent.dialog.saveChange()
-                                }
-
-                                Layout.fillWidth: true
-                                placeholderText: "Enter Email ID and hit Return"
-                                selectByMouse: true
-                                validator: RegularExpressionValidator {
-                                    regularExpression: /^[A-Za-z0-9._%+-]+@[A-Za-z0-9.-]+\.[A-Za-z]{2,}$/
-                                }
-                                onAccepted: emailField.addCollaborator()
-                            }
-
-                            Button {
-                                text: "Add"
-                                enabled: emailField.acceptableInput
-                                onClicked: emailField.addCollaborator()
-                            }
+                        clip: true
+                        model: collaboratorsModel
+                        boundsBehavior: Flickable.StopAtBounds
+                        header: Quelda.document.canModifyCollaborators ? addRow : null
+                        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+                        ScrollBar.vertical: QelScrollBar {
+                            flickable: collaboratorsView
                         }
 
-                        ListView {
-                            id: collaboratorsView
+                        onAddRequested: email => Quelda.document.addCollaborator(email)
+                        onRemoveRequested: email => Quelda.document.removeCollaborator(email)
 
-                            // Rows are components of their own: they ask the list, not the dialog.
-                            signal removeRequested(string email)
+                        delegate: Item {
+                            id: collaboratorRow
 
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            clip: true
-                            model: collaboratorsModel
-                            ScrollBar.vertical: ScrollBar { }
+                            required property int index
+                            required property string collaborator
+                            required property string collaboratorName
+                            required property string collaboratorEmail
+                            // Untyped: the list's own members are unknown to its type.
+                            readonly property var list: ListView.view
 
-                            onRemoveRequested: email => {
-                                Quelda.document.removeCollaborator(email)
-                                dialogContent.dialog.saveChange()
+                            width: collaboratorRow.list.width - (collaboratorRow.list.overflowing ? 20 : 1)
+                            height: collaboratorLayout.implicitHeight + 4
+
+                            HoverHandler {
+                                id: rowHover
                             }
 
-                            delegate: RowLayout {
-                                id: collaboratorRow
+                            RowLayout {
+                                id: collaboratorLayout
 
-                                required property string collaborator
-                                required property string collaboratorName
-                                required property string collaboratorEmail
-                                // Untyped: the list's own signal is unknown to its type.
-                                readonly property var list: ListView.view
-
-                                width: ListView.view.width - 5
+                                anchors.centerIn: parent
+                                width: parent.width - 5
                                 spacing: 5
 
-                                Label {
+                                QelLabel {
                                     Layout.fillWidth: true
                                     wrapMode: Text.WordWrap
+                                    textFormat: Text.PlainText
                                     text: collaboratorRow.collaborator
                                     font.italic: collaboratorRow.collaboratorName === ""
                                 }
 
-                                Button {
-                                    text: "Remove"
-                                    visible: Quelda.document.canModifyCollaborators
+                                FlatToolButton {
+                                    id: removeButton
+
+                                    objectName: "remove"
+                                    iconSource: Runtime.themedIcon("qrc:/icons/action/close.png")
+                                    enabled: Quelda.document.canModifyCollaborators
+                                    opacity: rowHover.hovered || removeButton.containsMouse ? (enabled ? 1 : 0.5) : 0
                                     onClicked: collaboratorRow.list.removeRequested(collaboratorRow.collaboratorEmail)
                                 }
+                            }
+                        }
+                    }
+
+                    Component {
+                        id: addRow
+
+                        RowLayout {
+                            id: addLayout
+
+                            // Untyped: the list's own members are unknown to its type.
+                            readonly property var list: ListView.view
+
+                            function add(): void {
+                                if (!emailField.acceptableInput)
+                                    return
+                                addLayout.list.addRequested(emailField.text)
+                                emailField.clear()
+                                emailField.forceActiveFocus()
+                            }
+
+                            width: addLayout.list ? addLayout.list.width - (addLayout.list.overflowing ? 20 : 1) : 0
+                            spacing: 5
+
+                            TextField {
+                                id: emailField
+
+                                objectName: "email"
+                                Layout.fillWidth: true
+                                placeholderText: "Enter Email ID and hit Return"
+                                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                                selectByMouse: true
+                                validator: RegularExpressionValidator {
+                                    regularExpression: CollaboratorsDialog.addressPattern
+                                }
+                                onAccepted: addLayout.add()
+                            }
+
+                            FlatToolButton {
+                                objectName: "add"
+                                iconSource: Runtime.themedIcon("qrc:/icons/content/add_box.png")
+                                enabled: emailField.acceptableInput
+                                onClicked: addLayout.add()
                             }
                         }
                     }

@@ -5,11 +5,12 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
-// Renames a location in every scene heading of the open document.
+// Renames a location in every scene heading of the open document that uses it, as one undo
+// step, so that one undo never leaves the location half renamed.
 DialogLauncher {
     id: root
 
-    // An empty location lets the user type the name to rename.
+    // An empty location lets the user type or pick the name to rename.
     function launch(location: string): var {
         return root.doLaunch({ location: location === undefined || location === null ? "" : location })
     }
@@ -20,82 +21,121 @@ DialogLauncher {
     dialogComponent: QelDialog {
         id: dialog
 
-        property string location
+        required property string location
 
-        title: "Rename Location: " + dialog.location
-        width: Math.min(560, (Quelda.window ? Quelda.window.width : 640) - 80)
-        height: dialog.contentImplicitHeight + 60
+        title: "Rename Location"
+        width: 680
+        height: 380
 
         content: Item {
             id: form
 
             readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
+            // Read once: the names the headings use as the dialog opens.
+            readonly property var knownLocations: Quelda.document.structure.allLocations()
 
             function rename(): void {
-                const from = currentName.text.trim()
-                const to = newName.text.trim()
-                if (from === "" || to === "" || from === to || Quelda.document.readOnly)
+                const renaming = form.dialog
+                const oldName = locationField.text.toUpperCase()
+                const newName = newNameField.text.toUpperCase()
+                const count = Runtime.undoMacro("Rename Location",
+                                                () => Quelda.document.structure.renameLocation(oldName, newName))
+                if (count <= 0)
                     return
-                Runtime.undoMacro("Rename Location", () => Quelda.document.structure.renameLocation(from, to))
-                dialog.close()
+                MessageBox.information("Rename Successful",
+                                       locationField.text + " was changed to " + newName + " in " + count + " scene heading(s).",
+                                       () => renaming.close())
             }
 
-            implicitHeight: column.implicitHeight + 40
+            Component.onCompleted: {
+                const location = form.dialog.location
+                if (location !== "") {
+                    locationField.text = location
+                    locationField.readOnly = true
+                    form.dialog.title = "Rename Location: " + location
+                    Qt.callLater(() => newNameField.forceActiveFocus())
+                } else {
+                    Qt.callLater(() => locationField.forceActiveFocus())
+                }
+            }
+
+            TabSequenceManager {
+                id: tabSequence
+
+                wrapAround: true
+            }
 
             ActionHandler {
                 action: form.dialog.acceptAction
+                enabled: !Quelda.document.readOnly
+                         && form.knownLocations.indexOf(locationField.text) >= 0
+                         && newNameField.text !== ""
+                         && newNameField.text.trim() !== locationField.text
+                         && !locationField.completionHasSuggestions
+                         && !newNameField.completionHasSuggestions
                 onTriggered: form.rename()
             }
 
             ColumnLayout {
-                id: column
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 20
 
-                x: 20
-                y: 20
-                width: parent.width - 40
-                spacing: 10
-
-                Label { text: "Current Name" }
-
-                TextField {
-                    id: currentName
-
-                    objectName: "currentName"
+                ColumnLayout {
                     Layout.fillWidth: true
-                    text: form.dialog.location
-                    readOnly: form.dialog.location !== ""
+                    spacing: 5
+
+                    QelLabel {
+                        text: "Original Name"
+                    }
+
+                    QelTextField {
+                        id: locationField
+
+                        objectName: "locationName"
+                        Layout.fillWidth: true
+                        font.capitalization: Font.AllUppercase
+                        completionStrings: form.knownLocations
+                        minimumCompletionPrefixLength: 0
+                        TabSequenceItem.manager: tabSequence
+                        TabSequenceItem.sequence: 0
+                    }
                 }
 
-                Label { text: "New Name" }
-
-                TextField {
-                    id: newName
-
-                    objectName: "newName"
-                    Layout.fillWidth: true
-                    text: form.dialog.location
-                    focus: true
-                    selectByMouse: true
-                    Component.onCompleted: selectAll()
-                    onTextEdited: text = text.toUpperCase()
+                QelLabel {
+                    text: " - to - "
                 }
 
-                RowLayout {
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 5
+
+                    QelLabel {
+                        text: "New Name"
+                    }
+
+                    QelTextField {
+                        id: newNameField
+
+                        objectName: "newName"
+                        Layout.fillWidth: true
+                        font.capitalization: Font.AllUppercase
+                        completionStrings: form.knownLocations
+                        TabSequenceItem.manager: tabSequence
+                        TabSequenceItem.sequence: 1
+                    }
+                }
+
+                Item {
+                    Layout.fillHeight: true
+                }
+
+                QelButton {
+                    objectName: "rename"
                     Layout.alignment: Qt.AlignRight
-                    spacing: 10
-
-                    Button {
-                        text: "Cancel"
-                        onClicked: form.dialog.close()
-                    }
-
-                    Button {
-                        objectName: "renameButton"
-                        text: "Rename"
-                        enabled: !Quelda.document.readOnly && newName.text.trim() !== ""
-                                 && newName.text.trim() !== currentName.text.trim()
-                        onClicked: form.rename()
-                    }
+                    text: "Rename"
+                    enabled: form.dialog.acceptAction.enabled
+                    onClicked: form.dialog.acceptAction.trigger()
                 }
             }
         }

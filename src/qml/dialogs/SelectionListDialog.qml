@@ -5,16 +5,20 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
-// Picks one text of a list, filtered as the user types; closing without a pick calls nothing.
+// Picks one text of a list, narrowed to the entries that begin with what the user types.
+// Only Return or "Select" chooses; closing without a choice calls nothing.
 DialogLauncher {
     id: root
 
+    // Calls callback with the chosen entry.
     function launch(title: string, list: var, callback: var): var {
-        return root.doLaunch({
+        const dialog = root.doLaunch({
             title: title,
-            entries: list ? Array.from(list, entry => "" + entry) : [],
-            callback: typeof callback === "function" ? callback : null
+            list: list ? Array.from(list, entry => "" + entry) : []
         })
+        if (dialog && typeof callback === "function")
+            dialog.itemSelected.connect(callback)
+        return dialog
     }
 
     name: "SelectionListDialog"
@@ -23,83 +27,130 @@ DialogLauncher {
     dialogComponent: QelDialog {
         id: dialog
 
-        property var entries: []
-        property var callback: null
+        required property var list
 
-        function select(entry: string): void {
-            const callback = dialog.callback
-            dialog.callback = null
-            dialog.close()
-            if (callback)
-                callback(entry)
-        }
+        signal itemSelected(string item)
 
-        width: Math.min(480, (Quelda.window ? Quelda.window.width : 560) - 80)
-        height: Math.min(560, (Quelda.window ? Quelda.window.height : 640) - 80)
+        width: 640
+        height: 480
 
         content: Item {
             id: form
 
             readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
 
-            readonly property var shown: {
-                const filter = filterField.text.trim().toLowerCase()
-                return filter === "" ? dialog.entries
-                                     : dialog.entries.filter(entry => entry.toLowerCase().indexOf(filter) >= 0)
+            // The entries that begin with the filter text, letter case ignored, in list order.
+            function refilter(): void {
+                const filter = filterField.text.toLowerCase()
+                shownEntries.clear()
+                for (const entry of form.dialog.list) {
+                    if (entry.toLowerCase().startsWith(filter))
+                        shownEntries.append({ item: entry })
+                }
+                entriesView.currentIndex = shownEntries.count > 0 ? 0 : -1
+            }
+
+            function choose(): void {
+                const row = entriesView.currentIndex
+                const entry = row >= 0 && row < shownEntries.count ? shownEntries.get(row).item : ""
+                form.dialog.itemSelected(entry)
+                Qt.callLater(() => form.dialog.close()) // qmllint disable type
+            }
+
+            Component.onCompleted: {
+                form.refilter()
+                Qt.callLater(() => filterField.forceActiveFocus()) // qmllint disable type
+            }
+
+            ListModel {
+                id: shownEntries
             }
 
             ActionHandler {
                 action: form.dialog.acceptAction
-                enabled: list.currentIndex >= 0 && list.currentIndex < form.shown.length
-                onTriggered: form.dialog.select(form.shown[list.currentIndex])
+                enabled: shownEntries.count > 0 && entriesView.currentIndex >= 0
+                onTriggered: form.choose()
             }
 
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20
-                spacing: 10
+                spacing: 20
 
-                TextField {
+                QelTextField {
                     id: filterField
 
                     objectName: "filter"
                     Layout.fillWidth: true
-                    placeholderText: "Filter"
-                    focus: true
-                    Keys.onDownPressed: list.incrementCurrentIndex()
-                    Keys.onUpPressed: list.decrementCurrentIndex()
-                    onTextEdited: list.currentIndex = form.shown.length > 0 ? 0 : -1
+                    placeholderText: "Type to filter"
+                    onTextChanged: form.refilter()
+                    Keys.onUpPressed: entriesView.currentIndex = Math.max(entriesView.currentIndex - 1, 0)
+                    Keys.onDownPressed: entriesView.currentIndex = Math.min(entriesView.currentIndex + 1,
+                                                                            shownEntries.count - 1)
                 }
 
-                ListView {
-                    id: list
-
-                    // Rows are components of their own: they tell the list, not the dialog.
-                    signal chosen(string entry)
-
-                    objectName: "entries"
+                Rectangle {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    clip: true
-                    model: form.shown
-                    currentIndex: form.shown.length > 0 ? 0 : -1
-                    highlightMoveDuration: 0
-                    highlight: Rectangle { color: Runtime.colors.accent.highlight.background }
-                    ScrollBar.vertical: ScrollBar { }
+                    color: Runtime.colors.transparent
+                    border.width: 1
+                    border.color: Runtime.colors.primary.borderColor
 
-                    onChosen: entry => form.dialog.select(entry)
+                    ListView {
+                        id: entriesView
 
-                    delegate: ItemDelegate {
-                        id: entryRow
+                        objectName: "entries"
+                        anchors.fill: parent
+                        anchors.margins: 1
+                        clip: true
+                        model: shownEntries
+                        boundsBehavior: Flickable.StopAtBounds
+                        keyNavigationEnabled: false
+                        highlightMoveDuration: 0
+                        highlightResizeDuration: 0
+                        highlight: Rectangle {
+                            color: Runtime.colors.primary.highlight.background
+                        }
+                        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+                        ScrollBar.vertical: QelScrollBar {
+                            flickable: entriesView
+                        }
 
-                        required property string modelData
-                        required property int index
-                        // Untyped: the list's own signal is unknown to its type.
-                        readonly property var entries: ListView.view
+                        delegate: QelLabel {
+                            id: entryRow
 
-                        width: ListView.view.width
-                        text: modelData
-                        onClicked: entryRow.entries.chosen(entryRow.modelData)
+                            required property int index
+                            required property string item
+
+                            width: ListView.view.width
+                            padding: 4
+                            text: entryRow.item
+                            elide: Text.ElideRight
+
+                            MouseArea {
+                                anchors.fill: parent
+                                onClicked: entryRow.ListView.view.currentIndex = entryRow.index
+                            }
+                        }
+                    }
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 20
+
+                    QelLabel {
+                        objectName: "count"
+                        Layout.fillWidth: true
+                        text: shownEntries.count + " item(s)"
+                    }
+
+                    QelButton {
+                        objectName: "select"
+                        text: "Select"
+                        focusPolicy: Qt.NoFocus
+                        enabled: form.dialog.acceptAction.enabled
+                        onClicked: form.dialog.acceptAction.trigger()
                     }
                 }
             }

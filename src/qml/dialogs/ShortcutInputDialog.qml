@@ -5,8 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
-// The single "Change Shortcut" dialog: the user presses the new key combinations and
-// confirms them, or removes the shortcut. The dialog goes away when it closes.
+// The "Change Shortcut" dialog: four tiles switch the modifiers, a single key press without
+// modifiers gives the key. While it is open it takes every such key press of the program;
+// presses with modifiers pass on, except Escape, which closes it without a report.
 DialogLauncher {
     id: root
 
@@ -21,7 +22,7 @@ DialogLauncher {
             console.warn("No window to show the shortcut dialog in.")
             return null
         }
-        const dialog = root.doLaunch({ shortcut: shortcut, description: description, keys: [] })
+        const dialog = root.doLaunch({ shortcut: shortcut, description: description })
         if (dialog === null)
             return null
         if (_state.dialog !== dialog) {
@@ -40,6 +41,41 @@ DialogLauncher {
     name: "ShortcutInputDialog"
     singleInstanceOnly: true
 
+    // A tile that switches one modifier.
+    component ModifierButton: Rectangle {
+        id: _tile
+
+        required property int modifier
+        property bool checked: false
+
+        signal toggled()
+
+        implicitWidth: Math.max(_tileText.implicitWidth, 100)
+        implicitHeight: _tileText.implicitHeight
+        radius: 8
+        color: _tile.checked ? Runtime.colors.primary.c600.background : Runtime.colors.primary.c200.background
+        border.width: 1
+        border.color: Runtime.colors.primary.c700.background
+
+        Text {
+            id: _tileText
+
+            anchors.centerIn: parent
+            padding: 12
+            text: Platform.modifierDescription(_tile.modifier) + (_tile.checked ? " ✓" : "")
+            font.family: Runtime.shortcutFontMetrics.font.family
+            font.pointSize: Runtime.shortcutFontMetrics.font.pointSize
+            font.bold: _tile.checked
+            color: Color.textColorFor(_tile.color)
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            cursorShape: Qt.PointingHandCursor
+            onClicked: _tile.toggled()
+        }
+    }
+
     QtObject {
         id: _state
 
@@ -49,28 +85,54 @@ DialogLauncher {
     dialogComponent: QelDialog {
         id: _dialog
 
-        property string shortcut
-        property string description
-        // Key combinations pressed so far, each as an int of key and modifiers.
-        property var keys: []
-        readonly property string composed: _dialog.keys.length === 0 ? ""
-                                           : Gui.shortcut(_dialog.keys[0], _dialog.keys[1] || 0,
-                                                          _dialog.keys[2] || 0, _dialog.keys[3] || 0)
+        required property string shortcut
+        required property string description
+        // The combination being edited (a queldaKeyCombinations value).
+        property var keyCombinations: Gui.keyCombinations(_dialog.shortcut)
+        readonly property string delimiter: " + "
+        readonly property var modifierFlags: [Qt.MetaModifier, Qt.ControlModifier, Qt.AltModifier, Qt.ShiftModifier]
 
         // newShortcut is portable text, or "" when the user removed the shortcut.
         signal shortcutEdited(string newShortcut)
+        // A key was taken from the keyboard; the keys field shows it off.
+        signal keyCaptured()
 
-        function capture(event: var): void {
-            const modifierKeys = [Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta,
-                                  Qt.Key_AltGr, Qt.Key_CapsLock, Qt.Key_unknown]
-            if (modifierKeys.indexOf(event.key) >= 0)
+        function isModifierOn(modifier: int): bool {
+            const combination = _dialog.keyCombinations
+            switch (modifier) {
+            case Qt.MetaModifier: return combination.metaModifier
+            case Qt.ControlModifier: return combination.controlModifier
+            case Qt.AltModifier: return combination.altModifier
+            case Qt.ShiftModifier: return combination.shiftModifier
+            }
+            return false
+        }
+
+        function toggleModifier(modifier: int): void {
+            const combination = Object.clone(_dialog.keyCombinations)
+            switch (modifier) {
+            case Qt.MetaModifier: combination.metaModifier = !combination.metaModifier; break
+            case Qt.ControlModifier: combination.controlModifier = !combination.controlModifier; break
+            case Qt.AltModifier: combination.altModifier = !combination.altModifier; break
+            case Qt.ShiftModifier: combination.shiftModifier = !combination.shiftModifier; break
+            }
+            _dialog.keyCombinations = combination
+        }
+
+        // The key becomes the combination's only key; its modifiers stay as the tiles say.
+        function takeKey(key: int): void {
+            const parsed = Gui.keyCombinations(Gui.shortcut(key))
+            if (parsed.keyCodes.length === 0)
                 return
-            const modifiers = event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier | Qt.MetaModifier)
-            // A fifth combination starts the sequence over: sequences hold at most four.
-            const keys = _dialog.keys.length >= 4 ? [] : _dialog.keys.slice()
-            keys.push(event.key | modifiers)
-            _dialog.keys = keys
-            event.accepted = true
+            const combination = Object.clone(_dialog.keyCombinations)
+            combination.keys = parsed.keys
+            combination.keyCodes = parsed.keyCodes
+            _dialog.keyCombinations = combination
+            _dialog.keyCaptured()
+        }
+
+        function revert(): void {
+            _dialog.keyCombinations = Gui.keyCombinations(_dialog.shortcut)
         }
 
         function finish(newShortcut: string): void {
@@ -78,14 +140,55 @@ DialogLauncher {
             _dialog.close()
         }
 
+        // Decides about every key event of the program while the dialog's content exists.
+        function filterKey(event: var, result: var): void {
+            if (event.type === EventFilter.KeyRelease) {
+                result.filter = true
+                result.acceptEvent = true
+                return
+            }
+            const modifierKeys = [Qt.Key_Control, Qt.Key_Shift, Qt.Key_Alt, Qt.Key_Meta, Qt.Key_AltGr]
+            const modifiers = Qt.ControlModifier | Qt.ShiftModifier | Qt.AltModifier | Qt.MetaModifier
+            const held = (event.modifiers & modifiers) !== 0 || modifierKeys.indexOf(event.key) >= 0
+            if (held) {
+                if (event.type === EventFilter.KeyPress && event.key === Qt.Key_Escape) {
+                    result.filter = true
+                    result.acceptEvent = true
+                    Qt.callLater(() => _dialog.close())
+                }
+                return
+            }
+            // Claimed before its press, so that no shortcut of the program takes the key.
+            result.filter = true
+            result.acceptEvent = true
+            if (event.type === EventFilter.KeyPress)
+                _dialog.takeKey(event.key)
+        }
+
         width: 640
         height: 400
         title: "Change Shortcut"
+        titleBarCloseButtonVisible: false
+
+        onShortcutChanged: _dialog.revert()
 
         content: FocusScope {
             id: dialogContent
 
             readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+            readonly property real keysPointSize: Runtime.shortcutFontMetrics.font.pointSize + 4
+
+            EventFilter.target: Quelda.app
+            EventFilter.events: [EventFilter.KeyPress, EventFilter.KeyRelease, EventFilter.ShortcutOverride]
+            EventFilter.onFilter: (object, event, result) => dialogContent.dialog.filterKey(event, result)
+
+            Connections {
+                target: dialogContent.dialog
+
+                function onKeyCaptured(): void {
+                    keysHighlight.restart()
+                }
+            }
 
             ColumnLayout {
                 anchors.fill: parent
@@ -93,73 +196,171 @@ DialogLauncher {
                 spacing: 20
 
                 QelLabel {
+                    objectName: "description"
                     Layout.fillWidth: true
-                    text: dialogContent.dialog.description
-                    textFormat: Text.RichText
-                    wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    text: dialogContent.dialog.description
+                    font.pointSize: Runtime.idealFontMetrics.font.pointSize + 2
                 }
 
                 Rectangle {
+                    id: keysBox
+
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    color: Runtime.colors.primary.c50.background
-                    border.width: capture.activeFocus ? 2 : 1
-                    border.color: capture.activeFocus ? Runtime.colors.accent.c500.background : Runtime.colors.primary.borderColor
+                    color: Runtime.colors.transparent
+                    border.width: 1
+                    border.color: Runtime.colors.primary.borderColor
 
-                    Item {
-                        id: capture
+                    Column {
+                        anchors.centerIn: parent
+                        width: keysBox.width - 40
+                        spacing: 20
 
-                        anchors.fill: parent
-                        focus: true
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
 
-                        Keys.onPressed: (event) => _dialog.capture(event)
-                        Keys.onShortcutOverride: (event) => { event.accepted = true }
+                            Text {
+                                objectName: "modifiers"
+                                anchors.baseline: keysField.baseline
+                                padding: 8
+                                visible: text !== ""
+                                text: {
+                                    const names = dialogContent.dialog.modifierFlags
+                                        .filter(flag => dialogContent.dialog.isModifierOn(flag))
+                                        .map(flag => Platform.modifierDescription(flag))
+                                    const delimiter = dialogContent.dialog.delimiter
+                                    return names.length === 0 ? "" : names.join(delimiter) + delimiter
+                                }
+                                font.family: Runtime.shortcutFontMetrics.font.family
+                                font.pointSize: dialogContent.keysPointSize
+                                color: Runtime.colors.primary.c100.text
+                            }
 
-                        MouseArea {
-                            anchors.fill: parent
-                            onClicked: capture.forceActiveFocus()
+                            TextField {
+                                id: keysField
+
+                                objectName: "keys"
+                                width: Math.max(12 * Runtime.shortcutFontMetrics.averageCharacterWidth,
+                                                keysField.contentWidth + keysField.leftPadding + keysField.rightPadding)
+                                readOnly: true
+                                focus: true
+                                horizontalAlignment: Text.AlignHCenter
+                                text: Array.from(dialogContent.dialog.keyCombinations.keys).join(dialogContent.dialog.delimiter)
+                                font.family: Runtime.shortcutFontMetrics.font.family
+                                font.pointSize: dialogContent.keysPointSize
+                                color: Runtime.colors.tx("black")
+                            }
+                        }
+
+                        Row {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 20
+
+                            ModifierButton {
+                                modifier: Qt.MetaModifier
+                                checked: dialogContent.dialog.keyCombinations.metaModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.MetaModifier)
+                            }
+
+                            ModifierButton {
+                                modifier: Qt.ControlModifier
+                                checked: dialogContent.dialog.keyCombinations.controlModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.ControlModifier)
+                            }
+
+                            ModifierButton {
+                                modifier: Qt.AltModifier
+                                checked: dialogContent.dialog.keyCombinations.altModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.AltModifier)
+                            }
+
+                            ModifierButton {
+                                modifier: Qt.ShiftModifier
+                                checked: dialogContent.dialog.keyCombinations.shiftModifier
+                                onToggled: dialogContent.dialog.toggleModifier(Qt.ShiftModifier)
+                            }
                         }
                     }
+                }
 
-                    ShortcutField {
-                        anchors.centerIn: parent
-                        description: ""
-                        portableShortcut: dialogContent.dialog.keys.length > 0 ? dialogContent.dialog.composed : dialogContent.dialog.shortcut
-                        placeholderText: "Press the new shortcut"
-                        readOnly: true
+                RowLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    spacing: 20
+
+                    QelButton {
+                        objectName: "remove"
+                        text: "Remove"
+                        visible: dialogContent.dialog.shortcut !== ""
+                        focusPolicy: Qt.NoFocus
+                        toolTipText: "Removes shortcut for this action."
+                        onClicked: dialogContent.dialog.finish("")
+                    }
+
+                    QelButton {
+                        objectName: "revert"
+                        text: "Revert"
+                        visible: dialogContent.dialog.shortcut !== ""
+                        enabled: dialogContent.dialog.keyCombinations.toShortcut()
+                                 !== Gui.keyCombinations(dialogContent.dialog.shortcut).toShortcut()
+                        focusPolicy: Qt.NoFocus
+                        toolTipText: "Reverts to " + dialogContent.dialog.shortcut
+                        onClicked: dialogContent.dialog.revert()
+                    }
+
+                    QelButton {
+                        objectName: "ok"
+                        text: "Ok"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: dialogContent.dialog.finish(dialogContent.dialog.keyCombinations.toShortcut())
+                    }
+
+                    QelButton {
+                        objectName: "cancel"
+                        text: "Cancel"
+                        focusPolicy: Qt.NoFocus
+                        onClicked: dialogContent.dialog.close()
                     }
                 }
             }
-        }
 
-        bottomBar: RowLayout {
-            id: dialogButtons
+            SequentialAnimation {
+                id: keysHighlight
 
-            readonly property var dialog: (dialogButtons.parent as QelDialogContentLoader)?.dialog ?? null
-
-            spacing: 10
-
-            Item {
-                Layout.fillWidth: true
-            }
-
-            QelButton {
-                text: "Remove"
-                visible: dialogButtons.dialog.shortcut !== ""
-                onClicked: dialogButtons.dialog.finish("")
-            }
-
-            QelButton {
-                text: "Ok"
-                enabled: dialogButtons.dialog.composed !== ""
-                onClicked: dialogButtons.dialog.finish(dialogButtons.dialog.composed)
-            }
-
-            QelButton {
-                Layout.rightMargin: 10
-                text: "Cancel"
-                onClicked: dialogButtons.dialog.close()
+                PropertyAction { target: keysField; property: "font.bold"; value: true }
+                ParallelAnimation {
+                    NumberAnimation {
+                        target: keysField
+                        property: "font.pointSize"
+                        from: dialogContent.keysPointSize
+                        to: dialogContent.keysPointSize + 4
+                        duration: Runtime.stdAnimationDuration
+                    }
+                    ColorAnimation {
+                        target: keysField
+                        property: "color"
+                        from: Runtime.colors.tx("black")
+                        to: Runtime.colors.tx("red")
+                        duration: Runtime.stdAnimationDuration
+                    }
+                }
+                PauseAnimation { duration: Runtime.stdAnimationDuration / 2 }
+                ParallelAnimation {
+                    NumberAnimation {
+                        target: keysField
+                        property: "font.pointSize"
+                        to: dialogContent.keysPointSize
+                        duration: Runtime.stdAnimationDuration
+                    }
+                    ColorAnimation {
+                        target: keysField
+                        property: "color"
+                        to: Runtime.colors.tx("black")
+                        duration: Runtime.stdAnimationDuration
+                    }
+                }
+                PropertyAction { target: keysField; property: "font.bold"; value: false }
             }
         }
     }

@@ -2810,16 +2810,11 @@ Item {
             if (document.hasCollaborators && !document.canModifyCollaborators) {
                 // The name comes from the document: it must not turn into markup.
                 MessageBox.information("Action Prohibited",
-                                       "This document is locked by <b>" + _private.escapeHtml(document.collaborators[0])
+                                       "This document is locked by <b>" + Runtime.escapeHtml(document.collaborators[0])
                                        + "</b>. " + operation + " can only be done by them.")
                 return false
             }
             return true
-        }
-
-        function escapeHtml(text: var): string {
-            return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-                               .replace(/"/g, "&quot;").replace(/'/g, "&#39;")
         }
 
         // Formatting rebuilds the text blocks and loses the selection: select the range again

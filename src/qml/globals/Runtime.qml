@@ -274,6 +274,11 @@ Item {
         return text === "" ? base : base + " (" + text + ")"
     }
 
+    // text as rich or styled text shows it letter for letter, outside attribute values.
+    function escapeHtml(text: var): string {
+        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     // The size that a QML item takes by default; (0, 0) when the text makes no item.
     function estimateTypeSize(itemNameOrCode: string, imports: var): size {
         const defaults = ["QtQuick", "QtQuick.Controls", "QtQuick.Controls.Material", "Quelda.App",

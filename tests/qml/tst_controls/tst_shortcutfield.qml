@@ -132,10 +132,10 @@ TestCase {
         compare(dialog.shortcut, "Ctrl+S")
 
         if (data.action === "ok") {
-            dialog.capture({ "key": Qt.Key_Control, "modifiers": Qt.ControlModifier, "accepted": false })
-            dialog.capture({ "key": Qt.Key_K, "modifiers": Qt.ControlModifier | Qt.AltModifier, "accepted": false })
-            compare(dialog.composed, "Ctrl+Alt+K")
-            dialog.finish(dialog.composed)
+            dialog.takeKey(Qt.Key_K)
+            dialog.toggleModifier(Qt.AltModifier)
+            compare(dialog.keyCombinations.toShortcut(), "Ctrl+Alt+K")
+            dialog.finish(dialog.keyCombinations.toShortcut())
         } else if (data.action === "remove") {
             dialog.finish("")
         } else {
@@ -167,37 +167,32 @@ TestCase {
         tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
     }
 
-    // The buttons below the dialog act on the dialog they belong to.
-    function test_bottomBarButtons_data() {
+    // The dialog's buttons act on the dialog they belong to.
+    function test_dialogButtons_data() {
         return [
-            { tag: "ok after new keys", shortcut: "Ctrl+S", press: true, button: "Ok", emitted: ["Ctrl+Alt+K"] },
-            { tag: "remove", shortcut: "Ctrl+S", press: false, button: "Remove", emitted: [""] },
-            { tag: "cancel", shortcut: "Ctrl+S", press: true, button: "Cancel", emitted: [] },
+            { tag: "ok after a new key", shortcut: "Ctrl+S", press: true, button: "ok", emitted: ["Ctrl+Alt+K"] },
+            { tag: "remove", shortcut: "Ctrl+S", press: false, button: "remove", emitted: [""] },
+            { tag: "cancel", shortcut: "Ctrl+S", press: true, button: "cancel", emitted: [] },
             { tag: "no shortcut to remove", shortcut: "", press: false, button: "", emitted: [] }
         ]
     }
 
-    function test_bottomBarButtons(data) {
+    function test_dialogButtons(data) {
         const field = createTemporaryObject(fieldComponent, mainWindow.contentItem, { "portableShortcut": data.shortcut })
         const spy = createTemporaryObject(spyComponent, testCase, { "target": field, "signalName": "shortcutEdited" })
         field.editShortcut()
         const dialog = ShortcutInputDialog.__dialog
         tryCompare(dialog, "opened", true, 5000)
         const buttons = {}
-        const names = []
-        const row = dialog.bottomBarInstance
-        for (let i = 0; i < row.children.length; ++i) {
-            if (row.children[i].text !== undefined) {
-                buttons[row.children[i].text] = row.children[i]
-                names.push(row.children[i].text)
-            }
-        }
-        compare(names, ["Remove", "Ok", "Cancel"])
-        compare(buttons["Remove"].visible, data.shortcut !== "")
-        verify(!buttons["Ok"].enabled, "nothing pressed yet")
+        for (const name of ["remove", "revert", "ok", "cancel"])
+            buttons[name] = findChild(dialog.contentInstance, name)
+        compare(buttons["remove"].visible, data.shortcut !== "")
+        compare(buttons["revert"].visible, data.shortcut !== "")
+        verify(!buttons["revert"].enabled, "nothing pressed yet")
         if (data.press) {
-            dialog.capture({ "key": Qt.Key_K, "modifiers": Qt.ControlModifier | Qt.AltModifier, "accepted": false })
-            verify(buttons["Ok"].enabled)
+            dialog.takeKey(Qt.Key_K)
+            dialog.toggleModifier(Qt.AltModifier)
+            verify(buttons["revert"].enabled)
         }
         if (data.button === "") {
             closeDialog()

@@ -99,6 +99,12 @@ TestCase {
         }
     }
 
+    // Narrows the selection list to entry and chooses it.
+    function pick(dialog: var, entry: string): void {
+        findChild(dialog.contentInstance, "filter").text = entry
+        dialog.acceptAction.trigger()
+    }
+
     function test_renameLocation_data() {
         return [
             { tag: "none", locations: [], box: "No locations in the screenplay to rename." },
@@ -127,8 +133,8 @@ TestCase {
         }
         if (data.pick) {
             compare(dialog.title, "Select a location to rename")
-            compare(dialog.entries.slice().sort(), data.locations.slice().sort())
-            dialog.select(data.pick)
+            compare(Array.from(dialog.list).sort(), data.locations.slice().sort())
+            pick(dialog, data.pick)
             tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 5000)
             dialog = topDialog()
         }
@@ -161,7 +167,7 @@ TestCase {
         }
         if (data.pick) {
             compare(dialog.title, "Select a character to rename")
-            dialog.select(data.pick)
+            pick(dialog, data.pick)
             tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 5000)
             dialog = topDialog()
         }

@@ -67,13 +67,19 @@ TestCase {
     function test_renameLocation() {
         const scene = Quelda.document.createNewScene(false)
         scene.heading.location = "PARK"
+        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARK") >= 0, 5000)
         const dialog = opened(RenameLocationDialog.launch("PARK"))
         compare(dialog.title, "Rename Location: PARK")
-        const current = findChild(dialog.contentInstance, "currentName")
+        const current = findChild(dialog.contentInstance, "locationName")
         verify(current.readOnly)
         findChild(dialog.contentInstance, "newName").text = "GARDEN"
         dialog.acceptAction.trigger()
         compare(scene.heading.location, "GARDEN")
+        // The dialog goes once the success message is answered.
+        tryVerify(() => Runtime.dialogs.objectCount === 2, 5000)
+        const message = Runtime.dialogs.objectAt(1)
+        compare(message.title, "Rename Successful")
+        message.answer("Ok")
         tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
     }
 
@@ -109,9 +115,10 @@ TestCase {
         compare(dialog.title, "Pick")
         const filter = findChild(dialog.contentInstance, "filter")
         filter.forceActiveFocus()
-        keyClick(Qt.Key_H)
-        keyClick(Qt.Key_U)
-        compare(findChild(dialog.contentInstance, "entries").count, 1)
+        keyClick(Qt.Key_B)
+        keyClick(Qt.Key_E)
+        compare(findChild(dialog.contentInstance, "entries").count, 2)
+        keyClick(Qt.Key_Down)
         dialog.acceptAction.trigger()
         compare(picked, ["BEACH HUT"])
         tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
@@ -123,6 +130,7 @@ TestCase {
         compare(picked, ["BEACH HUT"])
     }
 
+    // A click makes the entry current; Return picks it.
     function test_selectionListPicksTheClickedEntry() {
         let picked = []
         const dialog = opened(SelectionListDialog.launch("Pick", ["PARK", "BEACH"], entry => picked.push(entry)))
@@ -130,6 +138,9 @@ TestCase {
         tryCompare(list, "count", 2, 5000)
         tryVerify(() => list.itemAtIndex(1) !== null, 5000)
         mouseClick(list.itemAtIndex(1))
+        compare(picked, [])
+        verify(dialog.visible)
+        keyClick(Qt.Key_Return)
         compare(picked, ["BEACH"])
         tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
     }

@@ -226,7 +226,7 @@ TestCase {
         waitForRendering(list)
         const rows = [list.itemAtIndex(0), list.itemAtIndex(1)]
         compare(rows.map(row => row.collaboratorEmail).sort(), ["friend@example.org", "guest@example.org"])
-        mouseClick(rows.find(row => row.collaboratorEmail === "friend@example.org").children[1])
+        mouseClick(findChild(rows.find(row => row.collaboratorEmail === "friend@example.org"), "remove"))
         compare(Array.from(Quelda.document.collaborators), ["owner@example.org", "guest@example.org"])
         closeDialogs()
     }
