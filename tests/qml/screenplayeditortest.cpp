@@ -99,7 +99,7 @@ bool ScreenplayEditorTestSupport::dragFiles(QQuickItem *item, const QStringList 
     if (item == nullptr)
         return false;
     const std::unique_ptr<QMimeData> data = fileMimeData(paths);
-    QDragEnterEvent enter(itemCentre(item), Qt::CopyAction, data.get(), Qt::LeftButton,
+    QDragEnterEvent enter(itemCentre(item).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(item, &enter);
     const bool accepted = enter.isAccepted();
@@ -113,7 +113,7 @@ bool ScreenplayEditorTestSupport::dropFiles(QQuickItem *item, const QStringList 
     if (item == nullptr)
         return false;
     const std::unique_ptr<QMimeData> data = fileMimeData(paths);
-    QDragEnterEvent enter(itemCentre(item), Qt::CopyAction, data.get(), Qt::LeftButton,
+    QDragEnterEvent enter(itemCentre(item).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
                           Qt::NoModifier);
     QCoreApplication::sendEvent(item, &enter);
     if (!enter.isAccepted())

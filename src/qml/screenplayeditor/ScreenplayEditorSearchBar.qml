@@ -137,8 +137,9 @@ Rectangle {
 
                 // The screenplay went away with a match shown: its element keeps no search data.
                 Component.onDestruction: {
-                    if (_agentItem.previousElement)
-                        _agentItem.previousElement.userData = undefined
+                    const element = _agentItem.previousElement
+                    if (element)
+                        element.userData = undefined
                 }
             }
 

@@ -9,6 +9,9 @@
 function build(document, entries) {
     document.reset()
     const screenplay = document.screenplay
+    // A fresh document starts with one scene of its own.
+    screenplay.clearElements()
+    document.structure.clearElements()
     const breaks = { "act": 0, "episode": 1, "interval": 2 }
     for (const entry of entries) {
         if (typeof entry === "string") {
