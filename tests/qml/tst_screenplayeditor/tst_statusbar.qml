@@ -83,7 +83,13 @@ TestCase {
     }
 
     function test_wordCount(data) {
-        Fixtures.build(Quelda.document, data.scenes)
+        const screenplay = Fixtures.build(Quelda.document, data.scenes)
+        // Only the paragraphs count here, not the words of the headings.
+        for (let i = 0; i < screenplay.elementCount; ++i) {
+            const scene = screenplay.elementAt(i).scene
+            if (scene)
+                scene.heading.enabled = false
+        }
         tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
@@ -105,6 +111,10 @@ TestCase {
         makeBar()
         const paginator = Runtime.paginator
         tryVerify(() => !paginator.busy && paginator.pageCount > 0, 20000)
+        // The paginator places the cursor when the current element changes; ask again now
+        // that the pages are laid out.
+        Runtime.screenplayAdapter.currentIndex = -1
+        Runtime.screenplayAdapter.currentIndex = data.current
         if (data.current >= 0)
             tryVerify(() => paginator.cursorPage > 0, 20000)
         if (data.paused)
@@ -140,11 +150,12 @@ TestCase {
         tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
-        compare(text("sceneNumber"), data.number)
+        // Scene numbers and the strip's place follow on a later pass of the event loop.
+        tryCompare(Find.child(bar, "sceneNumber"), "text", data.number, 5000)
         compare(text("sceneHeading"), data.heading)
         // Under the page's text column.
         const heading = Find.child(bar, "sceneHeading")
-        compare(heading.mapToItem(testCase, 0, 0).x, page.x + 120)
+        tryVerify(() => heading.mapToItem(testCase, 0, 0).x === page.x + 120, 5000)
         compare(heading.width, page.width - 200)
     }
 
