@@ -94,7 +94,8 @@ TestCase {
     function rowsWithSearchData(screenplay) {
         const rows = []
         for (let i = 0; i < screenplay.elementCount; ++i) {
-            if (screenplay.elementAt(i).userData !== undefined)
+            const data = screenplay.elementAt(i).userData
+            if (data !== undefined && data !== null)
                 rows.push(i)
         }
         return rows
