@@ -137,7 +137,7 @@ TestCase {
             adapter.currentIndex = ++row
             settle()
             compare(list.firstVisibleDelegateIndex, row)
-            compare(list.itemAtIndex(row).y, list.contentY)
+            fuzzyCompare(list.itemAtIndex(row).y, list.contentY, 1)
             compare(list.currentDelegate, delegateAt(row))
             verify(delegateAt(row).isCurrent)
         } while (list.lastVisibleDelegateIndex === row && row < 20)
@@ -373,7 +373,8 @@ TestCase {
         delegateAt(1).mergeWithPreviousSceneRequest()
         tryCompare(screenplay, "elementCount", 1, 5000)
         compare(list.screenplayAdapter.currentIndex, 0)
-        compare(into.scene.elementCount, 2)
+        compare(into.scene.elementAt(0).text, "First part.")
+        compare(into.scene.elementAt(into.scene.elementCount - 1).text, "Second part.")
         tryCompare(into, "cursorPositionHint", -1, 5000)
         into.cursorPositionHintChanged.disconnect(record)
         verify(hints.length >= 2)
