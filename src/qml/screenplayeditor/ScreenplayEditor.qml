@@ -78,7 +78,11 @@ Rectangle {
     }
 
     function saveCurrentTabZoomLevelModifier(): void {
-        const modifiers = Object.assign({}, Runtime.screenplayEditorSettings.zoomLevelModifiers)
+        // A copy with every tab's entry: the module's own Object type hides the JavaScript one.
+        const stored = Runtime.screenplayEditorSettings.zoomLevelModifiers
+        const modifiers = {}
+        for (const key in stored)
+            modifiers[key] = stored[key]
         modifiers["tab" + Runtime.mainWindowTab] = _statusBar.zoomLevelModifierToApply()
         Runtime.screenplayEditorSettings.zoomLevelModifiers = modifiers
     }

@@ -189,13 +189,13 @@ TestCase {
 
     function test_zoomWrittenBackWhole() {
         Runtime.screenplayEditorSettings.autoAdjustEditorWidthInScreenplayEditor = false
-        Runtime.screenplayEditorSettings.zoomLevelModifiers = { "tab0": 2, "tab1": -1, "tab2": 1, "tab3": 0 }
+        Runtime.screenplayEditorSettings.zoomLevelModifiers = { "tab0": 2, "tab1": -1, "tab2": 3, "tab3": 0 }
         Runtime.mainWindowTab = Runtime.StructureTab
         makeEditor(1300)
         const zoomIn = ActionHub.screenplayEditorOptions.find("zoomIn")
         verify(zoomIn.enabled)
         zoomIn.trigger()
-        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 1, "tab3": 0 })
+        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 3, "tab3": 0 })
 
         // The tab changes under a frame that stays: its zoom stays, later steps go to the new tab.
         const statusBar = Find.child(editor, "statusBar")
@@ -203,7 +203,7 @@ TestCase {
         Runtime.mainWindowTab = Runtime.NotebookTab
         compare(statusBar.zoomLevel, zoom)
         zoomIn.trigger()
-        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 1, "tab3": 0, "tab2": 1 })
+        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 1, "tab3": 0 })
     }
 
     function test_findAndReplaceToggle() {
@@ -379,7 +379,8 @@ TestCase {
         const besidePage = frame.mapToGlobal(10, 200)
         verify(MouseCursor.moveTo(besidePage))
         mouseWheel(frame, 10, 200, 0, -120)
-        verify(list.contentY > top)
+        // A wheel turn flicks the list, which then comes to rest.
+        tryVerify(() => list.contentY > top && !list.moving, 5000)
 
         const scrolled = list.contentY
         const statusBar = Find.child(frame, "statusBar")
