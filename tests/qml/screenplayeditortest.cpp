@@ -11,12 +11,11 @@
 #include <QFile>
 #include <QLocale>
 #include <QMimeData>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
 #include <QtQuickTest>
 
@@ -130,19 +129,12 @@ void ScreenplayEditorTestSupport::dragWithMouse(QQuickItem *item, const QPointF 
     if (item == nullptr || item->window() == nullptr || points.isEmpty())
         return;
     QQuickWindow *window = item->window();
-    ulong timestamp = 1000;
-    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons) {
-        const QPointF scene = item->mapToScene(at);
-        QMouseEvent event(type, scene, scene, window->mapToGlobal(scene), Qt::LeftButton,
-                          buttons, Qt::NoModifier);
-        event.setTimestamp(timestamp);
-        timestamp += 20;
-        QCoreApplication::sendEvent(window, &event);
-    };
-    send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+    // Each point is taken where the item stands when the pointer gets there.
+    const auto at = [&](const QPointF &point) { return item->mapToScene(point).toPoint(); };
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(from));
     for (const QVariant &point : points)
-        send(QEvent::MouseMove, point.toPointF(), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, points.constLast().toPointF(), Qt::NoButton);
+        QTest::mouseMove(window, at(point.toPointF()));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(points.constLast().toPointF()));
 }
 
 void ScreenplayEditorTestSupport::announceScriptFontChange()

@@ -73,6 +73,9 @@ TestCase {
     // A document with three scenes of its own, with changes not saved.
     function ownDocument() {
         const screenplay = Fixtures.build(Quelda.document, [["Mine."], ["Also mine."], ["Still mine."]])
+        // A reset document clears its modified flag a moment later; change it after that.
+        tryVerify(() => !Quelda.document.modified, 5000)
+        screenplay.elementAt(2).scene.elementAt(0).text = "Still mine, changed."
         tryVerify(() => !Quelda.document.empty && Quelda.document.modified, 5000)
         return screenplay
     }
