@@ -189,6 +189,14 @@ bool benchEditorShow(EditorBench &bench)
     });
 }
 
+// The element list, after showing the editor when an earlier operation left it hidden.
+QQuickItem *benchEditorShownList(EditorBench &bench)
+{
+    if (bench.list() == nullptr && !benchEditorShow(bench))
+        return nullptr;
+    return bench.list();
+}
+
 // The document opened until the editor has drawn its first rows.
 BenchRound benchEditorFirstFrame(EditorBench &bench)
 {
@@ -209,10 +217,9 @@ BenchRound benchEditorFirstFrame(EditorBench &bench)
 // From the first scene, the jump to the last one until it is drawn.
 BenchRound benchEditorJumpToLastScene(EditorBench &bench)
 {
-    QQuickItem *list = bench.list();
-    if (list == nullptr && !benchEditorShow(bench))
+    QQuickItem *list = benchEditorShownList(bench);
+    if (list == nullptr)
         return {};
-    list = bench.list();
     QObject *adapter = list->property("screenplayAdapter").value<QObject *>();
     const int first = benchEditorAdapterIndex(list, "firstSceneElementIndex");
     const int last = benchEditorAdapterIndex(list, "lastSceneElementIndex");
@@ -232,10 +239,9 @@ BenchRound benchEditorJumpToLastScene(EditorBench &bench)
 // Every frame from the top to the end, a fast flick's distance apart.
 BenchRound benchEditorFlickToEnd(EditorBench &bench)
 {
-    QQuickItem *list = bench.list();
-    if (list == nullptr && !benchEditorShow(bench))
+    QQuickItem *list = benchEditorShownList(bench);
+    if (list == nullptr)
         return {};
-    list = bench.list();
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
     if (!benchEditorFrameWhen(*bench.view, [] { return true; }))
         return {};
@@ -265,8 +271,7 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
 // Replacing a common word everywhere, through the search strip, until its report shows.
 BenchRound benchEditorReplaceAll(EditorBench &bench)
 {
-    QQuickItem *list = bench.list();
-    if (list == nullptr && !benchEditorShow(bench))
+    if (benchEditorShownList(bench) == nullptr)
         return {};
     QQuickItem *editor = bench.root->property("editor").value<QQuickItem *>();
     QObject *strip = editor != nullptr ? editor->property("searchBar").value<QObject *>() : nullptr;

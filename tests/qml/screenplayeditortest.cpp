@@ -38,6 +38,16 @@ QPointF itemCentre(const QQuickItem *item)
     return QPointF(item->width() / 2, item->height() / 2);
 }
 
+// Sends item a drag of the files as the desktop does, offering to copy them; whether the
+// item took it.
+bool enterWithFiles(QQuickItem *item, const QMimeData *data)
+{
+    QDragEnterEvent enter(itemCentre(item).toPoint(), Qt::CopyAction, data, Qt::LeftButton,
+                          Qt::NoModifier);
+    QCoreApplication::sendEvent(item, &enter);
+    return enter.isAccepted();
+}
+
 } // namespace
 
 ScreenplayEditorTestSupport::ScreenplayEditorTestSupport(FakeKeyboardLayoutBackend *layouts,
@@ -98,10 +108,7 @@ bool ScreenplayEditorTestSupport::dragFiles(QQuickItem *item, const QStringList 
     if (item == nullptr)
         return false;
     const std::unique_ptr<QMimeData> data = fileMimeData(paths);
-    QDragEnterEvent enter(itemCentre(item).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(item, &enter);
-    const bool accepted = enter.isAccepted();
+    const bool accepted = enterWithFiles(item, data.get());
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(item, &leave);
     return accepted;
@@ -112,10 +119,7 @@ bool ScreenplayEditorTestSupport::dropFiles(QQuickItem *item, const QStringList 
     if (item == nullptr)
         return false;
     const std::unique_ptr<QMimeData> data = fileMimeData(paths);
-    QDragEnterEvent enter(itemCentre(item).toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
-                          Qt::NoModifier);
-    QCoreApplication::sendEvent(item, &enter);
-    if (!enter.isAccepted())
+    if (!enterWithFiles(item, data.get()))
         return false;
     QDropEvent drop(itemCentre(item), Qt::CopyAction, data.get(), Qt::LeftButton,
                     Qt::NoModifier);
