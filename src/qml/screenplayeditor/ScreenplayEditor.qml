@@ -99,7 +99,7 @@ Rectangle {
 
     function restoreLayoutDetails(): void {
         const panel = _private.sidePanel
-        if (!_sidePanelLoader.active || !panel || !Quelda.document.userData)
+        if (!_sidePanelLoader.active || !panel || !Quelda.document.userData) // qmllint disable type
             return
         const record = Quelda.document.userData["screenplayEditor"] // qmllint disable type
         if (record && record.version === 0 && record.sceneListSidePanelExpaned !== undefined)
@@ -139,7 +139,7 @@ Rectangle {
         readonly property real maxSidePanelWidth: root.maxSidePanelWidth
         readonly property bool showSceneComments: Runtime.screenplayEditorSettings.displaySceneComments
                                                   && Runtime.mainWindowTab === Runtime.ScreenplayTab
-        readonly property Item sidePanel: _sidePanelLoader.item
+        readonly property Item sidePanel: _sidePanelLoader.item // qmllint disable type
         readonly property ScreenplayFormat screenplayFormat: Quelda.document.displayFormat
         readonly property ScreenplayPageLayout pageLayout: _private.screenplayFormat.pageLayout
         readonly property SceneElementFormat sceneHeadingFormat: _private.screenplayFormat.elementFormat(SceneElement.Heading)
@@ -237,8 +237,8 @@ Rectangle {
     ActionHandler {
         action: ActionHub.sceneListPanelOptions.find("sidePanelVisibility")
         enabled: _private.sidePanel !== null
-        checked: _private.sidePanel !== null && _private.sidePanel.expanded // qmllint disable missing-property
-        onToggled: _private.sidePanel.expanded = !_private.sidePanel.expanded // qmllint disable missing-property
+        checked: _private.sidePanel !== null && _private.sidePanel.expanded // qmllint disable type
+        onToggled: _private.sidePanel.expanded = !_private.sidePanel.expanded // qmllint disable type
     }
 
     ActionHandler {
@@ -364,7 +364,7 @@ Rectangle {
             _splitterHandle.__updateSidePanelWidthTimer = null
             const panel = _private.sidePanel
             if (panel) {
-                panel.maxPanelWidth = _splitterHandle.x // qmllint disable missing-property
+                panel.maxPanelWidth = _splitterHandle.x // qmllint disable type
                 Runtime.screenplayEditorSettings.sidePanelWidth = _splitterHandle.x
             }
             if (!_splitterArea.drag.active)
@@ -380,7 +380,7 @@ Rectangle {
         y: _workspace.y
         width: 20
         height: _workspace.height
-        visible: _sidePanelLoader.active && _private.sidePanel !== null && _private.sidePanel.expanded // qmllint disable missing-property
+        visible: _sidePanelLoader.active && _private.sidePanel !== null && _private.sidePanel.expanded // qmllint disable type
 
         onXChanged: {
             if (!_splitterArea.drag.active)

@@ -55,6 +55,8 @@ BasicAttachmentsDropArea {
         width: Math.min(500, (Quelda.window ? Quelda.window.width : 1000) * 0.5)
         height: 275
 
+        // The question reads the area's ids, which the 6.4 linter cannot follow.
+        // qmllint disable unqualified
         content: Item {
             implicitHeight: _questionColumn.implicitHeight + 40
 
@@ -104,6 +106,7 @@ BasicAttachmentsDropArea {
                 }
             }
         }
+        // qmllint enable unqualified
 
         onClosed: {
             const path = _private.pathToOpen

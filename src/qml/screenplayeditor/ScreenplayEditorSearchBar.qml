@@ -15,7 +15,7 @@ Rectangle {
     readonly property alias searchBar: _searchBar
     readonly property SearchEngine searchEngine: _searchBar.searchEngine
     readonly property SearchAgent searchAgent: _agentLoader.item ? Object.firstChildByType(_agentLoader.item, "SearchAgent") as SearchAgent : null
-    readonly property Item searchAgentItem: _agentLoader.item
+    readonly property Item searchAgentItem: _agentLoader.item // qmllint disable type
 
     signal replaceCurrentRequest(string replacementText, SearchAgent agent)
 
@@ -63,6 +63,8 @@ Rectangle {
 
             active: _private.screenplay !== null
 
+            // The agent item reads the strip's ids, which the 6.4 linter cannot follow.
+            // qmllint disable unqualified
             sourceComponent: Item {
                 id: _agentItem
 
@@ -142,6 +144,7 @@ Rectangle {
                         element.userData = undefined
                 }
             }
+            // qmllint enable unqualified
 
         }
     }

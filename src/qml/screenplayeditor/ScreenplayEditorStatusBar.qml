@@ -131,12 +131,12 @@ Rectangle {
         spacing: 6
 
         IconButton {
-            readonly property Action shield: ActionHub.fileOperations.find("shield")
+            readonly property Action shield: ActionHub.fileOperations.find("shield") // qmllint disable type
 
             objectName: "protectionButton"
             source: Runtime.themedIcon(shield.icon.source)
             enabled: !Quelda.document.readOnly
-            tooltipText: shield.tooltip
+            tooltipText: shield.tooltip // qmllint disable type
             onClicked: shield.trigger()
         }
 
@@ -350,8 +350,8 @@ Rectangle {
     ZoomSlider {
         id: _zoomSlider
 
-        readonly property Action zoomInAction: ActionHub.screenplayEditorOptions.find("zoomIn")
-        readonly property Action zoomOutAction: ActionHub.screenplayEditorOptions.find("zoomOut")
+        readonly property Action zoomInAction: ActionHub.screenplayEditorOptions.find("zoomIn") // qmllint disable type
+        readonly property Action zoomOutAction: ActionHub.screenplayEditorOptions.find("zoomOut") // qmllint disable type
 
         // Moves to the factor 1, or stays where it is when the levels hold none.
         function reset(): void {

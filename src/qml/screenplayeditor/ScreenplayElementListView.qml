@@ -22,7 +22,7 @@ ListView {
     readonly property bool hasFocus: _private.hasFocus
     readonly property int currentDelegateIndex: _private.currentIndex
     readonly property Loader currentDelegateLoader: _private.currentDelegateLoader
-    readonly property Item currentDelegate: _private.currentDelegateLoader ? _private.currentDelegateLoader.item : null
+    readonly property Item currentDelegate: _private.currentDelegateLoader ? _private.currentDelegateLoader.item : null // qmllint disable type
     readonly property int currentParagraphType: root.currentDelegate ? (root.currentDelegate as ScreenplayElementReadOnlyDelegate).currentParagraphType : -1
     readonly property int firstVisibleDelegateIndex: _private.firstItemIndex
     readonly property int lastVisibleDelegateIndex: _private.lastItemIndex
@@ -113,7 +113,7 @@ ListView {
             root.positionViewAtEnd()
             return
         }
-        _private.focusCursorPosition.set(target, 0)
+        _private.focusCursorPosition.set(target, 0) // qmllint disable type
         _private.changeAdapterCurrentIndexInternally(target)
         root.scrollIntoView(target)
     }
@@ -124,7 +124,7 @@ ListView {
             root.positionViewAtIndex(_private.currentIndex, ListView.Beginning)
             return
         }
-        _private.focusCursorPosition.set(target, -1)
+        _private.focusCursorPosition.set(target, -1) // qmllint disable type
         _private.changeAdapterCurrentIndexInternally(target)
         root.scrollIntoView(target)
     }
@@ -169,6 +169,8 @@ ListView {
     header: root.screenplayAdapter && root.screenplayAdapter.isSourceScreenplay ? _header : null
     footer: root.screenplayAdapter && root.screenplayAdapter.isSourceScreenplay ? _footer : null
 
+    // Rows read the list's ids; the 6.4 linter follows no ids into delegates.
+    // qmllint disable unqualified
     delegate: Loader {
         id: _rowLoader
 
@@ -266,6 +268,7 @@ ListView {
             }
         }
     }
+    // qmllint enable unqualified
 
     onWidthChanged: _private.updateFirstAndLastIndexLater()
     onHeightChanged: _private.updateFirstAndLastIndexLater()
@@ -398,9 +401,9 @@ ListView {
         readonly property bool scrolling: _private.scrollBarActive || root.moving
         property bool modelCurrentIndexChangedInternally: false
 
-        readonly property Action editSceneHeading: ActionHub.paragraphFormats.find("headingParagraph")
-        readonly property Action editSceneContent: ActionHub.editOptions.find("editSceneContent")
-        readonly property Action focusCursorPosition: ActionHub.editOptions.find("focusCursorPosition")
+        readonly property Action editSceneHeading: ActionHub.paragraphFormats.find("headingParagraph") // qmllint disable type
+        readonly property Action editSceneContent: ActionHub.editOptions.find("editSceneContent") // qmllint disable type
+        readonly property Action focusCursorPosition: ActionHub.editOptions.find("focusCursorPosition") // qmllint disable type
 
         onFirstItemIndexChanged: _private.scheduleIfScrolling()
         onLastItemIndexChanged: _private.scheduleIfScrolling()
@@ -446,7 +449,7 @@ ListView {
             if (target === _private.currentIndex)
                 return
             root.positionViewAtIndex(target, ListView.Beginning)
-            _private.focusCursorPosition.set(target, 0)
+            _private.focusCursorPosition.set(target, 0) // qmllint disable type
             _private.changeAdapterCurrentIndexInternally(target)
             root.positionViewAtIndex(target, ListView.Beginning)
         }
@@ -456,7 +459,7 @@ ListView {
             root.scrollIntoView(index)
             const cursorPosition = newElement.cursorPositionHint >= 0 ? newElement.cursorPositionHint
                                                                       : newElement.scene.cursorPosition
-            _private.focusCursorPosition.set(index, cursorPosition)
+            _private.focusCursorPosition.set(index, cursorPosition) // qmllint disable type
             newElement.cursorPositionHint = -1
             Qt.callLater(_ensureCursorCentered.go) // qmllint disable type
         }
@@ -523,6 +526,8 @@ ListView {
         }
     }
 
+    // The header and footer read the list's ids, which the 6.4 linter cannot follow.
+    // qmllint disable unqualified
     Component {
         id: _header
 
@@ -553,4 +558,5 @@ ListView {
             }
         }
     }
+    // qmllint enable unqualified
 }

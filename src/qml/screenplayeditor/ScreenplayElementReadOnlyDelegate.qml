@@ -138,6 +138,8 @@ FocusScope {
         }
     }
 
+    // The bodies read this item's ids; the 6.4 linter follows no ids into components.
+    // qmllint disable unqualified
     Component {
         id: _sceneBody
 
@@ -251,5 +253,6 @@ FocusScope {
                                                                    : root.screenplayElement.breakSubtitle
             }
         }
+    // qmllint enable unqualified
     }
 }
