@@ -85,7 +85,8 @@ Item {
         sourceComponent: ScreenplayEditor { }
     }
 
-    Component.onCompleted: {
+    // Called once the view holds this item, so that dialogs find their window.
+    function setUp() {
         root.Window.window.AppWindow.closeButtonVisible = true
         Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
         ActionHub.init(root)
@@ -377,6 +378,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
+    bench.call("setUp");
     if (!benchEditorShow(bench)
         || !benchEditorFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })) {
         std::fprintf(stderr, "The editor draws nothing.\n");
