@@ -47,7 +47,7 @@ constexpr int benchEditorRounds = 5;
 constexpr double benchEditorReplacePauses = 2 * 250.0;
 
 // The window with the editor in a loader that the operations switch on and off, and the
-// helpers they call in it.
+// functions they call in it.
 const char benchEditorQml[] = R"(
 import QtQuick
 import QtQuick.Window

@@ -133,12 +133,23 @@ void ScreenplayEditorTestSupport::dragWithMouse(QQuickItem *item, const QPointF 
     if (item == nullptr || item->window() == nullptr || points.isEmpty())
         return;
     QQuickWindow *window = item->window();
-    // Each point is taken where the item stands when the pointer gets there.
-    const auto at = [&](const QPointF &point) { return item->mapToScene(point).toPoint(); };
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at(from));
+    // Through the window system's path, delivered at once; unlike QTest's mouse functions
+    // this runs no event loop between the steps.
+    static int timestamp = 1000000;
+    const auto send = [&](QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons,
+                          Qt::MouseButton button) {
+        // Each point is taken where the item stands when the pointer gets there.
+        const QPointF scene = item->mapToScene(at);
+        timestamp += 20;
+        qt_handleMouseEvent(window, scene, window->mapToGlobal(scene), buttons, button, type,
+                            Qt::NoModifier, timestamp);
+    };
+    send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
     for (const QVariant &point : points)
-        QTest::mouseMove(window, at(point.toPointF()));
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at(points.constLast().toPointF()));
+        send(QEvent::MouseMove, point.toPointF(), Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonRelease, points.constLast().toPointF(), Qt::NoButton, Qt::LeftButton);
+    // Far apart from this drag, so that the next press makes no double click.
+    timestamp += 10000;
 }
 
 void ScreenplayEditorTestSupport::announceScriptFontChange()
