@@ -13,6 +13,11 @@ list(APPEND QUELDA_QML_FILES
     qml/mainwindow/Workspace.qml
     qml/notebookview/NotebookView.qml
     qml/screenplayeditor/ScreenplayEditor.qml
+    qml/screenplayeditor/ScreenplayEditorDropArea.qml
+    qml/screenplayeditor/ScreenplayEditorSearchBar.qml
+    qml/screenplayeditor/ScreenplayEditorStatusBar.qml
+    qml/screenplayeditor/ScreenplayElementListView.qml
+    qml/screenplayeditor/ScreenplayElementReadOnlyDelegate.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

@@ -1,0 +1,410 @@
+// Times the screenplay editor on a long screenplay: a screenplay file with its script body six
+// times over (about 120 pages for the-last-birthday-card.fountain), saved as a document and
+// shown in the editor in a 1366x768 window. Each operation runs five rounds and prints the
+// median and the worst of them.
+//
+//   bench_screenplayeditor INPUT.fountain|INPUT.fdx|INPUT.osf
+//
+// Operations and targets:
+//   first frame   the document opened until the editor has drawn its first rows (under 1 s)
+//   last scene    the jump to the last scene until it is drawn (under 200 ms)
+//   flick         GUI-thread time of each frame while the list is flicked from the top to
+//                 the end (median under 16 ms, none over 100 ms)
+//   replace all   replacing a common word everywhere, the task's two settling pauses of
+//                 250 ms left out (under 300 ms)
+//
+// Further operations are one function each, listed in operations().
+
+#include "app/application.h"
+#include "app/startup.h"
+#include "benchenvironment.h"
+#include "benchscript.h"
+#include "document/queldadocument.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
+
+namespace {
+
+constexpr int benchEditorRounds = 5;
+// The replace-all task waits this long before and after replacing.
+constexpr double benchEditorReplacePauses = 2 * 250.0;
+
+// The window with the editor in a loader that the operations switch on and off, and the
+// functions they call in it.
+const char benchEditorQml[] = R"(
+import QtQuick
+import QtQuick.Window
+import Quelda.App
+
+Item {
+    id: root
+
+    property bool editorShown: false
+    readonly property Item editor: loader.item
+
+    function topDialogTitle() {
+        const count = Runtime.dialogs.objectCount
+        return count > 0 ? Runtime.dialogs.objectAt(count - 1).title : ""
+    }
+
+    function closeDialogs() {
+        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
+            Runtime.dialogs.objectAt(i).close()
+    }
+
+    function paginatorIdle() {
+        return Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy
+    }
+
+    function pageCount() {
+        return Runtime.paginator.pageCount
+    }
+
+    Loader {
+        id: loader
+
+        anchors.fill: parent
+        active: root.editorShown
+        sourceComponent: ScreenplayEditor { }
+    }
+
+    // Called once the view holds this item, so that dialogs find their window.
+    function setUp() {
+        root.Window.window.AppWindow.closeButtonVisible = true
+        Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
+        ActionHub.init(root)
+    }
+}
+)";
+
+struct EditorBench
+{
+    QQuickView *view = nullptr;
+    QQuickItem *root = nullptr;
+    QString documentPath;
+    int round = 0;
+
+    QQuickItem *list() const
+    {
+        return root->findChild<QQuickItem *>(QStringLiteral("ScreenplayEditorListView"));
+    }
+
+    QVariant call(const char *function) const
+    {
+        QVariant result;
+        QMetaObject::invokeMethod(root, function, Q_RETURN_ARG(QVariant, result));
+        return result;
+    }
+};
+
+// One round's figure and its worst single value (the same for a single measurement).
+struct BenchRound
+{
+    bool ok = false;
+    double value = 0;
+    double worst = 0;
+};
+
+struct BenchOperation
+{
+    const char *name;
+    const char *target;
+    std::function<BenchRound(EditorBench &)> run;
+};
+
+// Spins the event loop until a frame was swapped after condition held; false after 60 s.
+bool benchEditorFrameWhen(QQuickView &view, const std::function<bool()> &condition)
+{
+    QEventLoop loop;
+    bool held = false;
+    const QMetaObject::Connection swapped
+        = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
+              if (held)
+                  loop.quit();
+          });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!held && condition()) {
+            held = true;
+            view.update();
+        }
+    });
+    poll.start(1);
+    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    const bool finished = loop.exec() == 0;
+    QObject::disconnect(swapped);
+    return finished;
+}
+
+// The row of the list at index, once it has been made.
+QQuickItem *benchEditorRow(QQuickItem *list, int index)
+{
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row),
+                              Q_ARG(int, index));
+    return row;
+}
+
+// The row at index is made, has its content and stands in the viewport.
+bool benchEditorRowShown(QQuickItem *list, int index)
+{
+    QQuickItem *row = benchEditorRow(list, index);
+    if (row == nullptr || row->height() <= 0)
+        return false;
+    const qreal top = list->property("contentY").toReal();
+    return row->y() + row->height() > top && row->y() < top + list->height();
+}
+
+int benchEditorAdapterIndex(QQuickItem *list, const char *function)
+{
+    QObject *adapter = list->property("screenplayAdapter").value<QObject *>();
+    int index = -1;
+    if (adapter != nullptr)
+        QMetaObject::invokeMethod(adapter, function, Q_RETURN_ARG(int, index));
+    return index;
+}
+
+bool benchEditorShow(EditorBench &bench)
+{
+    bench.root->setProperty("editorShown", true);
+    return benchEditorFrameWhen(*bench.view, [&] {
+        QQuickItem *list = bench.list();
+        return list != nullptr && benchEditorRowShown(list, 0);
+    });
+}
+
+// The element list, after showing the editor when an earlier operation left it hidden.
+QQuickItem *benchEditorShownList(EditorBench &bench)
+{
+    if (bench.list() == nullptr && !benchEditorShow(bench))
+        return nullptr;
+    return bench.list();
+}
+
+// The document opened until the editor has drawn its first rows.
+BenchRound benchEditorFirstFrame(EditorBench &bench)
+{
+    bench.root->setProperty("editorShown", false);
+    QueldaDocument::instance()->reset();
+    QCoreApplication::processEvents();
+
+    QElapsedTimer clock;
+    clock.start();
+    if (!QueldaDocument::instance()->open(bench.documentPath))
+        return {};
+    if (!benchEditorShow(bench))
+        return {};
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return { true, ms, ms };
+}
+
+// From the first scene, the jump to the last one until it is drawn.
+BenchRound benchEditorJumpToLastScene(EditorBench &bench)
+{
+    QQuickItem *list = benchEditorShownList(bench);
+    if (list == nullptr)
+        return {};
+    QObject *adapter = list->property("screenplayAdapter").value<QObject *>();
+    const int first = benchEditorAdapterIndex(list, "firstSceneElementIndex");
+    const int last = benchEditorAdapterIndex(list, "lastSceneElementIndex");
+    adapter->setProperty("currentIndex", first);
+    if (!benchEditorFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, first); }))
+        return {};
+
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(list, "jumpToLastScene");
+    if (!benchEditorFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, last); }))
+        return {};
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return { true, ms, ms };
+}
+
+// Every frame from the top to the end, a fast flick's distance apart.
+BenchRound benchEditorFlickToEnd(EditorBench &bench)
+{
+    QQuickItem *list = benchEditorShownList(bench);
+    if (list == nullptr)
+        return {};
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    if (!benchEditorFrameWhen(*bench.view, [] { return true; }))
+        return {};
+
+    // About the list's top flick speed at 60 frames a second.
+    const qreal step = 45;
+    QList<double> frames;
+    QElapsedTimer clock;
+    for (int guard = 0; guard < 100000; ++guard) {
+        const qreal y = list->property("contentY").toReal();
+        const qreal end = list->property("originY").toReal()
+            + list->property("contentHeight").toReal() - list->height();
+        if (y >= end)
+            break;
+        clock.restart();
+        list->setProperty("contentY", std::min(end, y + step));
+        if (!benchEditorFrameWhen(*bench.view, [] { return true; }))
+            return {};
+        frames.append(double(clock.nsecsElapsed()) / 1e6);
+    }
+    if (frames.isEmpty())
+        return {};
+    std::sort(frames.begin(), frames.end());
+    return { true, frames.at(frames.size() / 2), frames.constLast() };
+}
+
+// Replacing a common word everywhere, through the search strip, until its report shows.
+BenchRound benchEditorReplaceAll(EditorBench &bench)
+{
+    if (benchEditorShownList(bench) == nullptr)
+        return {};
+    QQuickItem *editor = bench.root->property("editor").value<QQuickItem *>();
+    QObject *strip = editor != nullptr ? editor->property("searchBar").value<QObject *>() : nullptr;
+    QObject *engine = strip != nullptr ? strip->property("searchEngine").value<QObject *>() : nullptr;
+    if (engine == nullptr)
+        return {};
+
+    // Back and forth, so that every round replaces as many words.
+    const bool forth = bench.round % 2 == 0;
+    const QString word = forth ? QStringLiteral("the") : QStringLiteral("teh");
+    const QString replacement = forth ? QStringLiteral("teh") : QStringLiteral("the");
+    engine->setProperty("searchString", word);
+    if (!benchEditorFrameWhen(*bench.view,
+                              [engine] { return engine->property("searchResultCount").toInt() > 0; }))
+        return {};
+
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(engine, "replaceAll", Q_ARG(QString, replacement));
+    if (!benchEditorFrameWhen(*bench.view, [&] {
+            return bench.call("topDialogTitle").toString() == QLatin1String("Find & Replace");
+        }))
+        return {};
+    const double ms = double(clock.nsecsElapsed()) / 1e6 - benchEditorReplacePauses;
+    bench.call("closeDialogs");
+    benchEditorFrameWhen(*bench.view, [&] { return bench.call("topDialogTitle").toString().isEmpty(); });
+    return { true, ms, ms };
+}
+
+QList<BenchOperation> operations()
+{
+    return {
+        { "first frame", "under 1000", benchEditorFirstFrame },
+        { "last scene", "under 200", benchEditorJumpToLastScene },
+        { "flick frames", "median under 16, none over 100", benchEditorFlickToEnd },
+        { "replace all", "under 300", benchEditorReplaceAll },
+    };
+}
+
+bool benchEditorMakeDocument(const QString &input, const QString &folder, QString *document)
+{
+    const QByteArray bytes = repeatedScript(input, benchScriptFormat(input), 6);
+    const QString longer = folder + QStringLiteral("/longer.") + QFileInfo(input).suffix().toLower();
+    QFile file(longer);
+    if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+
+    QueldaDocument *doc = QueldaDocument::instance();
+    if (!doc->openOrImport(longer))
+        return false;
+    *document = folder + QStringLiteral("/longer.quelda");
+    doc->saveAs(*document);
+    QCoreApplication::processEvents();
+    return doc->fileName() == *document;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
+    qputenv("QT_QUICK_BACKEND", "software");
+    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    Startup::createSingletons();
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Times the screenplay editor on a long screenplay."));
+    options.addHelpOption();
+    options.addPositionalArgument(
+        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
+    options.process(app);
+    if (options.positionalArguments().size() != 1) {
+        options.showHelp(2);
+        return 2;
+    }
+
+    QTemporaryDir work;
+    EditorBench bench;
+    if (!benchEditorMakeDocument(options.positionalArguments().constFirst(), work.path(),
+                                 &bench.documentPath)) {
+        std::fprintf(stderr, "Cannot make the document.\n");
+        return 1;
+    }
+
+    const QString qml = work.filePath(QStringLiteral("editor.qml"));
+    QFile qmlFile(qml);
+    if (!qmlFile.open(QIODevice::WriteOnly) || qmlFile.write(benchEditorQml) < 0)
+        return 1;
+    qmlFile.close();
+
+    QQmlEngine engine;
+    Startup::setupEngine(&engine);
+    QQuickView view(&engine, nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(1366, 768);
+    view.setSource(QUrl::fromLocalFile(qml));
+    bench.view = &view;
+    bench.root = view.rootObject();
+    if (bench.root == nullptr) {
+        std::fprintf(stderr, "Cannot create the view.\n");
+        return 1;
+    }
+    view.show();
+    bench.call("setUp");
+    if (!benchEditorShow(bench)
+        || !benchEditorFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })) {
+        std::fprintf(stderr, "The editor draws nothing.\n");
+        return 1;
+    }
+    std::printf("%s x6: %d pages\n",
+                qPrintable(QFileInfo(options.positionalArguments().constFirst()).fileName()),
+                bench.call("pageCount").toInt());
+    std::fflush(stdout);
+
+    for (const BenchOperation &operation : operations()) {
+        QList<double> values;
+        double worst = 0;
+        for (bench.round = 0; bench.round < benchEditorRounds; ++bench.round) {
+            const BenchRound round = operation.run(bench);
+            if (!round.ok) {
+                std::fprintf(stderr, "%s: round %d failed.\n", operation.name, bench.round + 1);
+                return 1;
+            }
+            values.append(round.value);
+            worst = std::max(worst, round.worst);
+        }
+        std::sort(values.begin(), values.end());
+        std::printf("%-14s median %8.1f ms, worst %8.1f ms (target %s)\n", operation.name,
+                    values.at(values.size() / 2), worst, operation.target);
+        std::fflush(stdout);
+    }
+    return 0;
+}

@@ -1,0 +1,391 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaEditorTest
+import "fixtures.js" as Fixtures
+import "../tst_helpers/finding.js" as Find
+
+// The editor frame: where the page stands, the zoom it opens with and records per tab, the
+// find and replace strip, the splitter, the panel's state in the document and the question
+// about switching input languages.
+TestCase {
+    id: testCase
+
+    name: "ScreenplayEditorFrame"
+    when: windowShown
+    visible: true
+    width: 1366
+    height: 768
+
+    property var editor: null
+
+    Component {
+        id: editorComponent
+
+        ScreenplayEditor { }
+    }
+
+    // A panel as the frame holds it: collapsible, with a width of its own when expanded.
+    Component {
+        id: panelComponent
+
+        SidePanel {
+            maxPanelWidth: Runtime.screenplayEditorSettings.sidePanelWidth
+        }
+    }
+
+    SignalSpy {
+        id: sidePanelWidthSpy
+
+        target: Runtime.screenplayEditorSettings
+        signalName: "sidePanelWidthChanged"
+    }
+
+    function initTestCase() {
+        // The test window plays the main window, whose screen the formats measure.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active, 5000)
+    }
+
+    function init() {
+        Runtime.mainWindowTab = Runtime.ScreenplayTab
+        Runtime.screenplayEditorSettings.autoAdjustEditorWidthInScreenplayEditor = true
+        Runtime.screenplayEditorSettings.zoomLevelModifiers = { "tab0": 0, "tab1": 0, "tab2": 0, "tab3": 0 }
+        Runtime.screenplayEditorSettings.displaySceneComments = false
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = false
+        Runtime.screenplayEditorSettings.displayRuler = true
+        Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
+        Fixtures.build(Quelda.document, [["One."], ["Two."], ["Three."]])
+    }
+
+    function cleanup() {
+        if (editor)
+            editor.destroy()
+        editor = null
+        while (Runtime.dialogs.objectCount > 0) {
+            const dialog = Runtime.dialogs.objectAt(0)
+            dialog.close()
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+        }
+        EditorTest.setSystemLayouts(["en_US"])
+        Runtime.mainWindowTab = Runtime.ScreenplayTab
+    }
+
+    function cleanupTestCase() {
+        Quelda.document.reset()
+    }
+
+    function makeEditor(width) {
+        editor = editorComponent.createObject(testCase, { width: width, height: 700 })
+        verify(editor)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        return editor
+    }
+
+    function test_registersItselfWhileItLives() {
+        const frame = makeEditor(1200)
+        compare(Runtime.screenplayEditor, frame)
+        compare(frame.searchBar, Find.child(frame, "searchBarArea"))
+        frame.destroy()
+        editor = null
+        tryCompare(Runtime, "screenplayEditor", null, 5000)
+    }
+
+    // The worked values: a page 600 wide in a workspace of 1000, with and without room kept
+    // for the scene comments beside the page.
+    function test_pagePlacement_data() {
+        return [
+            { tag: "centred", comments: false, workspace: 1000, page: 600, x: 200 },
+            { tag: "wider than the workspace", comments: false, workspace: 500, page: 600, x: -50 },
+            { tag: "comments in a wide workspace", comments: true, workspace: 1400, page: 600, x: 200 },
+            { tag: "comments take all room", comments: true, workspace: 1000, page: 600, x: 70 },
+            { tag: "comments keep their least room", comments: true, workspace: 700, page: 600, x: 70 }
+        ]
+    }
+
+    function test_pagePlacement(data) {
+        Runtime.screenplayEditorSettings.displaySceneComments = data.comments
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = data.comments
+        const frame = makeEditor(1200)
+        compare(frame.pageX(data.workspace, data.page), data.x)
+    }
+
+    // The same workspace-to-page relations on the frame itself: the list stands where the
+    // ruler does and reports the room left and right of it, less the scroll bar.
+    function test_sideSpace_data() {
+        return [
+            { tag: "200 each side", extra: 400, x: 200, left: 129 },
+            { tag: "page wider than the workspace", extra: -100, x: -50, left: -121 }
+        ]
+    }
+
+    function test_sideSpace(data) {
+        const frame = makeEditor(1200)
+        const ruler = Find.child(frame, "ruler")
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        const scrollBar = Find.child(frame, "scrollBar")
+        frame.width = ruler.width + data.extra
+        compare(Find.child(frame, "workspace").width, frame.width)
+        compare(ruler.x, data.x)
+        compare(list.x, data.x)
+        compare(list.width, ruler.width)
+        compare(list.spaceAvailableOnTheLeft, data.left)
+        scrollBar.visible = false
+        compare(list.spaceAvailableOnTheRight, data.x)
+        scrollBar.visible = true
+        compare(list.spaceAvailableOnTheRight, data.x - scrollBar.width)
+    }
+
+    // Zoom levels 0.5 to 2, a page 816 wide at a pixel ratio of 1.
+    function test_fittedZoom_data() {
+        const rows = []
+        const expected = { 1600: [0, 2], 2400: [3, 3], 1200: [-1, 0], 400: [-2, -2] }
+        for (const width of [1600, 2400, 1200, 400]) {
+            rows.push({ tag: width + " in the screenplay tab", tab: Runtime.ScreenplayTab, width: width, modifier: expected[width][0] })
+            rows.push({ tag: width + " in the structure tab", tab: Runtime.StructureTab, width: width, modifier: expected[width][1] })
+        }
+        rows.push({ tag: "no level 1", tab: Runtime.ScreenplayTab, width: 2400, modifier: 0, levels: [0.5, 0.75, 1.25, 2] })
+        return rows
+    }
+
+    function test_fittedZoom(data) {
+        Runtime.mainWindowTab = data.tab
+        const frame = makeEditor(data.width)
+        compare(frame.fitZoomLevelModifier(data.levels || [0.5, 0.75, 1, 1.25, 1.5, 2], 816, 1), data.modifier)
+    }
+
+    function test_openingZoomFollowsTheFit() {
+        const frame = makeEditor(1300)
+        const format = Quelda.document.displayFormat
+        verify(format.fontZoomLevels.length > 1)
+        const statusBar = Find.child(frame, "statusBar")
+        compare(statusBar.zoomLevelModifier,
+                frame.fitZoomLevelModifier(format.fontZoomLevels, format.pageLayout.paperWidth, 1))
+        // Fitting is not repeated on a resize.
+        const zoom = statusBar.zoomLevel
+        frame.width = 400
+        compare(statusBar.zoomLevel, zoom)
+    }
+
+    function test_storedZoomPerTab_data() {
+        return [
+            { tag: "screenplay tab", tab: Runtime.ScreenplayTab, stored: { "tab0": 2, "tab1": -1 }, modifier: 2 },
+            { tag: "structure tab", tab: Runtime.StructureTab, stored: { "tab0": 2, "tab1": -1 }, modifier: -1 },
+            { tag: "no entry for the tab", tab: Runtime.NotebookTab, stored: { "tab0": 2, "tab1": -1 }, modifier: 0 }
+        ]
+    }
+
+    function test_storedZoomPerTab(data) {
+        Runtime.screenplayEditorSettings.autoAdjustEditorWidthInScreenplayEditor = false
+        Runtime.screenplayEditorSettings.zoomLevelModifiers = data.stored
+        Runtime.mainWindowTab = data.tab
+        const frame = makeEditor(1300)
+        const statusBar = Find.child(frame, "statusBar")
+        compare(statusBar.zoomLevelModifier, data.modifier)
+        compare(statusBar.zoomLevelModifierToApply(), data.modifier)
+    }
+
+    function test_zoomWrittenBackWhole() {
+        Runtime.screenplayEditorSettings.autoAdjustEditorWidthInScreenplayEditor = false
+        Runtime.screenplayEditorSettings.zoomLevelModifiers = { "tab0": 2, "tab1": -1, "tab2": 3, "tab3": 0 }
+        Runtime.mainWindowTab = Runtime.StructureTab
+        makeEditor(1300)
+        const zoomIn = ActionHub.screenplayEditorOptions.find("zoomIn")
+        verify(zoomIn.enabled)
+        zoomIn.trigger()
+        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 3, "tab3": 0 })
+
+        // The tab changes under a frame that stays: its zoom stays, later steps go to the new tab.
+        const statusBar = Find.child(editor, "statusBar")
+        const zoom = statusBar.zoomLevel
+        Runtime.mainWindowTab = Runtime.NotebookTab
+        compare(statusBar.zoomLevel, zoom)
+        zoomIn.trigger()
+        compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 1, "tab3": 0 })
+    }
+
+    function test_findAndReplaceToggle() {
+        const frame = makeEditor(1300)
+        const area = frame.searchBar
+        const find = ActionHub.editOptions.find("find")
+        const replace = ActionHub.editOptions.find("replace")
+        verify(!frame.searchBarVisible)
+
+        find.trigger()
+        verify(area.visible)
+        verify(!area.searchBar.showReplace)
+        tryVerify(() => area.searchBar.hasFocus, 5000)
+
+        find.trigger()
+        verify(!area.visible)
+
+        find.trigger()
+        verify(area.visible)
+        Find.child(frame, "ScreenplayEditorListView").forceActiveFocus()
+        tryVerify(() => !area.searchBar.hasFocus, 5000)
+        replace.trigger()
+        verify(area.visible)
+        verify(area.searchBar.showReplace)
+        tryVerify(() => area.searchBar.hasFocus, 5000)
+
+        // Through the frame, without a flag the replace row stays as it is.
+        frame.toggleSearchBar()
+        verify(!area.visible)
+        verify(area.searchBar.showReplace)
+    }
+
+    function test_splitterWritesOnceAfterTheDrag() {
+        Runtime.screenplayEditorSettings.sidePanelWidth = 300
+        const frame = makeEditor(1300)
+        const loader = Find.child(frame, "sidePanelLoader")
+        const handle = Find.child(frame, "splitterHandle")
+        verify(!handle.visible)
+        loader.sourceComponent = panelComponent
+        verify(loader.item)
+        verify(!handle.visible)
+        loader.item.expanded = true
+        verify(handle.visible)
+        compare(handle.x, 300)
+        compare(Find.child(frame, "workspace").x, 300)
+
+        sidePanelWidthSpy.clear()
+        // Towards 60 % of the frame; the handle stops at half of it.
+        EditorTest.dragWithMouse(handle, Qt.point(10, 100),
+                                 [Qt.point(40, 100), Qt.point(200, 100), Qt.point(0.6 * frame.width - 290, 100)])
+        compare(handle.x, 0.5 * frame.width)
+        compare(sidePanelWidthSpy.count, 0)
+        compare(loader.item.maxPanelWidth, 300)
+
+        tryCompare(sidePanelWidthSpy, "count", 1, 5000)
+        compare(Runtime.screenplayEditorSettings.sidePanelWidth, 0.5 * frame.width)
+        compare(loader.item.maxPanelWidth, 0.5 * frame.width)
+        compare(handle.x, loader.width)
+        wait(2 * Runtime.stdAnimationDuration)
+        compare(sidePanelWidthSpy.count, 1)
+
+        loader.item.expanded = false
+        verify(!handle.visible)
+    }
+
+    function test_splitterOnlyInTheScreenplayTab() {
+        Runtime.mainWindowTab = Runtime.StructureTab
+        const frame = makeEditor(1300)
+        const loader = Find.child(frame, "sidePanelLoader")
+        verify(!loader.active)
+        verify(!frame.sidePanelEnabled)
+        verify(!Find.child(frame, "splitterHandle").visible)
+        compare(Find.child(frame, "workspace").x, 0)
+    }
+
+    function test_panelStateInTheDocument() {
+        const frame = makeEditor(1300)
+        const loader = Find.child(frame, "sidePanelLoader")
+        loader.sourceComponent = panelComponent
+        loader.item.expanded = true
+        Quelda.document.userData = { "structureTab": { "version": 0 }, "other": 7 }
+
+        Quelda.document.aboutToSave()
+        const saved = Quelda.document.userData
+        compare(saved["screenplayEditor"], { "version": 0, "sceneListSidePanelExpaned": true })
+        compare(saved["other"], 7)
+        compare(saved["structureTab"], { "version": 0 })
+
+        loader.item.expanded = false
+        Quelda.document.justLoaded()
+        verify(loader.item.expanded)
+
+        // Another version, or a record without the state, is left alone.
+        for (const record of [{ "version": 1, "sceneListSidePanelExpaned": false }, { "version": 0 }]) {
+            Quelda.document.userData = { "screenplayEditor": record }
+            Quelda.document.justLoaded()
+            verify(loader.item.expanded)
+        }
+
+        // Outside the screenplay tab there is no panel, and nothing is written.
+        Quelda.document.userData = { "other": 1 }
+        Runtime.mainWindowTab = Runtime.StructureTab
+        verify(!loader.item)
+        Quelda.document.aboutToSave()
+        compare(Quelda.document.userData, { "other": 1 })
+    }
+
+    function test_panelActions() {
+        const frame = makeEditor(1300)
+        const visibility = ActionHub.sceneListPanelOptions.find("sidePanelVisibility")
+        const tracks = ActionHub.sceneListPanelOptions.find("displayScreenplayTracks")
+        verify(!visibility.enabled)
+        verify(!tracks.enabled)
+        const loader = Find.child(frame, "sidePanelLoader")
+        loader.sourceComponent = panelComponent
+        verify(visibility.enabled)
+        verify(!visibility.checked)
+        visibility.trigger()
+        verify(loader.item.expanded)
+        verify(visibility.checked)
+
+        const shown = Runtime.screenplayTracksSettings.displayTracks
+        tracks.trigger()
+        compare(Runtime.screenplayTracksSettings.displayTracks, !shown)
+        tracks.trigger()
+        compare(Runtime.screenplayTracksSettings.displayTracks, shown)
+    }
+
+    function test_languageQuestion_data() {
+        return [
+            { tag: "english alone", layouts: ["en_US"], asked: false },
+            { tag: "english and hindi", layouts: ["en_US", "hi_IN"], asked: true },
+            { tag: "tamil alone", layouts: ["ta_IN"], asked: true }
+        ]
+    }
+
+    function test_languageQuestion(data) {
+        Runtime.screenplayEditorSettings.languageInputPreferenceChecked = false
+        EditorTest.setSystemLayouts(data.layouts)
+        compare(LanguageEngine.hasPlatformLanguages(), data.asked)
+        const frame = makeEditor(1300)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+
+        list.forceActiveFocus()
+        tryVerify(() => list.hasFocus, 5000)
+        compare(Runtime.screenplayEditorSettings.languageInputPreferenceChecked, data.asked)
+        compare(Runtime.dialogs.objectCount, data.asked ? 1 : 0)
+        if (!data.asked)
+            return
+        const box = Runtime.dialogs.objectAt(0)
+        compare(box.title, "Language Input")
+        verify(box.message.indexOf("switching between language input methods. Would you like to change that?") > 0)
+        box.answer("No")
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+
+        // Asked once: focusing again asks nothing.
+        testCase.forceActiveFocus()
+        tryVerify(() => !list.hasFocus, 5000)
+        list.forceActiveFocus()
+        tryVerify(() => list.hasFocus, 5000)
+        wait(0)
+        compare(Runtime.dialogs.objectCount, 0)
+    }
+
+    function test_wheelBesideThePageScrollsTheList() {
+        Fixtures.build(Quelda.document, Array.from({ length: 40 }, (_, i) => ["Scene " + i + " goes on for a while."]))
+        const frame = makeEditor(1300)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.contentHeight > 2 * list.height, 10000)
+        list.positionViewAtBeginning()
+        const top = list.contentY
+
+        const besidePage = frame.mapToGlobal(10, 200)
+        verify(MouseCursor.moveTo(besidePage))
+        mouseWheel(frame, 10, 200, 0, -120)
+        // A wheel turn flicks the list, which then comes to rest.
+        tryVerify(() => list.contentY > top && !list.moving, 5000)
+
+        const scrolled = list.contentY
+        const statusBar = Find.child(frame, "statusBar")
+        verify(MouseCursor.moveTo(statusBar.mapToGlobal(10, 5)))
+        mouseWheel(statusBar, 10, 5, 0, -120)
+        compare(list.contentY, scrolled)
+    }
+}
