@@ -33,5 +33,6 @@ list(APPEND QUELDA_SOURCES
     app/vellarynrestapicalls.h app/vellarynrestapicalls.cpp
     app/platformlayer.h app/platformlayer.cpp
     app/systemrequirements.h app/systemrequirements.cpp
+    app/versionsupportcheck.h app/versionsupportcheck.cpp
     app/startup.h app/startup.cpp
 )
