@@ -34,12 +34,13 @@ QList<QObject *> sortedBySortOrder(const QList<QObject *> &actions)
     return sorted;
 }
 
-// A property whose changes are worth following: one QML can bind and change.
+// A property whose changes are worth following: any that announces them. A QML readonly
+// property bound to live state changes as much as a writable one.
 bool followsActionProperty(const QObject *action, const char *name)
 {
     const QMetaProperty property = declaredActionProperty(action, name);
-    return property.isValid() && property.isReadable() && property.isWritable()
-        && !property.isConstant() && property.hasNotifySignal();
+    return property.isValid() && property.isReadable() && !property.isConstant()
+        && property.hasNotifySignal();
 }
 
 bool actionFilterIgnoresKey(int key)

@@ -1,8 +1,10 @@
 #include "app/screenshot.h"
 
+#include "app/actionmanager.h"
 #include "app/appwindow.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QQuickWindow>
 #include <QRegularExpression>
@@ -12,7 +14,6 @@
 
 namespace {
 constexpr int screenshotPollInterval = 100;
-constexpr int screenshotWindowTimeout = 60000;
 constexpr int screenshotQuietTime = 1000;
 constexpr int screenshotSettleLimit = 10000;
 
@@ -34,7 +35,17 @@ void Screenshot::startFromEnvironment(QObject *parent)
     const auto match = sizeText.match(qEnvironmentVariable("QUELDA_SCREENSHOT_SIZE"));
     if (match.hasMatch())
         size = QSize(match.captured(1).toInt(), match.captured(2).toInt());
-    new Screenshot(fileName, size, parent);
+    // These platforms never expose a window: nothing would ever be drawn to picture.
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QTimer::singleShot(0, parent, [] {
+            screenshotFail("the platform draws no window; run under an X server", 2);
+        });
+        return;
+    }
+    auto *screenshot = new Screenshot(fileName, size, parent);
+    screenshot->m_actions = qEnvironmentVariable("QUELDA_SCREENSHOT_ACTIONS")
+                                    .split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *parent)
@@ -57,15 +68,9 @@ Screenshot::~Screenshot() = default;
 
 void Screenshot::lookForWindow()
 {
-    m_waited += m_poll.interval();
     QQuickWindow *window = AppWindow::window();
-    if (window == nullptr || !window->isExposed() || !startupEnded(window)) {
-        if (m_waited >= screenshotWindowTimeout) {
-            m_poll.stop();
-            screenshotFail("no window finished its start-up within 60 seconds", 2);
-        }
+    if (window == nullptr || !window->isExposed() || !startupEnded(window))
         return;
-    }
     m_poll.stop();
     m_window = window;
     window->resize(m_size);
@@ -85,6 +90,23 @@ bool Screenshot::startupEnded(QQuickWindow *window) const
     return done == nullptr || done->property("active").toBool();
 }
 
+bool Screenshot::triggerActions()
+{
+    for (const QString &path : std::as_const(m_actions)) {
+        const int slash = path.indexOf(QLatin1Char('/'));
+        const ActionManager *group =
+                slash > 0 ? ActionManager::managerNamed(path.left(slash)) : nullptr;
+        QObject *action = group != nullptr ? group->find(path.mid(slash + 1)) : nullptr;
+        if (action == nullptr) {
+            const QByteArray message = "no action named " + path.toUtf8();
+            screenshotFail(message.constData(), 2);
+            return false;
+        }
+        QMetaObject::invokeMethod(action, "trigger");
+    }
+    return true;
+}
+
 void Screenshot::windowDrawn()
 {
     // Every new frame means something is still moving or loading.
@@ -101,6 +123,17 @@ void Screenshot::save()
     m_settleLimit.stop();
     if (m_window.isNull()) {
         screenshotFail("the window closed before it was pictured", 2);
+        return;
+    }
+    // The actions act on the settled window (a document opened at start-up switches tabs
+    // itself while it loads); the picture waits until the window settles once more.
+    if (!m_actions.isEmpty()) {
+        if (!triggerActions())
+            return;
+        m_actions.clear();
+        m_quiet.start();
+        m_settleLimit.start();
+        m_window->update();
         return;
     }
     const QImage image = m_window->grabWindow();

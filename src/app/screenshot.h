@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 class QQuickWindow;
@@ -12,9 +13,12 @@ class QQuickWindow;
 // "appInitStateMachine" has reached its state "sDone") and the window has drawn itself at the
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
-// 0; 1 when the file cannot be written, 2 when no window was shown or the start-up did not end
-// within a minute). Only the screenshot script asks for it, through the environment. GUI
-// thread only.
+// 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, when
+// the window closed first, or when an action to trigger is unknown). It waits for the start-up
+// however long it takes: a slow machine is no failure. When the window has first settled, the
+// actions named in QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered
+// in order and the picture waits for it to settle again. Only the screenshot script asks for
+// it, through the environment. GUI thread only.
 class Screenshot : public QObject
 {
     Q_OBJECT
@@ -30,14 +34,15 @@ public:
 private:
     void lookForWindow();
     bool startupEnded(QQuickWindow *window) const;
+    bool triggerActions();
     void windowDrawn();
     void save();
 
     QString m_fileName;
     QSize m_size;
+    QStringList m_actions;
     QPointer<QQuickWindow> m_window;
     QTimer m_poll;
     QTimer m_quiet;
     QTimer m_settleLimit;
-    int m_waited = 0;
 };

@@ -23,6 +23,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <memory>
@@ -226,7 +227,18 @@ int Startup::run(Application &app)
             Qt::QueuedConnection);
     engine->load(mainFile);
 
-    const int result = QCoreApplication::exec();
+    const int result = exec();
     engine.reset();
     return versionRejected ? -1 : result;
+}
+
+int Startup::exec()
+{
+    const int result = QCoreApplication::exec();
+    // Work still queued on the global pool would run after the application
+    // object is gone, where a curve's script engine aborts the program: it is
+    // dropped, and what runs already ends while the application still exists.
+    QThreadPool::globalInstance()->clear();
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

@@ -52,4 +52,9 @@ void setupEngine(QQmlEngine *engine);
 // version while the window shows; else the event loop's exit code.
 int run(Application &app);
 
+// Runs the event loop; when it ends, drops the work still queued on the global thread pool and
+// waits for what runs, so that none of it outlives the application object. The event loop's
+// exit code.
+int exec();
+
 } // namespace Startup

@@ -174,11 +174,23 @@ QString File::sanitiseFileName(const QString &filePath, QSet<QChar> *removedChar
         changed = true;
     }
 
-    if (name.size() > MaximumNameLength) {
-        int length = MaximumNameLength;
-        // Never split a surrogate pair.
-        if (name.at(length - 1).isHighSurrogate())
-            --length;
+    // The file system counts the whole name, suffix included, in the bytes
+    // of its own encoding.
+    const QString suffix = info.suffix();
+    const qsizetype suffixBytes = suffix.isEmpty() ? 0 : QFile::encodeName(suffix).size() + 1;
+    const qsizetype available = qMax<qsizetype>(1, MaximumNameLength - suffixBytes);
+    if (QFile::encodeName(name).size() > available) {
+        qsizetype length = 0;
+        qsizetype bytes = 0;
+        while (length < name.size()) {
+            // Never split a surrogate pair.
+            const qsizetype step = name.at(length).isHighSurrogate() ? 2 : 1;
+            const qsizetype more = QFile::encodeName(name.mid(length, step)).size();
+            if (bytes + more > available)
+                break;
+            bytes += more;
+            length += step;
+        }
         name = name.left(length).trimmed();
         chopTrailingDots(name);
         changed = true;
@@ -192,7 +204,6 @@ QString File::sanitiseFileName(const QString &filePath, QSet<QChar> *removedChar
     if (!changed)
         return filePath;
 
-    const QString suffix = info.suffix();
     const QString fileName = suffix.isEmpty() ? name : name + QLatin1Char('.') + suffix;
     return info.absoluteDir().absoluteFilePath(fileName);
 }

@@ -49,7 +49,8 @@ public:
 
     // filePath with a file name that every platform accepts: characters \ / : * ? " < > | and
     // controls removed (and added to removedCharacters), surrounding blanks and trailing dots
-    // dropped, reserved device names given a "_", at most 255 characters, "untitled" when
+    // dropped, reserved device names given a "_", the base name cut so that the whole name,
+    // suffix included, takes at most 255 bytes in the file system's encoding, "untitled" when
     // nothing is left. Only the complete base name is changed; an unchanged name returns
     // filePath exactly as given, a changed one an absolute path.
     static QString sanitiseFileName(const QString &filePath,

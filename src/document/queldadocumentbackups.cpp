@@ -1,7 +1,7 @@
 #include "document/queldadocumentbackups.h"
 
 #include "core/utilstmath.h"
-#include "document/documentfilesystem.h"
+#include "document/queldafileinfo.h"
 
 #include <QDir>
 #include <QFile>
@@ -270,11 +270,10 @@ QueldaDocumentBackups::MetaData QueldaDocumentBackups::readMetaData(const QStrin
 {
     MetaData result;
     result.loaded = true;
-    DocumentFileSystem container;
-    DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
-    if (!container.load(filePath, &format))
+    // Only the header: a backup's stored files are not needed to count its elements.
+    QJsonObject header;
+    if (!QueldaFileInfo::readSummary(QFileInfo(filePath), &header))
         return result;
-    const QJsonObject header = DocumentFileSystem::headerJson(container.header(), format);
     result.structureElementCount = int(header.value(QStringLiteral("structure"))
                                            .toObject()
                                            .value(QStringLiteral("elements"))
@@ -285,7 +284,6 @@ QueldaDocumentBackups::MetaData QueldaDocumentBackups::readMetaData(const QStrin
                                             .value(QStringLiteral("elements"))
                                             .toArray()
                                             .size());
-    container.reset();
     return result;
 }
 

@@ -14,10 +14,11 @@
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 #include "model/structure/structureelementstack.h"
-#include "model/structure/structureelementstacks.h"
 
 #include <QScopedValueRollback>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +27,28 @@ StructureElement *screenplayEntryCard(const ScreenplayElement *element)
 {
     const Scene *scene = element != nullptr ? element->scene() : nullptr;
     return scene != nullptr ? scene->structureElement() : nullptr;
+}
+
+// The cards that carry the stack id, in screenplay order. Read from the cards
+// themselves: a stack evaluation may still be pending, and running it here
+// would move cards in the middle of the screenplay's notification.
+QList<StructureElement *> stackedCardsInScreenplayOrder(
+    const Structure *structure, const Screenplay *screenplay, const QString &stackId)
+{
+    QList<StructureElement *> cards;
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        StructureElement *card = structure->elementAt(i);
+        if (card->stackId() == stackId)
+            cards.append(card);
+    }
+    const auto rowOf = [screenplay](const StructureElement *card) {
+        return card->scene() != nullptr ? screenplay->firstIndexOfScene(card->scene()) : -1;
+    };
+    std::stable_sort(cards.begin(), cards.end(),
+        [&rowOf](const StructureElement *a, const StructureElement *b) {
+            return rowOf(a) < rowOf(b);
+        });
+    return cards;
 }
 
 } // namespace
@@ -169,12 +192,8 @@ void QueldaDocument::screenplayAboutToMoveElements(int at)
         || first->stackId() != second->stackId())
         return;
 
-    StructureElementStack *stack = m_structure->elementStacks()->findStackById(first->stackId());
-    if (stack == nullptr)
-        return;
-    stack->sortByScreenplayOrder(m_screenplay);
-
-    const QList<StructureElement *> cards = stack->elements();
+    const QList<StructureElement *> cards
+        = stackedCardsInScreenplayOrder(m_structure, m_screenplay, first->stackId());
     const qsizetype n = cards.indexOf(first);
     const qsizetype m = cards.indexOf(second);
     if (n < 0 || m < 0)
@@ -194,11 +213,10 @@ void QueldaDocument::screenplayElementMoved(ScreenplayElement *element, int from
     if (card == nullptr || card->stackId().isEmpty())
         return;
 
-    StructureElementStack *stack = m_structure->elementStacks()->findStackById(card->stackId());
-    if (stack != nullptr && stack->indexOf(card) >= 0) {
-        stack->sortByScreenplayOrder(m_screenplay);
-        const QList<StructureElement *> cards = stack->elements();
-        const qsizetype n = cards.indexOf(card);
+    const QList<StructureElement *> cards
+        = stackedCardsInScreenplayOrder(m_structure, m_screenplay, card->stackId());
+    const qsizetype n = cards.indexOf(card);
+    if (n >= 0) {
         StructureElementStack::stackElements(cards.mid(0, n));
         StructureElementStack::stackElements(cards.mid(n + 1));
     }

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonObject>
 #include <QMetaType>
 #include <QObject>
 #include <QString>
@@ -51,9 +52,9 @@ public:
     // Paths, names and document id are all set and the file exists.
     bool isValid() const;
 
-    // Reads the summary from the file (unpacking it with the container's size limits). A file
-    // that is no readable document gives the default value; a header that cannot be decoded
-    // leaves the document fields empty.
+    // Reads the summary from the file through readSummary(). A file that is no readable
+    // document gives the default value; a header that cannot be decoded leaves the document
+    // fields empty.
     static QueldaFileInfo load(const QFileInfo &info);
     static QueldaFileInfo load(const QString &filePath) { return load(QFileInfo(filePath)); }
 
@@ -63,6 +64,12 @@ public:
     {
         return quickLoad(QFileInfo(filePath));
     }
+
+    // Reads a document file's header as JSON and, when cover is given, its cover photo, without
+    // unpacking its stored files: of a ZIP document only those two entries are read, into
+    // memory, each under a fixed cap; the older forms are unpacked by a container of its own.
+    // False when the file holds no readable document. Safe on pool threads.
+    static bool readSummary(const QFileInfo &info, QJsonObject *header, QImage *cover = nullptr);
 
     // Whether two QFileInfos name one file: equal absolute paths, or two existing paths that
     // lead to one file. Unlike QFileInfo's own comparison, two default values are the same
@@ -76,6 +83,8 @@ public:
 private:
     static bool accepts(const QFileInfo &info);
     void setFileFields(const QFileInfo &info);
+    void setDocumentFields(const QJsonObject &json);
+    void setCover(const QImage &cover);
 };
 
 Q_DECLARE_METATYPE(QueldaFileInfo)

@@ -2,6 +2,7 @@
 
 #include "core/utilsfile.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -52,62 +53,15 @@ qint64 zipDeclaredSize(quint64 size)
                                                               : qint64(size);
 }
 
-// What the entries declare, checked before anything is written.
-bool checkDeclaredSizes(const QList<QuaZipFileInfo64> &entries, const QString &archivePath,
-    const QString &folderPath, ZipError *error)
+qint64 zipAddSizes(qint64 a, qint64 b)
 {
-    qint64 total = 0;
-    for (const QuaZipFileInfo64 &info : entries) {
-        if (confinedFilePath(folderPath, info.name).isEmpty())
-            continue;
-        const qint64 size = zipDeclaredSize(info.uncompressedSize);
-        const qint64 packed = zipDeclaredSize(info.compressedSize);
-        if (size > ZipLargeEntrySize && size / ZipMaximumRatio > packed) {
-            return zipFailure(error, ZipError::TooLarge,
-                zipText("The entry '%1' of '%2' would unpack to %3 from only %4 bytes, which no "
-                        "real file does; nothing was unpacked.")
-                    .arg(info.name, QDir::toNativeSeparators(archivePath), zipSize(size))
-                    .arg(packed));
-        }
-        total = size > std::numeric_limits<qint64>::max() - total
-            ? std::numeric_limits<qint64>::max()
-            : total + size;
-    }
-
-    const QStorageInfo storage(folderPath);
-    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
-    if (available >= 0 && total > available) {
-        return zipFailure(error, ZipError::TooLarge,
-            zipText("'%1' unpacks to %2, but the temporary folder '%3' has only %4 free.")
-                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
-                    QDir::toNativeSeparators(folderPath), zipSize(available)));
-    }
-    return true;
+    return b > std::numeric_limits<qint64>::max() - a ? std::numeric_limits<qint64>::max() : a + b;
 }
 
-// Copies one entry to its file, never more than the entry declares.
-bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &target,
+// Copies the open entry to target, never more than the entry declares, and closes the entry.
+bool zipCopyEntry(QuaZipFile &entry, const QuaZipFileInfo64 &info, QIODevice &target,
     const QString &archivePath, QByteArray &buffer, ZipError *error)
 {
-    QuaZipFile entry(&zip);
-    if (!entry.open(QIODevice::ReadOnly)) {
-        qInfo("Could not open '%s' for reading.", qPrintable(info.name));
-        return zipFailure(error, ZipError::Damaged,
-            zipText("The file '%1' is damaged: its entry '%2' cannot be read.")
-                .arg(QDir::toNativeSeparators(archivePath), info.name));
-    }
-
-    // Unbuffered: every chunk reaches the disk at once, so a failure names its reason.
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered,
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        qInfo("Could not open '%s' for writing.", qPrintable(target));
-        entry.close();
-        return zipFailure(error, ZipError::WriteFailed,
-            zipText("Could not write '%1' into the temporary folder: %2.")
-                .arg(info.name, file.errorString()));
-    }
-
     const qint64 declared = zipDeclaredSize(info.uncompressedSize);
     qint64 written = 0;
     bool damaged = false;
@@ -123,17 +77,14 @@ bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &targ
             damaged = true;
             break;
         }
-        if (!Utils::File::writeWhole(&file, buffer.constData(), read)) {
-            const QString reason = file.errorString();
-            file.close();
+        if (!Utils::File::writeWhole(&target, buffer.constData(), read)) {
             entry.close();
             return zipFailure(error, ZipError::WriteFailed,
                 zipText("Could not write '%1' into the temporary folder: %2.")
-                    .arg(info.name, reason));
+                    .arg(info.name, target.errorString()));
         }
         written += read;
     }
-    file.close();
     // Closing the entry checks its CRC once it was read to the end.
     entry.close();
     if (damaged || written != declared || entry.getZipError() != UNZ_OK) {
@@ -143,12 +94,54 @@ bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &targ
                     "declares.")
                 .arg(QDir::toNativeSeparators(archivePath), info.name));
     }
+    return true;
+}
+
+bool zipOpenEntry(
+    QuaZipFile &entry, const QuaZipFileInfo64 &info, const QString &archivePath, ZipError *error)
+{
+    if (entry.open(QIODevice::ReadOnly))
+        return true;
+    qInfo("Could not open '%s' for reading.", qPrintable(info.name));
+    return zipFailure(error, ZipError::Damaged,
+        zipText("The file '%1' is damaged: its entry '%2' cannot be read.")
+            .arg(QDir::toNativeSeparators(archivePath), info.name));
+}
+
+// Copies one entry to its file, never more than the entry declares.
+bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &target,
+    const QString &archivePath, QByteArray &buffer, ZipError *error)
+{
+    QuaZipFile entry(&zip);
+    if (!zipOpenEntry(entry, info, archivePath, error))
+        return false;
+
+    // Unbuffered: every chunk reaches the disk at once, so a failure names its reason.
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered,
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        qInfo("Could not open '%s' for writing.", qPrintable(target));
+        entry.close();
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not write '%1' into the temporary folder: %2.")
+                .arg(info.name, file.errorString()));
+    }
+    if (!zipCopyEntry(entry, info, file, archivePath, buffer, error))
+        return false;
+    file.close();
     if (file.error() != QFileDevice::NoError) {
         return zipFailure(error, ZipError::WriteFailed,
             zipText("Could not write '%1' into the temporary folder: %2.")
                 .arg(info.name, file.errorString()));
     }
     return true;
+}
+
+// A name as the archive's folder would hold it, for comparing names; empty when it would lie
+// outside.
+QString zipComparableName(const QString &name)
+{
+    return confinedFilePath(QStringLiteral("/archive"), name);
 }
 
 // Copies everything from source to target through buffer; false on a read or write error.
@@ -311,6 +304,38 @@ QString confinedFilePath(const QString &folderPath, const QString &name)
     return absolute;
 }
 
+bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize, qint64 available,
+    const QString &archivePath, const QString &folderPath, ZipError *error)
+{
+    qint64 total = 0;
+    for (const ZipEntrySize &entry : entries) {
+        if (entry.size > ZipLargeEntrySize && entry.size / ZipMaximumRatio > entry.packed) {
+            return zipFailure(error, ZipError::TooLarge,
+                zipText("The entry '%1' of '%2' would unpack to %3 from only %4 bytes, which no "
+                        "real file does; nothing was unpacked.")
+                    .arg(entry.name, QDir::toNativeSeparators(archivePath), zipSize(entry.size))
+                    .arg(entry.packed));
+        }
+        total = zipAddSizes(total, entry.size);
+    }
+
+    if (total > ZipLargeEntrySize && total / ZipMaximumRatio > qMax<qint64>(archiveSize, 0)) {
+        return zipFailure(error, ZipError::TooLarge,
+            zipText("'%1' would unpack to %2 from only %3, which no real document does; nothing "
+                    "was unpacked.")
+                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
+                    zipSize(qMax<qint64>(archiveSize, 0))));
+    }
+
+    if (available >= 0 && total > available) {
+        return zipFailure(error, ZipError::TooLarge,
+            zipText("'%1' unpacks to %2, but the temporary folder '%3' has only %4 free.")
+                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
+                    QDir::toNativeSeparators(folderPath), zipSize(available)));
+    }
+    return true;
+}
+
 bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error)
 {
     const QString archivePath = archive.absoluteFilePath();
@@ -330,7 +355,15 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
             zipText("The file '%1' is damaged: its list of entries cannot be read.")
                 .arg(QDir::toNativeSeparators(archivePath)));
     }
-    if (!checkDeclaredSizes(entries, archivePath, folder.path(), error)) {
+    QList<ZipEntrySize> sizes;
+    for (const QuaZipFileInfo64 &info : entries) {
+        if (!confinedFilePath(folder.path(), info.name).isEmpty())
+            sizes.append({ info.name, zipDeclaredSize(info.uncompressedSize),
+                zipDeclaredSize(info.compressedSize) });
+    }
+    const QStorageInfo storage(folder.path());
+    const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    if (!checkZipUnpackSizes(sizes, archive.size(), available, archivePath, folder.path(), error)) {
         zip.close();
         return false;
     }
@@ -377,6 +410,59 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
 
     zip.close();
     return success;
+}
+
+QHash<QString, QByteArray> readZipEntries(
+    const QFileInfo &archive, const QHash<QString, qint64> &limits, ZipError *error)
+{
+    QHash<QString, QByteArray> result;
+    const QString archivePath = archive.absoluteFilePath();
+    QuaZip zip(archivePath);
+    zip.setUtf8Enabled(true);
+    if (!zip.open(QuaZip::mdUnzip)) {
+        qInfo("Could not open %s", qPrintable(archivePath));
+        zipFailure(error, ZipError::NotAnArchive,
+            zipText("The file '%1' is not a ZIP archive.")
+                .arg(QDir::toNativeSeparators(archivePath)));
+        return result;
+    }
+
+    QHash<QString, QString> wanted; // comparable name -> name asked for
+    for (auto it = limits.cbegin(); it != limits.cend(); ++it)
+        wanted.insert(zipComparableName(it.key()), it.key());
+
+    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
+    QuaZipFileInfo64 info;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        if (!zip.getCurrentFileInfo(&info))
+            break;
+        const QString name = wanted.value(zipComparableName(info.name));
+        if (name.isEmpty())
+            continue;
+        result.remove(name);
+
+        const qint64 limit = limits.value(name);
+        const qint64 size = zipDeclaredSize(info.uncompressedSize);
+        if (size > limit) {
+            zipFailure(error, ZipError::TooLarge,
+                zipText("The entry '%1' of '%2' would unpack to %3, more than the %4 it may "
+                        "take.")
+                    .arg(info.name, QDir::toNativeSeparators(archivePath), zipSize(size),
+                        zipSize(limit)));
+            continue;
+        }
+
+        QuaZipFile entry(&zip);
+        if (!zipOpenEntry(entry, info, archivePath, error))
+            continue;
+        QByteArray bytes;
+        QBuffer target(&bytes);
+        target.open(QIODevice::WriteOnly);
+        if (zipCopyEntry(entry, info, target, archivePath, buffer, error))
+            result.insert(name, bytes);
+    }
+    zip.close();
+    return result;
 }
 
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -35,20 +37,47 @@ struct ZipError
 };
 
 // Above this unpacked size an entry must not unpack to more than ZipMaximumRatio times its
-// packed size: real files (pictures, video) barely compress, crafted ones unpack to gigabytes.
+// packed size, nor all entries together to more than ZipMaximumRatio times the archive's size:
+// real files (pictures, video) barely compress, crafted ones unpack to gigabytes.
 constexpr qint64 ZipLargeEntrySize = 64 * 1024 * 1024;
 constexpr qint64 ZipMaximumRatio = 100;
 
+// The sizes one entry declares, in bytes: unpacked and packed.
+struct ZipEntrySize
+{
+    QString name;
+    qint64 size = 0;
+    qint64 packed = 0;
+};
+
+// The check unzipToFolder() makes before it writes anything, for the entries it would unpack
+// from an archive of archiveSize bytes into a folder whose disk has available bytes free
+// (negative: unknown). Refused (TooLarge) are: a large entry that would unpack to more than
+// ZipMaximumRatio times its packed size; entries that together are larger than
+// ZipLargeEntrySize and unpack to more than ZipMaximumRatio times the archive's size (entries
+// may share their packed data, so the archive's own size is what counts); entries that together
+// would not fit the free space. archivePath and folderPath only name the two in the message.
+bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize, qint64 available,
+    const QString &archivePath, const QString &folderPath, ZipError *error = nullptr);
+
 // Extracts every entry of archive into folder. Entries whose names would land outside the
 // folder (climbing "..", absolute names, drive letters) are skipped and logged. Before anything
-// is written, the sizes the entries declare are checked: a large entry that would unpack to
-// more than ZipMaximumRatio times its packed size, or entries that together would not fit the
-// free space of the folder's disk, refuse the whole archive. No entry is written beyond the
-// size it declares. False when the archive cannot be opened, is refused, or any entry fails to
-// be read, written or pass its CRC check; the folder may then hold some of the entries, and
-// error (when given) says why.
+// is written, the sizes the entries declare pass checkZipUnpackSizes() against the free space
+// of the folder's disk, or the whole archive is refused. No entry is written beyond the size it
+// declares. False when the archive cannot be opened, is refused, or any entry fails to be read,
+// written or pass its CRC check; the folder may then hold some of the entries, and error (when
+// given) says why.
 bool unzipToFolder(
     const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr);
+
+// Reads into memory the entries of archive named by the keys of limits, each only when it
+// unpacks to no more than the limit given for its name (in bytes); nothing is written to disk.
+// Names compare after the cleaning of confinedFilePath() ("./a//b" is "a/b"); of two entries
+// with one name the later counts, as when unpacking. Entries that are missing, larger than
+// their limit (as declared or as unpacked) or damaged are left out and logged, and error (when
+// given) says why; so does an archive that cannot be opened, which gives nothing.
+QHash<QString, QByteArray> readZipEntries(
+    const QFileInfo &archive, const QHash<QString, qint64> &limits, ZipError *error = nullptr);
 
 // Creates (or atomically replaces) archive with every file under folder, entry names relative
 // to it with "/" separators and the UTF-8 name flag, stamped with each file's modification time

@@ -471,6 +471,9 @@ private:
     void setSpellingSuggestions(const QStringList &value);
     void setWordUnderCursorIsMisspelled(bool value);
     void replaceWord(const WordCursor &word, const QString &with);
+    // After the word was accepted (dictionary, ignore list): no longer marked at the cursor,
+    // and its paragraph checked again.
+    void checkWordAgain(const WordCursor &word);
 
     // Block tasks (scenedocumentblockuserdata.cpp).
     void polishAllLater();

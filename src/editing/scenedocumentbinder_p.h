@@ -10,6 +10,7 @@
 #include <QTextCursor>
 
 class SceneDocumentBinder;
+class SceneElement;
 class SceneDocumentBlockUserData;
 
 // Number of blanks a block's text starts with. Paragraphs store their text
@@ -21,6 +22,15 @@ inline int leadingBlankCount(const QString &text)
         ++count;
     return count;
 }
+
+// Whether the open document is read-only: then no edit of the text document may reach the
+// scene, whichever way it comes (typing, a new paragraph, a paste, a command).
+bool sceneDocumentIsReadOnly();
+
+// Writes a block's text and character formats to its paragraph. The paragraph keeps its text
+// trimmed, so the block's format ranges are shifted by the blanks it starts with and clipped to
+// the trimmed text.
+void writeBlockToParagraph(const QTextBlock &block, SceneElement *element);
 
 // A stretch of one block, in document positions [start, end).
 struct BlockRange

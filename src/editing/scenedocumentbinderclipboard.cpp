@@ -2,6 +2,7 @@
 
 #include "editing/scenedocumentbinder.h"
 
+#include "editing/scenedocumentbinder_p.h"
 #include "editing/scenedocumentblockuserdata.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
@@ -185,6 +186,9 @@ int SceneDocumentBinder::paste(int fromPosition)
     QTextDocument *doc = document();
     if (doc == nullptr || m_pasteInProgress)
         return -1;
+    // Nothing is pasted, and the editor is not asked to paste on its own either.
+    if (sceneDocumentIsReadOnly())
+        return fromPosition < 0 ? m_cursorPosition : fromPosition;
     const QScopedValueRollback<bool> pasting(m_pasteInProgress, true);
 
     const QClipboard *clipboard = sceneClipboard();
@@ -318,7 +322,7 @@ int SceneDocumentBinder::paste(int fromPosition)
         SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
         if (data != nullptr) {
             SceneElement *element = data->sceneElement;
-            element->setText(block.text());
+            writeBlockToParagraph(block, element);
             if (records.size() > 1 && !m_screenplayFormat.isNull()) {
                 element->setType(record.type);
                 element->setAlignment(Qt::Alignment(record.alignment));

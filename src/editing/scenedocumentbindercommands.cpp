@@ -99,7 +99,7 @@ void SceneDocumentBinder::backtab()
 bool SceneDocumentBinder::changeTextCase(TextCasing casing)
 {
     QTextDocument *doc = document();
-    if (doc == nullptr)
+    if (doc == nullptr || sceneDocumentIsReadOnly())
         return false;
 
     QList<BlockRange> ranges;
@@ -270,9 +270,19 @@ void SceneDocumentBinder::replaceWord(const WordCursor &word, const QString &wit
     setWordUnderCursorIsMisspelled(false);
 }
 
+void SceneDocumentBinder::checkWordAgain(const WordCursor &word)
+{
+    setSpellingSuggestions({});
+    setWordUnderCursorIsMisspelled(false);
+    // The paragraph's text is unchanged, so its check is asked for outright.
+    if (word.userData != nullptr && !word.userData->spellCheck.isNull())
+        word.userData->spellCheck->scheduleUpdate();
+}
+
 void SceneDocumentBinder::replaceWordAt(int position, const QString &with)
 {
-    if (document() == nullptr || m_initializingDocument || position < 0)
+    if (document() == nullptr || m_initializingDocument || position < 0
+        || sceneDocumentIsReadOnly())
         return;
     const WordCursor word = wordCursorAt(position);
     if (word.isMisspelled() && !word.cursor.selectedText().isEmpty())
@@ -289,9 +299,8 @@ void SceneDocumentBinder::addWordAtPositionToDictionary(int position)
     if (document() == nullptr || m_initializingDocument || position < 0)
         return;
     const WordCursor word = wordCursorAt(position);
-    const QString text = word.cursor.selectedText();
-    if (word.isMisspelled() && SpellCheckService::addToDictionary(text))
-        replaceWord(word, text);
+    if (word.isMisspelled() && SpellCheckService::addToDictionary(word.cursor.selectedText()))
+        checkWordAgain(word);
 }
 
 void SceneDocumentBinder::addWordUnderCursorToDictionary()
@@ -301,14 +310,15 @@ void SceneDocumentBinder::addWordUnderCursorToDictionary()
 
 void SceneDocumentBinder::addWordAtPositionToIgnoreList(int position)
 {
-    if (document() == nullptr || m_initializingDocument || position < 0)
+    // The ignore list is part of the document.
+    if (document() == nullptr || m_initializingDocument || position < 0
+        || sceneDocumentIsReadOnly())
         return;
     const WordCursor word = wordCursorAt(position);
     if (!word.isMisspelled())
         return;
-    const QString text = word.cursor.selectedText();
-    QueldaDocument::instance()->addToSpellCheckIgnoreList(text);
-    replaceWord(word, text);
+    QueldaDocument::instance()->addToSpellCheckIgnoreList(word.cursor.selectedText());
+    checkWordAgain(word);
 }
 
 void SceneDocumentBinder::addWordUnderCursorToIgnoreList()

@@ -97,8 +97,9 @@ void SceneDocumentBinder::updateCursorState(int position)
         if (data == nullptr) {
             setCurrentElement(nullptr);
             m_textFormat->reset();
-            qWarning("[%d] TextDocument has a block at %d that isnt backed by a SceneElement!!",
-                1071, position);
+            if (!sceneDocumentIsReadOnly())
+                qWarning("[%d] TextDocument has a block at %d that isnt backed by a SceneElement!!",
+                    1071, position);
             emit cursorPositionChanged();
             return;
         }

@@ -37,6 +37,32 @@ void mergeHighlightFormat(QList<QTextCharFormat> &formats, int from, int to, con
 
 // Highlighting
 
+bool sceneDocumentIsReadOnly()
+{
+    const QueldaDocument *document = QueldaDocument::instance();
+    return document != nullptr && document->isReadOnly();
+}
+
+void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
+{
+    const QString text = block.text();
+    const int offset = leadingBlankCount(text);
+    const int length = int(text.trimmed().length());
+    QList<QTextLayout::FormatRange> ranges;
+    const QList<QTextLayout::FormatRange> blockRanges = block.textFormats();
+    for (QTextLayout::FormatRange range : blockRanges) {
+        const int start = qMax(range.start - offset, 0);
+        const int end = qMin(range.start + range.length - offset, length);
+        if (end <= start)
+            continue;
+        range.start = start;
+        range.length = end - start;
+        ranges.append(range);
+    }
+    element->setText(text);
+    element->setTextFormats(ranges);
+}
+
 void SceneDocumentBinder::highlightBlock(const QString &text)
 {
     if (m_initializingDocument || m_sceneElementTaskRunning || m_screenplayFormat.isNull()
@@ -53,7 +79,9 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
         data = SceneDocumentBlockUserData::get(block);
     }
     if (data == nullptr) {
-        qWarning("[%d] TextDocument has a block that isnt backed by a SceneElement!!", 2339);
+        // A read-only document keeps blocks the editor added out of the scene on purpose.
+        if (!sceneDocumentIsReadOnly())
+            qWarning("[%d] TextDocument has a block that isnt backed by a SceneElement!!", 2339);
         return;
     }
     SceneElement *element = data->sceneElement;
@@ -194,10 +222,8 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
 {
     QTextDocument *doc = document();
     if (m_initializingDocument || m_sceneResetInProgress || m_sceneElementTaskRunning
-        || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr)
-        return;
-    if (QueldaDocument *queldaDocument = QueldaDocument::instance();
-        queldaDocument != nullptr && queldaDocument->isReadOnly())
+        || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
+        || sceneDocumentIsReadOnly())
         return;
 
     m_tabHistory.clear();
@@ -255,9 +281,7 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
             syncSceneFromDocument(-1);
             return;
         }
-        SceneElement *element = data->sceneElement;
-        element->setText(block.text());
-        element->setTextFormats(block.textFormats());
+        writeBlockToParagraph(block, data->sceneElement);
         if (m_spellCheckEnabled && m_liveSpellCheckEnabled && (charsAdded > 0 || charsRemoved > 0)
             && charsAdded != charsRemoved && !data->spellCheck.isNull())
             data->spellCheck->scheduleUpdate();
@@ -277,7 +301,7 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
 void SceneDocumentBinder::syncSceneFromDocument(int blockCount)
 {
     if (m_initializingDocument || m_sceneResetInProgress || m_textDocument.isNull()
-        || m_scene.isNull() || document() == nullptr)
+        || m_scene.isNull() || document() == nullptr || sceneDocumentIsReadOnly())
         return;
     const QScopedValueRollback<bool> syncing(m_sceneSyncInProgress, true);
 
@@ -342,8 +366,7 @@ void SceneDocumentBinder::syncSceneFromDocument(int blockCount)
 
         SceneElement *element = data->sceneElement;
         elements.append(element);
-        element->setText(block.text());
-        element->setTextFormats(block.textFormats());
+        writeBlockToParagraph(block, element);
         data->autoCapitalizeLater();
         previous = element;
     }
@@ -555,7 +578,7 @@ void SceneDocumentBinder::onTextFormatChanged(const QList<int> &properties)
 {
     QTextDocument *doc = document();
     if (!m_acceptTextFormatChanges || !m_applyTextFormat || m_textFormat->isUpdatingFromFormat()
-        || m_scene.isNull() || doc == nullptr)
+        || m_scene.isNull() || doc == nullptr || sceneDocumentIsReadOnly())
         return;
 
     Scene *scene = m_scene;

@@ -138,7 +138,8 @@ void SceneDocumentBlockUserData::runPendingTasks()
 void SceneDocumentBlockUserData::autoPolish()
 {
     const BlockKeyStrokes blockKeyStrokes;
-    if (binder.isNull() || !textBlock.isValid() || !binder->isAutoPolishParagraphs())
+    if (binder.isNull() || !textBlock.isValid() || !binder->isAutoPolishParagraphs()
+        || sceneDocumentIsReadOnly())
         return;
     // The paragraph being typed is polished once the cursor has left it.
     if (binder->cursorPosition() >= 0 && textBlock.contains(binder->cursorPosition()))
@@ -186,7 +187,8 @@ void SceneDocumentBlockUserData::autoCapitalize()
 {
     const BlockKeyStrokes blockKeyStrokes;
     if (binder.isNull() || sceneElement.isNull() || !textBlock.isValid()
-        || textBlock.text().isEmpty() || !binder->isAutoCapitalizeSentences()
+        || sceneDocumentIsReadOnly() || textBlock.text().isEmpty()
+        || !binder->isAutoCapitalizeSentences()
         || binder->activeLanguageScript() != QChar::Script_Latin)
         return;
 
@@ -218,8 +220,7 @@ void SceneDocumentBlockUserData::autoCapitalize()
                 cursor.insertText(upper);
             cursor.clearSelection();
         }
-        sceneElement->setText(textBlock.text());
-        sceneElement->setTextFormats(textBlock.textFormats());
+        writeBlockToParagraph(textBlock, sceneElement);
         b->restoreCursorState();
     }
     b->rehighlightBlock(textBlock);

@@ -10,6 +10,10 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
+class QTextDocument;
+
 // Finds every occurrence of a string in one text document, steps through the
 // hits (asking for the current one to be highlighted) and replaces them. A
 // new string or new flags search at once; results are [start, end) document
@@ -53,7 +57,8 @@ public:
     Q_INVOKABLE void nextSearchResult();
     Q_INVOKABLE void previousSearchResult();
     Q_INVOKABLE void cycleSearchResult();
-    // Replaces the current hit; it then spans the inserted text.
+    // Replaces the current hit; it then spans the inserted text. A hit that the text no longer
+    // holds (it changed since the search) is not replaced: the search runs again instead.
     Q_INVOKABLE void replace(const QString &replacementText);
     // Replaces every hit (one undo step); each then spans its replacement.
     Q_INVOKABLE void replaceAll(const QString &replacementText);
@@ -70,10 +75,20 @@ signals:
 private:
     void resetTextDocument();
     void search(const QString &string);
+    void setResults(const QList<SearchAgent::Range> &results);
+    // Whether the text still holds the result: one of hits (what a search finds in the text
+    // now), or the text this object put there in its place.
+    bool holdsResult(
+        QTextDocument *document, const QList<SearchAgent::Range> &hits, int index) const;
+    // Takes hits of a new search for the same string as the results; the first at or after
+    // from (else the first) becomes current.
+    void takeHits(const QList<SearchAgent::Range> &hits, int from);
 
     QObjectProperty<QQuickTextDocument> m_textDocument { this, "textDocument" };
     QString m_searchString;
     int m_currentResultIndex = -1;
     SearchEngine::SearchFlags m_searchFlags;
     QList<SearchAgent::Range> m_results;
+    // Per result, the text this object replaced it with, if it did.
+    QList<std::optional<QString>> m_replacements;
 };

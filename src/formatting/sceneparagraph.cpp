@@ -40,14 +40,16 @@ SceneParagraph SceneParagraph::fromElement(SceneElement *element)
     paragraph.alignment = int(element->alignment());
     paragraph.formats = element->textFormats();
 
-    if (SceneDualDialogue *dualDialogue = scene->findDualDialogue(element)) {
-        paragraph.dualDialogueId = dualDialogue->id();
+    // A paragraph of a pair that cannot stand side by side, or outside its
+    // runs, is laid out as any other: no cue may vanish into a column.
+    SceneDualDialogue *dualDialogue = scene->findDualDialogue(element);
+    if (dualDialogue != nullptr && dualDialogue->isSideBySide()) {
         if (dualDialogue->leftElements().contains(element))
             paragraph.dualDialogueColumn = SceneDualDialogue::LeftColumn;
         else if (dualDialogue->rightElements().contains(element))
             paragraph.dualDialogueColumn = SceneDualDialogue::RightColumn;
-        else
-            paragraph.dualDialogueColumn = SceneDualDialogue::NoColumn;
+        if (paragraph.dualDialogueColumn != SceneDualDialogue::NoColumn)
+            paragraph.dualDialogueId = dualDialogue->id();
     }
     return paragraph;
 }

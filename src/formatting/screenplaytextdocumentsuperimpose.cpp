@@ -84,6 +84,18 @@ QString superImposedPageText(const QJsonValue &value)
     return value.toVariant().toString();
 }
 
+// Runs change, which sets the structure's property, as a recorded step of
+// the open macro.
+template <typename Change>
+void recordStructureProperty(Structure *structure, const char *property, Change change)
+{
+    std::unique_ptr<ObjectPropertyUndoGuard> guard;
+    if (ObjectPropertyInfo *info = ObjectPropertyInfo::get(structure, property);
+        info != nullptr && !info->isLocked)
+        guard = std::make_unique<ObjectPropertyUndoGuard>(structure, info->property);
+    change();
+}
+
 } // namespace
 
 void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
@@ -209,46 +221,53 @@ void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
 
     // The template's category joins the groups the writer has; the other
     // categories, and the scenes' groups in them, stay. The scenes change
-    // first: the new groups data drops from them the groups it lacks, and
-    // undo must restore the groups they had before that.
+    // first, each as recorded, also those that the new groups data leaves
+    // without a group they had: undo must give every scene back what it had.
     const QString mergedGroups = Structure::mergedGroupsData(structure->groupsData(), groupsText);
+    const QJsonArray mergedModel = Structure::groupsModelOf(mergedGroups);
     QSet<QString> categoryGroups;
-    for (const QJsonArray &groups :
-        { structure->groupsModel(), Structure::groupsModelOf(mergedGroups) }) {
-        for (const QJsonValue &value : groups) {
+    QSet<QString> knownGroups;
+    for (const bool merged : { false, true }) {
+        for (const QJsonValue &value : merged ? mergedModel : structure->groupsModel()) {
             const QJsonObject group = value.toObject();
+            const QString name = group.value(QStringLiteral("name")).toString();
+            if (merged)
+                knownGroups.insert(name);
             if (group.value(QStringLiteral("category"))
                     .toString()
                     .compare(category, Qt::CaseInsensitive)
                 == 0)
-                categoryGroups.insert(group.value(QStringLiteral("name")).toString());
+                categoryGroups.insert(name);
         }
     }
 
-    for (auto it = sceneBeats.constBegin(); it != sceneBeats.constEnd(); ++it) {
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        Scene *scene = structure->elementAt(i)->scene();
+        if (scene == nullptr)
+            continue;
+        const QStringList current = scene->groups();
+        const auto beats = sceneBeats.constFind(scene);
         QStringList groups;
-        const QStringList current = it.key()->groups();
         for (const QString &group : current) {
-            if (!categoryGroups.contains(group))
+            const bool replaced = beats != sceneBeats.constEnd() && categoryGroups.contains(group);
+            if (!replaced && knownGroups.contains(group))
                 groups.append(group);
         }
-        groups += it.value();
+        if (beats != sceneBeats.constEnd())
+            groups += beats.value();
+        if (QSet<QString>(groups.begin(), groups.end())
+            == QSet<QString>(current.begin(), current.end()))
+            continue;
         // Recorded whether or not the scene records its own edits: this
         // change belongs to the one undo step.
-        Scene *scene = it.key();
         const bool recording = scene->isUndoRedoEnabled();
         scene->setUndoRedoEnabled(true);
         scene->setGroups(groups);
         scene->setUndoRedoEnabled(recording);
     }
 
-    {
-        std::unique_ptr<ObjectPropertyUndoGuard> guard;
-        if (ObjectPropertyInfo *info = ObjectPropertyInfo::get(structure, "groupsData");
-            info != nullptr && !info->isLocked)
-            guard = std::make_unique<ObjectPropertyUndoGuard>(structure, info->property);
-        structure->setGroupsData(mergedGroups);
-    }
+    recordStructureProperty(
+        structure, "groupsData", [&] { structure->setGroupsData(mergedGroups); });
 
     // Act breaks where the beats' acts change.
     QString currentAct = beats.first().act;
@@ -275,9 +294,11 @@ void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
 
     screenplay->evaluateSceneNumbers();
 
-    structure->setPreferredGroupCategory(templateName);
+    recordStructureProperty(structure, "preferredGroupCategory",
+        [&] { structure->setPreferredGroupCategory(templateName); });
     structure->placeElementsInBeatBoardLayout(screenplay);
-    structure->setForceBeatBoardLayout(true);
+    recordStructureProperty(
+        structure, "forceBeatBoardLayout", [&] { structure->setForceBeatBoardLayout(true); });
 
     UndoHub::endMacro();
 }

@@ -571,7 +571,14 @@ void ScreenplayTextDocument::loadScreenplayElement(
         if (printing) {
             if (inDualDialogue.contains(paragraph))
                 continue;
-            if (SceneDualDialogue *dualDialogue = scene->findDualDialogue(paragraph)) {
+            // Only a pair whose runs can stand side by side becomes a table,
+            // from its left cue; the paragraphs of any other are written one
+            // after the other, so that no cue or line is dropped or moved.
+            SceneDualDialogue *dualDialogue = scene->findDualDialogue(paragraph);
+            if (dualDialogue != nullptr
+                && (paragraph != dualDialogue->leftCharacter() || !dualDialogue->isSideBySide()))
+                dualDialogue = nullptr;
+            if (dualDialogue != nullptr) {
                 // The paragraph the table goes into; formatted as the
                 // paginator does, so that both lay it out alike.
                 if (written)

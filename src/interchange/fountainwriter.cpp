@@ -99,7 +99,8 @@ QString Writer::toString() const
     if (!m_titlePage.isEmpty())
         ts << "\n";
 
-    for (const Element &element : m_body) {
+    for (qsizetype index = 0; index < m_body.size(); ++index) {
+        const Element &element = m_body.at(index);
         QString text = element.text;
         if (emphasis)
             emphasisMarkup(element.text, element.formats, text);
@@ -139,6 +140,12 @@ QString Writer::toString() const
             if (element.isDualDialogue)
                 ts << " ^";
             ts << "\n";
+            // A cue reads back as one only when a line follows it directly. A cue without
+            // speech (a lyric or an action follows) gets an empty forced action beneath it,
+            // which readers of the script take as nothing.
+            if (index + 1 < m_body.size() && m_body.at(index + 1).type != Element::Dialogue
+                && m_body.at(index + 1).type != Element::Parenthetical)
+                ts << "!\n";
             break;
         case Element::Dialogue:
             ts << text << "\n";

@@ -136,7 +136,11 @@ void DictpressTransliterationEngine::sendRequest()
         disconnect(m_reply, nullptr, this, nullptr);
         m_reply->abort();
     }
-    if (m_pendingWord.isEmpty())
+    // A word of dots only would be read as a dot segment ("." or "..") and change the path
+    // itself; it has no suggestions anyway.
+    if (m_pendingWord.isEmpty()
+        || std::all_of(m_pendingWord.cbegin(), m_pendingWord.cend(),
+            [](QChar ch) { return ch == QLatin1Char('.'); }))
         return;
 
     // The word is one path segment, never URL syntax: "/", "?" and "#"

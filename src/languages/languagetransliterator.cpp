@@ -44,6 +44,25 @@ AbstractTransliterationEngine *engineOf(const TransliterationOption &option)
     return qobject_cast<AbstractTransliterationEngine *>(option.transliterator());
 }
 
+// Whether the key types its text into the editor. Shortcuts with Control or Meta do not (AltGr,
+// which some systems report as Control with Alt, does), nor do keys without printable text
+// (some systems give Ctrl+T the control character U+0014).
+bool typesText(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty())
+        return false;
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint codePoint : codePoints) {
+        if (!QChar::isPrint(char32_t(codePoint)))
+            return false;
+    }
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    const bool altGr = modifiers.testFlag(Qt::GroupSwitchModifier)
+        || (modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier));
+    return altGr || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier));
+}
+
 // Options that equal in everything but the engine count as the same.
 bool sameOption(const TransliterationOption &a, const TransliterationOption &b)
 {
@@ -173,7 +192,7 @@ bool LanguageTransliterator::keyPressed(QKeyEvent *event)
         || key == Qt::Key_Enter;
     const QString text = event->text();
     const bool punctuation = text.size() == 1 && text.at(0).isPunct();
-    if (!wordEnding && !text.isEmpty() && !punctuation) {
+    if (!wordEnding && typesText(event) && !punctuation) {
         typeCharacter(text);
         return false;
     }
@@ -297,7 +316,12 @@ bool LanguageTransliterator::commitSuggestion()
         return false;
     }
 
-    // The typed Latin word, which ends at the cursor, is replaced as one edit.
+    // The typed Latin word, which ends at the cursor, is replaced as one edit; but only when
+    // the editor holds it there (it may have refused a key, being at its maximum length).
+    if (!queryEditor(m_editor, Qt::ImTextBeforeCursor).toString().endsWith(m_currentWord)) {
+        resetWord();
+        return false;
+    }
     const int length = int(m_currentWord.size());
     QInputMethodEvent commit;
     commit.setCommitString(suggestion, -length, length);

@@ -14,7 +14,7 @@ class QKeyEvent;
 // any QML editor that carries it as the attached LanguageTransliterator. The
 // editor receives the Latin letters as usual; the transliterator keeps the
 // word being typed, asks the option's engine for suggestions, and when the
-// word ends (a space, punctuation, Return, a mouse press, losing focus)
+// word ends (a space, punctuation, Return, a shortcut, a mouse press, losing focus)
 // replaces the typed word with the chosen suggestion through an input-method
 // commit. Escape drops the suggestions and keeps the Latin text; Up and Down
 // choose among suggestions. It works only for an in-application option while

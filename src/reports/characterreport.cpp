@@ -189,7 +189,7 @@ bool CharacterReport::doGenerate(QTextDocument *document)
                     cursor.insertText(QStringLiteral("Scene [") + element->resolvedSceneNumber()
                         + QStringLiteral("]: "));
                     LanguageEngine::determineBoundariesAndInsertText(
-                        cursor, scene->heading()->toString(0));
+                        cursor, scene->heading()->toString(1));
                 }
                 matching.append(name);
             }
@@ -368,7 +368,9 @@ void CharacterReport::writeCharacterNotes(QTextCursor &cursor, const QTextCharFo
     cellText(4, 1, QStringLiteral("Body Type: ") + character->bodyType());
     cellText(5, 0, QStringLiteral("Height: ") + character->height());
     cellText(5, 1, QStringLiteral("Weight: ") + character->weight());
-    cursor = table->parentFrame()->lastCursorPosition();
+    // Inside an open edit block the table may have no parent frame yet; the
+    // notes are written at the document's end, so the cursor goes there.
+    cursor.movePosition(QTextCursor::End);
 
     const QJsonValue summary = character->summary();
     if ((summary.isString() && !summary.toString().trimmed().isEmpty())

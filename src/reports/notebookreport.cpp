@@ -47,6 +47,21 @@ QString notebookFileNamePart(QString text)
     return text;
 }
 
+// The section's part of a proposed file name: a long title, such as a
+// scene's whole synopsis, is cut at the end of a word.
+QString notebookSectionFileNamePart(const QString &title)
+{
+    constexpr qsizetype longest = 60;
+    if (title.size() <= longest)
+        return title;
+    const QString suffix = QStringLiteral(" Notes");
+    QString part = title.left(longest - suffix.size());
+    const qsizetype space = part.lastIndexOf(QLatin1Char(' '));
+    if (space > 0)
+        part.truncate(space);
+    return part.trimmed() + suffix;
+}
+
 // A new left-aligned bold block at heading level.
 void insertNotebookHeading(QTextCursor &cursor, int level, const QString &text)
 {
@@ -167,8 +182,11 @@ void NotebookReport::proposeFileName()
 {
     // The name itself is unchanged, so it is polished here: setting it as it
     // stands would be taken for no change.
-    if (m_section != nullptr && !fileName().isEmpty())
-        setFileName(polishFileName(fileName()));
+    if (m_section == nullptr || fileName().isEmpty())
+        return;
+    m_proposing = true;
+    setFileName(polishFileName(fileName()));
+    m_proposing = false;
 }
 
 QString NotebookReport::polishFileName(const QString &fileName) const
@@ -177,9 +195,13 @@ QString NotebookReport::polishFileName(const QString &fileName) const
         return fileName;
     const QString extension
         = format() == OpenDocumentFormat ? QStringLiteral(".odt") : QStringLiteral(".pdf");
+    const QFileInfo info(fileName);
+    // A name that the user chose after the proposal stays theirs.
+    if (!m_proposing && !this->fileName().isEmpty())
+        return info.absoluteDir().absoluteFilePath(info.completeBaseName() + extension);
     const QString name = notebookFileNamePart(m_documentName) + QStringLiteral(" - ")
-        + notebookFileNamePart(m_sectionTitle) + extension;
-    return QFileInfo(fileName).absoluteDir().absoluteFilePath(name);
+        + notebookFileNamePart(notebookSectionFileNamePart(m_sectionTitle)) + extension;
+    return info.absoluteDir().absoluteFilePath(name);
 }
 
 void NotebookReport::polishConfiguration(Utils::ObjectConfig &config) const

@@ -58,8 +58,11 @@ public:
     QString documentName() const { return m_documentName; }
     QString sectionTitle() const { return m_sectionTitle; }
 
-    // With a section: "<document> - <section> Notes" with the format's
-    // extension, in fileName's folder; without one fileName unchanged.
+    // With a section, the first name set and every change of the section
+    // propose "<document> - <section> Notes" (the section part shortened at
+    // a word end) with the format's extension, in fileName's folder; a name
+    // chosen after that keeps its words and gets the format's extension.
+    // Without a section fileName unchanged.
     QString polishFileName(const QString &fileName) const override;
 
 signals:
@@ -84,4 +87,5 @@ private:
     QJsonValue m_options = QJsonValue(QJsonValue::Undefined);
     QString m_documentName;
     QString m_sectionTitle;
+    bool m_proposing = false;
 };

@@ -49,7 +49,8 @@ SceneCharacterMatrixReport::~SceneCharacterMatrixReport() = default;
 
 void SceneCharacterMatrixReport::setType(Type value)
 {
-    if (m_type == value)
+    // Values from QML or a stored configuration may name no layout.
+    if (m_type == value || (value != SceneVsCharacter && value != CharacterVsScene))
         return;
     m_type = value;
     emit typeChanged();

@@ -2,6 +2,7 @@
 
 #include "core/utilstmath.h"
 #include "document/queldadocument.h"
+#include "formatting/paginatordocumentinsights.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypaginator.h"
 #include "model/screenplay/scene.h"
@@ -10,13 +11,16 @@
 #include "model/screenplay/screenplayelement.h"
 #include "reports/reportspreadsheet.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextTable>
 
 #include <memory>
@@ -49,6 +53,26 @@ void setMetadataFlag(SceneMetadataReport *report, bool &member, bool value,
         return;
     member = value;
     emit(report->*signal)();
+}
+
+// The page, counted from 1, that the scene's first line prints on in the
+// paginated document. Summed scene lengths would leave out break blocks and
+// the space that page breaks leave at page ends.
+int metadataStartPage(const ScreenplayElement *element, QTextDocument *paginated)
+{
+    const PaginatorDocumentInsights::BlockRange range
+        = PaginatorDocumentInsights::fromDocument(paginated).findBySerialNumber(
+            element->serialNumber());
+    const qreal pageHeight = paginated->pageSize().height();
+    if (!range.isValid() || pageHeight <= 0)
+        return 1;
+    // A block that does not fit keeps its place and moves its lines onto the
+    // next page: the first line tells the page.
+    qreal top = paginated->documentLayout()->blockBoundingRect(range.firstBlock).top();
+    if (const QTextLayout *layout = range.firstBlock.layout();
+        layout != nullptr && layout->lineCount() > 0)
+        top += layout->lineAt(0).y();
+    return int(top / pageHeight) + 1;
 }
 
 } // namespace
@@ -144,7 +168,6 @@ QList<SceneMetadataReport::Row> SceneMetadataReport::rows(
     int episodeCount = 0;
     const ScreenplayElement *actBreak = nullptr;
     const ScreenplayElement *episodeBreak = nullptr;
-    qreal pixelsBefore = 0;
 
     for (int index = 0; index < screenplay->elementCount(); ++index) {
         ScreenplayElement *element = screenplay->elementAt(index);
@@ -196,8 +219,7 @@ QList<SceneMetadataReport::Row> SceneMetadataReport::rows(
             else if (key == QLatin1String("keywords"))
                 value = scene->tags().join(QStringLiteral(", "));
             else if (key == QLatin1String("startPage"))
-                value = QString::number(
-                    1 + int(ScreenplayPaginator::pixelToPageLength(pixelsBefore, paginated)));
+                value = QString::number(metadataStartPage(element, paginated));
             else if (key == QLatin1String("pageCount"))
                 value = ScreenplayPaginator::pixelToPageLength1_8(pixels, paginated);
             else if (key == QLatin1String("sceneTime"))
@@ -208,7 +230,6 @@ QList<SceneMetadataReport::Row> SceneMetadataReport::rows(
             row.values.append(value);
         }
         ret.append(row);
-        pixelsBefore += pixels;
     }
     return ret;
 }

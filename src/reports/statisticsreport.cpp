@@ -288,7 +288,9 @@ QList<StatisticsReport::Distribution> StatisticsReport::actDistribution() const
         return ret;
 
     const QStringList names = structure != nullptr
-        ? structure->categoryActNames().value(structure->preferredGroupCategory()).toStringList()
+        ? structure->categoryActNames()
+              .value(structure->preferredGroupCategory().toUpper())
+              .toStringList()
         : QStringList();
     auto actName = [&names](int i) {
         return i >= 0 && i < names.size() ? names.at(i) : QStringLiteral("ACT %1").arg(i + 1);

@@ -28,6 +28,13 @@ namespace {
 
 const QString headingStatsOthers = QStringLiteral("OTHERS");
 
+// A category axis drops empty names, and the labels after one shift onto the
+// wrong bars: a heading without a moment is counted under this name.
+QString headingStatsCategory(const QString &name)
+{
+    return name.isEmpty() ? QStringLiteral("(NONE)") : name;
+}
+
 // Find-or-append by exact name.
 template <typename T> T &headingStatsEntry(QList<std::pair<QString, T>> &list, const QString &name)
 {
@@ -186,7 +193,7 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
     momentValues->setLabelFormat(QStringLiteral("%d"));
     QStringList momentNames;
     for (const auto &moment : std::as_const(moments))
-        momentNames << moment.first;
+        momentNames << headingStatsCategory(moment.first);
     momentAxis->setCategories(momentNames);
     momentChart->addAxis(momentAxis, Qt::AlignBottom);
     momentChart->addAxis(momentValues, Qt::AlignLeft);
@@ -195,7 +202,8 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
     int largestTotal = 0;
     const QFontMetricsF labelMetrics(momentAxis->labelsFont());
     for (const auto &moment : std::as_const(moments)) {
-        columnWidth = std::max(columnWidth, labelMetrics.horizontalAdvance(moment.first));
+        columnWidth = std::max(
+            columnWidth, labelMetrics.horizontalAdvance(headingStatsCategory(moment.first)));
         int total = 0;
         for (const auto &type : std::as_const(typeColors)) {
             QBarSet *set = nullptr;

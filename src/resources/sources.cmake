@@ -20,5 +20,6 @@ list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/images/quelda_logo_for_report_header.png
     resources/misc/annotations_metadata.json
     resources/misc/storybeats.lst
+    resources/richtexteditor.html
     resources/richtexttransform.html
 )

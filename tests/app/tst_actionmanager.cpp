@@ -49,6 +49,7 @@ private slots:
     void sortOrderChangesResetOnce();
     void leavingTheGroup();
     void visibility();
+    void boundReadOnlyVisibility();
     void shortcutLookups();
     void keyEvents_data();
     void keyEvents();
@@ -236,6 +237,40 @@ ActionManager {
     manager->at(0)->setProperty("text", QStringLiteral("Plain"));
     QCOMPARE(dataChanges.count(), 3);
     QCOMPARE(dataChanges.at(2).at(0).toModelIndex().row(), 0);
+}
+
+// A readonly visibility bound to live state is announced like a writable one, so menus and
+// tool bars built from the group drop and take back the action.
+void tst_ActionManager::boundReadOnlyVisibility()
+{
+    std::unique_ptr<QObject> root = QmlTesting::create(m_engine, R"(
+import QtQuick.Controls
+import Quelda.App
+ActionManager {
+    id: group
+    property bool live: false
+    Action { objectName: "plain" }
+    Action {
+        objectName: "bound"
+        readonly property bool visible: group.live
+        readonly property bool nativeVisible: !group.live
+    }
+}
+)");
+    auto *manager = qobject_cast<ActionManager *>(root.get());
+    QVERIFY(manager);
+    QCOMPARE(objectNames(manager->visibleActions()), QStringList({ "plain" }));
+    QCOMPARE(objectNames(manager->nativelyVisibleActions()), QStringList({ "plain", "bound" }));
+
+    QSignalSpy visibleChanges(manager, &ActionManager::visibleActionsChanged);
+    QSignalSpy nativeChanges(manager, &ActionManager::nativelyVisibleActionsChanged);
+    QSignalSpy dataChanges(manager, &QAbstractItemModel::dataChanged);
+    root->setProperty("live", true);
+    QVERIFY(visibleChanges.count() >= 1);
+    QVERIFY(nativeChanges.count() >= 1);
+    QVERIFY(dataChanges.count() >= 1);
+    QCOMPARE(objectNames(manager->visibleActions()), QStringList({ "plain", "bound" }));
+    QCOMPARE(objectNames(manager->nativelyVisibleActions()), QStringList({ "plain" }));
 }
 
 void tst_ActionManager::shortcutLookups()

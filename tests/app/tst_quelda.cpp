@@ -5,6 +5,7 @@
 #include "document/queldadocument.h"
 #include "../fakeplatformlayer.h"
 #include "../qmltesting.h"
+#include "../testsupport.h"
 
 #include <QDesktopServices>
 #include <QQmlEngine>
@@ -37,6 +38,7 @@ private slots:
     void noUninstallerIsEverStartedUnoffered();
     void onlyWebAndMailAddressesOpen_data();
     void onlyWebAndMailAddressesOpen();
+    void licenceIsPackaged();
 };
 
 void tst_Quelda::defaultLists()
@@ -152,6 +154,18 @@ void tst_Quelda::onlyWebAndMailAddressesOpen()
 
     for (const QString &scheme : schemes)
         QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void tst_Quelda::licenceIsPackaged()
+{
+    const QString text = Quelda::licenseText();
+    QVERIFY(text.startsWith(QStringLiteral("                    GNU GENERAL PUBLIC LICENSE\n"
+                                           "                       Version 3, 29 June 2007\n")));
+    QVERIFY(text.contains(QStringLiteral("END OF TERMS AND CONDITIONS")));
+    // The text at the repository's root, unchanged.
+    QFile root(TestSupport::sourcePath(QStringLiteral("../../LICENSE")));
+    QVERIFY(root.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(text, QString::fromUtf8(root.readAll()));
 }
 
 int main(int argc, char **argv)

@@ -96,20 +96,31 @@ void tst_UtilsFile::sanitiseFileName()
 
 void tst_UtilsFile::sanitiseCutsLongNames()
 {
+    // The whole name, suffix included, fits the file system's 255 bytes.
     const QString name(300, QLatin1Char('a'));
-    QCOMPARE(Utils::File::sanitiseFileName("/tmp/" + name + ".txt"),
-             "/tmp/" + name.left(255) + ".txt");
+    QCOMPARE(
+        Utils::File::sanitiseFileName("/tmp/" + name + ".txt"), "/tmp/" + name.left(251) + ".txt");
+    QCOMPARE(Utils::File::sanitiseFileName("/tmp/" + name), "/tmp/" + name.left(255));
 
     // Dots exposed by the cut go too.
-    const QString dotted = QString(254, QLatin1Char('b')) + QString(10, QLatin1Char('.')) + "c";
+    const QString dotted = QString(250, QLatin1Char('b')) + QString(10, QLatin1Char('.')) + "c";
     QCOMPARE(Utils::File::sanitiseFileName("/tmp/" + dotted + ".txt"),
-             "/tmp/" + QString(254, QLatin1Char('b')) + ".txt");
+        "/tmp/" + QString(250, QLatin1Char('b')) + ".txt");
 
     // A letter outside the basic plane is not split at the cut.
-    const QString wide = QString(254, QLatin1Char('d')) + QString::fromUtf8("\xF0\x9D\x90\x80") + "e";
+    const QString wide
+        = QString(249, QLatin1Char('d')) + QString::fromUtf8("\xF0\x9D\x90\x80") + "e";
     const QString cut = QFileInfo(Utils::File::sanitiseFileName("/tmp/" + wide + ".txt"))
                                 .completeBaseName();
-    QCOMPARE(cut, QString(254, QLatin1Char('d')));
+    QCOMPARE(cut, QString(249, QLatin1Char('d')));
+
+    // Letters of several bytes count by their bytes: 100 Devanagari letters
+    // take 300.
+    const QString devanagari = QString(100, QChar(0x0915));
+    const QString fileName
+        = QFileInfo(Utils::File::sanitiseFileName("/tmp/" + devanagari + ".quelda")).fileName();
+    QCOMPARE(fileName, QString(82, QChar(0x0915)) + ".quelda");
+    QVERIFY(QFile::encodeName(fileName).size() <= 255);
 }
 
 void tst_UtilsFile::writeAndReadIndianScripts()

@@ -181,6 +181,25 @@ inline QByteArray deflatedRun(qint64 count, char byte, quint32 *crc)
     return out;
 }
 
+// An entry holding bytes, deflated, that declares its true size and CRC.
+inline RawEntry deflatedEntry(const QString &name, const QByteArray &bytes)
+{
+    return { name, rawDeflate(bytes), quint64(bytes.size()), Z_DEFLATED,
+        quint32(crc32(0, reinterpret_cast<const Bytef *>(bytes.constData()), uInt(bytes.size()))) };
+}
+
+// count entries "attachments/<n>.bin" of size zero bytes each: real data, packed once and shared.
+inline QList<RawEntry> zeroAttachments(int count, qint64 size)
+{
+    quint32 crc = 0;
+    const QByteArray packed = deflatedRun(size, '\0', &crc);
+    QList<RawEntry> entries;
+    for (int i = 0; i < count; ++i)
+        entries.append({ QStringLiteral("attachments/%1.bin").arg(i), packed, quint64(size),
+            Z_DEFLATED, crc });
+    return entries;
+}
+
 // Entry names of an archive in the order they were written.
 inline QStringList archiveEntries(const QString &path)
 {

@@ -1,3 +1,6 @@
+#include "documenttesting.h"
+#include "../interchange/filesizelimit.h"
+
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
@@ -58,6 +61,7 @@ private slots:
 
     void modelListsNewestFirst();
     void modelLoadsEachSummaryOnce();
+    void summaryReadsOnlyTheHeader();
     void modelFollowsTheDocument();
     void emptyPathClearsTheModel();
 
@@ -344,6 +348,36 @@ void tst_QueldaDocumentBackups::modelLoadsEachSummaryOnce()
     QCOMPARE(changedSpy.count(), 2);
     QCOMPARE(
         model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(), 2);
+}
+
+void tst_QueldaDocumentBackups::summaryReadsOnlyTheHeader()
+{
+    // A backup holding hundreds of megabyte-large attachments; files this process writes are
+    // capped far below one of them, so any that were unpacked would fail the summary.
+    const QByteArray header = R"({"structure": {"elements": [{}, {}]},
+                                  "screenplay": {"elements": [{}, {}, {}]}})";
+    const QList<DocumentTesting::RawEntry> entries = QList<DocumentTesting::RawEntry> {
+        DocumentTesting::deflatedEntry(QStringLiteral("_header.json"), header)
+    } + DocumentTesting::zeroAttachments(300, 1024 * 1024);
+    QVERIFY(!saveDocument().isEmpty());
+    QVERIFY(QDir().mkpath(QueldaDocumentBackups::backupsFolderFor(documentPath())));
+    QVERIFY(DocumentTesting::writeRawArchive(
+        QueldaDocumentBackups::backupFilePath(documentPath(), 1700000100), entries));
+
+    QueldaDocumentBackups model;
+    model.setDocumentFilePath(documentPath());
+    QTRY_COMPARE(model.count(), 1);
+    const FileSizeLimit limit(64 * 1024);
+    QVERIFY(limit.isActive());
+    const QModelIndex backup = model.index(0, 0);
+    backup.data(QueldaDocumentBackups::MetaDataRole);
+    QTRY_VERIFY(backup.data(QueldaDocumentBackups::MetaDataRole)
+                    .toJsonObject()
+                    .value("loaded")
+                    .toBool());
+    const QJsonObject summary = backup.data(QueldaDocumentBackups::MetaDataRole).toJsonObject();
+    QCOMPARE(summary.value("structureElementCount").toInt(), 2);
+    QCOMPARE(summary.value("screenplayElementCount").toInt(), 3);
 }
 
 void tst_QueldaDocumentBackups::modelFollowsTheDocument()

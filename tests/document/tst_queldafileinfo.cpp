@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../interchange/filesizelimit.h"
 
 #include "document/documentfilesystem.h"
 #include "document/queldafileinfo.h"
@@ -30,6 +31,9 @@ private slots:
     void unreadableFilesGiveDefault();
     void headerThatIsNotJson();
     void equalWhenLoadedTwice();
+    void summaryWritesNoStoredFiles();
+    void oversizedEntriesAreNotRead_data();
+    void oversizedEntriesAreNotRead();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -185,6 +189,93 @@ void tst_QueldaFileInfo::equalWhenLoadedTwice()
     QVERIFY(first.isValid());
     QVERIFY(first == QueldaFileInfo::load(path));
     QVERIFY(first != QueldaFileInfo::quickLoad(path));
+}
+
+namespace {
+
+const QJsonObject summaryHeader {
+    { "documentId", "{5d6e7f80-1a2b-4c3d-8e9f-a0b1c2d3e4f5}" },
+    { "screenplay",
+        QJsonObject { { "title", "Many Rooms" },
+            { "elements", QJsonArray { QJsonObject { { "elementType", "SceneElementType" } } } } } }
+};
+
+QByteArray jpegOf(const QSize &size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+void tst_QueldaFileInfo::summaryWritesNoStoredFiles()
+{
+    // Hundreds of megabyte-large attachments beside the header and the cover: a summary needs
+    // neither their space nor their time. Files this process writes are capped far below one
+    // attachment, so any that were unpacked would fail the summary.
+    const QList<DocumentTesting::RawEntry> entries = QList<DocumentTesting::RawEntry> {
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(1024, 512))),
+    } + DocumentTesting::zeroAttachments(300, 1024 * 1024);
+    const QString path = m_dir->filePath(QStringLiteral("rooms.quelda"));
+    QVERIFY(DocumentTesting::writeRawArchive(path, entries));
+
+    QueldaFileInfo info;
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        info = QueldaFileInfo::load(path);
+    }
+    QVERIFY(info.isValid());
+    QCOMPARE(info.title, QStringLiteral("Many Rooms"));
+    QCOMPARE(info.sceneCount, 1);
+    QVERIFY(info.hasCoverPage);
+    QCOMPARE(info.coverPageImage.size(), QSize(512, 256));
+}
+
+void tst_QueldaFileInfo::oversizedEntriesAreNotRead_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<bool>("cover");
+
+    QTest::newRow("header") << "_header.json" << false << false;
+    QTest::newRow("cover photo") << "coverPage/photo.jpg" << true << false;
+}
+
+void tst_QueldaFileInfo::oversizedEntriesAreNotRead()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, valid);
+    QFETCH(bool, cover);
+
+    QList<DocumentTesting::RawEntry> entries {
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("_header.json"), QJsonDocument(summaryHeader).toJson()),
+        DocumentTesting::deflatedEntry(
+            QStringLiteral("coverPage/photo.jpg"), jpegOf(QSize(64, 64))),
+    };
+    // The oversized entry comes last: of two entries with one name the later counts.
+    quint32 crc = 0;
+    const qint64 size = 40 * 1024 * 1024;
+    entries.append(
+        { entry, DocumentTesting::deflatedRun(size, ' ', &crc), quint64(size), Z_DEFLATED, crc });
+    const QString path = m_dir->filePath(QStringLiteral("large.quelda"));
+    QVERIFY(DocumentTesting::writeRawArchive(path, entries));
+
+    QTest::ignoreMessage(QtInfoMsg,
+        QRegularExpression(QStringLiteral("^The entry '") + QRegularExpression::escape(entry)
+            + QStringLiteral("' of .* would unpack to .*, more than")));
+    const QueldaFileInfo info = QueldaFileInfo::load(path);
+    QCOMPARE(info.isValid(), valid);
+    QCOMPARE(info.hasCoverPage, cover);
 }
 
 QTEST_GUILESS_MAIN(tst_QueldaFileInfo)

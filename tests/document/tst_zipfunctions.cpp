@@ -3,7 +3,6 @@
 #include "documenttesting.h"
 #include "../interchange/filesizelimit.h"
 
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,6 +16,8 @@ namespace {
 constexpr quint64 gigabytes = Q_UINT64_C(1024) * 1024 * 1024;
 
 } // namespace
+
+Q_DECLARE_METATYPE(ZipEntrySize)
 
 class tst_ZipFunctions : public QObject
 {
@@ -34,6 +35,8 @@ private slots:
     void unzipRefusesBombs_data();
     void unzipRefusesBombs();
     void unzipTakesLargeRealFiles();
+    void unpackSizesAreChecked_data();
+    void unpackSizesAreChecked();
     void failuresSayWhy();
     void confinedFilePath_data();
     void confinedFilePath();
@@ -129,7 +132,8 @@ void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder_data()
     QTest::newRow("climbs through a folder") << "a/../../x.txt";
     QTest::newRow("two leading dots") << "..x.txt";
     QTest::newRow("backslash parent") << "..\\x.txt";
-    QTest::newRow("absolute") << "/tmp/quelda-zip-escape.txt";
+    // Inside the test's own outer folder, beside the one unpacked into.
+    QTest::newRow("absolute") << "@OUTER@/escape.txt";
     QTest::newRow("drive letter") << "C:/x.txt";
     QTest::newRow("drive relative") << "c:x.txt";
 }
@@ -141,6 +145,7 @@ void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder()
     QTemporaryDir outer;
     QTemporaryDir inner(outer.filePath(QStringLiteral("inner-XXXXXX")));
     QVERIFY(inner.isValid());
+    name.replace(QStringLiteral("@OUTER@"), outer.path());
     const QString archive = outer.filePath(QStringLiteral("evil.zip"));
     QVERIFY(writeArchive(archive,
         { { QStringLiteral("good.txt"), "kept" }, { name, "escaped" },
@@ -157,7 +162,6 @@ void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder()
         QStringList({ QStringLiteral("evil.zip"),
             QDir(outer.path()).relativeFilePath(inner.filePath("good.txt")),
             QDir(outer.path()).relativeFilePath(inner.filePath("later/also.txt")) }));
-    QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/quelda-zip-escape.txt")));
 }
 
 void tst_ZipFunctions::unzipRefusesANonArchive()
@@ -243,16 +247,13 @@ void tst_ZipFunctions::unzipRefusesBombs_data()
         { QStringLiteral("notes.txt"), rawDeflate(QByteArray(100000, 'x')), 1000 }
     } << int(ZipError::Damaged);
 
-    // Entries no larger than the ratio rule lets through, together more than the disk holds.
-    const qint64 available = QStorageInfo(QDir::tempPath()).bytesAvailable();
-    const qint64 count = available / ZipLargeEntrySize + 1;
-    if (available > 0 && count <= 20000) {
-        QList<RawEntry> many;
-        for (qint64 i = 0; i < count; ++i)
-            many.append(
-                { QStringLiteral("attachments/%1.bin").arg(i), zeros, quint64(ZipLargeEntrySize) });
-        QTest::newRow("more than the disk holds") << many << int(ZipError::TooLarge);
-    }
+    // A document of 40 entries each just under the size from which single entries are checked:
+    // 2.5 GB of zeros packed into under 3 MB.
+    const QList<RawEntry> many
+        = QList<RawEntry> { deflatedEntry(QStringLiteral("_header.json"), "{}") }
+        + zeroAttachments(40, ZipLargeEntrySize - 1);
+    QTest::newRow("many entries just under the single-entry check")
+        << many << int(ZipError::TooLarge);
 }
 
 void tst_ZipFunctions::unzipRefusesBombs()
@@ -300,6 +301,64 @@ void tst_ZipFunctions::unzipTakesLargeRealFiles()
     ZipError error;
     QVERIFY2(unzipToFolder(QFileInfo(archive), target, &error), qPrintable(error.message));
     QCOMPARE(QFileInfo(target.filePath(QStringLiteral("video.mp4"))).size(), qint64(video.size()));
+}
+
+void tst_ZipFunctions::unpackSizesAreChecked_data()
+{
+    QTest::addColumn<QList<ZipEntrySize>>("entries");
+    QTest::addColumn<qint64>("archiveSize");
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<bool>("accepted");
+
+    constexpr qint64 kilo = 1024;
+    constexpr qint64 mega = 1024 * kilo;
+    const QList<ZipEntrySize> small { { "_header.json", 2 * mega, 200 * kilo },
+        { "photo.jpg", 3 * mega, 3 * mega } };
+    QTest::newRow("small document") << small << 4 * mega << 100 * mega << true;
+    QTest::newRow("free space unknown") << small << 4 * mega << qint64(-1) << true;
+    QTest::newRow("more than the disk holds") << small << 4 * mega << 4 * mega << false;
+    QTest::newRow("small and very compressible")
+        << QList<ZipEntrySize> { { "blank.bmp", 60 * mega, 60 * kilo } } << 70 * kilo << 100 * mega
+        << true;
+    QTest::newRow("one large entry too compressible")
+        << QList<ZipEntrySize> { { "a.mp4", 65 * mega, 65 * kilo } } << 70 * kilo << 1024 * mega
+        << false;
+
+    QList<ZipEntrySize> videos;
+    QList<ZipEntrySize> zeros;
+    for (int i = 0; i < 3; ++i) {
+        videos.append({ QStringLiteral("v%1.mp4").arg(i), 60 * mega, 59 * mega });
+        zeros.append({ QStringLiteral("z%1.bin").arg(i), 60 * mega, 60 * mega / 1000 });
+    }
+    QTest::newRow("large real files together") << videos << 178 * mega << 1024 * mega << true;
+    QTest::newRow("many entries together too compressible")
+        << zeros << 200 * kilo << 1024 * mega << false;
+    // Entries that point at one shared packed stream each declare a plausible packed size, but
+    // the archive holds that stream once.
+    QList<ZipEntrySize> shared;
+    for (int i = 0; i < 10; ++i)
+        shared.append({ QStringLiteral("s%1.bin").arg(i), 65 * mega, mega });
+    QTest::newRow("entries sharing their packed data")
+        << shared << mega + 4096 << 1024 * mega << false;
+}
+
+void tst_ZipFunctions::unpackSizesAreChecked()
+{
+    QFETCH(QList<ZipEntrySize>, entries);
+    QFETCH(qint64, archiveSize);
+    QFETCH(qint64, available);
+    QFETCH(bool, accepted);
+
+    ZipError error;
+    if (!accepted)
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
+    QCOMPARE(checkZipUnpackSizes(entries, archiveSize, available, QStringLiteral("/a/doc.quelda"),
+                 QStringLiteral("/tmp/work"), &error),
+        accepted);
+    QCOMPARE(error.kind, accepted ? ZipError::NoError : ZipError::TooLarge);
+    if (!accepted)
+        QVERIFY2(error.message.contains(QDir::toNativeSeparators("/a/doc.quelda")),
+            qPrintable(error.message));
 }
 
 void tst_ZipFunctions::failuresSayWhy()

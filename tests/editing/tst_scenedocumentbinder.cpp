@@ -9,8 +9,12 @@
 #include "formatting/sceneelementformat.h"
 #include "languages/languageengine.h"
 #include "languages/supportedlanguages.h"
+#include "interchange/fountainwriter.h"
 #include "model/screenplay/sceneheading.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTextTable>
 
@@ -34,7 +38,10 @@ private slots:
     void enterTypesTheNewParagraph();
     void typingIntoAnEmptySceneMakesAnAction();
     void deletingAcrossParagraphsIsOneUndoStep();
+    void readOnlyDocumentLeavesSceneAlone_data();
     void readOnlyDocumentLeavesSceneAlone();
+    void formatsSkipTheBlanksAroundTheText_data();
+    void formatsSkipTheBlanksAroundTheText();
     void boldOnASelectionIsOneUndoStep();
     void boldWithoutSelection_data();
     void boldWithoutSelection();
@@ -71,6 +78,17 @@ bool hasBackgroundAt(const QTextBlock &block, int position)
             return true;
     }
     return false;
+}
+
+// The part of text that bold ranges among formats cover.
+QString boldText(const QList<QTextLayout::FormatRange> &formats, const QString &text)
+{
+    QString bold;
+    for (const QTextLayout::FormatRange &range : formats) {
+        if (range.format.fontWeight() >= QFont::Bold)
+            bold += text.mid(range.start, range.length);
+    }
+    return bold;
 }
 
 } // namespace
@@ -336,15 +354,119 @@ void tst_SceneDocumentBinder::deletingAcrossParagraphsIsOneUndoStep()
     QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
 }
 
+void tst_SceneDocumentBinder::readOnlyDocumentLeavesSceneAlone_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("typing") << "typing";
+    QTest::newRow("enter in the middle") << "enter";
+    QTest::newRow("paste of scene paragraphs") << "paste paragraphs";
+    QTest::newRow("paste of fountain text") << "paste fountain";
+    QTest::newRow("upper case") << "upper case";
+    QTest::newRow("bold") << "bold";
+    QTest::newRow("replace a misspelled word") << "replace";
+    QTest::newRow("add a word to the ignore list") << "ignore";
+}
+
 void tst_SceneDocumentBinder::readOnlyDocumentLeavesSceneAlone()
 {
+    QFETCH(QString, edit);
+
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Action, "Fixed." } });
+    harness.addParagraphs({ { SceneElement::Action, "Teh door." } });
+    harness.binder->setApplyTextFormat(true);
     harness.bind();
+    if (edit == QLatin1String("replace") || edit == QLatin1String("ignore"))
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !harness.scene->elementAt(0)->spellCheck()->fragments().isEmpty(), 30000);
+    const QStringList ignored = QueldaDocument::instance()->spellCheckIgnoreList();
+    harness.undoStack->clear();
     QueldaDocument::instance()->setReadOnly(true);
-    harness.type(0, QStringLiteral("Not "));
-    QCOMPARE(harness.paragraphTexts(), QStringList { "Fixed." });
+
+    if (edit == QLatin1String("typing")) {
+        harness.type(0, QStringLiteral("Not "));
+    } else if (edit == QLatin1String("enter")) {
+        harness.type(4, QStringLiteral("\n"));
+    } else if (edit.startsWith(QLatin1String("paste"))) {
+        auto *data = new QMimeData;
+        if (edit == QLatin1String("paste paragraphs"))
+            data->setData(QStringLiteral("quelda/scene"),
+                R"([{"type":1,"text":"ANN"},{"type":2,"text":"Hello."}])");
+        else
+            data->setText(QStringLiteral("ANN\nHello.\n\nShe leaves."));
+        QGuiApplication::clipboard()->setMimeData(data);
+        harness.binder->setCursorPosition(9);
+        QCOMPARE(harness.binder->paste(), 9);
+    } else if (edit == QLatin1String("upper case")) {
+        harness.select(0, 8);
+        QVERIFY(!harness.binder->changeTextCase(SceneDocumentBinder::UpperCase));
+    } else if (edit == QLatin1String("bold")) {
+        harness.binder->setCursorPosition(1);
+        harness.select(0, 3);
+        harness.binder->textFormat()->setBold(true);
+    } else if (edit == QLatin1String("replace")) {
+        harness.binder->replaceWordAt(1, QStringLiteral("The"));
+    } else if (edit == QLatin1String("ignore")) {
+        harness.binder->addWordAtPositionToIgnoreList(1);
+    }
+    processEvents();
+
+    QCOMPARE(harness.paragraphTexts(), QStringList { "Teh door." });
+    QCOMPARE(harness.paragraphTypes(), QList<int> { SceneElement::Action });
+    QVERIFY(SceneElement::textFormatsToJson(harness.scene->elementAt(0)->textFormats()).isEmpty());
+    QCOMPARE(QueldaDocument::instance()->spellCheckIgnoreList(), ignored);
     QCOMPARE(harness.undoStack->count(), 0);
+}
+
+void tst_SceneDocumentBinder::formatsSkipTheBlanksAroundTheText_data()
+{
+    QTest::addColumn<int>("blanksAt");
+    QTest::addColumn<QString>("blanks");
+    QTest::addColumn<int>("boldFrom");
+    QTest::addColumn<int>("boldTo");
+
+    // Block positions of "world" and what is selected for bold.
+    QTest::newRow("leading blanks") << 0 << "  " << 8 << 13;
+    QTest::newRow("leading tab and blank") << 0 << "\t " << 8 << 13;
+    QTest::newRow("trailing blanks, selected with the word") << 11 << "   " << 6 << 14;
+}
+
+void tst_SceneDocumentBinder::formatsSkipTheBlanksAroundTheText()
+{
+    QFETCH(int, blanksAt);
+    QFETCH(QString, blanks);
+    QFETCH(int, boldFrom);
+    QFETCH(int, boldTo);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Hello world" } });
+    harness.binder->setApplyTextFormat(true);
+    harness.bind();
+    harness.type(blanksAt, blanks);
+    harness.select(boldFrom, boldTo);
+    harness.binder->textFormat()->setBold(true);
+    processEvents();
+
+    SceneElement *paragraph = harness.scene->elementAt(0);
+    QCOMPARE(paragraph->text(), QStringLiteral("Hello world"));
+    QCOMPARE(boldText(paragraph->textFormats(), paragraph->text()), QStringLiteral("world"));
+
+    // Laid out again from the scene, as after a reload.
+    harness.binder->setTextDocument(nullptr);
+    harness.binder->setTextDocument(harness.textDocument);
+    harness.binder->componentComplete();
+    processEvents();
+    QCOMPARE(harness.blockTexts(), QStringList { "Hello world" });
+    const QTextBlock block = harness.blockOf(0);
+    QCOMPARE(boldText(block.textFormats(), block.text()), QStringLiteral("world"));
+    paragraph = harness.scene->elementAt(0);
+    QCOMPARE(boldText(paragraph->textFormats(), paragraph->text()), QStringLiteral("world"));
+
+    Fountain::Body body;
+    Fountain::appendScene(harness.scene, body, nullptr);
+    const QString fountain = Fountain::Writer(body, Fountain::Writer::Emphasis).toString();
+    QVERIFY2(fountain.endsWith(QStringLiteral("\n\nHello **world**"))
+            || fountain == QStringLiteral("Hello **world**"),
+        qPrintable(fountain));
 }
 
 void tst_SceneDocumentBinder::boldOnASelectionIsOneUndoStep()
@@ -411,12 +533,7 @@ void tst_SceneDocumentBinder::boldWithoutSelection()
     processEvents();
 
     SceneElement *paragraph = harness.scene->elementAt(0);
-    QString bold;
-    for (const QTextLayout::FormatRange &range : paragraph->textFormats()) {
-        if (range.format.intProperty(QTextFormat::FontWeight) == 700)
-            bold += paragraph->text().mid(range.start, range.length);
-    }
-    QCOMPARE(bold, boldText);
+    QCOMPARE(::boldText(paragraph->textFormats(), paragraph->text()), boldText);
 }
 
 void tst_SceneDocumentBinder::typeChangeElsewhereReformatsTheBlock()

@@ -35,6 +35,8 @@ private slots:
     void spellingStateAtTheCursor();
     void suggestionsFollowTheActiveLanguage();
     void spellingCommands();
+    void acceptedWordLosesItsMark_data();
+    void acceptedWordLosesItsMark();
     void completion_data();
     void completion();
     void completionClearsWithoutFocus();
@@ -336,6 +338,43 @@ void tst_SceneDocumentBinderCommands::spellingCommands()
     QVERIFY(list.open(QFile::ReadOnly));
     QVERIFY(list.readAll().contains(invented.toUtf8()));
     QCOMPARE(harness.paragraphTexts().first(), "The wrld is " + invented + " here.");
+}
+
+void tst_SceneDocumentBinderCommands::acceptedWordLosesItsMark_data()
+{
+    QTest::addColumn<bool>("dictionary");
+    QTest::addColumn<QString>("word"); // one of its own per row: the dictionary stays
+    QTest::newRow("added to the dictionary") << true << "Quorbly";
+    QTest::newRow("added to the ignore list") << false << "Zindrel";
+}
+
+void tst_SceneDocumentBinderCommands::acceptedWordLosesItsMark()
+{
+    QFETCH(bool, dictionary);
+    QFETCH(QString, word);
+
+    BinderHarness harness;
+    const QString text = QStringLiteral("Teh ") + word + QStringLiteral(" door.");
+    harness.addParagraphs({ { SceneElement::Action, text } });
+    harness.bind();
+    SpellCheckService *check = harness.scene->elementAt(0)->spellCheck();
+    QTRY_VERIFY_WITH_TIMEOUT(check->fragments().size() == 2, 30000);
+
+    harness.binder->setCursorPosition(6);
+    QVERIFY(harness.binder->isWordUnderCursorIsMisspelled());
+    if (dictionary)
+        harness.binder->addWordUnderCursorToDictionary();
+    else
+        harness.binder->addWordUnderCursorToIgnoreList();
+    QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
+
+    // Checked again: only "Teh" stays marked, also when the cursor comes back.
+    QTRY_VERIFY_WITH_TIMEOUT(check->fragments().size() == 1, 30000);
+    QCOMPARE(check->fragments().first().start(), 0);
+    harness.binder->setCursorPosition(1);
+    harness.binder->setCursorPosition(6);
+    QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
+    QCOMPARE(harness.paragraphTexts(), QStringList { text });
 }
 
 void tst_SceneDocumentBinderCommands::completion_data()

@@ -9,6 +9,7 @@
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -76,6 +77,8 @@ private slots:
     void replaceAllAsksEachAgentOnce();
     void textDocumentSearchShiftsLaterResults();
     void textDocumentSearchReplaceAllKeepsResultsOnReplacements();
+    void textDocumentSearchReplacesOnlyWhatIsStillAHit_data();
+    void textDocumentSearchReplacesOnlyWhatIsStillAHit();
 };
 
 void tst_SearchEngine::findAll_data()
@@ -268,6 +271,76 @@ void tst_SearchEngine::textDocumentSearchReplaceAllKeepsResultsOnReplacements()
     QCOMPARE(highlights.last(), (QVariantList { 8, 11 }));
     search.replace(QStringLiteral("e"));
     QCOMPARE(textDocument->textDocument()->toPlainText(), QStringLiteral("bcd-bcd-e"));
+}
+
+void tst_SearchEngine::textDocumentSearchReplacesOnlyWhatIsStillAHit_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<int>("editFrom");
+    QTest::addColumn<int>("editTo");
+    QTest::addColumn<QString>("editText");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("afterSecondReplace");
+
+    const int caseSensitive = SearchEngine::SearchCaseSensitively;
+    const int wholeWords = SearchEngine::SearchWholeWords;
+    QTest::newRow("typed before the hit") << 0 << 4 << 4 << "big "
+                                          << "the big cat sat"
+                                          << "the big dog sat";
+    QTest::newRow("hit no longer of the same case") << caseSensitive << 4 << 5 << "C"
+                                                    << "the Cat sat"
+                                                    << "the Cat sat";
+    QTest::newRow("hit grown into a longer word") << wholeWords << 7 << 7 << "s"
+                                                  << "the cats sat"
+                                                  << "the cats sat";
+    QTest::newRow("hit edited away") << 0 << 4 << 7 << "cow"
+                                     << "the cow sat"
+                                     << "the cow sat";
+}
+
+// The text changes after the search, not through the search: replace then touches only what
+// is still a hit, and otherwise searches again.
+void tst_SearchEngine::textDocumentSearchReplacesOnlyWhatIsStillAHit()
+{
+    QFETCH(int, flags);
+    QFETCH(int, editFrom);
+    QFETCH(int, editTo);
+    QFETCH(QString, editText);
+    QFETCH(QString, edited);
+    QFETCH(QString, afterSecondReplace);
+
+    QQmlEngine qml;
+    std::unique_ptr<QObject> edit = QmlTesting::create(
+        qml, QByteArrayLiteral("import QtQuick\nTextEdit { text: 'the cat sat' }"));
+    QVERIFY(edit);
+    QTextDocument *document
+        = edit->property("textDocument").value<QQuickTextDocument *>()->textDocument();
+
+    TextDocumentSearch search;
+    QSignalSpy highlights(&search, &TextDocumentSearch::highlightText);
+    search.setTextDocument(edit->property("textDocument").value<QQuickTextDocument *>());
+    search.setSearchFlags(SearchEngine::SearchFlags(flags));
+    search.setSearchString(QStringLiteral("cat"));
+    search.setCurrentResultIndex(0);
+    QCOMPARE(highlights.last(), (QVariantList { 4, 7 }));
+
+    QTextCursor cursor(document);
+    cursor.setPosition(editFrom);
+    cursor.setPosition(editTo, QTextCursor::KeepAnchor);
+    cursor.insertText(editText);
+    QCOMPARE(document->toPlainText(), edited);
+
+    search.replace(QStringLiteral("dog"));
+    QCOMPARE(document->toPlainText(), edited);
+    const int hits = int(edited.count(QStringLiteral(" cat ")));
+    QCOMPARE(search.searchResultCount(), hits);
+    if (hits > 0)
+        QCOMPARE(highlights.last(), (QVariantList { 8, 11 }));
+    else
+        QCOMPARE(search.currentResultIndex(), -1);
+
+    search.replace(QStringLiteral("dog"));
+    QCOMPARE(document->toPlainText(), afterSecondReplace);
 }
 
 QTEST_MAIN(tst_SearchEngine)

@@ -75,6 +75,8 @@ private slots:
 
     void tagsScenesAndRebuildsActs();
     void keepsOtherCategoriesAndUndoesInOneStep();
+    void undoGivesUntaggedScenesTheirGroups();
+    void actBreaksTakeTheTemplateActNames();
     void beatPages_data();
     void beatPages();
     void episodesStartAtPageOne();
@@ -234,6 +236,67 @@ void tst_SuperImposedStructure::keepsOtherCategoriesAndUndoesInOneStep()
     ScreenplayElement *restored = screenplay()->elementAt(5);
     QCOMPARE(restored->breakSubtitle(), QStringLiteral("The Return"));
     QCOMPARE(restored->breakSummary(), QStringLiteral("She comes home."));
+}
+
+void tst_SuperImposedStructure::undoGivesUntaggedScenesTheirGroups()
+{
+    structure()->setGroupsData(QStringLiteral("[Test Beats]\nOld\n"));
+    buildFourScenes();
+    // Scenes two and three fall on no beat of the new template.
+    m_scenes.at(1)->setGroups({ QStringLiteral("TEST BEATS/OLD") });
+    m_scenes.at(2)->setGroups({ QStringLiteral("TEST BEATS/OLD") });
+    const QString categoryBefore = structure()->preferredGroupCategory();
+    QVERIFY(!structure()->isForceBeatBoardLayout());
+    const auto document = layout();
+
+    UndoStack stack;
+    stack.setActive(true);
+    const QJsonArray beats
+        = { beat(QStringLiteral("Start"), QStringLiteral("ACT 1"), QStringLiteral("1-10")),
+              beat(QStringLiteral("End"), QStringLiteral("ACT 2"), QStringLiteral("70-100")) };
+    document->superImposeStructure(storyTemplate(100, beats));
+    settle();
+    QVERIFY(m_scenes.at(1)->groups().isEmpty());
+    QVERIFY(m_scenes.at(2)->groups().isEmpty());
+    QCOMPARE(structure()->preferredGroupCategory(), QStringLiteral("Test Beats"));
+    QVERIFY(structure()->isForceBeatBoardLayout());
+
+    QCOMPARE(stack.count(), 1);
+    stack.undo();
+    settle();
+    QCOMPARE(m_scenes.at(1)->groups(), QStringList { QStringLiteral("TEST BEATS/OLD") });
+    QCOMPARE(m_scenes.at(2)->groups(), QStringList { QStringLiteral("TEST BEATS/OLD") });
+    QVERIFY(m_scenes.at(0)->groups().isEmpty());
+    QCOMPARE(structure()->preferredGroupCategory(), categoryBefore);
+    QVERIFY(!structure()->isForceBeatBoardLayout());
+
+    stack.redo();
+    settle();
+    QVERIFY(m_scenes.at(1)->groups().isEmpty());
+    QCOMPARE(m_scenes.at(3)->groups(), QStringList { QStringLiteral("TEST BEATS/END (70-100)") });
+    QVERIFY(structure()->isForceBeatBoardLayout());
+}
+
+void tst_SuperImposedStructure::actBreaksTakeTheTemplateActNames()
+{
+    buildFourScenes();
+    const auto document = layout();
+    const QJsonArray beats = { beat(QStringLiteral("Start"), QStringLiteral("Setup"),
+                                   QStringLiteral("1-10")),
+        beat(QStringLiteral("Turn"), QStringLiteral("Confrontation"), QStringLiteral("45-60")),
+        beat(QStringLiteral("End"), QStringLiteral("Resolution"), QStringLiteral("70-100")) };
+    document->superImposeStructure(storyTemplate(100, beats));
+    settle();
+    screenplay()->updateBreakTitles();
+
+    QStringList titles;
+    for (int row = 0; row < screenplay()->elementCount(); ++row) {
+        const ScreenplayElement *element = screenplay()->elementAt(row);
+        if (element->elementType() == ScreenplayElement::BreakElementType)
+            titles << element->breakTitle();
+    }
+    QCOMPARE(
+        titles, QStringList({ QStringLiteral("CONFRONTATION"), QStringLiteral("RESOLUTION") }));
 }
 
 void tst_SuperImposedStructure::beatPages_data()

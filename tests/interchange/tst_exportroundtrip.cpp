@@ -94,6 +94,18 @@ QStringList keptScript(const QString &format)
     return kept;
 }
 
+// A script this test writes itself: a cue with no speech under it (a sung line follows), which
+// none of the shared files has.
+QString cueWithoutSpeechScript(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("cue-without-speech.fountain"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write("INT. PARTY - NIGHT\n\nThe lights go out.\n\nMCCABE\n~Happy birthday to you!\n\n"
+                   "ANN\nBlow them out.\n");
+    return path;
+}
+
 // The shared real files, each with the format it is imported as.
 QList<QPair<QString, QString>> sharedScreenplays()
 {
@@ -193,6 +205,8 @@ void tst_ExportRoundTrip::twoTrips_data()
             QTest::newRow(qPrintable(row)) << source.first << source.second << format;
         }
     }
+    QTest::newRow("cue without speech via Fountain")
+        << QStringLiteral("Fountain") << cueWithoutSpeechScript(m_dir) << QStringLiteral("Fountain");
 }
 
 void tst_ExportRoundTrip::twoTrips()
@@ -202,7 +216,9 @@ void tst_ExportRoundTrip::twoTrips()
     QFETCH(QString, format);
 
     clearDocument();
-    const ImportResult original = importFile(importFormat, TestSupport::screenplayPath(fileName));
+    const QString source
+        = QDir::isAbsolutePath(fileName) ? fileName : TestSupport::screenplayPath(fileName);
+    const ImportResult original = importFile(importFormat, source);
     QVERIFY2(original.success, qPrintable(original.errorMessage));
     const QStringList script = keptScript(format);
 

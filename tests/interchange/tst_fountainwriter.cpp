@@ -119,6 +119,16 @@ void tst_FountainWriter::writes_data()
         << Fountain::Body { element(Element::Unclassified, "odd *bit*") } << int(Writer::Emphasis)
         << "/* odd *bit* */";
     QTest::newRow("empty body") << Fountain::Body() << 3 << "";
+    // A cue reads back as one only with a line right under it: without speech it gets an empty
+    // forced action there.
+    const Fountain::Body sung { element(Element::Character, "McCabe"),
+        element(Element::Action, "Happy birthday to you!") };
+    QTest::newRow("cue without speech") << sung << 0 << "MCCABE\n!\n\nHappy birthday to you!";
+    QTest::newRow("cue without speech, strict")
+        << sung << int(Writer::StrictSyntax) << "@MCCABE\n!\n\n!Happy birthday to you!";
+    QTest::newRow("cue before another cue") << Fountain::Body { element(Element::Character, "ANN"),
+        element(Element::Character, "BOB"), element(Element::Dialogue, "Hi.") }
+                                            << 0 << "ANN\n!\n\nBOB\nHi.";
 }
 
 void tst_FountainWriter::writes()

@@ -109,6 +109,7 @@ private slots:
     void cardHeading_data();
     void cardHeading();
     void cutOffSynopsisGetsABorder();
+    void cardGroupsLinePrintsNamesAsTyped();
     void boxesGrowAboveStacks();
     void boxTitlesCountScenesAndPrintAsTyped_data();
     void boxTitlesCountScenesAndPrintAsTyped();
@@ -286,6 +287,18 @@ void tst_StructureExportScene::cutOffSynopsisGetsABorder()
         QVERIFY(frame->flags() & QGraphicsItem::ItemClipsChildrenToShape);
         QCOMPARE(frame->pen().style() != Qt::NoPen, longSynopsis);
     }
+}
+
+void tst_StructureExportScene::cardGroupsLinePrintsNamesAsTyped()
+{
+    Scene *scene = sceneInDocument();
+    scene->setGroups({ QStringLiteral("GAMES/FUN <GAMES> & TRICKS"), QStringLiteral("<I>/X") });
+    StructureIndexCard card(nullptr, scene->structureElement());
+    // Heading, then the groups line.
+    const QGraphicsTextItem *groups = childOf<QGraphicsTextItem>(&card, 1);
+    QVERIFY(groups != nullptr);
+    QCOMPARE(groups->toPlainText().replace(QChar::LineSeparator, u'\n'),
+        QStringLiteral("<I>: X\nGames: Fun <Games> & Tricks"));
 }
 
 void tst_StructureExportScene::boxesGrowAboveStacks()

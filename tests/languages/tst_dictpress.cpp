@@ -27,6 +27,8 @@ private slots:
     void suggestionList();
     void wordIsOnePathSegment_data();
     void wordIsOnePathSegment();
+    void wordOfDotsSendsNoRequest_data();
+    void wordOfDotsSendsNoRequest();
     void newerWordDropsOlderAnswer();
 
 private:
@@ -210,6 +212,39 @@ void tst_Dictpress::wordIsOnePathSegment()
     QCOMPARE(m_service->requests.first().path, path);
     QVERIFY(m_service->requests.first().query.isEmpty());
     QCOMPARE(answered.first().at(0).toString(), word);
+}
+
+void tst_Dictpress::wordOfDotsSendsNoRequest_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::newRow("one dot") << ".";
+    QTest::newRow("two dots") << "..";
+    QTest::newRow("three dots") << "...";
+}
+
+void tst_Dictpress::wordOfDotsSendsNoRequest()
+{
+    QFETCH(QString, word);
+
+    m_service->handler = [](const FakeWebService::Request &) {
+        return FakeWebService::Reply::json(QJsonObject());
+    };
+    DictpressTransliterationEngine engine(QLocale::Malayalam);
+    QSignalSpy answered(&engine, &AbstractTransliterationEngine::transliterationOptions);
+    const TransliterationOption option = engine.options(QLocale::Malayalam).first();
+    QCOMPARE(engine.transliterateWord(word, option),
+        DefaultTransliteration::onWord(word, QLocale::Malayalam));
+    auto *pause = engine.findChild<QTimer *>();
+    QVERIFY(pause != nullptr);
+    QTRY_VERIFY(!pause->isActive());
+
+    // The next word is asked for, and it is the only request.
+    engine.transliterateWord(QStringLiteral("ka"), option);
+    QVERIFY(answered.wait());
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.first().at(0).toString(), QStringLiteral("ka"));
+    QCOMPARE(m_service->requests.size(), 1);
+    QCOMPARE(m_service->requests.first().path, QByteArray("/atl/malayalam/ka"));
 }
 
 void tst_Dictpress::newerWordDropsOlderAnswer()

@@ -30,6 +30,8 @@ private slots:
     void returnAcceptsWithoutLineBreak();
     void escapeKeepsLatinText();
     void backspaceShortensWord();
+    void untypedKeysEndTheWord_data();
+    void untypedKeysEndTheWord();
     void lateSuggestions();
     void passive_data();
     void passive();
@@ -80,6 +82,14 @@ void tst_LanguageTransliterator::initTestCase()
                 LanguageTransliterator.enabled: true
             }
             TextInput {
+                objectName: "limited"
+                y: 110
+                width: 300
+                height: 40
+                maximumLength: 5
+                LanguageTransliterator.enabled: true
+            }
+            TextInput {
                 objectName: "readOnly"
                 y: 160
                 width: 300
@@ -103,7 +113,7 @@ void tst_LanguageTransliterator::initTestCase()
 
 void tst_LanguageTransliterator::init()
 {
-    for (const char *name : { "input", "edit" }) {
+    for (const char *name : { "input", "edit", "limited" }) {
         item(name)->setProperty("text", QString());
         transliteratorOf(name)->setOption(m_hindi);
     }
@@ -206,6 +216,49 @@ void tst_LanguageTransliterator::backspaceShortensWord()
     QTest::keyClick(m_window.get(), Qt::Key_Backspace);
     QVERIFY(transliterator->currentWord().isEmpty());
     QCOMPARE(item("input")->property("text").toString(), QStringLiteral("ka"));
+}
+
+void tst_LanguageTransliterator::untypedKeysEndTheWord_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("keyText"); // of a Ctrl+T pressed after the typed text
+    QTest::addColumn<QString>("result"); // after a space that follows
+
+    const QString ab = QStringLiteral("\u0905\u092C\u094D");
+    const QString kya = QStringLiteral("\u0915\u094D\u092F");
+    QTest::newRow("Ctrl+letter")
+        << "input" << "ab kya" << int(Qt::ControlModifier) << "t" << ab + " " + kya + " ";
+    QTest::newRow("Ctrl+letter as a control character")
+        << "input" << "ab kya" << int(Qt::ControlModifier) << "\x14" << ab + " " + kya + " ";
+    // The editor takes no more than five characters: the word it holds ("k") is not the typed
+    // one, so nothing is replaced.
+    QTest::newRow("editor at its maximum length")
+        << "limited" << "ab kyaa" << int(Qt::NoModifier) << QString() << ab + " k";
+}
+
+void tst_LanguageTransliterator::untypedKeysEndTheWord()
+{
+    QFETCH(QString, editor);
+    QFETCH(QString, typed);
+    QFETCH(int, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(QString, result);
+
+    const QByteArray name = editor.toLatin1();
+    focus(name.constData());
+    type(typed);
+    if (!keyText.isEmpty()) {
+        QTest::sendKeyEvent(
+            QTest::Press, m_window.get(), Qt::Key_T, keyText, Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(
+            QTest::Release, m_window.get(), Qt::Key_T, keyText, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(transliteratorOf(name.constData())->currentWord().isEmpty());
+    }
+    type(" ");
+    QCOMPARE(item(name.constData())->property("text").toString(), result);
+    QVERIFY(transliteratorOf(name.constData())->currentWord().isEmpty());
 }
 
 void tst_LanguageTransliterator::lateSuggestions()

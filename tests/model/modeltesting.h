@@ -5,10 +5,13 @@
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
+#include "model/structure/character.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QStringList>
 
 #include <memory>
 
@@ -61,6 +64,38 @@ inline void emptyDocument()
     document->structure()->clearElements();
     UndoHub::undoDisabled = wasDisabled;
     processEvents();
+}
+
+// The paragraph types of the tokens of appendParagraphs.
+inline const QHash<QChar, SceneElement::Type> &paragraphTypes()
+{
+    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
+        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
+        { u'P', SceneElement::Parenthetical }, { u'H', SceneElement::Heading } };
+    return types;
+}
+
+// Paragraphs from tokens "A:text" (action), "C:" cue, "D:" dialogue,
+// "P:" parenthetical, "H:" heading.
+inline void appendParagraphs(Scene *scene, const QStringList &tokens)
+{
+    for (const QString &token : tokens)
+        scene->appendElement(token.mid(2), paragraphTypes().value(token.at(0)));
+}
+
+// count characters named W0, W1 ... of the structure, each related to the
+// next two (the last ones to the first): a web with more paths between two
+// of them than a search could walk one by one.
+inline QList<Character *> addCharacterWeb(Structure *structure, int count)
+{
+    QList<Character *> web;
+    for (int i = 0; i < count; ++i)
+        web.append(structure->addCharacter(QStringLiteral("W%1").arg(i)));
+    for (int i = 0; i < count; ++i) {
+        web[i]->addRelationship(QStringLiteral("near"), web[(i + 1) % count]);
+        web[i]->addRelationship(QStringLiteral("near"), web[(i + 2) % count]);
+    }
+    return web;
 }
 
 } // namespace ModelTesting

@@ -72,6 +72,7 @@ private slots:
     void removedAnnotationIsDeletedOnlyWhenOwned();
     void boundingBoxFollowsGeometry();
     void structureStoresAnnotations();
+    void adoptedAnnotationKnowsItsStructure();
     void savedDefaultsSkipUncachedAttributes();
 };
 
@@ -401,6 +402,24 @@ void tst_Annotation::boundingBoxFollowsGeometry()
     first->move(400, 400);
     QTRY_COMPARE_WITH_TIMEOUT(
         structure->annotationsBoundingBox(), QRectF(200, 200, 300, 300), 10000);
+}
+
+void tst_Annotation::adoptedAnnotationKnowsItsStructure()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    auto *annotation = new Annotation;
+    QCOMPARE(annotation->structure(), nullptr);
+    QSignalSpy changed(annotation, &Annotation::structureChanged);
+    structure->addAnnotation(annotation);
+    QCOMPARE(annotation->structure(), structure);
+    QCOMPARE(changed.count(), 1);
+
+    // Read back from a document, the annotations know the structure too.
+    const QJsonObject json = QObjectSerializer::toJson(structure);
+    Structure copy;
+    QVERIFY(QObjectSerializer::fromJson(json, &copy));
+    QCOMPARE(copy.annotationCount(), 1);
+    QCOMPARE(copy.annotationAt(0)->structure(), &copy);
 }
 
 void tst_Annotation::structureStoresAnnotations()

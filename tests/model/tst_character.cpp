@@ -35,6 +35,7 @@ private slots:
     void deletingEitherHalfDeletesBoth_data();
     void deletingEitherHalfDeletesBoth();
     void relatedThroughChainsAndCycles();
+    void relatedAcrossALargeWeb();
     void halfOfAnotherCharacterIsRefused();
     void relationshipLookups();
     void renameInPlace_data();
@@ -316,6 +317,21 @@ void tst_Character::relatedThroughChainsAndCycles()
     QVERIFY(!c[4]->isRelatedTo(c[0]));
     QVERIFY(!c[0]->isRelatedTo(c[0]));
     QVERIFY(!c[0]->isRelatedTo(nullptr));
+}
+
+void tst_Character::relatedAcrossALargeWeb()
+{
+    const QList<Character *> web = addCharacterWeb(structure(), 40);
+    Character *x = structure()->addCharacter(QStringLiteral("X"));
+    Character *y = structure()->addCharacter(QStringLiteral("Y"));
+    x->addRelationship(QStringLiteral("pair"), y);
+
+    QVERIFY(web[0]->isRelatedTo(web[20]));
+    QVERIFY(web[39]->isRelatedTo(web[0]));
+    QVERIFY(!web[0]->isRelatedTo(x));
+    QVERIFY(!y->isRelatedTo(web[7]));
+    QVERIFY(x->isRelatedTo(y));
+    QVERIFY(y->isRelatedTo(x));
 }
 
 void tst_Character::halfOfAnotherCharacterIsRefused()

@@ -4,16 +4,20 @@
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
 #include "interchange/characterrelationshipsgraphexporter.h"
+#include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/character.h"
 #include "model/structure/characterrelationshipgraph.h"
 #include "model/structure/relationship.h"
 #include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 #include "relationshipgraphtesting.h"
 
 #include <QPdfDocument>
 #include <QPointer>
 #include <QSignalSpy>
+
+#include <limits>
 
 using namespace RelationshipGraphTesting;
 
@@ -31,6 +35,7 @@ private slots:
     void unrelatedCharactersStandInAGrid();
     void onePairGivesOneEdge();
     void characterShowsItsDirectRelations();
+    void relatedGroupsStandApart();
     void storedRectanglesWinAndResetForgetsThem();
     void maxTimeIsClamped();
     void pendingBuildIsDroppedWithTheGraph();
@@ -151,6 +156,53 @@ void tst_CharacterRelationshipGraph::characterShowsItsDirectRelations()
     for (const CharacterRelationshipGraphNode *node : graph.nodeList())
         names << node->character()->name();
     QCOMPARE(names, QStringList({ QStringLiteral("MAYA"), QStringLiteral("DANIEL") }));
+}
+
+void tst_CharacterRelationshipGraph::relatedGroupsStandApart()
+{
+    // A web of forty characters and a pair apart from it.
+    ModelTesting::addCharacterWeb(structure(), 40);
+    Character *x = structure()->addCharacter(QStringLiteral("X"));
+    x->addRelationship(QStringLiteral("pair"), structure()->addCharacter(QStringLiteral("Y")));
+
+    CharacterRelationshipGraph graph;
+    graph.setMaxIterations(1);
+    graph.setStructure(structure());
+    QVERIFY(built(graph));
+    QCOMPARE(graph.nodeList().size(), 42);
+    QCOMPARE(graph.edgeList().size(), 81);
+
+    // The groups are laid out side by side, the web first, 100 apart.
+    qreal webRight = 0;
+    qreal pairLeft = std::numeric_limits<qreal>::max();
+    for (const CharacterRelationshipGraphNode *node : graph.nodeList()) {
+        if (node->character()->name().startsWith(QLatin1Char('W')))
+            webRight = qMax(webRight, node->rect().right());
+        else
+            pairLeft = qMin(pairLeft, node->rect().left());
+    }
+    QVERIFY2(pairLeft >= webRight + 99.9,
+        qPrintable(QStringLiteral("%1 %2").arg(pairLeft).arg(webRight)));
+
+    // A scene with one of the web shows the whole web and not the pair.
+    auto *card = new StructureElement(structure());
+    card->setScene(new Scene(card));
+    structure()->addElement(card);
+    card->scene()->appendElement(QStringLiteral("W5"), SceneElement::Character);
+    card->scene()->appendElement(QStringLiteral("Hello."), SceneElement::Dialogue);
+    QCOMPARE(card->scene()->characterNames(), QStringList { QStringLiteral("W5") });
+    CharacterRelationshipGraph sceneGraph;
+    sceneGraph.setMaxIterations(1);
+    sceneGraph.setStructure(structure());
+    sceneGraph.setScene(card->scene());
+    QVERIFY(built(sceneGraph));
+    QCOMPARE(sceneGraph.nodeList().size(), 40);
+    int marked = 0;
+    for (const CharacterRelationshipGraphNode *node : sceneGraph.nodeList()) {
+        QVERIFY(node->character()->name().startsWith(QLatin1Char('W')));
+        marked += node->isMarked() ? 1 : 0;
+    }
+    QCOMPARE(marked, 1);
 }
 
 void tst_CharacterRelationshipGraph::storedRectanglesWinAndResetForgetsThem()

@@ -64,17 +64,6 @@ private slots:
 
 namespace {
 
-// Paragraphs from tokens "A:text", "C:text", "D:text", "P:text" (action,
-// cue, dialogue, parenthetical).
-void appendParagraphs(Scene *scene, const QStringList &tokens)
-{
-    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
-        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
-        { u'P', SceneElement::Parenthetical } };
-    for (const QString &token : tokens)
-        scene->appendElement(token.mid(2), types.value(token.at(0)));
-}
-
 QList<QPoint> rangesOf(const SceneElement *element)
 {
     QList<QPoint> ranges;
@@ -710,6 +699,7 @@ void tst_Scene::renameCharacter()
 
 void tst_Scene::renameKeepsFormatsOnTheSameWords_data()
 {
+    QTest::addColumn<int>("type");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
@@ -717,26 +707,47 @@ void tst_Scene::renameKeepsFormatsOnTheSameWords_data()
     QTest::addColumn<QString>("renamed");
     QTest::addColumn<QList<QPoint>>("expected");
 
-    QTest::newRow("before the name") << "Then Bob runs." << "Bob" << "Robert"
-                                     << QList<QPoint> { { 0, 4 } } << "Then Robert runs."
-                                     << QList<QPoint> { { 0, 4 } };
-    QTest::newRow("after the name") << "Bob runs home." << "Bob" << "Robert"
-                                    << QList<QPoint> { { 9, 4 } } << "Robert runs home."
+    const int action = SceneElement::Action;
+    const int cue = SceneElement::Character;
+    QTest::newRow("before the name") << action << "Then Bob runs."
+                                     << "Bob"
+                                     << "Robert" << QList<QPoint> { { 0, 4 } }
+                                     << "Then Robert runs." << QList<QPoint> { { 0, 4 } };
+    QTest::newRow("after the name") << action << "Bob runs home."
+                                    << "Bob"
+                                    << "Robert" << QList<QPoint> { { 9, 4 } } << "Robert runs home."
                                     << QList<QPoint> { { 12, 4 } };
-    QTest::newRow("over the name") << "Bob runs." << "Bob" << "Robert"
-                                   << QList<QPoint> { { 0, 3 } } << "Robert runs."
-                                   << QList<QPoint> { { 0, 6 } };
-    QTest::newRow("inside the name") << "Robert runs." << "Robert" << "Rob"
-                                          << QList<QPoint> { { 2, 3 }, { 7, 4 } } << "Rob runs."
-                                          << QList<QPoint> { { 2, 1 }, { 4, 4 } };
-    QTest::newRow("after two names") << "Bob and Bob." << "Bob" << "Robert"
-                                     << QList<QPoint> { { 4, 3 }, { 8, 3 } }
-                                     << "Robert and Robert."
-                                     << QList<QPoint> { { 7, 3 }, { 11, 6 } };
+    QTest::newRow("over the name")
+        << action << "Bob runs."
+        << "Bob"
+        << "Robert" << QList<QPoint> { { 0, 3 } } << "Robert runs." << QList<QPoint> { { 0, 6 } };
+    QTest::newRow("inside the name") << action << "Robert runs."
+                                     << "Robert"
+                                     << "Rob" << QList<QPoint> { { 2, 3 }, { 7, 4 } } << "Rob runs."
+                                     << QList<QPoint> { { 2, 1 }, { 4, 4 } };
+    QTest::newRow("after two names")
+        << action << "Bob and Bob."
+        << "Bob"
+        << "Robert" << QList<QPoint> { { 4, 3 }, { 8, 3 } } << "Robert and Robert."
+        << QList<QPoint> { { 7, 3 }, { 11, 6 } };
+    // The stored name is longer than the name given when it is capitalised.
+    QTest::newRow("name in capitals grows")
+        << action << "JOHN waves."
+        << "John"
+        << "Weiß" << QList<QPoint> { { 5, 5 } } << "WEISS waves." << QList<QPoint> { { 6, 5 } };
+    QTest::newRow("cue grows when upper-cased")
+        << cue << "John (V.O.)"
+        << "John"
+        << "Weiß" << QList<QPoint> { { 5, 6 } } << "WEISS (V.O.)" << QList<QPoint> { { 6, 6 } };
+    QTest::newRow("cue with another growing word")
+        << cue << "Straße John"
+        << "John"
+        << "Bo" << QList<QPoint> { { 7, 4 } } << "STRASSE BO" << QList<QPoint> { { 8, 2 } };
 }
 
 void tst_Scene::renameKeepsFormatsOnTheSameWords()
 {
+    QFETCH(int, type);
     QFETCH(QString, text);
     QFETCH(QString, from);
     QFETCH(QString, to);
@@ -745,7 +756,7 @@ void tst_Scene::renameKeepsFormatsOnTheSameWords()
     QFETCH(QList<QPoint>, expected);
 
     Scene scene;
-    SceneElement *element = scene.appendElement(text);
+    SceneElement *element = scene.appendElement(text, type);
     QList<QTextLayout::FormatRange> formats;
     for (const QPoint &point : ranges) {
         QTextLayout::FormatRange range;

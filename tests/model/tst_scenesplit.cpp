@@ -13,28 +13,12 @@ using namespace ModelTesting;
 
 namespace {
 
-const QHash<QChar, SceneElement::Type> &tokenTypes()
-{
-    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
-        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
-        { u'P', SceneElement::Parenthetical }, { u'H', SceneElement::Heading } };
-    return types;
-}
-
-// Paragraphs from tokens "A:text" (action), "C:" cue, "D:" dialogue,
-// "P:" parenthetical, "H:" heading.
-void appendParagraphs(Scene *scene, const QStringList &tokens)
-{
-    for (const QString &token : tokens)
-        scene->appendElement(token.mid(2), tokenTypes().value(token.at(0)));
-}
-
 QStringList paragraphTokens(const Scene *scene)
 {
     QStringList tokens;
     for (int i = 0; i < scene->elementCount(); ++i) {
         const SceneElement *element = scene->elementAt(i);
-        tokens.append(tokenTypes().key(element->type()) + QLatin1Char(':') + element->text());
+        tokens.append(paragraphTypes().key(element->type()) + QLatin1Char(':') + element->text());
     }
     return tokens;
 }
@@ -68,6 +52,7 @@ private slots:
     void structureSplitsCard();
     void duplicatePlacesCardBelow_data();
     void duplicatePlacesCardBelow();
+    void copiesAreOneUndoStep();
 };
 
 void tst_SceneSplit::init()
@@ -352,6 +337,58 @@ void tst_SceneSplit::duplicatePlacesCardBelow()
 
     StructureElement loose;
     QCOMPARE(loose.duplicate(), nullptr);
+}
+
+void tst_SceneSplit::copiesAreOneUndoStep()
+{
+    ActiveUndoStack stack;
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *scene = sceneInDocument();
+    const QStringList five { "A:John enters.", "C:JOHN", "D:Hello.", "A:He sits.", "A:Rain." };
+    appendParagraphs(scene, five);
+    StructureElement *card = scene->structureElement();
+    stack->clear();
+
+    // A copy records nothing by itself.
+    StructureElement holder;
+    std::unique_ptr<Scene> clone(scene->clone(&holder));
+    QCOMPARE(paragraphTokens(clone.get()), five);
+    QCOMPARE(stack->count(), 0);
+
+    // A duplicated card is one step, undone and redone whole.
+    StructureElement *copy = card->duplicate();
+    QVERIFY(copy != nullptr);
+    const QString copyId = copy->scene()->id();
+    const QString lineId = copy->scene()->elementAt(2)->id();
+    const QPointF place = copy->position();
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    processEvents();
+    QCOMPARE(structure->elementCount(), 1);
+    QCOMPARE(structure->findElementBySceneID(copyId), nullptr);
+    QCOMPARE(paragraphTokens(scene), five);
+    stack->redo();
+    processEvents();
+    QCOMPARE(structure->elementCount(), 2);
+    StructureElement *again = structure->findElementBySceneID(copyId);
+    QVERIFY(again != nullptr);
+    QCOMPARE(structure->indexOfElement(again), 1);
+    QCOMPARE(paragraphTokens(again->scene()), five);
+    QCOMPARE(again->scene()->elementAt(2)->id(), lineId);
+    QCOMPARE(again->position(), place);
+    stack->undo();
+    processEvents();
+    QCOMPARE(structure->elementCount(), 1);
+
+    // A split is one step too: its undo gives the scene back all five.
+    stack->clear();
+    StructureElement *split = structure->splitElement(card, scene->elementAt(2), 0);
+    QVERIFY(split != nullptr);
+    QCOMPARE(paragraphTokens(scene), five.mid(0, 2));
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    processEvents();
+    QCOMPARE(paragraphTokens(scene), five);
 }
 
 QTEST_GUILESS_MAIN(tst_SceneSplit)

@@ -83,6 +83,8 @@ private slots:
     void copyWritesJsonAndFountain();
     void canPaste_data();
     void canPaste();
+    void pasteIntoAReadOnlyDocumentDoesNothing_data();
+    void pasteIntoAReadOnlyDocumentDoesNothing();
     void pasteLinksExistingScenes();
     void pasteWithoutLinkingMakesNewScenes();
     void pastedScenesOwnTheirFiles();
@@ -201,6 +203,7 @@ void tst_ScreenplayClipboard::canPaste_data()
     QTest::newRow("json of another version as fountain") << "other version" << true << true;
     QTest::newRow("json of another source") << "other source" << false << false;
     QTest::newRow("json in a read-only document") << "read-only" << false << false;
+    QTest::newRow("fountain text in a read-only document") << "read-only text" << true << false;
     QTest::newRow("fountain text, pasting it off") << "text" << false << false;
     QTest::newRow("fountain text, pasting it on") << "text" << true << true;
     QTest::newRow("empty clipboard") << "none" << true << false;
@@ -225,6 +228,10 @@ void tst_ScreenplayClipboard::canPaste()
         json = QJsonObject();
     else if (clipboard == QLatin1String("read-only"))
         QueldaDocument::instance()->setReadOnly(true);
+    else if (clipboard == QLatin1String("read-only text")) {
+        json = QJsonObject();
+        QueldaDocument::instance()->setReadOnly(true);
+    }
     if (clipboard == QLatin1String("none"))
         QGuiApplication::clipboard()->clear();
     else
@@ -233,6 +240,34 @@ void tst_ScreenplayClipboard::canPaste()
 
     QCOMPARE(screenplay->canPaste(), canPaste);
     QueldaDocument::instance()->setReadOnly(false);
+}
+
+void tst_ScreenplayClipboard::pasteIntoAReadOnlyDocumentDoesNothing_data()
+{
+    QTest::addColumn<bool>("asFountain");
+    QTest::newRow("screenplay json") << false;
+    QTest::newRow("fountain text") << true;
+}
+
+void tst_ScreenplayClipboard::pasteIntoAReadOnlyDocumentDoesNothing()
+{
+    QFETCH(bool, asFountain);
+
+    ActiveUndoStack stack;
+    Screenplay *screenplay = documentScreenplay();
+    appendScene(screenplay, QStringLiteral("John waits."));
+    copyRows(screenplay, { 0 });
+    if (asFountain)
+        setClipboard(QJsonObject(), QGuiApplication::clipboard()->text());
+    setEditorSettings({ { "pasteAsFountain", true } });
+    stack->clear();
+
+    QueldaDocument::instance()->setReadOnly(true);
+    screenplay->pasteAfter(0);
+    QueldaDocument::instance()->setReadOnly(false);
+    QCOMPARE(screenplay->elementCount(), 1);
+    QCOMPARE(QueldaDocument::instance()->structure()->elementCount(), 1);
+    QCOMPARE(stack->count(), 0);
 }
 
 void tst_ScreenplayClipboard::pasteLinksExistingScenes()

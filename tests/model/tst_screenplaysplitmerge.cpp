@@ -11,15 +11,6 @@ using namespace ScreenplayTesting;
 
 namespace {
 
-void appendParagraphs(Scene *scene, const QStringList &tokens)
-{
-    static const QHash<QChar, SceneElement::Type> types { { u'A', SceneElement::Action },
-        { u'C', SceneElement::Character }, { u'D', SceneElement::Dialogue },
-        { u'H', SceneElement::Heading } };
-    for (const QString &token : tokens)
-        scene->appendElement(token.mid(2), types.value(token.at(0)));
-}
-
 QStringList texts(const Scene *scene)
 {
     QStringList result;

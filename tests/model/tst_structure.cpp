@@ -282,7 +282,8 @@ void tst_Structure::uiModeStaysIndexCardsWhileStacked()
 
     for (StructureElement *card : std::as_const(cards))
         card->setStackId(QStringLiteral("{stack}"));
-    QCOMPARE(structure.elementStacks()->stackCount(), 1);
+    // The stacks form on their timer.
+    QTRY_COMPARE(structure.elementStacks()->stackCount(), 1);
     QSignalSpy mode(&structure, &Structure::canvasUIModeChanged);
     structure.setCanvasUIMode(Structure::SynopsisEditorUI);
     QCOMPARE(structure.canvasUIMode(), Structure::IndexCardUI);

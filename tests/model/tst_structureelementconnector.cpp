@@ -56,6 +56,8 @@ private slots:
     void arrowHeadSitsOnTheEnd();
     void scriptErrorGivesStraightSegment();
     void straightLineAlwaysOneSegment();
+    void shiftedEndsKeepFollowing_data();
+    void shiftedEndsKeepFollowing();
     void curvedLineComesFromThePool();
     void sameStackHidesTheConnector();
     void destroyedCardClearsItself();
@@ -165,6 +167,49 @@ void tst_StructureElementConnector::straightLineAlwaysOneSegment()
     QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
     QCOMPARE(QPointF(connector.shape().elementAt(0)), QPointF(110, 50));
     QCOMPARE(QPointF(connector.shape().elementAt(1)), QPointF(649, 350));
+}
+
+void tst_StructureElementConnector::shiftedEndsKeepFollowing_data()
+{
+    QTest::addColumn<bool>("fromFirst");
+    QTest::newRow("from end first") << true;
+    QTest::newRow("to end first") << false;
+}
+
+void tst_StructureElementConnector::shiftedEndsKeepFollowing()
+{
+    QFETCH(bool, fromFirst);
+
+    // Connector (A, B) becomes (B, C): B moves from the "to" end to the
+    // "from" end and must still be followed.
+    Structure *structure = QueldaDocument::instance()->structure();
+    StructureElement *a = card(structure, QRectF(0, 0, 200, 100));
+    StructureElement *b = card(structure, QRectF(400, 0, 200, 100));
+    StructureElement *c = card(structure, QRectF(800, 0, 200, 100));
+    StructureElementConnector connector;
+    connector.setFromElement(a);
+    connector.setToElement(b);
+    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
+
+    if (fromFirst) {
+        connector.setFromElement(b);
+        connector.setToElement(c);
+    } else {
+        connector.setToElement(c);
+        connector.setFromElement(b);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 50), 10000);
+    QCOMPARE(QPointF(connector.shape().elementAt(1)), QPointF(900, 50));
+
+    b->setY(300);
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 350), 10000);
+    c->setY(600);
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(1)), QPointF(900, 650), 10000);
+
+    // The old start no longer moves the arrow.
+    a->setY(900);
+    processEvents();
+    QCOMPARE(QPointF(connector.shape().elementAt(0)), QPointF(500, 350));
 }
 
 void tst_StructureElementConnector::curvedLineComesFromThePool()

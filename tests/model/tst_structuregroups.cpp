@@ -259,6 +259,9 @@ void tst_StructureGroups::presentableGroupNames_data()
     QTest::newRow("everything after the first slash")
         << QStringList { "ARC/A/B" } << "<b>Arc:</b> A/B";
     QTest::newRow("none") << QStringList {} << "";
+    QTest::newRow("markup in names is text")
+        << QStringList { "GAMES/FUN <GAMES> & TRICKS", "<I>/X" }
+        << "<b>&lt;I&gt;:</b> X<br/><b>Games:</b> Fun &lt;Games&gt; &amp; Tricks";
 }
 
 void tst_StructureGroups::presentableGroupNames()

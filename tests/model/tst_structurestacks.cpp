@@ -255,11 +255,21 @@ void tst_StructureStacks::stackElementsAndLookups()
     QVERIFY(stacks()->findStackById(QString()) == nullptr);
     QVERIFY(stacks()->findStackByElement(nullptr) == nullptr);
 
-    // Native callers find a stack right after the ids changed.
+    // Look-ups answer from the last evaluation: one in the middle of a
+    // change moves no card. The stack forms on the timer.
+    setGeometry(cards.at(0), QRectF(100, 100, 300, 200));
+    setGeometry(cards.at(1), QRectF(900, 700, 300, 200));
     StructureElementStack::stackElements(cards.mid(0, 2));
+    QCOMPARE(stacks()->findStackById(cards.at(0)->stackId()), nullptr);
+    QCOMPARE(stacks()->stackCount(), 0);
+    QCOMPARE(stacks()->stackAt(0), nullptr);
+    QCOMPARE(cards.at(1)->position(), QPointF(900, 700));
+    settle();
     StructureElementStack *first = stacks()->findStackById(cards.at(0)->stackId());
     QVERIFY(first != nullptr);
     QCOMPARE(first->size(), 2);
+    QCOMPARE(stacks()->stackCount(), 1);
+    QCOMPARE(cards.at(1)->position(), QPointF(100, 100));
 
     // Two cards leaving for a new stack leave the third alone, and unstacked.
     StructureElementStack::stackElements({ cards.at(2), cards.at(1) });

@@ -12,6 +12,35 @@ foreach(var BUILD_DIR SOURCE_DIR)
     endif()
 endforeach()
 
+# Qt 6.4 never creates a view's highlight, header or footer in a file with bound component
+# behaviour. The files that still have it create none; no other file may take it up.
+set(bound_files
+    src/qml/globals/ActionHub.qml
+    src/qml/globals/Runtime.qml
+    src/qml/helpers/ActionManagerToolBar.qml
+    src/qml/helpers/AlphabetMappingsView.qml
+    src/qml/mainwindow/VerticalToolBar.qml
+    src/qml/notifications/NotificationsView.qml
+    src/qml/tasks/OpenFileTask.qml
+    src/qml/tasks/OpenFromLibraryTask.qml
+    src/qml/tasks/SaveFileTask.qml)
+file(GLOB_RECURSE qml_files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/qml/*.qml ${SOURCE_DIR}/tests/*.qml)
+set(bound_found "")
+foreach(qml_file IN LISTS qml_files)
+    file(STRINGS ${SOURCE_DIR}/${qml_file} pragma REGEX "^[ \t]*pragma[ \t]+ComponentBehavior")
+    if(NOT pragma)
+        continue()
+    endif()
+    file(STRINGS ${SOURCE_DIR}/${qml_file} view_parts REGEX "^[ \t]*(highlight|header|footer)[ \t]*:")
+    if(NOT qml_file IN_LIST bound_files OR view_parts)
+        string(APPEND bound_found "  ${qml_file}\n")
+    endif()
+endforeach()
+if(bound_found)
+    message(FATAL_ERROR "Bound component behaviour (Qt 6.4 then creates no highlight, header or "
+                        "footer of a view) in:\n${bound_found}")
+endif()
+
 # The 6.4 linter has crashed part way on some constructs, and then not looked at every file;
 # such a run is repeated a few times before the test gives up.
 set(attempts 5)

@@ -17,6 +17,10 @@
 #include <QSettings>
 #include <QtQuickTest>
 
+#ifdef QUELDA_QUICK_TEST_WEB_VIEWS
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#endif
+
 QVariant QuickTestSupport::settingsValue(const QString &key) const
 {
     const QSettings settings(Utils::Platform::settingsPath(), QSettings::IniFormat);
@@ -120,6 +124,10 @@ int main(int argc, char **argv)
 {
     // Pictures and logic alike are drawn without a graphics driver.
     qputenv("QT_QUICK_BACKEND", "software");
+#ifdef QUELDA_QUICK_TEST_WEB_VIEWS
+    // Web views share OpenGL contexts: set up before the application object exists.
+    QtWebEngineQuick::initialize();
+#endif
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     Startup::createSingletons();
     // Each test file gets an engine of its own, which owns its instance.

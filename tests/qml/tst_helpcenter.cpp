@@ -53,6 +53,7 @@ private slots:
     void titleMatchesComeFirst();
     void enterOpensTheSelectedTopic();
     void enterWithoutRowsOnlyCloses();
+    void selectedTopicIsHighlighted();
     void onlyWebAddressesAreOpened_data();
     void onlyWebAddressesAreOpened();
 
@@ -209,6 +210,22 @@ void tst_HelpCenter::enterOpensTheSelectedTopic()
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     QCOMPARE(m_browser.opened, (QList<QUrl> { QUrl(m_service->address() + "/guide/scenes/#numbers") }));
     QTRY_VERIFY(!helpCenter()->property("visible").toBool());
+}
+
+// The writer sees which topic Enter opens.
+void tst_HelpCenter::selectedTopicIsHighlighted()
+{
+    openWithSearch(QStringLiteral("scene"));
+    QQuickItem *view = child("topicsView");
+    QTRY_COMPARE(view->property("count").toInt(), 2);
+    QTRY_COMPARE(view->property("currentIndex").toInt(), 0);
+    QTest::keyClick(m_window.get(), Qt::Key_Down);
+    QTRY_VERIFY(view->property("highlightItem").value<QQuickItem *>() != nullptr);
+    auto *highlight = view->property("highlightItem").value<QQuickItem *>();
+    auto *current = view->property("currentItem").value<QQuickItem *>();
+    QVERIFY(current);
+    QTRY_COMPARE(highlight->y(), current->y());
+    QVERIFY(highlight->isVisible());
 }
 
 void tst_HelpCenter::enterWithoutRowsOnlyCloses()

@@ -1,4 +1,6 @@
 #include "../interchange/interchangetesting.h"
+#include "core/aggregation.h"
+#include "core/errorreport.h"
 #include "core/utilsobjectconfig.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
@@ -42,6 +44,7 @@ private slots:
 
     void fileNameFollowsTheSection();
     void fileNameStaysInItsFolder();
+    void longSceneSynopsisGivesAWritableName();
     void sectionTitles_data();
     void sectionTitles();
     void wholeNotebookWithoutASection();
@@ -77,6 +80,13 @@ void tst_NotebookReport::fileNameFollowsTheSection()
     report.setFormat(AbstractReportGenerator::OpenDocumentFormat);
     QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("Pilot - Character Notes.odt")));
 
+    // A name chosen after the proposal stays, with the format's extension.
+    report.setFileName(m_dir.filePath(QStringLiteral("my own.pdf")));
+    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.odt")));
+    report.setFormat(AbstractReportGenerator::PdfFormat);
+    QCOMPARE(report.fileName(), m_dir.filePath(QStringLiteral("my own.pdf")));
+    report.setFormat(AbstractReportGenerator::OpenDocumentFormat);
+
     QObject unsupported;
     report.setSection(&unsupported);
     QVERIFY(report.section() == nullptr);
@@ -94,6 +104,35 @@ void tst_NotebookReport::fileNameStaysInItsFolder()
     QCOMPARE(file.absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
     QVERIFY(file.fileName().endsWith(QStringLiteral(" - Scene Notes.pdf")));
     QVERIFY(!file.fileName().contains(QStringLiteral("..")));
+}
+
+void tst_NotebookReport::longSceneSynopsisGivesAWritableName()
+{
+    const QString words = QStringLiteral("The rain keeps falling over the harbour while ");
+    QueldaDocument::instance()->screenplay()->setTitle(words.repeated(4).trimmed());
+    ScreenplayElement *element
+        = addScene(QStringLiteral("INT. HALL - DAY"), { QStringLiteral("Action:Quiet.") });
+    Scene *scene = element->scene();
+    scene->setSynopsis(words.repeated(6).left(240));
+    QVERIFY(scene->notes()->addTextNote() != nullptr);
+
+    auto *report = new OpenNotebookReport;
+    report->setFileName(m_dir.filePath(QStringLiteral("any.pdf")));
+    report->setSection(scene);
+    const QFileInfo file(report->fileName());
+    QCOMPARE(file.absolutePath(), QFileInfo(m_dir.path()).absoluteFilePath());
+    QVERIFY2(QFile::encodeName(file.fileName()).size() <= 255, qPrintable(file.fileName()));
+    QVERIFY(file.fileName().endsWith(QStringLiteral(".pdf")));
+    // The section's part is cut at a word end, before its " Notes".
+    const QString section = file.completeBaseName().section(QStringLiteral(" - "), -1);
+    QVERIFY2(section.endsWith(QStringLiteral(" Notes")), qPrintable(section));
+    QVERIFY2(words.contains(section.chopped(6).split(u' ').last() + QLatin1Char(' ')),
+        qPrintable(section));
+
+    QVERIFY2(report->generate(), qPrintable(Aggregation::errorReport(report)->errorMessage()));
+    QVERIFY(QFileInfo(report->fileName()).size() > 0);
+    delete report;
+    ReportTesting::flushDeferredDeletes();
 }
 
 void tst_NotebookReport::sectionTitles_data()

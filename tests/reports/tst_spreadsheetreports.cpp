@@ -1,8 +1,12 @@
 #include "../interchange/interchangetesting.h"
+#include "../testsupport.h"
 #include "app/application.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "formatting/screenplaypaginator.h"
+#include "interchange/pdfexporter.h"
+#include "languages/languageengine.h"
+#include "model/screenplay/sceneheading.h"
 #include "reports/reportspreadsheet.h"
 #include "reports/scenecharactermatrixreport.h"
 #include "reports/scenemetadatareport.h"
@@ -12,9 +16,14 @@
 #include <QDomDocument>
 #include <QPdfDocument>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
 
 using namespace InterchangeTesting;
 using namespace ReportTesting;
@@ -193,6 +202,7 @@ private slots:
     void writerFailures_data();
     void writerFailures();
     void metadataPdf();
+    void metadataStartPagesAsPrinted();
 
 private:
     QTemporaryDir m_dir;
@@ -237,6 +247,16 @@ void tst_SpreadsheetReports::spreadsheetFormats()
     QCOMPARE(matrix.marker(), QString(QChar(0x2705)));
     matrix.setDocument(QueldaDocument::instance());
     QCOMPARE(matrix.characterNames(), QStringList({ "ANNA", "BEN" }));
+
+    // Only the two layouts are taken, also through the property system.
+    QSignalSpy typeChanged(&matrix, &SceneCharacterMatrixReport::typeChanged);
+    matrix.setType(SceneCharacterMatrixReport::Type(2));
+    matrix.setProperty("type", -1);
+    QCOMPARE(matrix.type(), SceneCharacterMatrixReport::SceneVsCharacter);
+    QCOMPARE(typeChanged.count(), 0);
+    matrix.setProperty("type", int(SceneCharacterMatrixReport::CharacterVsScene));
+    QCOMPARE(matrix.type(), SceneCharacterMatrixReport::CharacterVsScene);
+    QCOMPARE(typeChanged.count(), 1);
 }
 
 void tst_SpreadsheetReports::metadataHeader_data()
@@ -491,6 +511,83 @@ void tst_SpreadsheetReports::writerFailures()
         flushDeferredDeletes();
         QCOMPARE(readFile(fileName), QByteArray("earlier report"));
     }
+}
+
+void tst_SpreadsheetReports::metadataStartPagesAsPrinted()
+{
+    // A real screenplay, printed; the report's start pages are the pages its
+    // scene headings print on.
+    QVERIFY(LanguageEngine::instance() != nullptr);
+    clearDocument();
+    const ImportResult imported = importFile(QStringLiteral("Fountain"),
+        TestSupport::screenplayPath(QStringLiteral("the-last-birthday-card.fountain")));
+    QVERIFY2(imported.success, qPrintable(imported.errorMessage));
+    QCoreApplication::processEvents();
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+
+    const QString fileName = m_dir.filePath(QStringLiteral("printed.pdf"));
+    auto *exporter = new PdfExporter;
+    exporter->setDocument(QueldaDocument::instance());
+    exporter->setFileName(fileName);
+    exporter->setUsePageBreaks(false);
+    QVERIFY(exporter->write());
+    delete exporter;
+    flushDeferredDeletes();
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    // The first page is the title page: page n of the script is the pdf's
+    // page n. Headings are looked for without white space, which a long one
+    // may have broken over lines.
+    const auto compact = [](QString text) {
+        text.remove(QRegularExpression(QStringLiteral("\\s")));
+        return text;
+    };
+    QString text;
+    QList<qsizetype> pageStarts;
+    for (int page = 0; page < pdf.pageCount(); ++page) {
+        pageStarts << text.size();
+        text += compact(pdf.getAllText(page).text());
+    }
+
+    SceneMetadataReport report;
+    report.setDocument(QueldaDocument::instance());
+    const std::unique_ptr<QTextDocument> paginated(ScreenplayPaginator::paginatedDocument(
+        screenplay, QueldaDocument::instance()->printFormat(), nullptr));
+    const QList<SceneMetadataReport::Column> columns
+        = { { QStringLiteral("startPage"), QStringLiteral("Start Page"), 0 } };
+    const QList<SceneMetadataReport::Row> rows = report.rows(columns, paginated.get());
+
+    int scenes = 0;
+    int row = 0;
+    qsizetype from = 0;
+    QStringList mismatches;
+    for (int index = 0; index < screenplay->elementCount(); ++index) {
+        const ScreenplayElement *element = screenplay->elementAt(index);
+        if (element->elementType() == ScreenplayElement::BreakElementType) {
+            ++row;
+            continue;
+        }
+        if (element->scene() == nullptr || element->isOmitted())
+            continue;
+        const QString heading = compact(element->scene()->heading()->toString(1));
+        const SceneMetadataReport::Row &entry = rows.at(row++);
+        if (heading.isEmpty())
+            continue;
+        const qsizetype at = text.indexOf(heading, from);
+        QVERIFY2(at >= 0, qPrintable(heading));
+        from = at + heading.size();
+        const int printedPage
+            = int(std::upper_bound(pageStarts.begin(), pageStarts.end(), at) - pageStarts.begin())
+            - 1;
+        ++scenes;
+        if (entry.values.first() != QString::number(printedPage))
+            mismatches << QStringLiteral("%1 on page %2, reported %3")
+                              .arg(element->scene()->heading()->toString(1))
+                              .arg(printedPage)
+                              .arg(entry.values.first());
+    }
+    QVERIFY(scenes >= 40);
+    QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral("; "))));
 }
 
 void tst_SpreadsheetReports::metadataPdf()

@@ -11,11 +11,15 @@
 #include "reports/statisticsreporttimeline.h"
 #include "reporttesting.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
 #include <QGraphicsPathItem>
 #include <QGraphicsSimpleTextItem>
 #include <QGraphicsTextItem>
 #include <QPdfDocument>
 #include <QPointer>
+#include <QStackedBarSeries>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTextTable>
@@ -180,6 +184,7 @@ private slots:
     void placeBeside();
     void legendStacksEntries();
     void momentsAndLocationsMerge();
+    void headingWithoutMomentKeepsBarsInPlace();
 
     void rulerTicks_data();
     void rulerTicks();
@@ -606,6 +611,45 @@ void tst_StatisticsReport::momentsAndLocationsMerge()
     const QStringList lines = Stats::locationLegendLines(seven, note);
     QCOMPARE(lines.at(4), QStringLiteral("L5: PLACE 4 (16)"));
     QCOMPARE(lines.last(), QStringLiteral("OTHERS: PLACE 5 and 1 more. (29)"));
+}
+
+void tst_StatisticsReport::headingWithoutMomentKeepsBarsInPlace()
+{
+    clearDocument();
+    addScene(QStringLiteral("INT. ROOM - DAY"), { QStringLiteral("Action:One.") });
+    addScene(QStringLiteral("INT. ROOM"), { QStringLiteral("Action:Two.") });
+    addScene(QStringLiteral("EXT. YARD - NIGHT"), { QStringLiteral("Action:Three.") });
+    addScene(QStringLiteral("EXT. YARD - NIGHT"), { QStringLiteral("Action:Four.") });
+    addScene(QStringLiteral("INT. ROOM"), { QStringLiteral("Action:Five.") });
+    OpenStatistics report;
+    StatisticsReportSceneHeadingStats stats(&report);
+
+    // The moment chart: the one whose categories are moments.
+    QStringList categories;
+    QList<qreal> totals;
+    for (QGraphicsItem *child : stats.childItems()) {
+        auto *chart = dynamic_cast<QChart *>(child);
+        if (chart == nullptr || chart->series().isEmpty())
+            continue;
+        auto *series = qobject_cast<QStackedBarSeries *>(chart->series().first());
+        const QList<QAbstractAxis *> axes = chart->axes(Qt::Horizontal);
+        auto *axis = axes.isEmpty() ? nullptr : qobject_cast<QBarCategoryAxis *>(axes.first());
+        if (series == nullptr || axis == nullptr || !axis->categories().contains("DAY"))
+            continue;
+        categories = axis->categories();
+        for (int i = 0; i < series->barSets().first()->count(); ++i) {
+            qreal total = 0;
+            for (const QBarSet *set : series->barSets())
+                total += set->at(i);
+            totals << total;
+        }
+    }
+    // Every bar has its own visible category, in first-seen order.
+    QCOMPARE(categories.size(), 3);
+    QCOMPARE(categories.at(0), QStringLiteral("DAY"));
+    QVERIFY(!categories.at(1).isEmpty());
+    QCOMPARE(categories.at(2), QStringLiteral("NIGHT"));
+    QCOMPARE(totals, QList<qreal>({ 1, 2, 2 }));
 }
 
 void tst_StatisticsReport::rulerTicks_data()

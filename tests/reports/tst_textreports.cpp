@@ -1,10 +1,20 @@
 #include "../interchange/interchangetesting.h"
+#include "../testsupport.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
+#include "document/documentfilesystem.h"
+#include "model/notebook/forms.h"
+#include "model/notebook/note.h"
+#include "model/notebook/notes.h"
+#include "model/structure/character.h"
 #include "reports/characterreport.h"
 #include "reports/locationreport.h"
 #include "reporttesting.h"
 
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPdfDocument>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -52,6 +62,8 @@ private slots:
     void characterSections_data();
     void characterSections();
     void characterWithoutNames();
+    void characterSheetInEveryFormat_data();
+    void characterSheetInEveryFormat();
 };
 
 void tst_TextReports::locations()
@@ -157,6 +169,103 @@ void tst_TextReports::characterWithoutNames()
     QTextDocument document;
     QVERIFY(!report.doGenerate(&document));
     QCOMPARE(Aggregation::errorReport(&report)->errorMessage(), "No character was selected for report generation.");
+}
+
+void tst_TextReports::characterSheetInEveryFormat_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::newRow("pdf") << int(AbstractReportGenerator::PdfFormat);
+    QTest::newRow("odt") << int(AbstractReportGenerator::OpenDocumentFormat);
+}
+
+void tst_TextReports::characterSheetInEveryFormat()
+{
+    QFETCH(int, format);
+
+    Forms::setGlobalSource([](Forms *forms) {
+        QFile file(TestSupport::dataPath(QStringLiteral("forms/library.json")));
+        if (file.open(QFile::ReadOnly))
+            forms->loadRecords(QJsonDocument::fromJson(file.readAll()).array());
+    });
+    clearDocument();
+    QueldaDocument *doc = QueldaDocument::instance();
+    doc->screenplay()->setTitle("Night Shift");
+    // A heading without a moment prints without a trailing dash.
+    addScene("INT. ATTIC", { "Character:ANNA", "Dialogue:Up here." });
+    doc->screenplay()->evaluateSceneNumbers();
+
+    QTemporaryDir dir;
+    QImage picture(QSize(200, 100), QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString photo = dir.filePath("anna.png");
+    QVERIFY(picture.save(photo));
+    const QString broken = dir.filePath("ben.jpg");
+    {
+        QFile file(broken);
+        QVERIFY(file.open(QFile::WriteOnly));
+        file.write("not an image at all");
+    }
+
+    Structure *structure = doc->structure();
+    Character *anna = structure->addCharacter("ANNA");
+    anna->addPhoto(photo);
+    QVERIFY(anna->hasKeyPhoto());
+    anna->setDesignation("Lead");
+    anna->setGender("Female");
+    anna->setAge("30");
+    anna->setHeight("170 cm");
+    anna->setWeight("60 kg");
+    anna->setBodyType("Slim");
+    anna->setAliases({ "Annie" });
+    anna->addTag("night");
+    anna->setSummary(QStringLiteral("Works the night shift."));
+    Note *past = anna->notes()->addTextNote();
+    past->setTitle("Past");
+    past->setContent(QStringLiteral("Grew up by the sea."));
+    Note *form
+        = anna->notes()->addFormNote(QStringLiteral("{5b0e4d0e-0c1f-4c0a-9d3e-2f6a1b7c8d90}"));
+    QVERIFY(form != nullptr);
+    form->setFormData(QStringLiteral("want"), QStringLiteral("Sleep"));
+    anna->notes()->addCheckListNote()->setTitle("Errands");
+
+    // A key photo that is no image is left out.
+    Character *ben = structure->addCharacter("BEN");
+    const QString stored = doc->fileSystem()->add(broken, QStringLiteral("characters"));
+    QVERIFY(!stored.isEmpty());
+    ben->setPhotos({ doc->fileSystem()->absolutePath(stored) });
+    QVERIFY(ben->hasKeyPhoto());
+
+    auto *report = new CharacterReport;
+    report->setDocument(doc);
+    report->setCharacterNames({ "ANNA", "BEN" });
+    report->setIncludeNotes(true);
+    report->setFormat(AbstractReportGenerator::Format(format));
+    const QString fileName
+        = dir.filePath(format == AbstractReportGenerator::PdfFormat ? "sheet.pdf" : "sheet.odt");
+    report->setFileName(fileName);
+    QVERIFY2(report->generate(), qPrintable(Aggregation::errorReport(report)->errorMessage()));
+    delete report;
+    flushDeferredDeletes();
+
+    QString text;
+    if (format == AbstractReportGenerator::PdfFormat) {
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+        for (int page = 0; page < pdf.pageCount(); ++page)
+            text += pdf.getAllText(page).text() + QLatin1Char('\n');
+    } else {
+        for (const ZipEntry &entry : zipEntries(fileName)) {
+            if (entry.name == QLatin1String("content.xml"))
+                text = QString::fromUtf8(entry.data);
+        }
+    }
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    for (const char *expected : { "Role: Lead", "Aliases: Annie", "Character Summary:",
+             "Works the night shift.", "3 note(s) available.", "Past", "Grew up by the sea.",
+             "Sleep", "Errands", "Body Type: Slim", "Scene [1]: INT. ATTIC" })
+        QVERIFY2(text.contains(QLatin1String(expected), Qt::CaseInsensitive), expected);
+    QVERIFY(!text.contains(QLatin1String("INT. ATTIC -")));
+    QVERIFY(text.contains(QLatin1String("BEN")));
 }
 
 QTEST_MAIN(tst_TextReports)

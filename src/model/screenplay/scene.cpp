@@ -382,6 +382,9 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
     if (!m_inSetElements)
         endInsertRows();
 
+    dualDialogueParagraphsChanged();
+    if (!m_inSetElements)
+        recheckDualDialoguesNear(index);
     emit elementCountChanged();
 
     if (ptr->type() == SceneElement::Character)
@@ -407,6 +410,7 @@ void Scene::removeElement(SceneElement *ptr)
     if (!m_inSetElements)
         endRemoveRows();
 
+    dualDialogueParagraphsChanged();
     emit elementCountChanged();
 
     if (ptr->parent() == this)
@@ -479,6 +483,8 @@ void Scene::setElements(const QList<SceneElement *> &list)
     }
 
     endResetModel();
+    dualDialogueParagraphsChanged();
+    recheckAllDualDialogues();
     if (elementCount() != oldCount)
         emit elementCountChanged();
     emit sceneChanged();

@@ -383,6 +383,7 @@ protected:
 
 private:
     friend class AddInvisibleCharactersTimer;
+    friend class SceneDualDialogue;
     friend class SceneElement;
     friend class SceneGroup;
     friend class SceneHeading;
@@ -406,7 +407,35 @@ private:
     void evaluateWordCount();
     void onAboutToRemoveSceneElement(SceneElement *element);
     void onDualDialogueAboutToDelete(SceneDualDialogue *dd);
+    // The pairs watch the paragraphs through the scene, which asks only about
+    // the pairs an edit can reach, so that an edit costs the same however
+    // many pairs the scene has.
+    //
+    // After any change of the paragraph list or of a paragraph's type: the
+    // pairs' runs are measured again on the next look-up.
+    void dualDialogueParagraphsChanged();
+    // Measures every pair's runs in one pass and indexes their paragraphs.
+    void refreshDualDialogueIndex() const;
+    // Dissolves the pairs that an edit of the paragraph at index may have
+    // broken: those whose cue it is, or whose cue is the nearest one before
+    // it. leaving is a paragraph about to leave the list, taken as gone.
+    void recheckDualDialoguesNear(int index, const SceneElement *leaving = nullptr);
+    // Dissolves every pair whose runs no longer stand as they were made.
+    void recheckAllDualDialogues();
+    bool isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement *leaving,
+        const QHash<const SceneElement *, int> *positions = nullptr) const;
+    // The run that the cue at index starts, leaving skipped; empty when it is
+    // no run (Scene::characterDialogueRun). end receives the index after it.
+    QList<SceneElement *> dialogueRunAt(
+        int index, const SceneElement *leaving = nullptr, int *end = nullptr) const;
+    // Takes the pair out of the list and deletes it later, as one recorded
+    // step; a pair that broke forgets its cues at once.
+    void dissolvePair(SceneDualDialogue *dd, bool broken);
+    void indexDualDialogue(SceneDualDialogue *dd) const;
+    void unindexDualDialogue(SceneDualDialogue *dd);
     void updateCharacterNames();
+    // splitScene's work, recording nothing.
+    Scene *splitSceneQuietly(SceneElement *element, int index, int textPosition, QObject *parent);
     // A new paragraph without parent with source's type, text, alignment and
     // format ranges, and an id of its own.
     static SceneElement *copyOfParagraph(const SceneElement *source);
@@ -450,4 +479,12 @@ private:
     StructureElement *m_structureElement = nullptr;
     QList<SceneElement *> m_elements;
     QList<SceneDualDialogue *> m_dualDialogues;
+    // The pair of each cue, left or right.
+    QHash<const SceneElement *, SceneDualDialogue *> m_dualDialogueCues;
+    // The pair of each cue and run paragraph, for the current epoch; pairs
+    // with an empty run are asked on a miss.
+    mutable QHash<const SceneElement *, SceneDualDialogue *> m_dualDialogueIndex;
+    mutable QList<SceneDualDialogue *> m_dualDialoguesWithGaps;
+    mutable bool m_dualDialogueIndexStale = true;
+    quint64 m_dualDialogueEpoch = 1;
 };

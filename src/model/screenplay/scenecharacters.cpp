@@ -46,12 +46,69 @@ private:
     bool m_set = false;
 };
 
+// text with every whole-word occurrence of the name from replaced as
+// Utils::replaceCharacterName does, and upper-cased when asked. The text is
+// built piece by piece, so that replacements holds, in ascending order, every
+// span whose length changed in the stored text: the names, the trimmed ends
+// and any letter that grows when upper-cased, such as "ß". Empty when the
+// name does not occur.
+QString renamedParagraphText(const QString &from, const QString &to, const QString &text,
+    bool upperCase, QList<Utils::TextReplacement> *replacements)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).isSpace())
+        ++begin;
+    while (end > begin && text.at(end - 1).isSpace())
+        --end;
+    const QList<qsizetype> hits = Utils::characterNamePositions(from, text.mid(begin, end - begin));
+    if (hits.isEmpty())
+        return text;
+
+    QString result;
+    const auto append = [&](qsizetype position, qsizetype length, QString piece) {
+        if (upperCase)
+            piece = piece.toUpper();
+        if (piece.size() != length)
+            replacements->append({ position, length, piece.size() });
+        result += piece;
+    };
+    if (begin > 0)
+        replacements->append({ 0, begin, 0 });
+    const QString upperTo = to.toUpper();
+    qsizetype cursor = begin;
+    for (const qsizetype hit : hits) {
+        const qsizetype position = begin + hit;
+        append(cursor, position - cursor, text.mid(cursor, position - cursor));
+        const QString found = text.mid(position, from.size());
+        QString name = found == found.toUpper() ? upperTo : to;
+        if (upperCase)
+            name = name.toUpper();
+        // Every name counts, even one of the same length: a range over it
+        // must cover the new name.
+        replacements->append({ position, from.size(), name.size() });
+        result += name;
+        cursor = position + from.size();
+    }
+    append(cursor, end - cursor, text.mid(cursor, end - cursor));
+    if (end < text.size())
+        replacements->append({ end, text.size() - end, 0 });
+    return result;
+}
+
 } // namespace
 
-void Scene::onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType)
+void Scene::onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type)
 {
     if (m_characterElementMap.include(element))
         updateCharacterNames();
+
+    // The pairs are checked against the paragraphs as they are now, whether
+    // or not anything asked for their runs before.
+    if (type == ElementTypeChange && !m_dualDialogues.isEmpty()) {
+        dualDialogueParagraphsChanged();
+        recheckDualDialoguesNear(indexOfElement(element));
+    }
 }
 
 void Scene::onAboutToRemoveSceneElement(SceneElement *element)
@@ -59,18 +116,9 @@ void Scene::onAboutToRemoveSceneElement(SceneElement *element)
     if (m_characterElementMap.remove(element))
         updateCharacterNames();
 
-    bool removed = false;
-    for (qsizetype i = m_dualDialogues.size() - 1; i >= 0; --i) {
-        SceneDualDialogue *dd = m_dualDialogues.at(i);
-        if (dd->leftCharacter() == nullptr || dd->rightCharacter() == nullptr) {
-            m_dualDialogues.removeAt(i);
-            disconnect(dd, nullptr, this, nullptr);
-            delete dd;
-            removed = true;
-        }
-    }
-    if (removed)
-        emit dualDialoguesChanged();
+    // A pair that the removal breaks is dissolved before the paragraph goes.
+    if (!m_dualDialogues.isEmpty())
+        recheckDualDialoguesNear(indexOfElement(element), element);
 }
 
 void Scene::updateCharacterNames()
@@ -219,25 +267,22 @@ void Scene::renameCharacter(const QString &from, const QString &to)
         m_heading->setLocationDirectly(replaced.toUpper());
 
     for (SceneElement *element : std::as_const(m_elements)) {
-        const QList<qsizetype> hits = Utils::characterNamePositions(from, element->text());
-        if (hits.isEmpty())
-            continue;
-        replaced = Utils::replaceCharacterName(from, to, element->text());
+        bool upperCase = false;
         switch (element->type()) {
         case SceneElement::Character:
         case SceneElement::Shot:
         case SceneElement::Transition:
         case SceneElement::Heading:
-            replaced = replaced.toUpper();
+            upperCase = true;
             break;
         default:
             break;
         }
-        // The emphasis stays on the same words.
         QList<Utils::TextReplacement> replacements;
-        replacements.reserve(hits.size());
-        for (const qsizetype hit : hits)
-            replacements.append({ hit, from.size(), to.size() });
+        replaced = renamedParagraphText(from, to, element->text(), upperCase, &replacements);
+        if (replacements.isEmpty())
+            continue;
+        // The emphasis stays on the same words.
         element->m_textFormats
             = Utils::formatRangesAfterReplacements(element->m_textFormats, replacements);
         element->setTextDirectly(replaced);

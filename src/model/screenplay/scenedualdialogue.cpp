@@ -1,8 +1,6 @@
 #include "model/screenplay/scenedualdialogue.h"
 
-#include "model/screenplay/abstractsceneundocommand.h"
 #include "model/screenplay/scene.h"
-#include "model/screenplay/scenedualdialogueundocommands.h"
 #include "model/screenplay/sceneelement.h"
 
 #include <QUuid>
@@ -14,15 +12,6 @@ SceneDualDialogue::SceneDualDialogue(QObject *parent)
     connect(this, &SceneDualDialogue::leftCharacterChanged, this, &SceneDualDialogue::validChanged);
     connect(
         this, &SceneDualDialogue::rightCharacterChanged, this, &SceneDualDialogue::validChanged);
-    if (m_scene != nullptr) {
-        connect(m_scene, &Scene::aboutToRemoveSceneElement, this,
-            &SceneDualDialogue::onAboutToRemoveSceneElement);
-        connect(m_scene, &Scene::sceneElementChanged, this,
-            [this](SceneElement *element, Scene::SceneElementChangeType kind) {
-                onSceneElementChanged(element, kind);
-            });
-        connect(m_scene, &Scene::elementCountChanged, this, &SceneDualDialogue::clearCaches);
-    }
 }
 
 SceneDualDialogue::~SceneDualDialogue()
@@ -45,8 +34,34 @@ QString SceneDualDialogue::id() const
     return m_id;
 }
 
+void SceneDualDialogue::refreshRuns() const
+{
+    if (m_scene == nullptr || m_epoch == m_scene->m_dualDialogueEpoch)
+        return;
+    if (m_listed) {
+        // One pass over the paragraphs measures every pair of the scene.
+        m_scene->refreshDualDialogueIndex();
+        if (m_epoch == m_scene->m_dualDialogueEpoch)
+            return;
+    }
+    m_leftElements.clear();
+    m_rightElements.clear();
+    m_adjacent = false;
+    m_epoch = m_scene->m_dualDialogueEpoch;
+}
+
+void SceneDualDialogue::setRuns(const QList<SceneElement *> &left,
+    const QList<SceneElement *> &right, bool adjacent, quint64 epoch) const
+{
+    m_leftElements = left;
+    m_rightElements = right;
+    m_adjacent = adjacent;
+    m_epoch = epoch;
+}
+
 QList<SceneElement *> SceneDualDialogue::leftElements() const
 {
+    refreshRuns();
     if (m_leftElements.isEmpty() && m_leftCharacter != nullptr && m_scene != nullptr)
         m_leftElements = m_scene->characterDialogueRun(m_leftCharacter);
     return m_leftElements;
@@ -54,9 +69,24 @@ QList<SceneElement *> SceneDualDialogue::leftElements() const
 
 QList<SceneElement *> SceneDualDialogue::rightElements() const
 {
+    refreshRuns();
     if (m_rightElements.isEmpty() && m_rightCharacter != nullptr && m_scene != nullptr)
         m_rightElements = m_scene->characterDialogueRun(m_rightCharacter);
     return m_rightElements;
+}
+
+bool SceneDualDialogue::isSideBySide() const
+{
+    if (leftElements().isEmpty())
+        return false;
+    if (rightElements().isEmpty())
+        return true;
+    // A run that was empty when the scene measured it and has words again
+    // now was not measured against its neighbour.
+    if (m_scene != nullptr && !m_adjacent)
+        m_adjacent = m_scene->indexOfElement(m_leftElements.last()) + 1
+            == m_scene->indexOfElement(m_rightElements.first());
+    return m_adjacent;
 }
 
 SceneElement *SceneDualDialogue::lastElement() const
@@ -83,6 +113,7 @@ void SceneDualDialogue::setLeftCharacter(SceneElement *element)
         return;
     m_leftCharacter = element;
     m_leftElements.clear();
+    m_epoch = 0;
     emit leftCharacterChanged();
 }
 
@@ -92,58 +123,8 @@ void SceneDualDialogue::setRightCharacter(SceneElement *element)
         return;
     m_rightCharacter = element;
     m_rightElements.clear();
+    m_epoch = 0;
     emit rightCharacterChanged();
-}
-
-void SceneDualDialogue::dissolve()
-{
-    if (m_scene != nullptr && m_leftCharacter != nullptr)
-        m_scene->dissolveDualDialogue(m_leftCharacter);
-    m_leftCharacter = nullptr;
-    m_rightCharacter = nullptr;
-    clearCaches();
-}
-
-void SceneDualDialogue::clearCaches()
-{
-    m_leftElements.clear();
-    m_rightElements.clear();
-}
-
-void SceneDualDialogue::onAboutToRemoveSceneElement(SceneElement *element)
-{
-    if (element == nullptr || (m_leftCharacter == nullptr && m_rightCharacter == nullptr))
-        return;
-    if (element == m_leftCharacter || element == m_rightCharacter) {
-        dissolve();
-        return;
-    }
-    if (element->type() == SceneElement::Dialogue
-        || element->type() == SceneElement::Parenthetical) {
-        if (leftElements().size() < 2 || rightElements().size() < 2)
-            dissolve();
-    }
-}
-
-void SceneDualDialogue::onSceneElementChanged(SceneElement *element, int kind)
-{
-    if (kind != Scene::ElementTypeChange || element == nullptr
-        || (m_leftCharacter == nullptr && m_rightCharacter == nullptr))
-        return;
-    if (element == m_leftCharacter || element == m_rightCharacter) {
-        if (element->type() != SceneElement::Character)
-            dissolve();
-        return;
-    }
-    const QList<SceneElement *> left = leftElements();
-    const QList<SceneElement *> right = rightElements();
-    if (left.indexOf(element) > 0 || right.indexOf(element) > 0) {
-        if (element->type() != SceneElement::Dialogue
-            && element->type() != SceneElement::Parenthetical)
-            dissolve();
-        return;
-    }
-    clearCaches();
 }
 
 #include "moc_scenedualdialogue.cpp"

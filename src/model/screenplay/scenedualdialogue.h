@@ -13,8 +13,9 @@ Q_MOC_INCLUDE("model/screenplay/sceneelement.h")
 // Two character dialogue runs of one scene printed side by side: the left run
 // (a Character paragraph and the Dialogue and Parenthetical paragraphs after
 // it) and the right run that starts right after it. Made by
-// Scene::createDualDialogue as a child of the scene; dissolves itself when an
-// edit breaks either run. GUI thread only.
+// Scene::createDualDialogue as a child of the scene, which watches its
+// paragraphs for all of its pairs and dissolves a pair when an edit breaks
+// either run. GUI thread only.
 class SceneDualDialogue : public QObject
 {
     Q_OBJECT
@@ -52,6 +53,12 @@ public:
     Q_INVOKABLE SceneElement *lastElement() const;
     Q_INVOKABLE bool contains(SceneElement *element) const;
 
+    // Whether layouts may set the runs side by side: the left run is not
+    // empty and the right run, when there is one, starts right after it.
+    // Otherwise they lay the paragraphs out one after the other, so that no
+    // cue or line is lost or moved.
+    bool isSideBySide() const;
+
 signals:
     void aboutToDelete(SceneDualDialogue *ptr);
     void validChanged();
@@ -64,10 +71,11 @@ private:
 
     void setLeftCharacter(SceneElement *element);
     void setRightCharacter(SceneElement *element);
-    void dissolve();
-    void clearCaches();
-    void onAboutToRemoveSceneElement(SceneElement *element);
-    void onSceneElementChanged(SceneElement *element, int kind);
+    // The run caches as the scene measured them for its current paragraphs.
+    void setRuns(const QList<SceneElement *> &left, const QList<SceneElement *> &right,
+        bool adjacent, quint64 epoch) const;
+    // Brings the caches up to the scene's paragraphs when they changed since.
+    void refreshRuns() const;
 
     mutable QString m_id;
     Scene *m_scene = nullptr;
@@ -75,4 +83,9 @@ private:
     SceneElement *m_rightCharacter = nullptr;
     mutable QList<SceneElement *> m_leftElements;
     mutable QList<SceneElement *> m_rightElements;
+    mutable bool m_adjacent = false;
+    // The scene's paragraph epoch that the caches belong to.
+    mutable quint64 m_epoch = 0;
+    // In the scene's list of pairs.
+    bool m_listed = false;
 };

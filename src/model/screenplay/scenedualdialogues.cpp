@@ -14,7 +14,48 @@ bool isRunPart(const SceneElement *element)
         || element->type() == SceneElement::Parenthetical;
 }
 
+// Each paragraph's index in the list, for look-ups in one pass.
+QHash<const SceneElement *, int> paragraphPositions(const QList<SceneElement *> &paragraphs)
+{
+    QHash<const SceneElement *, int> positions;
+    positions.reserve(paragraphs.size());
+    for (int i = 0; i < paragraphs.size(); ++i)
+        positions.insert(paragraphs.at(i), i);
+    return positions;
+}
+
 } // namespace
+
+QList<SceneElement *> Scene::dialogueRunAt(int index, const SceneElement *leaving, int *end) const
+{
+    const int count = int(m_elements.size());
+    int i = index + 1;
+    QList<SceneElement *> run;
+    if (index >= 0 && index < count && m_elements.at(index) != leaving
+        && m_elements.at(index)->type() == SceneElement::Character) {
+        run.append(m_elements.at(index));
+        for (; i < count; ++i) {
+            SceneElement *next = m_elements.at(i);
+            if (next == leaving)
+                continue;
+            if (!isRunPart(next))
+                break;
+            run.append(next);
+        }
+    }
+    if (end != nullptr) {
+        while (i < count && m_elements.at(i) == leaving)
+            ++i;
+        *end = i;
+    }
+
+    const bool hasCue = !run.isEmpty() && !run.first()->text().trimmed().isEmpty();
+    const bool hasDialogue
+        = hasCue && std::any_of(run.begin() + 1, run.end(), [](const SceneElement *e) {
+              return e->type() == SceneElement::Dialogue && !e->text().trimmed().isEmpty();
+          });
+    return hasDialogue ? run : QList<SceneElement *>();
+}
 
 QList<SceneElement *> Scene::characterDialogueRun(SceneElement *element) const
 {
@@ -30,29 +71,141 @@ QList<SceneElement *> Scene::characterDialogueRun(SceneElement *element) const
             return {};
         --start;
     }
-    if (m_elements.at(start)->type() != SceneElement::Character)
-        return {};
-
-    QList<SceneElement *> run { m_elements.at(start) };
-    for (int i = start + 1; i < m_elements.size() && isRunPart(m_elements.at(i)); ++i)
-        run.append(m_elements.at(i));
-
-    const bool hasCue = !run.first()->text().trimmed().isEmpty();
-    const bool hasDialogue = std::any_of(run.begin() + 1, run.end(), [](const SceneElement *e) {
-        return e->type() == SceneElement::Dialogue && !e->text().trimmed().isEmpty();
-    });
-    return hasCue && hasDialogue ? run : QList<SceneElement *>();
+    return dialogueRunAt(start);
 }
 
 SceneDualDialogue *Scene::findDualDialogue(SceneElement *element) const
 {
-    if (element == nullptr)
+    if (element == nullptr || m_dualDialogues.isEmpty())
         return nullptr;
-    for (SceneDualDialogue *dd : m_dualDialogues) {
+    if (m_dualDialogueIndexStale)
+        refreshDualDialogueIndex();
+    if (SceneDualDialogue *dd = m_dualDialogueIndex.value(element))
+        return dd;
+    // A run that was empty when measured may have its words back.
+    for (SceneDualDialogue *dd : std::as_const(m_dualDialoguesWithGaps)) {
         if (dd->contains(element))
             return dd;
     }
     return nullptr;
+}
+
+void Scene::dualDialogueParagraphsChanged()
+{
+    ++m_dualDialogueEpoch;
+    m_dualDialogueIndexStale = true;
+}
+
+void Scene::refreshDualDialogueIndex() const
+{
+    m_dualDialogueIndex.clear();
+    m_dualDialoguesWithGaps.clear();
+    m_dualDialogueIndexStale = false;
+    if (m_dualDialogues.isEmpty())
+        return;
+
+    const QHash<const SceneElement *, int> positions = paragraphPositions(m_elements);
+    for (SceneDualDialogue *dd : m_dualDialogues) {
+        int leftEnd = -1;
+        const QList<SceneElement *> left
+            = dialogueRunAt(positions.value(dd->leftCharacter(), -1), nullptr, &leftEnd);
+        const int rightIndex = positions.value(dd->rightCharacter(), -1);
+        const QList<SceneElement *> right = dialogueRunAt(rightIndex);
+        const bool adjacent = !left.isEmpty() && !right.isEmpty() && leftEnd == rightIndex;
+        dd->setRuns(left, right, adjacent, m_dualDialogueEpoch);
+        indexDualDialogue(dd);
+    }
+}
+
+void Scene::indexDualDialogue(SceneDualDialogue *dd) const
+{
+    if (dd->leftCharacter() != nullptr)
+        m_dualDialogueIndex.insert(dd->leftCharacter(), dd);
+    if (dd->rightCharacter() != nullptr)
+        m_dualDialogueIndex.insert(dd->rightCharacter(), dd);
+    for (const QList<SceneElement *> *run : { &dd->m_leftElements, &dd->m_rightElements }) {
+        for (const SceneElement *element : *run)
+            m_dualDialogueIndex.insert(element, dd);
+    }
+    if (dd->m_leftElements.isEmpty() || dd->m_rightElements.isEmpty())
+        m_dualDialoguesWithGaps.append(dd);
+}
+
+void Scene::unindexDualDialogue(SceneDualDialogue *dd)
+{
+    const SceneElement *cues[] = { dd->leftCharacter(), dd->rightCharacter() };
+    for (const SceneElement *cue : cues) {
+        if (m_dualDialogueCues.value(cue) == dd)
+            m_dualDialogueCues.remove(cue);
+    }
+    m_dualDialoguesWithGaps.removeOne(dd);
+    if (m_dualDialogueIndexStale)
+        return;
+    for (const SceneElement *cue : cues) {
+        if (m_dualDialogueIndex.value(cue) == dd)
+            m_dualDialogueIndex.remove(cue);
+    }
+    for (const QList<SceneElement *> *run : { &dd->m_leftElements, &dd->m_rightElements }) {
+        for (const SceneElement *element : *run) {
+            if (m_dualDialogueIndex.value(element) == dd)
+                m_dualDialogueIndex.remove(element);
+        }
+    }
+}
+
+bool Scene::isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement *leaving,
+    const QHash<const SceneElement *, int> *positions) const
+{
+    const SceneElement *left = dd->leftCharacter();
+    const SceneElement *right = dd->rightCharacter();
+    if (left == nullptr || right == nullptr || left == leaving || right == leaving)
+        return false;
+    const auto indexOf = [this, positions](const SceneElement *element) {
+        return positions != nullptr ? positions->value(element, -1)
+                                    : int(m_elements.indexOf(element));
+    };
+    int end = -1;
+    if (dialogueRunAt(indexOf(left), leaving, &end).isEmpty())
+        return false;
+    if (end >= m_elements.size() || m_elements.at(end) != right)
+        return false;
+    return !dialogueRunAt(end, leaving).isEmpty();
+}
+
+void Scene::recheckDualDialoguesNear(int index, const SceneElement *leaving)
+{
+    if (m_dualDialogues.isEmpty() || index < 0 || index >= m_elements.size())
+        return;
+
+    QList<SceneDualDialogue *> candidates;
+    if (SceneDualDialogue *dd = m_dualDialogueCues.value(m_elements.at(index)))
+        candidates.append(dd);
+    for (int i = index - 1; i >= 0; --i) {
+        const SceneElement *element = m_elements.at(i);
+        if (element == leaving || element->type() != SceneElement::Character)
+            continue;
+        if (SceneDualDialogue *dd = m_dualDialogueCues.value(element);
+            dd && !candidates.contains(dd))
+            candidates.append(dd);
+        break;
+    }
+
+    for (SceneDualDialogue *dd : std::as_const(candidates)) {
+        if (!isDualDialogueIntact(dd, leaving))
+            dissolvePair(dd, true);
+    }
+}
+
+void Scene::recheckAllDualDialogues()
+{
+    if (m_dualDialogues.isEmpty())
+        return;
+    const QHash<const SceneElement *, int> positions = paragraphPositions(m_elements);
+    const QList<SceneDualDialogue *> pairs = m_dualDialogues;
+    for (SceneDualDialogue *dd : pairs) {
+        if (!isDualDialogueIntact(dd, nullptr, &positions))
+            dissolvePair(dd, true);
+    }
 }
 
 bool Scene::canCreateDualDialogue(SceneElement *element, QString *reason) const
@@ -94,15 +247,23 @@ SceneDualDialogue *Scene::createDualDialogue(SceneElement *element)
     auto *command = new CreateDualDialogueCommand(element);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
+    int leftEnd = -1;
     const QList<SceneElement *> run = characterDialogueRun(element);
-    SceneElement *left = run.first();
-    SceneElement *right = elementAt(indexOfElement(run.last()) + 1);
+    const QList<SceneElement *> left
+        = dialogueRunAt(indexOfElement(run.first()), nullptr, &leftEnd);
+    const QList<SceneElement *> right = dialogueRunAt(leftEnd);
 
     auto *dd = new SceneDualDialogue(this);
     connect(dd, &SceneDualDialogue::aboutToDelete, this, &Scene::onDualDialogueAboutToDelete);
-    dd->setLeftCharacter(left);
-    dd->setRightCharacter(right);
+    dd->setLeftCharacter(left.first());
+    dd->setRightCharacter(right.first());
+    dd->setRuns(left, right, true, m_dualDialogueEpoch);
+    dd->m_listed = true;
+    m_dualDialogueCues.insert(left.first(), dd);
+    m_dualDialogueCues.insert(right.first(), dd);
     m_dualDialogues.append(dd);
+    if (!m_dualDialogueIndexStale)
+        indexDualDialogue(dd);
     emit dualDialoguesChanged();
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
@@ -116,18 +277,29 @@ bool Scene::dissolveDualDialogue(SceneElement *element)
     SceneDualDialogue *dd = findDualDialogue(element);
     if (dd == nullptr)
         return false;
+    dissolvePair(dd, false);
+    return true;
+}
 
+void Scene::dissolvePair(SceneDualDialogue *dd, bool broken)
+{
     // Undo creates the pair again from its left cue: a paragraph of the right
     // run would start a pair of its own.
     auto *command = new DissolveDualDialogueCommand(dd->leftCharacter());
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
+    unindexDualDialogue(dd);
     m_dualDialogues.removeOne(dd);
+    dd->m_listed = false;
     dd->deleteLater();
+    if (broken) {
+        dd->m_leftCharacter = nullptr;
+        dd->m_rightCharacter = nullptr;
+        dd->setRuns({}, {}, false, m_dualDialogueEpoch);
+    }
     emit dualDialoguesChanged();
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
-    return true;
 }
 
 Scene::DualDialogueToggleResult Scene::toggleDualDialogue(SceneElement *element)
@@ -155,6 +327,11 @@ Scene::DualDialogueToggleResult Scene::toggleDualDialogue(SceneElement *element)
 
 void Scene::onDualDialogueAboutToDelete(SceneDualDialogue *dd)
 {
-    if (m_dualDialogues.removeOne(dd))
-        emit dualDialoguesChanged();
+    // A pair that was dissolved left the list and the indexes then.
+    if (!dd->m_listed)
+        return;
+    dd->m_listed = false;
+    unindexDualDialogue(dd);
+    m_dualDialogues.removeOne(dd);
+    emit dualDialoguesChanged();
 }

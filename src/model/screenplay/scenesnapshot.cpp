@@ -142,10 +142,9 @@ QByteArray Scene::toByteArray() const
     stream << m_heading->locationType() << m_heading->location() << m_heading->moment();
     stream << qint64(m_elements.size());
     for (SceneElement *element : m_elements) {
+        const SceneDualDialogue *pair = m_dualDialogueCues.value(element);
         const bool dualDialogueStart = element->type() == SceneElement::Character
-            && element->scene() != nullptr
-            && std::any_of(m_dualDialogues.begin(), m_dualDialogues.end(),
-                [element](const SceneDualDialogue *dd) { return dd->leftCharacter() == element; });
+            && element->scene() != nullptr && pair != nullptr && pair->leftCharacter() == element;
         stream << element->id() << qint32(element->type()) << qint32(element->alignment())
                << element->text();
         writeFormats(stream, element->textFormats());

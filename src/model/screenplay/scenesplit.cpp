@@ -55,6 +55,15 @@ Scene *Scene::splitScene(SceneElement *element, int textPosition, QObject *paren
 
     auto *command = new SceneUndoCommand(this, true, QStringLiteral("Split Scene"));
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    Scene *scene = splitSceneQuietly(element, index, textPosition, parent);
+    // The command's snapshots cover every paragraph that moved: one step.
+    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
+    return scene;
+}
+
+Scene *Scene::splitSceneQuietly(SceneElement *, int index, int textPosition, QObject *parent)
+{
+    const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
 
     emit sceneAboutToReset();
 
@@ -115,13 +124,14 @@ Scene *Scene::splitScene(SceneElement *element, int textPosition, QObject *paren
 
     // Later edits of the second part are recorded as those of the first.
     scene->setUndoRedoEnabled(m_undoRedoEnabled);
-
-    AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
     return scene;
 }
 
 Scene *Scene::clone(QObject *parent) const
 {
+    // Building the copy is no edit of its own: whoever makes the copy
+    // records it as one step.
+    const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
     auto *scene = new Scene(parent);
     scene->setSynopsis(m_synopsis + QStringLiteral(" [Copy]"));
     scene->setColor(m_color);

@@ -148,7 +148,8 @@ void Screenplay::pasteAfter(int index)
 {
     const QueldaDocument *document = QueldaDocument::instance();
     Structure *structure = document != nullptr ? document->structure() : nullptr;
-    if (structure == nullptr)
+    // Neither the screenplay's own data nor Fountain text goes into a read-only document.
+    if (structure == nullptr || document->isReadOnly())
         return;
 
     QUndoCommand *command = nullptr;
@@ -233,7 +234,8 @@ bool Screenplay::canPaste() const
     QJsonObject json;
     if (readScreenplayClipboard(json))
         return true;
-    if (fountainPasteOptions() == 0)
+    const QueldaDocument *document = QueldaDocument::instance();
+    if (document == nullptr || document->isReadOnly() || fountainPasteOptions() == 0)
         return false;
     const QString text = clipboardText();
     return !text.isEmpty() && !Fountain::Parser(text, Fountain::Parser::AllOptions).body().isEmpty();

@@ -255,7 +255,8 @@ void Screenplay::updateBreakTitles()
         if (const Structure *structure = document->structure()) {
             const QVariantMap categoryActNames = structure->property("categoryActNames").toMap();
             const QString category = structure->property("preferredGroupCategory").toString();
-            actNames = categoryActNames.value(category).toStringList();
+            // The map is keyed by the categories' upper-case names.
+            actNames = categoryActNames.value(category.toUpper()).toStringList();
         }
     }
 

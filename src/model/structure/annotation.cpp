@@ -49,14 +49,17 @@ DocumentFileSystem *Annotation::fileSystem() const
 
 bool Annotation::event(QEvent *event)
 {
-    if (event->type() == QEvent::ParentChange) {
-        Structure *structure = qobject_cast<Structure *>(parent());
-        if (structure != m_structure) {
-            m_structure = structure;
-            emit structureChanged();
-        }
-    }
+    if (event->type() == QEvent::ParentChange)
+        setStructure(qobject_cast<Structure *>(parent()));
     return QObject::event(event);
+}
+
+void Annotation::setStructure(Structure *structure)
+{
+    if (structure == m_structure)
+        return;
+    m_structure = structure;
+    emit structureChanged();
 }
 
 void Annotation::setType(const QString &value)

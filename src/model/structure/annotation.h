@@ -116,6 +116,11 @@ private:
     void polishAttributes();
     void claimFile(const QString &path, int *claims);
 
+    // Plain objects get no parent-change event: the structure that adopts an
+    // annotation tells it.
+    friend class Structure;
+    void setStructure(Structure *structure);
+
     Structure *m_structure = nullptr;
     QString m_type;
     bool m_resizable = true;

@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUuid>
 
@@ -510,34 +511,27 @@ bool Character::isDirectlyRelatedTo(Character *with) const
     return findRelationship(with) != nullptr;
 }
 
-namespace {
-
-// Depth-first search that enters no character already on the current path.
-bool characterLeadsTo(
-    const Character *from, const Character *target, QList<const Character *> &path)
-{
-    path.append(from);
-    for (int i = 0; i < from->relationshipCount(); ++i) {
-        const Character *next = from->relationshipAt(i)->with();
-        if (next == nullptr || path.contains(next))
-            continue;
-        if (next == target || characterLeadsTo(next, target, path)) {
-            path.removeLast();
-            return true;
-        }
-    }
-    path.removeLast();
-    return false;
-}
-
-} // namespace
-
 bool Character::isRelatedTo(Character *with) const
 {
     if (with == nullptr || with == this)
         return false;
-    QList<const Character *> path;
-    return characterLeadsTo(this, with, path);
+    // Every character is entered once, so a search costs no more than the
+    // characters and relationships it reaches.
+    QSet<const Character *> visited { this };
+    QList<const Character *> pending { this };
+    while (!pending.isEmpty()) {
+        const Character *from = pending.takeLast();
+        for (int i = 0; i < from->relationshipCount(); ++i) {
+            const Character *next = from->relationshipAt(i)->with();
+            if (next == with)
+                return true;
+            if (next != nullptr && !visited.contains(next)) {
+                visited.insert(next);
+                pending.append(next);
+            }
+        }
+    }
+    return false;
 }
 
 QList<Relationship *> Character::findRelationshipsWith(const QString &name) const

@@ -13,6 +13,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QHash>
+#include <QSet>
 #include <QTimerEvent>
 
 #include <cmath>
@@ -30,6 +31,36 @@ struct RelationshipGraphGroup
     QList<CharacterRelationshipGraphNode *> nodes;
     QList<CharacterRelationshipGraphEdge *> edges;
 };
+
+// The group of characters that each character is related to, directly or
+// through others, numbered in the order of the structure's characters; one
+// pass over the characters and their relationships. Relationships come in
+// pairs, so following them one way reaches what following them back does.
+QHash<const Character *, int> relationshipComponents(const Structure *structure)
+{
+    QHash<const Character *, int> component;
+    int next = 0;
+    for (int i = 0; i < structure->characterCount(); ++i) {
+        const Character *start = structure->characterAt(i);
+        if (start == nullptr || component.contains(start))
+            continue;
+        const int id = next++;
+        component.insert(start, id);
+        QList<const Character *> pending { start };
+        while (!pending.isEmpty()) {
+            const Character *from = pending.takeLast();
+            for (int r = 0; r < from->relationshipCount(); ++r) {
+                const Relationship *relationship = from->relationshipAt(r);
+                const Character *to = relationship != nullptr ? relationship->with() : nullptr;
+                if (to != nullptr && !component.contains(to)) {
+                    component.insert(to, id);
+                    pending.append(to);
+                }
+            }
+        }
+    }
+    return component;
+}
 
 } // namespace
 
@@ -371,9 +402,17 @@ void CharacterRelationshipGraph::build()
     const QList<Character *> ofInterest = structure->findCharacters(names);
     const QJsonObject stored = arrangement();
 
+    const QHash<const Character *, int> component = relationshipComponents(structure);
+    QSet<int> componentsOfInterest;
+    for (const Character *character : ofInterest) {
+        if (character->relationshipCount() > 0)
+            componentsOfInterest.insert(component.value(character, -1));
+    }
+
     // Nodes, sorted into groups of related characters as they are made;
     // group 0 holds the characters without relationships.
     QList<RelationshipGraphGroup> groups { RelationshipGraphGroup() };
+    QHash<int, qsizetype> groupOfComponent;
     QList<CharacterRelationshipGraphNode *> nodes;
     QHash<Character *, CharacterRelationshipGraphNode *> nodeOf;
     for (int i = 0; i < structure->characterCount(); ++i) {
@@ -382,8 +421,8 @@ void CharacterRelationshipGraph::build()
             continue;
         if (m_scene != nullptr) {
             const bool taken = ofInterest.contains(character)
-                || std::any_of(ofInterest.begin(), ofInterest.end(),
-                    [character](Character *other) { return character->isRelatedTo(other); });
+                || (character->relationshipCount() > 0
+                    && componentsOfInterest.contains(component.value(character, -1)));
             if (!taken)
                 continue;
         }
@@ -403,19 +442,14 @@ void CharacterRelationshipGraph::build()
             groups.first().nodes.append(node);
             continue;
         }
-        auto group = std::find_if(
-            groups.begin() + 1, groups.end(), [character](const RelationshipGraphGroup &candidate) {
-                return std::any_of(candidate.nodes.begin(), candidate.nodes.end(),
-                    [character](CharacterRelationshipGraphNode *member) {
-                        return character->isRelatedTo(member->character());
-                    });
-            });
-        if (group == groups.end()) {
+        const int id = component.value(character, -1);
+        qsizetype group = groupOfComponent.value(id, -1);
+        if (group < 0) {
+            group = groups.size();
+            groupOfComponent.insert(id, group);
             groups.append(RelationshipGraphGroup());
-            groups.last().nodes.append(node);
-        } else {
-            group->nodes.append(node);
         }
+        groups[group].nodes.append(node);
     }
 
     // The unrelated characters in a grid, 1.5 node sizes between centres.

@@ -64,6 +64,7 @@ void Structure::addAnnotation(Annotation *ptr)
     ObjectPropertyInfo::get(this, "annotations");
     m_annotations->append(ptr);
     ptr->setParent(this);
+    ptr->setStructure(this);
     wireAnnotation(ptr);
     emit annotationCountChanged();
 }

@@ -4,7 +4,10 @@
 #include "core/execlatertimer.h"
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
+#include "core/qobjectfactory.h"
+#include "core/qobjectserializer.h"
 #include "core/smath.h"
+#include "core/undohub.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
@@ -14,7 +17,10 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickItem>
+#include <QScopedValueRollback>
+#include <QUndoCommand>
 
 #include <memory>
 
@@ -326,6 +332,83 @@ void StructureElement::setStackLeader(bool value)
     emit stackLeaderChanged();
 }
 
+namespace {
+
+// A duplicated card as one step: undo takes the card out of the structure,
+// redo reads it back from its JSON, with the ids of its scene and paragraphs,
+// so that later steps still find them.
+class DuplicateElementUndoCommand : public QUndoCommand
+{
+public:
+    DuplicateElementUndoCommand(Structure *structure, StructureElement *card)
+        : m_structure(structure)
+        , m_card(card)
+        , m_row(structure->indexOfElement(card))
+        , m_sceneId(card->scene() != nullptr ? card->scene()->id() : QString())
+        , m_sceneRecords(card->scene() != nullptr && card->scene()->isUndoRedoEnabled())
+    {
+        setText(QStringLiteral("Duplicate Scene"));
+    }
+
+    void undo() override
+    {
+        StructureElement *card = this->card();
+        if (card == nullptr) {
+            setObsolete(true);
+            return;
+        }
+        const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
+        m_row = m_structure->indexOfElement(card);
+        m_json = QObjectSerializer::toJson(card);
+        m_structure->removeElement(card);
+        m_card = nullptr;
+    }
+
+    void redo() override
+    {
+        // The push comes after the card was made.
+        if (m_json.isEmpty())
+            return;
+        if (m_structure.isNull()) {
+            setObsolete(true);
+            return;
+        }
+        const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
+        auto *card = new StructureElement(m_structure);
+        QObjectFactory factory;
+        factory.add(&StructureElement::staticMetaObject);
+        factory.add(&Scene::staticMetaObject);
+        if (!QObjectSerializer::fromJson(m_json, card, &factory) || card->scene() == nullptr) {
+            delete card;
+            setObsolete(true);
+            return;
+        }
+        card->scene()->setUndoRedoEnabled(m_sceneRecords);
+        m_structure->insertElement(card, m_row);
+        m_card = card;
+        m_json = QJsonObject();
+    }
+
+private:
+    StructureElement *card() const
+    {
+        if (m_structure.isNull())
+            return nullptr;
+        if (!m_sceneId.isEmpty())
+            return m_structure->findElementBySceneID(m_sceneId);
+        return m_card;
+    }
+
+    QPointer<Structure> m_structure;
+    QPointer<StructureElement> m_card;
+    int m_row = -1;
+    QString m_sceneId;
+    bool m_sceneRecords = false;
+    QJsonObject m_json;
+};
+
+} // namespace
+
 StructureElement *StructureElement::duplicate()
 {
     Structure *owner = structure();
@@ -333,12 +416,19 @@ StructureElement *StructureElement::duplicate()
         return nullptr;
     const int row = owner->indexOfElement(this);
 
-    auto *card = new StructureElement(owner);
-    if (m_scene != nullptr)
-        card->setScene(m_scene->clone(card));
-    card->setX(m_x);
-    card->setY(m_height > 0 ? m_y + m_height + 100 : m_y + 200);
-    owner->insertElement(card, row + 1);
+    StructureElement *card = nullptr;
+    {
+        // One step for the whole copy, recorded below.
+        const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
+        card = new StructureElement(owner);
+        if (m_scene != nullptr)
+            card->setScene(m_scene->clone(card));
+        card->setX(m_x);
+        card->setY(m_height > 0 ? m_y + m_height + 100 : m_y + 200);
+        owner->insertElement(card, row + 1);
+    }
+    if (QUndoStack *stack = UndoHub::active())
+        stack->push(new DuplicateElementUndoCommand(owner, card));
     return card;
 }
 

@@ -6,6 +6,7 @@
 #include "model/screenplay/scene.h"
 #include "model/structure/structureelement.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QJSEngine>
@@ -79,36 +80,43 @@ void StructureElementConnector::setLineType(LineType value)
     emit lineTypeChanged();
 }
 
-void StructureElementConnector::connectElement(StructureElement *element)
+QList<QMetaObject::Connection> StructureElementConnector::connectElement(StructureElement *element)
 {
     if (element == nullptr)
-        return;
-    connect(element, &StructureElement::xChanged, this, &StructureElementConnector::updateLater);
-    connect(element, &StructureElement::yChanged, this, &StructureElementConnector::updateLater);
-    connect(element, &StructureElement::widthChanged, this, &StructureElementConnector::updateLater);
-    connect(element, &StructureElement::heightChanged, this, &StructureElementConnector::updateLater);
-    connect(element, &StructureElement::stackIdChanged, this,
-        &StructureElementConnector::canBeVisibleChanged);
+        return {};
+    QList<QMetaObject::Connection> connections {
+        connect(
+            element, &StructureElement::xChanged, this, &StructureElementConnector::updateLater),
+        connect(
+            element, &StructureElement::yChanged, this, &StructureElementConnector::updateLater),
+        connect(element, &StructureElement::widthChanged, this,
+            &StructureElementConnector::updateLater),
+        connect(element, &StructureElement::heightChanged, this,
+            &StructureElementConnector::updateLater),
+        connect(element, &StructureElement::stackIdChanged, this,
+            &StructureElementConnector::canBeVisibleChanged),
+    };
     if (Scene *scene = element->scene())
-        connect(scene, &Scene::colorChanged, this, &StructureElementConnector::pickElementColor);
+        connections.append(connect(
+            scene, &Scene::colorChanged, this, &StructureElementConnector::pickElementColor));
+    return connections;
 }
 
-void StructureElementConnector::disconnectElement(StructureElement *element)
+void StructureElementConnector::disconnectElement(QList<QMetaObject::Connection> &connections)
 {
-    if (element == nullptr)
-        return;
-    disconnect(element, nullptr, this, nullptr);
-    if (Scene *scene = element->scene())
-        disconnect(scene, &Scene::colorChanged, this, &StructureElementConnector::pickElementColor);
+    // Only this end's connections: the same card may sit at the other end.
+    for (const QMetaObject::Connection &connection : std::as_const(connections))
+        disconnect(connection);
+    connections.clear();
 }
 
 void StructureElementConnector::setFromElement(StructureElement *value)
 {
     if (m_fromElement == value)
         return;
-    disconnectElement(m_fromElement);
+    disconnectElement(m_fromConnections);
     m_fromElement = value;
-    connectElement(value);
+    m_fromConnections = connectElement(value);
     emit fromElementChanged();
     pickElementColor();
     m_updateTimer.start(0, this);
@@ -116,6 +124,7 @@ void StructureElementConnector::setFromElement(StructureElement *value)
 
 void StructureElementConnector::resetFromElement()
 {
+    disconnectElement(m_fromConnections);
     m_fromElement = nullptr;
     emit fromElementChanged();
     pickElementColor();
@@ -126,9 +135,9 @@ void StructureElementConnector::setToElement(StructureElement *value)
 {
     if (m_toElement == value)
         return;
-    disconnectElement(m_toElement);
+    disconnectElement(m_toConnections);
     m_toElement = value;
-    connectElement(value);
+    m_toConnections = connectElement(value);
     emit toElementChanged();
     pickElementColor();
     m_updateTimer.start(0, this);
@@ -136,6 +145,7 @@ void StructureElementConnector::setToElement(StructureElement *value)
 
 void StructureElementConnector::resetToElement()
 {
+    disconnectElement(m_toConnections);
     m_toElement = nullptr;
     emit toElementChanged();
     pickElementColor();
@@ -295,6 +305,15 @@ QPainterPath StructureElementConnector::curvedArrowPath(
             start = a;
             end = b;
         }
+    }
+
+    // A computation that starts while the program ends has no application
+    // left to build a script engine with: it answers the straight fallback.
+    if (QCoreApplication::instance() == nullptr || QCoreApplication::closingDown()) {
+        QPainterPath path;
+        path.moveTo(start.center());
+        path.lineTo(end.center());
+        return path;
     }
 
     QString call;

@@ -95,8 +95,8 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
-    void connectElement(StructureElement *element);
-    void disconnectElement(StructureElement *element);
+    QList<QMetaObject::Connection> connectElement(StructureElement *element);
+    void disconnectElement(QList<QMetaObject::Connection> &connections);
     void updateLater();
     void updatePath();
     void pickElementColor();
@@ -109,5 +109,7 @@ private:
     ExecLaterTimer m_updateTimer { QStringLiteral("StructureElementConnector.m_updateTimer") };
     QObjectProperty<StructureElement> m_toElement { this, "toElement" };
     QObjectProperty<StructureElement> m_fromElement { this, "fromElement" };
+    QList<QMetaObject::Connection> m_toConnections;
+    QList<QMetaObject::Connection> m_fromConnections;
     QPointF m_suggestedLabelPosition;
 };

@@ -35,7 +35,6 @@ StructureElementStack *StructureElementStacks::findStackById(const QString &id) 
 {
     if (id.isEmpty())
         return nullptr;
-    evaluatePendingStacks();
     for (StructureElementStack *stack : m_list) {
         if (stack->stackId() == id)
             return stack;
@@ -48,27 +47,22 @@ StructureElementStack *StructureElementStacks::findStackByElement(StructureEleme
     return element != nullptr ? findStackById(element->stackId()) : nullptr;
 }
 
+// The look-ups answer from the stacks as last evaluated: evaluating here
+// could move cards in the middle of a caller's notification. Evaluation runs
+// on the timer only.
 int StructureElementStacks::stackCount() const
 {
-    evaluatePendingStacks();
     return size();
 }
 
 StructureElementStack *StructureElementStacks::stackAt(int index) const
 {
-    evaluatePendingStacks();
     return at(index);
 }
 
 void StructureElementStacks::evaluateStacksLater(int delay)
 {
     m_timer.start(delay, this);
-}
-
-void StructureElementStacks::evaluatePendingStacks() const
-{
-    if (m_timer.isActive())
-        const_cast<StructureElementStacks *>(this)->evaluateStacks();
 }
 
 void StructureElementStacks::objectInserted(StructureElementStack *stack)

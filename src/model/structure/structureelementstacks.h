@@ -38,9 +38,9 @@ public:
     Structure *structure() const { return m_structure; }
     void setStructure(Structure *structure);
 
-    // The stack of that id; null for an empty id or when none has it. Native
-    // callers get an answer from the cards' current ids: a pending
-    // evaluation runs first.
+    // The stack of that id; null for an empty id or when none has it. The
+    // answer comes from the stacks as last evaluated: ids changed since are
+    // taken up by the pending evaluation on its timer.
     Q_INVOKABLE StructureElementStack *findStackById(const QString &id) const;
     Q_INVOKABLE StructureElementStack *findStackByElement(StructureElement *element) const;
     int stackCount() const;
@@ -57,7 +57,6 @@ protected:
 
 private:
     void evaluateStacks();
-    void evaluatePendingStacks() const;
 
     QPointer<Structure> m_structure;
     ExecLaterTimer m_timer;

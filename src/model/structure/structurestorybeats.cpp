@@ -273,12 +273,13 @@ QString Structure::presentableGroupNames(const QStringList &groups)
         const QString category = slash >= 0 ? entry.left(slash) : entry;
         const QString group
             = slash >= 0 ? Utils::SMath::titleCased(entry.mid(slash + 1)) : QString();
-        byCategory[category].append(group);
+        byCategory[category].append(group.toHtmlEscaped());
     }
 
+    // Names are the user's text: escaped, they print as typed inside the markup.
     QStringList lines;
     for (auto it = byCategory.cbegin(); it != byCategory.cend(); ++it) {
-        lines.append(QStringLiteral("<b>") + Utils::SMath::titleCased(it.key())
+        lines.append(QStringLiteral("<b>") + Utils::SMath::titleCased(it.key()).toHtmlEscaped()
             + QStringLiteral(":</b> ") + it.value().join(QStringLiteral(", ")));
     }
     return lines.join(QStringLiteral("<br/>"));

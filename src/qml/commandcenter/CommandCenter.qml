@@ -1,5 +1,4 @@
 pragma Singleton
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -22,13 +21,19 @@ Popup {
         _private.initialised = true
     }
 
+    // The palette closes first and the action runs on the next turn: commands meant for
+    // the view under the palette wait until it has the keys back.
     function trigger(qmlAction: var): void {
-        if (qmlAction && qmlAction.enabled) {
+        if (qmlAction && _private.mayRun(qmlAction)) {
             if (ActionHub.languageOptions.contains(qmlAction))
                 _private.beforeLanguage = -1
-            qmlAction.trigger()
+            _private.pendingAction = qmlAction
         }
-        root.close()
+        if (root.visible)
+            root.close()
+        else
+            // The 6.4 linter takes the method Qt.callLater for a property.
+            Qt.callLater(_private.runPending) // qmllint disable type
     }
 
     function resetCurrentActionViewItem(): void {
@@ -72,7 +77,10 @@ Popup {
         // value types such as QtLocale.)
         Runtime.language.setActiveCode(QtLocale.English) // qmllint disable unqualified
         _searchField.clear()
+        _private.heldByPalette = []
+        _private.focusBefore = _contentScope.Window.activeFocusItem
         _private.actionsModel = _filterComponent.createObject(root)
+        _private.enabledBeforeOpening = _private.listedActions()
         Qt.callLater(_private.focusSearchField)
     }
     onAboutToHide: {
@@ -83,8 +91,13 @@ Popup {
     onClosed: {
         const model = _private.actionsModel
         _private.actionsModel = null
+        _private.enabledBeforeOpening = []
+        _private.heldByPalette = []
         if (model)
             model.destroy()
+        // The popup hands the focus back to the window only as it finishes closing.
+        // The 6.4 linter takes the method Qt.callLater for a property.
+        Qt.callLater(_private.afterClosing) // qmllint disable type
     }
 
     QtObject {
@@ -93,10 +106,51 @@ Popup {
         property bool initialised: false
         property ActionsModelFilter actionsModel: null
         property int beforeLanguage: -1
+        // The action to run once the palette has closed.
+        property QtObject pendingAction: null
+        property Item focusBefore: null
+        // Listed by their state before the palette opened: actions that only the open
+        // palette disables (those that wait for a view's keys) can still be run from it.
+        property var enabledBeforeOpening: []
+        property var heldByPalette: []
+
+        function mayRun(qmlAction: var): bool {
+            return qmlAction.enabled || _private.heldByPalette.indexOf(qmlAction) >= 0
+        }
+
+        function listedActions(): var {
+            const model = _private.actionsModel
+            const actions = []
+            for (let row = 0; model && row < model.rowCount(); ++row)
+                actions.push(model.data(model.index(row, 0), ActionsModel.QmlActionRole))
+            return actions
+        }
+
+        // The keys go back to where they were, and then the chosen action runs.
+        function afterClosing(): void {
+            const before = _private.focusBefore
+            _private.focusBefore = null
+            if (before && before.visible && !root.visible)
+                before.forceActiveFocus()
+            _private.runPending()
+        }
+
+        function runPending(): void {
+            const action = _private.pendingAction as Action
+            _private.pendingAction = null
+            if (action && action.enabled)
+                action.trigger()
+        }
 
         function focusSearchField(): void {
-            if (root.visible)
-                _searchField.forceActiveFocus()
+            if (!root.visible)
+                return
+            _searchField.forceActiveFocus()
+            // The palette has the keys now: note which actions that alone disabled.
+            if (_private.heldByPalette.length === 0) {
+                _private.heldByPalette = _private.enabledBeforeOpening.filter(
+                            action => action && !action.enabled)
+            }
         }
 
         function scheduleReset(): void {
@@ -105,23 +159,29 @@ Popup {
         }
     }
 
+    // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight and
+    // header, the 6.4 linter cannot tell that these components see this file's ids.
+    // qmllint disable unqualified
     Component {
         id: _filterComponent
 
         ActionsModelFilter {
             id: _filter
 
-            filters: ActionsModelFilter.CommandCenterFilters
+            // Whether an action is enabled is asked below, by its state before opening.
+            filters: ActionsModelFilter.ActionsWithText | ActionsModelFilter.HideCommandCenterActions
             customFilterMode: true
 
             onFilterRequest: (qmlAction, actionManager, result) => {
-                result.value = root.matches(qmlAction, actionManager, _searchField.text)
+                result.value = _private.mayRun(qmlAction)
+                        && root.matches(qmlAction, actionManager, _searchField.text)
             }
             onModelReset: _private.scheduleReset()
             onRowsInserted: _private.scheduleReset()
             onRowsRemoved: _private.scheduleReset()
         }
     }
+    // qmllint enable unqualified
 
     ActionHandler {
         action: ActionHub.appOptions.count >= 0 ? ActionHub.appOptions.find("commandCenter") : null
@@ -133,6 +193,8 @@ Popup {
 
     // Held outside the deferred contentItem: it names children that are referred to.
     readonly property FocusScope _contentArea: FocusScope {
+        id: _contentScope
+
         implicitHeight: _column.height + 10
 
         onVisibleChanged: {
@@ -212,104 +274,104 @@ Popup {
 
                 onCurrentIndexChanged: _view.positionViewAtIndex(_view.currentIndex, ListView.Contain)
 
-                delegate: CommandCenterRow {
+                // The same for the delegates: they see this file's ids.
+                // qmllint disable unqualified
+                delegate: Item {
+                    id: _row
+
+                    required property int index
+                    required property var qmlAction
+                    required property var actionManager
+                    required property bool shortcutIsEditable
+                    required property string groupName
+
+                    readonly property string tooltip: _row.qmlAction.tooltip === undefined ? "" : "" + _row.qmlAction.tooltip
+                    readonly property bool hasDescription: _row.tooltip !== ""
+
                     width: _view.width
+                    height: Math.max(_texts.height, _shortcut.height + 10)
+                    enabled: _private.mayRun(_row.qmlAction)
+                    opacity: _row.enabled ? 1 : 0.5
+
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: {
+                            root.trigger(_row.qmlAction)
+                            root.close()
+                        }
+                    }
+
+                    Image {
+                        id: _icon
+
+                        readonly property string iconSource: "" + (_row.qmlAction.icon ? _row.qmlAction.icon.source : "")
+
+                        x: 12
+                        y: _row.hasDescription ? 10 : (_row.height - height) / 2
+                        // The name's height without its padding, which changes with the description.
+                        width: (_name.contentHeight + 20) * 0.5
+                        height: width
+                        fillMode: Image.PreserveAspectFit
+                        source: Runtime.themedIcon(_icon.iconSource === "" ? "qrc:/icons/content/blank.png" : _icon.iconSource)
+                    }
+
+                    Column {
+                        id: _texts
+
+                        anchors.left: _icon.right
+                        anchors.right: _shortcut.left
+                        y: _row.hasDescription ? 0 : (_row.height - height) / 2
+                        spacing: 0
+
+                        QelText {
+                            id: _name
+
+                            width: parent.width
+                            padding: 10
+                            bottomPadding: _row.hasDescription ? 2 : 10
+                            color: Runtime.colors.primary.editor.text
+                            font: Runtime.idealFontMetrics.font
+                            elide: Text.ElideRight
+                            textFormat: Text.StyledText
+                            text: "<b>" + _row.groupName + "</b>: " + _row.qmlAction.text
+                                  + (_row.qmlAction.checkable && _row.qmlAction.checked ? " ✔" : "")
+                        }
+
+                        QelText {
+                            width: parent.width
+                            leftPadding: 10
+                            rightPadding: 10
+                            bottomPadding: 10
+                            visible: _row.hasDescription
+                            color: Runtime.colors.primary.editor.text
+                            opacity: 0.6
+                            font: Runtime.minimumFontMetrics.font
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 3
+                            elide: Text.ElideRight
+                            text: _row.tooltip
+                        }
+                    }
+
+                    ShortcutField {
+                        id: _shortcut
+
+                        objectName: "shortcutField"
+                        anchors.right: parent.right
+                        anchors.rightMargin: 10
+                        y: 10
+                        width: _row.width * 0.25
+                        fontMetrics: Runtime.minimumShortcutFontMetrics
+                        portableShortcut: _row.qmlAction.shortcut === undefined ? "" : Gui.portableShortcut(_row.qmlAction.shortcut)
+                        description: _row.groupName + ": " + _row.qmlAction.text
+                        enabled: _row.shortcutIsEditable
+                        placeholderText: _row.shortcutIsEditable ? "Assign" : ""
+
+                        onShortcutEdited: (newShortcut) => ActionHub.assignShortcut(_row.qmlAction, newShortcut)
+                    }
                 }
+                // qmllint enable unqualified
             }
-        }
-    }
-
-    component CommandCenterRow: Item {
-        id: _row
-
-        required property int index
-        required property var qmlAction
-        required property var actionManager
-        required property bool shortcutIsEditable
-        required property string groupName
-
-        readonly property string tooltip: _row.qmlAction.tooltip === undefined ? "" : "" + _row.qmlAction.tooltip
-        readonly property bool hasDescription: _row.tooltip !== ""
-
-        height: Math.max(_texts.height, _shortcut.height + 10)
-        enabled: _row.qmlAction.enabled
-        opacity: _row.enabled ? 1 : 0.5
-
-        MouseArea {
-            anchors.fill: parent
-            onClicked: {
-                root.trigger(_row.qmlAction)
-                root.close()
-            }
-        }
-
-        Image {
-            id: _icon
-
-            readonly property string iconSource: "" + (_row.qmlAction.icon ? _row.qmlAction.icon.source : "")
-
-            x: 12
-            y: _row.hasDescription ? 10 : (_row.height - height) / 2
-            // The name's height without its padding, which changes with the description.
-            width: (_name.contentHeight + 20) * 0.5
-            height: width
-            fillMode: Image.PreserveAspectFit
-            source: Runtime.themedIcon(_icon.iconSource === "" ? "qrc:/icons/content/blank.png" : _icon.iconSource)
-        }
-
-        Column {
-            id: _texts
-
-            anchors.left: _icon.right
-            anchors.right: _shortcut.left
-            y: _row.hasDescription ? 0 : (_row.height - height) / 2
-            spacing: 0
-
-            QelText {
-                id: _name
-
-                width: parent.width
-                padding: 10
-                bottomPadding: _row.hasDescription ? 2 : 10
-                color: Runtime.colors.primary.editor.text
-                font: Runtime.idealFontMetrics.font
-                elide: Text.ElideRight
-                textFormat: Text.StyledText
-                text: "<b>" + _row.groupName + "</b>: " + _row.qmlAction.text
-                      + (_row.qmlAction.checkable && _row.qmlAction.checked ? " ✔" : "")
-            }
-
-            QelText {
-                width: parent.width
-                leftPadding: 10
-                rightPadding: 10
-                bottomPadding: 10
-                visible: _row.hasDescription
-                color: Runtime.colors.primary.editor.text
-                opacity: 0.6
-                font: Runtime.minimumFontMetrics.font
-                wrapMode: Text.WordWrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-                text: _row.tooltip
-            }
-        }
-
-        ShortcutField {
-            id: _shortcut
-
-            objectName: "shortcutField"
-            anchors.right: parent.right
-            anchors.rightMargin: 10
-            y: 10
-            width: _row.width * 0.25
-            fontMetrics: Runtime.minimumShortcutFontMetrics
-            portableShortcut: _row.qmlAction.shortcut === undefined ? "" : Gui.portableShortcut(_row.qmlAction.shortcut)
-            description: _row.groupName + ": " + _row.qmlAction.text
-            enabled: _row.shortcutIsEditable
-            placeholderText: _row.shortcutIsEditable ? "Assign" : ""
-
-            onShortcutEdited: (newShortcut) => ActionHub.assignShortcut(_row.qmlAction, newShortcut)
         }
     }
 }

@@ -1,5 +1,4 @@
 pragma Singleton
-pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
@@ -169,6 +168,10 @@ Popup {
 
                 onCurrentIndexChanged: _view.positionViewAtIndex(_view.currentIndex, ListView.Contain)
 
+                // Without bound component behaviour, which keeps Qt 6.4 from making a view's
+                // highlight and header, the 6.4 linter cannot tell that these components see this
+                // file's ids.
+                // qmllint disable unqualified
                 delegate: Item {
                     id: _row
 
@@ -224,6 +227,7 @@ Popup {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -46,7 +44,9 @@ TextField {
 
     function autoCompleteOrFocusNext(doTabItem: var): void {
         const takeTabItem = doTabItem === undefined || doTabItem === null || doTabItem === true
-        if (_completionModel.count > 0 && _completionModel.currentCompletion !== ""
+        // Only a completion the writer can see in the open list is taken.
+        if (_completionPopup.visible && _completionModel.count > 0
+                && _completionModel.currentCompletion !== ""
                 && _completionModel.currentCompletion !== root.text) {
             // A function the user of this field may replace; the 6.4 linter cannot tell.
             root.text = root.includeSuggestion(_completionModel.currentCompletion) // qmllint disable type
@@ -206,6 +206,12 @@ TextField {
 
         contentItem: _completionPopup._contentArea
 
+        background: Rectangle {
+            color: Runtime.colors.primary.editor.background
+            border.width: 1
+            border.color: Runtime.colors.primary.borderColor
+        }
+
         // Held outside the deferred contentItem: it names children that are referred to.
         readonly property ListView _contentArea: ListView {
             id: _completionView
@@ -233,6 +239,9 @@ TextField {
                 flickable: _completionView
             }
 
+            // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight
+            // and header, the 6.4 linter cannot tell that these components see this file's ids.
+            // qmllint disable unqualified
             delegate: QelLabel {
                 id: _row
 
@@ -243,6 +252,13 @@ TextField {
                 height: _completionView.rowHeight
                 padding: 5
                 font: root.font
+                color: _row.index === _completionModel.currentRow ? Runtime.colors.primary.highlight.text
+                                                                  : Runtime.colors.primary.editor.text
+                // The view's highlight is never made under this file's pragma: rows mark themselves.
+                background: Rectangle {
+                    color: _row.index === _completionModel.currentRow ? Runtime.colors.primary.highlight.background
+                                                                      : "transparent"
+                }
                 elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
                 // A function the user of this field may replace; the 6.4 linter cannot tell.
@@ -262,6 +278,7 @@ TextField {
                     onDoubleClicked: _completionModel.complete(_row.completionString)
                 }
             }
+            // qmllint enable unqualified
         }
     }
 

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt.labs.platform as NativeMenus
 import Qt.labs.settings
 import Quelda.App
@@ -2808,7 +2809,7 @@ Item {
         function isOperationAllowedByUser(document: var, operation: string): bool {
             if (document.hasCollaborators && !document.canModifyCollaborators) {
                 // The name comes from the document: it must not turn into markup.
-                MessageBox.information("Action Prohibitted",
+                MessageBox.information("Action Prohibited",
                                        "This document is locked by <b>" + _private.escapeHtml(document.collaborators[0])
                                        + "</b>. " + operation + " can only be done by them.")
                 return false
@@ -3003,10 +3004,25 @@ Item {
                                                  && (sceneElement.type === SceneElement.Action || binder.selectedBlockCount > 1)
         readonly property bool alignmentCheckable: sceneElement !== null && binder !== null && binder.selectedBlockCount <= 1
 
-        // Whatever is open in the window's overlay (menus, popups, the completion list) takes
-        // Escape before the hub does.
+        // A popup that takes keys takes Escape before the hub does: one with the focus (a
+        // dialog, a menu, the command center), one that dims or blocks the window, and a
+        // completion list, whose model takes the keys of the field under it. Tool tips and
+        // other popups that only show something take no keys.
         readonly property Item overlay: root.Overlay.overlay
-        readonly property bool popupsOpen: overlay !== null && overlay.children.length > 0
+        readonly property bool popupsOpen: {
+            const items = overlay ? overlay.children : []
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                if (!item.visible)
+                    continue
+                if (!Object.isOfType(item, "QQuickPopupItem") || item.focus)
+                    return true
+                const list = (item as T.Control).contentItem as ListView
+                if (list && Object.isOfType(list.model, "CompletionModel"))
+                    return true
+            }
+            return false
+        }
 
 
         // The decision looks at the current paragraph alone; every selected paragraph follows.
@@ -3075,40 +3091,11 @@ Item {
 
                 onClosed: colorsPopup.destroy()
 
-                // A palette of the document colours with a no-colour cell first.
-                component DocumentColorPalette: Grid {
-                    id: palette
-
-                    property color selectedColor: "transparent"
-                    signal colorPicked(color pickedColor)
-
-                    columns: 7
-                    spacing: 4
-
-                    Repeater {
-                        model: ["transparent", ...Runtime.colors.forDocument]
-
-                        delegate: Rectangle {
-                            required property var modelData
-
-                            width: 24
-                            height: 24
-                            color: modelData
-                            border.width: Qt.colorEqual(palette.selectedColor, modelData) ? 3 : 1
-                            border.color: Runtime.colors.primary.borderColor
-
-                            Text {
-                                anchors.centerIn: parent
-                                visible: parent.modelData === "transparent"
-                                text: "\u2715"
-                            }
-
-                            MouseArea {
-                                anchors.fill: parent
-                                onClicked: palette.colorPicked(parent.modelData)
-                            }
-                        }
-                    }
+                // Drawn by us, so that renderers without Material's shadows show the panel too.
+                background: Rectangle {
+                    color: Runtime.colors.primary.editor.background
+                    border.width: 1
+                    border.color: Runtime.colors.primary.borderColor
                 }
 
                 contentItem: Item {
@@ -3150,9 +3137,11 @@ Item {
                                     font: Runtime.minimumFontMetrics.font
                                 }
 
-                                DocumentColorPalette {
+                                ColorPalette {
+                                    objectName: "backgroundColorPalette"
+                                    colors: Runtime.colors.forDocument
                                     selectedColor: colorsPopup.textFormat.backgroundColor
-                                    onColorPicked: pickedColor => colorsPopup.textFormat.backgroundColor = pickedColor
+                                    onColorPicked: newColor => colorsPopup.textFormat.backgroundColor = newColor
                                 }
                             }
 
@@ -3171,9 +3160,11 @@ Item {
                                     font: Runtime.minimumFontMetrics.font
                                 }
 
-                                DocumentColorPalette {
+                                ColorPalette {
+                                    objectName: "textColorPalette"
+                                    colors: Runtime.colors.forDocument
                                     selectedColor: colorsPopup.textFormat.textColor
-                                    onColorPicked: pickedColor => colorsPopup.textFormat.textColor = pickedColor
+                                    onColorPicked: newColor => colorsPopup.textFormat.textColor = newColor
                                 }
                             }
                         }

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import Quelda.App
@@ -94,6 +92,9 @@ Item {
         }
     }
 
+    // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight and
+    // header, the 6.4 linter cannot tell that these components see this file's ids.
+    // qmllint disable unqualified
     component SpecialSymbolsPanel: Rectangle {
         id: _panel
 
@@ -193,6 +194,8 @@ Item {
         GridView {
             id: _grid
 
+            objectName: "symbolsGrid"
+
             readonly property real cellSize: _panel.emojiShown ? 50 : 40
 
             anchors.left: _categories.right
@@ -254,4 +257,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

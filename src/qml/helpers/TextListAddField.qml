@@ -2,59 +2,39 @@ import QtQuick
 import QtQuick.Controls
 import Quelda.App
 
-// The one-line field in which a TextListInput takes a new text: it reports the end of an edit
-// once, on Return, Enter, Tab, loss of focus or destruction while focused; a completion that
-// differs from the text is taken first. Escape cancels instead.
-TextField {
+// The one-line field in which a TextListInput takes a new text. Its completions show in the
+// text field's list, and only a completion shown there is taken; Escape closes that list
+// first, so a prefix of a completion can be added as typed. The end of an edit is reported
+// once for the field's life: on Return, Enter, Tab, loss of focus or destruction while
+// focused. Escape without a list cancels instead.
+QelTextField {
     id: root
 
-    property var completionStrings: []
     property bool completeReported: false
 
-    signal editingComplete()
+    signal complete()
     signal cancelled()
 
     function reportComplete(): void {
         if (root.completeReported)
             return
         root.completeReported = true
-        root.editingComplete()
-    }
-
-    function takeSuggestion(): void {
-        if (_completion.count > 0 && _completion.currentCompletion !== "" && _completion.currentCompletion !== root.text)
-            root.text = _completion.currentCompletion.substring(0, root.maximumLength)
+        root.complete()
     }
 
     width: Math.max(root.contentWidth + root.leftPadding + root.rightPadding,
                     20 * Runtime.idealFontMetrics.averageCharacterWidth)
     readOnly: false
-    selectByMouse: true
+    // A completion longer than the field allows is cut to fit.
+    includeSuggestion: function(suggestion) {
+        return root.maximumLength > 0 ? suggestion.substring(0, root.maximumLength) : suggestion
+    }
 
     Keys.onEscapePressed: (event) => {
         root.completeReported = true
         root.cancelled()
         event.accepted = true
     }
-    Keys.onReturnPressed: { root.takeSuggestion(); root.reportComplete() }
-    Keys.onEnterPressed: { root.takeSuggestion(); root.reportComplete() }
-    Keys.onTabPressed: { root.takeSuggestion(); root.reportComplete() }
-    onActiveFocusChanged: {
-        if (root.activeFocus)
-            root.completeReported = false
-        else
-            root.reportComplete()
-    }
-    Component.onDestruction: {
-        if (root.activeFocus)
-            root.reportComplete()
-    }
 
-    CompletionModel {
-        id: _completion
-
-        strings: root.completionStrings
-        completionPrefix: root.text
-        enabled: root.activeFocus
-    }
+    onEditingComplete: root.reportComplete()
 }

@@ -195,7 +195,7 @@ Flow {
         Connections {
             target: addFieldLoader.item as TextListAddField
 
-            function onEditingComplete(): void {
+            function onComplete(): void {
                 const typed = (addFieldLoader.item as TextListAddField).text
                 if (typed !== "")
                     root.newTextRequest(typed)

@@ -197,6 +197,9 @@ Loader {
             SyntaxHighlighter.delegates: [languageFont]
 
             LanguageTransliterator.enabled: !editor.readOnly
+            LanguageTransliterator.popup: LanguageTransliteratorPopup {
+                editorFont: editor.font
+            }
 
             LanguageFontSyntaxHighlighterDelegate {
                 id: languageFont

@@ -62,7 +62,7 @@ Item {
 
                         VerticalToolBar {
                             Layout.fillHeight: true
-                            actions: contentLoader.item ? (contentLoader.item as PaneContent).toolbarActions : null
+                            actions: _private.paneContent ? _private.paneContent.toolbarActions : null
                             enabled: Runtime.dialogs.objectCount === 0
                         }
 
@@ -189,6 +189,8 @@ Item {
     QtObject {
         id: _private
 
+        // Read untyped: a cast to the inline component type yields null.
+        readonly property var paneContent: contentLoader.item
         readonly property int currentTab: Runtime.mainWindowTab === Runtime.NotebookTab ? Runtime.NotebookTab : Runtime.StructureTab
         readonly property real minimumTimelineHeight: 70 + Math.ceil(timeline.tracksHeight)
         readonly property real preferredTimelineHeight: 140 + Math.ceil(timeline.tracksHeight)

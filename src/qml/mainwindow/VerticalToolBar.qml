@@ -13,6 +13,9 @@ ToolBar {
     required property ActionManager actions
 
     Material.background: "transparent"
+    Material.elevation: 0
+    // The pane behind draws the strip; the tool bar adds neither colour nor shadow.
+    background: Item { }
 
     Flow {
         height: root.availableHeight

@@ -11,10 +11,13 @@ TestCase {
 
     name: "CommandCenter"
     when: windowShown
+    // The keys go back to a visible item only.
+    visible: true
     width: 1000
     height: 800
 
     function initTestCase() {
+        ActionHub.init(testCase)
         CommandCenter.init(testCase)
     }
 
@@ -44,6 +47,48 @@ TestCase {
                 names.push(model.data(index, 2).objectName)
         }
         return names
+    }
+
+    // The writer sees the row that Enter runs.
+    function test_selectedRowIsHighlighted() {
+        failOnWarning(/Component is not ready/)
+        testCase.openPalette("xylo")
+        // The first row is selected again on the turn after the list changed.
+        wait(0)
+        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        keyClick(Qt.Key_Down)
+        compare(testCase.view.currentIndex, 1)
+        tryVerify(() => testCase.view.highlightItem !== null, 5000)
+        tryCompare(testCase.view.highlightItem, "y", testCase.view.currentItem.y, 5000)
+        verify(testCase.view.highlightItem.visible)
+        verify(Qt.colorEqual(testCase.view.highlightItem.color, Runtime.colors.primary.highlight.background))
+    }
+
+    function test_runsCommandsThatWaitForTheView_data() {
+        return [
+            { tag: "timed view", group: "queldadOptions", name: "loadMovie", search: "queldad: load movie" },
+            { tag: "clear selection", group: "sceneListPanelOptions", name: "clearSelection",
+              search: "scene list panel: clear selection" }
+        ]
+    }
+
+    // Commands held back while a popup has the keys are listed as they were before the
+    // palette opened, and run once it has closed and the view has the keys again.
+    function test_runsCommandsThatWaitForTheView(data) {
+        const group = ActionHub[data.group]
+        const action = group.find(data.name)
+        const handler = createTemporaryObject(handlerComponent, testCase, { action: action })
+        outside.forceActiveFocus()
+        verify(action.enabled)
+        testCase.openPalette(data.search)
+        compare(testCase.listed([group]), [data.name])
+        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        tryVerify(() => testCase.view.itemAtIndex(0) !== null && testCase.view.itemAtIndex(0).enabled, 5000)
+        compare(handler.triggers, 0)
+        keyClick(Qt.Key_Return)
+        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(handler, "triggers", 1, 5000)
+        verify(outside.activeFocus)
     }
 
     function test_filter_data() {
@@ -105,8 +150,8 @@ TestCase {
         testCase.openPalette("xylo plain")
         tryCompare(testCase.view, "currentIndex", 0, 5000)
         keyClick(Qt.Key_Return)
-        compare(plainSpy.count, 1)
         tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(plainSpy, "count", 1, 5000)
 
         testCase.openPalette("xylo plain")
         tryCompare(testCase.view, "currentIndex", 0, 5000)
@@ -115,6 +160,7 @@ TestCase {
         compare(testCase.listed([palette]), ["plain"])
         keyClick(Qt.Key_Return)
         tryCompare(CommandCenter, "visible", false, 5000)
+        wait(0)
         compare(plainSpy.count, 1)
     }
 
@@ -253,5 +299,22 @@ TestCase {
 
         target: plain
         signalName: "triggered"
+    }
+
+    Item {
+        id: outside
+
+        width: 10
+        height: 10
+    }
+
+    Component {
+        id: handlerComponent
+
+        ActionHandler {
+            property int triggers: 0
+
+            onTriggered: triggers += 1
+        }
     }
 }

@@ -95,6 +95,63 @@ TestCase {
         compare(field.completionHasSuggestions, data.expected.length > 0)
     }
 
+    // The popup's list of completions, found by the model it shows.
+    function completionList() {
+        const model = findChild(field, "completionModel")
+        for (let i = 0; i < field.data.length; i++) {
+            const content = field.data[i].contentItem
+            if (content && content.model === model)
+                return content
+        }
+        return null
+    }
+
+    // The row that Return or Tab takes is marked in the open list.
+    function test_currentCompletionIsHighlighted() {
+        failOnWarning(/Component is not ready/)
+        field.completionStrings = ["Tomato", "Tomcat"]
+        field.forceActiveFocus()
+        testCase.typeText("to")
+        const list = completionList()
+        verify(list !== null)
+        tryVerify(() => list.visible && list.count === 2, 5000)
+        tryVerify(() => list.highlightItem !== null && list.currentItem !== null, 5000)
+        compare(list.highlightItem.y, list.currentItem.y)
+        keyClick(Qt.Key_Down)
+        compare(list.currentIndex, 1)
+        tryCompare(list.highlightItem, "y", list.currentItem.y, 5000)
+        verify(Qt.colorEqual(list.highlightItem.color, Runtime.colors.primary.highlight.background))
+        keyClick(Qt.Key_Escape)
+    }
+
+    function test_emojiPageHasItsNote_data() {
+        return [
+            { tag: "emoji offered", include: true, note: "Emojis may not be included in PDF exports." },
+            { tag: "emoji refused", include: false, note: "Emojis are not supported in this text area." }
+        ]
+    }
+
+    function test_emojiPageHasItsNote(data) {
+        failOnWarning(/Component is not ready/)
+        field.includeEmojiSymbols = data.include
+        field.forceActiveFocus()
+        keyClick(Qt.Key_F3)
+        verify(field.showingSymbols)
+        const panel = findChild(field, "symbolsPanel")
+        const grid = findChild(panel, "symbolsGrid")
+        panel.currentIndex = 2
+        tryVerify(() => grid.headerItem !== null && grid.headerItem.height === 35, 5000)
+        const label = grid.headerItem.children[0]
+        verify(label.visible)
+        compare(label.text, data.note)
+        panel.currentIndex = 0
+        tryCompare(grid.headerItem, "height", 0, 5000)
+        // The empty cell closes the popup and inserts nothing.
+        panel.symbolClicked("")
+        tryCompare(field, "showingSymbols", false, 5000)
+        field.includeEmojiSymbols = true
+    }
+
     function test_tabAcceptsCompletionOnce() {
         field.completionStrings = ["Tomato", "Tomcat"]
         field.includeSuggestion = (suggestion) => suggestion.slice(0, 3)

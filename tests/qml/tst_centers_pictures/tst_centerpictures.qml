@@ -4,8 +4,8 @@ import QtTest
 import Quelda.App
 import QueldaTest
 
-// Pictures of the command center, the symbols popup and the transliteration popup, saved
-// for review.
+// Pictures of the command center, a text field's completion list, the symbols popup and the
+// transliteration popup, saved for review.
 TestCase {
     id: testCase
 
@@ -30,9 +30,30 @@ TestCase {
         CommandCenter.open()
         tryCompare(CommandCenter, "opened", true, 5000)
         findChild(CommandCenter.contentItem, "searchField").text = "scene"
+        // The second row is the one Enter would run: it shows highlighted.
+        const view = findChild(CommandCenter.contentItem, "actionsView")
+        tryCompare(view, "currentIndex", 0, 5000)
+        keyClick(Qt.Key_Down)
+        tryVerify(() => view.highlightItem !== null && view.currentItem !== null
+                        && view.highlightItem.y === view.currentItem.y, 5000)
         testCase.save("command-center.png")
         CommandCenter.close()
         tryCompare(CommandCenter, "visible", false, 5000)
+    }
+
+    function test_completionList() {
+        field.text = ""
+        field.completionStrings = ["INT. HOUSE - NIGHT", "INT. HOTEL LOBBY - DAY", "INT. HOSPITAL - DAY"]
+        field.forceActiveFocus()
+        for (const letter of "int. ho")
+            keyClick(letter)
+        tryVerify(() => field.completionHasSuggestions, 5000)
+        keyClick(Qt.Key_Down)
+        compare(field.completionRow, 1)
+        testCase.save("textfield-completion.png")
+        keyClick(Qt.Key_Escape)
+        field.completionStrings = []
+        field.text = ""
     }
 
     function test_symbolsOnEmoji() {

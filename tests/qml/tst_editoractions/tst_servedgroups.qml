@@ -342,6 +342,57 @@ TestCase {
         forwards.destroy()
     }
 
+    function test_escapeWaitsForPopupsThatTakeKeys_data() {
+        return [
+            { tag: "tool tip", kind: "tip", enabled: true },
+            { tag: "menu", kind: "menu", enabled: false },
+            { tag: "popup with the focus", kind: "popup", enabled: false },
+            { tag: "completion list", kind: "completion", enabled: false }
+        ]
+    }
+
+    // Escape clears the scene selection while only a tool tip shows; a popup that takes keys
+    // gets it first.
+    function test_escapeWaitsForPopupsThatTakeKeys(data) {
+        const clear = ActionHub.sceneListPanelOptions.find("clearSelection")
+        const handler = serve(clear)
+        verify(clear.enabled)
+        let shown = null
+        switch (data.kind) {
+        case "tip":
+            shown = tip
+            tip.open()
+            break
+        case "menu":
+            shown = menu
+            menu.open()
+            break
+        case "popup":
+            shown = popup
+            popup.open()
+            break
+        case "completion":
+            completing.forceActiveFocus()
+            keyClick(Qt.Key_A)
+            for (let i = 0; i < completing.data.length; ++i) {
+                const content = completing.data[i].contentItem
+                if (content && content.model && content.model.objectName === "completionModel")
+                    shown = completing.data[i]
+            }
+            break
+        }
+        tryVerify(() => shown && shown.opened, 5000)
+        compare(clear.enabled, data.enabled)
+        keyClick(Qt.Key_Escape)
+        compare(handler.triggers, data.enabled ? 1 : 0)
+        if (shown.visible)
+            shown.close()
+        tryVerify(() => !shown.visible, 5000)
+        field.forceActiveFocus()
+        tryVerify(() => clear.enabled, 5000)
+        handler.destroy()
+    }
+
     SignalSpy {
         id: tabSwitchSpy
 
@@ -382,5 +433,28 @@ TestCase {
             width: 180
             text: "xyz"
         }
+    }
+
+    ToolTip {
+        id: tip
+
+        text: "A tip"
+        timeout: -1
+    }
+
+    Menu {
+        id: menu
+
+        MenuItem {
+            text: "An entry"
+        }
+    }
+
+    QelTextField {
+        id: completing
+
+        y: 150
+        width: 200
+        completionStrings: ["ALPHA", "ALSO"]
     }
 }

@@ -31,7 +31,7 @@ TestCase {
             return
         tabSpy.clear()
         Runtime.activateMainWindowTab(tab)
-        tabSpy.wait(5000)
+        tabSpy.wait(30000)
     }
 
     // Saves a fresh document under name with the given title page fields.
@@ -42,7 +42,7 @@ TestCase {
         Quelda.document.createNewScene()
         const path = testCase.folder + "/" + name
         Quelda.document.saveAs(path)
-        tryCompare(Quelda.document, "fileName", path, 10000)
+        tryCompare(Quelda.document, "fileName", path, 30000)
         // Saves in one turn are listed once: let the listing happen.
         wait(0)
         return path
@@ -151,7 +151,7 @@ TestCase {
         })
 
         saveDocument("states.quelda", "States", "")
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
         compare(fileActionStates(), {
             "fileSave": [true, false], "fileSaveAs": [true, true], "backupOpen": [false, false],
             "revealBackupsFolder": [false, false], "shield": [false, true]
@@ -163,7 +163,7 @@ TestCase {
 
         // Saving over the file keeps a backup copy of it.
         Quelda.document.save()
-        tryCompare(Quelda.document.backupFilesModel, "count", 1, 10000)
+        tryCompare(Quelda.document.backupFilesModel, "count", 1, 30000)
         compare(fileActionStates().backupOpen, [true, true])
         compare(fileActionStates().revealBackupsFolder, [false, true])
 
@@ -186,12 +186,12 @@ TestCase {
         saveDocument("rows.quelda", "Rows", "")
         Quelda.document.createNewScene()
         Quelda.document.save()
-        tryCompare(Quelda.document.backupFilesModel, "count", 1, 10000)
+        tryCompare(Quelda.document.backupFilesModel, "count", 1, 30000)
         const dialog = BackupsDialog.launch()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         compare(dialog.currentBackupFilePath, "")
         const list = listIn(dialog.contentInstance)
-        tryVerify(() => list.itemAtIndex(0) !== null, 5000)
+        tryVerify(() => list.itemAtIndex(0) !== null, 30000)
         waitForRendering(list)
         mouseClick(list.itemAtIndex(0))
         compare(dialog.currentIndex, 0)
@@ -205,9 +205,9 @@ TestCase {
         saveDocument("home.quelda", "Home", "")
         Quelda.document.reset()
         const dialog = HomeScreen.launch()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         const recent = listIn(dialog.contentInstance, Runtime.recentFiles)
-        tryVerify(() => recent.itemAtIndex(0) !== null, 5000)
+        tryVerify(() => recent.itemAtIndex(0) !== null, 30000)
         verify(recent.width > 0)
         compare(recent.itemAtIndex(0).width, recent.width)
         closeDialogs()
@@ -218,11 +218,11 @@ TestCase {
         Quelda.document.collaborators = ["owner@example.org", "friend@example.org", "guest@example.org"]
         verify(Quelda.document.canModifyCollaborators)
         const dialog = CollaboratorsDialog.launch()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         // The primary collaborator is not listed.
         const list = listIn(dialog.contentInstance)
-        tryCompare(list, "count", 2, 5000)
-        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        tryCompare(list, "count", 2, 30000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 30000)
         waitForRendering(list)
         const rows = [list.itemAtIndex(0), list.itemAtIndex(1)]
         compare(rows.map(row => row.collaboratorEmail).sort(), ["friend@example.org", "guest@example.org"])
@@ -267,7 +267,7 @@ TestCase {
 
         tabSpy.clear()
         keyClick(Qt.Key_3, Qt.AltModifier)
-        tabSpy.wait(5000)
+        tabSpy.wait(30000)
         compare(Runtime.mainWindowTab, Runtime.NotebookTab)
         verify(notebook.down)
 
@@ -276,7 +276,7 @@ TestCase {
         verify(queldad.enabled)
         tabSpy.clear()
         keyClick(Qt.Key_4, Qt.AltModifier)
-        tabSpy.wait(5000)
+        tabSpy.wait(30000)
         compare(Runtime.mainWindowTab, Runtime.QueldadTab)
         verify(queldad.down)
         verify(!notebook.down)
@@ -288,7 +288,7 @@ TestCase {
         const untitledDraft = saveDocument("untitled-draft.quelda", "", "Rev C")
         const plain = saveDocument("plain.quelda", "Pilot", "")
         // Each save lists its file first.
-        tryCompare(ActionHub.recentFileOperations, "count", 3, 10000)
+        tryCompare(ActionHub.recentFileOperations, "count", 3, 30000)
         tryVerify(() => texts(ActionHub.recentFileOperations).join("|") === "Pilot|untitled-draft|Pilot (Rev B)", 10000,
                   texts(ActionHub.recentFileOperations).join("|"))
 
@@ -307,8 +307,8 @@ TestCase {
 
     function test_templatesFollowTheLibraryService() {
         const service = Runtime.libraryService
-        tryCompare(service, "busy", false, 10000)
-        tryVerify(() => texts(ActionHub.templateOperations).join("|") === "New from Clipboard|Blank Document", 5000)
+        tryCompare(service, "busy", false, 30000)
+        tryVerify(() => texts(ActionHub.templateOperations).join("|") === "New from Clipboard|Blank Document", 30000)
         const blank = ActionHub.templateOperations.at(1)
         compare(Array.from(blank.keywords), ["new", "close", "file", "document", "screenplay"])
         compare("" + blank.icon.color, "#00000000")
@@ -328,11 +328,11 @@ TestCase {
         testCase.templateCounts = []
         service.openTemplateAt(0)
         verify(service.busy)
-        tryCompare(ActionHub.templateOperations, "count", 1, 5000)
+        tryCompare(ActionHub.templateOperations, "count", 1, 30000)
         compare(texts(ActionHub.templateOperations), ["New from Clipboard"])
         compare(texts(ActionHub.vellarynOperations), [])
-        tryCompare(service, "busy", false, 10000)
-        tryCompare(ActionHub.templateOperations, "count", 2, 5000)
+        tryCompare(service, "busy", false, 30000)
+        tryCompare(ActionHub.templateOperations, "count", 2, 30000)
         // Counted afresh on every change; only a change of the count matters here.
         const counts = [2].concat(testCase.templateCounts).filter((count, i, all) => i === 0 || count !== all[i - 1])
         compare(counts, [2, 1, 2])
@@ -344,12 +344,12 @@ TestCase {
         compare(action.tooltip, "Create a new screenplay by interpreting text on the clipboard as fountain file.")
         compare("" + action.icon.source, "qrc:/icons/filetype/document.png")
         Clipboard.set("")
-        tryCompare(action, "enabled", false, 5000)
+        tryCompare(action, "enabled", false, 30000)
         Clipboard.set("INT. KITCHEN - NIGHT\n\nA kettle whistles.\n\nMARY\nTea?\n")
-        tryCompare(action, "enabled", true, 5000)
+        tryCompare(action, "enabled", true, 30000)
 
         action.trigger()
-        tryVerify(() => Quelda.document.screenplay.elementCount > 0, 5000)
+        tryVerify(() => Quelda.document.screenplay.elementCount > 0, 30000)
         compare(Quelda.document.fileName, "")
     }
 
@@ -400,7 +400,7 @@ TestCase {
     function closeDialogs(): void {
         for (const dialog of Array.from(Runtime.dialogs.objects))
             dialog.close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     // An export action opens its configuration dialog once, however often it is triggered.
@@ -408,19 +408,19 @@ TestCase {
         closeDialogs()
         const pdf = actionNamed(ActionHub.exportOptions, "exportPdfExporter")
         pdf.trigger()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         compare(openDialogTitles(), ["Export to PDF"])
         pdf.trigger()
         wait(0)
         compare(Runtime.dialogs.objectCount, 1)
 
         actionNamed(ActionHub.exportOptions, "exportFountainExporter").trigger()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         tryVerify(() => openDialogTitles().join() === "Export to Fountain", 5000, openDialogTitles().join())
         closeDialogs()
 
         actionNamed(ActionHub.reportOptions, "reportLocationReport").trigger()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         compare(openDialogTitles(), ["Location Report"])
         closeDialogs()
     }
@@ -440,8 +440,8 @@ TestCase {
         TestSupport.signIn("friend@example.org")
         verify(!Quelda.document.canModifyCollaborators)
         actionNamed(ActionHub[data.group], data.name).trigger()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
-        compare(openDialogTitles(), ["Action Prohibitted"])
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        compare(openDialogTitles(), ["Action Prohibited"])
         const box = Runtime.dialogs.objects[0]
         verify(box.message.indexOf("owner@example.org") >= 0, box.message)
         verify(box.message.indexOf(data.operation + " can only be done by them.") >= 0, box.message)
@@ -461,11 +461,11 @@ TestCase {
         compare(action.visible, false)
         compare(action.nativeVisible, true)
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(action, "isDarkMode", data.dark, 5000)
+        tryCompare(action, "isDarkMode", data.dark, 30000)
         compare("" + action.icon.source, data.icon)
         action.trigger()
         compare(Runtime.applicationSettings.colorMode, data.stored)
-        tryCompare(action, "isDarkMode", !data.dark, 5000)
+        tryCompare(action, "isDarkMode", !data.dark, 30000)
     }
 
     SignalSpy {

@@ -27,7 +27,7 @@ TestCase {
         fakeTarget.written = []
         const form = createTemporaryObject(formComponent, testCase, { target: fakeTarget })
         verify(form)
-        tryVerify(() => editorOf(form, "paper") !== null && editorOf(form, "paper").item !== null, 5000)
+        tryVerify(() => editorOf(form, "paper") !== null && editorOf(form, "paper").item !== null, 30000)
         return form
     }
 

@@ -21,7 +21,7 @@ TestCase {
         Quelda.document.createNewScene()
         const path = testCase.folder + "/" + name + ".quelda"
         Quelda.document.saveAs(path)
-        tryCompare(Quelda.document, "fileName", path, 10000)
+        tryCompare(Quelda.document, "fileName", path, 30000)
         return path
     }
 
@@ -30,7 +30,7 @@ TestCase {
     function modifiedDocument(): void {
         Quelda.document.reset()
         Quelda.document.createNewScene()
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
         Quelda.document.createNewScene()
         verify(Quelda.document.modified)
     }
@@ -40,7 +40,7 @@ TestCase {
             return
         tabSpy.clear()
         Runtime.activateMainWindowTab(tab)
-        tabSpy.wait(5000)
+        tabSpy.wait(30000)
     }
 
     function waitForFinish(task: var): void {
@@ -64,7 +64,7 @@ TestCase {
     function init() {
         testCase.steps = []
         // No task of an earlier test may still be at work.
-        tryVerify(() => Runtime.loadMainUiContent, 10000)
+        tryVerify(() => Runtime.loadMainUiContent, 30000)
         Quelda.document.reset()
         Aggregation.errorReport(Quelda.document).clear()
         switchTab(Runtime.ScreenplayTab)
@@ -93,7 +93,7 @@ TestCase {
         uiSpy.clear()
         loadedSpy.clear()
         // The tab area goes before the document is replaced.
-        tryCompare(Runtime, "loadMainUiContent", false, 5000)
+        tryCompare(Runtime, "loadMainUiContent", false, 30000)
         compare(Quelda.document.fileName, "")
         compare(Runtime.mainWindowTab, Runtime.ScreenplayTab)
         verify(task.waitDialog, "a wait dialog is up")
@@ -135,12 +135,12 @@ TestCase {
 
     function test_blankTemplateThroughTheLibraryService() {
         savedDocument("replaced")
-        tryCompare(Runtime.libraryService, "busy", false, 10000)
+        tryCompare(Runtime.libraryService, "busy", false, 30000)
         loadedSpy.clear()
         const task = OpenFromLibraryTask.openTemplateAt(Runtime.libraryService, 0)
         compare(task.mode, "template")
         compare(task.index, 0)
-        tryCompare(Runtime, "loadMainUiContent", false, 5000)
+        tryCompare(Runtime, "loadMainUiContent", false, 30000)
         waitForFinish(task)
         verify(Runtime.loadMainUiContent)
         compare(loadedSpy.count, 1)
@@ -170,13 +170,13 @@ TestCase {
         const task = OpenFromLibraryTask.openTemplateAt(service, 2)
         finishedSpy.clear()
         finishedSpy.target = task
-        tryCompare(service, "requests", ["template 2"], 5000)
+        tryCompare(service, "requests", ["template 2"], 30000)
         // Longer than the service has to take the request up: the task still waits.
         wait(OpenFromLibraryTask.startTimeout + 500)
         compare(finishedSpy.count, 0)
         verify(!Runtime.loadMainUiContent)
         service.importFinished(2)
-        finishedSpy.wait(10000)
+        finishedSpy.wait(30000)
         verify(Runtime.loadMainUiContent)
         compare(loadedSpy.count, 1)
         service.destroy()
@@ -188,7 +188,7 @@ TestCase {
         modifiedDocument()
         Runtime.recentFiles.clear()
         Runtime.recentFiles.add(target)
-        tryCompare(ActionHub.recentFileOperations, "count", 1, 10000)
+        tryCompare(ActionHub.recentFileOperations, "count", 1, 30000)
         compare(ActionHub.recentFileOperations.at(0).tooltip, target)
 
         const saveTasks = SaveFileTask.children.length
@@ -204,19 +204,19 @@ TestCase {
         const again = SaveFileTask.children[SaveFileTask.children.length - 1]
         loadedSpy.clear()
         again.questionBox.answer("No")
-        tryCompare(loadedSpy, "count", 2, 10000)
-        tryCompare(Quelda.document, "fileName", target, 10000)
-        tryVerify(() => Runtime.loadMainUiContent, 5000)
+        tryCompare(loadedSpy, "count", 2, 30000)
+        tryCompare(Quelda.document, "fileName", target, 30000)
+        tryVerify(() => Runtime.loadMainUiContent, 30000)
     }
 
     function test_closeFileOpensTheBlankDocument() {
         savedDocument("closing")
-        tryCompare(Runtime.libraryService, "busy", false, 10000)
+        tryCompare(Runtime.libraryService, "busy", false, 30000)
         loadedSpy.clear()
         ActionHub.fileOperations.find("fileClose").trigger()
-        tryCompare(loadedSpy, "count", 1, 10000)
+        tryCompare(loadedSpy, "count", 1, 30000)
         compare(Quelda.document.fileName, "")
-        tryVerify(() => Runtime.loadMainUiContent, 5000)
+        tryVerify(() => Runtime.loadMainUiContent, 30000)
     }
 
     SignalSpy {

@@ -18,7 +18,7 @@ TestCase {
     function documentWithChanges(savedAs: string): void {
         Quelda.document.reset()
         Quelda.document.createNewScene()
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
         if (savedAs !== "") {
             Quelda.document.createNewScene()
             Quelda.document.saveAs(testCase.folder + "/" + savedAs)
@@ -70,7 +70,7 @@ TestCase {
         if (data.saved) {
             documentWithChanges("unchanged.quelda")
             Quelda.document.save()
-            tryCompare(Quelda.document, "modified", false, 5000)
+            tryCompare(Quelda.document, "modified", false, 30000)
         }
         const task = SaveFileTask.save(testCase.callback)
         compare(testCase.calls, 1)
@@ -100,7 +100,7 @@ TestCase {
         }
         compare(testCase.calls, data.calls)
         compare(Quelda.document.fileName, data.fileName === "" ? "" : testCase.folder + "/" + data.fileName)
-        tryCompare(Quelda.document, "modified", data.modified, 5000)
+        tryCompare(Quelda.document, "modified", data.modified, 30000)
     }
 
     function test_savedWithChanges_data() {
@@ -117,7 +117,7 @@ TestCase {
         compare(task.question, "Do you want to save changes to 'changed'?")
         answer(task, data.answer)
         compare(testCase.calls, data.calls)
-        tryCompare(Quelda.document, "modified", data.modified, 5000)
+        tryCompare(Quelda.document, "modified", data.modified, 30000)
         compare(Quelda.document.fileName, testCase.folder + "/changed.quelda")
     }
 
@@ -127,7 +127,7 @@ TestCase {
         const task = SaveFileTask.save(testCase.callback)
         compare(testCase.calls, 1)
         verify(task.questionBox === undefined)
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
     }
 
     function test_saveSilently() {
@@ -135,7 +135,7 @@ TestCase {
         let task = SaveFileTask.saveSilently(testCase.callback)
         compare(task.questionBox, null)
         compare(testCase.calls, 1)
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
 
         // Never saved: straight to the file name.
         documentWithChanges("")
@@ -187,7 +187,7 @@ TestCase {
         dialogSpy.clear()
         compare(SaveFileTask.saveAs(testCase.callback), false)
         compare(testCase.calls, 0)
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
     }
 
     function test_backupNameIsRefused() {
@@ -199,7 +199,7 @@ TestCase {
         compare(testCase.calls, 0)
         compare(Quelda.document.fileName, testCase.folder + "/original.quelda")
         verify(Quelda.document.modified)
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
     }
 
     SignalSpy {

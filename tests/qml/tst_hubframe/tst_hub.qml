@@ -188,7 +188,7 @@ TestCase {
         verify(!ActionHub.isOperationAllowedByUser("Report generation"))
         tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
         const box = Runtime.dialogs.objectAt(0)
-        compare(box.title, "Action Prohibitted")
+        compare(box.title, "Action Prohibited")
         compare(box.message, "This document is locked by <b>&lt;i&gt;owner&lt;/i&gt;@example.com</b>. "
                              + "Report generation can only be done by them.")
 

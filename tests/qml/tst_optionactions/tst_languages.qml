@@ -143,6 +143,35 @@ TestCase {
         compare(ActionHub.languageOptions.find("platformLanguage").visible, false)
     }
 
+    // A menu built from the group follows the switch of ownership: the system-language entry
+    // comes and goes with it, and the menu bar's list too.
+    function test_menuFollowsOwnership() {
+        useLanguages(["English", "Hindi"])
+        const menu = createTemporaryObject(languageMenu, languagesTest)
+        const platform = ActionHub.languageOptions.find("platformLanguage")
+        const entries = () => {
+            const list = []
+            for (let i = 0; i < menu.count; ++i)
+                list.push(menu.itemAt(i).action)
+            return list
+        }
+        verify(entries().indexOf(platform) < 0)
+        LanguageEngine.handleLanguageSwitch = false
+        tryVerify(() => entries().indexOf(platform) === 0, 5000)
+        verify(ActionHub.languageOptions.nativelyVisibleActions.indexOf(platform) >= 0)
+        LanguageEngine.handleLanguageSwitch = true
+        tryVerify(() => entries().indexOf(platform) < 0, 5000)
+        verify(ActionHub.languageOptions.nativelyVisibleActions.indexOf(platform) < 0)
+    }
+
+    Component {
+        id: languageMenu
+
+        ActionManagerMenu {
+            actionManager: ActionHub.languageOptions
+        }
+    }
+
     function test_platformLanguage_data() {
         return [
             { tag: "known", layout: "en_US", text: "en", generic: false, name: "English" },

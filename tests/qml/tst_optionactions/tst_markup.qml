@@ -180,4 +180,38 @@ EditorTestCase {
         tryCompare(colors, "down", false, 5000)
         compare(colors.popup, null)
     }
+
+    function test_colorsPopupSetsTheColours_data() {
+        return [
+            { tag: "text colour", palette: "textColorPalette", property: "textColor" },
+            { tag: "background colour", palette: "backgroundColorPalette", property: "backgroundColor" }
+        ]
+    }
+
+    // A click on a cell writes the colour to the format and the popup stays; the no-colour
+    // cell takes it away again.
+    function test_colorsPopupSetsTheColours(data) {
+        failOnWarning(/is not a function/)
+        openScene(plainScene)
+        placeCursor(0, 2)
+        const format = ActionHub.binder.textFormat
+        const colors = action(ActionHub.markupTools, "colors")
+        colors.trigger(toolButton)
+        tryVerify(() => colors.popup !== null && colors.popup.opened, 5000)
+        const palette = findChild(colors.popup.contentItem, data.palette)
+        verify(palette !== null, data.palette)
+        waitForRendering(palette)
+        let red = null
+        for (let i = 0; i < palette.children.length; ++i) {
+            const child = palette.children[i]
+            if (child.modelData !== undefined && Qt.colorEqual(child.modelData, "#e60000"))
+                red = child
+        }
+        verify(red !== null)
+        mouseClick(red)
+        tryVerify(() => Qt.colorEqual(format[data.property], "#e60000"), 5000)
+        verify(colors.popup.opened)
+        mouseClick(findChild(palette, "noColorCell"))
+        tryVerify(() => Qt.colorEqual(format[data.property], "transparent"), 5000)
+    }
 }

@@ -173,13 +173,56 @@ TestCase {
         compare(log, ["new:abcdefghijklmnopqrstuvwxyz1234"])
     }
 
-    function test_completionIsTakenOnReturn() {
+    // The add field's completion popup, found by the completion model it lists.
+    function completionPopup(field) {
+        for (let i = 0; i < field.data.length; i++) {
+            const content = field.data[i].contentItem
+            if (content && content.model && content.model.objectName === "completionModel")
+                return field.data[i]
+        }
+        return null
+    }
+
+    // A completion is taken only from the list the writer sees, its row highlighted.
+    function test_completionIsTakenFromTheShownList() {
         const input = createInput()
-        openField(input)
+        const field = openField(input)
         typeText("da")
+        const popup = completionPopup(field)
+        verify(popup !== null)
+        tryCompare(popup, "visible", true, 5000)
+        const list = popup.contentItem
+        compare(list.count, 1)
+        compare(list.currentIndex, 0)
+        verify(list.highlightItem !== null)
         keyClick(Qt.Key_Return)
         tryVerify(() => !input.acceptingNewText, 5000)
         compare(log, ["new:DAVE"])
+    }
+
+    function test_prefixOfACompletionIsAddedAsTyped_data() {
+        return [
+            { tag: "Return", key: Qt.Key_Return },
+            { tag: "Enter", key: Qt.Key_Enter },
+            { tag: "Tab", key: Qt.Key_Tab }
+        ]
+    }
+
+    // Escape closes the list first and leaves the field open; the text then goes in as typed.
+    function test_prefixOfACompletionIsAddedAsTyped(data) {
+        const input = createInput()
+        const field = openField(input)
+        typeText("char")
+        const popup = completionPopup(field)
+        verify(popup !== null)
+        tryCompare(popup, "visible", true, 5000)
+        keyClick(Qt.Key_Escape)
+        tryCompare(popup, "visible", false, 5000)
+        verify(input.acceptingNewText)
+        compare(log, [])
+        keyClick(data.key)
+        tryVerify(() => !input.acceptingNewText, 5000)
+        compare(log, ["new:char"])
     }
 
     function test_addFieldFollowsTheList() {

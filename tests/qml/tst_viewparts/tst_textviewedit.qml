@@ -109,6 +109,25 @@ TestCase {
         compare(finished.count, 1)
     }
 
+    // Typing in another language shows what the word becomes, in the editor's font.
+    function test_transliterationShowsItsSuggestions() {
+        const font = Qt.font({ family: Runtime.idealFontMetrics.font.family, pointSize: 17 })
+        const view = startEditing({ text: "", font: font })
+        Runtime.language.setActiveCode(QtLocale.Hindi)
+        try {
+            verify(Runtime.language.activeTransliterationIsInApp)
+            keyClick(Qt.Key_K)
+            const transliterator = view.item.LanguageTransliterator
+            verify(transliterator.popup !== null)
+            tryCompare(transliterator.popup, "visible", true, 5000)
+            compare(transliterator.popup.editorFont.pointSize, 17)
+            compare(transliterator.popup.editorFont.family, font.family)
+            compare(transliterator.popup.suggestions, transliterator.suggestions)
+        } finally {
+            Runtime.language.setActiveCode(QtLocale.English)
+        }
+    }
+
     function test_escapeKeepsTheTypedText() {
         const view = startEditing({ text: "Before" })
         const finished = spyOn(view, "editingFinished")

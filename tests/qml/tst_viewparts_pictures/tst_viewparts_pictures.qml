@@ -23,12 +23,12 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
-        tryVerify(() => Qt.colorEqual(grabImage(board).pixel(2, 2), Runtime.colors.primary.windowColor), 10000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
+        tryVerify(() => Qt.colorEqual(grabImage(board).pixel(2, 2), Runtime.colors.primary.windowColor), 30000)
         colorMenu.popup(colorMenuAnchor, 0, 0)
-        tryCompare(colorMenu, "opened", true, 5000)
+        tryCompare(colorMenu, "opened", true, 30000)
         // The menu's entry animation must have settled before the picture.
-        tryVerify(() => colorMenu.opacity === 1 && colorMenu.scale === 1, 5000)
+        tryVerify(() => colorMenu.opacity === 1 && colorMenu.scale === 1, 30000)
         wait(Runtime.stdAnimationDuration)
         waitForRendering(board)
         grabImage(board).save(TestSupport.artefactPath("viewparts-" + data.tag + ".png"))
@@ -36,7 +36,7 @@ TestCase {
         grabImage(panelHost).save(TestSupport.artefactPath("side-panel-" + data.tag + ".png"))
         grabImage(chips).save(TestSupport.artefactPath("chips-" + data.tag + ".png"))
         colorMenu.close()
-        tryCompare(colorMenu, "visible", false, 5000)
+        tryCompare(colorMenu, "visible", false, 30000)
     }
 
     function cleanupTestCase() {

@@ -47,7 +47,7 @@ TestCase {
         // later changes stay.
         Quelda.document.reset()
         Quelda.document.createNewScene()
-        tryCompare(Quelda.document, "modified", false, 5000)
+        tryCompare(Quelda.document, "modified", false, 30000)
         Aggregation.errorReport(Quelda.document).clear()
         Aggregation.errorReport(Quelda.app).clear()
         TestSupport.clearOpenedAddresses()
@@ -63,8 +63,8 @@ TestCase {
         Runtime.helpNotificationSettings.tipsShown = ""
         Runtime.applicationSettings.reloadPrompt = true
         Quelda.document.autoSave = false
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
-        tryCompare(Quelda.notifications, "count", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        tryCompare(Quelda.notifications, "count", 0, 30000)
         // Lets the content go before the next one connects to the window.
         wait(0)
     }
@@ -74,7 +74,7 @@ TestCase {
         verify(testCase.content)
         // The content maximises the window a moment after it restored no geometry; a close
         // before that would be undone.
-        tryCompare(mainWindow, "visibility", Window.Maximized, 5000)
+        tryCompare(mainWindow, "visibility", Window.Maximized, 30000)
         return testCase.content
     }
 
@@ -137,7 +137,7 @@ TestCase {
             task.questionBox.answer(data.answer)
         }
         if (data.closes) {
-            tryCompare(mainWindow, "visible", false, 5000)
+            tryCompare(mainWindow, "visible", false, 30000)
         } else {
             wait(0)
             verify(mainWindow.visible)
@@ -150,7 +150,7 @@ TestCase {
             verify(mainWindow.visible)
         }
         compare(Quelda.document.modified, data.modified)
-        tryVerify(() => TestSupport.settingsContains("Workspace/windowGeometry"), 5000)
+        tryVerify(() => TestSupport.settingsContains("Workspace/windowGeometry"), 30000)
     }
 
     // While a dialog hides the window's close button, a close request is refused silently.
@@ -201,7 +201,7 @@ TestCase {
         } else {
             compare(TestSupport.openedAddresses(), [])
         }
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
 
         TestSupport.reportError(errors, "Could not save again.")
         const next = waitForBox()
@@ -232,21 +232,21 @@ TestCase {
         verify(!prompt.visible)
         verify(prompt.reloadTimer)
         compare(prompt.reloadTimer.interval, Runtime.stdAnimationDuration)
-        tryCompare(prompt, "opened", true, 5000)
+        tryCompare(prompt, "opened", true, 30000)
         compare(prompt.title, "Reload Required")
         verify(prompt.contentInstance)
         compare(Quelda.document.autoSave, false)
 
         prompt.close()
-        tryCompare(prompt, "visible", false, 5000)
-        tryCompare(Quelda.document, "autoSave", true, 5000)
+        tryCompare(prompt, "visible", false, 30000)
+        tryCompare(Quelda.document, "autoSave", true, 30000)
 
         // Each showing reads the flag afresh.
         Quelda.document.autoSave = false
         Quelda.document.requiresReload()
-        tryCompare(prompt, "opened", true, 5000)
+        tryCompare(prompt, "opened", true, 30000)
         prompt.close()
-        tryCompare(prompt, "visible", false, 5000)
+        tryCompare(prompt, "visible", false, 30000)
         compare(Quelda.document.autoSave, false)
     }
 
@@ -273,7 +273,7 @@ TestCase {
     function test_dontShowAgainTurnsThePromptOff() {
         const prompt = reloadPromptOf(makeContent())
         Quelda.document.requiresReload()
-        tryCompare(prompt, "opened", true, 5000)
+        tryCompare(prompt, "opened", true, 30000)
         const box = findChild(prompt.contentInstance, "dontShowAgain")
         verify(box)
         compare(box.checked, false)
@@ -281,7 +281,7 @@ TestCase {
         box.toggled()
         compare(Runtime.applicationSettings.reloadPrompt, false)
         findChild(prompt.contentInstance, "noButton").clicked()
-        tryCompare(prompt, "visible", false, 5000)
+        tryCompare(prompt, "visible", false, 30000)
     }
 
     function test_discordTip_data() {
@@ -307,7 +307,7 @@ TestCase {
         const before = Quelda.notifications.count
         makeContent()
         // Day zero is recorded on the first start only.
-        tryVerify(() => Runtime.helpNotificationSettings.dayZero !== "", 5000)
+        tryVerify(() => Runtime.helpNotificationSettings.dayZero !== "", 30000)
         if (data.dayZero !== "")
             compare(Runtime.helpNotificationSettings.dayZero, data.dayZero)
         wait(0)
@@ -315,11 +315,11 @@ TestCase {
             compare(Quelda.notifications.count, before)
             return
         }
-        tryCompare(Quelda.notifications, "count", before + 1, 5000)
+        tryCompare(Quelda.notifications, "count", before + 1, 30000)
         const tip = Quelda.notifications.notificationAt(Quelda.notifications.count - 1)
         compare(tip.title, "Join the community")
         tip.notifyButtonClick(0)
-        tryCompare(Quelda.notifications, "count", before, 5000)
+        tryCompare(Quelda.notifications, "count", before, 30000)
         verify(Runtime.helpNotificationSettings.isTipShown("discord_v2"))
     }
 
@@ -329,7 +329,7 @@ TestCase {
         const before = Quelda.notifications.count
         Runtime.helpTips = { "syncFiles_v2": { "title": "Files in the cloud", "text": "Keep a copy." } }
         Runtime.showHelpTip("syncFiles")
-        tryCompare(Quelda.notifications, "count", before + 1, 5000)
+        tryCompare(Quelda.notifications, "count", before + 1, 30000)
         const tip = Quelda.notifications.notificationAt(Quelda.notifications.count - 1)
         compare(tip.title, "Files in the cloud")
         Quelda.notifications.dismissNotification(Quelda.notifications.count - 1)

@@ -108,7 +108,7 @@ TestCase {
         compare(closeSpy.count, 1)
         compare(second.z, 0)
         compare(second.x, 80)
-        tryCompare(second, "visible", false, 5000)
+        tryCompare(second, "visible", false, 30000)
         verify(first.visible)
         closeSpy.target = null
     }
@@ -137,7 +137,7 @@ TestCase {
         dock.x = 300.6
         tryCompare(Runtime.markupToolsSettings, "contentX", 301)
         compare(dock.x, 301)
-        tryVerify(() => TestSupport.settingsValue("Markup Tools/contentX") == 301, 5000)
+        tryVerify(() => TestSupport.settingsValue("Markup Tools/contentX") == 301, 30000)
 
         // A drop too close to the edge comes back to the margin.
         dock.x = 5

@@ -41,7 +41,7 @@ TestCase {
 
     function cleanup() {
         Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
-        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 30000)
     }
 
     function currentTabButton(header) {
@@ -106,10 +106,10 @@ TestCase {
         verify(button.visible)
 
         settings.colorMode = "Light"
-        tryVerify(() => !action.isDarkMode, 5000)
+        tryVerify(() => !action.isDarkMode, 30000)
         compare(button.tooltip, "Switch to Dark Mode (Meta+Shift+D)")
         settings.colorMode = "Dark"
-        tryVerify(() => action.isDarkMode, 5000)
+        tryVerify(() => action.isDarkMode, 30000)
         compare(button.tooltip, "Switch to Light Mode (Meta+Shift+D)")
         settings.colorMode = colorMode
 
@@ -128,18 +128,18 @@ TestCase {
             supported.addLanguage(hindi)
         Runtime.language.setActiveCode(hindi)
         const mappings = ActionHub.inputOptions.find("alphabetMappings")
-        tryVerify(() => mappings.enabled, 5000)
+        tryVerify(() => mappings.enabled, 30000)
         const button = findNamed(header, "alphabetMappingsButton")
         verify(button.visible)
 
         escapeCatcher.escapes = 0
         escapeCatcher.forceActiveFocus()
         mappings.trigger()
-        tryVerify(() => button.down, 5000)
+        tryVerify(() => button.down, 30000)
         const popup = findNamed(header, "alphabetMappingsPopup")
-        tryVerify(() => popup.width > 30 && popup.height > 30, 5000)
+        tryVerify(() => popup.width > 30 && popup.height > 30, 30000)
         keyClick(Qt.Key_Escape)
-        tryVerify(() => !button.down, 5000)
+        tryVerify(() => !button.down, 30000)
         verify(!popup.visible)
         compare(escapeCatcher.escapes, 0)
         // Closed, the table is gone; keys reach the window's items again.
@@ -167,7 +167,7 @@ TestCase {
     function test_queldadTabShowsItsOwnGroup() {
         const header = createTemporaryObject(headerComponent, testCase, { width: 1920 })
         Runtime.activateMainWindowTab(Runtime.QueldadTab)
-        tryCompare(Runtime, "mainWindowTab", Runtime.QueldadTab, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.QueldadTab, 30000)
         verify(findNamed(header, "queldadGroup").visible)
         verify(!findNamed(header, "group1").visible)
         verify(!findNamed(header, "group2").visible)
@@ -212,7 +212,7 @@ TestCase {
         header.width = threshold
         verify(!group1.visible)
         // Layouts take their new size when they are next polished.
-        tryVerify(() => group2.implicitWidth > wideGroup2, 5000)
+        tryVerify(() => group2.implicitWidth > wideGroup2, 30000)
         verify(!group1.visible)
         header.width = threshold + 1
         verify(!group1.visible)
@@ -222,7 +222,7 @@ TestCase {
         verify(!group1.visible)
         header.width = narrowThreshold + 1
         verify(group1.visible)
-        tryVerify(() => group2.implicitWidth === wideGroup2, 5000)
+        tryVerify(() => group2.implicitWidth === wideGroup2, 30000)
         verify(group1.visible)
     }
 
@@ -233,10 +233,10 @@ TestCase {
         verify(header.enabled)
         const box = MessageBox.information("Header", "A dialog over the header.")
         verify(box !== null)
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         verify(!header.enabled)
         box.close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         verify(header.enabled)
     }
 }

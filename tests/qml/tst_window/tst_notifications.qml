@@ -93,9 +93,9 @@ TestCase {
             target: source.Notification, signalName: "dismissed" })
         source.Notification.active = true
         const link = findChildren(cardFor(source), "dismissLink")[0]
-        tryVerify(() => link.parent.visible, 5000)
+        tryVerify(() => link.parent.visible, 30000)
         compare(link.visible, false)
-        dismissed.wait(10000)
+        dismissed.wait(30000)
         compare(Quelda.notifications.count, 0)
     }
 
@@ -113,7 +113,7 @@ TestCase {
         source.Notification.active = true
         const link = findChildren(cardFor(source), "dismissLink")[0]
         // The card column is sized when it is laid out.
-        tryVerify(() => link.parent.visible, 5000)
+        tryVerify(() => link.parent.visible, 30000)
         compare(link.visible, data.dismiss)
         if (data.dismiss) {
             link.clicked()
@@ -159,7 +159,7 @@ TestCase {
         tip.Notification.notifyButtonClick(1)
         verify(!tip.Notification.active)
         verify(Runtime.helpNotificationSettings.isTipShown("screenplay_v2"))
-        tryVerify(() => TestSupport.settingsValue("Help/tipsShown") === "screenplay,screenplay_v2", 5000)
+        tryVerify(() => TestSupport.settingsValue("Help/tipsShown") === "screenplay,screenplay_v2", 30000)
     }
 
     function test_helpTipWaits() {

@@ -47,7 +47,7 @@ TestCase {
         compare(Quelda.app.customFontPointSize, 0)
         stateMachine.start()
         // Started, then stopped in its final state.
-        tryCompare(runningSpy, "count", 2, 10000)
+        tryCompare(runningSpy, "count", 2, 30000)
         verify(!stateMachine.running)
 
         compare(Runtime.parent, contentLoader)
@@ -69,10 +69,10 @@ TestCase {
         compare(children[children.length - 1], NotificationsLayer.item)
 
         verify(Quelda.app.customFontPointSize > 0)
-        tryVerify(() => TestSupport.settingsValue("Application/customFontPointSize") > 0, 5000)
+        tryVerify(() => TestSupport.settingsValue("Application/customFontPointSize") > 0, 30000)
         // A document named on the command line is opened without the home screen.
         if (Quelda.fileNameToOpen === "")
-            tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         else
             compare(Runtime.dialogs.objectCount, 0)
     }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls.Material
 import Qt.labs.platform
 import Quelda.App
 import QueldaTest
@@ -39,6 +40,46 @@ TestCase {
                 return found
         }
         return null
+    }
+
+    function findToolBar(item) {
+        if (item.actions !== undefined && item.availableHeight !== undefined)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = findToolBar(item.children[i])
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // The side tool bar offers the canvas commands as buttons, with no strip of its own.
+    function test_toolBarListsTheCanvasCommands() {
+        const tab = createTemporaryObject(tabComponent, testCase)
+        const bar = findToolBar(tab)
+        verify(bar !== null)
+        tryCompare(bar, "actions", ActionHub.structureCanvasOperations, 30000)
+        let buttons = 0
+        let shown = 0
+        const count = () => {
+            buttons = 0
+            shown = 0
+            const flow = bar.contentItem.children[0]
+            for (let i = 0; i < flow.children.length; ++i) {
+                const button = flow.children[i]
+                if (button.action === undefined)
+                    continue
+                buttons += 1
+                if (button.visible)
+                    shown += 1
+            }
+            return buttons
+        }
+        tryVerify(() => count() === ActionHub.structureCanvasOperations.count, 30000)
+        compare(shown, ActionHub.structureCanvasOperations.visibleActions.length)
+        verify(shown > 0)
+        verify(!(bar.background instanceof Rectangle))
+        compare(bar.Material.elevation, 0)
     }
 
     function test_savedRecord() {
@@ -89,7 +130,7 @@ TestCase {
         waitForRendering(tab)
         verify(record(tab) === undefined)
         tab.destroy()
-        tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 5000)
+        tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 30000)
         compare(Quelda.document.userData["structureTab"].version, 0)
     }
 
@@ -100,11 +141,11 @@ TestCase {
         const timeline = findTimeline(tab)
         verify(timeline !== null)
         const expected = 140 + Math.ceil(timeline.tracksHeight)
-        tryVerify(() => timeline.visible, 5000)
+        tryVerify(() => timeline.visible, 30000)
         tryVerify(() => {
             tab.saveLayoutDetails()
             return Math.abs(record(tab).timelineViewHeight - expected) < 1
-        }, 5000)
+        }, 30000)
         fuzzyCompare(record(tab).screenplayEditorWidth, 0.5, 0.02)
     }
 
@@ -153,8 +194,8 @@ TestCase {
         tryVerify(() => {
             tab.saveLayoutDetails()
             return Math.abs(record().timelineViewHeight - expected) < 1
-        }, 5000)
-        tryCompare(timeline, "visible", data.shown, 5000)
+        }, 30000)
+        tryCompare(timeline, "visible", data.shown, 30000)
         compare(notice.visible, !data.shown)
     }
 

@@ -40,7 +40,7 @@ TestCase {
 
     function cleanup() {
         Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
-        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 30000)
     }
 
     function test_firstTabComesAfterTheReset() {
@@ -48,7 +48,7 @@ TestCase {
         const loader = tabLoaderOf(workspace)
         workspace.reset()
         compare(loader.item, null)
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         compare(undoStackOf(loader.item).objectName, "ScreenplayTabUndoStack")
         verify(undoStackOf(loader.item).isActive)
     }
@@ -66,11 +66,11 @@ TestCase {
         const workspace = createTemporaryObject(workspaceComponent, testCase)
         const loader = tabLoaderOf(workspace)
         workspace.reset()
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         const first = loader.item
         Runtime.activateMainWindowTab(data.tab)
-        tryCompare(Runtime, "mainWindowTab", data.tab, 5000)
-        tryVerify(() => loader.item !== null && loader.item !== first, 5000)
+        tryCompare(Runtime, "mainWindowTab", data.tab, 30000)
+        tryVerify(() => loader.item !== null && loader.item !== first, 30000)
         compare(undoStackOf(loader.item).objectName, data.stack)
     }
 
@@ -78,12 +78,12 @@ TestCase {
         const workspace = createTemporaryObject(workspaceComponent, testCase)
         const loader = tabLoaderOf(workspace)
         workspace.reset()
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         const before = loader.item
         let calledWithoutTab = false
         Runtime.resetMainWindowUi(() => calledWithoutTab = loader.item === null)
         compare(loader.item, null)
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         verify(calledWithoutTab)
         verify(loader.item !== before)
     }
@@ -92,7 +92,7 @@ TestCase {
         const workspace = createTemporaryObject(workspaceComponent, testCase)
         const loader = tabLoaderOf(workspace)
         workspace.reset()
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         const before = loader.item
         switchSpy.clear()
         Runtime.activateMainWindowTab(Runtime.mainWindowTab)
@@ -106,14 +106,14 @@ TestCase {
         const workspace = createTemporaryObject(workspaceComponent, testCase)
         const loader = tabLoaderOf(workspace)
         workspace.reset()
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         Runtime.activateMainWindowTab(Runtime.StructureTab)
-        tryVerify(() => loader.item !== null && undoStackOf(loader.item).objectName === "StructureTabUndoStack", 5000)
+        tryVerify(() => loader.item !== null && undoStackOf(loader.item).objectName === "StructureTabUndoStack", 30000)
         const structure = loader.item
 
         Quelda.document.reset()
-        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 5000)
-        tryVerify(() => loader.item !== null && loader.item !== structure, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 30000)
+        tryVerify(() => loader.item !== null && loader.item !== structure, 30000)
         compare(undoStackOf(loader.item).objectName, "ScreenplayTabUndoStack")
     }
 

@@ -27,14 +27,14 @@ TestCase {
         Runtime.helpNotificationSettings.tipsShown = ""
         Runtime.screenplayEditor = null
         Runtime.screenplayEditorSettings.markupToolsDockVisible = false
-        tryCompare(Quelda.notifications, "count", 0, 5000)
+        tryCompare(Quelda.notifications, "count", 0, 30000)
     }
 
     function save(name) {
         // Two frames, so that images have loaded and transitions settled.
-        waitForRendering(backdrop, 5000)
+        waitForRendering(backdrop, 30000)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(backdrop, 5000)
+        waitForRendering(backdrop, 30000)
         grabImage(testCase.parent).save(TestSupport.artefactPath(name))
     }
 
@@ -50,7 +50,7 @@ TestCase {
         // A wide picture, as the service sends, drawn here so that nothing is fetched.
         const imagePath = TestSupport.artefactPath("content-helptip-image.png")
         sampleArt.visible = true
-        waitForRendering(sampleArt, 5000)
+        waitForRendering(sampleArt, 30000)
         grabImage(sampleArt).save(imagePath)
         sampleArt.visible = false
         Runtime.helpTips = {

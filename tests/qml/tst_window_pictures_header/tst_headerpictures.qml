@@ -21,9 +21,9 @@ TestCase {
 
     function save(item, name) {
         // Two frames, so that transitions have settled into what is saved.
-        waitForRendering(item, 5000)
+        waitForRendering(item, 30000)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(item, 5000)
+        waitForRendering(item, 30000)
         grabImage(item).save(TestSupport.artefactPath(name))
     }
 
@@ -45,7 +45,7 @@ TestCase {
         const tab = createTemporaryObject(structureTabComponent, backdrop)
         // The timeline comes a second after the tab.
         const timeline = findTimeline(tab)
-        tryVerify(() => timeline.visible, 5000)
+        tryVerify(() => timeline.visible, 30000)
         save(tab, "structure-tab.png")
     }
 

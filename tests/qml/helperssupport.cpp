@@ -1,0 +1,98 @@
+#include "document/queldadocument.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QObject>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QQmlEngine>
+
+// What the tests of the helper items need beyond the program's own interface: files to show
+// (PDFs, photos), fresh folders to save into, and a read-only document.
+class HelpersSupport : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // A new empty folder of that name in the home folder; its path.
+    Q_INVOKABLE QString freshFolder(const QString &name) const
+    {
+        QDir folder(QDir::home().filePath(name));
+        folder.removeRecursively();
+        return QDir().mkpath(folder.path()) ? folder.path() : QString();
+    }
+
+    // The names of the files in folder, sorted.
+    Q_INVOKABLE QStringList filesIn(const QString &folder) const
+    {
+        return QDir(folder).entryList(QDir::Files, QDir::Name);
+    }
+
+    Q_INVOKABLE bool exists(const QString &path) const { return QFileInfo::exists(path); }
+
+    Q_INVOKABLE bool remove(const QString &path) const { return QFile::remove(path); }
+
+    // A Letter-sized PDF of pages pages, each with its number in large type.
+    Q_INVOKABLE bool writePdf(const QString &path, int pages) const
+    {
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::Letter));
+        writer.setResolution(72);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return false;
+        QFont font = painter.font();
+        font.setPixelSize(64);
+        painter.setFont(font);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawRect(QRect(36, 36, 540, 720));
+            painter.drawText(QRect(36, 36, 540, 720), Qt::AlignCenter,
+                             QStringLiteral("Page %1").arg(page));
+        }
+        return painter.end();
+    }
+
+    // A PNG photo of width x height in one colour.
+    Q_INVOKABLE bool writePhoto(const QString &path, int width, int height,
+                                const QColor &color) const
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(color);
+        return image.save(path, "PNG");
+    }
+
+    Q_INVOKABLE QString screenplayPath(const QString &fileName) const
+    {
+        return QDir(qEnvironmentVariable("QUELDA_TESTDATA"))
+            .filePath(QStringLiteral("screenplays/") + fileName);
+    }
+
+    // The language code of a locale name ("hi_IN").
+    Q_INVOKABLE int languageCode(const QString &localeName) const
+    {
+        return int(QLocale(localeName).language());
+    }
+
+    Q_INVOKABLE void setDocumentReadOnly(bool readOnly)
+    {
+        QueldaDocument::instance()->setReadOnly(readOnly);
+    }
+};
+
+static void registerHelpersSupport()
+{
+    qmlRegisterSingletonType<HelpersSupport>("HelpersTest", 1, 0, "Helpers",
+        [](QQmlEngine *, QJSEngine *) -> QObject * { return new HelpersSupport; });
+}
+Q_CONSTRUCTOR_FUNCTION(registerHelpersSupport)
+
+#include "helperssupport.moc"
