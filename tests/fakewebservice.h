@@ -15,10 +15,13 @@
 #include <QUrlQuery>
 
 #include <functional>
+#include <memory>
 
 // A web service on 127.0.0.1 for tests: listens on an ephemeral port, records every request,
 // and answers each with a reply chosen by its path (canned replies, or a handler for anything
 // else). A reply can be delayed or never sent; holding keeps every answer until release().
+// A misbehaving reply can drip its body a byte at a time, or stream a long body of blanks as
+// fast as the client takes it; it stops once the client has gone.
 class FakeWebService : public QObject
 {
 public:
@@ -41,6 +44,10 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;
         bool neverAnswer = false;
+        QList<QPair<QByteArray, QByteArray>> headers = {}; // sent after the usual ones
+        int dripMs = 0; // when set, one byte of the body every dripMs
+        qint64 streamBytes = 0; // when set, a body of this many blanks in place of body
+        bool declareLength = true; // a streamed body without it ends only when the stream does
 
         static Reply json(const QJsonObject &object, int status = 200)
         {
@@ -161,6 +168,8 @@ private:
         switch (status) {
         case 200:
             return "OK";
+        case 307:
+            return "Temporary Redirect";
         case 404:
             return "Not Found";
         case 500:
@@ -174,11 +183,59 @@ private:
     {
         if (socket.isNull())
             return;
-        socket->write("HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status)
-            + "\r\nContent-Type: " + reply.contentType
-            + "\r\nContent-Length: " + QByteArray::number(reply.body.size())
-            + "\r\nConnection: close\r\n\r\n" + reply.body);
-        socket->disconnectFromHost();
+        const qint64 length = reply.streamBytes > 0 ? reply.streamBytes : reply.body.size();
+        QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' '
+            + reason(reply.status) + "\r\nContent-Type: " + reply.contentType;
+        if (reply.declareLength)
+            head += "\r\nContent-Length: " + QByteArray::number(length);
+        for (const auto &header : reply.headers)
+            head += "\r\n" + header.first + ": " + header.second;
+        head += "\r\nConnection: close\r\n\r\n";
+
+        if (reply.streamBytes > 0) {
+            socket->write(head);
+            stream(socket, reply.streamBytes);
+        } else if (reply.dripMs > 0) {
+            socket->write(head);
+            drip(socket, reply.body, reply.dripMs);
+        } else {
+            socket->write(head + reply.body);
+            socket->disconnectFromHost();
+        }
+    }
+
+    // Keeps about a MiB queued until bytes have been written, then closes.
+    static void stream(QTcpSocket *socket, qint64 bytes)
+    {
+        auto left = std::make_shared<qint64>(bytes);
+        const auto feed = [socket, left] {
+            const QByteArray blanks(64 * 1024, ' ');
+            while (*left > 0 && socket->state() == QAbstractSocket::ConnectedState
+                && socket->bytesToWrite() < (1 << 20)) {
+                const qint64 size = qMin<qint64>(*left, blanks.size());
+                socket->write(blanks.constData(), size);
+                *left -= size;
+            }
+            if (*left == 0 && socket->bytesToWrite() == 0)
+                socket->disconnectFromHost();
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, feed);
+        feed();
+    }
+
+    static void drip(QTcpSocket *socket, const QByteArray &body, int intervalMs)
+    {
+        auto *timer = new QTimer(socket);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, socket, [socket, timer, body, sent] {
+            if (*sent >= body.size() || socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                socket->disconnectFromHost();
+                return;
+            }
+            socket->write(body.mid((*sent)++, 1));
+        });
+        timer->start(intervalMs);
     }
 
     QTcpServer m_server;

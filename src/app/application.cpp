@@ -82,6 +82,8 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
 
     setBaseWindowTitle(applicationName() + QLatin1Char(' ') + applicationVersion());
 
+    // The settings hold the installation id and may hold the web service's key.
+    restrictToOwner(settingsFilePath());
     m_settings = new QSettings(settingsFilePath(), QSettings::IniFormat, this);
     fillInstallationSettings(m_settings);
     migrateSettings(m_settings, Application::version());
@@ -134,6 +136,14 @@ QString Application::appDataFolder()
 QString Application::settingsFilePath()
 {
     return QDir(appDataFolder()).absoluteFilePath(QStringLiteral("settings.ini"));
+}
+
+bool Application::restrictToOwner(const QString &filePath)
+{
+    QFile file(filePath);
+    if (!file.exists() && !file.open(QIODevice::WriteOnly))
+        return false;
+    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 quint64 Application::byteCipherKey(const QSettings *settings)

@@ -56,6 +56,9 @@ public:
 
     // "settings.ini" inside appDataFolder(); usable before the application object exists.
     static QString settingsFilePath();
+    // Makes the file readable and writable by its owner only, creating it empty when missing.
+    // Settings writes keep the permissions of the file they replace. False when that failed.
+    static bool restrictToOwner(const QString &filePath);
 
     // INI settings on settingsFilePath(); a child of the application.
     QSettings *settings() const { return m_settings; }

@@ -3,6 +3,7 @@
 #include "app/library.h"
 #include "app/libraryservice.h"
 #include "app/networkaccessmanager.h"
+#include "app/networkreplyguard.h"
 #include "app/restapicall.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
@@ -75,16 +76,39 @@ void LibraryServiceOpenRecordTask::run()
     // Only documents on the web are fetched: a record never opens a local file.
     const QUrl webAddress = RestApiCall::webAddress(address);
     if (webAddress.isEmpty()) {
-        open(QByteArray(), m_name);
+        fail(downloadErrorMessage());
+        return;
+    }
+    m_file = std::make_unique<QTemporaryFile>(
+        QDir::temp().filePath(QStringLiteral("quelda-library-XXXXXX.quelda")));
+    if (!m_file->open()) {
+        fail(downloadErrorMessage(m_file->errorString()));
         return;
     }
 
     m_service->progress()->setProgressText(tr("Downloading \"%1\" from library...").arg(m_name));
     Utils::MouseCursor::setShape(Qt::WaitCursor);
     m_cursorPushed = true;
-    m_reply = NetworkAccessManager::instance()->get(QNetworkRequest(webAddress));
+    QNetworkRequest request(webAddress);
+    NetworkReplyGuard::mark(request, NetworkReplyGuard::LibraryDownload);
+    m_reply = NetworkAccessManager::instance()->get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this,
+        &LibraryServiceOpenRecordTask::onDownloadReadyRead);
     connect(
         m_reply, &QNetworkReply::finished, this, &LibraryServiceOpenRecordTask::onDownloadFinished);
+}
+
+void LibraryServiceOpenRecordTask::onDownloadReadyRead()
+{
+    QNetworkReply *reply = m_reply;
+    if (reply == nullptr || reply != sender() || !m_writeError.isEmpty())
+        return;
+    NetworkReplyGuard *guard = NetworkReplyGuard::watch(reply, NetworkReplyGuard::LibraryDownload);
+    const QByteArray chunk = guard->readAvailable();
+    if (!chunk.isEmpty() && m_file->write(chunk) != chunk.size()) {
+        m_writeError = m_file->errorString();
+        reply->abort();
+    }
 }
 
 void LibraryServiceOpenRecordTask::onDownloadFinished()
@@ -92,31 +116,41 @@ void LibraryServiceOpenRecordTask::onDownloadFinished()
     QNetworkReply *reply = m_reply;
     if (reply == nullptr || reply != sender())
         return;
+    onDownloadReadyRead();
     m_reply = nullptr;
     reply->disconnect(this);
     reply->deleteLater();
 
+    const NetworkReplyGuard *guard = NetworkReplyGuard::of(reply);
+    if (!m_writeError.isEmpty()) {
+        fail(downloadErrorMessage(m_writeError));
+        return;
+    }
+    if (guard != nullptr && guard->breach() != NetworkReplyGuard::NoBreach) {
+        fail(downloadErrorMessage(guard->errorText()));
+        return;
+    }
     // An error page is no document: it fails like an empty download.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray content = reply->error() == QNetworkReply::NoError && status == 200
-        ? reply->readAll()
-        : QByteArray();
-    open(content, m_name);
+    if (reply->error() != QNetworkReply::NoError || status != 200 || !m_file->flush()
+        || m_file->size() == 0) {
+        fail(downloadErrorMessage());
+        return;
+    }
+    open();
 }
 
-void LibraryServiceOpenRecordTask::open(const QByteArray &content, const QString &name)
+QString LibraryServiceOpenRecordTask::downloadErrorMessage(const QString &reason) const
 {
-    if (content.isEmpty()) {
-        fail(tr("Error downloading %1. Please try again later.").arg(name));
-        return;
-    }
+    if (reason.isEmpty())
+        return tr("Error downloading %1. Please try again later.").arg(m_name);
+    return tr("Error downloading %1. %2").arg(m_name, reason);
+}
 
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("quelda-library-XXXXXX.quelda")));
-    if (!file.open() || file.write(content) != content.size() || !file.flush()) {
-        fail(tr("Error downloading %1. Please try again later.").arg(name));
-        return;
-    }
-    file.close();
+void LibraryServiceOpenRecordTask::open()
+{
+    const QString fileName = m_file->fileName();
+    m_file->close();
 
     QueldaDocument *document = QueldaDocument::instance();
     const bool fromTemplates = m_library->type() == Library::Templates;
@@ -125,13 +159,14 @@ void LibraryServiceOpenRecordTask::open(const QByteArray &content, const QString
               document->setFromTemplate(fromTemplates);
               document->setFromVellaryn(!fromTemplates);
           });
-    const bool opened = document->openAnonymously(file.fileName());
+    const bool opened = document->openAnonymously(fileName);
     disconnect(marker);
+    m_file.reset();
 
     if (!opened) {
         // The open document was left alone; so are its current elements and formats.
         const QString message = document->errorReport()->errorMessage();
-        fail(message.isEmpty() ? tr("Could not open %1.").arg(name) : message);
+        fail(message.isEmpty() ? tr("Could not open %1.").arg(m_name) : message);
         return;
     }
 

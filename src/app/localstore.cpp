@@ -134,6 +134,8 @@ bool LocalStore::writeFile(const QString &path, const QMap<QString, QVariant> &m
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
+    // The store holds what the program keeps out of the plain settings: its owner's only.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (file.write(cipherText) != cipherText.size()) {
         file.cancelWriting();
         return false;

@@ -12,7 +12,7 @@
 // enciphered with the program's byte cipher under Application::byteCipherKey(). Every value
 // written gets a companion key, its key + "$timestamp", holding the time of the write in
 // milliseconds since the epoch. The map is read once per process, on first use; every write
-// rewrites the whole file. GUI thread only.
+// rewrites the whole file, readable and writable by its owner only. GUI thread only.
 namespace LocalStore {
 
 // The suffix of the companion keys that record when a key was written.

@@ -7,7 +7,9 @@
 // calls, link previews, probes, dictionary look-ups). It exists only while replies are in
 // flight: created on demand, it deletes each finished reply and then itself once idle.
 // TLS errors are never ignored: a peer whose certificate does not verify fails the request.
-// GUI thread only.
+// Redirects are followed only to the same scheme, host and port. Every reply is held to the
+// limits of the kind its request is marked with (NetworkReplyGuard), and a request without an
+// idle time-out of its own gets that kind's. GUI thread only.
 class NetworkAccessManager : public QNetworkAccessManager
 {
     Q_OBJECT
@@ -27,6 +29,7 @@ protected:
 private:
     explicit NetworkAccessManager(QObject *parent);
     void release(QNetworkReply *reply);
+    void forget(QNetworkReply *reply);
 
     QList<QNetworkReply *> m_replies;
 };

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/networkaccessmanager.h"
+#include "app/networkreplyguard.h"
 #include "app/restapicall.h"
 
 #include <QNetworkReply>
@@ -91,7 +92,12 @@ void NetworkStatus::probe()
         manager = NetworkAccessManager::instance();
     QNetworkRequest request(url);
     request.setTransferTimeout(probeTimeout);
+    // Set here too: the manager may be another than the shared one.
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    NetworkReplyGuard::mark(request, NetworkReplyGuard::Probe);
     m_reply = manager->get(request);
+    NetworkReplyGuard::watch(m_reply, NetworkReplyGuard::Probe);
     connect(m_reply, &QNetworkReply::finished, this, &NetworkStatus::onProbeFinished);
     emit busyChanged();
 }
@@ -101,7 +107,10 @@ void NetworkStatus::onProbeFinished()
     QNetworkReply *reply = m_reply;
     if (reply == nullptr || reply != sender())
         return;
-    const bool online = reply->error() == QNetworkReply::NoError;
+    // A body past the probe's small limit still came from the other end.
+    const NetworkReplyGuard *guard = NetworkReplyGuard::of(reply);
+    const bool online = reply->error() == QNetworkReply::NoError
+        || (guard != nullptr && guard->breach() == NetworkReplyGuard::TooLarge);
     if (online != m_online) {
         m_online = online;
         emit onlineChanged();

@@ -12,7 +12,9 @@ class QNetworkReply;
 // Whether the internet can really be reached: fetches one address at a regular interval and
 // records whether the fetch succeeded within 5000 ms. The address is the setting
 // "Services/networkProbeUrl" (http or https), empty by default: then nothing is fetched and
-// online stays false. The first probe runs one interval after creation. GUI thread only.
+// online stays false. A probe follows redirects only to the same scheme, host and port, and
+// reads at most a small body. The first probe runs one interval after creation. GUI thread
+// only.
 class NetworkStatus : public QObject
 {
     Q_OBJECT

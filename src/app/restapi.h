@@ -23,6 +23,16 @@ public:
     static QString networkErrorCodePrefix() { return QStringLiteral("E_NETWORK_"); }
     static QString apiKeyErrorCode() { return QStringLiteral("E_API_KEY"); }
     static QString noServiceErrorCode() { return QStringLiteral("E_NO_SERVICE"); }
+    static QString contentTypeErrorCode() { return QStringLiteral("E_CONTENT_TYPE"); }
+    // Transfer failures of replies past their limits: too slow, too large.
+    static QString timeoutErrorCode()
+    {
+        return networkErrorCodePrefix() + QStringLiteral("TIMEOUTERROR");
+    }
+    static QString replyTooLargeErrorCode()
+    {
+        return networkErrorCodePrefix() + QStringLiteral("REPLYTOOLARGE");
+    }
 
     // True unless the system's network information (when Qt has a backend for it) says that
     // the network is disconnected or reaches only the local machine or site.

@@ -3,12 +3,14 @@
 #include "app/application.h"
 #include "app/localstore.h"
 #include "app/networkaccessmanager.h"
+#include "app/networkreplyguard.h"
 #include "app/restapi.h"
 #include "app/restapicallqueue.h"
 #include "core/utilsobject.h"
 #include "core/utilsplatform.h"
 
 #include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
@@ -16,12 +18,11 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTimer>
+#include <QtConcurrent>
 
 #include <memory>
 
 namespace {
-
-constexpr int restApiCallTransferTimeout = 30000;
 
 QJsonObject restApiCallErrorObject(const QString &code, const QString &text)
 {
@@ -110,6 +111,13 @@ QUrl RestApiCall::endpointUrl(const QUrl &baseUrl, const QString &api)
     url.setQuery(QString());
     url.setFragment(QString());
     return url;
+}
+
+bool RestApiCall::isJsonContentType(const QByteArray &contentType)
+{
+    const QByteArray mediaType = contentType.split(';').constFirst().trimmed().toLower();
+    return mediaType == "application/json"
+        || (mediaType.endsWith("+json") && mediaType.contains('/'));
 }
 
 QJsonValue RestApiCall::sanitized(const QJsonValue &value)
@@ -254,7 +262,7 @@ bool RestApiCall::call()
     request.setRawHeader("client-type", "desktop-app");
     request.setRawHeader("client-version", Application::version().toString().toUtf8());
     request.setRawHeader("client-platform", Utils::Platform::typeString().toUtf8());
-    request.setTransferTimeout(restApiCallTransferTimeout);
+    NetworkReplyGuard::mark(request, NetworkReplyGuard::JsonAnswer);
 
     NetworkAccessManager *manager = NetworkAccessManager::instance();
     QNetworkReply *reply = nullptr;
@@ -343,16 +351,40 @@ void RestApiCall::setResponse(const QJsonObject &response)
 
 void RestApiCall::onReplyFinished()
 {
-    if (m_reply.isNull() || m_reply != sender())
+    QNetworkReply *reply = m_reply;
+    if (reply == nullptr || reply != sender())
         return;
-    const QJsonObject body = QJsonDocument::fromJson(m_reply->readAll()).object();
-    const QString errorKey = QStringLiteral("error");
-    const QString responseKey = QStringLiteral("response");
-    if (body.contains(errorKey))
-        setError(body.value(errorKey).toObject());
-    else if (body.contains(responseKey))
-        setResponse(body.value(responseKey).toObject());
-    releaseReply();
+    // The reply goes now; the run goes on (busy) until its answer has been read.
+    m_reply = nullptr;
+    reply->disconnect(this);
+    reply->deleteLater();
+    m_readingAnswer = true;
+
+    const QByteArray contentType = reply->rawHeader("Content-Type");
+    if (!isJsonContentType(contentType)) {
+        // A page of a captive network, a proxy or a misconfigured server is no answer.
+        setError(restApiCallErrorObject(RestApi::contentTypeErrorCode(),
+            tr("The web service's answer is not JSON (content type \"%1\").")
+                .arg(QString::fromLatin1(contentType))));
+        endRun();
+        return;
+    }
+
+    // A long answer (a library listing) takes seconds to parse: never on the GUI thread.
+    auto *watcher = new QFutureWatcher<QJsonObject>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        const QJsonObject body = watcher->result();
+        const QString errorKey = QStringLiteral("error");
+        const QString responseKey = QStringLiteral("response");
+        if (body.contains(errorKey))
+            setError(body.value(errorKey).toObject());
+        else if (body.contains(responseKey))
+            setResponse(body.value(responseKey).toObject());
+        endRun();
+    });
+    watcher->setFuture(QtConcurrent::run(
+        [body = reply->readAll()] { return QJsonDocument::fromJson(body).object(); }));
 }
 
 void RestApiCall::onReplyError()
@@ -362,9 +394,19 @@ void RestApiCall::onReplyError()
         return;
     disconnect(reply, &QNetworkReply::finished, this, &RestApiCall::onReplyFinished);
 
-    const QString code = RestApi::networkErrorCodePrefix()
-        + Utils::Object::enumKey(reply, QStringLiteral("NetworkError"), reply->error()).toUpper();
-    const QString message = reply->errorString();
+    QString code;
+    QString message;
+    const NetworkReplyGuard *guard = NetworkReplyGuard::of(reply);
+    if (guard != nullptr && guard->breach() != NetworkReplyGuard::NoBreach) {
+        code = guard->breach() == NetworkReplyGuard::TooLarge ? RestApi::replyTooLargeErrorCode()
+                                                              : RestApi::timeoutErrorCode();
+        message = guard->errorText();
+    } else {
+        code = RestApi::networkErrorCodePrefix()
+            + Utils::Object::enumKey(reply, QStringLiteral("NetworkError"), reply->error())
+                  .toUpper();
+        message = reply->errorString();
+    }
     emit networkError(code, message);
     if (m_reportNetworkErrors)
         setError(restApiCallErrorObject(code, message));
@@ -377,6 +419,12 @@ void RestApiCall::releaseReply()
     m_reply = nullptr;
     reply->disconnect(this);
     reply->deleteLater();
+    endRun();
+}
+
+void RestApiCall::endRun()
+{
+    m_readingAnswer = false;
     emit busyChanged();
     emit finished();
 }

@@ -22,7 +22,11 @@ Q_MOC_INCLUDE("app/restapicallqueue.h")
 // when the network is known to be unusable, it ends with "E_INTERNET". A failed transfer
 // emits networkError() and, when reportNetworkErrors is on, also becomes the error
 // ("E_NETWORK_" + the upper-cased name of Qt's network error). Certificate errors are never
-// ignored. A call stays in flight for at most 30 s.
+// ignored. A call stays in flight for at most 30 s, and a reply larger than the limit of a
+// JSON answer (NetworkReplyGuard) is cut off; both are transfer failures too
+// ("E_NETWORK_TIMEOUTERROR", "E_NETWORK_REPLYTOOLARGE"). An answer is read only when its
+// content type is JSON; any other makes the error "E_CONTENT_TYPE". Answers are parsed on the
+// global thread pool.
 //
 // Every run ends with finished(), always after call() has returned. A call made in native
 // code deletes itself (deferred) after finishing unless setAutoDelete(false) was called; a
@@ -58,6 +62,8 @@ public:
 
     // The full address of an endpoint path below the base address, runs of "/" collapsed.
     static QUrl endpointUrl(const QUrl &baseUrl, const QString &api);
+    // True for "application/json" and "…/…+json", parameters and case aside.
+    static bool isJsonContentType(const QByteArray &contentType);
     // Trims every string of a JSON value, nested ones included, and drops its control
     // characters (U+0000..U+001F, U+007F).
     static QJsonValue sanitized(const QJsonValue &value);
@@ -98,9 +104,9 @@ public:
     Q_PROPERTY(bool hasError READ hasError NOTIFY errorChanged)
     bool hasError() const { return !m_error.isEmpty(); }
 
-    // A request is in flight.
+    // A request is in flight, or its answer is being read.
     Q_PROPERTY(bool busy READ isBusy NOTIFY busyChanged)
-    bool isBusy() const { return !m_reply.isNull(); }
+    bool isBusy() const { return !m_reply.isNull() || m_readingAnswer; }
     // A run has started and not yet finished: busy, or ending without a request.
     bool isRunning() const { return isBusy() || m_endingWithoutRequest; }
 
@@ -148,6 +154,7 @@ private:
     void onReplyFinished();
     void onReplyError();
     void releaseReply();
+    void endRun();
 
     Type m_type = POST;
     QString m_api;
@@ -159,4 +166,5 @@ private:
     bool m_createdByQml = false;
     bool m_reportNetworkErrors = false;
     bool m_endingWithoutRequest = false;
+    bool m_readingAnswer = false;
 };

@@ -10,6 +10,7 @@ list(APPEND QUELDA_SOURCES
     app/libraryserviceopenrecordtask.h app/libraryserviceopenrecordtask.cpp
     app/localstore.h app/localstore.cpp
     app/networkaccessmanager.h app/networkaccessmanager.cpp
+    app/networkreplyguard.h app/networkreplyguard.cpp
     app/networkstatus.h app/networkstatus.cpp
     app/quelda.h app/quelda.cpp
     app/restapi.h app/restapi.cpp
@@ -32,5 +33,6 @@ list(APPEND QUELDA_SOURCES
     app/vellarynrestapicalls.h app/vellarynrestapicalls.cpp
     app/platformlayer.h app/platformlayer.cpp
     app/systemrequirements.h app/systemrequirements.cpp
+    app/versionsupportcheck.h app/versionsupportcheck.cpp
     app/startup.h app/startup.cpp
 )

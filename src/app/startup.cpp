@@ -1,7 +1,9 @@
 #include "app/startup.h"
 
 #include "app/application.h"
+#include "app/appwindow.h"
 #include "app/systemrequirements.h"
+#include "app/versionsupportcheck.h"
 #include "core/notificationmanager.h"
 #include "core/undohub.h"
 #include "document/documentfilesystem.h"
@@ -19,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QUrl>
@@ -185,8 +188,28 @@ void Startup::setupEngine(QQmlEngine *engine)
 
 int Startup::run(Application &app)
 {
-    if (!SystemRequirements().check())
+    SystemRequirements requirements;
+    if (!requirements.check())
         return -1;
+
+    // The service's word on the version arrives while the window shows. A rejection, once the
+    // user has read why, ends the program; changes made meanwhile go through the window's own
+    // close, which offers to save them.
+    bool versionRejected = false;
+    QObject versionContext;
+    if (VersionSupportCheck *versionCheck = requirements.versionCheck()) {
+        QObject::connect(versionCheck, &VersionSupportCheck::finished, &versionContext,
+            [&versionRejected](bool supported) {
+                if (supported)
+                    return;
+                versionRejected = true;
+                QQuickWindow *window = AppWindow::window();
+                if (window != nullptr && QueldaDocument::instance()->isModified())
+                    window->close();
+                else
+                    QCoreApplication::exit(-1);
+            });
+    }
 
     createSingletons();
 
@@ -206,7 +229,7 @@ int Startup::run(Application &app)
 
     const int result = exec();
     engine.reset();
-    return result;
+    return versionRejected ? -1 : result;
 }
 
 int Startup::exec()

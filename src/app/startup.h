@@ -48,7 +48,8 @@ void setupEngine(QQmlEngine *engine);
 
 // Runs the program with the application object: the system-requirements check, the
 // process-wide singletons, the QML engine and the event loop. -1 when the check refuses,
-// before any singleton or QML object exists; else the event loop's exit code.
+// before any singleton or QML object exists, or when the web service rejects the running
+// version while the window shows; else the event loop's exit code.
 int run(Application &app);
 
 // Runs the event loop; when it ends, drops the work still queued on the global thread pool and

@@ -1,8 +1,8 @@
 #include "app/systemrequirements.h"
 
 #include "app/application.h"
-#include "app/apprestapicalls.h"
 #include "app/platformlayer.h"
+#include "app/versionsupportcheck.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -97,39 +97,62 @@ bool SystemRequirements::check()
     dialog.setMinimumDuration(0);
     dialog.show();
 
-    const QList<Requirement> failed = runChecks(m_requirements, &dialog);
-    if (failed.isEmpty())
-        return true;
-
-    const QString title = requirementsTr("System Requirements Not Met");
-    PlatformLayer *platform = PlatformLayer::current();
-    const bool mandatoryFailed = std::any_of(failed.begin(), failed.end(), isMandatory);
-    if (mandatoryFailed) {
-        QList<Requirement> needed = m_requirements;
-        needed.removeAll(MinimumVersion);
-        QString message = requirementsTr("The following mandatory requirements were not met:\n\n")
-            + describe(failed)
-            + requirementsTr("\n\nQuelda cannot be used on this device. Please use a device "
-                             "that supports these requirements:\n\n")
-            + describe(needed);
-        const bool unsupported = failed.contains(MinimumVersion);
-        if (unsupported) {
-            message += requirementsTr("\n\nAdditionally, please download a supported version of "
-                                      "Quelda, since version ")
-                + Application::versionAsString()
-                + requirementsTr(" is not supported anymore. Click Ok to visit the downloads "
-                                 "page on the Quelda website to download the latest supported "
-                                 "version.");
-        }
-        platform->inform(title, message);
-        if (unsupported) {
-            const QUrl downloadPage = Application::webAddressSetting(downloadPageSettingKey());
-            if (!downloadPage.isEmpty())
-                platform->openUrl(downloadPage);
-        }
+    // The machine now; the web service's word on the version later, so that a slow or
+    // silent service never keeps the window from showing.
+    QList<Requirement> machine = m_requirements;
+    machine.removeAll(MinimumVersion);
+    const QList<Requirement> failed
+        = machine.isEmpty() ? QList<Requirement>() : runChecks(machine, &dialog);
+    if (std::any_of(failed.begin(), failed.end(), isMandatory)) {
+        reportMandatoryFailure(failed, m_requirements);
         return false;
     }
+    if (!failed.isEmpty() && !goOnDespite(failed))
+        return false;
 
+    if (m_requirements.contains(MinimumVersion)) {
+        m_versionCheck = new VersionSupportCheck(QCoreApplication::instance());
+        const QList<Requirement> requirements = m_requirements;
+        QObject::connect(m_versionCheck, &VersionSupportCheck::finished,
+            QCoreApplication::instance(), [requirements](bool supported) {
+                if (!supported)
+                    reportMandatoryFailure({ MinimumVersion }, requirements);
+            });
+        m_versionCheck->start();
+    }
+    return true;
+}
+
+void SystemRequirements::reportMandatoryFailure(
+    const QList<Requirement> &failed, const QList<Requirement> &requirements)
+{
+    QList<Requirement> needed = requirements;
+    needed.removeAll(MinimumVersion);
+    QString message = requirementsTr("The following mandatory requirements were not met:\n\n")
+        + describe(failed)
+        + requirementsTr("\n\nQuelda cannot be used on this device. Please use a device "
+                         "that supports these requirements:\n\n")
+        + describe(needed);
+    const bool unsupported = failed.contains(MinimumVersion);
+    if (unsupported) {
+        message += requirementsTr("\n\nAdditionally, please download a supported version of "
+                                  "Quelda, since version ")
+            + Application::versionAsString()
+            + requirementsTr(" is not supported anymore. Click Ok to visit the downloads "
+                             "page on the Quelda website to download the latest supported "
+                             "version.");
+    }
+    PlatformLayer *platform = PlatformLayer::current();
+    platform->inform(requirementsTr("System Requirements Not Met"), message);
+    if (unsupported) {
+        const QUrl downloadPage = Application::webAddressSetting(downloadPageSettingKey());
+        if (!downloadPage.isEmpty())
+            platform->openUrl(downloadPage);
+    }
+}
+
+bool SystemRequirements::goOnDespite(const QList<Requirement> &failed)
+{
     std::unique_ptr<QSettings> ownStore;
     QSettings *settings = Application::settingsStore(ownStore);
     const QString version = Application::versionAsString();
@@ -140,7 +163,7 @@ bool SystemRequirements::check()
         + describe(failed)
         + requirementsTr("\n\nYou may notice issues with performance and function. Do you want "
                          "to continue using Quelda anyway?");
-    if (!platform->ask(title, question))
+    if (!PlatformLayer::current()->ask(requirementsTr("System Requirements Not Met"), question))
         return false;
     settings->setValue(checkedOnSettingKey(), version);
     settings->sync();
@@ -198,21 +221,12 @@ bool SystemRequirements::passes(Requirement requirement)
 
 bool SystemRequirements::versionSupported()
 {
-    if (!isNetworkAvailable())
-        return true;
-
-    AppMinimumVersionRestApiCall call;
-    call.setAutoDelete(false);
-    call.setReportNetworkErrors(true);
+    VersionSupportCheck check;
     QEventLoop loop;
-    QObject::connect(&call, &RestApiCall::finished, &loop, &QEventLoop::quit);
-    // The call always ends: without a service address at once, a stalled one by its time-out.
-    if (!call.call())
-        return true;
-    loop.exec();
-    // Only an answer that says so rejects the version; errors and replies that are no answer
-    // (a captive network's page) must not keep the writer out.
-    if (call.hasError() || !call.hasResponse())
-        return true;
-    return call.isVersionSupported();
+    QObject::connect(&check, &VersionSupportCheck::finished, &loop, &QEventLoop::quit);
+    check.start();
+    // The check always ends: without a service address at once, a stalled one by its deadline.
+    if (check.isRunning())
+        loop.exec();
+    return check.isSupported();
 }

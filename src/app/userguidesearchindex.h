@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QNetworkReply;
 class AppUserGuideSearchIndexRestApiCall;
 
@@ -17,7 +19,12 @@ class AppUserGuideSearchIndexRestApiCall;
 // its rows from the copy. Whatever fails (no service, a refused call, a failed download, an
 // index that is not JSON, an address that is not http or https) keeps the stored copy, which
 // then fills the rows. The rows are sorted by section rank, then by their place in the
-// index. GUI thread only.
+// index.
+//
+// The work spent on one topic is bounded (isTopicWithinBound): a downloaded index with a topic
+// past the bound is refused, and a stored one is dropped, with its timestamp, so that the next
+// refresh fetches the index anew. Downloads are parsed, and rows built, on the global thread
+// pool; the model stays busy meanwhile. GUI thread only.
 class UserGuideSearchIndex : public QAbstractListModel
 {
     Q_OBJECT
@@ -48,9 +55,19 @@ public:
     };
 
     // The rows for an index: docs (the "docs" array), the base address they are relative to
-    // and the order of their sections.
-    static QList<Item> buildItems(
-        const QString &baseUrl, const QJsonArray &docs, const QStringList &sortOrder);
+    // and the order of their sections. Stops early, with the rows so far, once canceled
+    // returns true. Safe on any thread.
+    static QList<Item> buildItems(const QString &baseUrl, const QJsonArray &docs,
+        const QStringList &sortOrder, const std::function<bool()> &canceled = {});
+
+    // The bound on one topic's text: at most maxTopicLength characters of HTML, with elements
+    // nested at most maxTopicDepth deep (elements whose end tag HTML lets one leave out close
+    // at their next sibling). Linear in the text. Safe on any thread.
+    static constexpr int maxTopicLength = 65536;
+    static constexpr int maxTopicDepth = 64;
+    static bool isTopicWithinBound(const QString &html);
+    // Every topic of docs is within the bound.
+    static bool isIndexWithinBound(const QJsonArray &docs);
 
     // A refresh is under way.
     Q_PROPERTY(bool isBusy READ isBusy NOTIFY busyChanged)
@@ -73,14 +90,16 @@ private:
     void refresh();
     void onCallFinished();
     void onDownloadFinished();
+    void onDownloadParsed(const QJsonArray &docs, bool accepted);
     void setBusy(bool value);
-    void reloadFromStore();
     void finish();
+    void onItemsBuilt(const QList<Item> &items, bool dropped);
 
     QList<Item> m_items;
     QPointer<AppUserGuideSearchIndexRestApiCall> m_call;
     QPointer<QNetworkReply> m_download;
     QUrl m_pendingBaseUrl;
     QStringList m_pendingSortOrder;
+    QVariant m_previousTimestamp;
     bool m_busy = false;
 };

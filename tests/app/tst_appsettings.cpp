@@ -47,6 +47,7 @@ private slots:
     void legacyDataMigrationMarker();
     void plainChildrenLearnTheirParent();
     void libraryFormsComeFromTheService();
+    void settingsArePrivateToTheirOwner();
 };
 
 void tst_AppSettings::freshInstallation()
@@ -336,6 +337,36 @@ void tst_AppSettings::libraryFormsComeFromTheService()
     QCOMPARE(service.requests.size(), 1);
     QCOMPARE(forms->formCount(), 0);
     Application::instance()->settings()->remove(QStringLiteral("RestApi/baseUrl"));
+}
+
+void tst_AppSettings::settingsArePrivateToTheirOwner()
+{
+    const auto othersMayRead = [](const QString &path) {
+        return (QFile::permissions(path)
+                   & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                       | QFileDevice::WriteOther))
+            != QFileDevice::Permissions();
+    };
+    // main() wrote the file before the application object existed, as anyone may read it.
+    const QString path = Application::settingsFilePath();
+    QVERIFY(!othersMayRead(path));
+    Application::instance()->settings()->setValue(QStringLiteral("RestApi/apiKey"), "k");
+    Application::instance()->settings()->sync();
+    QVERIFY(!othersMayRead(path));
+    {
+        QSettings other(path, QSettings::IniFormat);
+        other.setValue(QStringLiteral("RestApi/apiKey"), "l");
+    }
+    QVERIFY(!othersMayRead(path));
+    QCOMPARE(QSettings(path, QSettings::IniFormat).value("RestApi/apiKey").toString(), "l");
+    Application::instance()->settings()->remove(QStringLiteral("RestApi/apiKey"));
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("new.ini"));
+    QVERIFY(Application::restrictToOwner(missing));
+    QVERIFY(QFile::exists(missing));
+    QCOMPARE(QFileInfo(missing).size(), 0);
+    QVERIFY(!othersMayRead(missing));
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/library.h"
 #include "app/libraryservice.h"
+#include "app/networkreplyguard.h"
 #include "app/restapicall.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
@@ -62,6 +63,8 @@ private slots:
     void screenplayKeepsItsOwnFormats();
     void failedDownloadsLeaveTheDocumentAlone_data();
     void failedDownloadsLeaveTheDocumentAlone();
+    void downloadPastItsLimitsFails_data();
+    void downloadPastItsLimitsFails();
     void oneRecordOpensAtATime();
 
 private:
@@ -121,6 +124,7 @@ void tst_Library::init()
 
 void tst_Library::cleanup()
 {
+    NetworkReplyGuard::resetLimits();
     m_libraryService.reset();
     m_service.holding = false;
     m_service.release();
@@ -338,6 +342,62 @@ void tst_Library::failedDownloadsLeaveTheDocumentAlone()
     QVERIFY(!doc->isFromTemplate());
     QVERIFY(doc->isModified());
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void tst_Library::downloadPastItsLimitsFails_data()
+{
+    QTest::addColumn<QString>("misbehaviour");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("larger than allowed, declared")
+        << "declared"
+        << "Error downloading Big. The reply is larger than %1.";
+    QTest::newRow("larger than allowed, endless")
+        << "endless"
+        << "Error downloading Big. The reply is larger than %1.";
+    QTest::newRow("slower than allowed")
+        << "drip"
+        << "Error downloading Big. The reply took longer than 2 seconds.";
+}
+
+void tst_Library::downloadPastItsLimitsFails()
+{
+    QFETCH(QString, misbehaviour);
+    QFETCH(QString, message);
+    NetworkReplyGuard::Limits limits
+        = NetworkReplyGuard::limits(NetworkReplyGuard::LibraryDownload);
+    limits.maxBytes = qint64(1) << 20;
+    limits.deadlineMs = 2000;
+    NetworkReplyGuard::setLimits(NetworkReplyGuard::LibraryDownload, limits);
+    message = message.arg(QLocale().formattedDataSize(limits.maxBytes, 0));
+
+    FakeWebService::Reply reply { 200, QByteArray(), "application/octet-stream" };
+    if (misbehaviour == "drip") {
+        // A byte every 100 ms for a minute: never idle for long, never done.
+        reply.body = m_templateFile.left(600);
+        reply.dripMs = 100;
+    } else {
+        reply.streamBytes = qint64(64) << 20;
+        reply.declareLength = misbehaviour == "declared";
+    }
+    m_service.setReply("/lib/big.quelda", reply);
+    m_service.setReply("/api_v2/vellaryn/screenplays",
+        listing(m_service.address() + QStringLiteral("/lib"),
+            QJsonArray { record("Big", "big.quelda", "relative") }));
+    Library *screenplays = LibraryService::screenplays();
+    screenplays->reload();
+    QTRY_VERIFY_WITH_TIMEOUT(!screenplays->isBusy(), serviceTimeout);
+    m_service.setReply("/api_v2/vellaryn/screenplays", screenplaysListing());
+    QCOMPARE(screenplays->recordAt(0).value("name").toString(), QStringLiteral("Big"));
+
+    QVERIFY(openAndWait(0, screenplays));
+    QCOMPARE(report()->errorMessage(), message);
+    QCOMPARE(m_service.requests.constLast().path, QByteArray("/lib/big.quelda"));
+    QCOMPARE(document()->screenplay()->title(), QStringLiteral("Mine"));
+    QVERIFY(!document()->isFromVellaryn());
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+
+    screenplays->reload();
+    QTRY_VERIFY_WITH_TIMEOUT(!screenplays->isBusy(), serviceTimeout);
 }
 
 void tst_Library::oneRecordOpensAtATime()

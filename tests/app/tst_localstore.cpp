@@ -21,6 +21,7 @@ private slots:
     void fileIsReadBackWithTypes();
     void fileIsEnciphered();
     void removingTheLastKeyReachesTheDisk();
+    void fileIsPrivateToItsOwner();
     void unreadableFilesGiveAnEmptyStore_data();
     void unreadableFilesGiveAnEmptyStore();
 
@@ -141,6 +142,22 @@ void tst_LocalStore::removingTheLastKeyReachesTheDisk()
     QVERIFY(QFile::exists(LocalStore::filePath()));
     QVERIFY(LocalStore::readFile(LocalStore::filePath(), Application::byteCipherKey(nullptr))
                 .isEmpty());
+}
+
+void tst_LocalStore::fileIsPrivateToItsOwner()
+{
+    // Also when a file of an earlier version was readable by everyone.
+    QFile::setPermissions(LocalStore::filePath(),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+            | QFileDevice::ReadOther);
+    LocalStore::setValue(QStringLiteral("private"), 1);
+    const QFileDevice::Permissions permissions = QFile::permissions(LocalStore::filePath());
+    QVERIFY(permissions.testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(permissions
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther),
+        QFileDevice::Permissions());
+    LocalStore::setValue(QStringLiteral("private"), QVariant());
 }
 
 void tst_LocalStore::unreadableFilesGiveAnEmptyStore_data()

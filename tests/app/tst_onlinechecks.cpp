@@ -53,6 +53,9 @@ private slots:
 
     void noProbeAddressMeansNoProbe();
     void networkStatusGoesOnlineAndOffline();
+    void probeStaysOnTheSameOrigin();
+    void drippingProbeEndsAtItsDeadline();
+    void probeReadsLittleOfALongBody();
 
 private:
     std::unique_ptr<FakeWebService> m_service;
@@ -214,6 +217,59 @@ void tst_OnlineChecks::networkStatusGoesOnlineAndOffline()
     m_service->setReply("/probe", silent);
     QTRY_VERIFY_WITH_TIMEOUT(!status.isOnline(), serviceTimeout);
     QCOMPARE(online.count(), 2);
+}
+
+void tst_OnlineChecks::probeStaysOnTheSameOrigin()
+{
+    FakeWebService elsewhere;
+    elsewhere.setReply("/probe", FakeWebService::Reply { 200, QByteArray("ok"), "text/plain" });
+    FakeWebService::Reply redirect { 307, QByteArray(), "text/plain" };
+    redirect.headers.append({ "Location", elsewhere.address().toUtf8() + "/probe" });
+    m_service->setReply("/probe", redirect);
+    setSetting(
+        NetworkStatus::probeUrlSettingKey(), m_service->address() + QStringLiteral("/probe"));
+
+    // A manager of its own, which follows every redirect unless the request says otherwise.
+    QNetworkAccessManager manager;
+    NetworkStatus::setDefaultInterval(10);
+    NetworkStatus status;
+    status.setNetworkAccessManager(&manager);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_service->requests.isEmpty(), serviceTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isBusy(), serviceTimeout);
+    QVERIFY(!status.isOnline());
+    QVERIFY(elsewhere.requests.isEmpty());
+}
+
+void tst_OnlineChecks::drippingProbeEndsAtItsDeadline()
+{
+    // A byte every 100 ms never trips the idle time-out, and the body takes a minute.
+    FakeWebService::Reply drip { 200, QByteArray(600, 'x'), "text/plain" };
+    drip.dripMs = 100;
+    m_service->setReply("/probe", drip);
+    setSetting(
+        NetworkStatus::probeUrlSettingKey(), m_service->address() + QStringLiteral("/probe"));
+    NetworkStatus::setDefaultInterval(10);
+    NetworkStatus status;
+    status.setInterval(600000);
+    QTRY_VERIFY_WITH_TIMEOUT(status.isBusy(), serviceTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!status.isBusy(), serviceTimeout);
+    QVERIFY(!status.isOnline());
+}
+
+void tst_OnlineChecks::probeReadsLittleOfALongBody()
+{
+    FakeWebService::Reply endless { 200, QByteArray(), "text/html" };
+    endless.streamBytes = qint64(1) << 30;
+    endless.declareLength = false;
+    m_service->setReply("/probe", endless);
+    setSetting(
+        NetworkStatus::probeUrlSettingKey(), m_service->address() + QStringLiteral("/probe"));
+    NetworkStatus::setDefaultInterval(10);
+    NetworkStatus status;
+    status.setInterval(600000);
+    // The other end answered: online, without waiting for the rest of the body.
+    QTRY_VERIFY_WITH_TIMEOUT(status.isOnline(), serviceTimeout);
+    QVERIFY(!status.isBusy());
 }
 
 int main(int argc, char **argv)

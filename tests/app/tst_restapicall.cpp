@@ -1,7 +1,10 @@
 #include "app/application.h"
 #include "app/localstore.h"
+#include "app/networkaccessmanager.h"
+#include "app/networkreplyguard.h"
 #include "app/restapi.h"
 #include "app/restapicall.h"
+#include "../blockedthreadpool.h"
 #include "../fakewebservice.h"
 #include "../testsupport.h"
 
@@ -88,6 +91,16 @@ private slots:
     void nativeCallDeletesItselfQmlCallSurvives();
     void untrustedCertificateFails();
 
+    void onlyJsonContentIsRead_data();
+    void onlyJsonContentIsRead();
+    void replyPastItsSizeIsCutOff_data();
+    void replyPastItsSizeIsCutOff();
+    void drippingReplyEndsAtItsDeadline();
+    void redirectStaysOnTheSameOrigin_data();
+    void redirectStaysOnTheSameOrigin();
+    void answerIsReadOffTheGuiThread();
+    void managerGoesOnceItsRepliesAreGone();
+
 private:
     std::unique_ptr<FakeWebService> m_service;
 };
@@ -105,6 +118,7 @@ void tst_RestApiCall::init()
 
 void tst_RestApiCall::cleanup()
 {
+    NetworkReplyGuard::resetLimits();
     RestApi::instance()->setForcedOffline(false);
     m_service.reset();
     setServiceAddress(QString());
@@ -487,6 +501,182 @@ void tst_RestApiCall::untrustedCertificateFails()
     QCOMPARE(call->errorCode(), QStringLiteral("E_NETWORK_SSLHANDSHAKEFAILEDERROR"));
     QVERIFY(!call->hasResponse());
     QVERIFY(encrypted >= 1);
+}
+
+void tst_RestApiCall::onlyJsonContentIsRead_data()
+{
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("json") << QByteArray("application/json") << true;
+    QTest::newRow("json with charset") << QByteArray("Application/JSON; charset=utf-8") << true;
+    QTest::newRow("structured json") << QByteArray("application/problem+json") << true;
+    QTest::newRow("html page") << QByteArray("text/html") << false;
+    QTest::newRow("plain text") << QByteArray("text/plain") << false;
+    QTest::newRow("json in the name only") << QByteArray("text/json-ish") << false;
+    QTest::newRow("untyped") << QByteArray() << false;
+}
+
+void tst_RestApiCall::onlyJsonContentIsRead()
+{
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, read);
+    FakeWebService::Reply reply
+        = FakeWebService::Reply::json(envelope("response", QStringLiteral("OK")));
+    reply.contentType = contentType;
+    m_service->setReply("/svc/api_v2/x", reply);
+
+    // Not a network failure: the error stands whether or not those are reported.
+    const auto call = runCall(RestApiCall::GET, QStringLiteral("x"));
+    QCOMPARE(call->hasResponse(), read);
+    QCOMPARE(call->hasError(), !read);
+    if (!read) {
+        QCOMPARE(call->errorCode(), QStringLiteral("E_CONTENT_TYPE"));
+        QVERIFY(call->errorText().contains(QStringLiteral("JSON")));
+    }
+    QVERIFY(!call->isBusy());
+}
+
+void tst_RestApiCall::replyPastItsSizeIsCutOff_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("bodyBytes");
+    QTest::addColumn<bool>("declared");
+    // Refused by its headers alone: nothing of it is read.
+    QTest::newRow("declared 3 GiB") << qint64(0) << (qint64(3) << 30) << true;
+    QTest::newRow("endless, no length") << qint64(1) << (qint64(64) << 20) << false;
+}
+
+void tst_RestApiCall::replyPastItsSizeIsCutOff()
+{
+    QFETCH(qint64, limit);
+    QFETCH(qint64, bodyBytes);
+    QFETCH(bool, declared);
+    NetworkReplyGuard::Limits limits = NetworkReplyGuard::limits(NetworkReplyGuard::JsonAnswer);
+    if (limit > 0) {
+        limits.maxBytes = limit << 20;
+        NetworkReplyGuard::setLimits(NetworkReplyGuard::JsonAnswer, limits);
+    }
+    FakeWebService::Reply reply;
+    reply.streamBytes = bodyBytes;
+    reply.declareLength = declared;
+    m_service->setReply("/svc/api_v2/x", reply);
+
+    const auto call = runCall(RestApiCall::GET, QStringLiteral("x"), {}, true);
+    QCOMPARE(call->errorCode(), QStringLiteral("E_NETWORK_REPLYTOOLARGE"));
+    QCOMPARE(call->errorText(),
+        QStringLiteral("The reply is larger than %1.")
+            .arg(QLocale().formattedDataSize(limits.maxBytes, 0)));
+    QVERIFY(!call->hasResponse());
+    QVERIFY(!call->isBusy());
+}
+
+void tst_RestApiCall::drippingReplyEndsAtItsDeadline()
+{
+    // The idle time-out never fires for a byte every 100 ms; the whole reply would take a
+    // minute.
+    NetworkReplyGuard::Limits limits = NetworkReplyGuard::limits(NetworkReplyGuard::JsonAnswer);
+    limits.deadlineMs = 1000;
+    NetworkReplyGuard::setLimits(NetworkReplyGuard::JsonAnswer, limits);
+    FakeWebService::Reply reply = FakeWebService::Reply::json(
+        envelope("response", QStringLiteral("OK"), { { "pad", QString(600, QLatin1Char('x')) } }));
+    reply.dripMs = 100;
+    m_service->setReply("/svc/api_v2/x", reply);
+
+    RestApiCall call;
+    call.setAutoDelete(false);
+    call.setType(RestApiCall::GET);
+    call.setApi(QStringLiteral("x"));
+    QSignalSpy networkError(&call, &RestApiCall::networkError);
+    QSignalSpy finished(&call, &RestApiCall::finished);
+    QVERIFY(call.call());
+    QVERIFY(finished.wait(serviceTimeout));
+    QCOMPARE(networkError.count(), 1);
+    QCOMPARE(networkError.constFirst().at(0).toString(), QStringLiteral("E_NETWORK_TIMEOUTERROR"));
+    QCOMPARE(networkError.constFirst().at(1).toString(),
+        QStringLiteral("The reply took longer than 1 seconds."));
+    // Not reported: neither error nor response.
+    QVERIFY(!call.hasError());
+    QVERIFY(!call.hasResponse());
+}
+
+void tst_RestApiCall::redirectStaysOnTheSameOrigin_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("same origin") << "same" << true;
+    QTest::newRow("another port") << "port" << false;
+    QTest::newRow("another host name, same port") << "host" << false;
+}
+
+void tst_RestApiCall::redirectStaysOnTheSameOrigin()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, followed);
+    FakeWebService elsewhere;
+    elsewhere.handler = [](const FakeWebService::Request &) {
+        return FakeWebService::Reply::json(envelope("response", QStringLiteral("STOLEN")));
+    };
+    QByteArray location = "/svc/api_v2/moved";
+    if (target == "port")
+        location = elsewhere.address().toUtf8() + "/svc/api_v2/x";
+    else if (target == "host")
+        location = "http://localhost:" + QByteArray::number(m_service->port()) + "/svc/api_v2/x";
+    FakeWebService::Reply redirect { 307, QByteArray(), "text/plain" };
+    redirect.headers.append({ "Location", location });
+    m_service->setReply("/svc/api_v2/x", redirect);
+    m_service->setReply("/svc/api_v2/moved", envelope("response", QStringLiteral("OK")));
+
+    // A POST, which a 307 repeats, body and key header with it.
+    const auto call
+        = runCall(RestApiCall::POST, QStringLiteral("x"), QJsonObject { { "secret", "s" } }, true);
+    QVERIFY(elsewhere.requests.isEmpty());
+    if (followed) {
+        QCOMPARE(call->responseCode(), QStringLiteral("OK"));
+        QCOMPARE(m_service->requests.size(), 2);
+        QCOMPARE(m_service->requests.at(1).path, QByteArray("/svc/api_v2/moved"));
+        QCOMPARE(
+            m_service->requests.at(1).headers.value("key"), RestApiCall::defaultApiKey().toUtf8());
+    } else {
+        QCOMPARE(call->errorCode(), QStringLiteral("E_NETWORK_INSECUREREDIRECTERROR"));
+        QCOMPARE(m_service->requests.size(), 1);
+    }
+}
+
+void tst_RestApiCall::answerIsReadOffTheGuiThread()
+{
+    m_service->setReply(
+        "/svc/api_v2/x", envelope("response", QStringLiteral("OK"), { { "n", 1 } }));
+    BlockedThreadPool pool;
+    RestApiCall call;
+    call.setAutoDelete(false);
+    call.setType(RestApiCall::GET);
+    call.setApi(QStringLiteral("x"));
+    QSignalSpy finished(&call, &RestApiCall::finished);
+    QVERIFY(call.call());
+    QCOMPARE(NetworkAccessManager::instance()->replies().size(), 1);
+    QPointer<QNetworkReply> reply = NetworkAccessManager::instance()->replies().constFirst();
+    QTRY_VERIFY_WITH_TIMEOUT(reply.isNull() || reply->isFinished(), serviceTimeout);
+
+    // The whole answer is in, but the pool that parses it is busy: the call still waits.
+    QVERIFY(call.isBusy());
+    QVERIFY(!call.hasResponse());
+    QCOMPARE(finished.count(), 0);
+    pool.release();
+    QVERIFY(finished.wait(serviceTimeout));
+    QCOMPARE(call.responseData(), (QJsonObject { { "n", 1 } }));
+    QVERIFY(!call.isBusy());
+}
+
+void tst_RestApiCall::managerGoesOnceItsRepliesAreGone()
+{
+    m_service->holding = true;
+    QPointer<NetworkAccessManager> manager = NetworkAccessManager::instance();
+    QNetworkReply *reply = manager->get(QNetworkRequest(m_service->url(QStringLiteral("/x"))));
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests.size(), 1, serviceTimeout);
+    // Its owner gives up on it before it finished, as a call does on an early error.
+    delete reply;
+    QVERIFY(manager->replies().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(manager.isNull(), serviceTimeout);
 }
 
 int main(int argc, char **argv)

@@ -3,12 +3,14 @@
 #include "app/restapicall.h"
 #include "app/startup.h"
 #include "app/systemrequirements.h"
+#include "app/versionsupportcheck.h"
 #include "../fakeplatformlayer.h"
 #include "../fakewebservice.h"
 
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QProgressDialog>
+#include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -19,6 +21,7 @@ Q_DECLARE_METATYPE(Requirements)
 namespace {
 
 constexpr qint64 GiB = Q_INT64_C(1) << 30;
+constexpr int serviceTimeout = 30000;
 
 QSettings *settings()
 {
@@ -59,12 +62,15 @@ private slots:
     void mandatoryFailureEndsWithoutAsking();
     void otherFailuresAskOncePerVersion();
     void rejectedVersionOffersTheDownloadPage();
+    void startUpDoesNotWaitForTheService_data();
+    void startUpDoesNotWaitForTheService();
 
     void minimumVersionFromTheService_data();
     void minimumVersionFromTheService();
     void noNetworkMeansNoRequest();
 
     void refusedStartEndsBeforeTheEngine();
+    void rejectionEndsTheRunningProgram();
 };
 
 void tst_SystemRequirements::initTestCase()
@@ -219,8 +225,13 @@ void tst_SystemRequirements::rejectedVersionOffersTheDownloadPage()
     FakePlatformLayer platform;
     platform.network = true;
 
-    // No download page is configured: nothing is opened.
-    QVERIFY(!SystemRequirements().check());
+    // No download page is configured: nothing is opened. The start goes on meanwhile.
+    SystemRequirements requirements;
+    QVERIFY(requirements.check());
+    QVERIFY(requirements.versionCheck());
+    QSignalSpy finished(requirements.versionCheck(), &VersionSupportCheck::finished);
+    QVERIFY(finished.wait(serviceTimeout));
+    QCOMPARE(finished.constFirst().at(0).toBool(), false);
     QCOMPARE(platform.prompts.size(), 1);
     const QString text = platform.prompts.constFirst().text;
     QVERIFY(text.startsWith(QStringLiteral("The following mandatory requirements were not met:\n\n"
@@ -234,8 +245,53 @@ void tst_SystemRequirements::rejectedVersionOffersTheDownloadPage()
 
     const QUrl page = service.url(QStringLiteral("/download/"));
     settings()->setValue(SystemRequirements::downloadPageSettingKey(), page.toString());
-    QVERIFY(!SystemRequirements().check());
+    SystemRequirements again;
+    QVERIFY(again.check());
+    QSignalSpy finishedAgain(again.versionCheck(), &VersionSupportCheck::finished);
+    QVERIFY(finishedAgain.wait(serviceTimeout));
     QCOMPARE(platform.openedUrls, QList<QUrl> { page });
+}
+
+void tst_SystemRequirements::startUpDoesNotWaitForTheService_data()
+{
+    QTest::addColumn<bool>("drip");
+    QTest::newRow("silent until told") << false;
+    QTest::newRow("a byte at a time") << true;
+}
+
+void tst_SystemRequirements::startUpDoesNotWaitForTheService()
+{
+    QFETCH(bool, drip);
+    FakeWebService service;
+    FakeWebService::Reply rejected = minimumVersionReply(false);
+    if (drip)
+        rejected.dripMs = 20;
+    else
+        service.holding = true;
+    service.setReply("/api_v2/app/minimumVersion", rejected);
+    settings()->setValue(RestApiCall::baseUrlSettingKey(), service.address());
+    FakePlatformLayer platform;
+    platform.network = true;
+
+    SystemRequirements requirements;
+    QVERIFY(requirements.check());
+    VersionSupportCheck *versionCheck = requirements.versionCheck();
+    QVERIFY(versionCheck);
+    QVERIFY(versionCheck->isRunning());
+    QVERIFY(platform.prompts.isEmpty());
+
+    QSignalSpy finished(versionCheck, &VersionSupportCheck::finished);
+    if (!drip) {
+        QTRY_COMPARE_WITH_TIMEOUT(service.requests.size(), 1, serviceTimeout);
+        QVERIFY(versionCheck->isRunning());
+        service.release();
+    }
+    QVERIFY(finished.wait(serviceTimeout));
+    QCOMPARE(finished.constFirst().at(0).toBool(), false);
+    QCOMPARE(platform.prompts.size(), 1);
+    QVERIFY(platform.prompts.constFirst().text.startsWith(
+        QStringLiteral("The following mandatory requirements were not met:\n\n"
+                       "Support for Quelda version 3.2.0\n\n")));
 }
 
 void tst_SystemRequirements::minimumVersionFromTheService_data()
@@ -302,6 +358,34 @@ void tst_SystemRequirements::refusedStartEndsBeforeTheEngine()
     // Loading the main file would have made the main window and its attachment.
     QCOMPARE(AppWindow::window(), nullptr);
     QVERIFY(QGuiApplication::topLevelWindows().isEmpty());
+}
+
+void tst_SystemRequirements::rejectionEndsTheRunningProgram()
+{
+    FakeWebService service;
+    service.holding = true;
+    service.setReply("/api_v2/app/minimumVersion", minimumVersionReply(false));
+    settings()->setValue(RestApiCall::baseUrlSettingKey(), service.address());
+    FakePlatformLayer platform;
+    platform.network = true;
+
+    // The service answers only once the window shows, which it does without waiting.
+    bool windowShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QQuickWindow *window = AppWindow::window();
+        if (window == nullptr || !window->isVisible() || service.requests.isEmpty())
+            return;
+        windowShown = true;
+        watch.stop();
+        service.release();
+    });
+    watch.start(20);
+    QCOMPARE(Startup::run(*Application::instance()), -1);
+    QVERIFY(windowShown);
+    QCOMPARE(platform.prompts.size(), 1);
+    QVERIFY(platform.prompts.constFirst().text.contains(
+        QStringLiteral("since version 3.2.0 is not supported anymore")));
 }
 
 int main(int argc, char **argv)

@@ -1,8 +1,10 @@
 #include "app/application.h"
+#include "app/apprestapicalls.h"
 #include "app/localstore.h"
 #include "app/restapicall.h"
 #include "app/userguidesearchindex.h"
 #include "app/userguidesearchindexfilter.h"
+#include "../blockedthreadpool.h"
 #include "../fakewebservice.h"
 
 #include <QAbstractItemModelTester>
@@ -31,6 +33,19 @@ QJsonArray guideDocs()
         topic("b/y", "Basic intro", "<p>The basics</p>"),
         topic("c/z", "Extras intro", "<p>More</p>"), topic("#top", "Top", ""),
         topic("b/q", "Questions", "<p>Ask about the intro</p>") };
+}
+
+QString repeated(const QString &text, int count)
+{
+    QString result;
+    for (int i = 0; i < count; ++i)
+        result += text;
+    return result;
+}
+
+QString nested(const QString &open, const QString &close, int depth)
+{
+    return repeated(open, depth) + QStringLiteral("deep") + repeated(close, depth);
 }
 
 QStringList column(const QAbstractItemModel &model, int role)
@@ -63,6 +78,11 @@ private slots:
     void filterAcceptanceAndOrder();
     void highlightFilter_data();
     void highlightFilter();
+    void topicBound_data();
+    void topicBound();
+    void storedIndexPastTheBoundIsDropped();
+    void downloadedIndexPastTheBoundIsRefused();
+    void rowsAreBuiltOffTheGuiThread();
 
 private:
     void serveIndex(const QJsonObject &callData);
@@ -337,6 +357,110 @@ void tst_UserGuideSearchIndex::highlightFilter()
     QFETCH(int, maxChars);
     QFETCH(QString, result);
     QCOMPARE(UserGuideSearchIndexFilter::highlightFilter(text, filter, maxChars), result);
+}
+
+void tst_UserGuideSearchIndex::topicBound_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<bool>("within");
+    const int depth = UserGuideSearchIndex::maxTopicDepth;
+    QTest::newRow("plain text") << "Just words." << true;
+    QTest::newRow("nested to the bound") << nested("<div>", "</div>", depth) << true;
+    QTest::newRow("nested past the bound") << nested("<div>", "</div>", depth + 1) << false;
+    QTest::newRow("nested tables past the bound")
+        << nested("<table><tr><td>", "</td></tr></table>", depth / 3 + 1) << false;
+    QTest::newRow("unclosed tags past the bound") << repeated("<b>x", depth + 1) << false;
+    QTest::newRow("paragraphs without end tags") << repeated("<p>Text", 1000) << true;
+    QTest::newRow("list items without end tags")
+        << "<ul>" + repeated("<li>Item", 1000) + "</ul>" << true;
+    QTest::newRow("cells without end tags")
+        << "<table>" + repeated("<tr><td>a<th>b", 500) + "</table>" << true;
+    QTest::newRow("void and self-closed elements")
+        << repeated("a<br>b<img src=x><hr/><span/>", 1000) << true;
+    QTest::newRow("upper-case end tags")
+        << nested("<DIV>", "</div>", depth) + nested("<div>", "</DIV>", depth) << true;
+    QTest::newRow("script with comparisons")
+        << "<script>" + repeated("if (a <b) {}", 200) + "</script><p>x</p>" << true;
+    QTest::newRow("comment with tags") << "<!--" + repeated("<div>", 200) + "--><p>x</p>" << true;
+    QTest::newRow("too long") << QString(UserGuideSearchIndex::maxTopicLength + 1, QLatin1Char('a'))
+                              << false;
+}
+
+void tst_UserGuideSearchIndex::topicBound()
+{
+    QFETCH(QString, html);
+    QFETCH(bool, within);
+    QCOMPARE(UserGuideSearchIndex::isTopicWithinBound(html), within);
+}
+
+void tst_UserGuideSearchIndex::storedIndexPastTheBoundIsDropped()
+{
+    // What an earlier version stored: hundreds of deeply nested topics, whose rich text
+    // takes seconds to read at every start, whether or not a service is configured.
+    QJsonArray docs;
+    for (int i = 0; i < 300; ++i) {
+        docs.append(topic(QStringLiteral("t%1/").arg(i), QStringLiteral("Topic %1").arg(i),
+            nested("<ul><li>", "</li></ul>", 300)));
+    }
+    LocalStore::setValue("userGuideSearchIndex", docs);
+    LocalStore::setValue(AppUserGuideSearchIndexRestApiCall::timestampKey(), "7");
+    Application::instance()->settings()->remove(RestApiCall::baseUrlSettingKey());
+
+    UserGuideSearchIndex index;
+    waitUntilIdle(&index);
+    QCOMPARE(index.rowCount(), 0);
+    QVERIFY(!LocalStore::value("userGuideSearchIndex").isValid());
+    // Without its timestamp the next refresh asks for the whole index again.
+    QVERIFY(!LocalStore::value(AppUserGuideSearchIndexRestApiCall::timestampKey()).isValid());
+    QVERIFY(m_service->requests.isEmpty());
+}
+
+void tst_UserGuideSearchIndex::downloadedIndexPastTheBoundIsRefused()
+{
+    {
+        UserGuideSearchIndex filled;
+        waitUntilIdle(&filled);
+        QCOMPARE(filled.rowCount(), 6);
+    }
+    QJsonArray docs = guideDocs();
+    docs.append(topic("d/", "Deep", nested("<div>", "</div>", 1000)));
+    m_service->setReply("/index.json", QJsonObject { { "docs", docs } });
+    serveIndex(QJsonObject { { "baseUrl", m_service->address() + "/guide/" },
+        { "indexUrl", m_service->address() + "/index.json" }, { "sortOrder", QJsonArray { "d/" } },
+        { "updateRequired", true }, { "timestamp", "2" } });
+
+    UserGuideSearchIndex index;
+    waitUntilIdle(&index);
+    QCOMPARE(m_service->requests.constLast().path, QByteArray("/index.json"));
+    QCOMPARE(column(index, UserGuideSearchIndex::TitleRole),
+        (QStringList { "Top", "Basic intro", "Questions", "Intro", "Part", "Extras intro" }));
+    QCOMPARE(LocalStore::value("userGuideSearchIndex").toJsonArray(), guideDocs());
+    QCOMPARE(LocalStore::value("userGuideSortOrder").toStringList(), (QStringList { "b/", "a/" }));
+    // The refused index is asked for again next time.
+    QCOMPARE(LocalStore::value(AppUserGuideSearchIndexRestApiCall::timestampKey()).toString(),
+        QStringLiteral("1"));
+}
+
+void tst_UserGuideSearchIndex::rowsAreBuiltOffTheGuiThread()
+{
+    {
+        UserGuideSearchIndex filled;
+        waitUntilIdle(&filled);
+        QCOMPARE(filled.rowCount(), 6);
+    }
+    // No service: the refresh ends without a request, and the rows come from the stored copy.
+    Application::instance()->settings()->remove(RestApiCall::baseUrlSettingKey());
+    BlockedThreadPool pool;
+    UserGuideSearchIndex index;
+    QTRY_VERIFY_WITH_TIMEOUT(index.isBusy(), serviceTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        index.findChild<AppUserGuideSearchIndexRestApiCall *>() == nullptr, serviceTimeout);
+    // The call has ended; the rows wait for the pool.
+    QVERIFY(index.isBusy());
+    QCOMPARE(index.rowCount(), 0);
+    pool.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!index.isBusy(), serviceTimeout);
+    QCOMPARE(index.rowCount(), 6);
 }
 
 int main(int argc, char **argv)
