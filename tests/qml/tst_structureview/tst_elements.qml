@@ -202,6 +202,7 @@ TestCase {
         const element = structure.elementAt(0)
         const card = cardAt(scroll, 0)
         const area = findChild(card, "moveArea")
+        structure.undoRedoEnabled = true
         EditorActions.setDocumentReadOnly(!!data.readOnly)
         if (data.beatBoard) {
             structure.forceBeatBoardLayout = true

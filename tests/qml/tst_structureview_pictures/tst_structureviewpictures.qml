@@ -5,8 +5,9 @@ import Quelda.App
 import QueldaTest
 import EditorActionsTest
 
-// The structure view on a real screenplay, in the light and the dark scheme at the two
-// common window sizes, saved for review.
+// The structure view on a real screenplay, with a stack of cards, act boxes and connectors,
+// as index cards and as synopsis boxes, in the light and the dark scheme at the two common
+// window sizes, saved for review.
 TestCase {
     id: testCase
 
@@ -20,28 +21,48 @@ TestCase {
         ActionHub.init(testCase)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
         tryCompare(Quelda.document, "loading", false, 10000)
-        Quelda.document.structure.currentElementIndex = 4
+        // Two scenes of one act on one stack.
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const first = structure.findElementBySceneID(screenplay.elementAt(5).scene.id)
+        const second = structure.findElementBySceneID(screenplay.elementAt(6).scene.id)
+        first.stackId = "pictures"
+        second.stackId = "pictures"
+        tryVerify(() => structure.elementStacks.objectCount === 1, 5000)
+        structure.currentElementIndex = 4
     }
 
     function cleanupTestCase() {
         Runtime.applicationSettings.colorMode = "System"
+        Quelda.document.structure.canvasUIMode = Structure.IndexCardUI
     }
 
     function test_pictures_data() {
-        return [
-            { tag: "light-1366x768", mode: "Light", scheme: ColorScheme.Light, size: [1366, 768] },
-            { tag: "dark-1366x768", mode: "Dark", scheme: ColorScheme.Dark, size: [1366, 768] },
-            { tag: "light-1920x1080", mode: "Light", scheme: ColorScheme.Light, size: [1920, 1080] },
-            { tag: "dark-1920x1080", mode: "Dark", scheme: ColorScheme.Dark, size: [1920, 1080] }
-        ]
+        let rows = []
+        for (const mode of ["cards", "synopsis"]) {
+            for (const size of [[1366, 768], [1920, 1080]]) {
+                for (const scheme of ["Light", "Dark"]) {
+                    rows.push({ tag: (mode === "cards" ? "" : "synopsis-") + scheme.toLowerCase() + "-" + size[0] + "x" + size[1],
+                                mode: scheme, scheme: scheme === "Light" ? ColorScheme.Light : ColorScheme.Dark, size: size,
+                                ui: mode === "cards" ? Structure.IndexCardUI : Structure.SynopsisEditorUI })
+                }
+            }
+        }
+        return rows
     }
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
         tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        Quelda.document.structure.canvasUIMode = data.ui
         const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
         const scroll = findChild(view, "canvasScroll")
         tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        // The boxes come 250 ms after the view; then a readable zoom round the current card.
+        tryVerify(() => scroll.canvasGroupBoxCount > 0, 5000)
+        scroll.zoomTo(data.size[0] > 1500 ? 0.6 : 0.5)
+        scroll.zoomOneToCurrentItem()
+        scroll.zoomTo(data.size[0] > 1500 ? 0.6 : 0.5)
         scroll.canvas.forceActiveFocus()
         // The preview and the pan animation settle; the thumbnail is rendered off the GUI thread.
         const preview = findChild(view, "canvasPreview")

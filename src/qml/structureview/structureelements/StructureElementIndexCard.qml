@@ -109,7 +109,6 @@ AbstractStructureElementUI {
         property StructureElementStack elementStack: null
         readonly property bool isStackedOnTop: _private.elementStack === null
                                                || _private.elementStack.topmostElement === root.element
-        readonly property size maxDragImageSize: Qt.size(36, 36)
         readonly property size dragImageSize: {
             const s = root.width > root.height ? 36 / root.width : 36 / root.height
             return Qt.size(root.width * s, root.height * s)
