@@ -207,13 +207,13 @@ Item {
         model: root.episodeBoxes
 
         StructureCanvasEpisodeBox {
-            id: episodeBox
+            id: episodeBoxDelegate
 
             required property var modelData
             required property int index
 
-            episodeBox: episodeBox.modelData
-            episodeBoxIndex: episodeBox.index
+            episodeBox: episodeBoxDelegate.modelData
+            episodeBoxIndex: episodeBoxDelegate.index
             episodeBoxCount: root.episodeBoxCount
             canvasScrollViewport: root.canvasScrollViewport
             canvasScrollViewportRect: root.canvasScrollViewportRect
@@ -228,13 +228,13 @@ Item {
         model: root.groupBoxes
 
         StructureCanvasGroupBox {
-            id: groupBox
+            id: groupBoxDelegate
 
             required property var modelData
             required property int index
 
-            groupBox: groupBox.modelData
-            groupBoxIndex: groupBox.index
+            groupBox: groupBoxDelegate.modelData
+            groupBoxIndex: groupBoxDelegate.index
             groupBoxCount: root.groupBoxCount
             elementItems: cards
             canvasScrollViewport: root.canvasScrollViewport

@@ -649,13 +649,13 @@ TestCase {
         tryVerify(() => layer.groupBoxCount > 0, 5000)
         const spy = createTemporaryObject(spyComponent, testCase, { target: layer, signalName: "groupBoxesChanged" })
         for (let i = 0; i < 10; i++)
-            structure.elementAt(0).scene.addToGroup("Group " + i)
+            structure.currentElementIndex = i
         tryCompare(spy, "count", 1, 5000)
         wait(600)
         compare(spy.count, 1)
 
         layer.groupsBeingMoved = true
-        structure.elementAt(0).scene.addToGroup("Another")
+        structure.currentElementIndex = 0
         wait(600)
         compare(spy.count, 1)
         layer.groupsBeingMoved = false

@@ -59,10 +59,11 @@ TestCase {
         const scroll = findChild(view, "canvasScroll")
         tryCompare(scroll, "animatePanAndZoom", true, 5000)
         // The boxes come 250 ms after the view; then a readable zoom round the current card.
-        tryVerify(() => scroll.canvasGroupBoxCount > 0, 5000)
-        scroll.zoomTo(data.size[0] > 1500 ? 0.6 : 0.5)
-        scroll.zoomOneToCurrentItem()
-        scroll.zoomTo(data.size[0] > 1500 ? 0.6 : 0.5)
+        tryVerify(() => scroll.canvasGroupBoxCount > 0 && scroll.currentElementItem !== null, 5000)
+        const card = scroll.currentElementItem
+        const s = 0.55
+        scroll.zoomFit(Qt.rect(card.x + card.width / 2 - scroll.width / (2 * s), card.y + card.height / 2 - scroll.height / (2 * s),
+                               scroll.width / s, scroll.height / s))
         scroll.canvas.forceActiveFocus()
         // The preview and the pan animation settle; the thumbnail is rendered off the GUI thread.
         const preview = findChild(view, "canvasPreview")
