@@ -216,7 +216,7 @@ TestCase {
         compare(data.launch(), false)
         // Only the hub's notice shows.
         tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
-        compare(Runtime.dialogs.objectAt(0).title, "Action Prohibitted")
+        compare(Runtime.dialogs.objectAt(0).title, "Action Prohibited")
     }
 
     Component {
