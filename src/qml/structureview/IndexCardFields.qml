@@ -97,11 +97,11 @@ Item {
                 TabSequenceItem.sequence: root.startTabSequence + _valueLoader.index
                 TabSequenceItem.onAboutToReceiveFocus: {
                     root.fieldAboutToReceiveFocus(_valueLoader.index)
-                    Qt.callLater(() => _valueLoader.passFocus()) // qmllint disable type
+                    _valueLoader.passFocusLater()
                 }
 
                 // Each load takes the field's value once; later stores never rewrite the editor.
-                onItemChanged: Qt.callLater(() => _valueLoader.initItem()) // qmllint disable type
+                onItemChanged: _valueLoader.initItem()
 
                 function initItem(): void {
                     const item = _valueLoader.item
@@ -112,9 +112,14 @@ Item {
                     item.value = root.valueAt(_valueLoader.index)
                 }
 
-                function passFocus(): void {
-                    if (_valueLoader.focus && _valueLoader.lod === LodLoader.LOD.High && _valueLoader.item)
-                        _valueLoader.item.assumeFocus()
+                // The deferred part looks nothing up by id: the field may be on its way out.
+                function passFocusLater(): void {
+                    const loader = _valueLoader
+                    const high = LodLoader.LOD.High
+                    Qt.callLater(() => { // qmllint disable type
+                        if (loader && loader.focus && loader.lod === high && loader.item)
+                            loader.item.assumeFocus()
+                    })
                 }
             }
         }

@@ -241,6 +241,8 @@ Item {
             canvasScrollViewportRect: root.canvasScrollViewportRect
             canvasItemsBoundingBox: root.canvasItemsBoundingBox
             enabled: !root.canvasInInteractiveCreationMode && !root.canvasHasAnnotationGrip
+            // The boxes are kept as they are while one of them is dragged.
+            onDraggingChanged: root.groupsBeingMoved = groupBoxDelegate.dragging
             onSetSelectionRequest: items => _selection.set(items)
             onClearSelectionRequest: _selection.clear()
         }

@@ -48,6 +48,7 @@ TestCase {
         structure.canvasUIMode = Structure.IndexCardUI
         structure.indexCardContent = Structure.Synopsis
         structure.indexCardFields = []
+        structure.forceBeatBoardLayout = false
     }
 
     // A scroll area at 100 % showing the canvas from (0, 0), with the cards of rows (all by
@@ -205,28 +206,33 @@ TestCase {
         structure.undoRedoEnabled = true
         EditorActions.setDocumentReadOnly(!!data.readOnly)
         if (data.beatBoard) {
+            // The forced layout places the cards once, a moment later; then the card goes back.
             structure.forceBeatBoardLayout = true
-            wait(0)
+            tryVerify(() => element.x !== 100 || element.y !== 100, 5000)
+            element.x = 100
+            element.y = 100
+            tryVerify(() => card.x === 100 && card.y === 100, 5000)
         }
         const before = [element.x, element.y]
-        mousePress(card, 200, 150)
+        // Pointer positions are taken in the test's own coordinates: the card moves under them.
+        const start = card.mapToItem(testCase, 200, 150)
+        mousePress(testCase, start.x, start.y)
         for (let step = 1; step <= 5; step++)
-            mouseMove(card, 200 + 4 * step * Math.sign(data.dx), 150 + 4 * step * Math.sign(data.dy))
+            mouseMove(testCase, start.x + 4 * step * Math.sign(data.dx), start.y + 4 * step * Math.sign(data.dy))
         compare(area.drag.active, data.moved)
+        let end = Qt.point(start.x + data.dx, start.y + data.dy)
         if (data.moved) {
             // From here on the card follows the pointer one to one.
             const grabbed = [card.x, card.y]
             const target = [100 + data.dx + 3, 100 + data.dy]
-            mouseMove(card, 200 + 20 * Math.sign(data.dx) + target[0] - grabbed[0],
-                      150 + 20 * Math.sign(data.dy) + target[1] - grabbed[1])
-        } else {
-            mouseMove(card, 200 + data.dx, 150 + data.dy)
+            end = Qt.point(start.x + 20 * Math.sign(data.dx) + target[0] - grabbed[0],
+                           start.y + 20 * Math.sign(data.dy) + target[1] - grabbed[1])
         }
-        mouseRelease(card, card.width / 2, card.height / 2)
+        mouseMove(testCase, end.x, end.y)
+        mouseRelease(testCase, end.x, end.y)
         if (!data.moved) {
             wait(0)
             compare([element.x, element.y], before)
-            structure.forceBeatBoardLayout = false
             return
         }
         tryCompare(element, "x", data.x, 5000)
@@ -259,8 +265,9 @@ TestCase {
         EditorActions.setDocumentReadOnly(data.readOnly)
         const handle = findChild(card, "dragHandle")
         mouseClick(handle)
-        compare(element.scene.addedToScreenplay, data.added)
         compare(screenplay.elementCount, count + (data.added ? 1 : 0))
+        // The scene learns its place in the screenplay a little later.
+        tryCompare(element.scene, "addedToScreenplay", data.added, 5000)
         mouseClick(handle)
         compare(screenplay.elementCount, count + (data.added ? 1 : 0))
     }
@@ -578,15 +585,29 @@ TestCase {
         mousePress(box, 5, 200)
         for (let step = 1; step <= 6; step++)
             mouseMove(box, 5 + 10 * step, 200)
-        compare(layer.groupsBeingMoved, data.moved)
+        compare(box.dragging, data.moved)
         mouseMove(box, 95, 200)
         mouseRelease(box, 95, 200)
         wait(0)
-        compare(layer.groupsBeingMoved, false)
+        compare(box.dragging, false)
         const dx = box.x - boxX
         compare(dx > 0, data.moved)
         compare(cards.map(card => [card.x, card.y]), before.map(p => [p[0] + dx, p[1]]))
         verify(area)
+    }
+
+    // The layer keeps its boxes while one of its own is dragged.
+    function test_draggedGroupBoxHoldsTheBoxes() {
+        const scroll = makeCanvas(firstRows(2))
+        const layer = scroll.elementLayer
+        tryVerify(() => layer.groupBoxCount > 0, 5000)
+        const box = findChild(layer, "groupBoxArea").parent
+        mousePress(box, 5, 200)
+        for (let step = 1; step <= 6; step++)
+            mouseMove(box, 5 + 10 * step, 200)
+        compare(layer.groupsBeingMoved, true)
+        mouseRelease(box, 65, 200)
+        compare(layer.groupsBeingMoved, false)
     }
 
     function test_groupDoubleClickSelectsItsCards() {
@@ -596,8 +617,10 @@ TestCase {
                          geometry: { x: 100, y: 100, width: 1150, height: 300 } }
         const box = createTemporaryObject(layerGroupBoxComponent, layer,
                                           { groupBox: record, elementItems: findChild(layer, "elementItems") })
+        const spy = createTemporaryObject(spyComponent, testCase, { target: box, signalName: "setSelectionRequest" })
         mouseDoubleClickSequence(box, 5, 200)
-        compare(layer.selection.items, [cardAt(scroll, 2), cardAt(scroll, 0)])
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], [cardAt(scroll, 2), cardAt(scroll, 0)])
     }
 
     function test_connectorWidth_data() {
@@ -693,8 +716,8 @@ TestCase {
         const screenplay = Quelda.document.screenplay
         const rows = twoScenesOfOneAct()
         const element = structure.elementAt(rows[1])
-        stackTogether([structure.elementAt(rows[0]), element])
         const scroll = makeCanvas(rows)
+        stackTogether([structure.elementAt(rows[0]), element])
         let scene = element.scene
         if (data.source === "outside")
             scene = scroll.elementLayer.createElement(100, 600, "white").scene

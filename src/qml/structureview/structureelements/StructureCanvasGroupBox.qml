@@ -62,17 +62,13 @@ Rectangle {
 
         property real refX: root.x
         property real refY: root.y
-        property bool movePending: false
 
         function scheduleMove(): void {
-            if (!root.dragging || _private.movePending)
-                return
-            _private.movePending = true
-            Qt.callLater(_private.moveCards) // qmllint disable type
+            if (root.dragging && !_moveTimer.running)
+                _moveTimer.start()
         }
 
         function moveCards(): void {
-            _private.movePending = false
             const dx = root.x - _private.refX
             const dy = root.y - _private.refY
             _private.refX = root.x
@@ -92,15 +88,24 @@ Rectangle {
             return ctrlPressed || Quelda.document.readOnly || structure.forceBeatBoardLayout ? null : root
         }
 
-        function dragStateChanged(active: bool): void {
+        function dragStateChanged(): void {
+            // A move still waiting belongs to the drag that ends here.
+            if (_moveTimer.running) {
+                _moveTimer.stop()
+                _private.moveCards()
+            }
             root.clearSelectionRequest()
             _private.refX = root.x
             _private.refY = root.y
-            // The layer keeps its boxes while one of them is dragged.
-            const layer = root.parent as StructureElementLayer
-            if (layer)
-                layer.groupsBeingMoved = active
         }
+    }
+
+    // The cards follow on the next pass of the event loop.
+    Timer {
+        id: _moveTimer
+
+        interval: 0
+        onTriggered: _private.moveCards()
     }
 
     MouseArea {
@@ -119,7 +124,7 @@ Rectangle {
             mouse.accepted = !_bodyArea.ctrlPressed
         }
         onDoubleClicked: root.setSelectionRequest(root.cardItems())
-        drag.onActiveChanged: _private.dragStateChanged(_bodyArea.drag.active)
+        drag.onActiveChanged: _private.dragStateChanged()
     }
 
     Rectangle {
@@ -144,7 +149,7 @@ Rectangle {
                 mouse.accepted = !_labelArea.ctrlPressed
             }
             onDoubleClicked: root.setSelectionRequest(root.cardItems())
-            drag.onActiveChanged: _private.dragStateChanged(_labelArea.drag.active)
+            drag.onActiveChanged: _private.dragStateChanged()
         }
     }
 

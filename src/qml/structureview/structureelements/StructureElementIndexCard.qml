@@ -138,9 +138,14 @@ AbstractStructureElementUI {
         }
 
         // Hands the keyboard to a loader's editor once it is loaded, if the loader holds it.
-        function passFocus(loader: LodLoader): void {
-            if (loader && loader.activeFocus && loader.lod === LodLoader.LOD.High && loader.item)
-                loader.item.assumeFocus()
+        // A pass later the loader hands its focus to the editor it holds by then. The deferred
+        // part looks nothing up by id: the card may be on its way out when it runs.
+        function passFocusLater(loader: LodLoader): void {
+            const high = LodLoader.LOD.High
+            Qt.callLater(() => { // qmllint disable type
+                if (loader && loader.activeFocus && loader.lod === high && loader.item)
+                    loader.item.assumeFocus()
+            })
         }
 
         function dropScene(drop: var): void {
@@ -331,7 +336,7 @@ AbstractStructureElementUI {
             TabSequenceItem.sequence: _private.tabSequenceBase
             TabSequenceItem.onAboutToReceiveFocus: {
                 root.select()
-                Qt.callLater(() => _private.passFocus(_headingLoader)) // qmllint disable type
+                _private.passFocusLater(_headingLoader)
             }
         }
 
@@ -360,8 +365,11 @@ AbstractStructureElementUI {
                     TabSequenceItem.sequence: _private.tabSequenceBase + 1
                     TabSequenceItem.onAboutToReceiveFocus: root.select()
 
-                    onActiveFocusChanged: Qt.callLater(() => _private.passFocus(_synopsisLoader)) // qmllint disable type
-                    onItemChanged: Qt.callLater(() => _private.passFocus(_synopsisLoader)) // qmllint disable type
+                    onActiveFocusChanged: _private.passFocusLater(_synopsisLoader)
+                    onItemChanged: {
+                        if (_synopsisLoader.activeFocus)
+                            _private.passFocusLater(_synopsisLoader)
+                    }
                 }
 
                 IndexCardFields {
@@ -437,7 +445,7 @@ AbstractStructureElementUI {
                     QelLabel {
                         objectName: "groupsLabel"
                         Layout.fillWidth: true
-                        text: _private.scene ? Structure.presentableGroupNames(_private.scene.groups) : ""
+                        text: _private.scene ? Quelda.document.structure.presentableGroupNames(_private.scene.groups) : ""
                         visible: _private.scene !== null && (_private.scene.groups.length > 0 || !_private.scene.hasCharacters)
                         color: _footer.isLight ? "black" : "white"
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2

@@ -24,7 +24,8 @@ AbstractStructureElementUI {
     }
 
     width: _synopsisText.width + 10
-    height: _synopsisText.height + 10
+    // A box outside the view unloads its text; it keeps the height it had.
+    height: _private.lastTextHeight + 10
 
     Component.onCompleted: root.element.follow = root
 
@@ -65,6 +66,7 @@ AbstractStructureElementUI {
         readonly property Scene scene: root.element ? root.element.scene : null
         readonly property color sceneColor: _private.scene ? _private.scene.color : "white"
         property bool editMode: root.element !== null && root.element.objectName === "newElement"
+        readonly property bool editorWanted: _private.editMode && root.elementIndex === Quelda.document.structure.currentElementIndex
         property bool isBeingDragged: false
         property real lastTextHeight: 28
         readonly property size dragImageSize: {
@@ -100,6 +102,16 @@ AbstractStructureElementUI {
         }
     }
 
+    // The editor opens a pass after it is wanted, once whoever made the box current has
+    // placed the focus (a card made on the canvas gives it to the canvas first); it closes at once.
+    DelayedProperty {
+        id: _editorOpening
+
+        set: _private.editorWanted
+        initial: false
+        delay: 0
+    }
+
     Rectangle {
         id: _background
 
@@ -126,11 +138,9 @@ AbstractStructureElementUI {
         objectName: "synopsisText"
         anchors.centerIn: parent
         width: 250
-        // A box outside the view unloads its text; it keeps the height it had.
-        height: _synopsisText.item ? (_synopsisText.item as Item).implicitHeight : _private.lastTextHeight
         text: _private.scene ? _private.scene.synopsis : ""
         textColor: App.Color.textColorFor(_background.color)
-        readOnly: !(_private.editMode && root.elementIndex === Quelda.document.structure.currentElementIndex)
+        readOnly: !(_private.editorWanted && _editorOpening.get)
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignLeft
         topPadding: 5
