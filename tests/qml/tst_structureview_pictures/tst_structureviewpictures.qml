@@ -5,8 +5,8 @@ import Quelda.App
 import QueldaTest
 import EditorActionsTest
 
-// The structure view on a real screenplay, with a stack of cards, act boxes and connectors,
-// as index cards and as synopsis boxes, in the light and the dark scheme at the two common
+// The structure view on a real screenplay, with act boxes and connectors, as index cards
+// with a stack of cards and as synopsis boxes, in the light and the dark scheme at the two common
 // window sizes, saved for review.
 TestCase {
     id: testCase
@@ -21,15 +21,16 @@ TestCase {
         ActionHub.init(testCase)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
         tryCompare(Quelda.document, "loading", false, 10000)
-        // Two scenes of one act on one stack.
+        Quelda.document.structure.currentElementIndex = 4
+    }
+
+    // Two scenes of one act on one stack, or apart: stacks exist only on index cards.
+    function setStacked(stacked) {
         const structure = Quelda.document.structure
         const screenplay = Quelda.document.screenplay
-        const first = structure.findElementBySceneID(screenplay.elementAt(5).scene.id)
-        const second = structure.findElementBySceneID(screenplay.elementAt(6).scene.id)
-        first.stackId = "pictures"
-        second.stackId = "pictures"
-        tryVerify(() => structure.elementStacks.objectCount === 1, 5000)
-        structure.currentElementIndex = 4
+        for (const row of [5, 6])
+            structure.findElementBySceneID(screenplay.elementAt(row).scene.id).stackId = stacked ? "pictures" : ""
+        tryCompare(structure.elementStacks, "objectCount", stacked ? 1 : 0, 5000)
     }
 
     function cleanupTestCase() {
@@ -54,7 +55,9 @@ TestCase {
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
         tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        setStacked(data.ui === Structure.IndexCardUI)
         Quelda.document.structure.canvasUIMode = data.ui
+        compare(Quelda.document.structure.canvasUIMode, data.ui)
         const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
         const scroll = findChild(view, "canvasScroll")
         tryCompare(scroll, "animatePanAndZoom", true, 5000)
