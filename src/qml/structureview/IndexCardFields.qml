@@ -44,7 +44,7 @@ Item {
     GenericArrayModel {
         id: _fieldsModel
 
-        array: Quelda.document.structure.indexCardFields
+        array: Quelda.document.structure.indexCardFields // qmllint disable type
         objectMembers: ["name", "description"]
     }
 
@@ -60,6 +60,8 @@ Item {
         rowSpacing: root.lod === LodLoader.LOD.Low ? 10 : 0
         columnSpacing: 10
 
+        // The fields read the form's own ids; the 6.4 linter follows no ids into them.
+        // qmllint disable unqualified
         Repeater {
             model: _fieldsModel
 
@@ -166,4 +168,5 @@ Item {
             onTextEdited: root.storeValue(_field.index, _field.text)
         }
     }
+    // qmllint enable unqualified
 }

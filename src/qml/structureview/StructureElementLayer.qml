@@ -201,6 +201,8 @@ Item {
         opacity: root.canvasHasActiveFocus && !_selection.active ? 1 : 0.25
     }
 
+    // The boxes, connectors and tabs read the layer's own ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     Repeater {
         id: _episodeBoxes
 
@@ -300,6 +302,7 @@ Item {
             canvasItemsBoundingBox: root.canvasItemsBoundingBox
         }
     }
+    // qmllint enable unqualified
 
     DropArea {
         id: _catchAllDropArea

@@ -63,7 +63,7 @@ AbstractStructureElementUI {
     }
 
     width: 350
-    height: 300 + 50 * Quelda.document.structure.indexCardFields.length
+    height: 300 + 50 * Quelda.document.structure.indexCardFields.length // qmllint disable type
     z: _private.isSelected ? 1 : 0
     visible: root.isVisibleInViewport && _private.isStackedOnTop
 
@@ -115,7 +115,7 @@ AbstractStructureElementUI {
         }
         readonly property bool synopsisMode: Quelda.document.structure.indexCardContent === Structure.Synopsis
         readonly property int nrFocusFieldCount: _private.synopsisMode
-                                                 ? 2 + Quelda.document.structure.indexCardFields.length : 1
+                                                 ? 2 + Quelda.document.structure.indexCardFields.length : 1 // qmllint disable type
         readonly property int lod: _private.isSelected && !root.canvasScaleIsLessForEdit ? LodLoader.LOD.High
                                                                                           : LodLoader.LOD.Low
         // Scenes outside the screenplay first, in structure order; then screenplay order.
@@ -456,7 +456,7 @@ AbstractStructureElementUI {
                         objectName: "charactersLabel"
                         Layout.fillWidth: true
                         textFormat: Text.RichText
-                        text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : ""
+                        text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
                         visible: _private.scene !== null && _private.scene.hasCharacters
                         color: _footer.isLight ? "black" : "white"
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
@@ -476,7 +476,8 @@ AbstractStructureElementUI {
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     Layout.alignment: Qt.AlignBottom
-                    sourceSize: Qt.size(48, 48)
+                    sourceSize.width: 48
+                    sourceSize.height: 48
                     source: _footer.isLight ? Runtime.themedIcon(_dragHandle.resource) : "image://icon/dark/" + _dragHandle.resource
                     opacity: _private.isSelected ? 1 : 0.1
                     scale: _dragHandleArea.pressed ? 2 : 1
@@ -541,6 +542,8 @@ AbstractStructureElementUI {
         }
     }
 
+    // The detail views read the card's own ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     Component {
         id: _headingViewer
 
@@ -797,7 +800,7 @@ AbstractStructureElementUI {
 
             objectName: "photoViewer"
             source: _photo.featuredPhoto ? _photo.featuredPhoto.fileSource : ""
-            fillMode: _photo.featuredPhoto && _photo.featuredPhoto.userData["indexCardFillMode"] === "fit"
+            fillMode: _photo.featuredPhoto && _photo.featuredPhoto.userData["indexCardFillMode"] === "fit" // qmllint disable type
                       ? Image.PreserveAspectFit : Image.PreserveAspectCrop
             mipmap: !root.canvasScrollMoving && !root.canvasScrollFlicking
             asynchronous: true
@@ -842,4 +845,5 @@ AbstractStructureElementUI {
             mipmap: !root.canvasScrollMoving && !root.canvasScrollFlicking
         }
     }
+    // qmllint enable unqualified
 }

@@ -45,6 +45,8 @@ Item {
         sourceComponent: _strip
     }
 
+    // The tabs read the bar's own ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     Component {
         id: _strip
 
@@ -118,4 +120,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

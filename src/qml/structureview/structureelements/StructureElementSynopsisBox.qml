@@ -232,7 +232,8 @@ AbstractStructureElementUI {
         anchors.bottomMargin: 1
         width: 18
         height: 18
-        sourceSize: Qt.size(36, 36)
+        sourceSize.width: 36
+        sourceSize.height: 36
         source: (_private.scene && _private.scene.addedToScreenplay) || _handleArea.drag.active
                 ? Runtime.themedIcon("qrc:/icons/action/view_array.png")
                 : Runtime.themedIcon("qrc:/icons/content/add_circle_outline.png")
