@@ -6,8 +6,12 @@
 //       default) of: the time from creating the view to the first frame that
 //       shows its cards; the GUI-thread time of each frame while the canvas is
 //       panned across and zoomed with the mouse wheel; and a zoom fit to all
-//       cards until its frame. FILE defaults to the-last-birthday-card.fountain
-//       in $QUELDA_TESTDATA/screenplays.
+//       cards until its frame; the switch to synopsis boxes and back to index
+//       cards, until every card is replaced and drawn; the GUI-thread time of
+//       each frame while a group box of 40 cards is dragged by 200 units in ten
+//       steps; and one evaluation of the episode and group boxes after a burst
+//       of card moves, until its frame. FILE defaults to
+//       the-last-birthday-card.fountain in $QUELDA_TESTDATA/screenplays.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
 // time is what the GUI thread spends on it.
@@ -25,6 +29,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlProperty>
@@ -64,6 +69,92 @@ Item {
 
     function zoomFit(): void {
         host.scroll.zoomFit(host.scroll.itemsBoundingBox.boundingBox)
+    }
+
+    // Whether every card is of the kind the canvas mode asks for (index cards know their
+    // stack) and has been made anew since markCards().
+    property var markedCards: []
+
+    function markCards(): void {
+        let cards = []
+        for (let i = 0; i < host.cardCount; i++)
+            cards.push(host.scroll.elementLayer.elementItemAt(i))
+        host.markedCards = cards
+    }
+
+    function cardsReplaced(indexCards) {
+        const layer = host.scroll.elementLayer
+        if (layer.elementItemCount !== Quelda.document.structure.elementCount)
+            return false
+        for (let i = 0; i < layer.elementItemCount; i++) {
+            const item = layer.elementItemAt(i)
+            if (!item || host.markedCards.indexOf(item) >= 0 || (item.isStackedOnTop !== undefined) !== indexCards)
+                return false
+        }
+        return true
+    }
+
+    function setIndexCards(on) {
+        Quelda.document.structure.canvasUIMode = on ? Structure.IndexCardUI : Structure.SynopsisEditorUI
+    }
+
+    // A group box round the first 40 cards, at 100 % in the top-left part of the view.
+    property Item groupBox: null
+
+    function makeGroupBox(): void {
+        const scroll = host.scroll
+        scroll.zoomTo(1)
+        const view = scroll.viewportRect
+        let indexes = []
+        for (let i = 0; i < 40; i++)
+            indexes.push(i)
+        host.groupBox = groupBoxComponent.createObject(scroll.elementLayer, {
+            "groupBox": { "name": "Bench", "sceneCount": 40, "sceneIndexes": indexes,
+                          "geometry": { "x": view.x + 100, "y": view.y + 100, "width": 600, "height": 400 } },
+            "elementItems": findCards(scroll.elementLayer),
+            "canvasScrollViewport": scroll.canvas,
+            "canvasScrollViewportRect": Qt.binding(() => scroll.viewportRect),
+            "canvasItemsBoundingBox": scroll.itemsBoundingBox
+        })
+    }
+
+    function findCards(layer: Item): var {
+        for (let i = 0; i < layer.children.length; i++) {
+            if (layer.children[i].objectName === "elementItems")
+                return layer.children[i]
+        }
+        return null
+    }
+
+    // The group box's top-left corner in window coordinates.
+    function groupBoxPoint() {
+        return host.groupBox.mapToItem(null, 10, 10)
+    }
+
+    function dropGroupBox(): void {
+        if (host.groupBox)
+            host.groupBox.destroy()
+        host.groupBox = null
+    }
+
+    // Moves 40 cards a little, as a burst of model changes.
+    function moveCards(): void {
+        const structure = Quelda.document.structure
+        for (let i = 0; i < 40 && i < structure.elementCount; i++)
+            structure.elementAt(i).x = structure.elementAt(i).x + 10
+    }
+
+    function evaluateBoxes(): void {
+        host.scroll.elementLayer.evaluateBoxes()
+    }
+
+    Component {
+        id: groupBoxComponent
+
+        StructureCanvasGroupBox {
+            groupBoxIndex: 0
+            groupBoxCount: 1
+        }
     }
 
     Component {
@@ -117,7 +208,65 @@ struct Round
     std::vector<double> panFrames;
     std::vector<double> zoomFrames;
     double zoomFit = 0;
+    double toSynopsisBoxes = 0;
+    double toIndexCards = 0;
+    std::vector<double> groupDragFrames;
+    double boxEvaluation = 0;
 };
+
+// Milliseconds from switching the canvas mode until a frame shows every card replaced.
+double switchMode(QQuickWindow *window, QQuickItem *host, bool indexCards)
+{
+    QMetaObject::invokeMethod(host, "markCards");
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(host, "setIndexCards", Q_ARG(QVariant, indexCards));
+    double elapsed = waitForFrame(window, clock);
+    bool replaced = false;
+    while (elapsed >= 0 && clock.elapsed() < 10000) {
+        QVariant answer;
+        QMetaObject::invokeMethod(host, "cardsReplaced", Q_RETURN_ARG(QVariant, answer),
+                                  Q_ARG(QVariant, indexCards));
+        replaced = answer.toBool();
+        if (replaced)
+            break;
+        elapsed = waitForFrame(window, clock);
+    }
+    return replaced ? elapsed : -1;
+}
+
+void sendMouse(QQuickWindow *window, QEvent::Type type, const QPointF &at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, window->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+// The frames of dragging a group box of 40 cards by 200 canvas units in ten steps.
+std::vector<double> dragGroupBox(QQuickWindow *window, QQuickItem *host)
+{
+    QMetaObject::invokeMethod(host, "makeGroupBox");
+    settle(50);
+    QVariant point;
+    QMetaObject::invokeMethod(host, "groupBoxPoint", Q_RETURN_ARG(QVariant, point));
+    const QPointF at = point.toPointF();
+    sendMouse(window, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    // Past the drag threshold first, then the measured steps.
+    QElapsedTimer clock;
+    clock.start();
+    sendMouse(window, QEvent::MouseMove, at + QPointF(30, 0), Qt::LeftButton);
+    waitForFrame(window, clock);
+    std::vector<double> frames;
+    for (int step = 1; step <= 10; ++step) {
+        clock.restart();
+        sendMouse(window, QEvent::MouseMove, at + QPointF(30 + 20 * step, 0), Qt::LeftButton);
+        frames.push_back(waitForFrame(window, clock));
+    }
+    sendMouse(window, QEvent::MouseButtonRelease, at + QPointF(230, 0), Qt::NoButton);
+    QMetaObject::invokeMethod(host, "dropGroupBox");
+    settle(50);
+    return frames;
+}
 
 Round measureRound(QQuickWindow *window, QQuickItem *host)
 {
@@ -161,6 +310,18 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     clock.restart();
     QMetaObject::invokeMethod(host, "zoomFit");
     round.zoomFit = waitForFrame(window, clock);
+
+    round.toSynopsisBoxes = switchMode(window, host, false);
+    settle(300);
+    round.toIndexCards = switchMode(window, host, true);
+    settle(300);
+
+    round.groupDragFrames = dragGroupBox(window, host);
+
+    QMetaObject::invokeMethod(host, "moveCards");
+    clock.restart();
+    QMetaObject::invokeMethod(host, "evaluateBoxes");
+    round.boxEvaluation = waitForFrame(window, clock);
 
     QMetaObject::invokeMethod(host, "dropView");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -242,6 +403,7 @@ int main(int argc, char **argv)
         settle(100);
 
         std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
+        std::vector<double> toBoxes, toCards, dragWorsts, evaluations;
         for (int i = 0; i < rounds; ++i) {
             const Round round = measureRound(&window, host);
             firstFrames.push_back(round.firstFrame);
@@ -250,6 +412,10 @@ int main(int argc, char **argv)
             zoomMedians.push_back(median(round.zoomFrames));
             zoomWorsts.push_back(worst(round.zoomFrames));
             fits.push_back(round.zoomFit);
+            toBoxes.push_back(round.toSynopsisBoxes);
+            toCards.push_back(round.toIndexCards);
+            dragWorsts.push_back(worst(round.groupDragFrames));
+            evaluations.push_back(round.boxEvaluation);
         }
 
         std::printf("%s x%d: %d cards, %d rounds\n", qPrintable(QFileInfo(source).fileName()),
@@ -260,6 +426,10 @@ int main(int argc, char **argv)
         report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
         report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
         report("zoom fit", fits, "target under 200 ms");
+        report("switch to synopsis boxes", toBoxes, "target under 1500 ms");
+        report("switch to index cards", toCards, "target under 1500 ms");
+        report("group drag frame, worst of a round", dragWorsts, "target under 50 ms");
+        report("box evaluation after a burst", evaluations, "target under 100 ms");
     }
 
     delete host;

@@ -24,6 +24,7 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/StructureCanvasPreview.qml
     qml/structureview/StructureCanvasScrollArea.qml
     qml/structureview/StructureElementLayer.qml
+    qml/structureview/IndexCardFields.qml
     qml/structureview/StructureViewActionHandlers.qml
     qml/structureview/StructureViewStatusBar.qml
     qml/structureview/annotations/AnnotationLayer.qml
@@ -33,6 +34,10 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/structureelements/CreateStructureElementMouseArea.qml
     qml/structureview/structureelements/StructureElementIndexCard.qml
     qml/structureview/structureelements/StructureElementSynopsisBox.qml
+    qml/structureview/structureelements/StructureElementStackTabBar.qml
+    qml/structureview/structureelements/StructureCanvasEpisodeBox.qml
+    qml/structureview/structureelements/StructureCanvasGroupBox.qml
+    qml/structureview/structureelements/StructureElementConnectorDelegate.qml
     qml/timelineview/QueldadView.qml
     qml/timelineview/TimelineView.qml
     qml/floatingdockpanels/FloatingDock.qml

@@ -1,8 +1,9 @@
 import QtQuick
 import Quelda.App
 
-// The cards of the canvas: one per structure element, the current card's shadow beneath
-// them, and the rubber band that selects them.
+// The cards of the canvas, one per structure element, and everything that belongs to them:
+// episode and group boxes, connectors, stack tabs, the current card's shadow, the rubber
+// band and the card selection. The boxes are evaluated again 250 ms after the model settles.
 Item {
     id: root
 
@@ -24,15 +25,17 @@ Item {
     property alias rubberbandSelectionMode: _rubberband.selectionMode
     readonly property bool rubberbandActive: _rubberband.active
     readonly property bool rubberbandSelecting: _rubberband.selecting
-    readonly property var groupBoxes: []
-    readonly property var episodeBoxes: []
-    readonly property int groupBoxCount: root.groupBoxes.length
-    readonly property int episodeBoxCount: root.episodeBoxes.length
+    readonly property var groupBoxes: _private.groupBoxes
+    readonly property var episodeBoxes: _private.episodeBoxes
+    readonly property int groupBoxCount: root.groupBoxes ? root.groupBoxes.length : 0
+    readonly property int episodeBoxCount: root.episodeBoxes ? root.episodeBoxes.length : 0
     readonly property int elementItemCount: cards.count
     // Taken over one pass after the current index or the cards change.
     readonly property AbstractStructureElementUI currentElementItem: (_currentItem.get ?? null) as AbstractStructureElementUI
     property AbstractStructureElementUI editElementItem: null
     property AbstractStructureElementUI draggedElementItem: null
+    // True while a group box is dragged: the boxes are then kept as they are.
+    property bool groupsBeingMoved: false
     property string groupCategory: Quelda.document.structure.preferredGroupCategory
 
     signal zoomOneRequest()
@@ -53,7 +56,7 @@ Item {
         if (Quelda.document.readOnly)
             return null
         const structure = Quelda.document.structure
-        const element = newElement.createObject(structure, {
+        const element = _newElement.createObject(structure, {
             "x": Math.max(structure.snapToGrid(x), 130),
             "y": Math.max(structure.snapToGrid(y), 50)
         }) as StructureElement
@@ -97,10 +100,95 @@ Item {
         card.zoomOneToItemRequest.connect(root.zoomOneToItemRequest)
         card.deleteElementRequest.connect(root.deleteElementRequest)
         card.canvasActiveFocusRequest.connect(root.canvasActiveFocusRequest)
+        card.requestContextMenu.connect(element => {
+            _elementContextMenu.element = element
+            _elementContextMenu.popup()
+        })
     }
 
     function elementItemAt(index: int): AbstractStructureElementUI {
         return index >= 0 && index < cards.count ? cards.itemAt(index) as AbstractStructureElementUI : null
+    }
+
+    function evaluateBoxes(): void {
+        if (root.groupsBeingMoved)
+            return
+        const boxes = Quelda.document.structure.evaluateEpisodeAndGroupBoxes(Quelda.document.screenplay, root.groupCategory)
+        _private.groupBoxes = boxes.groupBoxes
+        _private.episodeBoxes = boxes.episodeBoxes
+    }
+
+    // A scene dropped on empty canvas leaves its stack.
+    function dropOnCanvas(drop: var): void {
+        const source = drop.source
+        const scene = Object.typeOf(source) === "ScreenplayElement" ? source.scene : source
+        // A read-only document is never saved: the change would be lost.
+        if (Quelda.document.readOnly || !scene) {
+            drop.accept(Qt.IgnoreAction)
+            return
+        }
+        if (Quelda.document.screenplay.firstIndexOfScene(scene) < 0) {
+            MessageBox.information("", "Scenes must be added to the timeline before they can be stacked.", null)
+            drop.accept(Qt.IgnoreAction)
+            return
+        }
+        const element = Quelda.document.structure.findElementBySceneID(scene.id)
+        if (!element) {
+            drop.accept(Qt.IgnoreAction)
+            return
+        }
+        element.unstack()
+        drop.acceptProposedAction()
+    }
+
+    Component.onCompleted: Runtime.execLater(root, 250, root.evaluateBoxes)
+    onGroupCategoryChanged: Runtime.execLater(root, 250, root.evaluateBoxes)
+
+    QtObject {
+        id: _private
+
+        property var groupBoxes: []
+        property var episodeBoxes: []
+    }
+
+    TrackerPack {
+        delay: 250
+        onTracked: root.evaluateBoxes()
+
+        TrackProperty {
+            target: cards
+            property: "count"
+        }
+
+        TrackSignal {
+            target: Quelda.document.screenplay
+            signal: "elementsChanged()"
+        }
+
+        TrackSignal {
+            target: Quelda.document.screenplay
+            signal: "breakTitleChanged()"
+        }
+
+        TrackSignal {
+            target: Quelda.document.screenplay
+            signal: "elementSceneGroupsChanged(ScreenplayElement*)"
+        }
+
+        TrackSignal {
+            target: Quelda.document.screenplay
+            signal: "episodeCountChanged()"
+        }
+
+        TrackSignal {
+            target: Quelda.document
+            signal: "loadingChanged()"
+        }
+
+        TrackSignal {
+            target: Quelda.document.structure
+            signal: "structureChanged()"
+        }
     }
 
     ActiveStructureElementBackdrop {
@@ -113,9 +201,121 @@ Item {
         opacity: root.canvasHasActiveFocus && !_selection.active ? 1 : 0.25
     }
 
+    // The boxes, connectors and tabs read the layer's own ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
+    Repeater {
+        id: _episodeBoxes
+
+        model: root.episodeBoxes
+
+        StructureCanvasEpisodeBox {
+            id: episodeBoxDelegate
+
+            required property var modelData
+            required property int index
+
+            episodeBox: episodeBoxDelegate.modelData
+            episodeBoxIndex: episodeBoxDelegate.index
+            episodeBoxCount: root.episodeBoxCount
+            canvasScrollViewport: root.canvasScrollViewport
+            canvasScrollViewportRect: root.canvasScrollViewportRect
+            canvasItemsBoundingBox: root.canvasItemsBoundingBox
+            enabled: !root.canvasInInteractiveCreationMode && !backdrop.visible && !root.canvasHasAnnotationGrip
+        }
+    }
+
+    Repeater {
+        id: _groupBoxes
+
+        model: root.groupBoxes
+
+        StructureCanvasGroupBox {
+            id: groupBoxDelegate
+
+            required property var modelData
+            required property int index
+
+            groupBox: groupBoxDelegate.modelData
+            groupBoxIndex: groupBoxDelegate.index
+            groupBoxCount: root.groupBoxCount
+            elementItems: cards
+            canvasScrollViewport: root.canvasScrollViewport
+            canvasScrollViewportRect: root.canvasScrollViewportRect
+            canvasItemsBoundingBox: root.canvasItemsBoundingBox
+            enabled: !root.canvasInInteractiveCreationMode && !root.canvasHasAnnotationGrip
+            // The boxes are kept as they are while one of them is dragged.
+            onDraggingChanged: root.groupsBeingMoved = groupBoxDelegate.dragging
+            onSetSelectionRequest: items => _selection.set(items)
+            onClearSelectionRequest: _selection.clear()
+        }
+    }
+
+    Repeater {
+        id: _connectors
+
+        model: Quelda.document.loading ? null : Quelda.document.structureElementConnectors
+
+        StructureElementConnectorDelegate {
+            id: connector
+
+            required property StructureElement connectorFromElement
+            required property StructureElement connectorToElement
+            required property string connectorLabel
+
+            fromElement: connector.connectorFromElement
+            toElement: connector.connectorToElement
+            labelText: connector.connectorLabel
+            canvasScale: root.canvasScale
+            canvasScrollViewport: root.canvasScrollViewport
+            canvasScrollViewportRect: root.canvasScrollViewportRect
+            canvasItemsBoundingBox: root.canvasItemsBoundingBox
+            labelVisible: !root.canvasPreviewIsUpdating
+        }
+    }
+
+    // While a card is edited a click on empty canvas, a box or a connector ends the edit.
+    MouseArea {
+        id: _finishEditingMouseArea
+
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton
+        enabled: root.editElementItem !== null
+        onClicked: {
+            if (root.editElementItem)
+                root.editElementItem.finishEditingRequest()
+        }
+    }
+
+    Repeater {
+        id: _stackTabBars
+
+        model: Quelda.document.loading ? null : Quelda.document.structure.elementStacks
+
+        StructureElementStackTabBar {
+            id: stackTabBar
+
+            required property StructureElementStack objectItem
+
+            elementStack: stackTabBar.objectItem
+            canvasScrollViewport: root.canvasScrollViewport
+            canvasScrollViewportRect: root.canvasScrollViewportRect
+            canvasItemsBoundingBox: root.canvasItemsBoundingBox
+        }
+    }
+    // qmllint enable unqualified
+
+    DropArea {
+        id: _catchAllDropArea
+
+        anchors.fill: parent
+        keys: [Runtime.timelineViewSettings.dropAreaKey]
+        onDropped: drop => root.dropOnCanvas(drop)
+    }
+
     Repeater {
         id: cards
 
+        objectName: "elementItems"
         model: Quelda.document.loading ? null : Quelda.document.structure.elementsModel
         delegate: Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? indexCard : synopsisBox
     }
@@ -151,6 +351,13 @@ Item {
                     item.element.selected = false
             }
             _selection.items = []
+        }
+
+        function set(picked: var): void {
+            _selection.clear()
+            for (const item of picked)
+                item.element.selected = true
+            _selection.items = picked
         }
 
         // Every card with its top-left or bottom-right corner inside area.
@@ -191,6 +398,28 @@ Item {
         }
     }
 
+    // The card's own menu; an index card confirms its deletion itself.
+    QelMenu {
+        id: _elementContextMenu
+
+        property StructureElement element: null
+
+        objectName: "elementContextMenu"
+
+        QelMenuItem {
+            text: "Delete"
+            enabled: !Quelda.document.readOnly && _elementContextMenu.element !== null
+            onClicked: {
+                const element = _elementContextMenu.element
+                const card = element.follow as StructureElementIndexCard
+                if (card)
+                    card.confirmAndDeleteSelf()
+                else
+                    root.deleteElementRequest(element)
+            }
+        }
+    }
+
     DelayedProperty {
         id: _currentItem
 
@@ -205,7 +434,7 @@ Item {
     }
 
     Component {
-        id: newElement
+        id: _newElement
 
         StructureElement {
             objectName: "newElement"

@@ -157,7 +157,10 @@ Item {
         }
         ScriptAction {
             script: {
+                // On a busy machine the whole sequence can run in one frame, before the
+                // scroll area has taken over its current card: then ask the layer directly.
                 const item = canvasScroll.currentElementItem
+                             ?? canvasScroll.elementLayer.elementItemAt(Quelda.document.structure.currentElementIndex)
                 canvasScroll.contentX = item ? item.x - 50 : 4950
                 canvasScroll.contentY = item ? item.y - 100 : 4950
             }

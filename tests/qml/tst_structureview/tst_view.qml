@@ -105,7 +105,7 @@ TestCase {
 
     function test_deletionIsAskedAndNotUndoable_data() {
         return [
-            { tag: "index cards", mode: Structure.IndexCardUI, text: "Are you sure you want to delete the selelected index card?" },
+            { tag: "index cards", mode: Structure.IndexCardUI, text: "Are you sure you want to delete the selected index card?" },
             { tag: "synopsis boxes", mode: Structure.SynopsisEditorUI, text: "Are you sure you want to delete the selected scene?" },
             { tag: "card without its item", mode: Structure.IndexCardUI, detached: true,
               text: "Are you sure you want to delete the selected scene?" }

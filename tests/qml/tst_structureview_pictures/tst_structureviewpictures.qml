@@ -5,8 +5,9 @@ import Quelda.App
 import QueldaTest
 import EditorActionsTest
 
-// The structure view on a real screenplay, in the light and the dark scheme at the two
-// common window sizes, saved for review.
+// The structure view on a real screenplay, with act boxes and connectors, as index cards
+// with a stack of cards and as synopsis boxes, in the light and the dark scheme at the two common
+// window sizes, saved for review.
 TestCase {
     id: testCase
 
@@ -23,25 +24,49 @@ TestCase {
         Quelda.document.structure.currentElementIndex = 4
     }
 
+    // Two scenes of one act on one stack, or apart: stacks exist only on index cards.
+    function setStacked(stacked) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        for (const row of [5, 6])
+            structure.findElementBySceneID(screenplay.elementAt(row).scene.id).stackId = stacked ? "pictures" : ""
+        tryCompare(structure.elementStacks, "objectCount", stacked ? 1 : 0, 5000)
+    }
+
     function cleanupTestCase() {
         Runtime.applicationSettings.colorMode = "System"
+        Quelda.document.structure.canvasUIMode = Structure.IndexCardUI
     }
 
     function test_pictures_data() {
-        return [
-            { tag: "light-1366x768", mode: "Light", scheme: ColorScheme.Light, size: [1366, 768] },
-            { tag: "dark-1366x768", mode: "Dark", scheme: ColorScheme.Dark, size: [1366, 768] },
-            { tag: "light-1920x1080", mode: "Light", scheme: ColorScheme.Light, size: [1920, 1080] },
-            { tag: "dark-1920x1080", mode: "Dark", scheme: ColorScheme.Dark, size: [1920, 1080] }
-        ]
+        let rows = []
+        for (const mode of ["cards", "synopsis"]) {
+            for (const size of [[1366, 768], [1920, 1080]]) {
+                for (const scheme of ["Light", "Dark"]) {
+                    rows.push({ tag: (mode === "cards" ? "" : "synopsis-") + scheme.toLowerCase() + "-" + size[0] + "x" + size[1],
+                                mode: scheme, scheme: scheme === "Light" ? ColorScheme.Light : ColorScheme.Dark, size: size,
+                                ui: mode === "cards" ? Structure.IndexCardUI : Structure.SynopsisEditorUI })
+                }
+            }
+        }
+        return rows
     }
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
         tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        setStacked(data.ui === Structure.IndexCardUI)
+        Quelda.document.structure.canvasUIMode = data.ui
+        compare(Quelda.document.structure.canvasUIMode, data.ui)
         const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
         const scroll = findChild(view, "canvasScroll")
         tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        // The boxes come 250 ms after the view; then a readable zoom round the current card.
+        tryVerify(() => scroll.canvasGroupBoxCount > 0 && scroll.currentElementItem !== null, 5000)
+        const card = scroll.currentElementItem
+        const s = 0.55
+        scroll.zoomFit(Qt.rect(card.x + card.width / 2 - scroll.width / (2 * s), card.y + card.height / 2 - scroll.height / (2 * s),
+                               scroll.width / s, scroll.height / s))
         scroll.canvas.forceActiveFocus()
         // The preview and the pan animation settle; the thumbnail is rendered off the GUI thread.
         const preview = findChild(view, "canvasPreview")

@@ -1,184 +1,849 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quelda.App
 import Quelda.App as App
 
-// A scene's index card on the canvas: its heading, a drag band and the synopsis, which is
-// typed in place.
+// A scene's index card on the canvas: heading, synopsis with the index card fields (or the
+// featured photo), and a footer with the scene type, groups, characters and a drag handle.
+// Editors exist only on the current card at a readable zoom; other cards show light views.
+// The card moves by its background, drags its scene out by the handle, and stacks a scene
+// dropped onto it with its own.
 AbstractStructureElementUI {
     id: root
 
-    readonly property bool isEditing: synopsisField.activeFocus
-    readonly property bool isBeingDragged: dragArea.drag.active
-    readonly property bool isCurrent: Quelda.document.structure.currentElementIndex === root.elementIndex
-    readonly property Scene scene: root.element ? root.element.scene : null
+    readonly property alias isEditing: _private.isEditing
+    readonly property alias isSelected: _private.isSelected
+    readonly property alias isBeingDragged: _private.isBeingDragged
+    readonly property alias elementStack: _private.elementStack
+    readonly property alias isStackedOnTop: _private.isStackedOnTop
+    // Written by the canvas's evaluator: whether the card meets the visible part of the canvas.
+    property bool isVisibleInViewport: true
 
     signal editorRequest()
     signal requestContextMenu(StructureElement element)
     signal resetAnnotationGripRequest()
 
+    function select(): void {
+        Quelda.document.structure.currentElementIndex = root.elementIndex
+    }
+
+    function activate(): void {
+        root.canvasTabSequence.releaseFocus()
+        root.select()
+        root.resetAnnotationGripRequest()
+        root.editorRequest()
+    }
+
+    function finishEditing(): void {
+        root.canvasTabSequence.releaseFocus()
+    }
+
+    function zoomOneForFocus(): void {
+        if (root.canvasScaleIsLessForEdit)
+            root.zoomOneToItemRequest(root)
+    }
+
+    function determineElementStack(): void {
+        const id = root.element ? root.element.stackId : ""
+        if (id === "") {
+            _private.elementStack = null
+            return
+        }
+        if (_private.elementStack === null || _private.elementStack.stackId !== id)
+            _private.elementStack = Quelda.document.structure.elementStacks.findStackById(id)
+    }
+
     function confirmAndDeleteSelf(): void {
-        MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selelected index card?",
+        MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selected index card?",
                             ["Yes", "No"], answer => {
             if (answer === "Yes")
                 root.deleteElementRequest(root.element)
         })
     }
 
-    function makeCurrent(): void {
-        Quelda.document.structure.currentElementIndex = root.elementIndex
-        if (root.scene)
-            Quelda.document.screenplay.currentElementIndex = Quelda.document.screenplay.firstIndexOfScene(root.scene)
+    width: 350
+    height: 300 + 50 * Quelda.document.structure.indexCardFields.length // qmllint disable type
+    z: _private.isSelected ? 1 : 0
+    visible: root.isVisibleInViewport && _private.isStackedOnTop
+
+    Component.onCompleted: {
+        root.determineElementStack()
+        root.element.follow = root
     }
 
-    width: 350
-    height: 260
-    // Only the topmost card of a stack shows.
-    visible: !root.element || root.element.stackId === "" || root.element.stackLeader
-
-    Component.onCompleted: root.element.follow = root
-
-    onFinishEditingRequest: root.canvasActiveFocusRequest()
+    onFinishEditingRequest: root.finishEditing()
 
     BoundingBoxItem.evaluator: root.canvasItemsBoundingBox
+    BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
+    BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
     BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
-    BoundingBoxItem.livePreview: false
-    BoundingBoxItem.previewFillColor: root.scene ? root.scene.color : "white"
-    BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
+    BoundingBoxItem.visibilityMode: _private.isStackedOnTop ? BoundingBoxItem.VisibleUponViewportIntersection
+                                                            : BoundingBoxItem.IgnoreVisibility
+    BoundingBoxItem.visibilityProperty: "isVisibleInViewport"
+    BoundingBoxItem.previewFillColor: App.Color.translucent(_private.sceneColor, _private.isSelected ? 0.75 : 0.1)
+    BoundingBoxItem.previewBorderColor: App.Color.isLight(_private.sceneColor) ? "black" : _private.sceneColor
+    BoundingBoxItem.previewBorderWidth: _private.isSelected ? 3 : 1.5
 
-    // The visible card sits inside the item's bounds, so the current card's shadow shows
-    // round it.
-    Rectangle {
-        id: card
+    FocusTracker.window: Quelda.window
+    FocusTracker.objectName: "StructureElementIndexCard"
+    FocusTracker.evaluationMethod: FocusTracker.StandardFocusEvaluation
 
-        anchors.fill: parent
-        anchors.margins: 9
-        radius: 4
-        color: root.scene ? Runtime.colors.tintTx(root.scene.color, root.isCurrent ? Runtime.colors.selectedSceneControlTint
-                                                                                    : Runtime.colors.sceneControlTint)
-                          : Runtime.colors.primary.c10.background
-        border.width: root.isCurrent ? 2 : 1
-        // A light scene colour would leave the card without an edge.
-        border.color: root.scene && !App.Color.isLight(root.scene.color) ? root.scene.color : Runtime.colors.primary.borderColor
+    Drag.active: _dragHandleArea.drag.active
+    Drag.source: _private.scene
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.LinkAction
+    Drag.mimeData: _private.dragMimeData
+    Drag.hotSpot.x: _private.dragImageSize.width / 2
+    Drag.hotSpot.y: _private.dragImageSize.height / 2
 
-        Column {
-            anchors.fill: parent
-            anchors.margins: 8
-            spacing: 6
+    QtObject {
+        id: _private
 
-            Rectangle {
-                id: headingBand
-
-                width: parent.width
-                height: headingLabel.height + 8
-                radius: 2
-                color: root.scene ? App.Color.translucent(root.scene.color, 0.25) : "transparent"
-
-                QelLabel {
-                    id: headingLabel
-
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.verticalCenter: parent.verticalCenter
-                    anchors.margins: 4
-                    text: root.scene && root.scene.heading.enabled ? root.scene.heading.displayText : "NO SCENE HEADING"
-                    font.bold: true
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    elide: Text.ElideRight
-                    color: App.Color.textColorFor(card.color)
-                }
-
-                MouseArea {
-                    id: dragArea
-
-                    anchors.fill: parent
-                    enabled: !Quelda.document.readOnly
-                    cursorShape: Qt.SizeAllCursor
-                    drag.target: root
-                    drag.threshold: 4
-                    onPressed: root.makeCurrent()
-                    onReleased: {
-                        if (root.element) {
-                            root.element.x = Quelda.document.structure.snapToGrid(root.x)
-                            root.element.y = Quelda.document.structure.snapToGrid(root.y)
-                        }
-                    }
-                }
-            }
-
-            Flickable {
-                id: synopsisView
-
-                width: parent.width
-                height: parent.height - y
-                clip: true
-                contentHeight: synopsisField.height
-                interactive: synopsisField.activeFocus
-
-                TextEdit {
-                    id: synopsisField
-
-                    objectName: "synopsisField"
-                    width: synopsisView.width
-                    text: root.scene ? root.scene.synopsis : ""
-                    wrapMode: TextEdit.WordWrap
-                    readOnly: Quelda.document.readOnly
-                    selectByMouse: true
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    color: App.Color.textColorFor(card.color)
-                    selectionColor: Runtime.colors.accent.a700.background
-                    onTextChanged: {
-                        if (root.scene && synopsisField.activeFocus && root.scene.synopsis !== synopsisField.text)
-                            root.scene.synopsis = synopsisField.text
-                    }
-                    onActiveFocusChanged: {
-                        if (synopsisField.activeFocus) {
-                            root.makeCurrent()
-                            root.resetAnnotationGripRequest()
-                        }
-                    }
-
-                    QelLabel {
-                        anchors.fill: parent
-                        text: "Describe what happens in this scene."
-                        visible: synopsisField.text === "" && !synopsisField.activeFocus
-                        opacity: 0.5
-                        wrapMode: Text.WordWrap
-                        color: App.Color.textColorFor(card.color)
-                    }
-                }
-            }
+        readonly property Scene scene: root.element ? root.element.scene : null
+        readonly property color sceneColor: _private.scene ? _private.scene.color : "white"
+        readonly property bool isEditing: root.FocusTracker.hasFocus
+        readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
+        property bool isBeingDragged: false
+        property StructureElementStack elementStack: null
+        readonly property bool isStackedOnTop: _private.elementStack === null
+                                               || _private.elementStack.topmostElement === root.element
+        readonly property size dragImageSize: {
+            const s = root.width > root.height ? 36 / root.width : 36 / root.height
+            return Qt.size(root.width * s, root.height * s)
+        }
+        readonly property bool synopsisMode: Quelda.document.structure.indexCardContent === Structure.Synopsis
+        readonly property int nrFocusFieldCount: _private.synopsisMode
+                                                 ? 2 + Quelda.document.structure.indexCardFields.length : 1 // qmllint disable type
+        readonly property int lod: _private.isSelected && !root.canvasScaleIsLessForEdit ? LodLoader.LOD.High
+                                                                                          : LodLoader.LOD.Low
+        // Scenes outside the screenplay first, in structure order; then screenplay order.
+        readonly property int tabSequenceBase: {
+            const rows = _private.scene ? _private.scene.screenplayElementIndexList : []
+            const order = rows.length > 0 ? rows[0] + Quelda.document.structure.elementCount : root.elementIndex
+            return order * _private.nrFocusFieldCount
+        }
+        readonly property TabSequenceManager tabSequence: _private.isStackedOnTop ? root.canvasTabSequence : null
+        readonly property color fillColor: Runtime.colors.tintTx(_private.sceneColor, _private.isSelected
+                                                                 ? Runtime.colors.selectedSceneControlTint
+                                                                 : Runtime.colors.sceneControlTint)
+        readonly property color borderBaseColor: App.Color.isLight(_private.sceneColor) ? Qt.rgba(0.75, 0.75, 0.75, 1)
+                                                                                        : _private.sceneColor
+        readonly property color textColor: App.Color.textColorFor(_private.fillColor)
+        readonly property var dragMimeData: {
+            let data = {}
+            data[Runtime.timelineViewSettings.dropAreaKey] = _private.scene ? _private.scene.id : ""
+            return data
         }
 
-        // A click anywhere else on the card makes it current.
-        MouseArea {
-            anchors.fill: parent
-            z: -1
-            onClicked: {
-                root.makeCurrent()
-                root.canvasActiveFocusRequest()
+        // Hands the keyboard to a loader's editor once it is loaded, if the loader holds it.
+        // A pass later the loader hands its focus to the editor it holds by then. The deferred
+        // part looks nothing up by id: the card may be on its way out when it runs.
+        function passFocusLater(loader: LodLoader): void {
+            const high = LodLoader.LOD.High
+            Qt.callLater(() => { // qmllint disable type
+                if (loader && loader.activeFocus && loader.lod === high && loader.item)
+                    loader.item.assumeFocus()
+            })
+        }
+
+        function dropScene(drop: var): void {
+            const structure = Quelda.document.structure
+            const screenplay = Quelda.document.screenplay
+            const source = drop.source
+            const otherScene = Object.typeOf(source) === "ScreenplayElement" ? source.scene : source
+            const ignore = message => {
+                if (message !== "")
+                    MessageBox.information("", message, null)
+                drop.accept(Qt.IgnoreAction)
             }
-            onDoubleClicked: synopsisField.forceActiveFocus()
+            const notOnTimeline = "Scenes must be added to the timeline before they can be stacked."
+            // A read-only document is never saved: a stack made here would be lost.
+            if (Quelda.document.readOnly || !otherScene || !_private.scene)
+                return ignore("")
+            if (screenplay.firstIndexOfScene(otherScene) < 0)
+                return ignore(notOnTimeline)
+            if (otherScene.id === _private.scene.id)
+                return ignore("")
+            const otherElement = structure.findElementBySceneID(otherScene.id)
+            if (!otherElement)
+                return ignore("")
+            if (_private.scene.actIndex < 0 || otherScene.actIndex < 0)
+                return ignore(notOnTimeline)
+            if (_private.scene.actIndex !== otherScene.actIndex)
+                return ignore("Scenes must belong to the same act for them to be stacked.")
+
+            const otherIndex = structure.indexOfElement(otherElement)
+            Qt.callLater(() => structure.currentElementIndex = otherIndex) // qmllint disable type
+            drop.acceptProposedAction()
+            const element = root.element
+            if (element.stackId === "") {
+                const id = SMath.createUniqueId()
+                element.stackId = id
+                otherElement.stackId = id
+            } else {
+                otherElement.stackId = element.stackId
+            }
+            Qt.callLater(() => element.stackLeader = true) // qmllint disable type
         }
     }
 
-    // The card follows its element on the next pass of the event loop.
+    TrackerPack {
+        delay: 250
+
+        TrackSignal {
+            target: root.element
+            signal: "stackIdChanged()"
+        }
+
+        TrackSignal {
+            target: Quelda.document.structure.elementStacks
+            signal: "objectCountChanged()"
+        }
+
+        TrackSignal {
+            target: _private.elementStack
+            signal: "objectCountChanged()"
+        }
+
+        TrackSignal {
+            target: _private.elementStack
+            signal: "stackLeaderChanged()"
+        }
+
+        TrackSignal {
+            target: _private.elementStack
+            signal: "topmostElementChanged()"
+        }
+
+        onTracked: root.determineElementStack()
+    }
+
+    Connections {
+        target: _private
+
+        function onIsSelectedChanged(): void {
+            const structure = Quelda.document.structure
+            if (_private.isSelected && (FocusInspector.hasFocus(Runtime.structureView) || structure.elementCount === 1))
+                _synopsisLoader.forceActiveFocus()
+            else
+                root.canvasTabSequence.releaseFocus()
+        }
+    }
+
+    // A card hidden under its stack or outside the view gives up a field that holds the keyboard.
+    onVisibleChanged: {
+        if (!root.visible && Quelda.app.hasActiveFocus(Quelda.window, _content))
+            root.canvasTabSequence.releaseFocus()
+    }
+
+    // The card's position follows its element on the next pass of the event loop.
     DelayedProperty {
-        id: positionBinder
+        id: _positionBinder
 
         set: root.element ? root.element.position : Qt.point(0, 0)
         initial: root.element ? Qt.point(root.element.x, root.element.y) : Qt.point(0, 0)
         onGetChanged: {
-            const position = positionBinder.get
-            if (root.isBeingDragged)
-                return
+            const position = _positionBinder.get
             root.x = position.x
             root.y = position.y
         }
         Component.onCompleted: {
-            root.x = root.element ? root.element.x : 0
-            root.y = root.element ? root.element.y : 0
+            root.x = _positionBinder.initial.x
+            root.y = _positionBinder.initial.y
         }
     }
+
+    Rectangle {
+        id: _background
+
+        anchors.fill: parent
+        color: _private.fillColor
+        border.width: _private.isSelected ? 2 : 1
+        border.color: _private.isSelected ? _private.borderBaseColor : Qt.lighter(_private.borderBaseColor)
+
+        // Selects and moves the card; every move made with the button held can be undone.
+        MouseArea {
+            id: _moveArea
+
+            objectName: "moveArea"
+            anchors.fill: parent
+            acceptedButtons: Qt.LeftButton
+            drag.target: Quelda.document.readOnly || Quelda.document.structure.forceBeatBoardLayout ? null : root
+            drag.axis: Drag.XAndYAxis
+            drag.minimumX: 0
+            drag.minimumY: 0
+
+            function snap(): void {
+                const structure = Quelda.document.structure
+                root.x = structure.snapToGrid(root.x)
+                root.y = structure.snapToGrid(root.y)
+            }
+
+            onPressed: {
+                root.element.undoRedoEnabled = true
+                root.select()
+                root.canvasActiveFocusRequest()
+            }
+            // The snap lands while the move is still recorded, so undo and redo include it.
+            onReleased: {
+                if (_moveArea.drag.active)
+                    _moveArea.snap()
+                root.element.undoRedoEnabled = false
+            }
+            onCanceled: root.element.undoRedoEnabled = false
+            drag.onActiveChanged: {
+                root.canvasActiveFocusRequest()
+                root.select()
+                if (_moveArea.drag.active)
+                    root.element.syncWithFollow = true
+                else
+                    _moveArea.snap()
+            }
+        }
+
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.RightButton
+            onClicked: {
+                root.canvasTabSequence.releaseFocus()
+                root.canvasActiveFocusRequest()
+                root.select()
+                root.requestContextMenu(root.element)
+            }
+        }
+    }
+
+    ColumnLayout {
+        id: _content
+
+        anchors.fill: parent
+        anchors.margins: 7
+        spacing: 10
+
+        LodLoader {
+            id: _headingLoader
+
+            objectName: "headingLoader"
+            Layout.fillWidth: true
+            focus: false
+            lod: _private.lod
+            lowDetailComponent: _headingViewer
+            highDetailComponent: _headingEditor
+
+            TabSequenceItem.manager: _private.tabSequence
+            TabSequenceItem.sequence: _private.tabSequenceBase
+            TabSequenceItem.onAboutToReceiveFocus: {
+                root.select()
+                _private.passFocusLater(_headingLoader)
+            }
+        }
+
+        StackLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: _private.synopsisMode ? 0 : 1
+
+            ColumnLayout {
+                spacing: 10
+
+                LodLoader {
+                    id: _synopsisLoader
+
+                    objectName: "synopsisLoader"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    focus: true
+                    lod: _private.lod
+                    sanctioned: parent.visible
+                    resetHeightBeforeLodChange: false
+                    lowDetailComponent: _synopsisViewer
+                    highDetailComponent: _synopsisEditor
+
+                    TabSequenceItem.manager: parent.visible ? _private.tabSequence : null
+                    TabSequenceItem.sequence: _private.tabSequenceBase + 1
+                    TabSequenceItem.onAboutToReceiveFocus: root.select()
+
+                    onActiveFocusChanged: _private.passFocusLater(_synopsisLoader)
+                    onItemChanged: {
+                        if (_synopsisLoader.activeFocus)
+                            _private.passFocusLater(_synopsisLoader)
+                    }
+                }
+
+                IndexCardFields {
+                    id: _fields
+
+                    objectName: "indexCardFields"
+                    Layout.fillWidth: true
+                    Layout.preferredHeight: _fields.implicitHeight
+                    visible: _fields.hasFields
+                    sanctioned: parent.visible
+                    structureElement: root.element
+                    lod: _synopsisLoader.lod
+                    tabSequenceEnabled: true
+                    tabSequenceManager: parent.visible ? _private.tabSequence : null
+                    startTabSequence: _private.tabSequenceBase + 2
+                    onFieldAboutToReceiveFocus: root.select()
+                }
+            }
+
+            LodLoader {
+                id: _photoLoader
+
+                objectName: "photoLoader"
+                focus: false
+                lod: _synopsisLoader.lod
+                sanctioned: !_private.synopsisMode
+                visible: !_private.synopsisMode
+                resetHeightBeforeLodChange: false
+                lowDetailComponent: _photoViewer
+                highDetailComponent: _photoEditor
+            }
+        }
+
+        Item {
+            id: _footer
+
+            readonly property color fillColor: Runtime.colors.tintTx(_background.border.color, _private.isSelected
+                                                                     ? Runtime.colors.selectedSceneControlTint
+                                                                     : Runtime.colors.currentNoteTint)
+            readonly property bool isLight: App.Color.isLight(_footer.fillColor)
+
+            Layout.fillWidth: true
+            Layout.preferredHeight: _footerRow.height
+
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: -5
+                color: _footer.fillColor
+            }
+
+            RowLayout {
+                id: _footerRow
+
+                width: parent.width
+                spacing: 5
+
+                SceneTypeImage {
+                    objectName: "sceneTypeImage"
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    Layout.alignment: Qt.AlignBottom
+                    opacity: 0.5
+                    showTooltip: false
+                    lightBackground: _footer.isLight
+                    sceneType: _private.scene ? _private.scene.type : Scene.Standard
+                    visible: _private.scene !== null && _private.scene.type !== Scene.Standard
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 5
+
+                    QelLabel {
+                        objectName: "groupsLabel"
+                        Layout.fillWidth: true
+                        text: _private.scene ? Quelda.document.structure.presentableGroupNames(_private.scene.groups) : ""
+                        visible: _private.scene !== null && (_private.scene.groups.length > 0 || !_private.scene.hasCharacters)
+                        color: _footer.isLight ? "black" : "white"
+                        font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    }
+
+                    QelLabel {
+                        objectName: "charactersLabel"
+                        Layout.fillWidth: true
+                        textFormat: Text.RichText
+                        text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
+                        visible: _private.scene !== null && _private.scene.hasCharacters
+                        color: _footer.isLight ? "black" : "white"
+                        font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    }
+                }
+
+                Image {
+                    id: _dragHandle
+
+                    readonly property string resource: (_private.scene && _private.scene.addedToScreenplay)
+                                                       || _dragHandleArea.drag.active
+                                                       ? "qrc:/icons/action/view_array.png"
+                                                       : "qrc:/icons/content/add_circle_outline.png"
+
+                    objectName: "dragHandle"
+                    Layout.preferredWidth: 24
+                    Layout.preferredHeight: 24
+                    Layout.alignment: Qt.AlignBottom
+                    sourceSize.width: 48
+                    sourceSize.height: 48
+                    source: _footer.isLight ? Runtime.themedIcon(_dragHandle.resource) : "image://icon/dark/" + _dragHandle.resource
+                    opacity: _private.isSelected ? 1 : 0.1
+                    scale: _dragHandleArea.pressed ? 2 : 1
+
+                    Behavior on scale {
+                        enabled: Runtime.applicationSettings.enableAnimations
+
+                        NumberAnimation {
+                            duration: Runtime.stdAnimationDuration
+                        }
+                    }
+
+                    MouseArea {
+                        id: _dragHandleArea
+
+                        objectName: "dragHandleArea"
+                        anchors.fill: parent
+                        drag.target: _dragHandle
+
+                        onPressed: {
+                            _private.isBeingDragged = true
+                            root.canvasActiveFocusRequest()
+                            root.grabToImage(result => root.Drag.imageSource = result.url, _private.dragImageSize)
+                        }
+                        onReleased: _private.isBeingDragged = false
+                        onCanceled: _private.isBeingDragged = false
+                        drag.onActiveChanged: {
+                            _private.isBeingDragged = _dragHandleArea.drag.active
+                            if (_dragHandleArea.drag.active)
+                                root.canvasActiveFocusRequest()
+                        }
+                        // Adding to the screenplay changes the document: not on a read-only one.
+                        onClicked: {
+                            const scene = _private.scene
+                            if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
+                                Quelda.document.screenplay.addScene(scene)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Takes a scene dropped onto the card into the card's stack.
+    DropArea {
+        id: _stackDropArea
+
+        objectName: "stackDropArea"
+        anchors.fill: parent
+        anchors.margins: -10
+        keys: [Runtime.timelineViewSettings.dropAreaKey]
+        enabled: !_private.isBeingDragged && _private.scene !== null && _private.scene.addedToScreenplay
+
+        onDropped: drop => _private.dropScene(drop)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: 6
+            border.width: 2
+            border.color: App.Color.translucent("black", _stackDropArea.containsDrag ? 0.5 : 0)
+            color: App.Color.translucent("#cfd8dc", _stackDropArea.containsDrag ? 0.5 : 0)
+        }
+    }
+
+    // The detail views read the card's own ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
+    Component {
+        id: _headingViewer
+
+        TextEdit {
+            id: _headingText
+
+            readOnly: true
+            enabled: false
+            selectByMouse: false
+            selectByKeyboard: false
+            text: root.element && root.element.hasTitle ? root.element.title : "Index Card Title"
+            opacity: root.element && root.element.hasTitle ? 1 : 0.5
+            color: _private.textColor
+            font.bold: true
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            padding: 4
+            wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+
+            SyntaxHighlighter.textDocument: _headingText.textDocument
+            SyntaxHighlighter.delegates: [_headingLanguageFont]
+
+            LanguageFontSyntaxHighlighterDelegate {
+                id: _headingLanguageFont
+
+                enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+                defaultFont: _headingText.font
+            }
+        }
+    }
+
+    Component {
+        id: _headingEditor
+
+        QelTextField {
+            id: _titleField
+
+            property bool committed: false
+
+            function assumeFocus(): void {
+                _titleField.selectAll()
+                _titleField.forceActiveFocus()
+            }
+
+            function commit(): void {
+                if (root.element && !Quelda.document.readOnly && root.element.title !== _titleField.text)
+                    root.element.title = _titleField.text
+            }
+
+            objectName: "titleField"
+            text: root.element ? root.element.title : ""
+            label: ""
+            labelAlwaysVisible: true
+            placeholderText: "Scene Heading / Name"
+            maximumLength: 140
+            enableTransliteration: true
+            readOnly: Quelda.document.readOnly
+            enabled: !Quelda.document.readOnly
+            wrapMode: TextInput.WrapAtWordBoundaryOrAnywhere
+            font.bold: true
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            padding: 4
+
+            onEditingComplete: _titleField.commit()
+            onActiveFocusChanged: {
+                if (_titleField.activeFocus)
+                    root.select()
+            }
+            Component.onDestruction: {
+                if (_titleField.activeFocus)
+                    _titleField.commit()
+            }
+        }
+    }
+
+    Component {
+        id: _synopsisViewer
+
+        Rectangle {
+            id: _synopsisFrame
+
+            readonly property bool truncated: _synopsisText.contentHeight > _synopsisText.height
+
+            objectName: "synopsisViewer"
+            clip: true
+            color: _synopsisFrame.truncated ? App.Color.translucent("white", 0.1) : "transparent"
+            border.width: _synopsisFrame.truncated ? 1 : 0
+            border.color: Runtime.colors.primary.borderColor
+
+            TextEdit {
+                id: _synopsisText
+
+                anchors.fill: parent
+                readOnly: true
+                enabled: false
+                selectByMouse: false
+                selectByKeyboard: false
+                text: _private.scene && _private.scene.hasSynopsis ? _private.scene.synopsis
+                                                                   : "Describe what happens in this scene."
+                opacity: _private.scene && _private.scene.hasSynopsis ? 1 : 0.5
+                color: _private.textColor
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                padding: 4
+                wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+
+                SyntaxHighlighter.textDocument: _synopsisText.textDocument
+                SyntaxHighlighter.delegates: [_synopsisLanguageFont, _synopsisSpelling]
+
+                LanguageFontSyntaxHighlighterDelegate {
+                    id: _synopsisLanguageFont
+
+                    enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+                    defaultFont: _synopsisText.font
+                }
+
+                SpellCheckSyntaxHighlighterDelegate {
+                    id: _synopsisSpelling
+
+                    enabled: Runtime.screenplayEditorSettings.enableSpellCheck && _private.scene !== null
+                             && _private.scene.hasSynopsis
+                    cursorPosition: _synopsisText.cursorPosition
+                }
+            }
+        }
+    }
+
+    Component {
+        id: _synopsisEditor
+
+        // The synopsis typed in place: every keystroke reaches the scene without an undo step
+        // of the document; the text's own undo works while it has the focus.
+        Item {
+            id: _synopsisEditorItem
+
+            function assumeFocus(): void {
+                _synopsisArea.forceActiveFocus()
+                _synopsisArea.cursorPosition = _synopsisArea.length
+            }
+
+            objectName: "synopsisEditor"
+
+            Flickable {
+                id: _synopsisFlick
+
+                readonly property bool scrollBarVisible: _synopsisFlick.contentHeight > _synopsisFlick.height
+
+                width: parent.width
+                height: parent.height - 5
+                clip: true
+                contentWidth: _synopsisArea.width
+                contentHeight: _synopsisArea.height
+                flickableDirection: Flickable.VerticalFlick
+                interactive: _synopsisArea.activeFocus && _synopsisFlick.scrollBarVisible
+                FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+                ScrollBar.vertical: QelScrollBar {
+                    flickable: _synopsisFlick
+                }
+
+                TextArea {
+                    id: _synopsisArea
+
+                    objectName: "synopsisArea"
+                    width: _synopsisFlick.width - (_synopsisFlick.scrollBarVisible ? 20 : 0)
+                    height: Math.max(250, _synopsisArea.contentHeight + 100)
+                    background: Item { }
+                    padding: 4
+                    verticalAlignment: Text.AlignTop
+                    wrapMode: TextArea.WrapAtWordBoundaryOrAnywhere
+                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                    color: _private.textColor
+                    selectByMouse: true
+                    selectByKeyboard: true
+                    text: _private.scene ? _private.scene.synopsis : ""
+                    readOnly: Quelda.document.readOnly
+                    persistentSelection: _synopsisEditing.menuShown
+                    cursorDelegate: TextEditCursorDelegate {
+                        textEdit: _synopsisArea
+                    }
+
+                    SyntaxHighlighter.textDocument: _synopsisArea.textDocument
+                    SyntaxHighlighter.textDocumentUndoRedoEnabled: _synopsisArea.activeFocus
+                    SyntaxHighlighter.delegates: [_editorLanguageFont, _editorSpelling]
+
+                    LanguageTransliterator.popup: LanguageTransliteratorPopup {
+                        editorFont: _synopsisArea.font
+                    }
+                    LanguageTransliterator.option: Runtime.language.activeTransliterationOption
+                    LanguageTransliterator.enabled: !_synopsisArea.readOnly
+
+                    ContextMenuEvent.onPopup: (mouse) => _synopsisEditing.showMenu(mouse)
+
+                    // Trimming changes the document: not on a read-only one, which is never saved.
+                    onActiveFocusChanged: {
+                        if (_synopsisArea.activeFocus)
+                            root.select()
+                        else if (_private.scene && !Quelda.document.readOnly)
+                            _private.scene.trimSynopsis()
+                    }
+                    onCursorRectangleChanged: {
+                        const top = _synopsisArea.cursorRectangle.y
+                        const bottom = top + _synopsisArea.cursorRectangle.height
+                        if (top < _synopsisFlick.contentY)
+                            _synopsisFlick.contentY = Math.max(top - 10, 0)
+                        else if (bottom > _synopsisFlick.contentY + _synopsisFlick.height)
+                            _synopsisFlick.contentY = bottom + 10 - _synopsisFlick.height
+                    }
+
+                    LanguageFontSyntaxHighlighterDelegate {
+                        id: _editorLanguageFont
+
+                        enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+                        defaultFont: _synopsisArea.font
+                    }
+
+                    SpellCheckSyntaxHighlighterDelegate {
+                        id: _editorSpelling
+
+                        enabled: Runtime.screenplayEditorSettings.enableSpellCheck
+                        cursorPosition: _synopsisArea.cursorPosition
+                    }
+
+                    TextAreaEditingSupport {
+                        id: _synopsisEditing
+
+                        textArea: _synopsisArea
+                        spellChecker: _editorSpelling
+                        undoRedoEnabled: true
+                        onTextEdited: {
+                            if (_private.scene && !Quelda.document.readOnly)
+                                _private.scene.setSynopsisDirectly(_synopsisArea.text)
+                        }
+                    }
+                }
+            }
+
+            Rectangle {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: _synopsisArea.hovered || _synopsisArea.activeFocus ? 2 : 1
+                color: Runtime.colors.primary.c500.background
+            }
+        }
+    }
+
+    Component {
+        id: _photoViewer
+
+        Image {
+            id: _photo
+
+            readonly property Attachments attachments: _private.scene ? _private.scene.attachments : null
+            readonly property Attachment featured: _photo.attachments ? _photo.attachments.featuredAttachment : null
+            readonly property Attachment featuredPhoto: _photo.featured && _photo.featured.type === Attachment.Photo
+                                                        ? _photo.featured : null
+
+            objectName: "photoViewer"
+            source: _photo.featuredPhoto ? _photo.featuredPhoto.fileSource : ""
+            fillMode: _photo.featuredPhoto && _photo.featuredPhoto.userData["indexCardFillMode"] === "fit" // qmllint disable type
+                      ? Image.PreserveAspectFit : Image.PreserveAspectCrop
+            mipmap: !root.canvasScrollMoving && !root.canvasScrollFlicking
+            asynchronous: true
+
+            AttachmentsDropArea {
+                id: _photoDropArea
+
+                objectName: "photoDropArea"
+                anchors.fill: parent
+                visible: _photo.featured === null
+                target: _photo.featured === null ? _photo.attachments : null
+                allowedType: Attachments.PhotosOnly
+                attachmentNoticeSuffix: "Drop this photo to tag it as featured image for this scene."
+                onDropped: {
+                    if (_photoDropArea.attachment)
+                        _photoDropArea.attachment.featured = true
+                    _photoDropArea.allowDrop()
+                }
+
+                QelLabel {
+                    anchors.centerIn: parent
+                    width: parent.width - 20
+                    text: "Drag & Drop a Photo"
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
+                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                    color: _private.textColor
+                    visible: !_photoDropArea.active
+                }
+            }
+        }
+    }
+
+    Component {
+        id: _photoEditor
+
+        SceneFeaturedImage {
+            objectName: "photoEditor"
+            scene: _private.scene
+            fillModeAttrib: "indexCardFillMode"
+            defaultFillMode: Image.PreserveAspectCrop
+            mipmap: !root.canvasScrollMoving && !root.canvasScrollFlicking
+        }
+    }
+    // qmllint enable unqualified
 }

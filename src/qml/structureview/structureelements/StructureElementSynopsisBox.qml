@@ -3,111 +3,276 @@ import QtQuick.Controls
 import Quelda.App
 import Quelda.App as App
 
-// A scene as a synopsis box on the canvas: its title over the synopsis.
+// A scene as a small box of synopsis text on the canvas: a double click or F2 types in place,
+// the synopsis moves the box, a right click asks for the card menu, and the handle adds the
+// scene to the screenplay or drags it out. A card made on the canvas opens in edit mode.
 AbstractStructureElementUI {
     id: root
 
-    readonly property bool isEditing: false
-    readonly property bool isBeingDragged: dragArea.drag.active
-    readonly property bool isCurrent: Quelda.document.structure.currentElementIndex === root.elementIndex
-    readonly property Scene scene: root.element ? root.element.scene : null
+    readonly property bool isEditing: _synopsisText.hasFocus
+    readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
+    readonly property alias isBeingDragged: _private.isBeingDragged
 
     signal editorRequest()
     signal requestContextMenu(StructureElement element)
     signal resetAnnotationGripRequest()
 
-    width: 300
-    height: Math.max(120, content.implicitHeight + 36)
+    function finishEditing(): void {
+        _private.editMode = false
+        if (root.element)
+            root.element.objectName = "oldElement"
+    }
+
+    width: _synopsisText.width + 10
+    // A box outside the view unloads its text; it keeps the height it had.
+    height: _private.lastTextHeight + 10
 
     Component.onCompleted: root.element.follow = root
 
+    onFinishEditingRequest: root.finishEditing()
+
     BoundingBoxItem.evaluator: root.canvasItemsBoundingBox
+    BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
+    BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
     BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
-    BoundingBoxItem.livePreview: false
-    BoundingBoxItem.previewFillColor: root.scene ? root.scene.color : "white"
-    BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
+    BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
+    BoundingBoxItem.previewFillColor: root.isSelected ? Qt.darker(_private.sceneColor) : _private.sceneColor
+    BoundingBoxItem.previewBorderColor: App.Color.isLight(_private.sceneColor) ? "black" : _background.color
+    BoundingBoxItem.previewBorderWidth: root.isSelected ? 3 : 1.5
 
-    Rectangle {
-        id: box
+    Drag.active: _handleArea.drag.active
+    Drag.source: _private.scene
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.LinkAction
+    Drag.mimeData: _private.dragMimeData
+    Drag.hotSpot.x: _private.dragImageSize.width / 2
+    Drag.hotSpot.y: _private.dragImageSize.height / 2
 
-        anchors.fill: parent
-        anchors.margins: 9
-        radius: 4
-        color: root.scene ? Runtime.colors.tintTx(root.scene.color, root.isCurrent ? Runtime.colors.selectedSceneControlTint
-                                                                                   : Runtime.colors.sceneControlTint)
-                          : Runtime.colors.primary.c10.background
-        border.width: root.isCurrent ? 2 : 1
-        // A light scene colour would leave the card without an edge.
-        border.color: root.scene && !App.Color.isLight(root.scene.color) ? root.scene.color : Runtime.colors.primary.borderColor
-
-        Column {
-            id: content
-
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.top: parent.top
-            anchors.margins: 9
-            spacing: 6
-
-            QelLabel {
-                width: parent.width
-                text: root.scene && root.scene.title !== "" ? root.scene.title : "New Scene"
-                font.bold: true
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                elide: Text.ElideRight
-                color: App.Color.textColorFor(box.color)
-            }
-
-            QelLabel {
-                width: parent.width
-                text: root.scene ? root.scene.synopsis : ""
-                visible: text !== ""
-                wrapMode: Text.WordWrap
-                maximumLineCount: 6
-                elide: Text.ElideRight
-                color: App.Color.textColorFor(box.color)
-            }
-        }
-
-        MouseArea {
-            id: dragArea
-
-            anchors.fill: parent
-            enabled: !Quelda.document.readOnly
-            drag.target: root
-            drag.threshold: 4
-            onPressed: {
-                Quelda.document.structure.currentElementIndex = root.elementIndex
-                if (root.scene)
-                    Quelda.document.screenplay.currentElementIndex = Quelda.document.screenplay.firstIndexOfScene(root.scene)
-                root.canvasActiveFocusRequest()
-            }
-            onReleased: {
-                if (root.element) {
-                    root.element.x = Quelda.document.structure.snapToGrid(root.x)
-                    root.element.y = Quelda.document.structure.snapToGrid(root.y)
-                }
-            }
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F2) {
+            event.accepted = true
+            _private.makeCurrent()
+            if (!Quelda.document.readOnly)
+                _private.editMode = true
+        } else {
+            event.accepted = false
         }
     }
 
-    // The card follows its element on the next pass of the event loop.
+    QtObject {
+        id: _private
+
+        readonly property Scene scene: root.element ? root.element.scene : null
+        readonly property color sceneColor: _private.scene ? _private.scene.color : "white"
+        property bool editMode: root.element !== null && root.element.objectName === "newElement"
+        readonly property bool editorWanted: _private.editMode && root.elementIndex === Quelda.document.structure.currentElementIndex
+        property bool isBeingDragged: false
+        property real lastTextHeight: 28
+        readonly property size dragImageSize: {
+            const s = root.width > root.height ? 36 / root.width : 36 / root.height
+            return Qt.size(root.width * s, root.height * s)
+        }
+        readonly property var dragMimeData: {
+            let data = {}
+            data[Runtime.timelineViewSettings.dropAreaKey] = _private.scene ? _private.scene.id : ""
+            return data
+        }
+
+        function makeCurrent(): void {
+            root.canvasActiveFocusRequest()
+            Quelda.document.structure.currentElementIndex = root.elementIndex
+        }
+    }
+
+    // The box follows its element on the next pass of the event loop.
     DelayedProperty {
-        id: positionBinder
+        id: _positionBinder
 
         set: root.element ? root.element.position : Qt.point(0, 0)
         initial: root.element ? Qt.point(root.element.x, root.element.y) : Qt.point(0, 0)
         onGetChanged: {
-            const position = positionBinder.get
-            if (root.isBeingDragged)
-                return
+            const position = _positionBinder.get
             root.x = position.x
             root.y = position.y
         }
         Component.onCompleted: {
-            root.x = root.element ? root.element.x : 0
-            root.y = root.element ? root.element.y : 0
+            root.x = _positionBinder.initial.x
+            root.y = _positionBinder.initial.y
+        }
+    }
+
+    // The editor opens a pass after it is wanted, once whoever made the box current has
+    // placed the focus (a card made on the canvas gives it to the canvas first); it closes at once.
+    DelayedProperty {
+        id: _editorOpening
+
+        set: _private.editorWanted
+        initial: false
+        delay: 0
+    }
+
+    Rectangle {
+        id: _background
+
+        anchors.fill: parent
+        anchors.margins: -_background.border.width
+        color: Runtime.colors.tintTx(_private.sceneColor, root.isSelected ? Runtime.colors.selectedSceneControlTint
+                                                                          : Runtime.colors.sceneControlTint)
+        border.width: root.isSelected ? 2 : 1
+        border.color: root.isSelected ? Qt.darker(Runtime.colors.tx(_private.sceneColor, undefined))
+                                      : Runtime.colors.primary.editor.text
+
+        Behavior on border.width {
+            enabled: Runtime.applicationSettings.enableAnimations
+
+            NumberAnimation {
+                duration: 400
+            }
+        }
+    }
+
+    TextViewEdit {
+        id: _synopsisText
+
+        objectName: "synopsisText"
+        anchors.centerIn: parent
+        width: 250
+        text: _private.scene ? _private.scene.synopsis : ""
+        textColor: App.Color.textColorFor(_background.color)
+        readOnly: !(_private.editorWanted && _editorOpening.get)
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignLeft
+        topPadding: 5
+        leftPadding: 17
+        rightPadding: 17
+        bottomPadding: 5
+        font.pointSize: 13
+        undoRedoEnabled: _synopsisText.hasFocus
+
+        onTextChangedDuringEdit: text => {
+            if (_private.scene && !Quelda.document.readOnly)
+                _private.scene.setSynopsisDirectly(text)
+        }
+        onEditingFinished: root.finishEditing()
+        onHeightChanged: {
+            if (_synopsisText.item)
+                _private.lastTextHeight = _synopsisText.height
+        }
+
+        Keys.onReturnPressed: event => {
+            event.accepted = true
+            root.finishEditing()
+        }
+    }
+
+    // Selects, opens the editor and moves the box by its synopsis.
+    MouseArea {
+        id: _synopsisArea
+
+        objectName: "synopsisArea"
+        anchors.fill: _synopsisText
+        acceptedButtons: Qt.LeftButton
+        enabled: _synopsisText.readOnly
+        drag.target: Quelda.document.readOnly || Quelda.document.structure.forceBeatBoardLayout ? null : root
+        drag.axis: Drag.XAndYAxis
+        drag.minimumX: 0
+        drag.minimumY: 0
+
+        onClicked: {
+            root.resetAnnotationGripRequest()
+            _private.makeCurrent()
+            root.editorRequest()
+        }
+        onDoubleClicked: {
+            root.resetAnnotationGripRequest()
+            _private.makeCurrent()
+            if (!Quelda.document.readOnly)
+                _private.editMode = true
+        }
+        drag.onActiveChanged: {
+            _private.makeCurrent()
+            if (_synopsisArea.drag.active) {
+                root.element.syncWithFollow = true
+            } else {
+                root.x = Quelda.document.structure.snapToGrid(root.x)
+                root.y = Quelda.document.structure.snapToGrid(root.y)
+            }
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        onClicked: {
+            _private.makeCurrent()
+            root.requestContextMenu(root.element)
+        }
+    }
+
+    SceneTypeImage {
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.margins: 3
+        width: 18
+        height: 18
+        opacity: 0.5
+        showTooltip: false
+        sceneType: _private.scene ? _private.scene.type : Scene.Standard
+        lightBackground: App.Color.isLight(_background.color)
+    }
+
+    Image {
+        id: _dragHandle
+
+        objectName: "dragHandle"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.rightMargin: 3
+        anchors.bottomMargin: 1
+        width: 18
+        height: 18
+        sourceSize.width: 36
+        sourceSize.height: 36
+        source: (_private.scene && _private.scene.addedToScreenplay) || _handleArea.drag.active
+                ? Runtime.themedIcon("qrc:/icons/action/view_array.png")
+                : Runtime.themedIcon("qrc:/icons/content/add_circle_outline.png")
+        visible: !root.isEditing && !Quelda.document.readOnly
+        enabled: !Quelda.document.readOnly
+        opacity: root.isSelected ? 1 : 0.1
+        scale: _handleArea.pressed ? 2 : 1
+
+        Behavior on scale {
+            enabled: Runtime.applicationSettings.enableAnimations
+
+            NumberAnimation {
+                duration: Runtime.stdAnimationDuration
+            }
+        }
+
+        MouseArea {
+            id: _handleArea
+
+            anchors.fill: parent
+            drag.target: _dragHandle
+
+            onPressed: {
+                _private.isBeingDragged = true
+                root.canvasActiveFocusRequest()
+                root.grabToImage(result => root.Drag.imageSource = result.url, _private.dragImageSize)
+            }
+            onReleased: _private.isBeingDragged = false
+            onCanceled: _private.isBeingDragged = false
+            drag.onActiveChanged: {
+                _private.isBeingDragged = _handleArea.drag.active
+                if (_handleArea.drag.active)
+                    root.canvasActiveFocusRequest()
+            }
+            onClicked: {
+                const scene = _private.scene
+                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
+                    Quelda.document.screenplay.addScene(scene)
+            }
         }
     }
 }

@@ -1,0 +1,49 @@
+import QtQuick
+import Quelda.App
+import Quelda.App as App
+
+// The curved arrow from one card to the next card of the screenplay, with its running number
+// in a circle just before the arrow head. Its line keeps a steady width on screen at every
+// zoom, within bounds.
+StructureElementConnector {
+    id: root
+
+    required property string labelText
+    required property real canvasScale
+    required property rect canvasScrollViewportRect
+    required property Item canvasScrollViewport
+    required property BoundingBoxEvaluator canvasItemsBoundingBox
+    property bool labelVisible: true
+
+    lineType: StructureElementConnector.CurvedLine
+    outlineWidth: Quelda.app.devicePixelRatio
+                  * Runtime.bounded(1, Math.round(root.canvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
+    arrowAndLabelSpacing: _label.width
+    visible: root.canBeVisible && GMath.doRectanglesIntersect(root.canvasScrollViewportRect, root.contentRect)
+
+    Rectangle {
+        id: _label
+
+        readonly property real diameter: Math.max(_labelText.width, _labelText.height) + 20
+
+        objectName: "connectorLabel"
+        x: root.suggestedLabelPosition.x - _label.diameter / 2
+        y: root.suggestedLabelPosition.y - _label.diameter / 2
+        width: _label.diameter
+        height: _label.diameter
+        radius: _label.diameter / 2
+        visible: root.labelVisible
+        color: Runtime.colors.tintTx(root.outlineColor, Runtime.colors.sceneControlTint)
+        border.width: 1
+        border.color: Runtime.colors.primary.borderColor
+
+        QelText {
+            id: _labelText
+
+            anchors.centerIn: parent
+            text: root.labelText
+            font.pixelSize: 12
+            color: App.Color.textColorFor(_label.color)
+        }
+    }
+}

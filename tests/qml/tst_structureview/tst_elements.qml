@@ -1,0 +1,844 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import EditorActionsTest
+
+// The items on the structure canvas on a real screenplay: index cards and their fields,
+// synopsis boxes, stacks and their tabs, episode and group boxes, connectors, and the layer
+// that makes them.
+TestCase {
+    id: testCase
+
+    name: "StructureElements"
+    when: windowShown
+    visible: true
+    width: 1200
+    height: 830
+
+    property bool animations: true
+    property UndoStack undoStack: null
+
+    function initTestCase() {
+        ActionHub.init(testCase)
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        testCase.animations = Runtime.applicationSettings.enableAnimations
+        Runtime.applicationSettings.enableAnimations = false
+    }
+
+    function cleanupTestCase() {
+        Runtime.applicationSettings.enableAnimations = testCase.animations
+    }
+
+    function init() {
+        EditorActions.setDocumentReadOnly(false)
+        verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
+        tryCompare(Quelda.document, "loading", false, 10000)
+        const structure = Quelda.document.structure
+        verify(structure.elementCount > 30)
+        structure.currentElementIndex = -1
+        testCase.undoStack = createTemporaryObject(undoStackComponent, testCase)
+    }
+
+    function cleanup() {
+        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
+            Runtime.dialogs.objectAt(i).close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        EditorActions.setDocumentReadOnly(false)
+        const structure = Quelda.document.structure
+        structure.canvasUIMode = Structure.IndexCardUI
+        structure.indexCardContent = Structure.Synopsis
+        structure.indexCardFields = []
+        structure.forceBeatBoardLayout = false
+    }
+
+    // A scroll area at 100 % showing the canvas from (0, 0), with the cards of rows (all by
+    // default the first one) in a line from (100, 100), 400 apart; the others far below.
+    function makeCanvas(rows) {
+        const structure = Quelda.document.structure
+        for (let i = 0; i < structure.elementCount; i++) {
+            const k = rows.indexOf(i)
+            structure.elementAt(i).x = k >= 0 ? 100 + 400 * k : 100 + 400 * (i % 20)
+            structure.elementAt(i).y = k >= 0 ? 100 : 3000 + 500 * Math.floor(i / 20)
+        }
+        const scroll = createTemporaryObject(scrollAreaComponent, testCase)
+        verify(scroll)
+        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        scroll.zoomTo(1)
+        scroll.contentX = 0
+        scroll.contentY = 0
+        const layer = scroll.elementLayer
+        tryVerify(() => layer.elementItemCount === structure.elementCount, 5000)
+        for (let k = 0; k < rows.length; k++)
+            tryVerify(() => layer.elementItemAt(rows[k]).x === 100 + 400 * k && layer.elementItemAt(rows[k]).visible, 5000)
+        return scroll
+    }
+
+    function firstRows(count) {
+        return Array.from({ length: count }, (v, i) => i)
+    }
+
+    function cardAt(scroll, index) {
+        return scroll.elementLayer.elementItemAt(index)
+    }
+
+    // Two cards share a stack once the structure has built it.
+    function stackTogether(elements) {
+        const id = SMath.createUniqueId()
+        for (const element of elements)
+            element.stackId = id
+        tryVerify(() => Quelda.document.structure.elementStacks.findStackById(id) !== null
+                  && Quelda.document.structure.elementStacks.findStackById(id).objectCount === elements.length, 5000)
+        return Quelda.document.structure.elementStacks.findStackById(id)
+    }
+
+    // The indexes of two consecutive screenplay scenes of one act, with their cards.
+    function twoScenesOfOneAct() {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        for (let i = 0; i + 1 < screenplay.elementCount; i++) {
+            const a = screenplay.elementAt(i).scene
+            const b = screenplay.elementAt(i + 1).scene
+            if (a && b && a.actIndex >= 0 && a.actIndex === b.actIndex)
+                return [structure.indexOfScene(a), structure.indexOfScene(b)]
+        }
+        return [-1, -1]
+    }
+
+    function test_cardHeightFollowsTheFields_data() {
+        return [
+            { tag: "no fields", fields: 0, height: 300, focusFields: 2 },
+            { tag: "three fields", fields: 3, height: 450, focusFields: 5 }
+        ]
+    }
+
+    function test_cardHeightFollowsTheFields(data) {
+        const structure = Quelda.document.structure
+        let fields = []
+        for (let i = 0; i < data.fields; i++)
+            fields.push({ "name": "Field " + i, "description": "About " + i })
+        structure.indexCardFields = fields
+        const scroll = makeCanvas(firstRows(2))
+        const card = cardAt(scroll, 0)
+        compare(card.width, 350)
+        compare(card.height, data.height)
+        tryCompare(structure.elementAt(0), "height", data.height, 5000)
+        const heading = findChild(card, "headingLoader")
+        const synopsis = findChild(card, "synopsisLoader")
+        compare(synopsis.TabSequenceItem.sequence - heading.TabSequenceItem.sequence, 1)
+        const next = findChild(cardAt(scroll, 1), "headingLoader")
+        compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), data.focusFields)
+    }
+
+    function test_editorsOnlyOnTheCurrentCardAtAnEditableScale_data() {
+        return [
+            { tag: "current card at 100 %", index: 0, zoom: 1, editor: true },
+            { tag: "other card at 100 %", index: 1, zoom: 1, editor: false },
+            { tag: "current card at 25 %", index: 0, zoom: 0.25, editor: false }
+        ]
+    }
+
+    function test_editorsOnlyOnTheCurrentCardAtAnEditableScale(data) {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(2))
+        structure.currentElementIndex = 0
+        scroll.zoomTo(data.zoom)
+        compare(scroll.canvas.scaleIsLessForEdit, data.zoom < 0.5)
+        const card = cardAt(scroll, data.index)
+        const heading = findChild(card, "headingLoader")
+        const synopsis = findChild(card, "synopsisLoader")
+        tryVerify(() => heading.item && synopsis.item, 5000)
+        compare(heading.item.objectName === "titleField", data.editor)
+        compare(synopsis.item.objectName, data.editor ? "synopsisEditor" : "synopsisViewer")
+    }
+
+    // Scenes outside the screenplay come first, in structure order, then screenplay order.
+    function test_tabOrderPutsScenesOutsideTheScreenplayFirst() {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(3))
+        const element = scroll.elementLayer.createElement(100, 600, "white")
+        verify(element)
+        const outside = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
+        tryVerify(() => outside !== null, 5000)
+        const sequenceOf = card => findChild(card, "headingLoader").TabSequenceItem.sequence
+        const first = sequenceOf(cardAt(scroll, 0))
+        verify(sequenceOf(outside) < first)
+        verify(sequenceOf(cardAt(scroll, 1)) > first)
+        Quelda.document.screenplay.addScene(element.scene)
+        tryVerify(() => sequenceOf(outside) > sequenceOf(cardAt(scroll, 2)), 5000)
+    }
+
+    function test_photoModeShowsTheHeadingAndThePhoto() {
+        const structure = Quelda.document.structure
+        structure.indexCardFields = [{ "name": "Goal", "description": "What for?" }]
+        structure.indexCardContent = Structure.FeaturedPhoto
+        const scroll = makeCanvas(firstRows(2))
+        structure.currentElementIndex = 0
+        const current = cardAt(scroll, 0)
+        const other = cardAt(scroll, 1)
+        tryVerify(() => findChild(current, "photoLoader").item !== null, 5000)
+        compare(findChild(current, "photoLoader").item.objectName, "photoEditor")
+        compare(findChild(other, "photoLoader").item.objectName, "photoViewer")
+        compare(findChild(other, "synopsisLoader").item, null)
+        // The heading alone takes part in the tab order.
+        const heading = findChild(current, "headingLoader")
+        compare(heading.TabSequenceItem.manager, scroll.tabSequence)
+        compare(findChild(current, "synopsisLoader").TabSequenceItem.manager, null)
+        compare(findChild(current, "indexCardFields").tabSequenceManager, null)
+        const next = findChild(other, "headingLoader")
+        compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), 1)
+    }
+
+    function test_movingACard_data() {
+        return [
+            { tag: "snapped to the grid", dx: 120, dy: 0, x: 220, moved: true },
+            { tag: "never negative", dx: -300, dy: -300, x: 0, moved: true },
+            { tag: "read-only document", dx: 120, dy: 0, readOnly: true, moved: false },
+            { tag: "beat-board layout forced", dx: 120, dy: 0, beatBoard: true, moved: false }
+        ]
+    }
+
+    function test_movingACard(data) {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(1))
+        const element = structure.elementAt(0)
+        const card = cardAt(scroll, 0)
+        const area = findChild(card, "moveArea")
+        structure.undoRedoEnabled = true
+        EditorActions.setDocumentReadOnly(!!data.readOnly)
+        if (data.beatBoard) {
+            // The forced layout places the cards once, a moment later; then the card goes back.
+            structure.forceBeatBoardLayout = true
+            tryVerify(() => element.x !== 100 || element.y !== 100, 5000)
+            element.x = 100
+            element.y = 100
+            tryVerify(() => card.x === 100 && card.y === 100, 5000)
+        }
+        const before = [element.x, element.y]
+        // Pointer positions are taken in the test's own coordinates: the card moves under them.
+        const start = card.mapToItem(testCase, 200, 150)
+        mousePress(testCase, start.x, start.y)
+        for (let step = 1; step <= 5; step++)
+            mouseMove(testCase, start.x + 4 * step * Math.sign(data.dx), start.y + 4 * step * Math.sign(data.dy))
+        compare(area.drag.active, data.moved)
+        let end = Qt.point(start.x + data.dx, start.y + data.dy)
+        if (data.moved) {
+            // From here on the card follows the pointer one to one.
+            const grabbed = [card.x, card.y]
+            const target = [100 + data.dx + 3, 100 + data.dy]
+            end = Qt.point(start.x + 20 * Math.sign(data.dx) + target[0] - grabbed[0],
+                           start.y + 20 * Math.sign(data.dy) + target[1] - grabbed[1])
+        }
+        mouseMove(testCase, end.x, end.y)
+        mouseRelease(testCase, end.x, end.y)
+        if (!data.moved) {
+            wait(0)
+            compare([element.x, element.y], before)
+            return
+        }
+        tryCompare(element, "x", data.x, 5000)
+        compare(card.x, data.x)
+        verify(element.y >= 0)
+        compare(element.y % 10, 0)
+        // One undo step takes the card back.
+        verify(testCase.undoStack.canUndo)
+        testCase.undoStack.undo()
+        compare([element.x, element.y], before)
+        testCase.undoStack.redo()
+        compare(element.x, data.x)
+    }
+
+    function test_dragHandleClickAddsTheSceneToTheScreenplay_data() {
+        return [
+            { tag: "writable", readOnly: false, added: true },
+            { tag: "read-only", readOnly: true, added: false }
+        ]
+    }
+
+    function test_dragHandleClickAddsTheSceneToTheScreenplay(data) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const scroll = makeCanvas(firstRows(1))
+        const element = scroll.elementLayer.createElement(500, 100, "white")
+        const card = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
+        tryVerify(() => card && card.visible && card.x === 500, 5000)
+        const count = screenplay.elementCount
+        EditorActions.setDocumentReadOnly(data.readOnly)
+        const handle = findChild(card, "dragHandle")
+        mouseClick(handle)
+        compare(screenplay.elementCount, count + (data.added ? 1 : 0))
+        // The scene learns its place in the screenplay a little later.
+        tryCompare(element.scene, "addedToScreenplay", data.added, 5000)
+        mouseClick(handle)
+        compare(screenplay.elementCount, count + (data.added ? 1 : 0))
+    }
+
+    function test_deleteConfirmation() {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(1))
+        const spy = createTemporaryObject(spyComponent, testCase, { target: cardAt(scroll, 0), signalName: "deleteElementRequest" })
+        cardAt(scroll, 0).confirmAndDeleteSelf()
+        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        compare(testCase.dialogMessage, "Are you sure you want to delete the selected index card?")
+        Runtime.dialogs.objectAt(0).answer("Yes")
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], structure.elementAt(0))
+    }
+
+    // A scene dropped on a card, through a drag within the window.
+    function test_stackingDrops_data() {
+        return [
+            { tag: "same act", source: "scene", stacked: true, message: "" },
+            { tag: "timeline block", source: "timeline", stacked: true, message: "" },
+            { tag: "other act", source: "otherAct", stacked: false,
+              message: "Scenes must belong to the same act for them to be stacked." },
+            { tag: "not on the timeline", source: "outside", stacked: false,
+              message: "Scenes must be added to the timeline before they can be stacked." },
+            { tag: "the card itself", source: "self", stacked: false, message: "" },
+            { tag: "read-only document", source: "scene", readOnly: true, stacked: false, message: "" }
+        ]
+    }
+
+    function test_stackingDrops(data) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const rows = twoScenesOfOneAct()
+        verify(rows[0] >= 0)
+        const target = structure.elementAt(rows[0])
+        let other = structure.elementAt(rows[1])
+        if (data.source === "otherAct")
+            screenplay.insertBreakElement(Screenplay.Act, screenplay.firstIndexOfScene(other.scene))
+        const scroll = makeCanvas(rows)
+        if (data.source === "outside")
+            other = scroll.elementLayer.createElement(100, 600, "white")
+        else if (data.source === "self")
+            other = target
+        if (data.source === "otherAct")
+            tryVerify(() => target.scene.actIndex !== other.scene.actIndex, 5000)
+        EditorActions.setDocumentReadOnly(!!data.readOnly)
+        structure.currentElementIndex = -1
+
+        const source = data.source === "timeline" ? screenplay.elementAt(screenplay.firstIndexOfScene(other.scene))
+                                                  : other.scene
+        const token = createTemporaryObject(dragComponent, testCase, { source: source })
+        const card = cardAt(scroll, rows[0])
+        const drop = card.mapToItem(testCase, card.width / 2, card.height / 2)
+        token.x = drop.x
+        token.y = drop.y
+        token.Drag.active = true
+        token.x = drop.x + 5
+        const action = token.Drag.drop()
+        compare(action !== Qt.IgnoreAction, data.stacked)
+        if (data.message !== "")
+            tryCompare(testCase, "dialogMessage", data.message, 5000)
+        if (!data.stacked) {
+            wait(0)
+            compare(target.stackId, "")
+            if (data.message === "")
+                compare(Runtime.dialogs.objectCount, 0)
+            return
+        }
+        verify(target.stackId !== "")
+        compare(other.stackId, target.stackId)
+        tryCompare(target, "stackLeader", true, 5000)
+        tryCompare(structure, "currentElementIndex", structure.indexOfElement(other), 5000)
+        // The dropped scene shows on top; the target card hides under it.
+        tryCompare(cardAt(scroll, rows[1]), "isStackedOnTop", true, 5000)
+        tryCompare(card, "isStackedOnTop", false, 5000)
+        compare(card.visible, false)
+    }
+
+    function test_stackTabs() {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        // One act, so that 27 scenes can share a stack.
+        for (let i = screenplay.elementCount - 1; i > 0; i--) {
+            const item = screenplay.elementAt(i)
+            if (item.elementType === ScreenplayElement.BreakElementType)
+                screenplay.removeElement(item)
+        }
+        let elements = []
+        for (let i = 0; i < screenplay.elementCount && elements.length < 27; i++) {
+            const scene = screenplay.elementAt(i).scene
+            if (scene)
+                elements.push(structure.findElementBySceneID(scene.id))
+        }
+        compare(elements.length, 27)
+        tryVerify(() => elements[26].scene.actIndex === elements[0].scene.actIndex, 5000)
+        const scroll = makeCanvas(firstRows(1))
+        const stack = stackTogether(elements)
+        let tabs = null
+        tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 5000)
+        compare(tabs.tabCount, 27)
+        compare(tabs.tabLabelStyle, SimpleTabBarItem.Alphabets)
+        compare(tabs.activeTabIndex, stack.topmostElementIndex)
+        compare(tabs.minimumTabWidth, stack.geometry.width / 10)
+        // A click on another tab brings its card to the top.
+        const index = stack.topmostElementIndex === 1 ? 2 : 1
+        tryVerify(() => tabs.tabRect(index).width > 0, 5000)
+        const r = tabs.tabRect(index)
+        mouseClick(tabs, r.x + r.width / 2, r.y + r.height / 2)
+        tryCompare(stack, "topmostElementIndex", index, 5000)
+        compare(structure.currentElementIndex, structure.indexOfElement(stack.objectAt(index)))
+        tryCompare(tabs, "activeTabIndex", index, 5000)
+        compare(tabs.activeTabBorderWidth, 2)
+    }
+
+    function test_newSynopsisBoxOpensInEditMode() {
+        const structure = Quelda.document.structure
+        structure.canvasUIMode = Structure.SynopsisEditorUI
+        const scroll = makeCanvas(firstRows(1))
+        const element = scroll.elementLayer.createElement(600, 100, "white")
+        compare(element.objectName, "newElement")
+        const box = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
+        const text = findChild(box, "synopsisText")
+        tryVerify(() => text.item && text.item.editorKind && text.item.activeFocus, 5000)
+        compare(box.isEditing, true)
+        compare(scroll.elementLayer.editElementItem, box)
+        keyClick(Qt.Key_A)
+        compare(element.scene.synopsis, "a")
+        keyClick(Qt.Key_B)
+        compare(element.scene.synopsis, "ab")
+        keyClick(Qt.Key_Escape)
+        tryCompare(element, "objectName", "oldElement", 5000)
+        tryCompare(scroll.elementLayer, "editElementItem", null, 5000)
+        // A box made again for the element starts with its editor closed.
+        structure.canvasUIMode = Structure.IndexCardUI
+        structure.canvasUIMode = Structure.SynopsisEditorUI
+        const again = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
+        tryVerify(() => findChild(again, "synopsisText").item !== null, 5000)
+        compare(findChild(again, "synopsisText").item.editorKind, false)
+    }
+
+    function test_synopsisBoxSize() {
+        const structure = Quelda.document.structure
+        structure.canvasUIMode = Structure.SynopsisEditorUI
+        const scroll = makeCanvas(firstRows(1))
+        structure.elementAt(0).scene.synopsis = ""
+        const box = cardAt(scroll, 0)
+        compare(box.width, 260)
+        const text = findChild(box, "synopsisText")
+        tryVerify(() => text.item !== null, 5000)
+        compare(box.height, text.item.implicitHeight + 10)
+        verify(box.height < 60)
+    }
+
+    // Every keystroke in the card's synopsis editor reaches the scene; leaving the editor
+    // trims the synopsis, but never on a read-only document.
+    function test_indexCardSynopsisEditor_data() {
+        return [
+            { tag: "writable", readOnly: false },
+            { tag: "read-only", readOnly: true }
+        ]
+    }
+
+    function test_indexCardSynopsisEditor(data) {
+        const structure = Quelda.document.structure
+        const scene = structure.elementAt(0).scene
+        scene.synopsis = "Start  "
+        const scroll = makeCanvas(firstRows(1))
+        structure.currentElementIndex = 0
+        const card = cardAt(scroll, 0)
+        const loader = findChild(card, "synopsisLoader")
+        tryVerify(() => loader.item && loader.item.objectName === "synopsisEditor", 5000)
+        EditorActions.setDocumentReadOnly(data.readOnly)
+        const area = findChild(loader.item, "synopsisArea")
+        loader.item.assumeFocus()
+        verify(area.activeFocus)
+        tryCompare(card, "isEditing", true, 5000)
+        compare(scroll.elementLayer.editElementItem, card)
+        keyClick(Qt.Key_X)
+        compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x")
+        keyClick(Qt.Key_Space)
+        keyClick(Qt.Key_Space)
+        compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x  ")
+        scroll.canvas.forceActiveFocus()
+        tryCompare(card, "isEditing", false, 5000)
+        compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x")
+    }
+
+    function test_indexCardFields() {
+        const structure = Quelda.document.structure
+        structure.indexCardFields = [{ "name": "Goal", "description": "What for?" },
+                                     { "name": "Conflict", "description": "Against what?" },
+                                     { "name": "Outcome", "description": "How does it end?" }]
+        const scene = structure.elementAt(0).scene
+        scene.indexCardFieldValues = ["Win"]
+        const fields = createTemporaryObject(fieldsComponent, testCase, { structureElement: structure.elementAt(0) })
+        verify(fields.hasFields)
+        verify(fields.implicitHeight > 0)
+        let values = []
+        tryVerify(() => {
+            values = []
+            for (let i = 0; i < 3; i++) {
+                const loader = findChild(fields, "fieldValue" + i)
+                if (!loader || !loader.item || loader.item.description === "")
+                    return false
+                values.push([loader.item.text, loader.item.opacity])
+            }
+            return true
+        }, 5000)
+        compare(values, [["Win", 1], ["Against what?", 0.5], ["How does it end?", 0.5]])
+
+        fields.lod = LodLoader.LOD.High
+        let editor = null
+        tryVerify(() => (editor = findChild(fields, "fieldValue2").item) && editor.description === "How does it end?", 5000)
+        compare(editor.placeholderText, "How does it end?")
+        compare(editor.maximumLength, 80)
+        editor.forceActiveFocus()
+        keyClick(Qt.Key_Y)
+        compare(scene.indexCardFieldValues, ["Win", "", "y"])
+    }
+
+    function test_indexCardFieldsKeepSurplusValuesUntilAnEdit() {
+        const structure = Quelda.document.structure
+        structure.indexCardFields = [{ "name": "Goal", "description": "What for?" }]
+        const scene = structure.elementAt(0).scene
+        scene.indexCardFieldValues = ["a", "b", "c"]
+        const fields = createTemporaryObject(fieldsComponent, testCase,
+                                             { structureElement: structure.elementAt(0), lod: LodLoader.LOD.High })
+        let editor = null
+        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 5000)
+        compare(scene.indexCardFieldValues, ["a", "b", "c"])
+        editor.forceActiveFocus()
+        editor.cursorPosition = 1
+        keyClick(Qt.Key_Z)
+        compare(scene.indexCardFieldValues, ["az"])
+    }
+
+    function test_indexCardFieldsOnAReadOnlyDocument() {
+        const structure = Quelda.document.structure
+        structure.indexCardFields = [{ "name": "Goal", "description": "What for?" }]
+        const scene = structure.elementAt(0).scene
+        scene.indexCardFieldValues = ["a"]
+        EditorActions.setDocumentReadOnly(true)
+        const fields = createTemporaryObject(fieldsComponent, testCase,
+                                             { structureElement: structure.elementAt(0), lod: LodLoader.LOD.High })
+        let editor = null
+        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 5000)
+        verify(editor.readOnly)
+        editor.forceActiveFocus()
+        keyClick(Qt.Key_Z)
+        compare(scene.indexCardFieldValues, ["a"])
+    }
+
+    function test_boxGeometry_data() {
+        const g = { x: 100, y: 200, width: 800, height: 300 }
+        return [
+            { tag: "group without stacks", kind: "group", stacks: false, geometry: g, rect: [80, 180, 840, 340] },
+            { tag: "group with stacks", kind: "group", stacks: true, geometry: g, rect: [80, 165, 840, 355] },
+            { tag: "episode without stacks", kind: "episode", stacks: false, geometry: g, rect: [60, 60, 880, 480] },
+            { tag: "episode with stacks", kind: "episode", stacks: true, geometry: g, rect: [60, 45, 880, 495] }
+        ]
+    }
+
+    function test_boxGeometry(data) {
+        if (data.stacks) {
+            const rows = twoScenesOfOneAct()
+            stackTogether([Quelda.document.structure.elementAt(rows[0]), Quelda.document.structure.elementAt(rows[1])])
+        }
+        const record = { name: "One", sceneCount: 2, sceneIndexes: [0, 1], geometry: data.geometry }
+        const box = createTemporaryObject(data.kind === "group" ? groupBoxComponent : episodeBoxComponent, testCase,
+                                          data.kind === "group" ? { groupBox: record } : { episodeBox: record })
+        verify(box)
+        compare([box.x, box.y, box.width, box.height], data.rect)
+    }
+
+    function test_boxLabel_data() {
+        return [
+            { tag: "group of one", kind: "group", count: 1, suffix: " Scene" },
+            { tag: "group of none", kind: "group", count: 0, suffix: " Scenes" },
+            { tag: "episode of one", kind: "episode", count: 1, suffix: " Scene" },
+            { tag: "episode of three", kind: "episode", count: 3, suffix: " Scenes" }
+        ]
+    }
+
+    function test_boxLabel(data) {
+        const record = { name: "Meet Scott", sceneCount: data.count, sceneIndexes: [],
+                         geometry: { x: 0, y: 0, width: 100, height: 100 } }
+        const box = createTemporaryObject(data.kind === "group" ? groupBoxComponent : episodeBoxComponent, testCase,
+                                          data.kind === "group" ? { groupBox: record } : { episodeBox: record })
+        const label = findChild(box, data.kind === "group" ? "groupLabel" : "episodeLabel")
+        verify(label.text.indexOf("<b>Meet Scott</b>") === 0)
+        verify(label.text.endsWith(": " + data.count + data.suffix + "</font>"))
+    }
+
+    // A row listed twice still moves its card once.
+    function test_groupDragMovesEachCardOnce_data() {
+        return [
+            { tag: "writable", readOnly: false, moved: true },
+            { tag: "read-only", readOnly: true, moved: false }
+        ]
+    }
+
+    function test_groupDragMovesEachCardOnce(data) {
+        const scroll = makeCanvas(firstRows(2))
+        const layer = scroll.elementLayer
+        const cards = [cardAt(scroll, 0), cardAt(scroll, 1)]
+        const record = { name: "Act", sceneCount: 3, sceneIndexes: [0, 1, 1],
+                         geometry: { x: 100, y: 100, width: 750, height: 300 } }
+        const box = createTemporaryObject(layerGroupBoxComponent, layer,
+                                          { groupBox: record, elementItems: findChild(layer, "elementItems") })
+        EditorActions.setDocumentReadOnly(data.readOnly)
+        const before = cards.map(card => [card.x, card.y])
+        const boxX = box.x
+        const area = findChild(box, "groupBoxArea")
+        mousePress(box, 5, 200)
+        for (let step = 1; step <= 6; step++)
+            mouseMove(box, 5 + 10 * step, 200)
+        compare(box.dragging, data.moved)
+        mouseMove(box, 95, 200)
+        mouseRelease(box, 95, 200)
+        wait(0)
+        compare(box.dragging, false)
+        const dx = box.x - boxX
+        compare(dx > 0, data.moved)
+        compare(cards.map(card => [card.x, card.y]), before.map(p => [p[0] + dx, p[1]]))
+        verify(area)
+    }
+
+    // The layer keeps its boxes while one of its own is dragged.
+    function test_draggedGroupBoxHoldsTheBoxes() {
+        const scroll = makeCanvas(firstRows(2))
+        const layer = scroll.elementLayer
+        tryVerify(() => layer.groupBoxCount > 0, 5000)
+        const box = findChild(layer, "groupBoxArea").parent
+        mousePress(box, 5, 200)
+        for (let step = 1; step <= 6; step++)
+            mouseMove(box, 5 + 10 * step, 200)
+        compare(layer.groupsBeingMoved, true)
+        mouseRelease(box, 65, 200)
+        compare(layer.groupsBeingMoved, false)
+    }
+
+    function test_groupDoubleClickSelectsItsCards() {
+        const scroll = makeCanvas(firstRows(3))
+        const layer = scroll.elementLayer
+        const record = { name: "Act", sceneCount: 3, sceneIndexes: [2, 0, 2],
+                         geometry: { x: 100, y: 100, width: 1150, height: 300 } }
+        const box = createTemporaryObject(layerGroupBoxComponent, layer,
+                                          { groupBox: record, elementItems: findChild(layer, "elementItems") })
+        const spy = createTemporaryObject(spyComponent, testCase, { target: box, signalName: "setSelectionRequest" })
+        mouseDoubleClickSequence(box, 5, 200)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][0], [cardAt(scroll, 2), cardAt(scroll, 0)])
+    }
+
+    function test_connectorWidth_data() {
+        return [
+            { tag: "100 %", scale: 1, width: 2 },
+            { tag: "25 %", scale: 0.25, width: 1 },
+            { tag: "400 %", scale: 4, width: 5 }
+        ]
+    }
+
+    function test_connectorWidth(data) {
+        const structure = Quelda.document.structure
+        const connector = createTemporaryObject(connectorComponent, testCase, {
+            canvasScale: data.scale, fromElement: structure.elementAt(0), toElement: structure.elementAt(1)
+        })
+        compare(connector.outlineWidth, data.width * Quelda.app.devicePixelRatio)
+        compare(connector.lineType, StructureElementConnector.CurvedLine)
+    }
+
+    function test_noConnectorInsideOneStack() {
+        const structure = Quelda.document.structure
+        const rows = twoScenesOfOneAct()
+        const connector = createTemporaryObject(connectorComponent, testCase, {
+            canvasScale: 1, fromElement: structure.elementAt(rows[0]), toElement: structure.elementAt(rows[1])
+        })
+        tryCompare(connector, "visible", true, 5000)
+        stackTogether([structure.elementAt(rows[0]), structure.elementAt(rows[1])])
+        tryCompare(connector, "visible", false, 5000)
+    }
+
+    function test_createElementPosition_data() {
+        return [
+            { tag: "origin", at: [0, 0], to: [130, 50] },
+            { tag: "far away", at: [1234, 5678], to: [1230, 5680] }
+        ]
+    }
+
+    function test_createElementPosition(data) {
+        const scroll = makeCanvas(firstRows(1))
+        const element = scroll.elementLayer.createElement(data.at[0], data.at[1], "white")
+        compare([element.x, element.y], data.to)
+        compare(element.scene.title, "")
+    }
+
+    function test_oneBoxEvaluationAfterABurst() {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(2))
+        const layer = scroll.elementLayer
+        tryVerify(() => layer.groupBoxCount > 0, 5000)
+        const spy = createTemporaryObject(spyComponent, testCase, { target: layer, signalName: "groupBoxesChanged" })
+        for (let i = 0; i < 10; i++)
+            structure.currentElementIndex = i
+        tryCompare(spy, "count", 1, 5000)
+        wait(600)
+        compare(spy.count, 1)
+
+        layer.groupsBeingMoved = true
+        structure.currentElementIndex = 0
+        wait(600)
+        compare(spy.count, 1)
+        layer.groupsBeingMoved = false
+    }
+
+    function test_modeSwitchReplacesEveryCard() {
+        const structure = Quelda.document.structure
+        const scroll = makeCanvas(firstRows(2))
+        const layer = scroll.elementLayer
+        const before = []
+        for (let i = 0; i < layer.elementItemCount; i++)
+            before.push(layer.elementItemAt(i))
+        structure.canvasUIMode = Structure.SynopsisEditorUI
+        tryCompare(layer, "elementItemCount", before.length, 5000)
+        for (let i = 0; i < layer.elementItemCount; i++) {
+            const item = layer.elementItemAt(i)
+            verify(before.indexOf(item) < 0)
+            compare(item.element, structure.elementAt(i))
+            compare(item.width, 260)
+        }
+    }
+
+    function test_catchAllDrop_data() {
+        return [
+            { tag: "stacked scene unstacks", source: "stacked", unstacked: true, message: "" },
+            { tag: "timeline block unstacks", source: "timeline", unstacked: true, message: "" },
+            { tag: "scene off the timeline", source: "outside", unstacked: false,
+              message: "Scenes must be added to the timeline before they can be stacked." },
+            { tag: "read-only document", source: "stacked", readOnly: true, unstacked: false, message: "" }
+        ]
+    }
+
+    function test_catchAllDrop(data) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const rows = twoScenesOfOneAct()
+        const element = structure.elementAt(rows[1])
+        const scroll = makeCanvas(rows)
+        stackTogether([structure.elementAt(rows[0]), element])
+        let scene = element.scene
+        if (data.source === "outside")
+            scene = scroll.elementLayer.createElement(100, 600, "white").scene
+        EditorActions.setDocumentReadOnly(!!data.readOnly)
+        const source = data.source === "timeline" ? screenplay.elementAt(screenplay.firstIndexOfScene(scene)) : scene
+        const token = createTemporaryObject(dragComponent, testCase, { source: source })
+        const drop = scroll.canvas.mapToItem(testCase, 700, 600)
+        token.x = drop.x
+        token.y = drop.y
+        token.Drag.active = true
+        token.x = drop.x + 5
+        const action = token.Drag.drop()
+        compare(action !== Qt.IgnoreAction, data.unstacked)
+        compare(element.stackId === "", data.unstacked)
+        if (data.message !== "")
+            tryCompare(testCase, "dialogMessage", data.message, 5000)
+        else
+            compare(Runtime.dialogs.objectCount, 0)
+    }
+
+    // The title of the last dialog; a property, so that tryCompare can wait for it.
+    readonly property string dialogMessage: Runtime.dialogs.objectCount > 0
+                                            ? Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1).message : ""
+
+    Component {
+        id: scrollAreaComponent
+
+        StructureCanvasScrollArea {
+            width: 1200
+            height: 830
+            canvasPreviewUpdatingThumbnail: false
+            canvasPreviewInteracting: false
+        }
+    }
+
+    Component {
+        id: undoStackComponent
+
+        UndoStack {
+            isActive: true
+        }
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy { }
+    }
+
+    Component {
+        id: fieldsComponent
+
+        IndexCardFields {
+            width: 330
+        }
+    }
+
+    Component {
+        id: groupBoxComponent
+
+        StructureCanvasGroupBox {
+            groupBoxIndex: 0
+            groupBoxCount: 1
+            elementItems: null
+            canvasScrollViewport: testCase
+            canvasScrollViewportRect: Qt.rect(0, 0, 2000, 2000)
+            canvasItemsBoundingBox: null
+        }
+    }
+
+    Component {
+        id: layerGroupBoxComponent
+
+        StructureCanvasGroupBox {
+            groupBoxIndex: 0
+            groupBoxCount: 1
+            canvasScrollViewport: null
+            canvasScrollViewportRect: Qt.rect(0, 0, 2000, 2000)
+            canvasItemsBoundingBox: null
+        }
+    }
+
+    Component {
+        id: episodeBoxComponent
+
+        StructureCanvasEpisodeBox {
+            episodeBoxIndex: 0
+            episodeBoxCount: 1
+            canvasScrollViewport: testCase
+            canvasScrollViewportRect: Qt.rect(0, 0, 2000, 2000)
+            canvasItemsBoundingBox: null
+        }
+    }
+
+    Component {
+        id: connectorComponent
+
+        StructureElementConnectorDelegate {
+            labelText: "1"
+            canvasScrollViewport: testCase
+            canvasScrollViewportRect: Qt.rect(0, 0, 120000, 120000)
+            canvasItemsBoundingBox: null
+        }
+    }
+
+    Component {
+        id: dragComponent
+
+        // A drag within the window carries its keys and its source, not its data.
+        Rectangle {
+            id: token
+
+            property QtObject source
+
+            width: 20
+            height: 20
+            Drag.dragType: Drag.Internal
+            Drag.hotSpot.x: 0
+            Drag.hotSpot.y: 0
+            Drag.keys: [Runtime.timelineViewSettings.dropAreaKey]
+            Drag.source: token.source
+        }
+    }
+}
