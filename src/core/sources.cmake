@@ -1,6 +1,7 @@
 # Native sources and QML files of src/core, relative to src/.
 list(APPEND QUELDA_SOURCES
     core/execlatertimer.h core/execlatertimer.cpp
+    core/steadyclock.h
     core/qobjectproperty.h core/qobjectproperty.cpp
     core/garbagecollector.h core/garbagecollector.cpp
     core/abstractqobjectlistmodel.h core/abstractqobjectlistmodel.cpp

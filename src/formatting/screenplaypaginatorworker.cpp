@@ -86,7 +86,7 @@ void ScreenplayPaginatorWorker::reset(const QList<SceneContent> &screenplayConte
     needFullRun();
     if (qAbs(screenplayContent.size() - oldCount) >= 3) {
         // A newly opened or heavily changed screenplay is paginated at once.
-        m_lastRun.invalidate();
+        m_lastRunStart.reset();
         paginate();
         return;
     }
@@ -224,7 +224,7 @@ void ScreenplayPaginatorWorker::answerUnchanged()
 void ScreenplayPaginatorWorker::schedulePagination()
 {
     if (m_synchronousSync) {
-        m_lastRun.invalidate();
+        m_lastRunStart.reset();
         paginate();
         return;
     }
@@ -249,7 +249,8 @@ void ScreenplayPaginatorWorker::ensureTimer()
 
 qint64 ScreenplayPaginatorWorker::millisecondsSinceLastRun() const
 {
-    return m_lastRun.isValid() ? m_lastRun.elapsed() : std::numeric_limits<qint64>::max() / 4;
+    return m_lastRunStart ? m_clock.now() - *m_lastRunStart
+                          : std::numeric_limits<qint64>::max() / 4;
 }
 
 void ScreenplayPaginatorWorker::needFullRun()

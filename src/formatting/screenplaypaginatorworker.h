@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/steadyclock.h"
 #include "formatting/paginatordocumentinsights.h"
 #include "formatting/scenecontent.h"
 #include "formatting/sceneparagraph.h"
 #include "formatting/screenplaypaginatorrecord.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -15,6 +15,8 @@
 #include <QTextCursor>
 #include <QTextFormat>
 #include <QTime>
+
+#include <optional>
 
 class QTextDocument;
 class QTimer;
@@ -65,6 +67,10 @@ public:
     // Milliseconds the timer waits before a run.
     int interval() const { return m_interval; }
     bool isPaginationPending() const;
+
+    // The clock that the cost of a run and the time since the last one are
+    // measured on; set on the worker's thread.
+    void setClock(SteadyClock::Source source) { m_clock.setSource(std::move(source)); }
 
     // Registers the value types for queued connections and QML; once.
     static void registerTypes();
@@ -154,7 +160,9 @@ private:
     bool m_formatChanged = false;
     bool m_hasGivenFormat = false;
     int m_interval = 500;
-    QElapsedTimer m_lastRun; // invalid: no run yet, or the next run must not wait
+    SteadyClock m_clock;
+    // On m_clock; none: no run yet, or the next run must not wait.
+    std::optional<qint64> m_lastRunStart;
     QJsonObject m_formatJson;
     QList<SceneContent> m_contents;
     QList<ScreenplayPaginatorRecord> m_records;

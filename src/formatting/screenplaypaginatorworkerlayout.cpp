@@ -15,7 +15,6 @@
 #include "model/screenplay/screenplay.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QElapsedTimer>
 #include <QHash>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -62,8 +61,8 @@ void ScreenplayPaginatorWorker::paginate()
     if (m_timer != nullptr)
         m_timer->stop();
 
-    if (!m_synchronousSync && m_lastRun.isValid()) {
-        const qint64 since = m_lastRun.elapsed();
+    if (!m_synchronousSync && m_lastRunStart) {
+        const qint64 since = millisecondsSinceLastRun();
         if (since < m_interval) {
             // Came due before the interval was over: wait for the rest of it
             // rather than leave the pending edits unpaginated.
@@ -73,7 +72,7 @@ void ScreenplayPaginatorWorker::paginate()
         }
     }
 
-    m_lastRun.start();
+    m_lastRunStart = m_clock.now();
     emit paginationStart();
 
     if (m_contents.isEmpty()) {
@@ -83,14 +82,13 @@ void ScreenplayPaginatorWorker::paginate()
         return;
     }
 
-    QElapsedTimer elapsed;
-    elapsed.start();
+    const qint64 layoutStart = m_clock.now();
     const bool inPlace = m_laidOut && !m_formatChanged && m_document != nullptr
         && m_format != nullptr && repaginateChangedParagraphs();
     m_changedParagraphs.clear();
     if (!inPlace && !paginateEverything())
         return;
-    m_interval = qMax(500, int(std::ceil(elapsed.elapsed() / 500.0)) * 500);
+    m_interval = qMax(500, int(std::ceil((m_clock.now() - layoutStart) / 500.0)) * 500);
 }
 
 bool ScreenplayPaginatorWorker::paginateEverything()

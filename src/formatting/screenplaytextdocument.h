@@ -2,9 +2,9 @@
 
 #include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
+#include "core/steadyclock.h"
 #include "formatting/pagewalk.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -236,6 +236,9 @@ public:
 
     // Lays the screenplay out at once; progress (may be null) follows it.
     void syncNow(ProgressReport *progress = nullptr);
+
+    // The clock that the pause in typing is measured on.
+    void setClock(SteadyClock::Source source) { m_clock.setSource(std::move(source)); }
 
     // Point size of a report heading by level: 22, 20, 18, 16, 14 for levels
     // 0 or less, 1, 2, 3, 4 or more.
@@ -494,7 +497,8 @@ private:
     QList<DueParagraph> m_dueParagraphs;
     QHash<SceneElement *, int> m_dueParagraphIndex;
     QPointer<SceneElement> m_typingParagraph;
-    QElapsedTimer m_typingClock;
+    SteadyClock m_clock;
+    qint64 m_typedAt = 0; // on m_clock
     ExecLaterTimer m_paragraphTimer;
     ExecLaterTimer m_pageBoundaryTimer;
 };

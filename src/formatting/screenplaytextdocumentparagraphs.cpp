@@ -179,7 +179,7 @@ void ScreenplayTextDocument::onSceneElementChanged(
             if (!m_typingParagraph.isNull() && m_typingParagraph != element)
                 markParagraphDue(m_typingParagraph, RewriteParagraph);
             m_typingParagraph = element;
-            m_typingClock.start();
+            m_typedAt = m_clock.now();
         }
     } else {
         return;
@@ -204,7 +204,7 @@ void ScreenplayTextDocument::scheduleParagraphUpdates()
         m_paragraphTimer.start(0, this);
     else if (!m_typingParagraph.isNull())
         m_paragraphTimer.start(
-            int(qMax<qint64>(0, TypingPause - m_typingClock.elapsed())), this);
+            int(qMax<qint64>(0, TypingPause - (m_clock.now() - m_typedAt))), this);
 }
 
 void ScreenplayTextDocument::forgetParagraphUpdates()
@@ -217,7 +217,7 @@ void ScreenplayTextDocument::forgetParagraphUpdates()
 
 void ScreenplayTextDocument::writeParagraphUpdates()
 {
-    if (!m_typingParagraph.isNull() && m_typingClock.elapsed() >= TypingPause) {
+    if (!m_typingParagraph.isNull() && m_clock.now() - m_typedAt >= TypingPause) {
         markParagraphDue(m_typingParagraph, RewriteParagraph);
         m_typingParagraph = nullptr;
     }

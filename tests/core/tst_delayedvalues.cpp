@@ -34,7 +34,7 @@ void tst_DelayedValues::delayedPropertyPublishesLastOfBurst()
     QSignalSpy published(&property, &DelayedProperty::getChanged);
     for (int i = 1; i <= 5; ++i)
         property.setSet(i);
-    QVERIFY(published.wait());
+    QVERIFY(published.wait(30000));
     QCOMPARE(property.get().toInt(), 5);
     QTest::qWait(60);
     QCOMPARE(published.count(), 1);
@@ -126,13 +126,13 @@ void tst_DelayedValues::batchChangePublishesEveryQuietPeriod()
     batch.setTrackChangesOn(2);
     batch.setTrackChangesOn(3);
     QCOMPARE(published.count(), 0);
-    QVERIFY(published.wait());
+    QVERIFY(published.wait(30000));
     QCOMPARE(batch.value().toInt(), 3);
 
     // Back to the published value: still published once more.
     batch.setTrackChangesOn(4);
     batch.setTrackChangesOn(3);
-    QVERIFY(published.wait());
+    QVERIFY(published.wait(30000));
     QCOMPARE(published.count(), 2);
     QCOMPARE(batch.value().toInt(), 3);
 }

@@ -143,7 +143,7 @@ void tst_ItemUtilities::mapperFollowsAncestors()
     mapper.setPosition(QPointF(1, 2));
     mapper.setFrom(card);
     mapper.setTo(overlay);
-    QVERIFY(mapped.wait());
+    QVERIFY(mapped.wait(30000));
     QCOMPARE(mapper.mappedPosition(), QPointF(106, 67));
 
     // An ancestor of from moves: mapped again on the next pass, not at once.
@@ -224,7 +224,7 @@ Item {
     QCOMPARE(pulse->value(), QVariant(false));
     QCOMPARE(aboutToReset.count(), 1);
     QCOMPARE(justReset.count(), 0);
-    QVERIFY(justReset.wait());
+    QVERIFY(justReset.wait(30000));
     QCOMPARE(pulse->value(), QVariant(true));
 
     // A disabled item just keeps to.

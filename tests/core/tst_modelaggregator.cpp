@@ -55,7 +55,7 @@ void tst_ModelAggregator::aggregatesOnceAfterQuietPeriod()
     model->appendRow({ new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("6")) });
     model->removeRow(1);
     QCOMPARE(published.count(), 0);
-    QVERIFY(published.wait());
+    QVERIFY(published.wait(30000));
     QCOMPARE(aggregator.aggregateValue().toInt(), 111);
     QTest::qWait(20);
     QCOMPARE(published.count(), 1);

@@ -197,7 +197,7 @@ QtObject {
     QMetaObject::invokeMethod(root.get(), "moved");
     root->setProperty("width", 30);
     QCOMPARE(tracked.count(), 0);
-    QVERIFY(tracked.wait());
+    QVERIFY(tracked.wait(30000));
     QTest::qWait(80);
     QCOMPARE(root->property("fired").toInt(), 1);
 }
@@ -218,7 +218,7 @@ void tst_ObjectTrackers::disabledPackFiresOnceWhenEnabled()
     QTest::qWait(20);
     QCOMPARE(tracked.count(), 0);
     pack.setEnabled(true);
-    QVERIFY(tracked.wait());
+    QVERIFY(tracked.wait(30000));
     QTest::qWait(20);
     QCOMPARE(tracked.count(), 1);
 

@@ -4,9 +4,31 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QLocale>
+#include <QTimer>
 #include <QtTest>
 
 #include <cmath>
+
+namespace {
+
+// The objects that timer events went to, in the order they were delivered.
+class TimerEventLog : public QObject
+{
+public:
+    TimerEventLog() { QCoreApplication::instance()->installEventFilter(this); }
+
+    QList<QObject *> receivers;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer)
+            receivers.append(watched);
+        return false;
+    }
+};
+
+} // namespace
 
 class tst_UtilsMath : public QObject
 {
@@ -221,13 +243,31 @@ void tst_UtilsMath::relativeTime()
 void tst_UtilsMath::sleepIsBounded()
 {
     bool fired = false;
-    QTimer::singleShot(50, this, [&fired] { fired = true; });
+    QTimer early;
+    early.setSingleShot(true);
+    connect(&early, &QTimer::timeout, this, [&fired] { fired = true; });
+    early.start(50);
+
+    // Qt delivers the timers that are due in the order they came due, however
+    // late it gets round to them. The reference is armed from inside the wait,
+    // after the wait's own timer: a wait of at most two seconds has its timer
+    // delivered first, one of the full five seconds the reference's.
+    QTimer reference;
+    reference.setSingleShot(true);
+    reference.setTimerType(Qt::PreciseTimer);
+    reference.setInterval(4000);
+    QMetaObject::invokeMethod(&reference, qOverload<>(&QTimer::start), Qt::QueuedConnection);
+    TimerEventLog log;
+
     QElapsedTimer clock;
     clock.start();
     Utils::TMath::sleep(5000);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 1900 && elapsed < 3500, qPrintable(QString::number(elapsed)));
+    // A coarse timer may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 1900, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(fired);
+    log.receivers.removeAll(&early);
+    QVERIFY(!log.receivers.isEmpty());
+    QVERIFY(log.receivers.first() != &reference);
 }
 
 void tst_UtilsMath::sleepWithoutDelayProcessesEventsOnce_data()
@@ -240,13 +280,21 @@ void tst_UtilsMath::sleepWithoutDelayProcessesEventsOnce_data()
 void tst_UtilsMath::sleepWithoutDelayProcessesEventsOnce()
 {
     QFETCH(int, ms);
+    // A call queued while the events are processed waits for the next round.
     bool ran = false;
-    QMetaObject::invokeMethod(this, [&ran] { ran = true; }, Qt::QueuedConnection);
-    QElapsedTimer clock;
-    clock.start();
+    bool ranNext = false;
+    QMetaObject::invokeMethod(
+        this,
+        [&] {
+            ran = true;
+            QMetaObject::invokeMethod(
+                this, [&ranNext] { ranNext = true; }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     Utils::TMath::sleep(ms);
-    QVERIFY(clock.elapsed() < 5000);
     QVERIFY(ran);
+    QVERIFY(!ranNext);
+    QTRY_VERIFY_WITH_TIMEOUT(ranNext, 30000);
 }
 
 QTEST_MAIN(tst_UtilsMath)

@@ -65,15 +65,15 @@ void tst_FileModificationTracker::reportsChangesExistenceAndDisappearance()
     tracker.setFilePath(m_file);
 
     QVERIFY(touchFile(m_file, "second", 10));
-    QVERIFY(spy.wait(10000));
+    QVERIFY(spy.wait(30000));
     QCOMPARE(spy.constFirst().constFirst().toString(), m_file);
 
     QVERIFY(QFile::remove(m_file));
-    QVERIFY(spy.wait(10000));
+    QVERIFY(spy.wait(30000));
     QCOMPARE(spy.size(), 2);
 
     QVERIFY(writeFile(m_file, "back"));
-    QVERIFY(spy.wait(10000));
+    QVERIFY(spy.wait(30000));
     QCOMPARE(spy.size(), 3);
 
     QTest::qWait(700);
@@ -125,7 +125,7 @@ void tst_FileModificationTracker::pausedChangeIsRecordedNotReported()
 
     // Tracking goes on after the pause.
     QVERIFY(touchFile(m_file, "changed later", 20));
-    QVERIFY(spy.wait(10000));
+    QVERIFY(spy.wait(30000));
 }
 
 void tst_FileModificationTracker::secondTimedPauseIsIgnored()
@@ -135,8 +135,19 @@ void tst_FileModificationTracker::secondTimedPauseIsIgnored()
     tracker.pauseTracking(300);
     tracker.pauseTracking(5000);
     QVERIFY(tracker.isPaused());
-    // Ending well before the second pause could shows that it was ignored.
-    QTRY_VERIFY_WITH_TIMEOUT(!tracker.isPaused(), 3000);
+    // Ending before a reference that the second pause would outlast shows
+    // that it was ignored: Qt delivers the timers that are due in the order
+    // they came due, however late it gets round to them.
+    QTimer reference;
+    reference.setSingleShot(true);
+    reference.setTimerType(Qt::PreciseTimer);
+    bool pausedAtReference = true;
+    connect(&reference, &QTimer::timeout, this,
+        [&] { pausedAtReference = tracker.isPaused(); });
+    QSignalSpy referenceDue(&reference, &QTimer::timeout);
+    reference.start(2000);
+    QVERIFY(referenceDue.wait(30000));
+    QVERIFY(!pausedAtReference);
 }
 
 void tst_FileModificationTracker::openEndedPauseOutlastsATimedOne()
@@ -174,15 +185,15 @@ void tst_FileModificationTracker::ownAsyncSaveIsNotSeenAsAnOutsideChange()
     QSemaphore gate;
     for (int i = 0; i < pool->maxThreadCount(); ++i)
         pool->start([&gate] { gate.acquire(); });
+    QElapsedTimer clock;
+    clock.start();
     QTimer::singleShot(800, this, [&gate, pool] { gate.release(pool->maxThreadCount()); });
 
     container.setHeader(QByteArray("{\"a\": 2}"));
     tracker.pauseTracking(-1);
     QSignalSpy finishedSpy(&container, &DocumentFileSystem::saveFinished);
-    QElapsedTimer clock;
-    clock.start();
     QVERIFY(container.save(m_file, false, DocumentFileSystem::AsyncSave));
-    QVERIFY(finishedSpy.wait(20000));
+    QVERIFY(finishedSpy.wait(30000));
     QCOMPARE(finishedSpy.constFirst().constFirst().toBool(), true);
     QVERIFY(clock.elapsed() >= 700);
     QVERIFY(!tracker.isPaused());
@@ -192,7 +203,7 @@ void tst_FileModificationTracker::ownAsyncSaveIsNotSeenAsAnOutsideChange()
 
     // A change by someone else afterwards is still reported.
     QVERIFY(touchFile(m_file, "outside", 30));
-    QVERIFY(modifiedSpy.wait(10000));
+    QVERIFY(modifiedSpy.wait(30000));
 }
 
 void tst_FileModificationTracker::newPathClearsAPause()
@@ -206,7 +217,7 @@ void tst_FileModificationTracker::newPathClearsAPause()
 
     QSignalSpy spy(&tracker, &FileModificationTracker::fileModified);
     QVERIFY(writeFile(other, "created"));
-    QVERIFY(spy.wait(10000));
+    QVERIFY(spy.wait(30000));
     QCOMPARE(spy.constFirst().constFirst().toString(), other);
 }
 

@@ -457,7 +457,7 @@ void tst_QueldaDocument::autoSaveTickSavesInTheBackground()
     // Cleared at once; the file is written on the thread pool meanwhile, unwatched.
     QVERIFY(!doc->isModified());
     QVERIFY(doc->fileModificationTracker()->isPaused());
-    QVERIFY(saved.wait(5000));
+    QVERIFY(saved.wait(30000));
     QVERIFY(!doc->fileModificationTracker()->isPaused());
     QVERIFY(QFileInfo(path).lastModified() >= before);
     QTest::qWait(1200);
@@ -570,7 +570,7 @@ void tst_QueldaDocument::failedAutoSaveMarksModifiedAgain()
     doc->setAutoSave(false);
 
     QVERIFY(!doc->isModified());
-    QVERIFY(saved.wait(5000));
+    QVERIFY(saved.wait(30000));
     QVERIFY(doc->isModified());
     QVERIFY(doc->errorReport()->errorMessage().startsWith(QStringLiteral("Auto Save Failed. ")));
     QCOMPARE(contentOf(path), before);

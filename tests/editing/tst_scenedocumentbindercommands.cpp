@@ -9,9 +9,9 @@
 #include "languages/languageengine.h"
 #include "languages/supportedlanguages.h"
 
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace BinderTesting;
 
@@ -480,23 +480,28 @@ void tst_SceneDocumentBinderCommands::capitalisationWaitsForAPauseInTyping()
     harness.type(0, QStringLiteral("the cat sat. a dog ran"));
     QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the cat sat. a dog ran"));
 
-    // Key strokes anywhere in the application hold the task back. The check
-    // only counts when no stroke came more than 400 ms after the previous one.
-    QElapsedTimer sinceStart;
-    QElapsedTimer sinceStroke;
-    sinceStart.start();
-    sinceStroke.start();
-    bool steady = true;
-    while (sinceStart.elapsed() < 800) {
-        steady = steady && sinceStroke.elapsed() < 400;
-        sendKeyStroke();
-        sinceStroke.restart();
-        QTest::qWait(20);
-    }
-    if (steady)
-        QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the cat sat. a dog ran"));
+    // Key strokes anywhere in the application hold the task back. They come
+    // from a timer much shorter than the task's wait: Qt delivers the timers
+    // that are due in the order they came due, however late it gets round to
+    // them, so each stroke arrives before the wait it restarted could end.
+    QTimer strokes;
+    strokes.setTimerType(Qt::PreciseTimer);
+    strokes.setInterval(100);
+    QStringList seen;
+    connect(&strokes, &QTimer::timeout, this, [&] {
+        seen << harness.paragraphTexts().first();
+        if (seen.size() == 8)
+            strokes.stop();
+        else
+            sendKeyStroke();
+    });
+    strokes.start();
+    sendKeyStroke();
+    QTRY_VERIFY_WITH_TIMEOUT(!strokes.isActive(), 30000);
+    QCOMPARE(seen, QStringList(8, QStringLiteral("the cat sat. a dog ran")));
 
-    QTRY_COMPARE(harness.paragraphTexts().first(), QStringLiteral("The cat sat. A dog ran"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        harness.paragraphTexts().first(), QStringLiteral("The cat sat. A dog ran"), 30000);
     QCOMPARE(harness.blockOf(0).text(), QStringLiteral("The cat sat. A dog ran"));
 }
 

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFutureWatcher>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 class tst_SpellCheckService : public QObject
@@ -217,17 +218,27 @@ void tst_SpellCheckService::burstOfSchedulesChecksOnceAfterDebounce()
     QSignalSpy started(&service, &SpellCheckService::started);
     QSignalSpy finished(&service, &SpellCheckService::finished);
 
+    // Nothing starts at once: Qt delivers the timers that are due in the
+    // order they came due, so this reference, shorter than the debounce and
+    // armed before it, looks first however late the event loop runs.
+    QTimer reference;
+    reference.setSingleShot(true);
+    reference.setTimerType(Qt::PreciseTimer);
+    int startedAtReference = -1;
+    connect(&reference, &QTimer::timeout, this,
+        [&] { startedAtReference = int(started.count()); });
+    reference.start(100);
     QElapsedTimer clock;
     clock.start();
     for (int i = 0; i < 10; ++i)
         service.scheduleUpdate();
-    QCoreApplication::processEvents();
-    QCOMPARE(started.count(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(startedAtReference >= 0, 30000);
+    QCOMPARE(startedAtReference, 0);
 
-    QVERIFY(started.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
     // Timers may fire a little early; never anywhere near at once.
     QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(finished.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
     QTest::qWait(700);
     QCOMPARE(started.count(), 1);
     QCOMPARE(service.fragments().size(), 2);

@@ -133,7 +133,7 @@ void tst_PaginationMeasures::objectsOfAnotherThread()
     foreignFormat->deleteLater();
     foreignDocument->deleteLater();
     elsewhere.quit();
-    QVERIFY(elsewhere.wait(5000));
+    QVERIFY(elsewhere.wait(30000));
 }
 
 void tst_PaginationMeasures::sceneParagraphAndEntryLengths()

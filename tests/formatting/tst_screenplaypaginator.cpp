@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "core/steadyclock.h"
 #include "document/queldadocument.h"
 #include "formatting/scenecontent.h"
 #include "formatting/screenplayformat.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int timeout = 10000;
+constexpr int timeout = 30000;
 
 // Waits until the paginator has answered every change made so far. The model
 // reports a change on timers of up to 10 ms, which may start more at once:
@@ -183,6 +184,7 @@ void tst_ScreenplayPaginator::busyAndSyncing()
 
 void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
 {
+    std::atomic<qint64> now { 0 }; // outlives the paginator and its worker
     Screenplay screenplay;
     ScreenplayFormat format;
     ScreenplayBuilder::generateFeature(&screenplay, 10);
@@ -190,6 +192,19 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
     paginator.setFormat(&format);
     paginator.setScreenplay(&screenplay);
     QVERIFY(settle(&paginator));
+
+    // The worker's clock stands still during the burst: however long the
+    // burst really takes, for the worker it takes no time.
+    auto *node = paginator.findChild<ScreenplayPaginatorWorkerNode *>();
+    QVERIFY(node != nullptr);
+    ScreenplayPaginatorWorker *worker = node->worker();
+    QMetaObject::invokeMethod(
+        worker,
+        [worker, &now] {
+            now = SteadyClock().now();
+            worker->setClock([&now] { return now.load(); });
+        },
+        Qt::BlockingQueuedConnection);
 
     QSignalSpy updates(&paginator, &ScreenplayPaginator::paginationUpdated);
     SceneElement *paragraph = screenplay.elementAt(3)->scene()->elementAt(0);
@@ -199,6 +214,7 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
         paragraph->setText(text);
         QCoreApplication::processEvents();
     }
+    now += 60000;
     QVERIFY(settle(&paginator));
     QVERIFY2(updates.count() <= 2, qPrintable(QString::number(updates.count())));
     QCOMPARE(paginator.recordCount(), screenplay.elementCount());

@@ -16,6 +16,8 @@
 #include <QTextTable>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -92,6 +94,65 @@ public:
     ScreenplayFormat format;
     ScreenplayPaginatorWorker worker;
     QSignalSpy spy;
+};
+
+// A worker on a clock of the test's: time moves only by advance(), and on the
+// way the worker's timer fires (its slot is called) whenever it comes due on
+// that clock. The event loop never runs, so the real timer never fires. The
+// worker starts its timer with an interval of its own every time, so a
+// request restarted the timer when the interval marked before it changed.
+class SteppedWorker
+{
+public:
+    SteppedWorker()
+        : runs(&worker, &ScreenplayPaginatorWorker::paginationComplete)
+    {
+        worker.setClock([this] { return now; });
+    }
+
+    // Sends a request now; true when it started or restarted the timer.
+    bool request(const std::function<void()> &send)
+    {
+        constexpr int Mark = 1;
+        const bool wasActive = worker.isPaginationPending();
+        if (wasActive)
+            timer()->setInterval(Mark);
+        send();
+        if (!worker.isPaginationPending()) {
+            due.reset();
+            return false;
+        }
+        if (wasActive && timer()->interval() == Mark)
+            return false;
+        due = now + timer()->interval();
+        return true;
+    }
+    // What the timer does when it fires now, due or not.
+    void fire()
+    {
+        worker.paginate();
+        due.reset();
+        if (worker.isPaginationPending())
+            due = now + timer()->interval();
+    }
+    void advance(qint64 msec)
+    {
+        const qint64 until = now + msec;
+        while (due.has_value() && *due <= until) {
+            now = *due;
+            fire();
+        }
+        now = until;
+    }
+
+    ScreenplayPaginatorWorker worker;
+    QSignalSpy runs;
+    qint64 now = 0;
+    // When the timer fires next, on the worker's clock.
+    std::optional<qint64> due;
+
+private:
+    QTimer *timer() { return worker.findChild<QTimer *>(); }
 };
 
 class tst_ScreenplayPaginatorWorker : public QObject
@@ -763,36 +824,32 @@ void tst_ScreenplayPaginatorWorker::runFollowsTheFirstRequest()
 {
     Screenplay screenplay;
     ScreenplayBuilder::generateFeature(&screenplay, 2);
-    ScreenplayPaginatorWorker worker;
-    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
+    const QList<SceneContent> contents = SceneContent::fromScreenplay(&screenplay);
+    SteppedWorker stepped;
+    ScreenplayPaginatorWorker &worker = stepped.worker;
 
-    QElapsedTimer clock;
-    clock.start();
-    worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 1));
-    QTest::qWait(100);
-    const bool ranDuringTheWait = !runs.isEmpty(); // only on a very busy machine
-    worker.reset(SceneContent::fromScreenplay(&screenplay).mid(0, 2));
-    if (!ranDuringTheWait) {
-        // Long after any run: later requests leave the timer running, so at
-        // least the 100 ms waited are gone from it. (A timer is never early,
-        // but may be late by any amount on a busy machine: no upper bound.)
-        auto *timer = worker.findChild<QTimer *>();
-        QVERIFY(timer != nullptr && timer->isActive());
-        QVERIFY2(
-            timer->remainingTime() <= 400, qPrintable(QString::number(timer->remainingTime())));
-        QVERIFY(runs.wait(30000));
-        QVERIFY2(clock.elapsed() >= 480, qPrintable(QString::number(clock.elapsed())));
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(lastRun(runs).records.size(), 2, 30000);
+    // Long after any run (there was none): the first request starts the
+    // timer, later ones leave it running.
+    QVERIFY(stepped.request([&] { worker.reset(contents.mid(0, 1)); }));
+    stepped.advance(100);
+    QVERIFY(!stepped.request([&] { worker.reset(contents.mid(0, 2)); }));
+    stepped.advance(399);
+    QCOMPARE(stepped.runs.count(), 0);
+    stepped.advance(1);
+    QCOMPARE(stepped.runs.count(), 1);
+    QCOMPARE(lastRun(stepped.runs).records.size(), 2);
     QCOMPARE(worker.interval(), 500);
 
     // Within three intervals of a run, every request pushes the next one back.
-    clock.restart();
-    worker.removeElement(1);
-    QTest::qWait(300);
-    worker.insertElement(1, SceneContent::fromScreenplay(&screenplay).at(1));
-    QVERIFY(runs.wait(30000));
-    QVERIFY2(clock.elapsed() >= 790, qPrintable(QString::number(clock.elapsed())));
+    stepped.advance(600);
+    QVERIFY(stepped.request([&] { worker.removeElement(1); }));
+    stepped.advance(300);
+    QVERIFY(stepped.request([&] { worker.insertElement(1, contents.at(1)); }));
+    stepped.advance(499);
+    QCOMPARE(stepped.runs.count(), 1);
+    stepped.advance(1);
+    QCOMPARE(stepped.runs.count(), 2);
+    QCOMPARE(lastRun(stepped.runs).records.size(), 2);
 }
 
 void tst_ScreenplayPaginatorWorker::useFormatTwiceAppliesTheNewest()
@@ -804,14 +861,17 @@ void tst_ScreenplayPaginatorWorker::useFormatTwiceAppliesTheNewest()
     ScreenplayFormat second;
     second.setSecondsPerPage(120);
 
-    ScreenplayPaginatorWorker worker;
-    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
-    worker.useFormat(ScreenplayPaginator::formatJson(&first));
-    worker.reset(SceneContent::fromScreenplay(&screenplay));
-    worker.useFormat(ScreenplayPaginator::formatJson(&second));
-    QVERIFY(runs.wait(30000));
-    QTest::qWait(700);
-    QCOMPARE(runs.count(), 1);
+    SteppedWorker stepped;
+    ScreenplayPaginatorWorker &worker = stepped.worker;
+    stepped.request([&] { worker.useFormat(ScreenplayPaginator::formatJson(&first)); });
+    stepped.request([&] { worker.reset(SceneContent::fromScreenplay(&screenplay)); });
+    stepped.request([&] { worker.useFormat(ScreenplayPaginator::formatJson(&second)); });
+    stepped.advance(500);
+    QCOMPARE(stepped.runs.count(), 1);
+    // Nothing is left for a second run.
+    QVERIFY(!worker.isPaginationPending());
+    stepped.advance(5000);
+    QCOMPARE(stepped.runs.count(), 1);
     QVERIFY(worker.format() != nullptr);
     QCOMPARE(worker.format()->secondsPerPage(), 120);
 }
@@ -822,19 +882,25 @@ void tst_ScreenplayPaginatorWorker::earlyRunWaitsForTheRestOfTheInterval()
     ScreenplayBuilder::generateFeature(&screenplay, 4);
     const QList<SceneContent> contents = SceneContent::fromScreenplay(&screenplay);
 
-    ScreenplayPaginatorWorker worker;
+    SteppedWorker stepped;
+    ScreenplayPaginatorWorker &worker = stepped.worker;
     QSignalSpy starts(&worker, &ScreenplayPaginatorWorker::paginationStart);
-    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
-    worker.reset(contents); // runs at once
-    QCOMPARE(runs.count(), 1);
+    stepped.request([&] { worker.reset(contents); }); // runs at once
+    QCOMPARE(stepped.runs.count(), 1);
 
-    // An edit, then a run that comes due right away: it must not be lost.
-    worker.removeElement(0);
-    worker.paginate();
+    // An edit, then a run that comes due 200 ms after the last one: it waits
+    // for the rest of the interval rather than being lost.
+    stepped.request([&] { worker.removeElement(0); });
+    stepped.advance(200);
+    stepped.fire();
     QCOMPARE(starts.count(), 1);
     QVERIFY(worker.isPaginationPending());
-    QVERIFY(runs.wait(30000));
-    QCOMPARE(lastRun(runs).records.size(), contents.size() - 1);
+    QCOMPARE(stepped.due, std::optional<qint64>(500));
+    stepped.advance(299);
+    QCOMPARE(stepped.runs.count(), 1);
+    stepped.advance(1);
+    QCOMPARE(stepped.runs.count(), 2);
+    QCOMPARE(lastRun(stepped.runs).records.size(), contents.size() - 1);
 }
 
 void tst_ScreenplayPaginatorWorker::steadyRequestsStillRun()
@@ -843,20 +909,19 @@ void tst_ScreenplayPaginatorWorker::steadyRequestsStillRun()
     ScreenplayBuilder::generateFeature(&screenplay, 2);
     const SceneContent content = SceneContent::fromScreenplay(&screenplay).first();
 
-    ScreenplayPaginatorWorker worker;
-    QSignalSpy runs(&worker, &ScreenplayPaginatorWorker::paginationComplete);
+    SteppedWorker stepped;
+    ScreenplayPaginatorWorker &worker = stepped.worker;
     // Requests every 100 ms for 2.5 s: runs come along the way, not only
     // after the stream stops.
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 2500) {
-        worker.insertElement(0, content);
-        QTest::qWait(100);
+    for (int i = 0; i < 25; ++i) {
+        stepped.request([&] { worker.insertElement(0, content); });
+        stepped.advance(100);
     }
-    QVERIFY2(runs.count() >= 1, "no run during a steady stream of requests");
-    QVERIFY(runs.count() <= 3);
-    QTRY_VERIFY_WITH_TIMEOUT(!worker.isPaginationPending(), 3000);
-    QCOMPARE(lastRun(runs).records.size(), worker.contents().size());
+    QVERIFY2(stepped.runs.count() >= 1, "no run during a steady stream of requests");
+    QVERIFY(stepped.runs.count() <= 3);
+    stepped.advance(3000);
+    QVERIFY(!worker.isPaginationPending());
+    QCOMPARE(lastRun(stepped.runs).records.size(), worker.contents().size());
 }
 
 QTEST_MAIN(tst_ScreenplayPaginatorWorker)

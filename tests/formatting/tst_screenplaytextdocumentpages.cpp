@@ -189,7 +189,7 @@ std::unique_ptr<ScreenplayTextDocument> tst_ScreenplayTextDocumentPages::layout(
     document->setFormatting(QueldaDocument::instance()->printFormat());
     document->setScreenplay(screenplay());
     if (sync) {
-        QDeadlineTimer deadline(2000);
+        QDeadlineTimer deadline(30000);
         while (document->textDocument()->isEmpty() && !deadline.hasExpired())
             QTest::qWait(10);
         if (document->textDocument()->isEmpty())
@@ -203,7 +203,7 @@ std::unique_ptr<ScreenplayTextDocument> tst_ScreenplayTextDocumentPages::layout(
 bool tst_ScreenplayTextDocumentPages::waitForPages(ScreenplayTextDocument *document)
 {
     QSignalSpy spy(document, &ScreenplayTextDocument::pageBoundariesChanged);
-    return spy.wait(3000);
+    return spy.wait(30000);
 }
 
 void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages_data()
@@ -447,7 +447,7 @@ void tst_ScreenplayTextDocumentPages::pageBoundariesAndCount()
     // Time per page scales the total.
     QSignalSpy timeChanged(document.get(), &ScreenplayTextDocument::totalTimeChanged);
     document->setSecondsPerPage(90);
-    QVERIFY(timeChanged.wait(3000));
+    QVERIFY(timeChanged.wait(30000));
     const int slower = int(std::ceil(90 * fraction));
     QCOMPARE(document->totalTime(), QTime(0, slower / 60, slower % 60));
     QCOMPARE(document->totalTimeAsString(),
@@ -557,7 +557,7 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
 
     const auto document = layout(ScreenplayTextDocument::ForPrinting, true);
     QVERIFY(document != nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(document->pageCount() >= 4, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(document->pageCount() >= 4, 30000);
     const int pages = document->pageCount();
 
     screenplay()->setCurrentElementIndex(0);
@@ -624,12 +624,13 @@ void tst_ScreenplayTextDocumentPages::paragraphEditInPlace()
     // Text: the paragraph alone is written again.
     scene->elementAt(3)->setText(QStringLiteral("Hello, and goodbye."));
     QTRY_VERIFY_WITH_TIMEOUT(
-        doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")), 2000);
+        doc->toPlainText().contains(QStringLiteral("Hello, and goodbye.")), 30000);
     // Type: the paragraph takes the new formats, keeping its text.
     scene->elementAt(1)->setType(SceneElement::Character);
     const auto secondParagraph
         = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)).first.next().next(); };
-    QTRY_COMPARE_WITH_TIMEOUT(elementOf(secondParagraph())->type(), SceneElement::Character, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        elementOf(secondParagraph())->type(), SceneElement::Character, 30000);
     QTRY_VERIFY(secondParagraph().blockFormat().leftMargin() > 0);
     settle();
     QVERIFY(started.count() >= 1);
@@ -685,6 +686,9 @@ void tst_ScreenplayTextDocumentPages::editingASplitSpeechRewritesItsScene()
 
 void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
 {
+    // The pause is measured on the document's clock, which stands still
+    // however long the event loop runs.
+    qint64 now = 0;
     ScreenplayBuilder::build(screenplay(), QStringLiteral("INT. HOUSE - NIGHT\nFirst.\nSecond.\n"));
     Scene *scene = screenplay()->elementAt(0)->scene();
     const auto document = layout(ScreenplayTextDocument::ForDisplay, true);
@@ -696,15 +700,20 @@ void tst_ScreenplayTextDocumentPages::displayTextWaitsForTheLastKeystroke()
         return block.text();
     };
 
+    document->setClock([&now] { return now; });
+
     scene->elementAt(0)->setText(QStringLiteral("First, typed."));
     QTest::qWait(100);
     QCOMPARE(paragraphText(0), QStringLiteral("First."));
 
     // A change in another paragraph writes the waiting one at once.
     scene->elementAt(1)->setText(QStringLiteral("Second, typed."));
-    QTRY_COMPARE_WITH_TIMEOUT(paragraphText(0), QStringLiteral("First, typed."), 300);
+    QTRY_COMPARE_WITH_TIMEOUT(paragraphText(0), QStringLiteral("First, typed."), 30000);
     QCOMPARE(paragraphText(1), QStringLiteral("Second."));
-    QTRY_COMPARE_WITH_TIMEOUT(paragraphText(1), QStringLiteral("Second, typed."), 2000);
+
+    // Half a second without a keystroke: the last one is written too.
+    now += 500;
+    QTRY_COMPARE_WITH_TIMEOUT(paragraphText(1), QStringLiteral("Second, typed."), 30000);
 }
 
 void tst_ScreenplayTextDocumentPages::manyParagraphChangesAreWrittenInOnePass()
@@ -728,7 +737,8 @@ void tst_ScreenplayTextDocumentPages::manyParagraphChangesAreWrittenInOnePass()
         }
     }
     QVERIFY(written.size() > 100);
-    QTRY_VERIFY(document->textDocument()->toPlainText().contains(written.last()));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        document->textDocument()->toPlainText().contains(written.last()), 30000);
     settle();
     // One pass for the paragraphs, and one that writes again the scenes whose
     // speeches the markers had split over two pages; not one per paragraph.

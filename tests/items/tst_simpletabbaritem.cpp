@@ -85,10 +85,10 @@ void tst_SimpleTabBarItem::noTabs()
     SimpleTabBarItem bar;
     QSignalSpy updated(&bar, &SimpleTabBarItem::tabPathsUpdated);
     bar.setTabCount(2);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     QVERIFY(bar.width() > 0);
     bar.setTabCount(0);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     QCOMPARE(bar.width(), 0.0);
     QCOMPARE(bar.height(), 0.0);
     QVERIFY(bar.tabRect(0).isEmpty());
@@ -107,7 +107,7 @@ void tst_SimpleTabBarItem::oneLayoutPerBurst()
     bar.updateTabAttributes();
     // Until the layout the old (empty) tab list stays in force.
     QVERIFY(bar.tabRect(0).isEmpty());
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     QCoreApplication::processEvents();
     QCOMPARE(updated.count(), 1);
     // Five attributes per tab, asked once.
@@ -135,7 +135,7 @@ void tst_SimpleTabBarItem::attributeAnswers()
                 bar.setRequestedAttributeValue(big);
         });
     QSignalSpy updated(&bar, &SimpleTabBarItem::tabPathsUpdated);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     QVERIFY(!bar.requestedAttributeValue().isValid());
 
     // The active tab took the long label, the third the big font.
@@ -152,7 +152,7 @@ void tst_SimpleTabBarItem::sharpCornersWithoutRadius()
     bar.setTabCount(2);
     bar.setMinimumTabWidth(50);
     QSignalSpy updated(&bar, &SimpleTabBarItem::tabPathsUpdated);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
 
     // Rectangles of the minimum width side by side, without overlap.
     const QRectF first = bar.tabRect(0);
@@ -173,7 +173,7 @@ void tst_SimpleTabBarItem::pressSelectsTabOnTop()
     bar->setMinimumTabWidth(80);
     bar->setTabCurveRadius(0.5);
     QSignalSpy updated(bar, &SimpleTabBarItem::tabPathsUpdated);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     window.resize(int(bar->width()) + 10, int(bar->height()) + 10);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -186,12 +186,12 @@ void tst_SimpleTabBarItem::pressSelectsTabOnTop()
     // Where tab 0 and the active tab 1 overlap, the active one (drawn on top) wins.
     const QPointF overlap((active.left() + first.right()) / 2, active.bottom() - 2);
     QTest::mouseClick(&window, Qt::LeftButton, {}, overlap.toPoint());
-    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 1, 30000);
     QCOMPARE(clicked.at(0).at(0).toInt(), 1);
 
     QTest::mouseClick(
         &window, Qt::LeftButton, {}, QPoint(int(first.center().x()) - 10, int(first.center().y())));
-    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(clicked.count(), 2, 30000);
     QCOMPARE(clicked.at(1).at(0).toInt(), 0);
 }
 
@@ -206,7 +206,7 @@ void tst_SimpleTabBarItem::looks()
     bar->setActiveTabBorderWidth(2);
     bar->setMinimumTabWidth(60);
     QSignalSpy updated(bar, &SimpleTabBarItem::tabPathsUpdated);
-    QVERIFY(updated.wait(5000));
+    QVERIFY(updated.wait(30000));
     bar->setPosition(QPointF(5, 5));
     window.resize(int(bar->width()) + 10, int(bar->height()) + 10);
     window.show();

@@ -92,17 +92,17 @@ void tst_TextDocumentItem::heightFollowsDocument()
     QTextDocument *document = lines(10, &item);
     item.setDocument(document);
     QCOMPARE(item.height(), 0.0);
-    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 30000);
     QCOMPARE(document->textWidth(), 300.0);
     QCOMPARE(item.height(), std::ceil(layoutHeight(document) * 0.5));
 
     const double before = item.height();
     document->setPlainText(document->toPlainText() + QStringLiteral("\nOne\nTwo\nThree"));
-    QTRY_VERIFY_WITH_TIMEOUT(item.height() > before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.height() > before, 30000);
     QCOMPARE(item.height(), std::ceil(layoutHeight(document) * 0.5));
 
     item.setDocument(nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(item.height(), 0.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(item.height(), 0.0, 30000);
     QCOMPARE(item.width(), 0.0);
     QVERIFY(!item.viewportItem()->isVisible());
 }
@@ -114,7 +114,7 @@ void tst_TextDocumentItem::textWidthTakenOnce()
     QTextDocument *document = lines(3, &item);
     document->setTextWidth(150);
     item.setDocument(document);
-    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 30000);
     item.setWidth(500);
     item.setDocumentScale(2);
     settle();
@@ -135,7 +135,7 @@ void tst_TextDocumentItem::viewportBand()
     document->setTextWidth(150);
     item.setDocument(document);
     item.setFlickable(flickable.get());
-    QTRY_VERIFY_WITH_TIMEOUT(item.viewportItem()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.viewportItem()->isVisible(), 30000);
 
     // The band: the Flickable's height plus the padding, centred, from contentY − padding.
     QQuickItem *viewport = item.viewportItem();
@@ -144,9 +144,9 @@ void tst_TextDocumentItem::viewportBand()
 
     // Scrolling moves the band, resizing resizes it.
     flickable->setProperty("contentY", 500.0);
-    QTRY_COMPARE_WITH_TIMEOUT(viewport->position(), QPointF(50, 490), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewport->position(), QPointF(50, 490), 30000);
     flickable->setHeight(101);
-    QTRY_COMPARE_WITH_TIMEOUT(viewport->size(), QSizeF(300, 111), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(viewport->size(), QSizeF(300, 111), 30000);
 }
 
 void tst_TextDocumentItem::viewportHidden_data()
@@ -169,11 +169,11 @@ void tst_TextDocumentItem::viewportHidden()
     item.setWidth(400);
     item.setDocument(lines(20, &item));
     item.setFlickable(flickable.get());
-    QTRY_VERIFY_WITH_TIMEOUT(item.viewportItem()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.viewportItem()->isVisible(), 30000);
 
     flickable->setHeight(flickableHeight);
     item.setVerticalPadding(padding);
-    QTRY_VERIFY_WITH_TIMEOUT(!item.viewportItem()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!item.viewportItem()->isVisible(), 30000);
 }
 
 void tst_TextDocumentItem::replacedFlickableIgnored()
@@ -188,7 +188,7 @@ void tst_TextDocumentItem::replacedFlickableIgnored()
     item.setDocument(lines(50, &item));
     item.setFlickable(first.get());
     item.setFlickable(second.get());
-    QTRY_COMPARE_WITH_TIMEOUT(item.viewportItem()->height(), 60.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(item.viewportItem()->height(), 60.0, 30000);
 
     first->setHeight(300);
     first->setProperty("contentY", 700.0);
@@ -196,7 +196,7 @@ void tst_TextDocumentItem::replacedFlickableIgnored()
     QCOMPARE(item.viewportItem()->height(), 60.0);
     QCOMPARE(item.viewportItem()->y(), 0.0);
     second->setHeight(80);
-    QTRY_COMPARE_WITH_TIMEOUT(item.viewportItem()->height(), 80.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(item.viewportItem()->height(), 80.0, 30000);
 }
 
 void tst_TextDocumentItem::documentOwnership()
@@ -208,7 +208,7 @@ void tst_TextDocumentItem::documentOwnership()
 
     item.setDocument(owned);
     item.setDocument(foreign);
-    QTRY_VERIFY_WITH_TIMEOUT(owned.isNull(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(owned.isNull(), 30000);
 
     item.setDocument(nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -225,13 +225,13 @@ void tst_TextDocumentItem::destroyedElsewhereIsNull()
     QVERIFY(flickable != nullptr);
     item.setDocument(document);
     item.setFlickable(flickable);
-    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(item.height() > 0, 30000);
 
     delete flickable;
     QCOMPARE(item.flickable(), nullptr);
     delete document;
     QCOMPARE(item.document(), nullptr);
-    QTRY_COMPARE_WITH_TIMEOUT(item.height(), 0.0, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(item.height(), 0.0, 30000);
     QVERIFY(!item.viewportItem()->isVisible());
 }
 

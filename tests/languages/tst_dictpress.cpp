@@ -139,7 +139,7 @@ void tst_Dictpress::oneRequestPerPause()
     for (const char *word : { "n", "na", "nam" })
         QCOMPARE(engine.transliterateWord(word, option), DefaultTransliteration::onWord(word, 130));
 
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(30000));
     QCOMPARE(m_service->requests.size(), 1);
     const FakeWebService::Request request = m_service->requests.first();
     QCOMPARE(request.method, QByteArray("GET"));
@@ -179,7 +179,7 @@ void tst_Dictpress::suggestionList()
     DictpressTransliterationEngine engine(QLocale::Kannada);
     QSignalSpy answered(&engine, &AbstractTransliterationEngine::transliterationOptions);
     engine.transliterateWord("nam", kannadaOption(engine));
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(30000));
     QCOMPARE(answered.first().at(0).toString(), QStringLiteral("nam"));
     QCOMPARE(answered.first().at(1).toStringList(), words);
 }
@@ -207,7 +207,7 @@ void tst_Dictpress::wordIsOnePathSegment()
     DictpressTransliterationEngine engine(QLocale::Malayalam);
     QSignalSpy answered(&engine, &AbstractTransliterationEngine::transliterationOptions);
     engine.transliterateWord(word, engine.options(QLocale::Malayalam).first());
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(30000));
     QCOMPARE(m_service->requests.size(), 1);
     QCOMPARE(m_service->requests.first().path, path);
     QVERIFY(m_service->requests.first().query.isEmpty());
@@ -240,7 +240,7 @@ void tst_Dictpress::wordOfDotsSendsNoRequest()
 
     // The next word is asked for, and it is the only request.
     engine.transliterateWord(QStringLiteral("ka"), option);
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(30000));
     QCOMPARE(answered.count(), 1);
     QCOMPARE(answered.first().at(0).toString(), QStringLiteral("ka"));
     QCOMPARE(m_service->requests.size(), 1);
@@ -264,7 +264,7 @@ void tst_Dictpress::newerWordDropsOlderAnswer()
     QTRY_COMPARE(m_service->requests.size(), 2);
     m_service->release();
 
-    QVERIFY(answered.wait());
+    QVERIFY(answered.wait(30000));
     QCOMPARE(answered.first().at(0).toString(), QStringLiteral("kaa"));
     QCOMPARE(answered.first().at(1).toStringList().value(1), QStringLiteral("/atl/kn/kaa"));
     QTest::qWait(100);

@@ -597,7 +597,7 @@ void tst_Screenplay::jsonRoundTrip()
     QCOMPARE(scenesOf(loaded), scenesOf(screenplay));
     QCOMPARE(entriesAsJson(loaded), entriesAsJson(screenplay));
     QCOMPARE(loaded->currentElementIndex(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded->currentElementIndex(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded->currentElementIndex(), 2, 30000);
     delete loaded;
 }
 

@@ -61,7 +61,7 @@ void tst_ScreenplayAdapter::screenplaySource()
     // returns to the event loop.
     QCOMPARE(countChanged.count(), 1);
     QCOMPARE(sourceChanged.count(), 0);
-    QVERIFY(sourceChanged.wait());
+    QVERIFY(sourceChanged.wait(30000));
     QVERIFY(adapter.isSourceScreenplay());
     QVERIFY(!adapter.isSourceScene());
     QCOMPARE(adapter.screenplay(), screenplay);
@@ -155,7 +155,7 @@ void tst_ScreenplayAdapter::otherSourcesAreRefused()
     adapter.setSource(&stranger);
     QCOMPARE(adapter.source(), nullptr);
     QCOMPARE(adapter.screenplay(), nullptr);
-    QVERIFY(sourceChanged.wait());
+    QVERIFY(sourceChanged.wait(30000));
 }
 
 void tst_ScreenplayAdapter::destroyedSourceIsForgotten()

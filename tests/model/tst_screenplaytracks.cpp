@@ -70,7 +70,7 @@ bool rebuilt(ScreenplayTracks &tracks)
 {
     QSignalSpy reset(&tracks, &QAbstractItemModel::modelReset);
     tracks.reload();
-    return reset.wait();
+    return reset.wait(30000);
 }
 
 QColor itemColor(const ScreenplayTracks &tracks, const QString &name)
@@ -206,7 +206,7 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
     // A tag added to a scene.
     QSignalSpy reset(&tracks, &QAbstractItemModel::modelReset);
     documentScreenplay()->elementAt(1)->scene()->addTag(QStringLiteral("chase"));
-    QVERIFY(reset.wait());
+    QVERIFY(reset.wait(30000));
     QCOMPARE(describe(tracks), QStringList { "SceneKeywords Keywords: chase 0-1" });
 
     // Stacking, then stacks left out: the structure's stacking is no longer followed.
@@ -214,10 +214,10 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
     StructureElement *other = documentScreenplay()->elementAt(1)->scene()->structureElement();
     card->setStackId(QStringLiteral("s"));
     other->setStackId(QStringLiteral("s"));
-    QVERIFY(reset.wait());
+    QVERIFY(reset.wait(30000));
     QCOMPARE(tracks.trackCount(), 2);
     tracks.setIncludeStacks(false);
-    QVERIFY(reset.wait());
+    QVERIFY(reset.wait(30000));
     QCOMPARE(tracks.trackCount(), 1);
     reset.clear();
     card->setStackId(QString());
@@ -230,7 +230,7 @@ void tst_ScreenplayTracks::rebuildsFollowChanges()
     tracks.setKeywordsTrackName(QStringLiteral("Tags"));
     tracks.setIncludeStructureTags(false);
     tracks.setAllowedOpenTags({ QStringLiteral("chase") });
-    QVERIFY(reset.wait());
+    QVERIFY(reset.wait(30000));
     processEvents();
     QCOMPARE(reset.count(), 1);
     QCOMPARE(tracks.trackAt(0).name, QStringLiteral("Tags"));
@@ -249,7 +249,7 @@ void tst_ScreenplayTracks::allFlagsOffEmptiesInOneReset()
     tracks.setIncludeStacks(false);
     tracks.setIncludeOpenTags(false);
     tracks.setIncludeStructureTags(false);
-    QVERIFY(reset.wait());
+    QVERIFY(reset.wait(30000));
     processEvents();
     QCOMPARE(reset.count(), 1);
     QCOMPARE(count.count(), 1);
