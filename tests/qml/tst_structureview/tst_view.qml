@@ -232,8 +232,12 @@ TestCase {
         const screenplay = Quelda.document.screenplay
         const element = structure.elementAt(1)
         if (data.stacked) {
+            const other = structure.elementAt(2)
             element.stackId = "stack"
-            structure.elementAt(2).stackId = "stack"
+            other.stackId = "stack"
+            // The stack lines its cards up on a later turn of the event loop.
+            tryVerify(() => structure.elementStacks.findStackByElement(element) !== null
+                      && element.x === other.x && element.y === other.y, 30000)
         }
         const before = [element.x, element.y]
         structure.currentElementIndex = 0
