@@ -41,7 +41,7 @@ TestCase {
         return [
             { tag: "settings", group: "appOptions", name: "settings", title: "Settings" },
             { tag: "shortcuts", group: "appOptions", name: "shortcuts", title: "Shortcuts" },
-            { tag: "about", group: "appOptions", name: "about", title: "About" },
+            { tag: "about", group: "appOptions", name: "about", title: "About Quelda" },
             { tag: "editor options", group: "applicationOptions", name: "configureScreenplayEditorOptions", title: "Screenplay Editor Options" },
             { tag: "formatting rules", group: "applicationOptions", name: "configureScreenplayFormattingRoles", title: "Screenplay Formatting Options" },
             { tag: "tracks", group: "applicationOptions", name: "configScreenplayTracks", title: "Screenplay Tracks Configuration" }
