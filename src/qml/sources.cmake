@@ -55,6 +55,7 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/homescreen/HomeScreenImpl.qml
     qml/dialogs/homescreen/EditRecentFilesDialog.qml
     qml/dialogs/homescreen/Poster.qml
+    qml/dialogs/homescreen/homescreen.js
     qml/dialogs/SplashScreen.qml
     qml/dialogs/CommunityInviteDialog.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml

@@ -38,6 +38,7 @@ DialogLauncher {
         height: Math.min(978 * 0.8, 0.8 * (Quelda.window ? Quelda.window.height : 978))
         width: dialog.height * 1464 / 978
 
+        // The content fills the dialog: its width is the dialog's.
         content: Item {
             id: aboutContent
 
@@ -60,7 +61,7 @@ DialogLauncher {
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 30
-                width: Math.min(Runtime.idealFontMetrics.advanceWidth(versionLabel.fullText) + 1, dialog.width / 2)
+                width: Math.min(Runtime.idealFontMetrics.advanceWidth(versionLabel.fullText) + 1, aboutContent.width / 2)
                 elide: Text.ElideLeft
                 horizontalAlignment: Text.AlignRight
                 text: versionLabel.fullText
@@ -88,7 +89,7 @@ DialogLauncher {
 
                     objectName: "logo"
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 0.3 * dialog.width
+                    Layout.preferredWidth: 0.3 * aboutContent.width
                     Layout.preferredHeight: logo.sourceSize.width > 0 ? logo.sourceSize.height * Layout.preferredWidth / logo.sourceSize.width : 0
                     fillMode: Image.PreserveAspectFit
                     smooth: true
@@ -106,27 +107,27 @@ DialogLauncher {
                     spacing: 10
 
                     Link {
-                        visible: root.websiteUrl !== ""
+                        visible: AboutDialog.websiteUrl !== ""
                         text: "Terms Of Use"
                         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
-                        onClicked: Quelda.openWebAddress(root.websitePage("/terms-of-use/"))
+                        onClicked: Quelda.openWebAddress(AboutDialog.websitePage("/terms-of-use/"))
                     }
 
                     QelText {
-                        visible: root.websiteUrl !== ""
+                        visible: AboutDialog.websiteUrl !== ""
                         text: "•"
                         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
                     }
 
                     Link {
-                        visible: root.websiteUrl !== ""
+                        visible: AboutDialog.websiteUrl !== ""
                         text: "Privacy Policy"
                         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
-                        onClicked: Quelda.openWebAddress(root.websitePage("/privacy-policy/"))
+                        onClicked: Quelda.openWebAddress(AboutDialog.websitePage("/privacy-policy/"))
                     }
 
                     QelText {
-                        visible: root.websiteUrl !== ""
+                        visible: AboutDialog.websiteUrl !== ""
                         text: "•"
                         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
                     }
@@ -149,7 +150,7 @@ DialogLauncher {
 
                 Rectangle {
                     Layout.alignment: Qt.AlignHCenter
-                    Layout.preferredWidth: 0.5 * dialog.width
+                    Layout.preferredWidth: 0.5 * aboutContent.width
                     Layout.preferredHeight: (Runtime.minimumFontMetrics.lineSpacing + 7) * (creditsModel.count + 1) + 3 + 3
                     color: "transparent"
 
@@ -173,7 +174,7 @@ DialogLauncher {
                             required property string credits
                             required property string url
 
-                            width: creditsList.width
+                            width: ListView.view ? ListView.view.width : 0
                             wrapMode: Text.WordWrap
                             horizontalAlignment: Text.AlignHCenter
                             textFormat: Text.RichText
@@ -256,7 +257,7 @@ DialogLauncher {
 
                 Row {
                     Layout.alignment: Qt.AlignHCenter
-                    visible: root.websiteUrl !== ""
+                    visible: AboutDialog.websiteUrl !== ""
 
                     Image {
                         anchors.verticalCenter: parent.verticalCenter
@@ -298,8 +299,8 @@ DialogLauncher {
                                 display: AbstractButton.IconOnly
                                 icon.source: shareButton.modelData.icon
                                 toolTipText: shareButton.modelData.tip
-                                onClicked: Quelda.openWebAddress(shareButton.modelData.query === "" ? root.shareEmailAddress()
-                                                                                                     : root.websiteUrl + shareButton.modelData.query)
+                                onClicked: Quelda.openWebAddress(shareButton.modelData.query === "" ? AboutDialog.shareEmailAddress()
+                                                                                                     : AboutDialog.websiteUrl + shareButton.modelData.query)
                             }
                         }
                     }
@@ -310,9 +311,9 @@ DialogLauncher {
                     spacing: 20
 
                     QelButton {
-                        visible: root.websiteUrl !== ""
+                        visible: AboutDialog.websiteUrl !== ""
                         text: "Website"
-                        onClicked: Quelda.openWebAddress(root.websiteUrl)
+                        onClicked: Quelda.openWebAddress(AboutDialog.websiteUrl)
                     }
 
                     QelButton {

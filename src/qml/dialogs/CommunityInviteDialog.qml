@@ -36,6 +36,10 @@ DialogLauncher {
         height: 550
 
         content: Item {
+            id: inviteContent
+
+            readonly property var dialog: (inviteContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             SystemClipboard {
                 id: clipboard
             }
@@ -79,7 +83,7 @@ DialogLauncher {
                         anchors.verticalCenter: parent.verticalCenter
                         font.family: "Courier New"
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize + 2
-                        text: String(root.inviteUrl)
+                        text: String(CommunityInviteDialog.inviteUrl)
                     }
 
                     QelToolButton {
@@ -88,9 +92,9 @@ DialogLauncher {
                         display: AbstractButton.IconOnly
                         icon.source: "qrc:/icons/content/content_copy.png"
                         toolTipText: "Copy the invite link"
-                        enabled: root.available
+                        enabled: CommunityInviteDialog.available
                         onClicked: {
-                            clipboard.text = String(root.inviteUrl)
+                            clipboard.text = String(CommunityInviteDialog.inviteUrl)
                             MessageBox.information("Copy Successful", "The invite link was copied to clipboard", () => { })
                         }
                     }
@@ -103,15 +107,15 @@ DialogLauncher {
                     QelButton {
                         objectName: "moreInfoButton"
                         text: "More Info"
-                        visible: String(root.infoUrl) !== ""
-                        onClicked: dialog.openAndClose(root.infoUrl)
+                        visible: String(CommunityInviteDialog.infoUrl) !== ""
+                        onClicked: inviteContent.dialog.openAndClose(CommunityInviteDialog.infoUrl)
                     }
 
                     QelButton {
                         objectName: "openInviteButton"
                         text: "Open Discord"
-                        visible: root.available
-                        onClicked: dialog.openAndClose(root.inviteUrl)
+                        visible: CommunityInviteDialog.available
+                        onClicked: inviteContent.dialog.openAndClose(CommunityInviteDialog.inviteUrl)
                     }
                 }
             }

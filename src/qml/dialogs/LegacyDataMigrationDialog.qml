@@ -1,7 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
@@ -20,8 +19,6 @@ DialogLauncher {
     singleInstanceOnly: true
 
     dialogComponent: QelDialog {
-        id: dialog
-
         title: "Quelda Settings Migration"
         width: Math.min(560, 0.85 * (Quelda.window ? Quelda.window.width : 560))
         height: Math.min(400, 0.85 * (Quelda.window ? Quelda.window.height : 400))
@@ -54,6 +51,10 @@ DialogLauncher {
         }
 
         bottomBar: Item {
+            id: noticeBar
+
+            readonly property var dialog: (noticeBar.parent as QelDialogContentLoader)?.dialog ?? null
+
             height: okButton.height + 20
 
             QelButton {
@@ -75,7 +76,7 @@ DialogLauncher {
                 text: "OK"
                 onClicked: {
                     Quelda.app.acknowledgeLegacyDataMigration()
-                    dialog.accept()
+                    noticeBar.dialog.accept()
                 }
             }
         }

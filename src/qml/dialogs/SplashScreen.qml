@@ -59,7 +59,10 @@ DialogLauncher {
             }
         }
 
-        contentItem: Image {
+        contentItem: splash._picture
+
+        // Held outside the deferred contentItem: it names children that the splash refers to.
+        readonly property Image _picture: Image {
             id: splashImage
 
             objectName: "splashImage"

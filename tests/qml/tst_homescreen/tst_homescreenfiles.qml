@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Quelda.App
 import QueldaTest
+import "qrc:/Quelda/App/dialogs/homescreen/homescreen.js" as HomeScreenJs
 
 // The home screen's ways to a document that need no online library: the clipboard, the
 // recent files, the save question before each of them, the notice of recent files that
@@ -134,13 +135,12 @@ TestCase {
     }
 
     function test_recentFileText(data) {
-        const homeScreen = createTemporaryObject(homeScreenComponent, testCase)
         const info = { "title": data.title, "version": data.version, "baseFileName": "night-shift",
                        "filePath": "/films/night-shift.quelda", "logline": "" }
-        compare(homeScreen._private.composeTextFromTitleAndVersion(info, data.prefer), data.text)
+        compare(HomeScreenJs.composeTextFromTitleAndVersion(info, data.prefer), data.text)
         // Layout 2 names the path in the banner; layout 1 shows it in a pop-up instead.
-        compare(homeScreen._private.recentFileTooltip(info, 2), "<font size=\"-1\">/films/night-shift.quelda</font>")
-        compare(homeScreen._private.recentFileTooltip(info, 1), "")
+        compare(HomeScreenJs.recentFileTooltip(info, 2), "<font size=\"-1\">/films/night-shift.quelda</font>")
+        compare(HomeScreenJs.recentFileTooltip(info, 1), "")
     }
 
     function test_openDocumentsEntryClosesAtOnce() {
@@ -241,12 +241,4 @@ TestCase {
         signalName: "closed"
     }
 
-    Component {
-        id: homeScreenComponent
-
-        HomeScreenImpl {
-            width: 800
-            height: 960
-        }
-    }
 }

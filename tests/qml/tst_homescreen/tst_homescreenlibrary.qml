@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Quelda.App
 import QueldaTest
+import "qrc:/Quelda/App/dialogs/homescreen/homescreen.js" as HomeScreenJs
 import QueldaHomeScreenTest
 
 // The home screen's pages that reach outside the open document: the online library, served
@@ -120,7 +121,7 @@ TestCase {
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
         mouseClick(list.itemAtIndex(0))
         compare(list.currentIndex, 0)
-        const text = page.contentItem.homeScreen._private.vellarynDetails(Runtime.libraryService.screenplays.recordAt(0), data.logline)
+        const text = HomeScreenJs.vellarynDetails(Runtime.libraryService.screenplays.recordAt(0), data.logline)
         verify(text.indexOf("<strong>Written By:</strong> Maya Rao<br/><br/><strong>Pages:</strong> 98<br/>") === 0, text)
         compare(text.indexOf("<strong>Logline:</strong> A nurse keeps a ward alive till dawn.") >= 0, data.logline)
         compare(dialog.contentInstance._private.layoutType === 2, data.logline)
@@ -196,8 +197,7 @@ TestCase {
     }
 
     function test_libraryAddresses(data) {
-        const homeScreen = createTemporaryObject(homeScreenComponent, testCase)
-        compare(homeScreen._private.libraryAddress({ "baseUrl": data.base }, data.path), data.address)
+        compare(HomeScreenJs.libraryAddress({ "baseUrl": data.base }, data.path), data.address)
     }
 
     function test_vaultTexts_data() {
@@ -210,9 +210,8 @@ TestCase {
     }
 
     function test_vaultTexts(data) {
-        const homeScreen = createTemporaryObject(homeScreenComponent, testCase)
         const info = { "title": "Draft", "sceneCount": data.scenes, "fileSize": data.size }
-        compare(homeScreen._private.vaultRowText(info, "moments ago", "01 Jan 2026 @ 10:00:00"), data.text)
+        compare(HomeScreenJs.vaultRowText(info, "moments ago", "01 Jan 2026 @ 10:00:00"), data.text)
     }
 
     function test_purgeAsks() {
@@ -309,14 +308,6 @@ TestCase {
         signalName: "closed"
     }
 
-    Component {
-        id: homeScreenComponent
-
-        HomeScreenImpl {
-            width: 800
-            height: 960
-        }
-    }
 
     Component {
         id: posterComponent

@@ -19,8 +19,6 @@ DialogLauncher {
     singleInstanceOnly: true
 
     dialogComponent: QelDialog {
-        id: dialog
-
         title: "Modify Recent Files"
         width: 640
         height: Math.min(0.9 * (Quelda.window ? Quelda.window.height : 600), 550)
@@ -53,8 +51,6 @@ DialogLauncher {
                         boundsBehavior: Flickable.StopAtBounds
                         FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
                         ScrollBar.vertical: QelScrollBar {
-                            id: filesScrollBar
-
                             flickable: filesList
                         }
                         highlight: Rectangle {
@@ -73,12 +69,12 @@ DialogLauncher {
                             }
                             readonly property string authorText: fileRow.fileInfo.author ? fileRow.fileInfo.author : "<Unknown Authors>"
 
-                            width: filesList.width
+                            width: ListView.view ? ListView.view.width : 0
                             height: rowLayout.height + 20
 
                             MouseArea {
                                 anchors.fill: parent
-                                onClicked: filesList.currentIndex = fileRow.index
+                                onClicked: fileRow.ListView.view.currentIndex = fileRow.index
                             }
 
                             RowLayout {
@@ -88,7 +84,8 @@ DialogLauncher {
                                 anchors.left: parent.left
                                 anchors.right: parent.right
                                 anchors.leftMargin: 10
-                                anchors.rightMargin: filesScrollBar.needed ? 30 : 15
+                                // Wider while the scroll bar shows, which it does on overflow.
+                                anchors.rightMargin: fileRow.ListView.view && fileRow.ListView.view.contentHeight > fileRow.ListView.view.height ? 30 : 15
                                 spacing: 10
 
                                 Rectangle {
@@ -148,7 +145,7 @@ DialogLauncher {
                                         enabled: !Platform.isLinuxDesktop
                                         text: fileRow.fileInfo.filePath
                                         onClicked: {
-                                            filesList.currentIndex = fileRow.index
+                                            fileRow.ListView.view.currentIndex = fileRow.index
                                             File.revealOnDesktop(fileRow.fileInfo.filePath)
                                             Quelda.notifications.dismissNotification(0)
                                         }

@@ -1,7 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The home screen: start a new document, open a file, a recent file, a template, a screenplay
@@ -41,9 +40,13 @@ DialogLauncher {
         }
 
         content: HomeScreenImpl {
-            mode: dialog.mode // qmllint disable unqualified
+            id: homeContent
 
-            onCloseRequest: Qt.callLater(dialog.close) // qmllint disable
+            readonly property var dialog: (homeContent.parent as QelDialogContentLoader)?.dialog ?? null
+
+            mode: homeContent.dialog ? homeContent.dialog.mode : ""
+
+            onCloseRequest: Qt.callLater(() => homeContent.dialog.close()) // qmllint disable
         }
     }
 }

@@ -4,21 +4,36 @@ import QtQuick.Controls.Material
 import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
+import "homescreen.js" as HomeScreenJs
 
 // The home screen's content: a banner and a page stack whose start page offers new files,
 // templates, recent files, the online library, the vault and imports. Secondary pages are
 // pushed onto the stack; every action that replaces the open document settles its changes
 // first (SaveFileTask) and ends with closeRequest once the new document is in.
 //
-// Inline components do not see this file's ids: each one that talks to the home screen is
-// handed it as homeScreen.
+// Inline components and the components inside them do not see this file's ids: each finds
+// the home screen, or the page it belongs to, among its ancestors by object name.
 Item {
     id: root
 
     // "Vellaryn", "Import" or "Recover" pushes that page; anything else stays on the start page.
     property string mode
 
-    readonly property QtObject _private: QtObject {
+    readonly property alias _private: privateState
+
+    signal closeRequest()
+
+    objectName: "HomeScreenImpl"
+
+    Component.onCompleted: {
+        root._private.switchMode()
+        root.modeChanged.connect(root._private.switchMode)
+        Qt.callLater(_missingFilesNotice.report) // qmllint disable
+    }
+
+    QtObject {
+        id: privateState
+
         readonly property size bannerSize: Qt.size(1920, 1080)
         readonly property string defaultBannerImage: "qrc:/images/homescreen_banner.png"
         // 1: the banner across the top; 2: the banner beside the lists.
@@ -72,72 +87,6 @@ Item {
                 return task
             })
         }
-
-        // "Title (version)" with the version a size smaller; the file's base name when there is
-        // no title or titles are not preferred.
-        function composeTextFromTitleAndVersion(fileInfo: var, preferTitleVersion: bool): string {
-            if (!preferTitleVersion || !fileInfo.title)
-                return "" + fileInfo.baseFileName
-            if (!fileInfo.version)
-                return "" + fileInfo.title
-            return fileInfo.title + " <font size=\"-1\">(" + fileInfo.version + ")</font>"
-        }
-
-        // A recent file's logline; in layout 2, which has no pop-up for it, also its path.
-        function recentFileTooltip(fileInfo: var, layoutType: int): string {
-            const logline = fileInfo.logline ? "" + fileInfo.logline : ""
-            if (layoutType !== 2)
-                return logline
-            const path = "<font size=\"-1\">" + fileInfo.filePath + "</font>"
-            return logline === "" ? path : logline + "<br/><br/>" + path
-        }
-
-        // The details of a library screenplay; the logline only where no banner shows it.
-        function vellarynDetails(record: var, withLogline: bool): string {
-            const field = key => record[key] === undefined || record[key] === null ? "" : "" + record[key]
-            let text = "<strong>Written By:</strong> " + field("authors") + "<br/><br/>"
-                    + "<strong>Pages:</strong> " + field("pageCount") + "<br/>"
-                    + "<strong>Revision:</strong> " + field("revision") + "<br/><br/>"
-                    + "<strong>Copyright:</strong> " + field("copyright") + "<br/><br/>"
-                    + "<strong>Source:</strong> " + field("source")
-            if (withLogline)
-                text += "<br/><br/><strong>Logline:</strong> " + field("logline")
-            return text
-        }
-
-        // Bytes, KB or MB with at most two decimals and no trailing zeros.
-        function fileSizeInfo(size: real): string {
-            if (size < 1024)
-                return size + " B"
-            if (size < 1024 * 1024)
-                return Math.round(size / 1024 * 100) / 100 + " KB"
-            return Math.round(size / (1024 * 1024) * 100) / 100 + " MB"
-        }
-
-        function vaultRowText(fileInfo: var, relativeTime: string, timestamp: string): string {
-            const scenes = fileInfo.sceneCount === 1 ? " Scene" : " Scenes"
-            return "<b>" + fileInfo.title + "</b> (" + fileInfo.sceneCount + scenes + ")<br/>"
-                    + "<font size=\"-1\">" + root._private.fileSizeInfo(fileInfo.fileSize) + ", "
-                    + relativeTime + " on " + timestamp + "</font>"
-        }
-
-        // An address built from library data: loaded only when it is on the web.
-        function libraryAddress(library: var, path: var): string {
-            if (!library || path === undefined || path === null || ("" + path) === "")
-                return ""
-            const address = ("" + library.baseUrl).replace(/\/+$/, "") + "/" + path
-            return /^https?:\/\/[^\/\s]+/i.test(address) ? address : ""
-        }
-    }
-
-    signal closeRequest()
-
-    objectName: "HomeScreenImpl"
-
-    Component.onCompleted: {
-        root._private.switchMode()
-        root.modeChanged.connect(root._private.switchMode)
-        Qt.callLater(_missingFilesNotice.report) // qmllint disable
     }
 
     Loader {
@@ -152,7 +101,6 @@ Item {
 
         Column {
             TopBanner {
-                homeScreen: root
                 stackView: layout1Stack
                 width: parent.width
                 height: (1080 / 1920) * width
@@ -161,10 +109,15 @@ Item {
             PageStack {
                 id: layout1Stack
 
-                homeScreen: root
                 width: parent.width
                 height: parent.height - (1080 / 1920) * parent.width
-                initialItem: _startPage1
+                initialItem: startPage1
+
+                Component {
+                    id: startPage1
+
+                    ContentPageLayout1 { }
+                }
             }
         }
     }
@@ -173,24 +126,13 @@ Item {
         id: _layout2
 
         PageStack {
-            homeScreen: root
-            initialItem: _startPage2
-        }
-    }
+            initialItem: startPage2
 
-    Component {
-        id: _startPage1
+            Component {
+                id: startPage2
 
-        ContentPageLayout1 {
-            homeScreen: root
-        }
-    }
-
-    Component {
-        id: _startPage2
-
-        ContentPageLayout2 {
-            homeScreen: root
+                ContentPageLayout2 { }
+            }
         }
     }
 
@@ -202,9 +144,7 @@ Item {
 
             objectName: "vellarynPage"
             content: Component {
-                VellarynPage {
-                    homeScreen: root
-                }
+                VellarynPage { }
             }
             title: Component {
                 Item {
@@ -220,10 +160,14 @@ Item {
             }
             buttons: Component {
                 QelButton {
+                    id: openScreenplayButton
+
+                    readonly property var body: HomeScreenJs.ancestorNamed(openScreenplayButton, "vellarynPage")?.contentItem ?? null
+
                     text: "Open"
-                    enabled: vellarynPage.contentItem !== null && vellarynPage.contentItem.hasSelection === true
+                    enabled: openScreenplayButton.body !== null && openScreenplayButton.body.hasSelection === true
                              && Runtime.libraryService.screenplays.count > 0
-                    onClicked: vellarynPage.contentItem.openSelected()
+                    onClicked: openScreenplayButton.body.openSelected()
                 }
             }
         }
@@ -235,9 +179,7 @@ Item {
 
             objectName: "vaultPage"
             content: Component {
-                VaultPage {
-                    homeScreen: root
-                }
+                VaultPage { }
             }
             title: Component {
                 QelLabel {
@@ -249,18 +191,22 @@ Item {
             }
             buttons: Component {
                 Row {
+                    id: vaultButtons
+
+                    readonly property var body: HomeScreenJs.ancestorNamed(vaultButtons, "vaultPage")?.contentItem ?? null
+
                     spacing: 10
 
                     QelButton {
                         text: "Open"
                         enabled: Quelda.vault.documentCount > 0
-                        onClicked: vaultPage.contentItem.openSelected()
+                        onClicked: vaultButtons.body.openSelected()
                     }
 
                     QelButton {
                         text: "Clear"
                         enabled: Quelda.vault.documentCount > 0
-                        onClicked: vaultPage.contentItem.clearVault()
+                        onClicked: vaultButtons.body.clearVault()
                     }
                 }
             }
@@ -273,17 +219,19 @@ Item {
 
             objectName: "importPage"
             content: Component {
-                ImportPage {
-                    homeScreen: root
-                }
+                ImportPage { }
             }
             title: Component {
                 Item { }
             }
             buttons: Component {
                 QelButton {
-                    text: importPage.contentItem ? importPage.contentItem.actionButtonText : ""
-                    onClicked: importPage.contentItem.onActionButtonClicked()
+                    id: importButton
+
+                    readonly property var body: HomeScreenJs.ancestorNamed(importButton, "importPage")?.contentItem ?? null
+
+                    text: importButton.body ? importButton.body.actionButtonText : ""
+                    onClicked: importButton.body.onActionButtonClicked()
                 }
             }
         }
@@ -299,7 +247,7 @@ Item {
     component PageStack: StackView {
         id: stack
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(stack)
 
         objectName: "pageStack"
         clip: true
@@ -326,7 +274,7 @@ Item {
     component LinkButton: Rectangle {
         id: button
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(button)
         property string text
         property string tooltip
         property string iconSource
@@ -445,7 +393,7 @@ Item {
     component TopBanner: Image {
         id: banner
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(banner)
         property StackView stackView: null
         readonly property string pageBanner: {
             const page = banner.stackView ? banner.stackView.currentItem : null
@@ -469,7 +417,6 @@ Item {
             visible: !bannerTooltip.visible
 
             LinkButton {
-                homeScreen: banner.homeScreen
                 width: implicitWidth
                 visible: String(Runtime.userGuidesUrl) !== ""
                 text: "Learning Guides"
@@ -480,7 +427,6 @@ Item {
             }
 
             LinkButton {
-                homeScreen: banner.homeScreen
                 width: implicitWidth
                 visible: CommunityInviteDialog.available
                 text: "Discord Community"
@@ -561,8 +507,8 @@ Item {
     component SideBanner: ColumnLayout {
         id: sideBanner
 
-        property var homeScreen: null
-        property StackView stackView: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(sideBanner)
+        property var stackView: null
         readonly property string welcomeText: File.read(":/misc/homescreen_info.md")
 
         spacing: 20
@@ -622,7 +568,6 @@ Item {
                 }
 
                 LinkButton {
-                    homeScreen: sideBanner.homeScreen
                     width: sideInfo.width
                     visible: !sideTooltip.showingTooltip && String(Runtime.userGuidesUrl) !== ""
                     text: "Learning Guides"
@@ -631,7 +576,6 @@ Item {
                 }
 
                 LinkButton {
-                    homeScreen: sideBanner.homeScreen
                     width: sideInfo.width
                     visible: !sideTooltip.showingTooltip && CommunityInviteDialog.available
                     text: "Discord Community"
@@ -675,7 +619,7 @@ Item {
     component ContentPageLayout1: Item {
         id: startPage1
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(startPage1)
 
         RowLayout {
             anchors.fill: parent
@@ -692,13 +636,11 @@ Item {
                 spacing: 10
 
                 NewFileOptions {
-                    homeScreen: startPage1.homeScreen
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                 }
 
                 OpenFileOptions {
-                    homeScreen: startPage1.homeScreen
                     Layout.fillWidth: true
                 }
             }
@@ -710,13 +652,11 @@ Item {
                 spacing: 10
 
                 QuickFileOpenOptions {
-                    homeScreen: startPage1.homeScreen
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                 }
 
                 ImportOptions {
-                    homeScreen: startPage1.homeScreen
                     Layout.fillWidth: true
                 }
             }
@@ -728,7 +668,7 @@ Item {
     component ContentPageLayout2: Item {
         id: startPage2
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(startPage2)
 
         RowLayout {
             anchors.fill: parent
@@ -745,21 +685,18 @@ Item {
                 spacing: 20
 
                 NewFileOptions {
-                    homeScreen: startPage2.homeScreen
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredHeight: 1
                 }
 
                 QuickFileOpenOptions {
-                    homeScreen: startPage2.homeScreen
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     Layout.preferredHeight: 1
                 }
 
                 OpenFileOptions {
-                    homeScreen: startPage2.homeScreen
                     Layout.fillWidth: true
                 }
             }
@@ -771,14 +708,12 @@ Item {
                 spacing: 20
 
                 SideBanner {
-                    homeScreen: startPage2.homeScreen
                     stackView: startPage2.StackView.view
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                 }
 
                 ImportOptions {
-                    homeScreen: startPage2.homeScreen
                     Layout.fillWidth: true
                 }
             }
@@ -789,7 +724,11 @@ Item {
     component FramedList: Rectangle {
         id: frame
 
-        property alias list: framedList
+        property alias listName: framedList.objectName
+        property alias model: framedList.model
+        property alias delegate: framedList.delegate
+        property alias header: framedList.header
+        property alias footer: framedList.footer
 
         color: "transparent"
         border.width: framedList.contentHeight > framedList.height ? 1 : 0
@@ -817,7 +756,7 @@ Item {
     component NewFileOptions: ColumnLayout {
         id: newFileOptions
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(newFileOptions)
 
         spacing: 5
 
@@ -830,12 +769,13 @@ Item {
 
             Layout.fillWidth: true
             Layout.fillHeight: true
-            list.objectName: "templatesList"
-            list.model: Runtime.libraryService.templates
-            list.header: LinkButton {
+            listName: "templatesList"
+            model: Runtime.libraryService.templates
+            header: LinkButton {
+                id: clipboardButton
+
                 objectName: "newFromClipboard"
-                homeScreen: newFileOptions.homeScreen
-                width: templatesFrame.list.width
+                width: ListView.view ? ListView.view.width : 0
                 text: "New from Clipboard"
                 tooltip: "Create a new screenplay by interpreting text on the clipboard as fountain file."
                 iconSource: Runtime.themedIcon("qrc:/icons/filetype/document.png")
@@ -847,30 +787,29 @@ Item {
                     }
                     SaveFileTask.save(() => {
                         Quelda.document.importFromClipboard()
-                        newFileOptions.homeScreen.closeRequest()
+                        clipboardButton.homeScreen.closeRequest()
                     })
                 }
             }
-            list.delegate: LinkButton {
+            delegate: LinkButton {
                 id: templateButton
 
                 required property int index
                 required property var record
 
-                homeScreen: newFileOptions.homeScreen
-                width: templatesFrame.list.width
+                width: ListView.view ? ListView.view.width : 0
                 text: templateButton.record.name
                 tooltip: templateButton.record.description === undefined ? "" : templateButton.record.description
                 iconSource: templateButton.index === 0 ? templateButton.record.poster
-                                                       : (newFileOptions.homeScreen ? newFileOptions.homeScreen._private.libraryAddress(Runtime.libraryService.templates, templateButton.record.poster) : "")
+                                                       : HomeScreenJs.libraryAddress(Runtime.libraryService.templates, templateButton.record.poster)
                 showPoster: templateButton.index > 0 && templateButton.iconSource !== ""
                 onClicked: {
                     const index = templateButton.index
-                    newFileOptions.homeScreen._private.openFromLibrary(service => OpenFromLibraryTask.openTemplateAt(service, index))
+                    templateButton.homeScreen._private.openFromLibrary(service => OpenFromLibraryTask.openTemplateAt(service, index))
                 }
             }
-            list.footer: LibraryUnavailableNote {
-                width: templatesFrame.list.width
+            footer: LibraryUnavailableNote {
+                width: ListView.view ? ListView.view.width : 0
             }
 
             BusyIndicator {
@@ -896,13 +835,12 @@ Item {
     component OpenFileOptions: ColumnLayout {
         id: openFileOptions
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(openFileOptions)
 
         spacing: 0
 
         LinkButton {
             objectName: "openFileButton"
-            homeScreen: openFileOptions.homeScreen
             Layout.fillWidth: true
             text: "Open ..."
             tooltip: "Launches a file dialog box so you can select a .quelda file to load from disk."
@@ -916,7 +854,6 @@ Item {
             readonly property bool hasRecentFiles: Runtime.recentFiles.count > 0
 
             objectName: "libraryLink"
-            homeScreen: openFileOptions.homeScreen
             Layout.fillWidth: true
             enabled: libraryLink.hasRecentFiles
             text: libraryLink.hasRecentFiles ? "Vellaryn" : "Recent files ..."
@@ -955,7 +892,7 @@ Item {
     component QuickFileOpenOptions: ColumnLayout {
         id: quickFileOpenOptions
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(quickFileOpenOptions)
         readonly property bool vellarynMode: Runtime.recentFiles.count === 0
 
         spacing: 5
@@ -992,17 +929,17 @@ Item {
 
             Layout.fillWidth: true
             Layout.fillHeight: true
-            list.objectName: "quickFilesList"
-            list.model: quickFileOpenOptions.vellarynMode ? Runtime.libraryService.screenplays : Runtime.recentFiles
-            list.delegate: quickFileOpenOptions.vellarynMode ? quickFilesVellarynDelegate : quickFilesRecentFilesDelegate
-            list.footer: quickFileOpenOptions.vellarynMode ? libraryNoteComponent : null
+            listName: "quickFilesList"
+            model: quickFileOpenOptions.vellarynMode ? Runtime.libraryService.screenplays : Runtime.recentFiles
+            delegate: quickFileOpenOptions.vellarynMode ? quickFilesVellarynDelegate : quickFilesRecentFilesDelegate
+            footer: quickFileOpenOptions.vellarynMode ? libraryNoteComponent : null
         }
 
         Component {
             id: libraryNoteComponent
 
             LibraryUnavailableNote {
-                width: quickFilesFrame.list.width
+                width: ListView.view ? ListView.view.width : 0
             }
         }
 
@@ -1014,21 +951,16 @@ Item {
 
                 required property var fileInfo
 
-                homeScreen: quickFileOpenOptions.homeScreen
-                width: quickFilesFrame.list.width
-                text: quickFileOpenOptions.homeScreen
-                      ? quickFileOpenOptions.homeScreen._private.composeTextFromTitleAndVersion(recentFileButton.fileInfo, Runtime.recentFiles.preferTitleVersionText)
-                      : ""
-                tooltip: quickFileOpenOptions.homeScreen
-                         ? quickFileOpenOptions.homeScreen._private.recentFileTooltip(recentFileButton.fileInfo, quickFileOpenOptions.homeScreen._private.layoutType)
-                         : ""
+                width: ListView.view ? ListView.view.width : 0
+                text: HomeScreenJs.composeTextFromTitleAndVersion(recentFileButton.fileInfo, Runtime.recentFiles.preferTitleVersionText)
+                tooltip: HomeScreenJs.recentFileTooltip(recentFileButton.fileInfo, recentFileButton.homeScreen ? recentFileButton.homeScreen._private.layoutType : 1)
                 iconSource: recentFileButton.fileInfo.hasCoverPage ? "" : Runtime.themedIcon("qrc:/icons/filetype/document.png")
                 iconImage: recentFileButton.fileInfo.hasCoverPage ? recentFileButton.fileInfo.coverPageImage : Gui.emptyQImage
                 showPoster: recentFileButton.fileInfo.hasCoverPage
 
                 onClicked: {
                     const path = recentFileButton.fileInfo.filePath
-                    const homeScreen = quickFileOpenOptions.homeScreen
+                    const homeScreen = recentFileButton.homeScreen
                     // Already open: nothing to settle and nothing to load.
                     if (path === Quelda.document.fileName) {
                         homeScreen.closeRequest()
@@ -1040,8 +972,8 @@ Item {
                 ToolTipPopup {
                     text: recentFileButton.fileInfo.filePath
                     parseShortcutInText: false
-                    visible: recentFileButton.containsMouse && quickFileOpenOptions.homeScreen
-                             && quickFileOpenOptions.homeScreen._private.layoutType === 1
+                    visible: recentFileButton.containsMouse && recentFileButton.homeScreen !== null
+                             && recentFileButton.homeScreen._private.layoutType === 1
                 }
             }
         }
@@ -1055,15 +987,14 @@ Item {
                 required property int index
                 required property var record
 
-                homeScreen: quickFileOpenOptions.homeScreen
-                width: quickFilesFrame.list.width
+                width: ListView.view ? ListView.view.width : 0
                 text: screenplayButton.record.name
                 tooltip: "<i>" + screenplayButton.record.authors + "</i><br/><br/>" + screenplayButton.record.logline
-                iconSource: quickFileOpenOptions.homeScreen ? quickFileOpenOptions.homeScreen._private.libraryAddress(Runtime.libraryService.screenplays, screenplayButton.record.poster) : ""
+                iconSource: HomeScreenJs.libraryAddress(Runtime.libraryService.screenplays, screenplayButton.record.poster)
                 showPoster: screenplayButton.iconSource !== ""
                 onClicked: {
                     const index = screenplayButton.index
-                    quickFileOpenOptions.homeScreen._private.openFromLibrary(service => OpenFromLibraryTask.openScreenplayAt(service, index))
+                    screenplayButton.homeScreen._private.openFromLibrary(service => OpenFromLibraryTask.openScreenplayAt(service, index))
                 }
             }
         }
@@ -1073,7 +1004,7 @@ Item {
     component ImportOptions: ColumnLayout {
         id: importOptions
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(importOptions)
 
         spacing: 0
 
@@ -1081,7 +1012,6 @@ Item {
             id: recoverLink
 
             objectName: "recoverLink"
-            homeScreen: importOptions.homeScreen
             Layout.fillWidth: true
             text: "Recover ..."
             tooltip: "Open cached files from your private on-disk vault."
@@ -1097,7 +1027,6 @@ Item {
             id: importLink
 
             objectName: "importLink"
-            homeScreen: importOptions.homeScreen
             Layout.fillWidth: true
             text: "Import ..."
             tooltip: "Import a screenplay from Final Draft, Fountain or HTML formats."
@@ -1122,7 +1051,7 @@ Item {
         readonly property var titleItem: titleLoader.item
         property Component buttons
         readonly property var buttonsItem: buttonsLoader.item
-        readonly property StackView stackView: stackPage.StackView.view
+        readonly property var stackView: stackPage.StackView.view
 
         Item {
             anchors.fill: parent
@@ -1194,8 +1123,12 @@ Item {
     component VellarynPage: Item {
         id: vellarynPage
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(vellarynPage)
         readonly property bool hasSelection: screenplaysList.currentIndex >= 0
+        // Loosely typed: the row's own properties are read through it.
+        readonly property var currentRow: screenplaysList.currentItem
+        // The row whose logline and poster the banners show.
+        property Item announcedItem: null
         readonly property var selectedRecord: Runtime.libraryService.screenplays.recordAt(screenplaysList.currentIndex)
         readonly property bool wideLayout: vellarynPage.homeScreen !== null && vellarynPage.homeScreen._private.layoutType === 2
 
@@ -1208,7 +1141,8 @@ Item {
 
         function _withdraw(): void {
             const requests = vellarynPage.homeScreen ? vellarynPage.homeScreen._private : null
-            const item = screenplaysList.currentItem
+            const item = vellarynPage.announcedItem
+            vellarynPage.announcedItem = null
             if (requests && item) {
                 requests.hideTooltipRequest(item)
                 requests.hidePosterRequest(item)
@@ -1216,14 +1150,18 @@ Item {
         }
 
         function _announce(): void {
+            vellarynPage._withdraw()
             const requests = vellarynPage.homeScreen ? vellarynPage.homeScreen._private : null
             const item = screenplaysList.currentItem
             if (!requests || !item)
                 return
             const logline = vellarynPage.selectedRecord.logline === undefined ? "" : "" + vellarynPage.selectedRecord.logline
+            vellarynPage.announcedItem = item
             requests.showTooltipRequest(item, logline)
-            requests.showPosterRequest(item, item.iconSource, logline)
+            requests.showPosterRequest(item, vellarynPage.currentRow.iconSource, logline)
         }
+
+        objectName: "vellarynBody"
 
         Component.onDestruction: vellarynPage._withdraw()
 
@@ -1259,7 +1197,7 @@ Item {
                         color: Runtime.colors.primary.highlight.background
                     }
                     footer: LibraryUnavailableNote {
-                        width: screenplaysList.width
+                        width: ListView.view ? ListView.view.width : 0
                     }
                     onCurrentItemChanged: Qt.callLater(vellarynPage._announce) // qmllint disable
 
@@ -1269,19 +1207,15 @@ Item {
                         required property int index
                         required property var record
 
-                        homeScreen: vellarynPage.homeScreen
-                        width: screenplaysList.width
+                        width: ListView.view ? ListView.view.width : 0
                         singleClick: false
                         text: libraryRow.record.name
-                        iconSource: vellarynPage.homeScreen ? vellarynPage.homeScreen._private.libraryAddress(Runtime.libraryService.screenplays, libraryRow.record.poster) : ""
-                        onClicked: {
-                            vellarynPage._withdraw()
-                            screenplaysList.currentIndex = libraryRow.index
-                        }
+                        iconSource: HomeScreenJs.libraryAddress(Runtime.libraryService.screenplays, libraryRow.record.poster)
+                        onClicked: libraryRow.ListView.view.currentIndex = libraryRow.index
                         onDoubleClicked: {
-                            vellarynPage._withdraw()
-                            screenplaysList.currentIndex = libraryRow.index
-                            Qt.callLater(vellarynPage.openSelected) // qmllint disable
+                            libraryRow.ListView.view.currentIndex = libraryRow.index
+                            const body = HomeScreenJs.ancestorNamed(libraryRow, "vellarynBody")
+                            Qt.callLater(() => body.openSelected()) // qmllint disable
                         }
                     }
                 }
@@ -1361,8 +1295,8 @@ Item {
                             font.pointSize: Runtime.idealFontMetrics.font.pointSize
                             background: null
                             textFormat: vellarynPage.hasSelection ? TextEdit.RichText : TextEdit.MarkdownText
-                            text: vellarynPage.hasSelection && vellarynPage.homeScreen
-                                  ? vellarynPage.homeScreen._private.vellarynDetails(vellarynPage.selectedRecord, vellarynPage.wideLayout)
+                            text: vellarynPage.hasSelection
+                                  ? HomeScreenJs.vellarynDetails(vellarynPage.selectedRecord, vellarynPage.wideLayout)
                                   : File.read(":/misc/vellaryn_info.md")
                         }
                     }
@@ -1375,14 +1309,15 @@ Item {
     component VaultPage: Rectangle {
         id: vaultPage
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(vaultPage)
+        // Loosely typed: the row's own properties are read through it.
+        readonly property var currentRow: vaultList.currentItem
 
         function openSelected(): void {
-            const index = vaultList.currentIndex
-            const item = vaultList.currentItem
-            if (index < 0 || !item)
+            const row = vaultPage.currentRow
+            if (vaultList.currentIndex < 0 || !row)
                 return
-            const path = item.filePath
+            const path = row.filePath
             SaveFileTask.save(() => {
                 vaultPage.homeScreen.enabled = false
                 const task = OpenFileTask.openAnonymously(path)
@@ -1400,6 +1335,7 @@ Item {
                                 })
         }
 
+        objectName: "vaultBody"
         color: "transparent"
         border.width: 1
         border.color: Runtime.colors.primary.borderColor
@@ -1434,17 +1370,17 @@ Item {
                 required property string relativeTime
                 readonly property string filePath: vaultRow.fileInfo.filePath
 
-                homeScreen: vaultPage.homeScreen
-                width: vaultList.width - 1
+                width: ListView.view ? ListView.view.width - 1 : 0
                 height: 60
                 singleClick: false
                 iconSource: vaultRow.fileInfo.hasCoverPage ? "" : Runtime.themedIcon("qrc:/icons/filetype/document.png")
                 iconImage: vaultRow.fileInfo.hasCoverPage ? vaultRow.fileInfo.coverPageImage : Gui.emptyQImage
-                text: vaultPage.homeScreen ? vaultPage.homeScreen._private.vaultRowText(vaultRow.fileInfo, vaultRow.relativeTime, vaultRow.timestampAsString) : ""
-                onClicked: vaultList.currentIndex = vaultRow.index
+                text: HomeScreenJs.vaultRowText(vaultRow.fileInfo, vaultRow.relativeTime, vaultRow.timestampAsString)
+                onClicked: vaultRow.ListView.view.currentIndex = vaultRow.index
                 onDoubleClicked: {
-                    vaultList.currentIndex = vaultRow.index
-                    Qt.callLater(vaultPage.openSelected) // qmllint disable
+                    vaultRow.ListView.view.currentIndex = vaultRow.index
+                    const body = HomeScreenJs.ancestorNamed(vaultRow, "vaultBody")
+                    Qt.callLater(() => body.openSelected()) // qmllint disable
                 }
             }
         }
@@ -1476,7 +1412,7 @@ Item {
     component ImportPage: Item {
         id: importPage
 
-        property var homeScreen: null
+        readonly property var homeScreen: HomeScreenJs.homeScreenOf(importPage)
         property string fileToImportPath
         readonly property bool hasFile: importPage.fileToImportPath !== ""
         readonly property var fileToImportInfo: File.info(importPage.fileToImportPath)
@@ -1631,6 +1567,10 @@ Item {
         }
 
         content: Item {
+            id: noticeContent
+
+            readonly property var dialog: (noticeContent.parent as QelDialogContentLoader)?.dialog ?? null
+
             ColumnLayout {
                 anchors.fill: parent
                 anchors.margins: 20
@@ -1656,7 +1596,7 @@ Item {
                         anchors.fill: parent
                         anchors.margins: 1
                         clip: true
-                        model: notice.missingFiles
+                        model: noticeContent.dialog ? noticeContent.dialog.missingFiles : []
                         currentIndex: -1
                         highlightMoveDuration: 0
                         highlightResizeDuration: 0
@@ -1670,20 +1610,20 @@ Item {
                             required property int index
                             required property string modelData
 
-                            width: missingList.width
+                            width: ListView.view ? ListView.view.width : 0
                             padding: 8
                             rightPadding: 20
                             elide: Text.ElideMiddle
                             text: missingPath.modelData
-                            color: missingList.currentIndex === missingPath.index ? Runtime.colors.primary.highlight.text
-                                                                                 : Runtime.colors.primary.c100.text
+                            color: missingPath.ListView.isCurrentItem ? Runtime.colors.primary.highlight.text
+                                                                      : Runtime.colors.primary.c100.text
 
                             MouseArea {
                                 id: missingPathMouseArea
 
                                 anchors.fill: parent
                                 hoverEnabled: missingPath.truncated
-                                onClicked: missingList.currentIndex = missingPath.index
+                                onClicked: missingPath.ListView.view.currentIndex = missingPath.index
                             }
 
                             ToolTipPopup {
