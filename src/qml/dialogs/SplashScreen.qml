@@ -30,6 +30,7 @@ DialogLauncher {
         width: Math.min(0.7 * (Quelda.window ? Quelda.window.width : (splash.parent ? splash.parent.width : 1000)), splash.splashImageSize.width)
         height: splash.width / splash.aspectRatio
         modal: true
+        focus: true
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         padding: 0

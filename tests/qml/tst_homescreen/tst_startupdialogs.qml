@@ -86,7 +86,9 @@ TestCase {
         mouseClick(splash.contentItem)
         closedSpy.wait(10000)
         compare(closedSpy.count, 1)
-        tryVerify(() => closedSpy.target === null, 10000)
+        // Closed means gone: the next launch makes a new splash.
+        tryVerify(() => SplashScreen.launch() !== splash, 10000)
+        SplashScreen.closeSingleInstance()
     }
 
     function test_splashClosesByItself() {
