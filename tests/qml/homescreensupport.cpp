@@ -108,7 +108,7 @@ public:
             urls.append(QUrl::fromLocalFile(path));
         data.setUrls(urls);
         QQuickWindow *window = item->window();
-        const QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(window, &enter);
         const bool accepted = enter.isAccepted();

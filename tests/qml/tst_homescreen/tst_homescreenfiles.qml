@@ -13,8 +13,16 @@ TestCase {
 
     readonly property string folder: StandardPaths.writableLocation(StandardPaths.HomeLocation)
 
-    function savedDocument(name: string, version: string): string {
+    // A reset clears the modified flag once more a moment later, which would forget a change
+    // made before then: make one and wait for that clear.
+    function resetDocument(): void {
         Quelda.document.reset()
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 30000)
+    }
+
+    function savedDocument(name: string, version: string): string {
+        testCase.resetDocument()
         Quelda.document.screenplay.title = name
         Quelda.document.screenplay.version = version
         Quelda.document.createNewScene()
@@ -25,9 +33,7 @@ TestCase {
         return path
     }
 
-    // The reset clears the modified flag a moment later; change the document after that.
     function modifyDocument(): void {
-        tryCompare(Quelda.document, "modified", false, 30000)
         Quelda.document.createNewScene()
         verify(Quelda.document.modified)
     }
@@ -221,8 +227,12 @@ TestCase {
 
         const clearButton = findChild(editor.contentInstance, "clearButton")
         mouseClick(clearButton)
-        openBox("Clear Confirmation").answer("No")
-        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        // A closing box still takes the clicks meant for what lies below it.
+        const question = openBox("Clear Confirmation")
+        boxClosedSpy.target = question
+        question.answer("No")
+        boxClosedSpy.wait(30000)
+        compare(Runtime.dialogs.objectCount, 1)
         compare(Runtime.recentFiles.count, count - 1)
         mouseClick(clearButton)
         openBox("Clear Confirmation").answer("Yes")
@@ -233,6 +243,12 @@ TestCase {
 
     SystemClipboard {
         id: clipboard
+    }
+
+    SignalSpy {
+        id: boxClosedSpy
+
+        signalName: "closed"
     }
 
     SignalSpy {

@@ -132,7 +132,8 @@ TestCase {
 
         keyClick(Qt.Key_Escape)
         tryCompare(stack, "depth", 1, 10000)
-        // The start page leaves Escape alone.
+        // Once the last page is gone, the start page leaves Escape alone.
+        tryVerify(() => findChild(stack, "backButton") === null, 10000)
         escapeSpy.clear()
         keyClick(Qt.Key_Escape)
         compare(escapeSpy.count, 1)

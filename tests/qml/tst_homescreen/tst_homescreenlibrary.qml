@@ -140,7 +140,7 @@ TestCase {
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
         closedSpy.target = dialog
         closedSpy.clear()
-        mouseDoubleClick(list.itemAtIndex(0))
+        mouseDoubleClickSequence(list.itemAtIndex(0))
         closedSpy.wait(60000)
         tryCompare(Quelda.document.screenplay, "title", "From The Shelf", 30000)
         compare(Quelda.document.fileName, "")
