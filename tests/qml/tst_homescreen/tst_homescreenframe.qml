@@ -135,6 +135,7 @@ TestCase {
         // Once the last page is gone, the start page leaves Escape alone.
         tryVerify(() => findChild(stack, "backButton") === null, 10000)
         escapeSpy.clear()
+        escapeSpy.forceActiveFocus()
         keyClick(Qt.Key_Escape)
         compare(escapeSpy.count, 1)
     }
