@@ -26,9 +26,9 @@ TestCase {
     }
 
     function save(fileName: string): void {
-        // Dialogs lie on the window's overlay, which a picture of the window includes.
+        // Dialogs lie on the window's overlay, which a picture of the window includes. The grab
+        // draws a fresh frame; waiting for one of a still scene would outlast the splash.
         wait(300)
-        waitForRendering(testCase)
         grabImage(testCase).save(TestSupport.artefactPath(fileName))
     }
 
@@ -64,6 +64,9 @@ TestCase {
         for (const launcher of [SplashScreen, AboutDialog, CommunityInviteDialog, HomeScreen, MessageBox, SaveFileTask])
             launcher.parent = testCase
         Runtime.applicationSettings.enableAnimations = false
+        // The program names its version at start-up; the test runner names none.
+        if (Quelda.app.applicationVersion === "")
+            Qt.application.version = "3.2 (Linux 64-bit)"
     }
 
     function cleanup() {
