@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtTest
 import Quelda.App
 import QueldaTest
@@ -60,6 +61,8 @@ TestCase {
 
     function initTestCase() {
         testCase.Window.window.AppWindow.closeButtonVisible = true
+        // As the main window does, so that labels take the scheme's text colour.
+        testCase.Window.window.Material.theme = Qt.binding(() => Runtime.colors.theme)
         ActionHub.init(testCase)
         for (const launcher of [SplashScreen, AboutDialog, CommunityInviteDialog, HomeScreen, MessageBox, SaveFileTask])
             launcher.parent = testCase
