@@ -75,8 +75,10 @@ DialogLauncher {
                 }
 
                 Row {
+                    objectName: "inviteLinkRow"
                     anchors.horizontalCenter: parent.horizontalCenter
                     spacing: 20
+                    visible: CommunityInviteDialog.available
 
                     QelText {
                         objectName: "inviteLink"
@@ -92,7 +94,6 @@ DialogLauncher {
                         display: AbstractButton.IconOnly
                         icon.source: "qrc:/icons/content/content_copy.png"
                         toolTipText: "Copy the invite link"
-                        enabled: CommunityInviteDialog.available
                         onClicked: {
                             clipboard.text = String(CommunityInviteDialog.inviteUrl)
                             MessageBox.information("Copy Successful", "The invite link was copied to clipboard", () => { })

@@ -202,6 +202,7 @@ TestCase {
         verify(text.indexOf("upto") < 0, text)
         // Nothing is configured here: nothing to open.
         compare(CommunityInviteDialog.available, false)
+        compare(findChild(invite.contentInstance, "inviteLinkRow").visible, false)
         compare(findChild(invite.contentInstance, "openInviteButton").visible, false)
         compare(findChild(invite.contentInstance, "moreInfoButton").visible, false)
     }
