@@ -298,6 +298,13 @@ QString Application::websiteUrl() const
     return m_settings->value(websiteUrlSettingKey()).toString().trimmed();
 }
 
+QString Application::communityInviteUrl() const
+{
+    if (m_settings == nullptr)
+        return QString();
+    return webAddressSetting(communityInviteUrlSettingKey(), m_settings).toString();
+}
+
 StyleHints *Application::styleHints()
 {
     if (m_styleHints == nullptr)

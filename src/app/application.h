@@ -100,6 +100,14 @@ public:
     Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
     QString websiteUrl() const;
     static QString websiteUrlSettingKey() { return QStringLiteral("Services/websiteUrl"); }
+    // The invitation to the users' community chat, "Services/communityInviteUrl" of the
+    // settings: an http or https address, else empty (the default).
+    Q_PROPERTY(QString communityInviteUrl READ communityInviteUrl CONSTANT)
+    QString communityInviteUrl() const;
+    static QString communityInviteUrlSettingKey()
+    {
+        return QStringLiteral("Services/communityInviteUrl");
+    }
     Q_PROPERTY(bool fossBuild READ isFossBuild CONSTANT)
     static bool isFossBuild() { return false; }
     // "yyMMdd-hhmmss" of when this program was compiled.

@@ -1,6 +1,7 @@
 #include "app/libraryservice.h"
 
 #include "app/libraryserviceopenrecordtask.h"
+#include "app/restapicall.h"
 #include "core/progressreport.h"
 
 #include <QTimer>
@@ -21,8 +22,14 @@ bool LibraryService::isBusy() const
     return m_importing || screenplays()->isBusy() || templates()->isBusy();
 }
 
+bool LibraryService::isAvailable()
+{
+    return RestApiCall::baseUrl().isValid();
+}
+
 void LibraryService::reload()
 {
+    emit availableChanged();
     screenplays()->reload();
     templates()->reload();
 }

@@ -26,6 +26,11 @@ public:
     bool isBusy() const;
     bool isImporting() const { return m_importing; }
 
+    // A web service is configured ("RestApi/baseUrl"): without one the lists stay on their
+    // built-in records and nothing is asked of the network. Read afresh at each reload().
+    Q_PROPERTY(bool available READ isAvailable NOTIFY availableChanged)
+    static bool isAvailable();
+
     Q_PROPERTY(Library *screenplays READ screenplays CONSTANT)
     static Library *screenplays() { return Library::screenplays(); }
     Q_PROPERTY(Library *templates READ templates CONSTANT)
@@ -40,6 +45,7 @@ public:
 
 signals:
     void busyChanged();
+    void availableChanged();
     void importStarted(int index);
     void importFinished(int index);
 

@@ -122,7 +122,8 @@ void QueldaDocumentVault::setEnabled(bool value)
 
 void QueldaDocumentVault::clearAllDocuments()
 {
-    for (const QueldaFileInfo &info : std::as_const(m_allFileInfoList))
+    // Only the listed copies: the open document's own may be the one copy of unsaved work.
+    for (const QueldaFileInfo &info : std::as_const(m_fileInfoList))
         QFile::remove(info.filePath);
     ++m_changeCount;
     updateModelFromFolderLater();

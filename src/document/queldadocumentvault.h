@@ -47,8 +47,7 @@ public:
     Q_PROPERTY(int documentCount READ documentCount NOTIFY documentCountChanged)
     int documentCount() const { return int(m_fileInfoList.size()); }
 
-    // Deletes every copy, the open document's too, which is then copied again at the next
-    // copy attempt.
+    // Deletes every listed copy; the open document's own copy stays.
     Q_INVOKABLE void clearAllDocuments();
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of

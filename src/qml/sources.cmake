@@ -79,6 +79,12 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/homescreen/HomeScreenImpl.qml
+    qml/dialogs/homescreen/EditRecentFilesDialog.qml
+    qml/dialogs/homescreen/Poster.qml
+    qml/dialogs/homescreen/homescreen.js
+    qml/dialogs/SplashScreen.qml
+    qml/dialogs/CommunityInviteDialog.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
@@ -194,6 +200,9 @@ set_source_files_properties(
     qml/dialogs/EditHyperlinkDialog.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/homescreen/EditRecentFilesDialog.qml
+    qml/dialogs/SplashScreen.qml
+    qml/dialogs/CommunityInviteDialog.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 

@@ -17,9 +17,10 @@ list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/icons/navigation/arrow_down.png
     resources/icons/navigation/arrow_right.png
     resources/images/appicon.png
-    resources/images/quelda_logo_for_report_header.png
     resources/misc/annotations_metadata.json
+    resources/misc/homescreen_info.md
     resources/misc/storybeats.lst
+    resources/misc/vellaryn_info.md
     resources/richtexteditor.html
     resources/richtexttransform.html
 )

@@ -45,6 +45,8 @@ private slots:
     void offscreenDrawsInSoftwareWithBasicStyle();
     void systemFontInfoIsComputedOnce();
     void legacyDataMigrationMarker();
+    void communityInviteIsAWebAddress_data();
+    void communityInviteIsAWebAddress();
     void plainChildrenLearnTheirParent();
     void libraryFormsComeFromTheService();
     void settingsArePrivateToTheirOwner();
@@ -289,6 +291,26 @@ void tst_AppSettings::legacyDataMigrationMarker()
     QVERIFY(app->hasLegacyDataMovedRecently());
     app->acknowledgeLegacyDataMigration();
     QVERIFY(!app->hasLegacyDataMovedRecently());
+}
+
+void tst_AppSettings::communityInviteIsAWebAddress_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("none") << QString() << QString();
+    QTest::newRow("web") << " https://chat.example.org/invite/abc " << "https://chat.example.org/invite/abc";
+    QTest::newRow("local file") << "file:///etc/passwd" << QString();
+    QTest::newRow("script") << "javascript:alert(1)" << QString();
+}
+
+void tst_AppSettings::communityInviteIsAWebAddress()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, address);
+    Application *app = Application::instance();
+    app->settings()->setValue(Application::communityInviteUrlSettingKey(), stored);
+    QCOMPARE(app->communityInviteUrl(), address);
+    app->settings()->remove(Application::communityInviteUrlSettingKey());
 }
 
 namespace {

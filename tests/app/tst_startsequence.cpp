@@ -47,13 +47,25 @@ public:
 };
 
 // Notes every state the start-up enters, every dialog it opens (accepting the migration
-// notice as its OK button does) and, once it has stopped, what it left behind.
+// notice as its OK button does, and closing the splash as a click does) and, once it has
+// stopped, what it left behind.
 const char startupWatch[] = R"(
 (function() {
     for (let i = 0; i < stateMachine.children.length; ++i) {
         const state = stateMachine.children[i]
         if (state.objectName !== "")
             state.entered.connect(() => startupProbe.note("state " + state.objectName))
+        if (state.objectName === "s6Splash") {
+            state.entered.connect(() => {
+                const splash = state.splash
+                if (!splash)
+                    return
+                startupProbe.note("splash shown")
+                // The state hears closed first, so the probe notes the closing begun.
+                splash.aboutToHide.connect(() => startupProbe.note("splash closing"))
+                Qt.callLater(() => splash.close())
+            })
+        }
     }
     let seen = 0
     Runtime.dialogs.objectCountChanged.connect(() => {
@@ -61,7 +73,7 @@ const char startupWatch[] = R"(
         while (seen < Runtime.dialogs.objectCount) {
             const dialog = Runtime.dialogs.objectAt(seen++)
             startupProbe.note("dialog " + dialog.title)
-            if (dialog.title === "Data Folder Moved") {
+            if (dialog.title === "Quelda Settings Migration") {
                 Qt.callLater(() => {
                     startupProbe.note("accepting " + dialog.title)
                     Quelda.app.acknowledgeLegacyDataMigration()
@@ -227,9 +239,14 @@ void tst_StartSequence::homeScreenWithoutArguments()
     const StartupRun run = runStartup({});
     QCOMPARE(run.exitCode, 0);
     const QStringList states { "s1RuntimeInit", "s2Prelaunch", "s4AppInit", "s5LegacyMigration",
-                               "s7HomeOrFile", "sDone" };
+                               "s6Splash", "s7HomeOrFile", "sDone" };
     QCOMPARE(run.starting(QStringLiteral("state")), states);
     QCOMPARE(run.starting(QStringLiteral("dialog")), QStringList { "Home" });
+    // The home screen waits for the splash to close.
+    const qsizetype closed = run.lines.indexOf(QStringLiteral("splash closing"));
+    QVERIFY2(run.lines.indexOf(QStringLiteral("splash shown")) >= 0, qPrintable(run.lines.join('\n')));
+    QVERIFY2(closed >= 0 && closed < run.lines.indexOf(QStringLiteral("dialog Home")),
+             qPrintable(run.lines.join('\n')));
     QCOMPARE(run.value(QStringLiteral("document")), QString());
 
     // The platform's text size, measured on this first start, is stored for the next ones.
@@ -286,12 +303,15 @@ void tst_StartSequence::migrationNoticeComesFirst()
     QCOMPARE(run.exitCode, 0);
     // A state's own entry runs before the probe hears of it, so the dialogs give the order.
     const QString seen = run.lines.join(QLatin1Char('\n'));
-    const qsizetype notice = run.lines.indexOf(QStringLiteral("dialog Data Folder Moved"));
-    const qsizetype accepted = run.lines.indexOf(QStringLiteral("accepting Data Folder Moved"));
+    const qsizetype notice = run.lines.indexOf(QStringLiteral("dialog Quelda Settings Migration"));
+    const qsizetype accepted
+            = run.lines.indexOf(QStringLiteral("accepting Quelda Settings Migration"));
+    const qsizetype splash = run.lines.indexOf(QStringLiteral("splash shown"));
     const qsizetype home = run.lines.indexOf(QStringLiteral("dialog Home"));
     QVERIFY2(notice >= 0, qPrintable(seen));
     QVERIFY2(accepted > notice, qPrintable(seen));
-    QVERIFY2(home > accepted, qPrintable(seen));
+    QVERIFY2(splash > accepted, qPrintable(seen));
+    QVERIFY2(home > splash, qPrintable(seen));
     QCOMPARE(run.value(QStringLiteral("migrationPending")), QStringLiteral("false"));
 }
 

@@ -25,6 +25,7 @@ private slots:
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
     void disablingEmptiesTheList();
+    void purgeKeepsTheOpenDocumentsCopy();
 
 private:
     static QueldaDocumentVault *vault() { return QueldaDocumentVault::instance(); }
@@ -206,6 +207,31 @@ void tst_QueldaDocumentVault::disablingEmptiesTheList()
     QCOMPARE(vaultFiles().size(), 1);
     vault()->setEnabled(true);
     QCOMPARE(vault()->documentCount(), 1);
+}
+
+void tst_QueldaDocumentVault::purgeKeepsTheOpenDocumentsCopy()
+{
+    // An earlier document's copy, listed once another document is open.
+    startWriting();
+    edit(QStringLiteral("Earlier work."));
+    vault()->saveToVault();
+    const QString earlier = vault()->vaultFilePath();
+    document()->reset();
+
+    // The open document's own copy, never listed: perhaps its only copy on disk.
+    startWriting();
+    edit(QStringLiteral("Work of the moment."));
+    vault()->saveToVault();
+    const QString own = vault()->vaultFilePath();
+    QVERIFY(earlier != own);
+    QVERIFY(QFileInfo::exists(own));
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 20000);
+
+    vault()->clearAllDocuments();
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 0, 20000);
+    QVERIFY(!QFileInfo::exists(earlier));
+    QVERIFY(QFileInfo::exists(own));
+    QCOMPARE(vaultFiles(), QStringList { QFileInfo(own).fileName() });
 }
 
 QTEST_GUILESS_MAIN(tst_QueldaDocumentVault)

@@ -1,11 +1,13 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
-// The one-time notice that the settings, recent files and vault moved to a new folder.
+// The one-time notice that the settings, recent files and vault of an earlier installation
+// were copied to the current data folder. Only "OK" closes it: it removes the marker, and the
+// start-up then goes on. It stays through the request to close all dialogs, which nobody
+// could answer for it at start-up.
 DialogLauncher {
     id: root
 
@@ -17,35 +19,64 @@ DialogLauncher {
     singleInstanceOnly: true
 
     dialogComponent: QelDialog {
-        id: dialog
+        title: "Quelda Settings Migration"
+        width: Math.min(560, 0.85 * (Quelda.window ? Quelda.window.width : 560))
+        height: Math.min(400, 0.85 * (Quelda.window ? Quelda.window.height : 400))
+        titleBarCloseButtonVisible: false
+        closeOnDragDrop: false
 
-        width: 560
-        title: "Data Folder Moved"
-        titleBarButtons: null
-        closePolicy: Popup.NoAutoClose
+        content: Item {
+            ColumnLayout {
+                anchors.fill: parent
+                anchors.margins: 16
+                spacing: 16
 
-        content: ColumnLayout {
-            id: dialogContent
+                QelLabel {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: "Your Quelda settings, recent files, and vault have been copied to a new location on this computer. You can look up the exact location by searching for \"Settings Folder\" in the Command Center."
+                }
 
-            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+                QelLabel {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.bold: true
+                    text: "Please note: if you downgrade to an older version of Quelda, they will continue to use settings, vault and recent files from the old location."
+                }
 
-            spacing: 20
+                Item {
+                    Layout.fillHeight: true
+                }
+            }
+        }
 
-            QelLabel {
-                Layout.fillWidth: true
-                Layout.margins: 20
-                wrapMode: Text.WordWrap
-                text: "Your settings, recent files and vault were moved to a new folder:<br/><br/><b>"
-                      + Platform.settingsPath.replace(/\/[^\/]*$/, "") + "</b>"
+        bottomBar: Item {
+            id: noticeBar
+
+            readonly property var dialog: (noticeBar.parent as QelDialogContentLoader)?.dialog ?? null
+
+            height: okButton.height + 20
+
+            QelButton {
+                objectName: "showNewLocationButton"
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Show New Location"
+                onClicked: File.revealOnDesktop(File.info(Platform.settingsPath).absolutePath)
             }
 
             QelButton {
-                Layout.alignment: Qt.AlignRight
-                Layout.margins: 20
+                id: okButton
+
+                objectName: "okButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
                 text: "OK"
                 onClicked: {
                     Quelda.app.acknowledgeLegacyDataMigration()
-                    dialogContent.dialog.accept()
+                    noticeBar.dialog.accept()
                 }
             }
         }

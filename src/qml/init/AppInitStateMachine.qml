@@ -141,8 +141,34 @@ DSM.StateMachine {
         }
 
         DSM.SignalTransition {
-            targetState: s7HomeOrFile
+            targetState: s6Splash
             signal: s5LegacyMigration.done
+        }
+    }
+
+    DSM.State {
+        id: s6Splash
+
+        objectName: "s6Splash"
+
+        // The splash on show, for whoever watches the start-up.
+        property var splash: null
+
+        signal done()
+
+        onEntered: {
+            const splash = SplashScreen.launch()
+            s6Splash.splash = splash
+            if (splash) {
+                splash.closed.connect(s6Splash.done)
+                return
+            }
+            Qt.callLater(s6Splash.done) // qmllint disable
+        }
+
+        DSM.SignalTransition {
+            targetState: s7HomeOrFile
+            signal: s6Splash.done
         }
     }
 

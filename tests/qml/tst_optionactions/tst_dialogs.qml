@@ -41,7 +41,8 @@ TestCase {
         return [
             { tag: "settings", group: "appOptions", name: "settings", title: "Settings" },
             { tag: "shortcuts", group: "appOptions", name: "shortcuts", title: "Shortcuts" },
-            { tag: "about", group: "appOptions", name: "about", title: "About" },
+            // The about box keeps its picture's proportions: 1171.2 wide at its tallest.
+            { tag: "about", group: "appOptions", name: "about", title: "About Quelda", widest: 1172 },
             { tag: "editor options", group: "applicationOptions", name: "configureScreenplayEditorOptions", title: "Screenplay Editor Options" },
             { tag: "formatting rules", group: "applicationOptions", name: "configureScreenplayFormattingRoles", title: "Screenplay Formatting Options" },
             { tag: "tracks", group: "applicationOptions", name: "configScreenplayTracks", title: "Screenplay Tracks Configuration" }
@@ -55,7 +56,7 @@ TestCase {
         // Launching again while it is open keeps the one dialog.
         ActionHub[data.group].find(data.name).trigger()
         compare(Runtime.dialogs.objectCount, 1)
-        verify(dialog.width <= 1000 && dialog.height <= 800)
+        verify(dialog.width <= (data.widest || 1000) && dialog.height <= 800)
         dialog.close()
     }
 

@@ -1,9 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Dialogs
-import QtQuick.Layouts
 import Quelda.App
 
 // The home screen: start a new document, open a file, a recent file, a template, a screenplay
@@ -13,6 +10,7 @@ DialogLauncher {
     id: root
 
     // mode "Vellaryn", "Import" or "Recover" opens on that page; anything else on the main page.
+    // Launching while the home screen is open switches it to the new mode.
     function launch(mode: var): var {
         return root.doLaunch({ "mode": typeof mode === "string" ? mode : "" })
     }
@@ -25,222 +23,30 @@ DialogLauncher {
 
         property string mode
 
-        // Runs the open task that makeTask starts once the open document is settled.
-        function replaceDocument(makeTask: var): void {
-            SaveFileTask.save(() => {
-                const task = makeTask()
-                if (task)
-                    task.finished.connect(() => Qt.callLater(() => dialog.close()))
-                else
-                    Qt.callLater(() => dialog.close())
-            })
-        }
-
-        readonly property var pages: ["", "Vellaryn", "Import", "Recover"]
-
         title: "Home"
         width: Math.min(800, 0.9 * (Quelda.window ? Quelda.window.width : 1000))
-        height: Math.min(1.2 * width, 0.9 * (Quelda.window ? Quelda.window.height : 800))
+        height: Math.min(1.2 * dialog.width, 0.9 * (Quelda.window ? Quelda.window.height : 800))
 
         Announcement.onIncoming: (type, data) => {
             if (type === Runtime.announcementIds.closeHomeScreenRequest)
-                Qt.callLater(() => dialog.close())
+                Qt.callLater(dialog.close) // qmllint disable
         }
 
+        // Without a web service the lists keep their built-in records: nothing to ask for.
         onOpened: {
             const service = Runtime.libraryService
-            if (service.screenplays.count === 0 || service.templates.count === 0)
-                Qt.callLater(() => service.reload())
+            if (service.available && (service.screenplays.count === 0 || service.templates.count === 0))
+                Qt.callLater(service.reload) // qmllint disable
         }
 
-        content: Item {
-            id: dialogContent
+        content: HomeScreenImpl {
+            id: homeContent
 
-            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
+            readonly property var dialog: (homeContent.parent as QelDialogContentLoader)?.dialog ?? null
 
-            implicitWidth: 760
-            implicitHeight: 600
+            mode: homeContent.dialog ? homeContent.dialog.mode : ""
 
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: 20
-                spacing: 10
-
-                TabBar {
-                    id: pageBar
-
-                    Layout.fillWidth: true
-                    currentIndex: Math.max(0, dialogContent.dialog.pages.indexOf(dialogContent.dialog.mode))
-
-                    TabButton { text: "Home" }
-                    TabButton { text: "Vellaryn" }
-                    TabButton { text: "Import" }
-                    TabButton { text: "Recover" }
-                }
-
-                StackLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    currentIndex: pageBar.currentIndex
-
-                    // Main page: new, open, recent files and templates.
-                    ColumnLayout {
-                        spacing: 10
-
-                        RowLayout {
-                            Button {
-                                text: "New File"
-                                onClicked: dialogContent.dialog.replaceDocument(() => OpenFromLibraryTask.openTemplateAt(Runtime.libraryService, 0))
-                            }
-
-                            Button {
-                                text: "Open ..."
-                                onClicked: openDialog.open()
-                            }
-                        }
-
-                        Label { text: "Recent Files" }
-
-                        ListView {
-                            id: recentView
-
-                            Layout.fillWidth: true
-                            Layout.fillHeight: true
-                            clip: true
-                            model: Runtime.recentFiles
-                            ScrollBar.vertical: ScrollBar { }
-
-                            delegate: ItemDelegate {
-                                id: recentRow
-
-                                required property var fileInfo
-
-                                width: ListView.view.width
-                                text: recentRow.fileInfo.title === "" ? recentRow.fileInfo.baseFileName : recentRow.fileInfo.title
-                                enabled: recentRow.fileInfo.filePath !== Quelda.document.fileName
-                                onClicked: {
-                                    const path = recentRow.fileInfo.filePath
-                                    dialog.replaceDocument(() => OpenFileTask.open(path))
-                                }
-                            }
-                        }
-
-                        Label { text: "Templates" }
-
-                        ListView {
-                            id: templatesView
-
-                            Layout.fillWidth: true
-                            Layout.preferredHeight: 150
-                            clip: true
-                            model: Runtime.libraryService.templates
-                            ScrollBar.vertical: ScrollBar { }
-
-                            delegate: ItemDelegate {
-                                id: templateRow
-
-                                required property int index
-                                required property var record
-
-                                width: ListView.view.width
-                                text: templateRow.record.name
-                                onClicked: {
-                                    const index = templateRow.index
-                                    dialog.replaceDocument(() => OpenFromLibraryTask.openTemplateAt(Runtime.libraryService, index))
-                                }
-                            }
-                        }
-                    }
-
-                    ListView {
-                        id: libraryView
-
-                        clip: true
-                        model: Runtime.libraryService.screenplays
-                        ScrollBar.vertical: ScrollBar { }
-
-                        delegate: ItemDelegate {
-                            id: libraryRow
-
-                            required property int index
-                            required property var record
-
-                            width: ListView.view.width
-                            text: libraryRow.record.name + (libraryRow.record.authors ? " (" + libraryRow.record.authors + ")" : "")
-                            onClicked: {
-                                const index = libraryRow.index
-                                dialog.replaceDocument(() => OpenFromLibraryTask.openScreenplayAt(Runtime.libraryService, index))
-                            }
-                        }
-                    }
-
-                    ColumnLayout {
-                        Label {
-                            Layout.fillWidth: true
-                            wrapMode: Text.WordWrap
-                            text: "Import from Final Draft, HTML, Plain Text & Fountain file formats."
-                        }
-
-                        Button {
-                            text: "Import ..."
-                            onClicked: importDialog.open()
-                        }
-
-                        Item { Layout.fillHeight: true }
-                    }
-
-                    ListView {
-                        id: vaultView
-
-                        clip: true
-                        model: Quelda.vault
-                        ScrollBar.vertical: ScrollBar { }
-
-                        delegate: ItemDelegate {
-                            id: vaultRow
-
-                            required property var fileInfo
-                            required property string relativeTime
-
-                            width: ListView.view.width
-                            text: (vaultRow.fileInfo.title === "" ? vaultRow.fileInfo.baseFileName : vaultRow.fileInfo.title)
-                                  + " - " + vaultRow.relativeTime
-                            onClicked: {
-                                const path = vaultRow.fileInfo.filePath
-                                dialog.replaceDocument(() => OpenFileTask.openAnonymously(path))
-                            }
-                        }
-                    }
-                }
-            }
-
-            FileDialog {
-                id: openDialog
-
-                title: "Open Quelda Document"
-                fileMode: FileDialog.OpenFile
-                nameFilters: ["Quelda Documents (*.quelda)"]
-                currentFolder: Runtime.workspaceSettings.lastOpenFolderUrl
-                onAccepted: {
-                    Runtime.workspaceSettings.lastOpenFolderUrl = openDialog.currentFolder
-                    const path = Url.toPath(openDialog.selectedFile)
-                    dialog.replaceDocument(() => OpenFileTask.open(path))
-                }
-            }
-
-            FileDialog {
-                id: importDialog
-
-                title: "Import Screenplay"
-                fileMode: FileDialog.OpenFile
-                nameFilters: Quelda.document.importFileNameFilters
-                currentFolder: Runtime.workspaceSettings.lastOpenImportFolderUrl
-                onAccepted: {
-                    Runtime.workspaceSettings.lastOpenImportFolderUrl = importDialog.currentFolder
-                    const path = Url.toPath(importDialog.selectedFile)
-                    dialog.replaceDocument(() => OpenFileTask.openOrImport(path))
-                }
-            }
+            onCloseRequest: Qt.callLater(() => homeContent.dialog.close()) // qmllint disable
         }
     }
 }

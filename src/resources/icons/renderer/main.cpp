@@ -2,11 +2,14 @@
 // repository keeps only the glyph table and the SVGs drawn for the program.
 //
 // Usage: quelda-iconrender <table> <material folder> <drawn folder> <output folder>
+//                          [<font file>...]
 //
 // Each table line is "<icon path> <glyph> [<width>x<height>]": the glyph is a
 // Material icon name (outlined style), "filled:<name>" for the filled style, or
 // "drawn" for <drawn folder>/<icon path with .svg>. Icons are 48 px square
-// unless a size is given. Exits non-zero, naming the line, when a glyph is
+// unless a size is given. The font files, when given, are loaded first so that
+// the text of drawn pictures renders in the program's own type, whatever the
+// machine has installed. Exits non-zero, naming the line, when a glyph is
 // missing or does not render, so that a broken table fails the build.
 
 #include <QtCore/QDir>
@@ -15,6 +18,7 @@
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSaveFile>
 #include <QtCore/QTextStream>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -138,10 +142,16 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 5) {
+    if (args.size() < 5) {
         fail(QStringLiteral("usage: quelda-iconrender <table> <material folder> "
-                            "<drawn folder> <output folder>"));
+                            "<drawn folder> <output folder> [<font file>...]"));
         return 2;
+    }
+    for (const QString &font : args.mid(5)) {
+        if (QFontDatabase::addApplicationFont(font) < 0) {
+            fail(QStringLiteral("cannot load the font %1").arg(font));
+            return 2;
+        }
     }
     QList<IconRow> rows;
     if (!readTable(args.at(1), rows))
