@@ -19,6 +19,8 @@ DialogLauncher {
     name: "TitlePageDialog"
     singleInstanceOnly: true
 
+    // The dialog is made by its launcher; the 6.4 linter cannot tell the context of its content.
+    // qmllint disable unqualified
     dialogComponent: QelDialog {
         id: dialog
 
@@ -346,4 +348,5 @@ DialogLauncher {
             }
         }
     }
+    // qmllint enable unqualified
 }

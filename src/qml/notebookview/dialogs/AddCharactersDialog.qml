@@ -17,6 +17,8 @@ DialogLauncher {
     name: "AddCharactersDialog"
     singleInstanceOnly: true
 
+    // The dialog is made by its launcher; the 6.4 linter cannot tell the context of its content.
+    // qmllint disable unqualified
     dialogComponent: QelDialog {
         id: dialog
 
@@ -160,4 +162,5 @@ DialogLauncher {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -18,6 +18,8 @@ DialogLauncher {
     name: "AddRelationshipDialog"
     singleInstanceOnly: true
 
+    // The dialog is made by its launcher; the 6.4 linter cannot tell the context of its content.
+    // qmllint disable unqualified
     dialogComponent: QelDialog {
         id: dialog
 
@@ -208,4 +210,5 @@ DialogLauncher {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -17,6 +17,8 @@ DialogLauncher {
     name: "RelationshipNameEditorDialog"
     singleInstanceOnly: true
 
+    // The dialog is made by its launcher; the 6.4 linter cannot tell the context of its content.
+    // qmllint disable unqualified
     dialogComponent: QelDialog {
         id: dialog
 
@@ -142,4 +144,5 @@ DialogLauncher {
             Component.onCompleted: Runtime.execLater(_column, 100, () => _nameField.forceActiveFocus())
         }
     }
+    // qmllint enable unqualified
 }

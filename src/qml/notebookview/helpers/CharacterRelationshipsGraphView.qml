@@ -20,11 +20,16 @@ Rectangle {
 
     property Item selectedNodeItem: null
     property Item mainCharacterNodeItem: null
-    readonly property Character activeCharacter: root.selectedNodeItem ? (root.selectedNodeItem as NodeCard).character : null
+    // Cards carry their character; a destroyed card reads as null.
+    readonly property Character activeCharacter: root.characterOf(root.selectedNodeItem)
 
     signal characterDoubleClicked(string characterName, Item chNodeItem)
     signal addNewRelationshipRequest(QtObject sourceItem)
     signal removeRelationshipWithRequest(Character otherCharacter, QtObject sourceItem)
+
+    function characterOf(card: var): Character {
+        return card ? card.character : null
+    }
 
     function resetGraph(): void {
         _graph.reset()
@@ -94,7 +99,7 @@ Rectangle {
             text: "Export to PDF"
             icon.source: Runtime.themedIcon("qrc:/icons/file/generate_pdf.png")
             enabled: _private.ownCardActive
-            onTriggered: (source) => root.exportToPdf(source)
+            onTriggered: (source) => root.exportToPdf(source) // qmllint disable signal
         }
 
         Action {
@@ -104,7 +109,7 @@ Rectangle {
             text: "Add A New Relationship"
             icon.source: Runtime.themedIcon("qrc:/icons/content/add_circle_outline.png")
             enabled: _private.editable && _graph.character !== null && root.activeCharacter === _graph.character
-            onTriggered: (source) => {
+            onTriggered: (source) => { // qmllint disable signal
                 root.reloadIfDirty()
                 root.addNewRelationshipRequest(source)
             }
@@ -131,6 +136,8 @@ Rectangle {
         readonly property real lineWidth: Quelda.app.devicePixelRatio * _canvas.scale * Runtime.structureCanvasSettings.connectorLineWidth
     }
 
+    // The 6.4 linter cannot tell the context of the delegates' bindings.
+    // qmllint disable unqualified
     ScrollArea {
         id: _canvasScroll
 
@@ -299,7 +306,125 @@ Rectangle {
             Repeater {
                 model: _graph.nodes
 
-                delegate: NodeCard { }
+                delegate: Rectangle {
+                    id: _card
+
+                    required property QtObject modelData
+                    readonly property CharacterRelationshipGraphNode node: _card.modelData as CharacterRelationshipGraphNode
+                    readonly property Character character: _card.node ? _card.node.character : null
+                    readonly property bool hasPhotos: _card.character !== null && _card.character.photos.length > 0
+                    readonly property color tintedColor: _card.character ? Runtime.colors.tintTx(_card.character.color, Runtime.colors.sceneControlTint)
+                                                                         : "white"
+                    readonly property color labelColor: _card.node && _card.node.marked ? Runtime.colors.accent.a700.background : _card.tintedColor
+                    readonly property color labelTextColor: Runtime.colors.tx("black", _card.labelColor)
+                    readonly property real veilAlpha: root.activeCharacter === null || root.selectedNodeItem === _card
+                                                      || (_card.character && _card.character.isDirectlyRelatedTo(root.activeCharacter)) ? 0 : 0.75
+
+                    objectName: "graphNode"
+                    x: _card.node ? _card.node.rect.x : 0
+                    y: _card.node ? _card.node.rect.y : 0
+                    width: _card.node ? _card.node.rect.width : 150
+                    height: _card.node ? _card.node.rect.height : 150
+                    z: root.selectedNodeItem === _card ? 1 : 0
+                    color: _card.hasPhotos ? "transparent" : _card.tintedColor
+                    BoundingBoxItem.evaluator: _nodeItemsBoxEvaluator
+
+                    Component.onCompleted: {
+                        if (_card.node)
+                            _card.node.item = _card
+                        if (_card.character && _card.character === _graph.character)
+                            root.mainCharacterNodeItem = _card
+                    }
+
+                    Rectangle {
+                        readonly property real m: Math.min(_card.width, _card.height) * 0.075
+
+                        anchors.fill: parent
+                        anchors.margins: -m
+                        visible: _card.hasPhotos
+                        radius: Math.min(width, height) * 0.0375
+                        color: _card.character ? Color.translucent(_card.character.color, 0.15) : "transparent"
+                        border.width: 1
+                        border.color: _card.character ? Color.translucent(_card.character.color, 0.5) : "transparent"
+                    }
+
+                    Image {
+                        anchors.fill: parent
+                        fillMode: Image.PreserveAspectCrop
+                        smooth: true
+                        mipmap: true
+                        source: _card.character && _card.character.hasKeyPhoto ? "file:///" + _card.character.keyPhoto
+                                                                               : Runtime.themedIcon("qrc:/icons/content/character_icon.png")
+                    }
+
+                    Rectangle {
+                        anchors.fill: _nameLabel
+                        anchors.margins: -4
+                        radius: 4
+                        color: _card.labelColor
+                        opacity: _card.hasPhotos ? 0.8 : 1
+                        border.width: 1
+                        border.color: _card.labelTextColor
+                    }
+
+                    QelText {
+                        id: _nameLabel
+
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        anchors.bottom: parent.bottom
+                        anchors.bottomMargin: 15
+                        width: _card.width - 30
+                        horizontalAlignment: Text.AlignHCenter
+                        maximumLineCount: 3
+                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        font.pixelSize: 10
+                        textFormat: Text.RichText
+                        color: _card.labelTextColor
+                        text: _card.character ? "<b>" + _card.character.name + "</b>"
+                                                + (_card.character.designation !== "" ? "<br/><i>" + _card.character.designation + "</i>" : "")
+                                              : ""
+                    }
+
+                    Rectangle {
+                        objectName: "veil"
+                        anchors.fill: parent
+                        color: Runtime.colors.scheme === ColorScheme.Dark ? Qt.rgba(0, 0, 0, _card.veilAlpha) : Qt.rgba(1, 1, 1, _card.veilAlpha)
+                        border.width: root.selectedNodeItem === _card ? 3 : 1
+                        border.color: _card.labelTextColor
+
+                        Behavior on color {
+                            enabled: Runtime.applicationSettings.enableAnimations
+
+                            ColorAnimation {
+                                duration: Runtime.stdAnimationDuration
+                            }
+                        }
+                    }
+
+                    MouseArea {
+                        id: _cardMouse
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        drag.target: Quelda.document.readOnly ? null : _card
+                        drag.axis: Drag.XAndYAxis
+                        onPressed: {
+                            _canvasScroll.interactive = false
+                            root.selectedNodeItem = _card
+                            root.reloadIfDirty()
+                        }
+                        onReleased: _canvasScroll.interactive = true
+                        onCanceled: _canvasScroll.interactive = true
+                        onDoubleClicked: root.characterDoubleClicked(_card.character ? _card.character.name : "", _card)
+                    }
+
+                    ToolTipPopup {
+                        visible: _cardMouse.containsMouse && !_cardMouse.pressed && !_removeConfirmation.active
+                        text: _graph.character && _card.character && _graph.character.name === _card.character.name
+                              ? "Double click to add a relationship to this character."
+                              : "Double click to switch to " + (_card.character ? _card.character.name : "") + "'s notes."
+                    }
+                }
             }
 
             // The selected card's tool bar and the removal question.
@@ -438,6 +563,8 @@ Rectangle {
         }
     }
 
+    // qmllint enable unqualified
+
     Rectangle {
         id: _statusBar
 
@@ -541,125 +668,5 @@ Rectangle {
     BusyIcon {
         anchors.centerIn: parent
         running: _graph.busy || root.showBusyIndicator
-    }
-
-    component NodeCard: Rectangle {
-        id: _card
-
-        required property QtObject modelData
-        readonly property CharacterRelationshipGraphNode node: _card.modelData as CharacterRelationshipGraphNode
-        readonly property Character character: _card.node ? _card.node.character : null
-        readonly property bool hasPhotos: _card.character !== null && _card.character.photos.length > 0
-        readonly property color tintedColor: _card.character ? Runtime.colors.tintTx(_card.character.color, Runtime.colors.sceneControlTint)
-                                                             : "white"
-        readonly property color labelColor: _card.node && _card.node.marked ? Runtime.colors.accent.a700.background : _card.tintedColor
-        readonly property color labelTextColor: Runtime.colors.tx("black", _card.labelColor)
-        readonly property real veilAlpha: root.activeCharacter === null || root.selectedNodeItem === _card
-                                          || (_card.character && _card.character.isDirectlyRelatedTo(root.activeCharacter)) ? 0 : 0.75
-
-        objectName: "graphNode"
-        x: _card.node ? _card.node.rect.x : 0
-        y: _card.node ? _card.node.rect.y : 0
-        width: _card.node ? _card.node.rect.width : 150
-        height: _card.node ? _card.node.rect.height : 150
-        z: root.selectedNodeItem === _card ? 1 : 0
-        color: _card.hasPhotos ? "transparent" : _card.tintedColor
-        BoundingBoxItem.evaluator: _nodeItemsBoxEvaluator
-
-        Component.onCompleted: {
-            if (_card.node)
-                _card.node.item = _card
-            if (_card.character && _card.character === _graph.character)
-                root.mainCharacterNodeItem = _card
-        }
-
-        Rectangle {
-            readonly property real m: Math.min(_card.width, _card.height) * 0.075
-
-            anchors.fill: parent
-            anchors.margins: -m
-            visible: _card.hasPhotos
-            radius: Math.min(width, height) * 0.0375
-            color: _card.character ? Color.translucent(_card.character.color, 0.15) : "transparent"
-            border.width: 1
-            border.color: _card.character ? Color.translucent(_card.character.color, 0.5) : "transparent"
-        }
-
-        Image {
-            anchors.fill: parent
-            fillMode: Image.PreserveAspectCrop
-            smooth: true
-            mipmap: true
-            source: _card.character && _card.character.hasKeyPhoto ? "file:///" + _card.character.keyPhoto
-                                                                   : Runtime.themedIcon("qrc:/icons/content/character_icon.png")
-        }
-
-        Rectangle {
-            anchors.fill: _nameLabel
-            anchors.margins: -4
-            radius: 4
-            color: _card.labelColor
-            opacity: _card.hasPhotos ? 0.8 : 1
-            border.width: 1
-            border.color: _card.labelTextColor
-        }
-
-        QelText {
-            id: _nameLabel
-
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 15
-            width: _card.width - 30
-            horizontalAlignment: Text.AlignHCenter
-            maximumLineCount: 3
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            font.pixelSize: 10
-            textFormat: Text.RichText
-            color: _card.labelTextColor
-            text: _card.character ? "<b>" + _card.character.name + "</b>"
-                                    + (_card.character.designation !== "" ? "<br/><i>" + _card.character.designation + "</i>" : "")
-                                  : ""
-        }
-
-        Rectangle {
-            objectName: "veil"
-            anchors.fill: parent
-            color: Runtime.colors.scheme === ColorScheme.Dark ? Qt.rgba(0, 0, 0, _card.veilAlpha) : Qt.rgba(1, 1, 1, _card.veilAlpha)
-            border.width: root.selectedNodeItem === _card ? 3 : 1
-            border.color: _card.labelTextColor
-
-            Behavior on color {
-                enabled: Runtime.applicationSettings.enableAnimations
-
-                ColorAnimation {
-                    duration: Runtime.stdAnimationDuration
-                }
-            }
-        }
-
-        MouseArea {
-            id: _cardMouse
-
-            anchors.fill: parent
-            hoverEnabled: true
-            drag.target: Quelda.document.readOnly ? null : _card
-            drag.axis: Drag.XAndYAxis
-            onPressed: {
-                _canvasScroll.interactive = false
-                root.selectedNodeItem = _card
-                root.reloadIfDirty()
-            }
-            onReleased: _canvasScroll.interactive = true
-            onCanceled: _canvasScroll.interactive = true
-            onDoubleClicked: root.characterDoubleClicked(_card.character ? _card.character.name : "", _card)
-        }
-
-        ToolTipPopup {
-            visible: _cardMouse.containsMouse && !_cardMouse.pressed && !_removeConfirmation.active
-            text: _graph.character && _card.character && _graph.character.name === _card.character.name
-                  ? "Double click to add a relationship to this character."
-                  : "Double click to switch to " + (_card.character ? _card.character.name : "") + "'s notes."
-        }
     }
 }

@@ -33,6 +33,8 @@ AbstractNotebookPage {
         return Runtime.themedIcon(icon)
     }
 
+    // The 6.4 linter cannot tell the context of the delegates' bindings.
+    // qmllint disable unqualified
     GridView {
         id: _grid
 
@@ -133,6 +135,8 @@ AbstractNotebookPage {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     QelScrollBar {
         id: _scrollBar

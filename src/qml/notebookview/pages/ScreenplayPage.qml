@@ -43,6 +43,9 @@ AbstractNotebookPage {
             onCurrentTabChanged: Runtime.notebookSettings.screenplayPageTab = _tabBar.currentTab
         }
 
+        // The tabs' contents are components; the 6.4 linter cannot tell their context.
+        // qmllint disable unqualified
+        // Only the shown tab's content exists.
         StackLayout {
             id: _stack
 
@@ -53,7 +56,7 @@ AbstractNotebookPage {
 
             Loader {
                 objectName: "titlePageLoader"
-                active: visible
+                active: _stack.currentIndex === 0
                 sourceComponent: ScreenplayTitlePageTab {
                     maxTextAreaSize: root.maxTextAreaSize
                     minTextAreaSize: root.minTextAreaSize
@@ -62,7 +65,7 @@ AbstractNotebookPage {
 
             Loader {
                 objectName: "loglineLoader"
-                active: visible
+                active: _stack.currentIndex === 1
                 sourceComponent: ScreenplayLoglineTab {
                     maxTextAreaSize: root.maxTextAreaSize
                     minTextAreaSize: root.minTextAreaSize
@@ -71,7 +74,7 @@ AbstractNotebookPage {
 
             Loader {
                 objectName: "notesLoader"
-                active: visible
+                active: _stack.currentIndex === 2
                 sourceComponent: NotesTab {
                     notes: Quelda.document.structure.notes
                     onSwitchRequest: (item) => root.switchRequest(item)
@@ -81,9 +84,10 @@ AbstractNotebookPage {
 
             Loader {
                 objectName: "statsLoader"
-                active: visible
+                active: _stack.currentIndex === 3
                 sourceComponent: ScreenplayStatsTab { }
             }
         }
+        // qmllint enable unqualified
     }
 }

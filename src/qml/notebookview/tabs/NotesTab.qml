@@ -72,6 +72,8 @@ Item {
         }
     }
 
+    // The 6.4 linter cannot tell the context of the delegates' bindings.
+    // qmllint disable unqualified
     Flickable {
         id: _flick
 
@@ -111,7 +113,7 @@ Item {
                     DeltaDocument {
                         id: _delta
 
-                        content: _card.note.type === Note.TextNoteType ? _card.note.content : {}
+                        content: _card.note.type === Note.TextNoteType ? _card.note.content : {} // qmllint disable type
                     }
 
                     BoxShadow {
@@ -201,7 +203,6 @@ Item {
                     ToolTipPopup {
                         text: "Add a new text or form note."
                         visible: _newNoteMouse.containsMouse
-                        delay: Quelda.app.styleHints.mousePressAndHoldInterval
                     }
                 }
 
@@ -216,6 +217,8 @@ Item {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     QelScrollBar {
         id: _scrollBar

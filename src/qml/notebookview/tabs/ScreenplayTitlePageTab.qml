@@ -24,14 +24,21 @@ Item {
         }
     }
 
+    // Every text opens the title page dialog.
     component TitleLink: Link {
-        width: parent ? parent.width : 0
-        font.family: _private.family
-        font.pointSize: _private.basePointSize
-        font.underline: containsMouse
+        id: _link
+
+        width: _link.parent ? _link.parent.width : 0
+        font.family: Runtime.sceneEditorFontMetrics.font.family
+        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+        font.underline: _link.containsMouse
         wrapMode: Text.WrapAtWordBoundaryOrAnywhere
         horizontalAlignment: Text.AlignHCenter
-        onClicked: _private.edit()
+        onClicked: {
+            const action = ActionHub.screenplayOperations.find("titlePage")
+            if (action)
+                action.trigger(_link)
+        }
     }
 
     Flickable {
@@ -149,6 +156,8 @@ Item {
                 width: _column.width / 2
                 spacing: 5
 
+                // The 6.4 linter cannot tell the context of the delegates' bindings.
+                // qmllint disable unqualified
                 Repeater {
                     model: ["contact", "address", "phoneNumber", "email", "website"]
 
@@ -165,6 +174,8 @@ Item {
             }
         }
     }
+
+    // qmllint enable unqualified
 
     QelScrollBar {
         id: _scrollBar
