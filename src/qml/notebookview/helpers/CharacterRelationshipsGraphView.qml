@@ -236,10 +236,12 @@ Rectangle {
                         readonly property Relationship relationship: _edge.edge ? _edge.edge.relationship : null
 
                         objectName: "graphEdge"
+                        // Drawn as scene-graph geometry, which needs no size; a painted
+                        // item the size of the canvas would need a texture as large.
                         x: 0
                         y: 0
-                        width: _canvas.width
-                        height: _canvas.height
+                        width: 0
+                        height: 0
                         renderType: PainterPathItem.OutlineOnly
                         renderingMechanism: PainterPathItem.UseOpenGL
                         outlineColor: Runtime.colors.primary.c700.background
