@@ -14,6 +14,43 @@ DialogLauncher {
         return root.doLaunch({ "relationship": relationship })
     }
 
+    // A character's photo, or the generic icon, over its name.
+    component CharacterCard: Column {
+        id: _card
+
+        property Character character
+
+        spacing: 10
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 150
+            height: 150
+            color: _card.character && _card.character.photos.length > 0 ? "transparent" : "white"
+            border.width: 1
+            border.color: "black"
+
+            Image {
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectCrop
+                smooth: true
+                mipmap: true
+                source: _card.character && _card.character.hasKeyPhoto ? "file:///" + _card.character.keyPhoto
+                                                                       : Runtime.themedIcon("qrc:/icons/content/character_icon.png")
+            }
+        }
+
+        QelLabel {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 180
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            text: _card.character ? SMath.titleCased(_card.character.name) : ""
+        }
+    }
+
     name: "RelationshipNameEditorDialog"
     singleInstanceOnly: true
 
@@ -36,42 +73,6 @@ DialogLauncher {
         height: 400
 
         onClosed: dialog.relationship = null
-
-        component CharacterCard: Column {
-            id: _card
-
-            property Character character
-
-            spacing: 10
-
-            Rectangle {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 150
-                height: 150
-                color: _card.character && _card.character.photos.length > 0 ? "transparent" : "white"
-                border.width: 1
-                border.color: "black"
-
-                Image {
-                    anchors.fill: parent
-                    fillMode: Image.PreserveAspectCrop
-                    smooth: true
-                    mipmap: true
-                    source: _card.character && _card.character.hasKeyPhoto ? "file:///" + _card.character.keyPhoto
-                                                                           : Runtime.themedIcon("qrc:/icons/content/character_icon.png")
-                }
-            }
-
-            QelLabel {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: 180
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: 2
-                elide: Text.ElideRight
-                text: _card.character ? SMath.titleCased(_card.character.name) : ""
-            }
-        }
 
         content: Item {
             id: _form
