@@ -23,12 +23,19 @@ NotebookTestCase {
         }
     }
 
+    function initTestCase() {
+        for (const launcher of [AddCharactersDialog, AddRelationshipDialog, RelationshipNameEditorDialog, WaitDialog])
+            launcher.parent = testCase
+    }
+
     function init() {
         openDocumentWithNotes()
         const structure = Quelda.document.structure
         brick = structure.addCharacter("BRICK")
         steel = structure.addCharacter("STEEL")
         verify(brick && steel)
+        // The structure gathers the speaking names a moment after the import.
+        tryVerify(() => structure.allCharacterNames().indexOf("COGNITO") >= 0, 5000, "the names are gathered")
     }
 
     function cleanup() {
@@ -91,6 +98,7 @@ NotebookTestCase {
         brick.characterRelationshipGraph = { "stored": true }
         const dialog = openDialog(AddRelationshipDialog.launch(brick))
         const names = brick.unrelatedCharacterNames()
+
         verify(names.indexOf("STEEL") >= 0)
         verify(names.indexOf("BRICK") < 0)
         tryVerify(() => relationshipRows(dialog).every(row => row !== null), 5000, "every row exists")
@@ -112,7 +120,7 @@ NotebookTestCase {
         verify(relationship)
         compare(relationship.name, "Partner Of")
         compare(steel.findRelationship(brick).name, "Partner Of")
-        compare(Object.keys(brick.characterRelationshipGraph).length, 0)
+        compare(JSON.stringify(brick.characterRelationshipGraph), "{}")
     }
 
     function test_relationshipSearchHighlight() {

@@ -43,6 +43,10 @@ NotebookTestCase {
         }
     }
 
+    function initTestCase() {
+        TitlePageDialog.parent = testCase
+    }
+
     function init() {
         openDocumentWithNotes()
     }

@@ -11,6 +11,11 @@ NotebookTestCase {
 
     name: "StoryPages"
 
+    // Edits are undone on the active stack, as in the program.
+    UndoStack {
+        isActive: true
+    }
+
     NotebookModel {
         id: notebookModel
 
@@ -183,7 +188,7 @@ NotebookTestCase {
         const report = ActionHub.notebookOperations.find("report")
         compare(report.tooltip, "Exports all story notes into a PDF or ODT.")
         findNamed(page, "screenplayTabBar").currentTab = 1
-        compare(report.tooltip, "Export entire screenplay notes as PDF or ODT.")
+        tryCompare(report, "tooltip", "Export entire screenplay notes as PDF or ODT.", 5000)
     }
 
     function test_cardSize_data() {

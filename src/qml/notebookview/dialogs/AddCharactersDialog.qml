@@ -29,9 +29,12 @@ DialogLauncher {
         content: Item {
             id: _form
 
+            // The content is a component of its own: it reaches its dialog through its loader.
+            readonly property var owner: (_form.parent as QelDialogContentLoader)?.dialog ?? null
+
             // "A total of one character was added." or "... 2 characters were added."
             function resultMessage(count: int): string {
-                return "A total of " + (count === 1 ? "one character was" : count + " characters were") + " added."
+                return "A total of " + (count > 1 ? count + " characters were" : "one character was") + " added."
             }
 
             function setAllChecked(checked: bool): void {
@@ -47,7 +50,7 @@ DialogLauncher {
                     if (box.checked && structure.addCharacter(box.text))
                         ++count
                 }
-                const close = () => dialog.close()
+                const close = () => _form.owner.close()
                 if (count > 0)
                     MessageBox.information("Characters Added", _form.resultMessage(count), close)
                 else
@@ -59,7 +62,7 @@ DialogLauncher {
 
             function reportAllCharactersAlreadyAdded(): void {
                 MessageBox.information("No characters to add", "All existing characters have already been added to the notebook.",
-                                       () => Runtime.execLater(dialog, 0, () => dialog.close()))
+                                       () => Runtime.execLater(_form, 0, () => _form.owner.close()))
             }
 
             enabled: !Quelda.document.readOnly

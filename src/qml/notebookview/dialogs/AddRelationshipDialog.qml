@@ -33,18 +33,21 @@ DialogLauncher {
         content: Item {
             id: _form
 
+            // The content is a component of its own: it reaches its dialog through its loader.
+            readonly property var owner: (_form.parent as QelDialogContentLoader)?.dialog ?? null
+
             property bool creating: false
 
             function createRelationships(): void {
                 if (_form.creating)
                     return
                 _form.creating = true
-                dialog.waitDialog = WaitDialog.launch("Creating relationships ...")
+                _form.owner.waitDialog = WaitDialog.launch("Creating relationships ...")
                 Runtime.execLater(_form, 200, _form.createNow)
             }
 
             function createNow(): void {
-                const character = dialog.character
+                const character = _form.owner.character
                 const structure = Quelda.document.structure
                 let count = 0
                 for (let i = 0; character && i < _list.count; i++) {
@@ -59,17 +62,17 @@ DialogLauncher {
                 // A stored layout no longer fits the new relationships.
                 if (count > 0)
                     character.characterRelationshipGraph = {}
-                if (dialog.waitDialog)
-                    dialog.waitDialog.close()
-                dialog.waitDialog = null
-                Runtime.execLater(dialog, 0, () => dialog.close())
+                if (_form.owner.waitDialog)
+                    _form.owner.waitDialog.close()
+                _form.owner.waitDialog = null
+                Runtime.execLater(_form, 0, () => _form.owner.close())
             }
 
             // A read-only document is not saved: relationships made there would be lost.
             enabled: !Quelda.document.readOnly
 
             ActionHandler {
-                action: dialog.acceptAction
+                action: _form.owner ? _form.owner.acceptAction : null
                 enabled: _createButton.enabled
                 onTriggered: _createButton.clicked()
             }
@@ -106,7 +109,7 @@ DialogLauncher {
                         anchors.leftMargin: 5
                         clip: true
                         reuseItems: false
-                        model: dialog.character ? dialog.character.unrelatedCharacterNames() : []
+                        model: _form.owner && _form.owner.character ? _form.owner.character.unrelatedCharacterNames() : []
                         highlightMoveDuration: 0
                         highlightResizeDuration: 0
                         highlight: Item { }
@@ -127,7 +130,7 @@ DialogLauncher {
 
                             required property int index
                             required property string modelData
-                            readonly property string thisCharacterName: dialog.character ? SMath.titleCased(dialog.character.name) : ""
+                            readonly property string thisCharacterName: _form.owner && _form.owner.character ? SMath.titleCased(_form.owner.character.name) : ""
                             readonly property string otherCharacterName: _row.modelData
                             readonly property bool checked: _field.length > 0
                             readonly property string relationship: _field.text

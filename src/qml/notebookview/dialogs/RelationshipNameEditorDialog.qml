@@ -77,11 +77,14 @@ DialogLauncher {
         content: Item {
             id: _form
 
+            // The content is a component of its own: it reaches its dialog through its loader.
+            readonly property var owner: (_form.parent as QelDialogContentLoader)?.dialog ?? null
+
             function change(): void {
-                if (!_changeButton.enabled || !dialog.relationship)
+                if (!_changeButton.enabled || !_form.owner.relationship)
                     return
-                dialog.relationship.name = _nameField.text.trim()
-                dialog.close()
+                _form.owner.relationship.name = _nameField.text.trim()
+                _form.owner.close()
             }
 
             Column {
@@ -96,7 +99,7 @@ DialogLauncher {
                     spacing: 10
 
                     CharacterCard {
-                        character: dialog.ofCharacter
+                        character: _form.owner ? _form.owner.ofCharacter : null
                     }
 
                     QelTextField {
@@ -104,7 +107,7 @@ DialogLauncher {
 
                         objectName: "relationshipNameField"
                         Layout.fillWidth: true
-                        text: dialog.relationship ? dialog.relationship.name : ""
+                        text: _form.owner && _form.owner.relationship ? _form.owner.relationship.name : ""
                         label: "Relationship:"
                         maximumLength: 50
                         placeholderText: "husband of, wife of, friends with, reports to ..."
@@ -116,7 +119,7 @@ DialogLauncher {
                     }
 
                     CharacterCard {
-                        character: dialog.withCharacter
+                        character: _form.owner ? _form.owner.withCharacter : null
                     }
                 }
 
@@ -127,8 +130,8 @@ DialogLauncher {
                     QelButton {
                         objectName: "revertButton"
                         text: "Revert"
-                        enabled: dialog.relationship !== null && _nameField.text !== dialog.relationship.name
-                        onClicked: _nameField.text = dialog.relationship.name
+                        enabled: _form.owner !== null && _form.owner.relationship !== null && _nameField.text !== _form.owner.relationship.name
+                        onClicked: _nameField.text = _form.owner.relationship.name
                     }
 
                     QelButton {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quelda.App
+import Quelda.App as App
 
 // The characters as photo cards on a zoomable canvas, joined by curved lines named after
 // their relationships. The graph object picks, lays out and places the cards; this view
@@ -46,7 +47,7 @@ Rectangle {
             _graph.reload()
     }
 
-    color: Color.translucent(Runtime.colors.primary.c100.background, 0.5)
+    color: App.Color.translucent(Runtime.colors.primary.c100.background, 0.5)
     border.width: 1
     border.color: Runtime.colors.primary.borderColor
 
@@ -345,9 +346,9 @@ Rectangle {
                         anchors.margins: -m
                         visible: _card.hasPhotos
                         radius: Math.min(width, height) * 0.0375
-                        color: _card.character ? Color.translucent(_card.character.color, 0.15) : "transparent"
+                        color: _card.character ? App.Color.translucent(_card.character.color, 0.15) : "transparent"
                         border.width: 1
-                        border.color: _card.character ? Color.translucent(_card.character.color, 0.5) : "transparent"
+                        border.color: _card.character ? App.Color.translucent(_card.character.color, 0.5) : "transparent"
                     }
 
                     Image {
@@ -500,7 +501,7 @@ Rectangle {
 
                         width: _question.width + 45
                         height: _question.height + 40
-                        color: Color.translucent(Runtime.colors.primary.c600.background, 0.85)
+                        color: App.Color.translucent(Runtime.colors.primary.c600.background, 0.85)
 
                         MouseArea {
                             anchors.fill: parent
@@ -596,7 +597,7 @@ Rectangle {
                 iconSource: Runtime.themedIcon("qrc:/icons/hardware/mouse.png")
                 toolTipText: "Mouse wheel currently " + (zooms ? "zooms" : "scrolls") + ". Click this button to make it "
                              + (zooms ? "scroll" : "zoom") + "."
-                onClicked: Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph = !zooms
+                onToggled: Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph = checked
             }
 
             FlatToolButton {
@@ -648,7 +649,7 @@ Rectangle {
         objectName: "dirtyOverlay"
         anchors.fill: parent
         visible: _graph.dirty
-        color: Color.translucent(Runtime.colors.primary.c100.background, 0.5)
+        color: App.Color.translucent(Runtime.colors.primary.c100.background, 0.5)
 
         QelLabel {
             anchors.left: parent.left

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Quelda.App
+import Quelda.App as App
 
 // The notes of one owner as a grid of square cards, then a card that adds a note. A click
 // makes a card current, a right click opens its menu, a double click opens the note.
@@ -104,7 +105,7 @@ Item {
                     readonly property bool current: _card.index === root.currentIndex
                     readonly property color fill: Runtime.colors.tintTx(_card.note.color,
                                                                         _card.current ? Runtime.colors.currentNoteTint : Runtime.colors.sceneHeadingTint)
-                    readonly property color textColor: Color.isLight(_card.fill) ? Qt.rgba(0.2, 0.2, 0.2, 1) : Qt.rgba(0.9, 0.9, 0.9, 1)
+                    readonly property color textColor: App.Color.isLight(_card.fill) ? Qt.rgba(0.2, 0.2, 0.2, 1) : Qt.rgba(0.9, 0.9, 0.9, 1)
 
                     objectName: "noteCard"
                     width: root.noteSize
@@ -188,7 +189,7 @@ Item {
                 Rectangle {
                     anchors.fill: parent
                     anchors.margins: 10
-                    color: Color.translucent(Runtime.colors.primary.c100.background, 0.5)
+                    color: App.Color.translucent(Runtime.colors.primary.c100.background, 0.5)
                     border.width: 1
                     border.color: Runtime.colors.primary.borderColor
 
