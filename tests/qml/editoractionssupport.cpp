@@ -49,6 +49,15 @@ public:
         return image.save(path) ? path : QString();
     }
 
+    // Where temporary files go from now on; an empty path restores the default.
+    Q_INVOKABLE void setTemporaryFolder(const QString &path) const
+    {
+        if (path.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", QFile::encodeName(path));
+    }
+
     Q_INVOKABLE bool fileExists(const QString &path) const { return QFile::exists(path); }
 
     Q_INVOKABLE QString screenplayPath(const QString &fileName) const

@@ -52,6 +52,7 @@ NotebookTestCase {
     }
 
     function cleanup() {
+        EditorActions.setTemporaryFolder("")
         closeDialogs()
         EditorActions.setDocumentReadOnly(false)
         Runtime.notebookSettings.screenplayPageTab = 0
@@ -123,6 +124,20 @@ NotebookTestCase {
         }
         findNamed(page, "screenplayTabBar").currentTab = 0
         tryVerify(() => paths.every(path => !EditorActions.fileExists(path)), 5000, "the files go with the tab")
+    }
+
+    // A failed run shows the generator's message, not an empty viewer.
+    function test_statsFailureShowsTheMessage() {
+        const notAFolder = EditorActions.freshFolder("notATemporaryFolder")
+        verify(EditorActions.replaceWithFile(notAFolder))
+        EditorActions.setTemporaryFolder(notAFolder)
+        Runtime.notebookSettings.screenplayPageTab = 3
+        const page = createTemporaryObject(screenplayPageComponent, testCase)
+        const loader = findNamed(page, "statsLoader")
+        tryVerify(() => loader.item && findNamed(loader.item, "statsError").visible, 30000, "the message shows")
+        EditorActions.setTemporaryFolder("")
+        compare(findNamed(loader.item, "statsError").text, "Could not create a temporary file for the statistics.")
+        verify(!findNamed(loader.item, "statsPdfView").visible)
     }
 
     function test_titlePageFallbacks_data() {

@@ -13,8 +13,10 @@ Item {
 
         function generateStatsReport(): void {
             const path = _fileManager.generateUniqueTemporaryFileName("pdf")
-            const generator = Quelda.document.createReportGenerator("Statistics Report")
-            let message = "Could not generate the statistics."
+            // Without a temporary file the generator would write to its default place.
+            const generator = path === "" ? null : Quelda.document.createReportGenerator("Statistics Report")
+            let message = path === "" ? "Could not create a temporary file for the statistics."
+                                      : "Could not generate the statistics."
             if (generator) {
                 generator.fileName = path
                 const report = Aggregation.errorReport(generator)
@@ -25,7 +27,8 @@ Item {
                 else if (report && report.hasError)
                     message = report.errorMessage
             }
-            _fileManager.addToAutoDeleteList(path)
+            if (path !== "")
+                _fileManager.addToAutoDeleteList(path)
             _private.errorMessage = message
             _pdfView.pagesPerRow = 1
             _pdfView.source = message === "" ? Url.fromPath(path) : ""
