@@ -237,12 +237,13 @@ Rectangle {
                         readonly property Relationship relationship: _edge.edge ? _edge.edge.relationship : null
 
                         objectName: "graphEdge"
-                        // Drawn as scene-graph geometry, which needs no size; a painted
-                        // item the size of the canvas would need a texture as large.
+                        // Scene-graph geometry as large as the path costs nothing; a painted
+                        // item (software rendering) would need a texture as large, so there
+                        // the line is left out.
                         x: 0
                         y: 0
-                        width: 0
-                        height: 0
+                        width: _edge.GraphicsInfo.api === GraphicsInfo.Software ? 0 : _edge.contentRect.x + _edge.contentRect.width
+                        height: _edge.GraphicsInfo.api === GraphicsInfo.Software ? 0 : _edge.contentRect.y + _edge.contentRect.height
                         renderType: PainterPathItem.OutlineOnly
                         renderingMechanism: PainterPathItem.UseOpenGL
                         outlineColor: Runtime.colors.primary.c700.background
