@@ -4,7 +4,7 @@
 //   - switching to another note until its page is drawn, the view's fixed 250 ms wait aside,
 //   - rebuilding the tree after a scene was inserted, until drawn,
 //   - one keystroke in a text note until the frame that shows it,
-//   - the story notes page with 200 note cards until drawn, the 250 ms wait aside,
+//   - the story notes tab with 200 note cards until drawn,
 //   - the relationship graph of every character, layout included, until drawn.
 //
 //   bench_notebookview [--copies N] [--rounds R] [SCRIPT]
@@ -153,6 +153,7 @@ int main(int argc, char **argv)
     QSettings(Utils::Platform::settingsPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("Notebook/richTextNotesEnabled"), false);
 
+
     const QTemporaryDir dir;
     const QString longScript = dir.filePath(QStringLiteral("long.fountain"));
     {
@@ -190,7 +191,9 @@ int main(int argc, char **argv)
         note->setTitle(QStringLiteral("Story note %1").arg(n));
         note->setContent(QStringLiteral("A thread of the story to keep in mind."));
     }
-    // Every speaking character gets a page, each tied to the next.
+    // Every speaking character gets a page, each tied to the next; the structure gathers
+    // the speaking names a moment after the import.
+    waitUntil([&] { return !structure->allCharacterNames().isEmpty(); });
     structure->addCharacters(structure->allCharacterNames());
     for (int i = 0; i + 1 < structure->characterCount(); ++i)
         structure->characterAt(i)->addRelationship(QStringLiteral("knows"), structure->characterAt(i + 1));
@@ -218,6 +221,15 @@ int main(int argc, char **argv)
         QUrl(QStringLiteral("qrc:/bench/GraphBench.qml")));
     if (!graphComponent.isReady()) {
         std::fprintf(stderr, "%s\n", qPrintable(graphComponent.errorString()));
+        return 1;
+    }
+
+    QQmlComponent notesComponent(&engine);
+    notesComponent.setData("import QtQuick\nimport Quelda.App\n"
+                           "NotesTab { anchors.fill: parent; notes: Quelda.document.structure.notes }\n",
+        QUrl(QStringLiteral("qrc:/bench/NotesBench.qml")));
+    if (!notesComponent.isReady()) {
+        std::fprintf(stderr, "%s\n", qPrintable(notesComponent.errorString()));
         return 1;
     }
 
@@ -278,20 +290,19 @@ int main(int argc, char **argv)
         QObject::disconnect(about);
         QObject::disconnect(just);
 
-        // The story notes page with its cards.
-        waitUntil([&] { return content->property("opacity").toReal() == 1.0; });
-        clock.start();
-        QMetaObject::invokeMethod(view, "switchTo",
-            Q_ARG(QVariant, QVariant::fromValue<QObject *>(structure->notes())));
-        storyNotes.add(untilDrawn(&window, clock, [&] {
-            auto *page = content->property("item").value<QQuickItem *>();
-            return page && content->property("opacity").toReal() > 0
-                && countNamed(page, QStringLiteral("noteCard")) == 200;
-        }) - ContentWait);
-
         delete view;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+
+        // The story notes as the screenplay page's notes tab shows them.
+        clock.start();
+        auto *notesTab = qobject_cast<QQuickItem *>(notesComponent.beginCreate(engine.rootContext()));
+        notesTab->setParentItem(window.contentItem());
+        notesComponent.completeCreate();
+        storyNotes.add(untilDrawn(&window, clock, [&] {
+            return countNamed(notesTab, QStringLiteral("noteCard")) == 200;
+        }));
+        delete notesTab;
 
         // The graph of every character, built and laid out.
         clock.start();
@@ -312,7 +323,7 @@ int main(int argc, char **argv)
     print("node switch until drawn (250 ms wait aside)", switching, 150);
     print("tree rebuild after a scene insertion", rebuild, 100);
     print("keystroke to frame in a text note", keystroke, 16);
-    print("story notes page, 200 cards, until drawn", storyNotes, 300);
+    print("story notes, 200 cards, until drawn", storyNotes, 300);
     print("graph of all characters until drawn", graph, 1500);
     document->reset();
     return 0;

@@ -324,16 +324,35 @@ Rectangle {
                     readonly property real veilAlpha: root.activeCharacter === null || root.selectedNodeItem === _card
                                                       || (_card.character && _card.character.isDirectlyRelatedTo(root.activeCharacter)) ? 0 : 0.75
 
+                    // Placed from the node, not bound to it: a binding would move the card
+                    // while the graph destroys its nodes, in the middle of a rebuild.
+                    function place(): void {
+                        if (!_card.node)
+                            return
+                        const r = _card.node.rect
+                        _card.x = r.x
+                        _card.y = r.y
+                        _card.width = r.width
+                        _card.height = r.height
+                    }
+
                     objectName: "graphNode"
-                    x: _card.node ? _card.node.rect.x : 0
-                    y: _card.node ? _card.node.rect.y : 0
-                    width: _card.node ? _card.node.rect.width : 150
-                    height: _card.node ? _card.node.rect.height : 150
+                    width: 150
+                    height: 150
                     z: root.selectedNodeItem === _card ? 1 : 0
                     color: _card.hasPhotos ? "transparent" : _card.tintedColor
                     BoundingBoxItem.evaluator: _nodeItemsBoxEvaluator
 
+                    Connections {
+                        target: _card.node
+
+                        function onRectChanged(): void {
+                            _card.place()
+                        }
+                    }
+
                     Component.onCompleted: {
+                        _card.place()
                         if (_card.node)
                             _card.node.item = _card
                         if (_card.character && _card.character === _graph.character)
