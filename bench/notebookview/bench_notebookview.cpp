@@ -215,22 +215,20 @@ int main(int argc, char **argv)
     window.show();
     waitUntil([&] { return window.isExposed(); });
 
+    // The graph and the story notes tab, each filling the window.
     QQmlComponent graphComponent(&engine);
     graphComponent.setData("import QtQuick\nimport Quelda.App\n"
                            "CharacterRelationshipsGraphView { anchors.fill: parent }\n",
         QUrl(QStringLiteral("qrc:/bench/GraphBench.qml")));
-    if (!graphComponent.isReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(graphComponent.errorString()));
-        return 1;
-    }
-
     QQmlComponent notesComponent(&engine);
     notesComponent.setData("import QtQuick\nimport Quelda.App\n"
                            "NotesTab { anchors.fill: parent; notes: Quelda.document.structure.notes }\n",
         QUrl(QStringLiteral("qrc:/bench/NotesBench.qml")));
-    if (!notesComponent.isReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(notesComponent.errorString()));
-        return 1;
+    for (const QQmlComponent *part : { &graphComponent, &notesComponent }) {
+        if (!part->isReady()) {
+            std::fprintf(stderr, "%s\n", qPrintable(part->errorString()));
+            return 1;
+        }
     }
 
     Figures creation, switching, rebuild, keystroke, storyNotes, graph;
