@@ -264,7 +264,7 @@ DialogLauncher {
                             QelTextField {
                                 id: _field
 
-                                objectName: _cell.modelData.key + "Field"
+                                objectName: _cell.modelData.key
                                 width: _cell.width - 70
                                 font.pointSize: Runtime.idealFontMetrics.font.pointSize + 1
                                 selectByMouse: true

@@ -173,9 +173,9 @@ NotebookTestCase {
 
     function test_limitCaption_data() {
         return [
-            { tag: "title at 101", field: "titleField", property: "title", length: 101, caption: "101/100", red: true },
-            { tag: "title at 100", field: "titleField", property: "title", length: 100, caption: "100/100", red: false },
-            { tag: "version at 21", field: "versionField", property: "version", length: 21, caption: "21/20", red: true }
+            { tag: "title at 101", field: "title", property: "title", length: 101, caption: "101/100", red: true },
+            { tag: "title at 100", field: "title", property: "title", length: 100, caption: "100/100", red: false },
+            { tag: "version at 21", field: "version", property: "version", length: 21, caption: "21/20", red: true }
         ]
     }
 
@@ -210,11 +210,11 @@ NotebookTestCase {
 
     function test_tabWrapsFromWebsiteToTitle() {
         const dialog = openTitlePageDialog()
-        const website = findNamed(dialog.contentInstance, "websiteField")
+        const website = findNamed(dialog.contentInstance, "website")
         website.forceActiveFocus()
         tryVerify(() => website.activeFocus, 5000)
         keyClick(Qt.Key_Tab)
-        tryVerify(() => findNamed(dialog.contentInstance, "titleField").activeFocus, 5000, "Title takes the focus")
+        tryVerify(() => findNamed(dialog.contentInstance, "title").activeFocus, 5000, "Title takes the focus")
     }
 
     function test_photoSizes_data() {
