@@ -3,7 +3,9 @@
 //   - creating the view until the tree is drawn,
 //   - switching to another note until its page is drawn, the view's fixed 250 ms wait aside,
 //   - rebuilding the tree after a scene was inserted, until drawn,
-//   - one keystroke in a text note until the frame that shows it.
+//   - one keystroke in a text note until the frame that shows it,
+//   - the story notes tab with 200 note cards until drawn,
+//   - the relationship graph of every character, layout included, until drawn.
 //
 //   bench_notebookview [--copies N] [--rounds R] [SCRIPT]
 
@@ -19,6 +21,8 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
+#include "model/structure/character.h"
+#include "model/structure/structure.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -98,6 +102,16 @@ QQuickItem *findNamed(QQuickItem *item, const QString &name)
     return item ? item->findChild<QQuickItem *>(name) : nullptr;
 }
 
+// The items of that name drawn under item, delegates of views and repeaters included.
+int countNamed(QQuickItem *item, const QString &name)
+{
+    int count = item->objectName() == name ? 1 : 0;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        count += countNamed(child, name);
+    return count;
+}
+
 QObject *currentObject(QQuickItem *tree)
 {
     const QVariantMap data = tree->property("currentData").toMap();
@@ -139,6 +153,7 @@ int main(int argc, char **argv)
     QSettings(Utils::Platform::settingsPath(), QSettings::IniFormat)
         .setValue(QStringLiteral("Notebook/richTextNotesEnabled"), false);
 
+
     const QTemporaryDir dir;
     const QString longScript = dir.filePath(QStringLiteral("long.fountain"));
     {
@@ -170,8 +185,21 @@ int main(int argc, char **argv)
             notes.append(note);
         }
     }
+    Structure *structure = document->structure();
+    for (int n = 1; n <= 200; ++n) {
+        Note *note = structure->notes()->addTextNote();
+        note->setTitle(QStringLiteral("Story note %1").arg(n));
+        note->setContent(QStringLiteral("A thread of the story to keep in mind."));
+    }
+    // Every speaking character gets a page, each tied to the next; the structure gathers
+    // the speaking names a moment after the import.
+    waitUntil([&] { return !structure->allCharacterNames().isEmpty(); });
+    structure->addCharacters(structure->allCharacterNames());
+    for (int i = 0; i + 1 < structure->characterCount(); ++i)
+        structure->characterAt(i)->addRelationship(QStringLiteral("knows"), structure->characterAt(i + 1));
     screenplay->setCurrentElementIndex(0);
-    std::printf("%d scenes, %lld notes\n", scenes, qlonglong(notes.size()));
+    std::printf("%d scenes, %lld notes, %d characters\n", scenes, qlonglong(notes.size()),
+        structure->characterCount());
 
     QQmlEngine engine;
     Startup::setupEngine(&engine);
@@ -187,7 +215,23 @@ int main(int argc, char **argv)
     window.show();
     waitUntil([&] { return window.isExposed(); });
 
-    Figures creation, switching, rebuild, keystroke;
+    // The graph and the story notes tab, each filling the window.
+    QQmlComponent graphComponent(&engine);
+    graphComponent.setData("import QtQuick\nimport Quelda.App\n"
+                           "CharacterRelationshipsGraphView { anchors.fill: parent }\n",
+        QUrl(QStringLiteral("qrc:/bench/GraphBench.qml")));
+    QQmlComponent notesComponent(&engine);
+    notesComponent.setData("import QtQuick\nimport Quelda.App\n"
+                           "NotesTab { anchors.fill: parent; notes: Quelda.document.structure.notes }\n",
+        QUrl(QStringLiteral("qrc:/bench/NotesBench.qml")));
+    for (const QQmlComponent *part : { &graphComponent, &notesComponent }) {
+        if (!part->isReady()) {
+            std::fprintf(stderr, "%s\n", qPrintable(part->errorString()));
+            return 1;
+        }
+    }
+
+    Figures creation, switching, rebuild, keystroke, storyNotes, graph;
     QElapsedTimer clock;
     for (int round = 0; round < rounds; ++round) {
         clock.start();
@@ -247,12 +291,38 @@ int main(int argc, char **argv)
         delete view;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+
+        // The story notes as the screenplay page's notes tab shows them.
+        clock.start();
+        auto *notesTab = qobject_cast<QQuickItem *>(notesComponent.beginCreate(engine.rootContext()));
+        notesTab->setParentItem(window.contentItem());
+        notesComponent.completeCreate();
+        storyNotes.add(untilDrawn(&window, clock, [&] {
+            return countNamed(notesTab, QStringLiteral("noteCard")) == 200;
+        }));
+        delete notesTab;
+
+        // The graph of every character, built and laid out.
+        clock.start();
+        auto *graphView = qobject_cast<QQuickItem *>(graphComponent.beginCreate(engine.rootContext()));
+        graphView->setParentItem(window.contentItem());
+        graphComponent.completeCreate();
+        QObject *graphObject = graphView->property("graph").value<QObject *>();
+        graph.add(untilDrawn(&window, clock, [&] {
+            return !graphObject->property("empty").toBool() && !graphObject->property("busy").toBool()
+                && countNamed(graphView, QStringLiteral("graphNode")) == structure->characterCount();
+        }));
+        delete graphView;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     print("view created to the drawn tree", creation, 500);
     print("node switch until drawn (250 ms wait aside)", switching, 150);
     print("tree rebuild after a scene insertion", rebuild, 100);
     print("keystroke to frame in a text note", keystroke, 16);
+    print("story notes, 200 cards, until drawn", storyNotes, 300);
+    print("graph of all characters until drawn", graph, 1500);
     document->reset();
     return 0;
 }

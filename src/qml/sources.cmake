@@ -265,3 +265,26 @@ list(APPEND QUELDA_QML_FILES
     qml/notebookview/helpers/FormView.qml
     qml/notebookview/helpers/TextNoteView.qml
 )
+
+# The notebook's story pages and tabs, its dialogs and the relationship graph.
+list(APPEND QUELDA_QML_FILES
+    qml/notebookview/pages/BookmarksNotebookPage.qml
+    qml/notebookview/pages/BreakSummaryPage.qml
+    qml/notebookview/pages/NotesPage.qml
+    qml/notebookview/pages/ScreenplayPage.qml
+    qml/notebookview/tabs/NotesTab.qml
+    qml/notebookview/tabs/ScreenplayLoglineTab.qml
+    qml/notebookview/tabs/ScreenplayStatsTab.qml
+    qml/notebookview/tabs/ScreenplayTitlePageTab.qml
+    qml/notebookview/helpers/CharacterRelationshipsGraphView.qml
+)
+set_source_files_properties(
+    qml/notebookview/dialogs/AddCharactersDialog.qml
+    qml/notebookview/dialogs/AddRelationshipDialog.qml
+    qml/notebookview/dialogs/RelationshipNameEditorDialog.qml
+    PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+list(APPEND QUELDA_QML_FILES
+    qml/notebookview/dialogs/AddCharactersDialog.qml
+    qml/notebookview/dialogs/AddRelationshipDialog.qml
+    qml/notebookview/dialogs/RelationshipNameEditorDialog.qml
+)

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QQmlEngine>
 
@@ -37,6 +39,26 @@ public:
         QFile file(folderPath);
         return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
     }
+
+    // A plain image of that size and colour in the home folder; its path.
+    Q_INVOKABLE QString writePhoto(const QString &fileName, int width, int height, const QString &color) const
+    {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(color));
+        const QString path = QDir::home().filePath(fileName);
+        return image.save(path) ? path : QString();
+    }
+
+    // Where temporary files go from now on; an empty path restores the default.
+    Q_INVOKABLE void setTemporaryFolder(const QString &path) const
+    {
+        if (path.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", QFile::encodeName(path));
+    }
+
+    Q_INVOKABLE bool fileExists(const QString &path) const { return QFile::exists(path); }
 
     Q_INVOKABLE QString screenplayPath(const QString &fileName) const
     {

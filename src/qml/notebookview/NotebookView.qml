@@ -219,6 +219,14 @@ Item {
                 return _checkListNotePage
             case "UnusedScenesPage":
                 return _unusedScenesPage
+            case "ScreenplayPage":
+                return _screenplayPage
+            case "BookmarksNotebookPage":
+                return _bookmarksPage
+            case "NotesPage":
+                return _notesPage
+            case "BreakSummaryPage":
+                return _breakSummaryPage
             }
             return _genericPage
         }
@@ -494,6 +502,55 @@ Item {
             maxTextAreaSize: _private.maxTextAreaSize
             minTextAreaSize: _private.minTextAreaSize
             onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+        }
+    }
+
+    Component {
+        id: _screenplayPage
+
+        ScreenplayPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+            onDeleteNoteRequest: (note) => _private.deleteSequence(note)
+        }
+    }
+
+    Component {
+        id: _bookmarksPage
+
+        BookmarksNotebookPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+        }
+    }
+
+    Component {
+        id: _notesPage
+
+        NotesPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+            onDeleteNoteRequest: (note) => _private.deleteSequence(note)
+        }
+    }
+
+    Component {
+        id: _breakSummaryPage
+
+        BreakSummaryPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
         }
     }
     // qmllint enable unqualified

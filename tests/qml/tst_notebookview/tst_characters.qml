@@ -1,0 +1,248 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quelda.App
+import QueldaTest
+import EditorActionsTest
+
+// The character dialogs and the relationship graph, on the script's speaking characters.
+NotebookTestCase {
+    id: testCase
+
+    name: "Characters"
+
+    property Character brick: null
+    property Character steel: null
+
+    Component {
+        id: graphComponent
+
+        CharacterRelationshipsGraphView {
+            width: 900
+            height: 600
+        }
+    }
+
+    function initTestCase() {
+        for (const launcher of [AddCharactersDialog, AddRelationshipDialog, RelationshipNameEditorDialog, WaitDialog])
+            launcher.parent = testCase
+    }
+
+    function init() {
+        openDocumentWithNotes()
+        const structure = Quelda.document.structure
+        brick = structure.addCharacter("BRICK")
+        steel = structure.addCharacter("STEEL")
+        verify(brick && steel)
+        // The structure gathers the speaking names a moment after the import.
+        tryVerify(() => structure.allCharacterNames().indexOf("COGNITO") >= 0, 5000, "the names are gathered")
+    }
+
+    function cleanup() {
+        closeDialogs()
+        EditorActions.setDocumentReadOnly(false)
+        Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph = true
+    }
+
+    function openDialog(dialog) {
+        verify(dialog)
+        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 5000, "the dialog opens")
+        return dialog
+    }
+
+    function test_addCharactersMessage_data() {
+        return [
+            { tag: "one", ticks: 1, message: "A total of one character was added." },
+            { tag: "two", ticks: 2, message: "A total of 2 characters were added." }
+        ]
+    }
+
+    function test_addCharactersMessage(data) {
+        const dialog = openDialog(AddCharactersDialog.launch())
+        const boxes = []
+        tryVerify(() => {
+            boxes.length = 0
+            const collect = item => {
+                if (item.objectName === "characterName")
+                    boxes.push(item)
+                for (let i = 0; item.children && i < item.children.length; i++)
+                    collect(item.children[i])
+            }
+            collect(dialog.contentInstance)
+            return boxes.length >= data.ticks
+        }, 5000, "names without pages are offered")
+        const before = Quelda.document.structure.characterCount
+        for (let i = 0; i < data.ticks; i++)
+            boxes[i].checked = true
+        mouseClick(findNamed(dialog.contentInstance, "addSelectedButton"))
+        compare(Quelda.document.structure.characterCount, before + data.ticks)
+        tryVerify(() => dialogTitled("Characters Added") !== null, 5000, "the result is shown")
+        compare(dialogTitled("Characters Added").message, data.message)
+    }
+
+    function test_addCharactersDisabledWhenReadOnly() {
+        EditorActions.setDocumentReadOnly(true)
+        const dialog = openDialog(AddCharactersDialog.launch())
+        verify(!dialog.contentInstance.enabled)
+    }
+
+    function relationshipRows(dialog) {
+        const list = findNamed(dialog.contentInstance, "relationshipRows")
+        const rows = []
+        for (let i = 0; i < list.count; i++)
+            rows.push(list.itemAtIndex(i))
+        return rows
+    }
+
+    function test_relationshipRowsAndCreation() {
+        brick.characterRelationshipGraph = { "stored": true }
+        const dialog = openDialog(AddRelationshipDialog.launch(brick))
+        const names = brick.unrelatedCharacterNames()
+
+        verify(names.indexOf("STEEL") >= 0)
+        verify(names.indexOf("BRICK") < 0)
+        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 5000, "every row exists")
+        const rows = relationshipRows(dialog)
+        compare(rows.length, names.length)
+        const steelRow = rows.find(row => row.otherCharacterName === "STEEL")
+        compare(steelRow.thisCharacterName, "Brick")
+        verify(!steelRow.checked)
+        const field = findNamed(steelRow, "relationshipField")
+        field.forceActiveFocus()
+        tryVerify(() => field.activeFocus, 5000)
+        for (const key of [Qt.Key_P, Qt.Key_A, Qt.Key_R, Qt.Key_T, Qt.Key_N, Qt.Key_E, Qt.Key_R, Qt.Key_Space,
+                           Qt.Key_O, Qt.Key_F])
+            keyClick(key)
+        verify(steelRow.checked)
+        mouseClick(findNamed(dialog.contentInstance, "createRelationshipsButton"))
+        tryVerify(() => !dialog.visible, 10000, "the dialog closes")
+        const relationship = brick.findRelationship(steel)
+        verify(relationship)
+        compare(relationship.name, "Partner Of")
+        compare(steel.findRelationship(brick).name, "Partner Of")
+        compare(JSON.stringify(brick.characterRelationshipGraph), "{}")
+    }
+
+    function test_relationshipSearchHighlight() {
+        const dialog = openDialog(AddRelationshipDialog.launch(brick))
+        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 5000, "every row exists")
+        const bar = findChild(dialog.contentInstance, child => child instanceof SearchBar)
+        bar.searchEngine.searchString = "stee"
+        const rows = relationshipRows(dialog)
+        tryVerify(() => rows.some(row => row.highlight), 5000, "a row is highlighted")
+        for (const row of rows)
+            compare(row.highlight, row.otherCharacterName === "STEEL", row.otherCharacterName)
+        compare(findNamed(dialog.contentInstance, "relationshipRows").currentIndex, rows.findIndex(row => row.highlight))
+    }
+
+    function test_addRelationshipDisabledWhenReadOnly() {
+        EditorActions.setDocumentReadOnly(true)
+        const dialog = openDialog(AddRelationshipDialog.launch(brick))
+        verify(!dialog.contentInstance.enabled)
+        verify(!findNamed(dialog.contentInstance, "createRelationshipsButton").enabled)
+    }
+
+    function test_relationshipNameEditorRules() {
+        const relationship = brick.addRelationship("partner of", steel)
+        verify(relationship)
+        // Seen from the other side, the sentence reads the same.
+        const mirror = steel.findRelationship(brick)
+        const dialog = openDialog(RelationshipNameEditorDialog.launch(mirror))
+        compare(dialog.ofCharacter, brick)
+        compare(dialog.withCharacter, steel)
+        const field = findNamed(dialog.contentInstance, "relationshipNameField")
+        const revert = findNamed(dialog.contentInstance, "revertButton")
+        const change = findNamed(dialog.contentInstance, "changeButton")
+        compare(field.text, "Partner Of")
+        verify(!revert.enabled)
+        verify(change.enabled)
+        field.text = ""
+        verify(revert.enabled)
+        verify(!change.enabled)
+        mouseClick(revert)
+        compare(field.text, "Partner Of")
+        field.text = "  old friend of  "
+        mouseClick(change)
+        compare(relationship.name, "Old Friend Of")
+        compare(mirror.name, "Old Friend Of")
+        tryVerify(() => !dialog.visible, 5000, "the dialog closes")
+    }
+
+    function openGraph(properties) {
+        const view = createTemporaryObject(graphComponent, testCase, properties)
+        tryVerify(() => !view.graphIsEmpty && findNamed(view, "graphNode") !== null && !view.graph.busy, 10000, "the cards show")
+        return view
+    }
+
+    function nodeOf(view, character) {
+        return findChild(view, child => child.objectName === "graphNode" && child.character === character)
+    }
+
+    function test_emptyGraph() {
+        const view = createTemporaryObject(graphComponent, testCase, { structure: null })
+        verify(view.graphIsEmpty)
+        const box = findNamed(view, "nodeItemsBox")
+        const scroll = view.canvasScroll
+        compare(box.x, 0)
+        compare(box.y, 0)
+        compare(box.width, Math.floor(Math.min(scroll.width, scroll.height) / 100) * 100)
+        compare(box.border.width, 0)
+        compare(scroll.minimumScale, 0.25)
+    }
+
+    function test_dimmingOfUnrelatedCards() {
+        brick.addRelationship("partner of", steel)
+        const mira = character
+        const view = openGraph({})
+        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel) && nodeOf(view, mira), 10000, "every card shows")
+        view.selectedNodeItem = nodeOf(view, brick)
+        compare(nodeOf(view, brick).veilAlpha, 0)
+        compare(nodeOf(view, steel).veilAlpha, 0)
+        compare(nodeOf(view, mira).veilAlpha, 0.75)
+        view.selectedNodeItem = null
+        compare(nodeOf(view, mira).veilAlpha, 0)
+    }
+
+    function visibleActionTexts(view) {
+        return view.floatingToolBarActions.visibleActions.map(action => action.text)
+    }
+
+    function test_toolBarActions_data() {
+        return [
+            { tag: "own card of a character graph", kind: "character", select: "brick", editing: true,
+              texts: ["Refresh", "Export to PDF", "Add A New Relationship"] },
+            { tag: "other card of a character graph", kind: "character", select: "steel", editing: true,
+              texts: ["Remove relationship with STEEL"] },
+            { tag: "character graph without editing", kind: "character", select: "brick", editing: false,
+              texts: ["Refresh", "Export to PDF"] },
+            { tag: "all characters", kind: "structure", select: "steel", editing: false,
+              texts: ["Refresh", "Export to PDF"] },
+            { tag: "read-only character graph", kind: "character", select: "brick", editing: true, readOnly: true,
+              texts: [] },
+            { tag: "read-only all characters", kind: "structure", select: "steel", editing: false, readOnly: true,
+              texts: [] }
+        ]
+    }
+
+    function test_toolBarActions(data) {
+        brick.addRelationship("partner of", steel)
+        const properties = { editRelationshipsEnabled: data.editing }
+        if (data.kind === "character")
+            properties.character = brick
+        const view = openGraph(properties)
+        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel), 10000, "both cards show")
+        if (data.readOnly)
+            EditorActions.setDocumentReadOnly(true)
+        view.selectedNodeItem = nodeOf(view, data.select === "brick" ? brick : steel)
+        compare(visibleActionTexts(view), data.texts)
+    }
+
+    function test_wheelModeIsKept() {
+        Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph = false
+        const view = createTemporaryObject(graphComponent, testCase, { structure: null })
+        verify(!view.canvasScroll.zoomOnScroll)
+        mouseClick(findNamed(view, "mouseWheelButton"))
+        verify(Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph)
+        verify(view.canvasScroll.zoomOnScroll)
+    }
+}
