@@ -104,6 +104,12 @@ public:
 
     QByteArray header() const { return m_header; }
 
+    // The largest header, as stored, that is read (64 MB): larger ones are refused on load and
+    // never written on save. Readable from any thread; a value of 0 or less restores the
+    // default.
+    static qint64 headerSizeLimit();
+    static void setHeaderSizeLimit(qint64 bytes);
+
     // The header of a document file loaded in the given form as a JSON object: text JSON for
     // the ZIP form, Qt's binary JSON for the older forms. Empty when it cannot be decoded.
     static QJsonObject headerJson(const QByteArray &header, Format format);
@@ -169,7 +175,8 @@ public:
     // Offers every stored file in auction() and deletes those nobody claims, writes the header
     // (enciphered when encipherHeader is true) and zips the folder into fileName. The old file
     // is replaced only once the new one is complete; on failure it stays as it was and
-    // errorMessage() says why. SyncSave returns the result; AsyncSave returns true at once,
+    // errorMessage() says why; so does a header larger than headerSizeLimit(), which would not
+    // load. SyncSave returns the result; AsyncSave returns true at once,
     // emits saveStarted() and later saveFinished(). A newer save supersedes a pending one: the
     // superseded task never writes after the newer one and never reports.
     bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
