@@ -34,6 +34,7 @@ private slots:
     void setElementsWithSameListDoesNothing();
     void setElementsDropsAndAdds();
     void setElementsRefusesForeignParagraphs();
+    void membershipFollowsEveryChange();
     void deletedParagraphLeavesTheList();
     void wordCountAfterDelay();
     void summary_data();
@@ -308,6 +309,42 @@ void tst_Scene::setElementsWithSameListDoesNothing()
     scene.setElements(list);
     QCOMPARE(reset.count(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_Scene::membershipFollowsEveryChange()
+{
+    // Whether a paragraph is in the scene is kept beside the list: every way in or out must
+    // keep the two in step, or a paragraph would be refused or taken twice.
+    Scene scene;
+    SceneElement *a = scene.appendElement(QStringLiteral("A"));
+    SceneElement *b = scene.appendElement(QStringLiteral("B"));
+
+    // Without the scene as parent it outlives its removal.
+    b->setParent(nullptr);
+    scene.removeElement(b);
+    QCOMPARE(scene.indexOfElement(b), -1);
+    scene.insertElementAt(b, 0);
+    QCOMPARE(scene.indexOfElement(b), 0);
+    scene.insertElementAt(b, 2);
+    QCOMPARE(scene.elementCount(), 2);
+
+    auto *c = new SceneElement(&scene);
+    scene.setElements({ c, b });
+    QCOMPARE(scene.indexOfElement(a), -1);
+    scene.insertElementAt(c, 0);
+    scene.insertElementAt(b, 2);
+    QCOMPARE(scene.elementCount(), 2);
+    QCOMPARE(scene.elementAt(0), c);
+    QCOMPARE(scene.elementAt(1), b);
+
+    // Paragraphs read from JSON count as members too.
+    Scene copy;
+    QVERIFY(QObjectSerializer::fromJson(QObjectSerializer::toJson(&scene), &copy));
+    QCOMPARE(copy.elementCount(), 2);
+    copy.insertElementAt(copy.elementAt(0), 2);
+    QCOMPARE(copy.elementCount(), 2);
+    copy.insertElementAt(new SceneElement, 2);
+    QCOMPARE(copy.elementCount(), 3);
 }
 
 void tst_Scene::setElementsDropsAndAdds()

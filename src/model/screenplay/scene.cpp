@@ -368,7 +368,7 @@ void Scene::detachElement(SceneElement *ptr)
 
 void Scene::insertElementAt(SceneElement *ptr, int index)
 {
-    if (ptr == nullptr || m_elements.contains(ptr) || index < 0 || index > m_elements.size())
+    if (ptr == nullptr || m_elementSet.contains(ptr) || index < 0 || index > m_elements.size())
         return;
 
     auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
@@ -378,6 +378,7 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         beginInsertRows(QModelIndex(), index, index);
     ptr->setParent(this);
     m_elements.insert(index, ptr);
+    m_elementSet.insert(ptr);
     attachElement(ptr);
     if (!m_inSetElements)
         endInsertRows();
@@ -402,7 +403,8 @@ void Scene::removeElement(SceneElement *ptr)
     if (!m_inSetElements)
         beginRemoveRows(QModelIndex(), index, index);
     emit aboutToRemoveSceneElement(ptr);
-    m_elements.removeOne(ptr);
+    m_elements.removeAt(index);
+    m_elementSet.remove(ptr);
     detachElement(ptr);
     if (!m_inSetElements)
         endRemoveRows();
@@ -461,12 +463,15 @@ void Scene::setElements(const QList<SceneElement *> &list)
     const int oldCount = elementCount();
     beginResetModel();
     m_elements.clear();
+    m_elementSet.clear();
 
     for (SceneElement *element : list) {
-        if (oldList.removeOne(element))
+        if (oldList.removeOne(element)) {
             m_elements.append(element);
-        else
+            m_elementSet.insert(element);
+        } else {
             insertElementAt(element, elementCount());
+        }
         if (element->type() == SceneElement::Character)
             m_characterElementMap.include(element);
     }

@@ -136,6 +136,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         element->setParent(this);
         attachElement(element);
         m_elements.append(element);
+        m_elementSet.insert(element);
     }
     endResetModel();
     emit elementCountChanged();
