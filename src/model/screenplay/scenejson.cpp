@@ -136,8 +136,8 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         element->setParent(this);
         attachElement(element);
         m_elements.append(element);
-        m_elementSet.insert(element);
     }
+    SceneElementIndex::rebuild(m_elements, m_elementSet);
     endResetModel();
     emit elementCountChanged();
 }
