@@ -34,6 +34,12 @@ QJsonObject readJson(const QString &path)
     return QJsonDocument::fromJson(file.readAll()).object();
 }
 
+// The locker took the place of what stood there and holds the lock as its own.
+bool holdsTakenOverLock(const FileLocker &locker)
+{
+    return locker.claimed() && locker.canRead() && locker.canWrite() && locker.tookOverStaleLock();
+}
+
 } // namespace
 
 class tst_FileLocker : public QObject
@@ -271,10 +277,7 @@ void tst_FileLocker::staleLockIsTakenOver()
 
     FileLocker locker;
     locker.setFilePath(m_document);
-    QVERIFY(locker.claimed());
-    QVERIFY(locker.canRead());
-    QVERIFY(locker.canWrite());
-    QVERIFY(locker.tookOverStaleLock());
+    QVERIFY(holdsTakenOverLock(locker));
     QCOMPARE(locker.staleLockInfo().value("pid").toInteger(), deadPid);
     QCOMPARE(readJson(m_lockFile), locker.lockInfo());
     QCOMPARE(locker.lockInfo().value("host").toString(), QSysInfo::machineHostName());
@@ -371,10 +374,7 @@ void tst_FileLocker::somethingElseInLockPlaceIsReplaced()
 
     FileLocker locker;
     locker.setFilePath(m_document);
-    QVERIFY(locker.claimed());
-    QVERIFY(locker.canRead());
-    QVERIFY(locker.canWrite());
-    QVERIFY(locker.tookOverStaleLock());
+    QVERIFY(holdsTakenOverLock(locker));
 
     // The lock is now a small file of this locker's own, and nothing else was touched.
     const QFileInfo lock(m_lockFile);
