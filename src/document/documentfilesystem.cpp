@@ -23,13 +23,18 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
 #include <zlib.h>
+
+#include <algorithm>
 
 #include <atomic>
 #include <initializer_list>
@@ -51,8 +56,10 @@ struct DocumentSaveState
 namespace {
 
 constexpr int StreamCopyBufferSize = 65535;
-// A document's JSON is a few megabytes at most; a header beyond this is refused unread.
-constexpr qint64 HeaderSizeLimit = 64 * 1024 * 1024;
+// A document's JSON is a few megabytes at most; a header beyond this is refused unread, and
+// never written.
+constexpr qint64 DefaultHeaderSizeLimit = 64 * 1024 * 1024;
+std::atomic<qint64> s_headerSizeLimit { DefaultHeaderSizeLimit };
 // Working folders are named by this, the host and the process id, so that a later run on this
 // host can tell its own folders left behind by a run that ended without removing them.
 const char WorkingFolderPrefix[] = "quelda-doc-";
@@ -92,6 +99,29 @@ std::unique_ptr<QTemporaryDir> newWorkingFolder()
     return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/')
         + workingFolderHostPrefix() + QString::number(QCoreApplication::applicationPid())
         + QStringLiteral("-XXXXXX"));
+}
+
+// Whether the file begins as a ZIP archive does, with a local file header.
+bool startsAsArchive(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
+// Whether each name in path below folder is short enough for folder's file system.
+bool fileNameFits(const QString &folder, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype maximum = limit > 0 ? qsizetype(limit) : 255;
+    const QStringList names = path.mid(folder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::all_of(names.cbegin(), names.cend(),
+        [maximum](const QString &name) { return QFile::encodeName(name).size() <= maximum; });
+#else
+    const QStringList names = path.mid(folder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::all_of(
+        names.cbegin(), names.cend(), [](const QString &name) { return name.size() <= 255; });
+#endif
 }
 
 QString headerSizeText(qint64 bytes)
@@ -165,6 +195,13 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
         if (cipher.lastError() != SimpleCrypt::NoError)
             return translated("Could not encipher the document header.");
     }
+
+    // What the loader would refuse is never written: the file would save but not open again.
+    if (bytes.size() > DocumentFileSystem::headerSizeLimit())
+        return translated("The document would take %1 of memory, more than it could be opened "
+                          "with (%2); it was not saved. The previous file is unchanged.")
+            .arg(headerSizeText(bytes.size()),
+                headerSizeText(DocumentFileSystem::headerSizeLimit()));
 
     const QString headerPath
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
@@ -528,11 +565,18 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     resetLocked();
     m_errorMessage.clear();
     m_notADocument = false;
+    m_loadWarnings.clear();
     if (format)
         *format = UnknownFormat;
 
     if (fileName.isEmpty())
         return failLoad(tr("No file name was given."));
+
+    // Reading a FIFO would wait for a writer for ever, and a device never ends.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return failLoad(
+            tr("'%1' is a folder or a device, not a document file.").arg(nativePath(fileName)));
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -554,7 +598,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     }
 
     if (file.peek(4) == QByteArrayLiteral("qbjs")) {
-        if (file.size() > HeaderSizeLimit)
+        if (file.size() > DocumentFileSystem::headerSizeLimit())
             return failLoad(headerTooLarge(fileName, file.size()));
         m_header = file.readAll();
         if (file.error() != QFileDevice::NoError) {
@@ -571,10 +615,29 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     if (!checkHeaderEntries(fileName))
         return false;
 
+    // Entries named beyond what the folder's file system can hold are left out, so that one
+    // such attachment does not cost the whole document.
+    std::unique_ptr<QTemporaryFile> fitting;
+    if (!copyWithoutUnfitEntries(fileName, fitting))
+        return false;
+
     ZipError error;
-    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error)) {
+    if (!unzipToFolder(QFileInfo(fitting ? fitting->fileName() : fileName), *m_folder, &error)) {
         resetLocked();
-        return failLoad(error.message, error.kind == ZipError::NotAnArchive);
+        if (error.kind == ZipError::NotAnArchive) {
+            // An empty file, or one that opens as an archive and stops short, is a document
+            // that was damaged (a copy cut off, a full disk), not some other kind of file.
+            if (info.size() == 0)
+                return failLoad(
+                    tr("The file '%1' is damaged: it is empty.").arg(nativePath(fileName)));
+            if (startsAsArchive(fileName))
+                return failLoad(tr("The file '%1' is damaged: it ends before its list of "
+                                   "entries.")
+                                    .arg(nativePath(fileName)));
+        }
+        return failLoad(fitting ? error.message.replace(fitting->fileName(), nativePath(fileName))
+                                : error.message,
+            error.kind == ZipError::NotAnArchive);
     }
 
     const QDir folder(folderPath());
@@ -585,7 +648,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
 
     QFile headerFile(plain ? plainPath : encipheredPath);
-    if (headerFile.size() > HeaderSizeLimit)
+    if (headerFile.size() > DocumentFileSystem::headerSizeLimit())
         return failLoad(headerTooLarge(fileName, headerFile.size()));
     const QByteArray bytes
         = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
@@ -603,11 +666,101 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     return true;
 }
 
+qint64 DocumentFileSystem::headerSizeLimit()
+{
+    return s_headerSizeLimit.load();
+}
+
+void DocumentFileSystem::setHeaderSizeLimit(qint64 bytes)
+{
+    s_headerSizeLimit.store(bytes > 0 ? bytes : DefaultHeaderSizeLimit);
+}
+
 QString DocumentFileSystem::headerTooLarge(const QString &fileName, qint64 size)
 {
     return tr("The document in '%1' would take %2 of memory, more than any real document; it "
               "was not read.")
         .arg(nativePath(fileName), headerSizeText(size));
+}
+
+bool DocumentFileSystem::copyWithoutUnfitEntries(
+    const QString &fileName, std::unique_ptr<QTemporaryFile> &copy)
+{
+    QuaZip source(fileName);
+    source.setUtf8Enabled(true);
+    if (!source.open(QuaZip::mdUnzip))
+        return true;
+    const QList<QuaZipFileInfo64> entries = source.getFileInfoList64();
+    const QString folder = folderPath();
+    const auto fits = [&folder](const QString &name) {
+        const QString target = confinedFilePath(folder, name);
+        return target.isEmpty() || fileNameFits(folder, target);
+    };
+    if (std::all_of(entries.cbegin(), entries.cend(),
+            [&fits](const QuaZipFileInfo64 &info) { return fits(info.name); }))
+        return true;
+
+    // The entries that fit are copied as they are packed, without unpacking them.
+    const QString damaged
+        = tr("The file '%1' is damaged: its entries cannot be read.").arg(nativePath(fileName));
+    copy = std::make_unique<QTemporaryFile>(
+        QDir::tempPath() + QLatin1Char('/') + workingFolderHostPrefix() + QStringLiteral("XXXXXX"));
+    if (!copy->open())
+        return failLoad(
+            tr("Could not make a file in the temporary folder: %1.").arg(copy->errorString()));
+    QuaZip target(copy.get());
+    target.setUtf8Enabled(true);
+    target.setAutoClose(false);
+    if (!target.open(QuaZip::mdCreate))
+        return failLoad(damaged);
+
+    QByteArray buffer(StreamCopyBufferSize, Qt::Uninitialized);
+    QuaZipFileInfo64 info;
+    for (bool more = source.goToFirstFile(); more; more = source.goToNextFile()) {
+        if (!source.getCurrentFileInfo(&info))
+            return failLoad(damaged);
+        if (!fits(info.name)) {
+            m_loadWarnings.append(
+                tr("'%1' was left out: its name is too long for this computer's file system.")
+                    .arg(info.name));
+            qWarning("Left out an entry whose name the file system cannot hold: %s",
+                qPrintable(info.name));
+            continue;
+        }
+        QuaZipFile in(&source);
+        int method = 0;
+        int level = 0;
+        if (!in.open(QIODevice::ReadOnly, &method, &level, true))
+            return failLoad(damaged);
+        QuaZipNewInfo newInfo(info.name);
+        newInfo.dateTime = info.dateTime;
+        newInfo.externalAttr = info.externalAttr;
+        newInfo.uncompressedSize = info.uncompressedSize;
+        QuaZipFile out(&target);
+        if (!out.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
+            return failLoad(
+                tr("Could not write into the temporary folder: %1.").arg(out.errorString()));
+        for (;;) {
+            const qint64 read = in.read(buffer.data(), buffer.size());
+            if (read < 0)
+                return failLoad(damaged);
+            if (read == 0)
+                break;
+            if (out.write(buffer.constData(), read) != read)
+                return failLoad(
+                    tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
+        }
+        in.close();
+        out.close();
+        if (out.getZipError() != ZIP_OK)
+            return failLoad(
+                tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
+    }
+    target.close();
+    if (target.getZipError() != ZIP_OK || !copy->flush())
+        return failLoad(
+            tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
+    return true;
 }
 
 bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
@@ -623,7 +776,7 @@ bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
     for (const QuaZipFileInfo64 &info : entries) {
         if (info.name != plainHeaderFileName() && info.name != encipheredHeaderFileName())
             continue;
-        if (info.uncompressedSize > quint64(HeaderSizeLimit)) {
+        if (info.uncompressedSize > quint64(DocumentFileSystem::headerSizeLimit())) {
             return failLoad(headerTooLarge(fileName,
                 info.uncompressedSize > quint64(std::numeric_limits<qint64>::max())
                     ? std::numeric_limits<qint64>::max()
@@ -643,11 +796,14 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream, const QString &fi
     if (stream.status() != QDataStream::Ok)
         return failLoad(damaged);
     if (!compressedHeader.isEmpty()
-        && !uncompressLegacyHeader(compressedHeader, HeaderSizeLimit, &m_header)) {
+        && !uncompressLegacyHeader(
+            compressedHeader, DocumentFileSystem::headerSizeLimit(), &m_header)) {
         const quint32 declared = compressedHeader.size() >= 4
             ? qFromBigEndian<quint32>(compressedHeader.constData())
             : 0;
-        return failLoad(declared > HeaderSizeLimit ? headerTooLarge(fileName, declared) : damaged);
+        return failLoad(declared > DocumentFileSystem::headerSizeLimit()
+                ? headerTooLarge(fileName, declared)
+                : damaged);
     }
 
     const QString folder = folderPath();

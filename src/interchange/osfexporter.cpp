@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/xmlcharacters.h"
 #include "document/queldadocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
@@ -240,8 +241,10 @@ bool OsfExporter::doExport(QIODevice *device)
         root.appendChild(notes);
     }
 
+    // Text imported from elsewhere may hold characters that XML forbids.
     return writeText(device,
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(2));
+        xmlWellFormedText(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(2)));
 }
 
 void OsfExporter::appendPageDetails(

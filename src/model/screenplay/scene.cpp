@@ -1,4 +1,5 @@
 #include "model/screenplay/scene.h"
+#include "model/screenplay/scene_p.h"
 
 #include "core/color.h"
 #include "core/garbagecollector.h"
@@ -368,7 +369,8 @@ void Scene::detachElement(SceneElement *ptr)
 
 void Scene::insertElementAt(SceneElement *ptr, int index)
 {
-    if (ptr == nullptr || m_elements.contains(ptr) || index < 0 || index > m_elements.size())
+    if (ptr == nullptr || SceneElementIndex::contains(m_elements, m_elementSet, ptr) || index < 0
+        || index > m_elements.size())
         return;
 
     auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
@@ -378,6 +380,7 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         beginInsertRows(QModelIndex(), index, index);
     ptr->setParent(this);
     m_elements.insert(index, ptr);
+    SceneElementIndex::added(m_elements, m_elementSet, ptr);
     attachElement(ptr);
     if (!m_inSetElements)
         endInsertRows();
@@ -405,7 +408,8 @@ void Scene::removeElement(SceneElement *ptr)
     if (!m_inSetElements)
         beginRemoveRows(QModelIndex(), index, index);
     emit aboutToRemoveSceneElement(ptr);
-    m_elements.removeOne(ptr);
+    m_elements.removeAt(index);
+    SceneElementIndex::removed(m_elements, m_elementSet, ptr);
     detachElement(ptr);
     if (!m_inSetElements)
         endRemoveRows();
@@ -465,12 +469,15 @@ void Scene::setElements(const QList<SceneElement *> &list)
     const int oldCount = elementCount();
     beginResetModel();
     m_elements.clear();
+    m_elementSet = QSet<const SceneElement *>();
 
     for (SceneElement *element : list) {
-        if (oldList.removeOne(element))
+        if (oldList.removeOne(element)) {
             m_elements.append(element);
-        else
+            SceneElementIndex::added(m_elements, m_elementSet, element);
+        } else {
             insertElementAt(element, elementCount());
+        }
         if (element->type() == SceneElement::Character)
             m_characterElementMap.include(element);
     }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QQmlListProperty>
 #include <QStringList>
@@ -478,6 +479,8 @@ private:
     SceneHeading *m_heading = nullptr;
     StructureElement *m_structureElement = nullptr;
     QList<SceneElement *> m_elements;
+    // The members of m_elements, so that an insertion need not scan them all.
+    QSet<const SceneElement *> m_elementSet;
     QList<SceneDualDialogue *> m_dualDialogues;
     // The pair of each cue, left or right.
     QHash<const SceneElement *, SceneDualDialogue *> m_dualDialogueCues;

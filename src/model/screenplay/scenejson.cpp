@@ -137,6 +137,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         attachElement(element);
         m_elements.append(element);
     }
+    SceneElementIndex::rebuild(m_elements, m_elementSet);
     endResetModel();
     emit elementCountChanged();
 }
