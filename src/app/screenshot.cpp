@@ -74,8 +74,6 @@ void Screenshot::lookForWindow()
     m_poll.stop();
     m_window = window;
     window->resize(m_size);
-    if (!triggerActions())
-        return;
     // The first frame drawn after the resize shows the window at its final size.
     connect(window, &QQuickWindow::frameSwapped, this, &Screenshot::windowDrawn,
             Qt::QueuedConnection);
@@ -125,6 +123,17 @@ void Screenshot::save()
     m_settleLimit.stop();
     if (m_window.isNull()) {
         screenshotFail("the window closed before it was pictured", 2);
+        return;
+    }
+    // The actions act on the settled window (a document opened at start-up switches tabs
+    // itself while it loads); the picture waits until the window settles once more.
+    if (!m_actions.isEmpty()) {
+        if (!triggerActions())
+            return;
+        m_actions.clear();
+        m_quiet.start();
+        m_settleLimit.start();
+        m_window->update();
         return;
     }
     const QImage image = m_window->grabWindow();

@@ -15,9 +15,10 @@ class QQuickWindow;
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
 // 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, when
 // the window closed first, or when an action to trigger is unknown). It waits for the start-up
-// however long it takes: a slow machine is no failure. Before the window is pictured, the
+// however long it takes: a slow machine is no failure. When the window has first settled, the
 // actions named in QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered
-// in order. Only the screenshot script asks for it, through the environment. GUI thread only.
+// in order and the picture waits for it to settle again. Only the screenshot script asks for
+// it, through the environment. GUI thread only.
 class Screenshot : public QObject
 {
     Q_OBJECT

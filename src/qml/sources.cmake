@@ -14,6 +14,20 @@ list(APPEND QUELDA_QML_FILES
     qml/notebookview/NotebookView.qml
     qml/screenplayeditor/ScreenplayEditor.qml
     qml/structureview/StructureView.qml
+    qml/structureview/StructureCanvas.qml
+    qml/structureview/StructureCanvasContextMenu.qml
+    qml/structureview/StructureCanvasPreview.qml
+    qml/structureview/StructureCanvasScrollArea.qml
+    qml/structureview/StructureElementLayer.qml
+    qml/structureview/StructureViewActionHandlers.qml
+    qml/structureview/StructureViewStatusBar.qml
+    qml/structureview/annotations/AnnotationLayer.qml
+    qml/structureview/annotations/CreateAnnotationMouseArea.qml
+    qml/structureview/structureelements/AbstractStructureElementUI.qml
+    qml/structureview/structureelements/ActiveStructureElementBackdrop.qml
+    qml/structureview/structureelements/CreateStructureElementMouseArea.qml
+    qml/structureview/structureelements/StructureElementIndexCard.qml
+    qml/structureview/structureelements/StructureElementSynopsisBox.qml
     qml/timelineview/QueldadView.qml
     qml/timelineview/TimelineView.qml
     qml/floatingdockpanels/FloatingDock.qml
@@ -46,6 +60,8 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/WaitDialog.qml
@@ -145,6 +161,8 @@ set_source_files_properties(
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml

@@ -4,7 +4,8 @@ import QtQuick
 import QtQuick.Controls
 import Quelda.App
 
-// The shortcuts of every action, filtered by lookup when given.
+// The shortcuts of every action, filtered by lookup when given. Shortcuts are typed in
+// English, so English is the active language while the dialog shows.
 DialogLauncher {
     id: root
 
@@ -20,10 +21,26 @@ DialogLauncher {
             id: dialog
 
             property string lookup: ""
+            // The language active before the dialog showed; -1 while none is remembered.
+            property int languageBefore: -1
 
             width: Math.min(Quelda.window ? Quelda.window.width - 80 : 800, 800)
-            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 680, 680)
+            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 750, 750)
             title: "Shortcuts"
+
+            onAboutToShow: {
+                dialog.languageBefore = Runtime.language.activeCode
+                // The 6.4 linter cannot resolve enumerations of value types such as QtLocale.
+                Runtime.language.setActiveCode(QtLocale.English) // qmllint disable unqualified
+                if (dialog.contentInstance)
+                    dialog.contentInstance.forceActiveFocus()
+            }
+
+            onAboutToHide: {
+                if (dialog.languageBefore > 0)
+                    Runtime.language.setActiveCode(dialog.languageBefore)
+                dialog.languageBefore = -1
+            }
 
             content: ApplicationShortcutsPage {
                 id: dialogContent
@@ -31,6 +48,7 @@ DialogLauncher {
                 readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
 
                 filterText: dialogContent.dialog.lookup
+                focus: true
             }
         }
     }

@@ -29,39 +29,48 @@ DialogLauncher {
 
             readonly property Structure structure: Quelda.document.structure
 
-            ColumnLayout {
+            PageView {
+                id: pages
+
+                objectName: "pageView"
                 anchors.fill: parent
-                anchors.margins: 20
-                spacing: 10
+                pagesArray: ["This Document", "Default Global"]
+                currentIndex: 0
+                pageListWidth: 180
 
-                TabBar {
-                    id: tabs
+                // A new page on every switch, sized to the page area.
+                pageContent: Item {
+                    implicitHeight: pages.availablePageContentHeight // qmllint disable unqualified
 
-                    Layout.fillWidth: true
-
-                    TabButton { text: "This Document" }
-                    TabButton { text: "Default Global" }
+                    Loader {
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        anchors.leftMargin: 0
+                        sourceComponent: pages.currentIndex === 0 ? documentPage : defaultPage // qmllint disable unqualified
+                    }
                 }
+            }
 
-                StackLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    currentIndex: tabs.currentIndex
+            Component {
+                id: documentPage
 
-                    FieldsEditor {
-                        objectName: "documentFields"
-                        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
-                        fields: form.structure.indexCardFields // qmllint disable type
-                        editable: !Quelda.document.readOnly
-                        onApplied: list => form.structure.indexCardFields = list
-                    }
+                FieldsEditor {
+                    objectName: "documentFields"
+                    // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+                    fields: form.structure.indexCardFields // qmllint disable type unqualified
+                    editable: !Quelda.document.readOnly
+                    onApplied: list => form.structure.indexCardFields = list
+                }
+            }
 
-                    FieldsEditor {
-                        objectName: "defaultFields"
-                        // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
-                        fields: form.structure.defaultIndexCardFields // qmllint disable type
-                        onApplied: list => form.structure.defaultIndexCardFields = list
-                    }
+            Component {
+                id: defaultPage
+
+                FieldsEditor {
+                    objectName: "defaultFields"
+                    // The 6.4 linter knows no QJsonArray; the engine hands it over as an array.
+                    fields: form.structure.defaultIndexCardFields // qmllint disable type unqualified
+                    onApplied: list => form.structure.defaultIndexCardFields = list
                 }
             }
 

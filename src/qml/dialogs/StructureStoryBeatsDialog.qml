@@ -30,37 +30,46 @@ DialogLauncher {
 
             readonly property Structure structure: Quelda.document.structure
 
-            ColumnLayout {
+            PageView {
+                id: pages
+
+                objectName: "pageView"
                 anchors.fill: parent
-                anchors.margins: 20
-                spacing: 10
+                pagesArray: ["This Document", "Default Global"]
+                currentIndex: 0
+                pageListWidth: 180
 
-                TabBar {
-                    id: tabs
+                // A new page on every switch, sized to the page area.
+                pageContent: Item {
+                    implicitHeight: pages.availablePageContentHeight // qmllint disable unqualified
 
-                    Layout.fillWidth: true
-
-                    TabButton { text: "This Document" }
-                    TabButton { text: "Default Global" }
+                    Loader {
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        anchors.leftMargin: 0
+                        sourceComponent: pages.currentIndex === 0 ? documentPage : defaultPage // qmllint disable unqualified
+                    }
                 }
+            }
 
-                StackLayout {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    currentIndex: tabs.currentIndex
+            Component {
+                id: documentPage
 
-                    BeatsEditor {
-                        objectName: "documentBeats"
-                        initialText: form.structure.groupsData
-                        editable: !Quelda.document.readOnly
-                        onApplied: text => form.structure.groupsData = text
-                    }
+                BeatsEditor {
+                    objectName: "documentBeats"
+                    initialText: form.structure.groupsData // qmllint disable unqualified
+                    editable: !Quelda.document.readOnly
+                    onApplied: text => form.structure.groupsData = text
+                }
+            }
 
-                    BeatsEditor {
-                        objectName: "defaultBeats"
-                        initialText: File.read(form.structure.defaultGroupsDataFile)
-                        onApplied: text => File.write(form.structure.defaultGroupsDataFile, text)
-                    }
+            Component {
+                id: defaultPage
+
+                BeatsEditor {
+                    objectName: "defaultBeats"
+                    initialText: File.read(form.structure.defaultGroupsDataFile) // qmllint disable unqualified
+                    onApplied: text => File.write(form.structure.defaultGroupsDataFile, text)
                 }
             }
 

@@ -1,12 +1,175 @@
 import QtQuick
 import Quelda.App
+import Quelda.App as App
 
-// The structure canvas view.
-Rectangle {
+// The canvas pane of the Structure tab: the canvas in its scroll area, the thumbnail preview,
+// the status bar, the handlers of the canvas commands and a drop target that turns a photo
+// into an image annotation. Each new view opens at 100 % on the current card.
+Item {
     id: root
 
     signal editorRequest()
     signal releaseEditorRequest()
 
-    color: Runtime.colors.primary.c10.background
+    BasicAttachmentsDropArea {
+        id: photoDropArea
+
+        anchors.fill: canvasScroll
+        z: -10
+        allowedType: Attachments.PhotosOnly
+
+        onDropped: {
+            const point = canvasScroll.canvas.mapFromItem(photoDropArea, photoDropArea.mouse.x, photoDropArea.mouse.y)
+            canvasScroll.canvas.annotationLayer.dropImageAnnotation(point.x, point.y, photoDropArea.attachment.filePath)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: canvasScroll
+        color: Runtime.colors.tx(Runtime.structureCanvasSettings.canvasBackgroundColor)
+        opacity: Runtime.applicationSettings.colorIntensity
+        visible: Runtime.structureCanvasSettings.showGrid
+    }
+
+    StructureCanvasScrollArea {
+        id: canvasScroll
+
+        objectName: "canvasScroll"
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.bottom: statusBar.top
+        canvasPreviewInteracting: canvasPreview.interacting
+        canvasPreviewUpdatingThumbnail: canvasPreview.updatingThumbnail
+        newSceneColor: actionHandlers.newSceneColor
+
+        onEditorRequest: root.editorRequest()
+        onReleaseEditorRequest: root.releaseEditorRequest()
+        onSelectionModeOffRequest: actionHandlers.selectionMode = false
+        onDenyCanvasPreviewRequest: canvasPreview.allowed = false
+        onAllowCanvasPreviewRequest: canvasPreview.allowed = true
+    }
+
+    StructureCanvasPreview {
+        id: canvasPreview
+
+        objectName: "canvasPreview"
+        anchors.right: canvasScroll.right
+        anchors.bottom: canvasScroll.bottom
+        anchors.rightMargin: 30
+        anchors.bottomMargin: 30
+        canvasScroll: canvasScroll
+        // Hidden for 50 ms after the view is made and after each change of colour scheme.
+        visible: Runtime.colors.scheme === canvasPreview.DelayedProperty.value && canvasPreview.allowed
+                 && Runtime.structureCanvasSettings.showPreview && root.width > 400 && canvasPreview.isContentOverflowing
+
+        DelayedProperty.watch: Runtime.colors.scheme
+        DelayedProperty.delay: 50
+    }
+
+    StructureViewStatusBar {
+        id: statusBar
+
+        objectName: "statusBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        canvasScale: canvasScroll.canvasScale
+        canvasPreviewVisible: Runtime.structureCanvasSettings.showPreview
+        canvasEpisodeBoxCount: canvasScroll.canvasEpisodeBoxCount
+        canvasItemsBoundingBox: canvasScroll.itemsBoundingBox
+        canvasScrollInteractive: canvasScroll.interactive
+        canvasScrollMinimumScale: canvasScroll.minimumScale
+        canvasScrollMaximumScale: canvasScroll.maximumScale
+
+        onZoomInRequest: canvasScroll.zoomIn()
+        onZoomOutRequest: canvasScroll.zoomOut()
+        onZoomToRequest: zoomValue => canvasScroll.zoomTo(zoomValue)
+        onZoomFitRequest: boundingBox => canvasScroll.zoomFit(boundingBox)
+        onZoomOneRequest: {
+            if (canvasScroll.currentElementItem)
+                canvasScroll.zoomOneToItem(canvasScroll.currentElementItem)
+            else
+                canvasScroll.zoomOne()
+        }
+    }
+
+    Rectangle {
+        id: dropNotice
+
+        anchors.fill: parent
+        color: App.Color.translucent(Runtime.colors.primary.c500.background, 0.5)
+        visible: photoDropArea.active
+
+        Rectangle {
+            anchors.fill: noticeLabel
+            anchors.margins: -30
+            radius: 4
+            color: Runtime.colors.primary.c700.background
+        }
+
+        QelLabel {
+            id: noticeLabel
+
+            anchors.centerIn: parent
+            width: parent.width / 2
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
+            color: Runtime.colors.primary.c700.text
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            text: photoDropArea.active ? "<b>" + photoDropArea.attachment.title + "</b><br/><br/>Drop here as an annotation." : ""
+        }
+    }
+
+    StructureViewActionHandlers {
+        id: actionHandlers
+
+        anchors.left: parent.left
+        anchors.top: parent.top
+        anchors.bottom: statusBar.top
+        canvasScroll: canvasScroll
+        canvasPreview: canvasPreview
+
+        onZoomOneRequest: canvasScroll.zoomOne()
+        onNewSceneRequest: canvasScroll.createNewScene(Runtime.workspaceSettings.defaultSceneColor)
+        onNewColoredSceneRequest: sceneColor => canvasScroll.createNewScene(sceneColor)
+        onNewAnnotationRequest: annotationType => canvasScroll.createNewAnnotation(annotationType)
+        onSelectAllRequest: canvasScroll.canvas.selectAllElements()
+        onGroupCategoryRequest: groupCategory => Quelda.document.structure.preferredGroupCategory = groupCategory
+        onSelectionLayoutRequest: layout => canvasScroll.selection.layout(layout)
+        onSelectionModeChanged: canvasScroll.canvas.rubberbandSelectionMode = actionHandlers.selectionMode
+        onDeleteSelectionRequest: canvasScroll.selection.confirmDelete()
+        onDeleteElementRequest: element => canvasScroll.confirmAndDeleteElement(element)
+    }
+
+    // The first position at 100 %, before the scroll area settles it on the current card.
+    SequentialAnimation {
+        id: initialPositioning
+
+        PauseAnimation {
+            duration: 50
+        }
+        ScriptAction {
+            script: canvasScroll.zoomOne()
+        }
+        PauseAnimation {
+            duration: 10
+        }
+        ScriptAction {
+            script: {
+                const item = canvasScroll.currentElementItem
+                canvasScroll.contentX = item ? item.x - 50 : 4950
+                canvasScroll.contentY = item ? item.y - 100 : 4950
+            }
+        }
+    }
+
+    Component.onCompleted: {
+        Runtime.structureView = root
+        initialPositioning.start()
+    }
+    Component.onDestruction: {
+        if (Runtime.structureView === root)
+            Runtime.structureView = null
+    }
 }

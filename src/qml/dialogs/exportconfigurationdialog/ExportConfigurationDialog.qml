@@ -5,29 +5,49 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
-// Configures one exporter and runs it. One dialog at a time: launching for the format that
-// is shown keeps the dialog; another format replaces it.
+// Configures one exporter and runs it. One dialog at a time: launching for the exporter
+// that is shown keeps the dialog; another exporter replaces it.
 DialogLauncher {
     id: root
 
-    // exporter: a format key ("Screenplay/PDF") or an exporter object. Returns the dialog, or
-    // null when exporting is not allowed or no exporter could be made.
+    // exporter: a format key ("Screenplay/PDF") or an exporter object. Returns the dialog,
+    // false when the document's lock refuses exporting, or null when nothing can be shown.
     function launch(exporter: var): var {
-        if (!ActionHub.isOperationAllowedByUser("Exporting to another format"))
-            return null
-        const key = typeof exporter === "string" ? exporter : (exporter ? exporter.format : "")
-        if (_private.dialog && _private.dialog.visible && _private.dialog.formatKey === key)
-            return _private.dialog
-        root.closeSingleInstance()
-
-        const instance = typeof exporter === "string" ? Quelda.document.createExporter(exporter) : exporter
-        if (!instance) {
-            MessageBox.information("Export Error", "Cannot export to \"" + key + "\".")
+        if (root.dialogComponent.status !== Component.Ready) {
+            console.warn("ExportConfigurationDialog is not ready! " + root.dialogComponent.errorString())
             return null
         }
-        const dialog = root.doLaunch({ "exporter": instance, "formatKey": key })
+        if (exporter === undefined || exporter === null) {
+            console.warn("No exporter supplied.")
+            return null
+        }
+        if (!ActionHub.isOperationAllowedByUser("Exporting to another format"))
+            return false
+
+        const open = _private.openDialog()
+        let instance = null
+        if (typeof exporter === "string") {
+            if (open && open.exporter && open.exporter.format === exporter)
+                return open
+            root.closeSingleInstance()
+            // An unknown key gives no exporter: the dialog then shows without one.
+            instance = Quelda.document.createExporter(exporter)
+        } else if (Object.isOfType(exporter, "AbstractExporter")) {
+            if (open && open.exporter === exporter)
+                return open
+            root.closeSingleInstance()
+            instance = exporter
+        } else {
+            root.closeSingleInstance()
+            console.warn("No exporter supplied.")
+            return null
+        }
+
+        if (instance)
+            Object.load(instance)
+        const dialog = root.doLaunch({ "exporter": instance })
         _private.dialog = dialog
-        if (!dialog)
+        if (!dialog && instance)
             instance.discard()
         return dialog
     }
@@ -38,14 +58,17 @@ DialogLauncher {
     QtObject {
         id: _private
 
-        property QtObject dialog: null
+        property QelDialog dialog: null
+
+        function openDialog(): var {
+            return _private.dialog && _private.dialog.visible ? _private.dialog : null
+        }
     }
 
     dialogComponent: QelDialog {
         id: dialog
 
         required property var exporter
-        required property string formatKey
         property bool exported: false
 
         function exportNow(fileName: string): void {
@@ -116,7 +139,7 @@ DialogLauncher {
                 Button {
                     Layout.alignment: Qt.AlignRight
                     text: "Export"
-                    enabled: fileNameField.text !== ""
+                    enabled: fileNameField.text !== "" && dialogContent.dialog.exporter !== null
                     onClicked: dialogContent.dialog.exportNow(fileNameField.text)
                 }
             }

@@ -10,25 +10,57 @@ import Quelda.App
 DialogLauncher {
     id: root
 
-    // report: a report title ("Character Report") or a report generator. Returns the dialog,
-    // or null when reports are not allowed or no generator could be made.
-    function launch(report: var): var {
-        if (!ActionHub.isOperationAllowedByUser("Report generation"))
-            return null
-        const title = typeof report === "string" ? report : (report ? report.title : "")
-        if (_private.dialog && _private.dialog.visible && _private.dialog.reportTitle === title)
-            return _private.dialog
-        root.closeSingleInstance()
-
-        const generator = typeof report === "string" ? Quelda.document.createReportGenerator(report) : report
-        if (!generator) {
-            MessageBox.information("Report Error", "Cannot generate \"" + title + "\".")
+    // report: a report title ("Character Report") or a report generator; reportProps:
+    // configuration values set on the report; dialogProps: initial properties of the dialog,
+    // such as initialPage. Neither is applied to a dialog that is already open. Returns the
+    // dialog, false when the document's lock refuses reports, or null when nothing can be
+    // shown.
+    function launch(report: var, reportProps: var, dialogProps: var): var {
+        if (root.dialogComponent.status !== Component.Ready) {
+            console.warn("ReportConfigurationDialog is not ready! " + root.dialogComponent.errorString())
             return null
         }
-        const dialog = root.doLaunch({ "generator": generator, "reportTitle": title })
+        if (report === undefined || report === null) {
+            console.warn("No report supplied.")
+            return null
+        }
+        if (!ActionHub.isOperationAllowedByUser("Report generation"))
+            return false
+
+        const open = _private.openDialog()
+        let instance = null
+        if (typeof report === "string") {
+            if (open && open.report && open.report.title === report)
+                return open
+            root.closeSingleInstance()
+            instance = Quelda.document.createReportGenerator(report)
+        } else if (Object.isOfType(report, "AbstractReportGenerator")) {
+            if (open && open.report === report)
+                return open
+            root.closeSingleInstance()
+            instance = report
+        } else {
+            root.closeSingleInstance()
+            console.warn("No report supplied.")
+            return null
+        }
+
+        const props = { "report": instance }
+        if (instance) {
+            Object.load(instance)
+            if (reportProps) {
+                for (const member in reportProps)
+                    instance.setConfigurationValue(member, reportProps[member])
+            }
+        }
+        if (dialogProps) {
+            for (const member in dialogProps)
+                props[member] = dialogProps[member]
+        }
+        const dialog = root.doLaunch(props)
         _private.dialog = dialog
-        if (!dialog)
-            generator.discard()
+        if (!dialog && instance)
+            instance.discard()
         return dialog
     }
 
@@ -38,18 +70,23 @@ DialogLauncher {
     QtObject {
         id: _private
 
-        property QtObject dialog: null
+        property QelDialog dialog: null
+
+        function openDialog(): var {
+            return _private.dialog && _private.dialog.visible ? _private.dialog : null
+        }
     }
 
     dialogComponent: QelDialog {
         id: dialog
 
-        required property var generator
-        required property string reportTitle
+        required property var report
+        // The field group to show first; empty for the first one.
+        property string initialPage: ""
         property bool generated: false
 
         function generateNow(fileName: string): void {
-            const generator = dialog.generator
+            const generator = dialog.report
             generator.fileName = fileName
             const report = Aggregation.errorReport(generator)
             const path = generator.fileName
@@ -66,13 +103,13 @@ DialogLauncher {
             MessageBox.information("Report Error", message)
         }
 
-        title: dialog.reportTitle
+        title: dialog.report ? dialog.report.title : "Report"
         width: Math.min(Quelda.window ? Quelda.window.width - 80 : 720, 720)
         height: Math.min(Quelda.window ? Quelda.window.height - 80 : 600, 600)
 
         onClosed: {
-            if (!dialog.generated && dialog.generator)
-                dialog.generator.discard()
+            if (!dialog.generated && dialog.report)
+                dialog.report.discard()
         }
 
         content: Item {
@@ -90,7 +127,7 @@ DialogLauncher {
 
                 Label {
                     Layout.fillWidth: true
-                    text: dialogContent.dialog.generator ? dialogContent.dialog.generator.description : ""
+                    text: dialogContent.dialog.report ? dialogContent.dialog.report.description : ""
                     wrapMode: Text.WordWrap
                 }
 
@@ -99,16 +136,16 @@ DialogLauncher {
 
                     RadioButton {
                         text: "Adobe PDF"
-                        checked: dialogContent.dialog.generator && dialogContent.dialog.generator.format === AbstractReportGenerator.PdfFormat
-                        enabled: dialogContent.dialog.generator && dialogContent.dialog.generator.supportsFormat(AbstractReportGenerator.PdfFormat)
-                        onToggled: dialogContent.dialog.generator.format = AbstractReportGenerator.PdfFormat
+                        checked: dialogContent.dialog.report && dialogContent.dialog.report.format === AbstractReportGenerator.PdfFormat
+                        enabled: dialogContent.dialog.report && dialogContent.dialog.report.supportsFormat(AbstractReportGenerator.PdfFormat)
+                        onToggled: dialogContent.dialog.report.format = AbstractReportGenerator.PdfFormat
                     }
 
                     RadioButton {
                         text: "Open Document"
-                        checked: dialogContent.dialog.generator && dialogContent.dialog.generator.format === AbstractReportGenerator.OpenDocumentFormat
-                        enabled: dialogContent.dialog.generator && dialogContent.dialog.generator.supportsFormat(AbstractReportGenerator.OpenDocumentFormat)
-                        onToggled: dialogContent.dialog.generator.format = AbstractReportGenerator.OpenDocumentFormat
+                        checked: dialogContent.dialog.report && dialogContent.dialog.report.format === AbstractReportGenerator.OpenDocumentFormat
+                        enabled: dialogContent.dialog.report && dialogContent.dialog.report.supportsFormat(AbstractReportGenerator.OpenDocumentFormat)
+                        onToggled: dialogContent.dialog.report.format = AbstractReportGenerator.OpenDocumentFormat
                     }
                 }
 
@@ -121,7 +158,7 @@ DialogLauncher {
                         id: fileNameField
 
                         Layout.fillWidth: true
-                        text: dialogContent.dialog.generator ? dialogContent.dialog.generator.fileName : ""
+                        text: dialogContent.dialog.report ? dialogContent.dialog.report.fileName : ""
                         selectByMouse: true
                     }
                 }
@@ -133,14 +170,14 @@ DialogLauncher {
 
                     ConfigurationForm {
                         width: parent ? parent.width : 600
-                        target: dialogContent.dialog.generator
+                        target: dialogContent.dialog.report
                     }
                 }
 
                 Button {
                     Layout.alignment: Qt.AlignRight
                     text: "Generate"
-                    enabled: fileNameField.text !== ""
+                    enabled: fileNameField.text !== "" && dialogContent.dialog.report !== null
                     onClicked: dialogContent.dialog.generateNow(fileNameField.text)
                 }
             }

@@ -1,0 +1,283 @@
+import QtQuick
+import Quelda.App
+
+// The cards of the canvas: one per structure element, the current card's shadow beneath
+// them, and the rubber band that selects them.
+Item {
+    id: root
+
+    property bool canvasScrollMoving: false
+    property bool canvasScrollFlicking: false
+    property bool canvasHasActiveFocus: false
+    property bool canvasHasAnnotationGrip: false
+    property bool canvasPreviewIsUpdating: false
+    property bool canvasScaleIsLessForEdit: false
+    property bool canvasInInteractiveCreationMode: false
+    property rect canvasScrollViewportRect
+    property real canvasScale: 1
+    property Item canvasScrollViewport: null
+    property TabSequenceManager canvasTabSequence: null
+    property BoundingBoxEvaluator canvasItemsBoundingBox: null
+
+    readonly property alias selection: _selection
+    readonly property alias rubberband: _rubberband
+    property alias rubberbandSelectionMode: _rubberband.selectionMode
+    readonly property bool rubberbandActive: _rubberband.active
+    readonly property bool rubberbandSelecting: _rubberband.selecting
+    readonly property var groupBoxes: []
+    readonly property var episodeBoxes: []
+    readonly property int groupBoxCount: root.groupBoxes.length
+    readonly property int episodeBoxCount: root.episodeBoxes.length
+    readonly property int elementItemCount: cards.count
+    // Taken over one pass after the current index or the cards change.
+    readonly property AbstractStructureElementUI currentElementItem: (_currentItem.get ?? null) as AbstractStructureElementUI
+    property AbstractStructureElementUI editElementItem: null
+    property AbstractStructureElementUI draggedElementItem: null
+    property string groupCategory: Quelda.document.structure.preferredGroupCategory
+
+    signal zoomOneRequest()
+    signal editorRequest()
+    signal deleteElementsRequest(var elementList)
+    signal deleteElementRequest(StructureElement element)
+    signal zoomOneToItemRequest(Item item)
+    signal selectionModeOffRequest()
+    signal canvasActiveFocusRequest()
+    signal denyCanvasPreviewRequest()
+    signal allowCanvasPreviewRequest()
+    signal resetAnnotationGripRequest()
+    signal ensureItemVisibleRequest(Item item)
+    signal rectangleAnnotationRequest(real x, real y, real w, real h)
+
+    // A new card at (x, y), never left of 130 or above 50; null on a read-only document.
+    function createElement(x: real, y: real, color: var): StructureElement {
+        if (Quelda.document.readOnly)
+            return null
+        const structure = Quelda.document.structure
+        const element = newElement.createObject(structure, {
+            "x": Math.max(structure.snapToGrid(x), 130),
+            "y": Math.max(structure.snapToGrid(y), 50)
+        }) as StructureElement
+        if (!element)
+            return null
+        const scene = element.scene
+        // A clear tint turns a colour name into a colour, which 6.4 cannot write from a var.
+        scene.color = Qt.tint(color, "transparent")
+        structure.addElement(element)
+        structure.currentElementIndex = structure.elementCount - 1
+        root.editorRequest()
+        root.canvasActiveFocusRequest()
+        scene.undoRedoEnabled = true
+        return element
+    }
+
+    function selectAllElements(): void {
+        _selection.clear()
+        const box = root.canvasItemsBoundingBox ? root.canvasItemsBoundingBox.boundingBox : Qt.rect(0, 0, 0, 0)
+        _selection.init(box, true)
+    }
+
+    function layoutElementSelection(layout: int): void {
+        _selection.layout(layout)
+    }
+
+    // A card that stops editing or dragging clears only its own entry.
+    function follow(card: Item, property: string, on: bool): void {
+        if (on)
+            root[property] = card
+        else if (root[property] === card)
+            root[property] = null
+    }
+
+    // Both kinds of card send the same requests.
+    function connectCard(card: var): void {
+        card.isEditingChanged.connect(() => root.follow(card, "editElementItem", card.isEditing))
+        card.isBeingDraggedChanged.connect(() => root.follow(card, "draggedElementItem", card.isBeingDragged))
+        card.editorRequest.connect(root.editorRequest)
+        card.resetAnnotationGripRequest.connect(root.resetAnnotationGripRequest)
+        card.zoomOneToItemRequest.connect(root.zoomOneToItemRequest)
+        card.deleteElementRequest.connect(root.deleteElementRequest)
+        card.canvasActiveFocusRequest.connect(root.canvasActiveFocusRequest)
+    }
+
+    function elementItemAt(index: int): AbstractStructureElementUI {
+        return index >= 0 && index < cards.count ? cards.itemAt(index) as AbstractStructureElementUI : null
+    }
+
+    ActiveStructureElementBackdrop {
+        id: backdrop
+
+        objectName: "currentCardShadow"
+        currentElementItem: root.currentElementItem
+        enabled: !Quelda.document.readOnly
+        visible: backdrop.currentElementItem !== null && backdrop.currentElementItem.visible
+        opacity: root.canvasHasActiveFocus && !_selection.active ? 1 : 0.25
+    }
+
+    Repeater {
+        id: cards
+
+        model: Quelda.document.loading ? null : Quelda.document.structure.elementsModel
+        delegate: Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? indexCard : synopsisBox
+    }
+
+    RubberBand {
+        id: _rubberband
+
+        anchors.fill: parent
+        z: _rubberband.active ? 1000 : -1
+
+        onTryStart: {
+            root.forceActiveFocus()
+            _rubberband.active = true
+        }
+        onSelect: rectangle => {
+            _selection.clear()
+            _selection.init(rectangle, false)
+            root.selectionModeOffRequest()
+        }
+    }
+
+    // The cards picked by the rubber band or by Select All.
+    QtObject {
+        id: _selection
+
+        property var items: []
+        readonly property bool active: _selection.items.length > 0
+        readonly property bool canLayout: _selection.items.length >= 2
+
+        function clear(): void {
+            for (const item of _selection.items) {
+                if (item.element)
+                    item.element.selected = false
+            }
+            _selection.items = []
+        }
+
+        // Every card with its top-left or bottom-right corner inside area.
+        function init(area: rect, includeHidden: bool): void {
+            let picked = []
+            for (let i = 0; i < cards.count; i++) {
+                const item = cards.itemAt(i)
+                if (!item || (!item.visible && !includeHidden))
+                    continue
+                const inside = (x, y) => x >= area.x && x <= area.x + area.width && y >= area.y && y <= area.y + area.height
+                if (inside(item.x, item.y) || inside(item.x + item.width, item.y + item.height)) {
+                    item.element.selected = true
+                    picked.push(item)
+                }
+            }
+            _selection.items = picked
+        }
+
+        function layout(type: int): void {
+            if (Quelda.document.readOnly || !_selection.canLayout)
+                return
+            root.denyCanvasPreviewRequest()
+            Quelda.document.structure.layoutElements(type)
+            _selection.clear()
+            root.allowCanvasPreviewRequest()
+        }
+
+        function confirmDelete(): void {
+            const elements = _selection.items.map(item => item.element)
+            const kind = Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? " index cards" : " scenes"
+            MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selelected " + elements.length + kind,
+                                ["Yes", "No"], answer => {
+                if (answer !== "Yes")
+                    return
+                _selection.clear()
+                root.deleteElementsRequest(elements)
+            })
+        }
+    }
+
+    DelayedProperty {
+        id: _currentItem
+
+        set: cards.count > Quelda.document.structure.currentElementIndex
+             ? root.elementItemAt(Quelda.document.structure.currentElementIndex) : null
+        initial: null
+        delay: 0
+        onGetChanged: {
+            if (_currentItem.get)
+                root.ensureItemVisibleRequest(_currentItem.get as Item)
+        }
+    }
+
+    Component {
+        id: newElement
+
+        StructureElement {
+            objectName: "newElement"
+            scene: Scene {
+                title: Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? "" : "New Scene"
+                heading.locationType: "INT"
+                heading.location: "SOMEWHERE"
+                heading.moment: "DAY"
+            }
+
+            Component.onCompleted: {
+                scene.undoRedoEnabled = true
+                Quelda.document.structure.forceBeatBoardLayout = false
+            }
+        }
+    }
+
+    Component {
+        id: indexCard
+
+        StructureElementIndexCard {
+            id: card
+
+            required property int index
+            required property StructureElement modelData
+
+            // The repeater places its cards in the layer.
+            readonly property StructureElementLayer owner: card.parent as StructureElementLayer
+
+            elementIndex: card.index
+            element: card.modelData
+            canvasScrollMoving: card.owner?.canvasScrollMoving ?? false
+            canvasScrollFlicking: card.owner?.canvasScrollFlicking ?? false
+            canvasScaleIsLessForEdit: card.owner?.canvasScaleIsLessForEdit ?? false
+            canvasScrollViewport: card.owner?.canvasScrollViewport ?? null
+            canvasScrollViewportRect: card.owner?.canvasScrollViewportRect ?? Qt.rect(0, 0, 0, 0)
+            canvasTabSequence: card.owner?.canvasTabSequence ?? null
+            canvasItemsBoundingBox: card.owner?.canvasItemsBoundingBox ?? null
+
+            onOwnerChanged: {
+                if (card.owner)
+                    card.owner.connectCard(card)
+            }
+        }
+    }
+
+    Component {
+        id: synopsisBox
+
+        StructureElementSynopsisBox {
+            id: box
+
+            required property int index
+            required property StructureElement modelData
+
+            // The repeater places its cards in the layer.
+            readonly property StructureElementLayer owner: box.parent as StructureElementLayer
+
+            elementIndex: box.index
+            element: box.modelData
+            canvasScrollMoving: box.owner?.canvasScrollMoving ?? false
+            canvasScrollFlicking: box.owner?.canvasScrollFlicking ?? false
+            canvasScaleIsLessForEdit: box.owner?.canvasScaleIsLessForEdit ?? false
+            canvasScrollViewport: box.owner?.canvasScrollViewport ?? null
+            canvasScrollViewportRect: box.owner?.canvasScrollViewportRect ?? Qt.rect(0, 0, 0, 0)
+            canvasTabSequence: box.owner?.canvasTabSequence ?? null
+            canvasItemsBoundingBox: box.owner?.canvasItemsBoundingBox ?? null
+
+            onOwnerChanged: {
+                if (box.owner)
+                    box.owner.connectCard(box)
+            }
+        }
+    }
+}
