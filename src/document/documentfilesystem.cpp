@@ -23,18 +23,13 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 #include <QtEndian>
 
 #include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipnewinfo.h>
 #include <zlib.h>
-
-#include <algorithm>
 
 #include <atomic>
 #include <initializer_list>
@@ -106,22 +101,6 @@ bool startsAsArchive(const QString &fileName)
 {
     QFile file(fileName);
     return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
-}
-
-// Whether each name in path below folder is short enough for folder's file system.
-bool fileNameFits(const QString &folder, const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
-    const qsizetype maximum = limit > 0 ? qsizetype(limit) : 255;
-    const QStringList names = path.mid(folder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::all_of(names.cbegin(), names.cend(),
-        [maximum](const QString &name) { return QFile::encodeName(name).size() <= maximum; });
-#else
-    const QStringList names = path.mid(folder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    return std::all_of(
-        names.cbegin(), names.cend(), [](const QString &name) { return name.size() <= 255; });
-#endif
 }
 
 QString headerSizeText(qint64 bytes)
@@ -617,12 +596,9 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
 
     // Entries named beyond what the folder's file system can hold are left out, so that one
     // such attachment does not cost the whole document.
-    std::unique_ptr<QTemporaryFile> fitting;
-    if (!copyWithoutUnfitEntries(fileName, fitting))
-        return false;
-
     ZipError error;
-    if (!unzipToFolder(QFileInfo(fitting ? fitting->fileName() : fileName), *m_folder, &error)) {
+    QStringList leftOut;
+    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut)) {
         resetLocked();
         if (error.kind == ZipError::NotAnArchive) {
             // An empty file, or one that opens as an archive and stops short, is a document
@@ -635,10 +611,12 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
                                    "entries.")
                                     .arg(nativePath(fileName)));
         }
-        return failLoad(fitting ? error.message.replace(fitting->fileName(), nativePath(fileName))
-                                : error.message,
-            error.kind == ZipError::NotAnArchive);
+        return failLoad(error.message, error.kind == ZipError::NotAnArchive);
     }
+    for (const QString &name : std::as_const(leftOut))
+        m_loadWarnings.append(
+            tr("'%1' was left out: its name is too long for this computer's file system.")
+                .arg(name));
 
     const QDir folder(folderPath());
     const QString plainPath = folder.filePath(plainHeaderFileName());
@@ -681,86 +659,6 @@ QString DocumentFileSystem::headerTooLarge(const QString &fileName, qint64 size)
     return tr("The document in '%1' would take %2 of memory, more than any real document; it "
               "was not read.")
         .arg(nativePath(fileName), headerSizeText(size));
-}
-
-bool DocumentFileSystem::copyWithoutUnfitEntries(
-    const QString &fileName, std::unique_ptr<QTemporaryFile> &copy)
-{
-    QuaZip source(fileName);
-    source.setUtf8Enabled(true);
-    if (!source.open(QuaZip::mdUnzip))
-        return true;
-    const QList<QuaZipFileInfo64> entries = source.getFileInfoList64();
-    const QString folder = folderPath();
-    const auto fits = [&folder](const QString &name) {
-        const QString target = confinedFilePath(folder, name);
-        return target.isEmpty() || fileNameFits(folder, target);
-    };
-    if (std::all_of(entries.cbegin(), entries.cend(),
-            [&fits](const QuaZipFileInfo64 &info) { return fits(info.name); }))
-        return true;
-
-    // The entries that fit are copied as they are packed, without unpacking them.
-    const QString damaged
-        = tr("The file '%1' is damaged: its entries cannot be read.").arg(nativePath(fileName));
-    copy = std::make_unique<QTemporaryFile>(
-        QDir::tempPath() + QLatin1Char('/') + workingFolderHostPrefix() + QStringLiteral("XXXXXX"));
-    if (!copy->open())
-        return failLoad(
-            tr("Could not make a file in the temporary folder: %1.").arg(copy->errorString()));
-    QuaZip target(copy.get());
-    target.setUtf8Enabled(true);
-    target.setAutoClose(false);
-    if (!target.open(QuaZip::mdCreate))
-        return failLoad(damaged);
-
-    QByteArray buffer(StreamCopyBufferSize, Qt::Uninitialized);
-    QuaZipFileInfo64 info;
-    for (bool more = source.goToFirstFile(); more; more = source.goToNextFile()) {
-        if (!source.getCurrentFileInfo(&info))
-            return failLoad(damaged);
-        if (!fits(info.name)) {
-            m_loadWarnings.append(
-                tr("'%1' was left out: its name is too long for this computer's file system.")
-                    .arg(info.name));
-            qWarning("Left out an entry whose name the file system cannot hold: %s",
-                qPrintable(info.name));
-            continue;
-        }
-        QuaZipFile in(&source);
-        int method = 0;
-        int level = 0;
-        if (!in.open(QIODevice::ReadOnly, &method, &level, true))
-            return failLoad(damaged);
-        QuaZipNewInfo newInfo(info.name);
-        newInfo.dateTime = info.dateTime;
-        newInfo.externalAttr = info.externalAttr;
-        newInfo.uncompressedSize = info.uncompressedSize;
-        QuaZipFile out(&target);
-        if (!out.open(QIODevice::WriteOnly, newInfo, nullptr, info.crc, method, level, true))
-            return failLoad(
-                tr("Could not write into the temporary folder: %1.").arg(out.errorString()));
-        for (;;) {
-            const qint64 read = in.read(buffer.data(), buffer.size());
-            if (read < 0)
-                return failLoad(damaged);
-            if (read == 0)
-                break;
-            if (out.write(buffer.constData(), read) != read)
-                return failLoad(
-                    tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
-        }
-        in.close();
-        out.close();
-        if (out.getZipError() != ZIP_OK)
-            return failLoad(
-                tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
-    }
-    target.close();
-    if (target.getZipError() != ZIP_OK || !copy->flush())
-        return failLoad(
-            tr("Could not write into the temporary folder: %1.").arg(copy->errorString()));
-    return true;
 }
 
 bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)

@@ -17,7 +17,6 @@
 class QDataStream;
 class QImage;
 class QTemporaryDir;
-class QTemporaryFile;
 class DocumentFileSystem;
 struct DocumentSaveState;
 
@@ -208,10 +207,6 @@ private:
     void runAuction();
     bool loadLegacyFormat(QDataStream &stream, const QString &fileName);
     bool checkHeaderEntries(const QString &fileName);
-    // When some entries of the archive fileName have names too long for the folder's file
-    // system, copy becomes a temporary archive of the other entries; left null otherwise.
-    // False, with the reason given to failLoad(), when the copy cannot be made.
-    bool copyWithoutUnfitEntries(const QString &fileName, std::unique_ptr<QTemporaryFile> &copy);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);
     QString folderPath() const;
