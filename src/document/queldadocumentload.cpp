@@ -488,7 +488,7 @@ void QueldaDocument::remapSceneColors(const QVersionNumber &version)
         if (scene == nullptr)
             continue;
         scene->setColor(documentLoadRemappedColor(scene->color(), oldPalette, newPalette));
-        documentLoadRemapNoteColors(scene->notes(), oldPalette, newPalette);
+        documentLoadRemapNoteColors(scene->existingNotes(), oldPalette, newPalette);
     }
     documentLoadRemapNoteColors(m_structure->notes(), oldPalette, newPalette);
 

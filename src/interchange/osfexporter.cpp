@@ -226,8 +226,8 @@ bool OsfExporter::doExport(QIODevice *device)
         if (scene == nullptr || scenesDone.contains(scene))
             continue;
         scenesDone.insert(scene);
-        noteCount += appendNotes(doc, notes, scene->notes(), QStringLiteral("scene"), scene->id(),
-            scene->heading()->text());
+        noteCount += appendNotes(doc, notes, scene->existingNotes(), QStringLiteral("scene"),
+            scene->id(), scene->heading()->text());
     }
     const QStringList characterNames = structure->characterNames();
     for (const QString &name : characterNames) {
@@ -403,7 +403,7 @@ void OsfExporter::appendScene(QDomDocument &doc, QDomElement &paragraphs, Scene 
             para.setAttribute(QStringLiteral("synopsis_color"), scene->color().name());
         }
         if (m_includeSceneNotes) {
-            const QStringList notes = osfTextNotes(scene->notes());
+            const QStringList notes = osfTextNotes(scene->existingNotes());
             if (!notes.isEmpty())
                 para.setAttribute(QStringLiteral("note"), notes.join(QLatin1Char('\n')));
         }

@@ -22,11 +22,11 @@
 #include <QTimerEvent>
 #include <QUuid>
 
+#include <utility>
+
 Scene::Scene(QObject *parent)
     : QAbstractListModel(parent)
 {
-    m_attachments = new Attachments(this);
-    m_notes = new Notes(this);
     m_heading = new SceneHeading(this);
 
     if (auto *card = qobject_cast<StructureElement *>(parent)) {
@@ -40,7 +40,6 @@ Scene::Scene(QObject *parent)
     connect(this, &Scene::synopsisChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::colorChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::groupsChanged, this, &Scene::sceneChanged);
-    connect(m_notes, &Notes::notesModified, this, &Scene::sceneChanged);
     connect(this, &Scene::elementCountChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::characterRelationshipGraphChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::commentsChanged, this, &Scene::sceneChanged);
@@ -62,7 +61,6 @@ Scene::Scene(QObject *parent)
         m_beingReset = false;
         emit resetStateChanged();
     });
-    connect(m_attachments, &Attachments::attachmentsModified, this, &Scene::sceneChanged);
 
     evaluateWordCountLater();
 }
@@ -93,6 +91,37 @@ void Scene::setStructureElement(StructureElement *element)
         connect(element->structure(), &Structure::indexCardFieldsChanged, this,
             &Scene::trimIndexCardFieldValues, Qt::UniqueConnection);
     emit structureElementChanged();
+}
+
+Notes *Scene::notes() const
+{
+    if (m_notes == nullptr) {
+        auto *self = const_cast<Scene *>(this);
+        m_notes = new Notes(self);
+        if (!m_notesId.isEmpty())
+            m_notes->setId(std::exchange(m_notesId, QString()));
+        connect(m_notes, &Notes::notesModified, self, &Scene::sceneChanged);
+    }
+    return m_notes;
+}
+
+Notes *Scene::notesWithId(const QString &id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    if (m_notes != nullptr)
+        return Notes::findById(id) == m_notes ? m_notes : nullptr;
+    return m_notesId == id ? notes() : nullptr;
+}
+
+Attachments *Scene::attachments() const
+{
+    if (m_attachments == nullptr) {
+        auto *self = const_cast<Scene *>(this);
+        m_attachments = new Attachments(self);
+        connect(m_attachments, &Attachments::attachmentsModified, self, &Scene::sceneChanged);
+    }
+    return m_attachments;
 }
 
 bool Scene::isEmpty() const
