@@ -3,7 +3,8 @@
 // with scenes as rows and as columns, and prints how much longer the larger
 // one takes; a growth well above 4 means the report is not linear.
 //
-//   bench_matrix [--scenes N]   (N scenes instead of 1,250, and four times N)
+//   bench_matrix [--scenes N] [--layout rows|columns]
+//   (N scenes instead of 1,250, and four times N; one layout only)
 
 #include "benchenvironment.h"
 
@@ -80,12 +81,21 @@ int main(int argc, char **argv)
         QStringLiteral("Scenes of the smaller screenplay (default 1250)."), QStringLiteral("N"),
         QStringLiteral("1250"));
     options.addOption(scenesOption);
+    const QCommandLineOption layoutOption(QStringLiteral("layout"),
+        QStringLiteral("Only this layout: rows or columns (scenes as ...)."),
+        QStringLiteral("name"));
+    options.addOption(layoutOption);
     options.process(app);
+    const QString layout = options.value(layoutOption);
 
     QTemporaryDir dir;
     const int base = qMax(1, options.value(scenesOption).toInt());
     for (const auto type : { SceneCharacterMatrixReport::SceneVsCharacter,
              SceneCharacterMatrixReport::CharacterVsScene }) {
+        const bool rows = type == SceneCharacterMatrixReport::SceneVsCharacter;
+        if (!layout.isEmpty()
+            && layout != (rows ? QLatin1String("rows") : QLatin1String("columns")))
+            continue;
         double first = 0;
         for (const int scenes : { base, 4 * base }) {
             if (!importScenes(dir, scenes)) {
@@ -99,9 +109,8 @@ int main(int argc, char **argv)
             if (scenes == base)
                 first = ms;
             std::printf("%s, %5d scenes: %9.1f ms, %4d pages, growth %5.2f\n",
-                type == SceneCharacterMatrixReport::SceneVsCharacter ? "scenes as rows   "
-                                                                     : "scenes as columns",
-                scenes, ms, pages, first > 0 ? ms / first : 0.0);
+                rows ? "scenes as rows   " : "scenes as columns", scenes, ms, pages,
+                first > 0 ? ms / first : 0.0);
         }
     }
     return 0;
