@@ -23,15 +23,29 @@ QJsonValue sceneColorJson(const QColor &color)
     return QJsonValue::fromVariant(value);
 }
 
-// Whether the notes JSON is that of an empty list of a scene of that colour: nothing but an id
-// and the colour, which the list shares with its scene.
+// What an empty list model writes of its own properties.
+QJsonObject emptyListJson()
+{
+    static const QJsonObject json = [] {
+        const Attachments empty;
+        return QObjectSerializer::toJson(&empty);
+    }();
+    return json;
+}
+
+// Whether the notes JSON is that of an empty list of a scene of that colour: an id, the colour,
+// which the list shares with its scene, and what any empty list writes.
 bool isEmptySceneNotesJson(const QJsonObject &notes, const QColor &sceneColor)
 {
+    const QJsonObject empty = emptyListJson();
     for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
         if (it.key() == QLatin1String("id")) {
             if (!it.value().isString())
                 return false;
-        } else if (it.key() != QLatin1String("color") || it.value() != sceneColorJson(sceneColor)) {
+        } else if (it.key() == QLatin1String("color")) {
+            if (it.value() != sceneColorJson(sceneColor))
+                return false;
+        } else if (!empty.contains(it.key()) || empty.value(it.key()) != it.value()) {
             return false;
         }
     }
@@ -94,15 +108,15 @@ void Scene::serializeToJson(QJsonObject &json)
         // What an empty list writes: the scene's colour, which it shares, and its id.
         if (m_notesId.isEmpty())
             m_notesId = QUuid::createUuid().toString(QUuid::WithBraces);
-        json.insert(QStringLiteral("notes"),
-            QJsonObject { { QStringLiteral("color"), sceneColorJson(m_color) },
-                { QStringLiteral("id"), m_notesId } });
+        QJsonObject notes = emptyListJson();
+        notes.insert(QStringLiteral("color"), sceneColorJson(m_color));
+        notes.insert(QStringLiteral("id"), m_notesId);
+        json.insert(QStringLiteral("notes"), notes);
     }
-    if (m_attachments != nullptr) {
-        const QJsonObject attachments = QObjectSerializer::toJson(m_attachments);
-        if (!attachments.isEmpty())
-            json.insert(QStringLiteral("attachments"), attachments);
-    }
+    const QJsonObject attachments
+        = m_attachments != nullptr ? QObjectSerializer::toJson(m_attachments) : emptyListJson();
+    if (!attachments.isEmpty())
+        json.insert(QStringLiteral("attachments"), attachments);
 
     QStringList invisibleCharacters;
     const QStringList names = m_characterElementMap.characterNames();
