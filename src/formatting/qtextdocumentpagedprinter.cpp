@@ -313,8 +313,15 @@ bool QTextDocumentPagedPrinter::textLiesWithin(QTextDocument *document, const QR
     // The first text block of nearly every document lies on its first page.
     QAbstractTextDocumentLayout *layout = document->documentLayout();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        if (block.length() > 1 && layout->blockBoundingRect(block).intersects(area))
-            return true;
+        if (block.length() <= 1)
+            continue;
+        // The block's rectangle starts at its frame's edge; its lines carry the margins.
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            if (lines->lineAt(i).naturalTextRect().translated(origin).intersects(area))
+                return true;
+        }
     }
     return false;
 }
