@@ -11,9 +11,10 @@
 //   bench_import --hostile
 //       imports generated files that once took seconds or minutes: scene
 //       headings without blank lines, thousands of OSF scenes, a long
-//       paragraph without a blank line, many synopsis lines under one scene
-//       and one scene of many paragraphs; --only NAME picks the files whose
-//       names start with NAME.
+//       paragraph without a blank line, many synopsis lines under one scene,
+//       scenes of many paragraphs, many act breaks and a title page of many
+//       continuation lines; --only NAME picks the files whose names start
+//       with NAME.
 //
 // An import goes the user's way, through the document, and its time covers
 // the deferred work it leaves for the next turn of the event loop.
@@ -157,12 +158,28 @@ int runHostile(const QTemporaryDir &dir, const QString &only)
     for (int i = 0; i < 40000; ++i)
         paragraphs += "Paragraph " + QByteArray::number(i) + ".\n\n";
 
+    QByteArray manyParagraphs = "INT. ROOM - DAY\n\n";
+    for (int i = 0; i < 160000; ++i)
+        manyParagraphs += "P" + QByteArray::number(i) + ".\n\n";
+
+    QByteArray acts = "INT. ROOM - DAY\n\nA start.\n\n";
+    for (int i = 0; i < 50000; ++i)
+        acts += "# Act\n\n";
+
+    QByteArray titlePage = "Title: A\nNotes:\n";
+    for (int i = 0; i < 200000; ++i)
+        titlePage += "    line " + QByteArray::number(i) + "\n";
+    titlePage += "\nINT. ROOM - DAY\n\nA start.\n";
+
     const Case cases[] = {
         { "8,000 scene headings without blank lines", "headings.fountain", headings },
         { "8,000 OSF scenes", "scenes.osf", osf },
         { "a paragraph of 1.6 MB without a blank line", "paragraph.fountain", longParagraph },
         { "20,000 synopsis lines under one scene", "synopses.fountain", synopses },
         { "40,000 paragraphs in one scene", "paragraphs.fountain", paragraphs },
+        { "160,000 paragraphs in one scene", "manyparagraphs.fountain", manyParagraphs },
+        { "50,000 act breaks", "acts.fountain", acts },
+        { "200,000 title-page continuation lines", "titlepage.fountain", titlePage },
     };
     for (const Case &c : cases) {
         if (!only.isEmpty() && !QString::fromLatin1(c.name).startsWith(only))

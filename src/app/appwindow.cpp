@@ -6,7 +6,6 @@
 #include "formatting/screenplayformat.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTimer>
@@ -107,10 +106,9 @@ QString AppWindow::fileToOpenFromArguments(const QStringList &arguments)
     };
     dropOption(QStringLiteral("--windowGeometry"), 4);
     dropOption(QStringLiteral("--geodelta"), 1);
-    if (rest.isEmpty())
-        return QString();
-    const QFileInfo file(rest.constLast());
-    return file.isFile() && file.isReadable() ? rest.constLast() : QString();
+    // Whatever is named is opened, so that a missing, unreadable or wrong kind of file is
+    // reported rather than passed over for the home screen.
+    return rest.isEmpty() ? QString() : rest.constLast();
 }
 
 #include "moc_appwindow.cpp"

@@ -44,10 +44,11 @@ public:
     void setCloseButtonVisible(bool value);
     bool isCloseButtonVisible() const { return m_closeButtonVisible; }
 
-    // The document named on the command line: the last argument when it is an existing,
-    // readable file, after leaving out the program, "--windowGeometry" with its four values
-    // and "--geodelta" with its value; empty when "--openAnonymously" is given (that document
-    // is opened by Application::maybeOpenAnonymously).
+    // The document named on the command line: the last argument, whatever it names (opening
+    // it reports a missing or unreadable file), after leaving out the program,
+    // "--windowGeometry" with its four values and "--geodelta" with its value; empty when
+    // "--openAnonymously" is given (that document is opened by
+    // Application::maybeOpenAnonymously).
     static QString fileToOpenFromArguments();
     static QString fileToOpenFromArguments(const QStringList &arguments);
 

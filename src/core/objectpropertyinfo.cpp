@@ -6,6 +6,8 @@
 #include <QMetaProperty>
 #include <QScopedValueRollback>
 
+#include <utility>
+
 namespace {
 int s_lastId = 1000;
 // Null once the registry is being destroyed at exit.
@@ -26,9 +28,14 @@ ObjectPropertyInfoList::ObjectPropertyInfoList()
 ObjectPropertyInfoList::~ObjectPropertyInfoList()
 {
     s_registry = nullptr;
-    const QList<ObjectPropertyInfo *> records = *this;
-    clear();
-    qDeleteAll(records);
+    const auto records = std::exchange(m_records, {});
+    for (const QList<ObjectPropertyInfo *> &list : records)
+        qDeleteAll(list);
+}
+
+bool ObjectPropertyInfoList::contains(const ObjectPropertyInfo *info) const
+{
+    return info != nullptr && m_records.value(info->object).contains(info);
 }
 
 ObjectPropertyInfo *ObjectPropertyInfo::get(QObject *object, const QByteArray &property)
@@ -54,10 +61,12 @@ ObjectPropertyInfo *ObjectPropertyInfo::get(QObject *object, const QByteArray &p
         declaringClass = declaringClass->superClass();
 
     const ObjectPropertyInfoList &registry = ObjectPropertyInfoList::instance();
-    for (ObjectPropertyInfo *info : registry) {
-        if (info->object == object && info->declaringClass == declaringClass
-            && info->property == property)
-            return info;
+    const auto records = registry.m_records.constFind(object);
+    if (records != registry.m_records.constEnd()) {
+        for (ObjectPropertyInfo *info : *records) {
+            if (info->declaringClass == declaringClass && info->property == property)
+                return info;
+        }
     }
 
     return new ObjectPropertyInfo(object, property, declaringClass);
@@ -84,14 +93,20 @@ ObjectPropertyInfo::ObjectPropertyInfo(
     }
 
     m_connection = QObject::connect(object, &QObject::destroyed, object, [this]() { delete this; });
-    ObjectPropertyInfoList::instance().append(this);
+    ObjectPropertyInfoList::instance().m_records[object].append(this);
 }
 
 ObjectPropertyInfo::~ObjectPropertyInfo()
 {
     QObject::disconnect(m_connection);
-    if (s_registry != nullptr)
-        s_registry->removeOne(this);
+    if (s_registry == nullptr)
+        return;
+    const auto records = s_registry->m_records.find(object);
+    if (records == s_registry->m_records.end())
+        return;
+    records->removeOne(this);
+    if (records->isEmpty())
+        s_registry->m_records.erase(records);
 }
 
 QVariant ObjectPropertyInfo::read() const

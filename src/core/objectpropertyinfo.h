@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
@@ -43,8 +44,8 @@ private:
     QMetaObject::Connection m_connection;
 };
 
-// Registry of all live records; deletes what is left at program exit.
-class ObjectPropertyInfoList : public QObject, public QList<ObjectPropertyInfo *>
+// Registry of all live records, by object; deletes what is left at program exit.
+class ObjectPropertyInfoList : public QObject
 {
     Q_OBJECT
 
@@ -52,6 +53,12 @@ public:
     static ObjectPropertyInfoList &instance();
     ~ObjectPropertyInfoList() override;
 
+    bool contains(const ObjectPropertyInfo *info) const;
+
 private:
+    friend struct ObjectPropertyInfo;
     ObjectPropertyInfoList();
+
+    // An object has a few records at most; objects are many.
+    QHash<const QObject *, QList<ObjectPropertyInfo *>> m_records;
 };

@@ -32,6 +32,7 @@ list(APPEND QUELDA_SOURCES
     core/utilsclipboard.h core/utilsclipboard.cpp
     core/utilsfile.h core/utilsfile.cpp
     core/utilsfileinfo.h
+    core/xmlcharacters.h
     core/defaultdpi.h core/defaultdpi.cpp
     core/utilsgmath.h core/utilsgmath.cpp
     core/utilsgui.h core/utilsgui.cpp

@@ -51,8 +51,10 @@ struct DocumentSaveState
 namespace {
 
 constexpr int StreamCopyBufferSize = 65535;
-// A document's JSON is a few megabytes at most; a header beyond this is refused unread.
-constexpr qint64 HeaderSizeLimit = 64 * 1024 * 1024;
+// A document's JSON is a few megabytes at most; a header beyond this is refused unread, and
+// never written.
+constexpr qint64 DefaultHeaderSizeLimit = 64 * 1024 * 1024;
+std::atomic<qint64> s_headerSizeLimit { DefaultHeaderSizeLimit };
 // Working folders are named by this, the host and the process id, so that a later run on this
 // host can tell its own folders left behind by a run that ended without removing them.
 const char WorkingFolderPrefix[] = "quelda-doc-";
@@ -92,6 +94,13 @@ std::unique_ptr<QTemporaryDir> newWorkingFolder()
     return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/')
         + workingFolderHostPrefix() + QString::number(QCoreApplication::applicationPid())
         + QStringLiteral("-XXXXXX"));
+}
+
+// Whether the file begins as a ZIP archive does, with a local file header.
+bool startsAsArchive(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) && file.read(4) == QByteArrayLiteral("PK\x03\x04");
 }
 
 QString headerSizeText(qint64 bytes)
@@ -165,6 +174,13 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
         if (cipher.lastError() != SimpleCrypt::NoError)
             return translated("Could not encipher the document header.");
     }
+
+    // What the loader would refuse is never written: the file would save but not open again.
+    if (bytes.size() > DocumentFileSystem::headerSizeLimit())
+        return translated("The document would take %1 of memory, more than it could be opened "
+                          "with (%2); it was not saved. The previous file is unchanged.")
+            .arg(headerSizeText(bytes.size()),
+                headerSizeText(DocumentFileSystem::headerSizeLimit()));
 
     const QString headerPath
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
@@ -528,11 +544,18 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     resetLocked();
     m_errorMessage.clear();
     m_notADocument = false;
+    m_loadWarnings.clear();
     if (format)
         *format = UnknownFormat;
 
     if (fileName.isEmpty())
         return failLoad(tr("No file name was given."));
+
+    // Reading a FIFO would wait for a writer for ever, and a device never ends.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile())
+        return failLoad(
+            tr("'%1' is a folder or a device, not a document file.").arg(nativePath(fileName)));
 
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -554,7 +577,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     }
 
     if (file.peek(4) == QByteArrayLiteral("qbjs")) {
-        if (file.size() > HeaderSizeLimit)
+        if (file.size() > DocumentFileSystem::headerSizeLimit())
             return failLoad(headerTooLarge(fileName, file.size()));
         m_header = file.readAll();
         if (file.error() != QFileDevice::NoError) {
@@ -571,11 +594,29 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     if (!checkHeaderEntries(fileName))
         return false;
 
+    // Entries named beyond what the folder's file system can hold are left out, so that one
+    // such attachment does not cost the whole document.
     ZipError error;
-    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error)) {
+    QStringList leftOut;
+    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut)) {
         resetLocked();
+        if (error.kind == ZipError::NotAnArchive) {
+            // An empty file, or one that opens as an archive and stops short, is a document
+            // that was damaged (a copy cut off, a full disk), not some other kind of file.
+            if (info.size() == 0)
+                return failLoad(
+                    tr("The file '%1' is damaged: it is empty.").arg(nativePath(fileName)));
+            if (startsAsArchive(fileName))
+                return failLoad(tr("The file '%1' is damaged: it ends before its list of "
+                                   "entries.")
+                                    .arg(nativePath(fileName)));
+        }
         return failLoad(error.message, error.kind == ZipError::NotAnArchive);
     }
+    for (const QString &name : std::as_const(leftOut))
+        m_loadWarnings.append(
+            tr("'%1' was left out: its name is too long for this computer's file system.")
+                .arg(name));
 
     const QDir folder(folderPath());
     const QString plainPath = folder.filePath(plainHeaderFileName());
@@ -585,7 +626,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
 
     QFile headerFile(plain ? plainPath : encipheredPath);
-    if (headerFile.size() > HeaderSizeLimit)
+    if (headerFile.size() > DocumentFileSystem::headerSizeLimit())
         return failLoad(headerTooLarge(fileName, headerFile.size()));
     const QByteArray bytes
         = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
@@ -601,6 +642,16 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     if (m_header.isEmpty())
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
     return true;
+}
+
+qint64 DocumentFileSystem::headerSizeLimit()
+{
+    return s_headerSizeLimit.load();
+}
+
+void DocumentFileSystem::setHeaderSizeLimit(qint64 bytes)
+{
+    s_headerSizeLimit.store(bytes > 0 ? bytes : DefaultHeaderSizeLimit);
 }
 
 QString DocumentFileSystem::headerTooLarge(const QString &fileName, qint64 size)
@@ -623,7 +674,7 @@ bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
     for (const QuaZipFileInfo64 &info : entries) {
         if (info.name != plainHeaderFileName() && info.name != encipheredHeaderFileName())
             continue;
-        if (info.uncompressedSize > quint64(HeaderSizeLimit)) {
+        if (info.uncompressedSize > quint64(DocumentFileSystem::headerSizeLimit())) {
             return failLoad(headerTooLarge(fileName,
                 info.uncompressedSize > quint64(std::numeric_limits<qint64>::max())
                     ? std::numeric_limits<qint64>::max()
@@ -643,11 +694,14 @@ bool DocumentFileSystem::loadLegacyFormat(QDataStream &stream, const QString &fi
     if (stream.status() != QDataStream::Ok)
         return failLoad(damaged);
     if (!compressedHeader.isEmpty()
-        && !uncompressLegacyHeader(compressedHeader, HeaderSizeLimit, &m_header)) {
+        && !uncompressLegacyHeader(
+            compressedHeader, DocumentFileSystem::headerSizeLimit(), &m_header)) {
         const quint32 declared = compressedHeader.size() >= 4
             ? qFromBigEndian<quint32>(compressedHeader.constData())
             : 0;
-        return failLoad(declared > HeaderSizeLimit ? headerTooLarge(fileName, declared) : damaged);
+        return failLoad(declared > DocumentFileSystem::headerSizeLimit()
+                ? headerTooLarge(fileName, declared)
+                : damaged);
     }
 
     const QString folder = folderPath();

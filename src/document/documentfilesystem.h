@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -104,6 +105,12 @@ public:
 
     QByteArray header() const { return m_header; }
 
+    // The largest header, as stored, that is read (64 MB): larger ones are refused on load and
+    // never written on save. Readable from any thread; a value of 0 or less restores the
+    // default.
+    static qint64 headerSizeLimit();
+    static void setHeaderSizeLimit(qint64 bytes);
+
     // The header of a document file loaded in the given form as a JSON object: text JSON for
     // the ZIP form, Qt's binary JSON for the older forms. Empty when it cannot be decoded.
     static QJsonObject headerJson(const QByteArray &header, Format format);
@@ -161,6 +168,10 @@ public:
     // header in it), rather than a damaged, refused or unwritable one.
     bool notADocument() const { return m_notADocument; }
 
+    // What the last load left out, one sentence each: entries whose names the file system of
+    // the temporary folder cannot hold. Empty when everything was unpacked.
+    QStringList loadWarnings() const { return m_loadWarnings; }
+
     // Removes the working folders that runs of the program which no longer run left in the
     // temporary folder (a crash, a kill). Only folders named as working folders of this host,
     // owned by this user, whose process is gone. The number removed.
@@ -169,7 +180,8 @@ public:
     // Offers every stored file in auction() and deletes those nobody claims, writes the header
     // (enciphered when encipherHeader is true) and zips the folder into fileName. The old file
     // is replaced only once the new one is complete; on failure it stays as it was and
-    // errorMessage() says why. SyncSave returns the result; AsyncSave returns true at once,
+    // errorMessage() says why; so does a header larger than headerSizeLimit(), which would not
+    // load. SyncSave returns the result; AsyncSave returns true at once,
     // emits saveStarted() and later saveFinished(). A newer save supersedes a pending one: the
     // superseded task never writes after the newer one and never reports.
     bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
@@ -207,6 +219,7 @@ private:
     qint64 m_counter = 0;
     QString m_errorMessage;
     bool m_notADocument = false;
+    QStringList m_loadWarnings;
     // Save tasks not yet known to be finished; each gives an empty text on success.
     QList<QFuture<QString>> m_pendingSaves;
 };

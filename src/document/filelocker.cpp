@@ -10,12 +10,31 @@
 #include <QJsonDocument>
 #include <QSignalBlocker>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <QUuid>
+
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
+
+namespace {
+
+// A lock is a few hundred bytes of JSON; a larger file is none of ours and is never read.
+constexpr qint64 LockFileSizeLimit = 4096;
+
+std::filesystem::path lockFileSystemPath(const QString &path)
+{
+    return QFile(path).filesystemFileName();
+}
+
+} // namespace
 
 FileLocker::FileLocker(QObject *parent)
     : QObject(parent)
@@ -106,11 +125,65 @@ bool FileLocker::isStaleLock(const QJsonObject &info) const
     return !isProcessRunning(info.value(QStringLiteral("pid")).toInteger());
 }
 
+FileLocker::LockFileState FileLocker::readLockFile(const QString &path, QByteArray *bytes)
+{
+    bytes->clear();
+    std::error_code error;
+    // Not through a link: a link's target is none of the lock's business.
+    const std::filesystem::file_status status
+        = std::filesystem::symlink_status(lockFileSystemPath(path), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return MissingLockFile;
+    if (error)
+        return UnreadableLockFile;
+    if (status.type() != std::filesystem::file_type::regular)
+        return UnusableLockFile;
+
+#ifdef Q_OS_UNIX
+    // Opened without following a link and without waiting for a writer, in case a FIFO or a
+    // link took the file's place since it was looked at.
+    const int fd = ::open(
+        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? UnusableLockFile
+            : errno == ENOENT ? MissingLockFile
+                              : UnreadableLockFile;
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LockFileSizeLimit) {
+        ::close(fd);
+        return UnusableLockFile;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return UnreadableLockFile;
+    }
+#else
+    QFile file(path);
+    if (file.size() > LockFileSizeLimit)
+        return UnusableLockFile;
+    if (!file.open(QIODevice::ReadOnly))
+        return UnreadableLockFile;
+#endif
+    *bytes = file.read(LockFileSizeLimit + 1);
+    return bytes->size() > LockFileSizeLimit ? UnusableLockFile : ReadLockFile;
+}
+
 bool FileLocker::writeLockFile()
 {
     m_lockFileError.clear();
-    QFile file(m_lockFilePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text | QIODevice::Unbuffered)) {
+    // A new file beside the lock, renamed over it: whatever stood there (a link, a FIFO, a
+    // damaged lock) is replaced, never written through, and no reader sees half a lock.
+    QTemporaryFile partial(m_lockFilePath + QStringLiteral(".XXXXXX"));
+    if (!partial.open()) {
+        m_lockFileError = partial.errorString();
+        return false;
+    }
+    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // Unbuffered, so that a write the disk refuses fails at once and says why.
+    QFile file(partial.fileName());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         m_lockFileError = file.errorString();
         return false;
     }
@@ -125,12 +198,22 @@ bool FileLocker::writeLockFile()
     info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
     info.insert(QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
     const QByteArray bytes = QJsonDocument(info).toJson(QJsonDocument::Indented);
-    if (Utils::File::writeWhole(&file, bytes))
-        return true;
-    // A lock left empty or half written (a full disk) would stand in the way of later saves.
-    m_lockFileError = file.errorString();
-    file.remove();
-    return false;
+    // A lock left empty or half written (a full disk) would stand in the way of later saves:
+    // the temporary file goes with this function unless it became the lock.
+    if (!Utils::File::writeWhole(&file, bytes)) {
+        m_lockFileError = file.errorString();
+        return false;
+    }
+    file.close();
+    std::error_code error;
+    std::filesystem::rename(
+        lockFileSystemPath(partial.fileName()), lockFileSystemPath(m_lockFilePath), error);
+    if (error) {
+        m_lockFileError = QString::fromStdString(error.message());
+        return false;
+    }
+    partial.setAutoRemove(false);
+    return true;
 }
 
 void FileLocker::evaluateLock()
@@ -138,7 +221,9 @@ void FileLocker::evaluateLock()
     if (m_lockFilePath.isEmpty())
         return;
 
-    if (!QFileInfo::exists(m_lockFilePath)) {
+    QByteArray bytes;
+    LockFileState state = readLockFile(m_lockFilePath, &bytes);
+    if (state == MissingLockFile) {
         if (m_lockInfo.isEmpty()) {
             if (!writeLockFile()) {
                 setCanRead(false);
@@ -151,37 +236,39 @@ void FileLocker::evaluateLock()
             // A lock that was read earlier has gone.
             unclaim();
         }
+        state = readLockFile(m_lockFilePath, &bytes);
     }
-
-    QFile file(m_lockFilePath);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (state == UnreadableLockFile || state == MissingLockFile) {
         loseLock();
         return;
     }
 
-    QJsonObject info = QJsonDocument::fromJson(file.readAll()).object();
-    file.close();
-    if (info.value(QStringLiteral("id")).toString() != m_id && isStaleLock(info)) {
-        // Nobody holds the file any more: its lock is written over in place (so a watch on it
-        // stays), or removed when even that fails.
+    QJsonObject info
+        = state == ReadLockFile ? QJsonDocument::fromJson(bytes).object() : QJsonObject();
+    if (state == UnusableLockFile
+        || (info.value(QStringLiteral("id")).toString() != m_id && isStaleLock(info))) {
+        // Nobody holds the file any more, or what stands in the lock's place is no lock at
+        // all (a link, a FIFO, a device, a huge file): a new lock replaces it.
         if (!writeLockFile()) {
             loseLock();
             return;
         }
         m_tookOverStaleLock = true;
         m_staleLockInfo = info;
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (readLockFile(m_lockFilePath, &bytes) != ReadLockFile) {
             loseLock();
             return;
         }
-        info = QJsonDocument::fromJson(file.readAll()).object();
-        file.close();
+        info = QJsonDocument::fromJson(bytes).object();
     }
 
     if (!m_watcher) {
-        m_watcher = new QFileSystemWatcher(QStringList { m_lockFilePath }, this);
+        m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileLocker::evaluateLock);
     }
+    // A lock written anew is a new file, which the watch of the old one does not follow.
+    if (!m_watcher->files().contains(m_lockFilePath))
+        m_watcher->addPath(m_lockFilePath);
 
     setLockInfo(info);
     if (m_lockInfo.isEmpty()) {

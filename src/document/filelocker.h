@@ -15,7 +15,9 @@ class QFileSystemWatcher;
 // is stale: empty or not a JSON object, or written on this host ("host" equal to this
 // machine's host name) by a process that no longer runs. A stale lock, as a crash or a full
 // disk leaves it, is taken over; a lock without "host" (older programs, shared folders) or
-// from another host always holds. Lives on the GUI thread.
+// from another host always holds. Anything else standing in the lock's place (a link, a FIFO,
+// a device, a file larger than a lock) is never read nor written through: it counts as stale
+// and a new lock file is renamed over it. Lives on the GUI thread.
 class FileLocker : public QObject
 {
     Q_OBJECT
@@ -85,6 +87,19 @@ signals:
     void modified();
 
 private:
+    enum LockFileState {
+        MissingLockFile,
+        // Not readable by this user: the lock of someone this instance cannot see.
+        UnreadableLockFile,
+        // Something other than a lock stands in its place: a link, a FIFO, a device, a folder
+        // or a file larger than any lock.
+        UnusableLockFile,
+        ReadLockFile
+    };
+    // Reads a lock only when it is a regular file of a few KB at most, never through a link
+    // and never waiting (a FIFO).
+    static LockFileState readLockFile(const QString &path, QByteArray *bytes);
+
     void setupLock();
     void evaluateLock();
     void release();

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,4 +16,6 @@ struct QueldaDocumentFile
     QJsonObject json;
     // The file's lock was left by a program that no longer runs, and was taken over.
     bool staleLockTakenOver = false;
+    // What the container left out of the file, one sentence each.
+    QStringList leftOut;
 };

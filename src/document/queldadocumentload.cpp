@@ -123,8 +123,18 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     const QString notADocument = tr("%1 is not a Quelda document.").arg(fileName);
 
     const QFileInfo info(fileName);
-    if (!info.isReadable()) {
-        m_errorReport->setErrorMessage(tr("Cannot open %1 for reading.").arg(fileName), details);
+    QString unopenable;
+    if (!info.exists())
+        unopenable = tr("%1 does not exist.").arg(fileName);
+    else if (info.isDir())
+        unopenable = tr("%1 is a folder, not a Quelda document.").arg(fileName);
+    else if (!info.isFile())
+        unopenable
+            = tr("%1 is not a regular file, so it cannot be a Quelda document.").arg(fileName);
+    else if (!info.isReadable())
+        unopenable = tr("Cannot open %1 for reading.").arg(fileName);
+    if (!unopenable.isEmpty()) {
+        m_errorReport->setErrorMessage(unopenable, details);
         return false;
     }
 
@@ -158,17 +168,14 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     if (!file.container->load(fileName, &format)) {
         // A document that cannot be unpacked (damaged, too large, no room in the temporary
-        // folder) says why; only a file that is none is called no document.
-        if (file.container->notADocument()) {
-            m_errorReport->setErrorMessage(notADocument, details);
-        } else {
-            m_errorReport->setErrorMessage(tr("Cannot open %1 for reading.").arg(fileName)
-                    + QLatin1Char(' ') + file.container->errorMessage(),
-                details);
-        }
+        // folder) says what happened; only a file that is none is called no document.
+        m_errorReport->setErrorMessage(
+            file.container->notADocument() ? notADocument : file.container->errorMessage(),
+            details);
         return false;
     }
 
+    file.leftOut = file.container->loadWarnings();
     file.json = DocumentFileSystem::headerJson(file.container->header(), format);
     if (file.json.isEmpty()) {
         m_errorReport->setErrorMessage(notADocument, details);
@@ -247,6 +254,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
             tr("This document was still marked as open by a program that no longer runs, "
                "perhaps after a crash or a power cut. It has been opened normally; please check "
                "that your latest changes are in it."));
+    }
+
+    if (!file.leftOut.isEmpty()) {
+        documentLoadShowNotification(this, tr("Some files of the document were left out."),
+            file.leftOut.join(QLatin1Char('\n')));
     }
 
     emit collaboratorsChanged();
@@ -476,7 +488,7 @@ void QueldaDocument::remapSceneColors(const QVersionNumber &version)
         if (scene == nullptr)
             continue;
         scene->setColor(documentLoadRemappedColor(scene->color(), oldPalette, newPalette));
-        documentLoadRemapNoteColors(scene->notes(), oldPalette, newPalette);
+        documentLoadRemapNoteColors(scene->existingNotes(), oldPalette, newPalette);
     }
     documentLoadRemapNoteColors(m_structure->notes(), oldPalette, newPalette);
 

@@ -226,7 +226,8 @@ void QueldaDocument::saveAs(const QString &fileName)
     emit aboutToSave();
 
     const QJsonObject json = QObjectSerializer::toJson(this);
-    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+    // Compact: indentation triples the header of a long script, towards what the loader takes.
+    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
     m_container.setHeader(bytes);
 
     // A document with collaborators is never written in clear, not even on request.

@@ -13,6 +13,7 @@
 #include <QStorageInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <limits>
 
 #include <quazip/quazip.h>
@@ -20,6 +21,10 @@
 #include <quazip/quazipnewinfo.h>
 
 #include <zlib.h>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -135,6 +140,22 @@ bool extractEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &targ
                 .arg(info.name, file.errorString()));
     }
     return true;
+}
+
+// Whether every name on path (a file below folder) is short enough for folder's file system.
+bool zipNamesFit(const QString &folder, const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const long limit = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+    const qsizetype maximum = limit > 0 ? qsizetype(limit) : 255;
+    const auto length = [](const QString &name) { return QFile::encodeName(name).size(); };
+#else
+    const qsizetype maximum = 255;
+    const auto length = [](const QString &name) { return name.size(); };
+#endif
+    const QStringList names = path.mid(folder.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    return std::all_of(
+        names.cbegin(), names.cend(), [&](const QString &name) { return length(name) <= maximum; });
 }
 
 // A name as the archive's folder would hold it, for comparing names; empty when it would lie
@@ -336,7 +357,8 @@ bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize,
     return true;
 }
 
-bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error)
+bool unzipToFolder(
+    const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error, QStringList *leftOut)
 {
     const QString archivePath = archive.absoluteFilePath();
     QuaZip zip(archivePath);
@@ -355,9 +377,11 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
             zipText("The file '%1' is damaged: its list of entries cannot be read.")
                 .arg(QDir::toNativeSeparators(archivePath)));
     }
+    const QString folderPath = QDir::cleanPath(folder.path());
     QList<ZipEntrySize> sizes;
     for (const QuaZipFileInfo64 &info : entries) {
-        if (!confinedFilePath(folder.path(), info.name).isEmpty())
+        const QString target = confinedFilePath(folderPath, info.name);
+        if (!target.isEmpty() && zipNamesFit(folderPath, target))
             sizes.append({ info.name, zipDeclaredSize(info.uncompressedSize),
                 zipDeclaredSize(info.compressedSize) });
     }
@@ -379,9 +403,16 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
             break;
         }
 
-        const QString target = confinedFilePath(folder.path(), info.name);
+        const QString target = confinedFilePath(folderPath, info.name);
         if (target.isEmpty()) {
             qInfo("Attempted path traversal in ZIP file: %s", qPrintable(info.name));
+            continue;
+        }
+        if (!zipNamesFit(folderPath, target)) {
+            qWarning("Left out an entry whose name the file system cannot hold: %s",
+                qPrintable(info.name));
+            if (leftOut != nullptr)
+                leftOut->append(info.name);
             continue;
         }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QDir;
 class QFileInfo;
@@ -61,14 +62,16 @@ bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize,
     const QString &archivePath, const QString &folderPath, ZipError *error = nullptr);
 
 // Extracts every entry of archive into folder. Entries whose names would land outside the
-// folder (climbing "..", absolute names, drive letters) are skipped and logged. Before anything
-// is written, the sizes the entries declare pass checkZipUnpackSizes() against the free space
-// of the folder's disk, or the whole archive is refused. No entry is written beyond the size it
-// declares. False when the archive cannot be opened, is refused, or any entry fails to be read,
-// written or pass its CRC check; the folder may then hold some of the entries, and error (when
-// given) says why.
-bool unzipToFolder(
-    const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr);
+// folder (climbing "..", absolute names, drive letters) are skipped and logged. So are entries
+// with a name (of a file or folder on their path) longer than the folder's file system holds,
+// which are also logged as warnings and named in leftOut (when given): one such entry does not
+// cost the others. Before anything is written, the sizes the entries declare pass
+// checkZipUnpackSizes() against the free space of the folder's disk, or the whole archive is
+// refused. No entry is written beyond the size it declares. False when the archive cannot be
+// opened, is refused, or any entry fails to be read, written or pass its CRC check; the folder
+// may then hold some of the entries, and error (when given) says why.
+bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr,
+    QStringList *leftOut = nullptr);
 
 // Reads into memory the entries of archive named by the keys of limits, each only when it
 // unpacks to no more than the limit given for its name (in bytes); nothing is written to disk.

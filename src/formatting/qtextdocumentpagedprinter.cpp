@@ -180,6 +180,7 @@ QMap<HeaderFooter::Field, QString> QTextDocumentPagedPrinter::fieldValues(
 bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice *device)
 {
     m_errorReport->clear();
+    m_printedText = false;
 
     const PrintScope scope(m_document, m_device);
     m_document = document;
@@ -276,7 +277,9 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
     m_progressReport->start();
     m_progressReport->setProgressStep(1.0 / (pageCount + 1));
 
+    int pagesPrinted = 0;
     for (int page = 1; page <= pageCount; ++page) {
+        ++pagesPrinted;
         painter.save();
         painter.scale(sx, sy);
         printPageContent(&painter, printed, body, page);
@@ -298,8 +301,29 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
     m_footer->finish();
     m_progressReport->finish();
 
+    if (!m_document.isNull())
+        m_printedText
+            = textLiesWithin(printed, QRectF(0, 0, body.width(), body.height() * pagesPrinted));
     delete clone;
     return true;
+}
+
+bool QTextDocumentPagedPrinter::textLiesWithin(QTextDocument *document, const QRectF &area)
+{
+    // The first text block of nearly every document lies on its first page.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (block.length() <= 1)
+            continue;
+        // The block's rectangle starts at its frame's edge; its lines carry the margins.
+        const QPointF origin = layout->blockBoundingRect(block).topLeft();
+        const QTextLayout *lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            if (lines->lineAt(i).naturalTextRect().translated(origin).intersects(area))
+                return true;
+        }
+    }
+    return false;
 }
 
 void QTextDocumentPagedPrinter::printPageContent(

@@ -65,6 +65,11 @@ public:
     // further page and the remaining pages were left out.
     Q_INVOKABLE bool print(QTextDocument *document, QPagedPaintDevice *device);
 
+    // Whether the last print() placed some of the document's text on the pages it printed:
+    // false for a document without text, and for one laid out wholly beyond its pages.
+    // Headers, footers and the watermark do not count.
+    bool printedText() const { return m_printedText; }
+
     // Copies the open document's page setup into whichever argument is not null.
     static void loadSettings(HeaderFooter *header, HeaderFooter *footer, Watermark *watermark);
 
@@ -75,6 +80,8 @@ public:
         const QTextDocument *document, int pageCount);
 
 private:
+    // Whether a block with text of the laid-out document reaches into area.
+    static bool textLiesWithin(QTextDocument *document, const QRectF &area);
     void printPageContent(
         QPainter *painter, QTextDocument *document, const QRectF &body, int pageNumber) const;
     void paintDecorations(
@@ -90,6 +97,7 @@ private:
     // Set during print() only.
     QPointer<QTextDocument> m_document;
     QPagedPaintDevice *m_device = nullptr;
+    bool m_printedText = false;
     QRectF m_headerRect;
     QRectF m_footerRect;
 };

@@ -767,8 +767,8 @@ void ScreenplayTextDocument::writeCharactersLine(Scene *scene, QTextCursor &curs
 
 bool ScreenplayTextDocument::writeFeaturedImage(Scene *scene, QTextCursor &cursor)
 {
-    Attachment *featured
-        = scene->attachments() != nullptr ? scene->attachments()->featuredAttachment() : nullptr;
+    const Attachments *attachments = scene->existingAttachments();
+    Attachment *featured = attachments != nullptr ? attachments->featuredAttachment() : nullptr;
     if (featured == nullptr || featured->type() != Attachment::Photo)
         return false;
 

@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/xmlcharacters.h"
 #include "document/queldadocument.h"
 #include "interchange/printedparagraph.h"
 #include "languages/charscript.h"
@@ -150,9 +151,11 @@ bool FinalDraftExporter::doExport(QIODevice *device)
     appendList(QStringLiteral("SceneIntros"), QStringLiteral("SceneIntro"), sceneIntros,
         QStringLiteral(". "));
 
+    // Text imported from elsewhere may hold characters that XML forbids.
     return writeText(device,
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n")
-            + doc.toString(2));
+        xmlWellFormedText(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n")
+            + doc.toString(2)));
 }
 
 void FinalDraftExporter::writeScene(

@@ -281,8 +281,11 @@ void Parser::parseTitlePage(const QString &text)
                 = line.endsWith(QLatin1Char(':')) ? QString() : line.mid(colon + 1).trimmed();
             m_titlePage.append(qMakePair(key, value));
         } else if (!m_titlePage.isEmpty()) {
+            // Appended in place: a copy of the whole value per line grows with its square.
             QString &value = m_titlePage.last().second;
-            value = value.isEmpty() ? line : value + QLatin1Char('\n') + line;
+            if (!value.isEmpty())
+                value += QLatin1Char('\n');
+            value += line;
         }
     }
 }

@@ -6,6 +6,9 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QPair>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,16 +27,32 @@ const QStringList &htmlParagraphClasses()
     return classes;
 }
 
-int htmlDescendantParagraphCount(const XmlElement &element)
+// The "p" elements beneath element in document order, wherever they stand (a "div" around
+// them is common); a "p" inside another counts as part of its text.
+void htmlCollectParagraphs(const XmlElement &element, QList<XmlElement> &paragraphs)
 {
-    int count = 0;
     const QList<XmlElement> children = element.childElements();
     for (const XmlElement &child : children) {
         if (child.tagName() == QLatin1String("p"))
-            ++count;
-        count += htmlDescendantParagraphCount(child);
+            paragraphs.append(child);
+        else
+            htmlCollectParagraphs(child, paragraphs);
     }
-    return count;
+}
+
+// The paragraph's type code and its text on one line; a code of -1 when it is no screenplay
+// paragraph (no known class, or no text).
+QPair<int, QString> htmlParagraph(const XmlElement &paragraph)
+{
+    const int typeCode = paragraph.hasAttribute(QStringLiteral("class"))
+        ? int(htmlParagraphClasses().indexOf(paragraph.attribute(QStringLiteral("class"))))
+        : -1;
+    if (typeCode < 0)
+        return { -1, QString() };
+    QString text = paragraph.text().trimmed();
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return { text.isEmpty() ? -1 : typeCode, text };
 }
 
 } // namespace
@@ -69,7 +88,7 @@ bool HtmlImporter::prepareImport(QIODevice *device)
 {
     m_prepared = false;
     m_body = XmlElement();
-    m_paragraphCount = 0;
+    m_paragraphs.clear();
 
     QString errorMessage;
     int errorLine = 0;
@@ -90,8 +109,14 @@ bool HtmlImporter::prepareImport(QIODevice *device)
         return false;
     }
 
-    m_paragraphCount = htmlDescendantParagraphCount(m_body);
-    if (m_paragraphCount == 0) {
+    // Refused before the open document makes way: a file without one paragraph of screenplay
+    // text would replace it with an empty one.
+    m_paragraphs.clear();
+    htmlCollectParagraphs(m_body, m_paragraphs);
+    const bool anyText = std::any_of(m_paragraphs.cbegin(), m_paragraphs.cend(),
+        [](const XmlElement &paragraph) { return htmlParagraph(paragraph).first >= 0; });
+    if (!anyText) {
+        m_paragraphs.clear();
         error()->setErrorMessage(tr("No paragraphs to import."));
         return false;
     }
@@ -105,25 +130,16 @@ bool HtmlImporter::doImport(QIODevice *device)
     if (!m_prepared && !prepareImport(device))
         return false;
 
-    startProgress(m_paragraphCount + 1);
-    configureCanvas(m_paragraphCount);
+    const int count = int(m_paragraphs.size());
+    startProgress(count + 1);
+    configureCanvas(count);
 
-    const QStringList &classes = htmlParagraphClasses();
     Scene *scene = nullptr;
-    const QList<XmlElement> paragraphs = m_body.childElements(QStringLiteral("p"));
-    for (const XmlElement &paragraph : paragraphs) {
+    for (const XmlElement &paragraph : std::as_const(m_paragraphs)) {
         advanceProgress();
 
-        const int typeCode = paragraph.hasAttribute(QStringLiteral("class"))
-            ? int(classes.indexOf(paragraph.attribute(QStringLiteral("class"))))
-            : -1;
+        const auto [typeCode, text] = htmlParagraph(paragraph);
         if (typeCode < 0)
-            continue;
-
-        QString text = paragraph.text().trimmed();
-        text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        if (text.isEmpty())
             continue;
 
         if (typeCode == 0) {
@@ -138,6 +154,7 @@ bool HtmlImporter::doImport(QIODevice *device)
         }
         addSceneElement(scene, sceneElementTypeOfCode(typeCode), text);
     }
+    m_paragraphs.clear();
 
     return true;
 }

@@ -8,8 +8,10 @@
 #include <QList>
 
 // Reads a screenplay written as well-formed HTML: one "p" element per
-// paragraph directly under "body", its "class" naming the paragraph type
-// (heading, action, character, dialog, parenthetical, shot, transition).
+// paragraph anywhere under "body", its "class" naming the paragraph type
+// (heading, action, character, dialog, parenthetical, shot, transition). A
+// file without one such paragraph holding text is refused before the open
+// document makes way.
 // Text only. The HTML that another screenwriting tool exports (recognised by
 // MarkerOfOtherTool) is rewritten before parsing so that it parses.
 class HtmlImporter : public AbstractImporter
@@ -39,6 +41,7 @@ protected:
 
 private:
     XmlElement m_body;
-    int m_paragraphCount = 0;
+    // The "p" elements of the body, in document order.
+    QList<XmlElement> m_paragraphs;
     bool m_prepared = false;
 };

@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/xmlcharacters.h"
 #include "document/queldadocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
@@ -225,8 +226,8 @@ bool OsfExporter::doExport(QIODevice *device)
         if (scene == nullptr || scenesDone.contains(scene))
             continue;
         scenesDone.insert(scene);
-        noteCount += appendNotes(doc, notes, scene->notes(), QStringLiteral("scene"), scene->id(),
-            scene->heading()->text());
+        noteCount += appendNotes(doc, notes, scene->existingNotes(), QStringLiteral("scene"),
+            scene->id(), scene->heading()->text());
     }
     const QStringList characterNames = structure->characterNames();
     for (const QString &name : characterNames) {
@@ -240,8 +241,10 @@ bool OsfExporter::doExport(QIODevice *device)
         root.appendChild(notes);
     }
 
+    // Text imported from elsewhere may hold characters that XML forbids.
     return writeText(device,
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(2));
+        xmlWellFormedText(
+            QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n") + doc.toString(2)));
 }
 
 void OsfExporter::appendPageDetails(
@@ -400,7 +403,7 @@ void OsfExporter::appendScene(QDomDocument &doc, QDomElement &paragraphs, Scene 
             para.setAttribute(QStringLiteral("synopsis_color"), scene->color().name());
         }
         if (m_includeSceneNotes) {
-            const QStringList notes = osfTextNotes(scene->notes());
+            const QStringList notes = osfTextNotes(scene->existingNotes());
             if (!notes.isEmpty())
                 para.setAttribute(QStringLiteral("note"), notes.join(QLatin1Char('\n')));
         }

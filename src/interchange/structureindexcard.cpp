@@ -98,8 +98,9 @@ StructureIndexCard::StructureIndexCard(const StructureExporter *exporter, Struct
     QGraphicsRectItem *content = addContentFrame(v, this);
     content->setBrush(QColor(255, 255, 255, 102));
 
-    const Attachment *featured = scene != nullptr ? scene->attachments()->featuredAttachment()
-                                                  : nullptr;
+    const Attachments *attachments = scene != nullptr ? scene->existingAttachments() : nullptr;
+    const Attachment *featured
+        = attachments != nullptr ? attachments->featuredAttachment() : nullptr;
     if (exporter != nullptr && exporter->isPreferFeaturedImage() && featured != nullptr
         && featured->type() == Attachment::Photo) {
         auto *image = new GraphicsImageRectItem(content);

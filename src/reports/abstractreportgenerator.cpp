@@ -339,6 +339,12 @@ bool AbstractReportGenerator::printToPdf(QIODevice *target, QTextDocument *textD
             error()->setErrorMessage(reason);
         return false;
     }
+    // Pages with nothing but their headers and footers are no report.
+    if (!pagedPrinter.printedText()) {
+        error()->setErrorMessage(
+            tr("The report came out blank: none of its content fits on its pages."));
+        return false;
+    }
     return reportCopyDevice(&pdfFile, target);
 }
 

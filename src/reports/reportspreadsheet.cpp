@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -11,6 +12,7 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -102,17 +104,40 @@ bool ReportSpreadsheet::runWriter(QIODevice *device, QString *reason) const
     sheet.insert(QStringLiteral("rows"), m_rows);
     sheet.insert(QStringLiteral("columns"), m_columns);
 
+    // The writer is waited for in an event loop of its own, so that the window keeps painting
+    // (the report's progress among it) while a long breakdown is written. Input from the user
+    // waits meanwhile: nothing may start another report or close the document under this one.
     QProcess writer;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool failedToStart = false;
+    QObject::connect(&writer, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&writer, &QProcess::errorOccurred, &loop,
+        [&loop, &failedToStart](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart) {
+                failedToStart = true;
+                loop.quit();
+            }
+        });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     writer.setProgram(program);
     writer.setArguments({ workbookPath });
     writer.start(QIODevice::ReadWrite);
-    if (!writer.waitForStarted(s_sheetWriterTimeout)) {
+    if (failedToStart || writer.state() == QProcess::NotRunning) {
         *reason = writer.errorString();
         return false;
     }
     writer.write(QJsonDocument(sheet).toJson(QJsonDocument::Compact));
     writer.closeWriteChannel();
-    if (!writer.waitForFinished(s_sheetWriterTimeout)) {
+    deadline.start(s_sheetWriterTimeout);
+    if (writer.state() != QProcess::NotRunning)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (failedToStart) {
+        *reason = writer.errorString();
+        return false;
+    }
+    if (writer.state() != QProcess::NotRunning) {
         writer.kill();
         writer.waitForFinished(-1);
         *reason = QStringLiteral("the spreadsheet writer did not finish in time");

@@ -32,7 +32,9 @@ public:
     // The longest text written into the column, in UTF-16 code units.
     int columnTextLength(int column) const;
 
-    // Runs the writer and copies the workbook into device. On failure returns
+    // Runs the writer and copies the workbook into device. The writer is waited
+    // for in a local event loop that holds back user input, so the window keeps
+    // painting meanwhile; at most writerTimeout(). On failure returns
     // false, logs "Error generating XLSX:" with the reason and, when errors is
     // given, sets "Could not generate the spreadsheet." on it. No temporary
     // file stays behind on any path.

@@ -1,6 +1,7 @@
 #include "reports/scenecharactermatrixreport.h"
 
 #include "core/defaultdpi.h"
+#include "core/progressreport.h"
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 #include "model/screenplay/scene.h"
@@ -196,13 +197,22 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     for (const ScreenplayElement *element : std::as_const(scenes))
         sceneLabels.append(matrixSceneLabel(element));
 
-    const bool scenesAreRows = m_type == SceneVsCharacter;
-    const QStringList rowLabels = scenesAreRows ? sceneLabels : names;
-    const QStringList columnLabels = scenesAreRows ? names : sceneLabels;
-
     const ScreenplayFormat *format = this->document()->printFormat();
     const QFont font = format != nullptr ? format->defaultFont() : document->defaultFont();
     const Screenplay *screenplay = this->document()->screenplay();
+    const QFontMetrics metrics(font);
+
+    // A label no wider than a scene label's 25 characters: a long name would otherwise stretch
+    // its row or column over pages, or past what a page can be.
+    const int labelWidth = metrics.horizontalAdvance(QString(25, QLatin1Char('X')));
+    QStringList nameLabels;
+    nameLabels.reserve(names.size());
+    for (const QString &name : names)
+        nameLabels.append(metrics.elidedText(name, Qt::ElideRight, labelWidth));
+
+    const bool scenesAreRows = m_type == SceneVsCharacter;
+    const QStringList rowLabels = scenesAreRows ? sceneLabels : nameLabels;
+    const QStringList columnLabels = scenesAreRows ? nameLabels : sceneLabels;
 
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
@@ -251,10 +261,15 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     QTextTable *table = cursor.insertTable(
         int(rowLabels.size()) + 1, int(columnLabels.size()) + 1, tableFormat);
 
-    for (int r = 0; r < rowLabels.size(); ++r)
-        table->cellAt(r + 1, 0).firstCursorPosition().insertText(rowLabels.at(r));
+    // Thousands of scenes take a while: every label and every scene's marks advance it.
+    progress()->setProgressStepFromCount(
+        qMax(1, int(rowLabels.size() + columnLabels.size() + scenes.size())));
 
-    const QFontMetrics metrics(font);
+    for (int r = 0; r < rowLabels.size(); ++r) {
+        table->cellAt(r + 1, 0).firstCursorPosition().insertText(rowLabels.at(r));
+        progress()->tick();
+    }
+
     for (int c = 0; c < columnLabels.size(); ++c) {
         const QRect bounds = metrics.boundingRect(columnLabels.at(c));
         QImage image(qRound(2.0 * bounds.width()), qRound(2.0 * bounds.height()),
@@ -279,6 +294,7 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
         cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
         cell.setFormat(cellFormat);
         cell.firstCursorPosition().insertImage(name);
+        progress()->tick();
     }
 
     for (int k = 0; k < scenes.size(); ++k) {
@@ -295,6 +311,7 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
             filled.setBackground(Qt::black);
             cellCursor.setBlockFormat(filled);
         }
+        progress()->tick();
     }
 
     cursor.endEditBlock();

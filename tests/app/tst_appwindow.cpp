@@ -108,38 +108,43 @@ void tst_AppWindow::closeButtonFlagsComeBack()
 void tst_AppWindow::fileToOpenFromArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<bool>("named");
+    QTest::addColumn<QString>("named");
 
-    QTest::newRow("document") << QStringList { "quelda", "FILE" } << true;
+    QTest::newRow("document") << QStringList { "quelda", "FILE" } << "FILE";
     QTest::newRow("document and window geometry")
-            << QStringList { "quelda", "FILE", "--windowGeometry", "10", "20", "1400", "800" }
-            << true;
-    QTest::newRow("missing document and window geometry")
-            << QStringList { "quelda", "MISSING", "--windowGeometry", "10", "20", "1400", "800" }
-            << false;
-    QTest::newRow("document and shift") << QStringList { "quelda", "FILE", "--geodelta", "30" }
-                                        << true;
-    QTest::newRow("anonymously") << QStringList { "quelda", "--openAnonymously", "FILE" } << false;
-    QTest::newRow("folder") << QStringList { "quelda", "FOLDER" } << false;
-    QTest::newRow("nothing") << QStringList { "quelda" } << false;
+        << QStringList { "quelda", "FILE", "--windowGeometry", "10", "20", "1400", "800" }
+        << "FILE";
+    // Named, so that opening it reports what is wrong rather than showing the home screen.
+    QTest::newRow("missing document and window geometry") << QStringList { "quelda", "MISSING",
+        "--windowGeometry", "10", "20", "1400", "800" } << "MISSING";
+    QTest::newRow("document and shift")
+        << QStringList { "quelda", "FILE", "--geodelta", "30" } << "FILE";
+    QTest::newRow("anonymously") << QStringList { "quelda", "--openAnonymously", "FILE" } << "";
+    QTest::newRow("folder") << QStringList { "quelda", "FOLDER" } << "FOLDER";
+    QTest::newRow("nothing") << QStringList { "quelda" } << "";
     QTest::newRow("window geometry cut short")
-            << QStringList { "quelda", "FILE", "--windowGeometry", "10" } << true;
+        << QStringList { "quelda", "FILE", "--windowGeometry", "10" } << "FILE";
 }
 
 void tst_AppWindow::fileToOpenFromArguments()
 {
     QFETCH(QStringList, arguments);
-    QFETCH(bool, named);
+    QFETCH(QString, named);
 
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("draft.quelda"));
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.close();
-    arguments.replaceInStrings(QStringLiteral("MISSING"), folder.filePath(QStringLiteral("gone")));
-    arguments.replaceInStrings(QStringLiteral("FOLDER"), folder.path());
-    arguments.replaceInStrings(QStringLiteral("FILE"), file);
-    QCOMPARE(AppWindow::fileToOpenFromArguments(arguments), named ? file : QString());
+    const auto resolved = [&](QString text) {
+        text.replace(QStringLiteral("MISSING"), folder.filePath(QStringLiteral("gone")));
+        text.replace(QStringLiteral("FOLDER"), folder.path());
+        text.replace(QStringLiteral("FILE"), file);
+        return text;
+    };
+    for (QString &argument : arguments)
+        argument = resolved(argument);
+    QCOMPARE(AppWindow::fileToOpenFromArguments(arguments), resolved(named));
 }
 
 QTEST_MAIN(tst_AppWindow)

@@ -270,13 +270,16 @@ void tst_StartSequence::documentNamedAtStart_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("dialog");
 
-    QTest::newRow("named file") << QStringList { "@document" } << true << true;
-    QTest::newRow("opened anonymously") << QStringList { "--openAnonymously", "@document" }
-                                        << false << true;
-    QTest::newRow("named file missing") << QStringList { "@missing" } << false << false;
+    QTest::newRow("named file") << QStringList { "@document" } << true << true << QString();
+    QTest::newRow("opened anonymously")
+        << QStringList { "--openAnonymously", "@document" } << false << true << QString();
+    // A file named but missing is reported, not passed over for the home screen.
+    QTest::newRow("named file missing")
+        << QStringList { "@missing" } << false << false << QStringLiteral("Quelda Document Error");
     QTest::newRow("anonymous file missing") << QStringList { "--openAnonymously", "@missing" }
-                                            << false << false;
+                                            << false << false << QStringLiteral("Home");
 }
 
 void tst_StartSequence::documentNamedAtStart()
@@ -284,6 +287,7 @@ void tst_StartSequence::documentNamedAtStart()
     QFETCH(QStringList, arguments);
     QFETCH(bool, named);
     QFETCH(bool, opened);
+    QFETCH(QString, dialog);
 
     arguments.replaceInStrings(QStringLiteral("@document"), m_document);
     arguments.replaceInStrings(QStringLiteral("@missing"),
@@ -293,8 +297,14 @@ void tst_StartSequence::documentNamedAtStart()
     QCOMPARE(run.starting(QStringLiteral("state")).constLast(), QStringLiteral("sDone"));
     QCOMPARE(run.value(QStringLiteral("document")), named ? m_document : QString());
     QCOMPARE(run.value(QStringLiteral("elements")).toInt() == m_elementCount, opened);
-    // Whatever was opened takes the home screen's place; nothing opened shows it.
-    QCOMPARE(run.starting(QStringLiteral("dialog")).contains(QStringLiteral("Home")), !opened);
+    // Whatever was opened takes the home screen's place; a file that cannot be opened says
+    // why; nothing named shows the home screen.
+    const QStringList dialogs = run.starting(QStringLiteral("dialog"));
+    QVERIFY2(
+        dialog.isEmpty() ? !dialogs.contains(QStringLiteral("Home")) : dialogs.contains(dialog),
+        qPrintable(dialogs.join(QStringLiteral(", "))));
+    if (dialog != QLatin1String("Home"))
+        QVERIFY(!dialogs.contains(QStringLiteral("Home")));
 }
 
 void tst_StartSequence::migrationNoticeComesFirst()

@@ -12,6 +12,7 @@
 #include <QScopedValueRollback>
 #include <QThread>
 
+#include <array>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
@@ -113,6 +114,7 @@ private slots:
     void deadObjectsCommandsDoNothing();
     void recordsAreSharedAndUntrackable_data();
     void recordsAreSharedAndUntrackable();
+    void recordsBelongToTheirObject();
     void macrosAndClearAllStacks();
     void stacksJoinAndReportActivity();
     void mergeTimeGap();
@@ -314,6 +316,33 @@ void tst_UndoHub::recordsAreSharedAndUntrackable()
     QVERIFY(info->write(QVariantList { QStringLiteral("black") }));
     QCOMPARE(card.color(), QStringLiteral("black"));
     QCOMPARE(m_stack->count(), 0); // writes are locked against recording
+}
+
+void tst_UndoHub::recordsBelongToTheirObject()
+{
+    // Records are kept by object: each object's are its own, and go with it.
+    auto cards = std::make_unique<std::array<RedCard, 3>>();
+    QList<ObjectPropertyInfo *> colors;
+    for (RedCard &card : *cards)
+        colors.append(ObjectPropertyInfo::get(&card, "color"));
+    ObjectPropertyInfo *type = ObjectPropertyInfo::get(&cards->at(1), "type");
+    QVERIFY(type != nullptr);
+    QVERIFY(type != colors.at(1));
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(colors.at(i)->object, &cards->at(i));
+        QCOMPARE(ObjectPropertyInfo::get(&cards->at(i), "color"), colors.at(i));
+        QVERIFY(ObjectPropertyInfoList::instance().contains(colors.at(i)));
+    }
+    QCOMPARE(ObjectPropertyInfo::get(&cards->at(1), "type"), type);
+    const int lastId = type->id;
+    cards.reset();
+    // New objects, though they may take the freed memory, start with records of their own.
+    auto again = std::make_unique<std::array<RedCard, 3>>();
+    for (RedCard &card : *again) {
+        ObjectPropertyInfo *fresh = ObjectPropertyInfo::get(&card, "color");
+        QVERIFY(fresh->id > lastId);
+        QCOMPARE(fresh->object, &card);
+    }
 }
 
 void tst_UndoHub::macrosAndClearAllStacks()

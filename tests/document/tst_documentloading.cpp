@@ -29,6 +29,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSysInfo>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <memory>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace DocumentFileTesting;
@@ -112,6 +114,7 @@ private slots:
     void staleLockOpensWithANotice_data();
     void staleLockOpensWithANotice();
     void unpackFailureSaysWhy();
+    void entryNamedBeyondTheFileSystemIsLeftOut();
     void collaboratorsOpenTheirDocument();
     void refusedCollaboratorKeepsTheShownDocument();
     void valueIndexLookupsSurviveSaveAndLoad();
@@ -229,8 +232,19 @@ void tst_DocumentLoading::refusedFilesLeaveTheDocument_data()
     QTest::addColumn<bool>("revealsFile");
 
     const QString notDocument = QStringLiteral("%1 is not a Quelda document.");
-    QTest::newRow("missing file") << "missing" << QVariant()
-                                  << QStringLiteral("Cannot open %1 for reading.") << true;
+    QTest::newRow("missing file") << "missing" << QVariant() << QStringLiteral("%1 does not exist.")
+                                  << true;
+    QTest::newRow("folder") << "folder" << QVariant()
+                            << QStringLiteral("%1 is a folder, not a Quelda document.") << true;
+    QTest::newRow("FIFO") << "fifo" << QVariant()
+                          << QStringLiteral(
+                                 "%1 is not a regular file, so it cannot be a Quelda document.")
+                          << true;
+    QTest::newRow("empty file") << "empty" << QVariant()
+                                << QStringLiteral("The file '%1' is damaged: it is empty.") << true;
+    QTest::newRow("archive cut short")
+        << "truncated" << QVariant()
+        << QStringLiteral("The file '%1' is damaged: it ends before its list of entries.") << true;
     QTest::newRow("not an archive") << "text" << QVariant() << notDocument << true;
     QTest::newRow("archive without header") << "no header" << QVariant() << notDocument << true;
     QTest::newRow("header without object") << "array" << QVariant() << notDocument << true;
@@ -273,6 +287,15 @@ void tst_DocumentLoading::refusedFilesLeaveTheDocument()
     const QString bad = m_dir->filePath(QStringLiteral("bad.quelda"));
     if (kind == QLatin1String("text")) {
         QVERIFY(DocumentTesting::writeFile(bad, QByteArrayLiteral("Just some words.")));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkdir(bad));
+    } else if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(bad).constData(), 0600), 0);
+    } else if (kind == QLatin1String("empty")) {
+        QVERIFY(DocumentTesting::writeFile(bad, QByteArray()));
+    } else if (kind == QLatin1String("truncated")) {
+        const QByteArray whole = DocumentTesting::readFile(good);
+        QVERIFY(DocumentTesting::writeFile(bad, whole.left(whole.size() / 2)));
     } else if (kind == QLatin1String("no header")) {
         QVERIFY(DocumentTesting::writeArchive(
             bad, { { QStringLiteral("notes.txt"), QByteArrayLiteral("words") } }));
@@ -405,13 +428,47 @@ void tst_DocumentLoading::unpackFailureSaysWhy()
     }
     QVERIFY(!opened);
     const QString message = errorMessage();
-    QVERIFY2(message.startsWith(QStringLiteral("Cannot open %1 for reading. ").arg(path)),
+    // The file could be opened: what failed was unpacking it.
+    QVERIFY2(!message.contains(QStringLiteral("Cannot open")), qPrintable(message));
+    QVERIFY2(message.startsWith(QStringLiteral("Could not write 'attachments/1.bin' into the "
+                                               "temporary folder: ")),
         qPrintable(message));
     QVERIFY2(message.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(message));
     QVERIFY(!message.contains(QStringLiteral("not a Quelda document")));
 
     // With room again it opens.
     QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+}
+
+void tst_DocumentLoading::entryNamedBeyondTheFileSystemIsLeftOut()
+{
+    QueldaDocument *doc = document();
+    const QString saved = savedDocument(QStringLiteral("source.quelda"), { "INT. DESK - DAY" });
+    // 90 Devanagari letters: 270 bytes of UTF-8, more than a file name may hold.
+    const QString longName
+        = QStringLiteral("attachments/") + QString(90, QChar(0x0915)) + QStringLiteral(".pdf");
+    const QString path = m_dir->filePath(QStringLiteral("long names.quelda"));
+    QVERIFY(DocumentTesting::writeArchive(path,
+        { { QStringLiteral("_header.json"), QJsonDocument(headerOf(saved)).toJson() },
+            { longName, QByteArrayLiteral("unreachable") },
+            { QStringLiteral("attachments/2.txt"), QByteArrayLiteral("kept") } }));
+    doc->reset();
+
+    QTest::ignoreMessage(QtWarningMsg,
+        QRegularExpression(QStringLiteral("^Left out an entry whose name the file system")));
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->text(),
+        QStringLiteral("INT. DESK - DAY"));
+    QCOMPARE(doc->fileSystem()->read(QStringLiteral("attachments/2.txt")), QByteArray("kept"));
+
+    QStringList notices;
+    for (const Notification *notification : doc->findChildren<Notification *>())
+        notices.append(notification->title() + QLatin1Char(':') + notification->text());
+    QVERIFY2(
+        notices.contains(QStringLiteral("Some files of the document were left out.:'") + longName
+            + QStringLiteral("' was left out: its name is too long for this computer's "
+                             "file system.")),
+        qPrintable(notices.join(QLatin1Char('\n'))));
 }
 
 void tst_DocumentLoading::collaboratorsOpenTheirDocument()

@@ -3,6 +3,7 @@
 #include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
+#include "document/documentfilesystem.h"
 #include "document/filelocker.h"
 #include "document/queldadocument.h"
 
@@ -14,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -65,6 +67,7 @@ private slots:
     void folderNamesNeverReplaceAFile();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
+    void savedHeaderIsCompactAndReopens();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -526,6 +529,48 @@ void tst_DocumentSaving::failedSaveKeepsOldFile()
     QVERIFY(doc->isModified());
     QCOMPARE(DocumentTesting::readFile(path), before);
     QVERIFY(doc->busyMessage().isEmpty());
+}
+
+void tst_DocumentSaving::savedHeaderIsCompactAndReopens()
+{
+    const auto restoreLimit = qScopeGuard([] { DocumentFileSystem::setHeaderSizeLimit(0); });
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("long.quelda"));
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT"), QStringLiteral("EXT. ROAD - DAY") });
+    doc->saveAs(path);
+    QCOMPARE(errorMessage(), QString());
+
+    // Indentation would triple a long script's header on its way to the loader's limit.
+    const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    const QJsonDocument json = QJsonDocument::fromJson(header);
+    QVERIFY(json.isObject());
+    QCOMPARE(header, json.toJson(QJsonDocument::Compact));
+
+    // Whatever saves opens again, even close to the limit ...
+    const qint64 limit = (header.size() + json.toJson(QJsonDocument::Indented).size()) / 2;
+    QVERIFY(limit > header.size() + 1000);
+    DocumentFileSystem::setHeaderSizeLimit(limit);
+    const auto editScene = [doc](const QString &text) {
+        DocumentTesting::waitForModifiedClearing();
+        doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(text);
+        processEvents();
+        QVERIFY(doc->isModified());
+    };
+    editScene(QStringLiteral("Close to the limit."));
+    doc->saveAs(path);
+    QCOMPARE(errorMessage(), QString());
+    DocumentFileSystem reader;
+    QVERIFY2(reader.load(path), qPrintable(reader.errorMessage()));
+
+    // ... and what the loader would refuse is not saved: the old file stays, the edits too.
+    const QByteArray before = DocumentTesting::readFile(path);
+    DocumentFileSystem::setHeaderSizeLimit(header.size() / 2);
+    editScene(QStringLiteral("Beyond the limit."));
+    doc->saveAs(path);
+    QVERIFY2(
+        errorMessage().contains(QStringLiteral("it was not saved")), qPrintable(errorMessage()));
+    QVERIFY(doc->isModified());
+    QCOMPARE(DocumentTesting::readFile(path), before);
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSaving)

@@ -13,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstdlib>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,6 +32,12 @@ QJsonObject readJson(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The locker took the place of what stood there and holds the lock as its own.
+bool holdsTakenOverLock(const FileLocker &locker)
+{
+    return locker.claimed() && locker.canRead() && locker.canWrite() && locker.tookOverStaleLock();
 }
 
 } // namespace
@@ -53,6 +62,9 @@ private slots:
     void liveOrUnknownLockHolds_data();
     void liveOrUnknownLockHolds();
     void unwritableLockLeavesNoFile();
+    void somethingElseInLockPlaceIsReplaced_data();
+    void somethingElseInLockPlaceIsReplaced();
+    void ownLockSurvivesBeingRewritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -265,10 +277,7 @@ void tst_FileLocker::staleLockIsTakenOver()
 
     FileLocker locker;
     locker.setFilePath(m_document);
-    QVERIFY(locker.claimed());
-    QVERIFY(locker.canRead());
-    QVERIFY(locker.canWrite());
-    QVERIFY(locker.tookOverStaleLock());
+    QVERIFY(holdsTakenOverLock(locker));
     QCOMPARE(locker.staleLockInfo().value("pid").toInteger(), deadPid);
     QCOMPARE(readJson(m_lockFile), locker.lockInfo());
     QCOMPARE(locker.lockInfo().value("host").toString(), QSysInfo::machineHostName());
@@ -329,6 +338,77 @@ void tst_FileLocker::unwritableLockLeavesNoFile()
     QVERIFY(locker.claim());
     QVERIFY(locker.canWrite());
     QVERIFY(locker.lockFileError().isEmpty());
+}
+
+void tst_FileLocker::somethingElseInLockPlaceIsReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+
+    // A FIFO would block a reader for ever, a huge or endless file would be read whole, and
+    // a link would be written through.
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("sparse file of 3 GiB") << "huge";
+    QTest::newRow("link to an endless device") << "device";
+    QTest::newRow("link to another file") << "link";
+    QTest::newRow("dangling link") << "dangling";
+}
+
+void tst_FileLocker::somethingElseInLockPlaceIsReplaced()
+{
+    QFETCH(QString, kind);
+
+    const QString target = m_dir->filePath(QStringLiteral("elsewhere.txt"));
+    if (kind == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(m_lockFile).constData(), 0600), 0);
+    } else if (kind == QLatin1String("huge")) {
+        QFile huge(m_lockFile);
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(qint64(3) << 30));
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_lockFile));
+    } else {
+        if (kind == QLatin1String("link"))
+            QVERIFY(writeFile(target, "precious"));
+        QVERIFY(QFile::link(target, m_lockFile));
+    }
+
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(holdsTakenOverLock(locker));
+
+    // The lock is now a small file of this locker's own, and nothing else was touched.
+    const QFileInfo lock(m_lockFile);
+    QVERIFY(!lock.isSymLink());
+    QVERIFY(lock.isFile());
+    QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+    if (kind == QLatin1String("link")) {
+        QFile kept(target);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("precious"));
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    locker.setFilePath(QString());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::ownLockSurvivesBeingRewritten()
+{
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+
+    // Another instance's lock renamed over this one's is seen, as a lock written in place is.
+    QJsonObject foreign = locker.lockInfo();
+    foreign.insert(QStringLiteral("id"), QStringLiteral("{someone-else}"));
+    const QString partial = m_lockFile + QStringLiteral(".new");
+    QVERIFY(writeFile(partial, QJsonDocument(foreign).toJson()));
+    QVERIFY(
+        ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(m_lockFile).constData())
+        == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!locker.canWrite(), 30000);
+    QCOMPARE(locker.lockInfo().value("id").toString(), QStringLiteral("{someone-else}"));
 }
 
 int main(int argc, char *argv[])

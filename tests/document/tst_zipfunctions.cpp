@@ -29,6 +29,8 @@ private slots:
     void zipFilesUsesEachLevel();
     void unzipSkipsEntriesOutsideTheFolder_data();
     void unzipSkipsEntriesOutsideTheFolder();
+    void unzipLeavesOutNamesTooLongToHold_data();
+    void unzipLeavesOutNamesTooLongToHold();
     void unzipRefusesANonArchive();
     void unzipFailsOnACorruptEntry();
     void failedZipKeepsTheOldArchive();
@@ -162,6 +164,39 @@ void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder()
         QStringList({ QStringLiteral("evil.zip"),
             QDir(outer.path()).relativeFilePath(inner.filePath("good.txt")),
             QDir(outer.path()).relativeFilePath(inner.filePath("later/also.txt")) }));
+}
+
+void tst_ZipFunctions::unzipLeavesOutNamesTooLongToHold_data()
+{
+    // 90 Devanagari letters: 270 bytes of UTF-8, more than a file or folder name may hold.
+    const QString tooLong = QString(90, QChar(0x0915));
+    QTest::addColumn<QString>("name");
+    QTest::newRow("file") << QStringLiteral("attachments/") + tooLong + QStringLiteral(".pdf");
+    QTest::newRow("folder") << tooLong + QStringLiteral("/note.txt");
+    QTest::newRow("folder entry") << tooLong + QStringLiteral("/");
+}
+
+void tst_ZipFunctions::unzipLeavesOutNamesTooLongToHold()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("long.zip"));
+    QVERIFY(writeArchive(archive,
+        { { QStringLiteral("first.txt"), "kept" }, { name, "unreachable" },
+            { QStringLiteral("attachments/last.txt"), "kept too" } }));
+
+    QTemporaryDir target;
+    QStringList leftOut;
+    ZipError error;
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable(
+            QStringLiteral("Left out an entry whose name the file system cannot hold: ") + name));
+    QVERIFY2(
+        unzipToFolder(QFileInfo(archive), target, &error, &leftOut), qPrintable(error.message));
+    QCOMPARE(leftOut, QStringList { name });
+    QCOMPARE(filesUnder(target.path()),
+        QStringList({ QStringLiteral("attachments/last.txt"), QStringLiteral("first.txt") }));
 }
 
 void tst_ZipFunctions::unzipRefusesANonArchive()

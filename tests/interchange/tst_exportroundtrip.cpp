@@ -4,6 +4,7 @@
 #include "interchange/abstractexporter.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 using namespace InterchangeTesting;
@@ -19,6 +20,8 @@ private slots:
     void roundTrip();
     void twoTrips_data();
     void twoTrips();
+    void charactersXmlForbidsAreReplaced_data();
+    void charactersXmlForbidsAreReplaced();
 
 private:
     QTemporaryDir m_dir;
@@ -235,6 +238,52 @@ void tst_ExportRoundTrip::twoTrips()
     QString second;
     QCOMPARE(
         exportedScript(format, m_dir.filePath(QStringLiteral("second")), &second), firstExport);
+}
+
+void tst_ExportRoundTrip::charactersXmlForbidsAreReplaced_data()
+{
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("Final Draft") << "Final Draft";
+    QTest::newRow("Open Screenplay Format") << "Open Screenplay Format";
+}
+
+void tst_ExportRoundTrip::charactersXmlForbidsAreReplaced()
+{
+    QFETCH(QString, format);
+
+    // Fountain import keeps control characters and the two non-characters: in a title, a
+    // heading, a cue and an action.
+    const QString odd = QStringLiteral("\u0001\u000b\u001f\uFFFE\uFFFF");
+    const QString fountain = QStringLiteral("Title: Odd") + odd + QStringLiteral("\n\nINT. ROOM")
+        + odd + QStringLiteral(" - DAY\n\nANNA") + odd + QStringLiteral("\nHi") + odd
+        + QStringLiteral(".\n\nShe waits") + odd + QStringLiteral(".\n");
+    clearDocument();
+    const ImportResult first = importFile(
+        QStringLiteral("Fountain"), writeFile(m_dir, "odd.fountain", fountain.toUtf8()));
+    QVERIFY2(first.success, qPrintable(first.errorMessage));
+    QVERIFY(documentDigest().join(QLatin1Char('\n')).contains(QChar(0xFFFE)));
+
+    QString path;
+    QVERIFY(!exportedScript(format, m_dir.filePath(QStringLiteral("odd")), &path).isEmpty());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader reader(bytes);
+    while (!reader.atEnd())
+        reader.readNext();
+    QVERIFY2(!reader.hasError(),
+        qPrintable(reader.errorString() + QStringLiteral(" in: ")
+            + QString::fromUtf8(bytes.split('\n').value(reader.lineNumber() - 1))));
+
+    // Each forbidden character became a replacement character, and the file reads back.
+    const QString replaced = QString(odd.size(), QChar::ReplacementCharacter);
+    QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("She waits") + replaced));
+    clearDocument();
+    const ImportResult again = importFile(format, path);
+    QVERIFY2(again.success, qPrintable(again.errorMessage));
+    QVERIFY2(documentDigest().contains(QStringLiteral("  Action:She waits") + replaced + "."),
+        qPrintable(documentDigest().join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(tst_ExportRoundTrip)

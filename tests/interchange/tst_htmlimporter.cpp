@@ -91,10 +91,15 @@ void tst_HtmlImporter::paragraphs_data()
         << QByteArray("<p class=\"heading\">INT. A - DAY</p><p class=\"Action\">No.</p>"
                       "<p>No class.</p><p class=\"note\">No.</p><p class=\"action\">Yes.</p>")
         << QStringList { "Scene:INT. A - DAY", "  Action:Yes." };
-    QTest::newRow("nested paragraphs not imported")
+    QTest::newRow("nested paragraphs read in document order")
         << QByteArray("<p class=\"heading\">INT. A - DAY</p>"
                       "<div><p class=\"action\">Inside.</p></div><p class=\"action\">Out.</p>")
-        << QStringList { "Scene:INT. A - DAY", "  Action:Out." };
+        << QStringList { "Scene:INT. A - DAY", "  Action:Inside.", "  Action:Out." };
+    QTest::newRow("every paragraph nested")
+        << QByteArray("<div class=\"page\"><div><p class=\"heading\">INT. A - DAY</p></div>"
+                      "<section><p class=\"character\">ANNA</p><p class=\"dialog\">Hi.</p>"
+                      "</section></div>")
+        << QStringList { "Scene:INT. A - DAY", "  Character:ANNA", "  Dialogue:Hi." };
     QTest::newRow("blank text skipped, line breaks become spaces")
         << QByteArray("<p class=\"heading\">INT. A - DAY</p><p class=\"action\">  \n </p>"
                       "<p class=\"action\">\n  One\r\ntwo\nthree  \n</p>")
@@ -126,6 +131,11 @@ void tst_HtmlImporter::refusals_data()
     QTest::newRow("body as the root")
         << QByteArray("<body><p class=\"action\">A</p></body>") << "Could not find <BODY> tag.";
     QTest::newRow("no paragraphs") << page("<div>Nothing</div>") << "No paragraphs to import.";
+    QTest::newRow("only blank paragraphs")
+        << page("<p class=\"heading\"> </p><div><p class=\"action\">\n</p></div>")
+        << "No paragraphs to import.";
+    QTest::newRow("only paragraphs of no known class")
+        << page("<p>Text.</p><p class=\"note\">Text.</p>") << "No paragraphs to import.";
     QTest::newRow("other tool's bytes without the marker")
         << QByteArray("<!DOCTYPE html>\n<meta charset=utf-8>\n<body><p class=\"action\">A<br>"
                       "</p></body></html>")

@@ -71,6 +71,7 @@ private slots:
     void bookmarksAreStoredAsTypeAndId();
     void bookmarksLeaveWithTheirObjects();
     void bookmarksAreFoundAfterALoad();
+    void bookmarkedSceneNotesAreFoundUnmade();
 
 private:
     static QueldaDocument *document() { return QueldaDocument::instance(); }
@@ -359,6 +360,25 @@ void tst_NotebookModel::bookmarksAreFoundAfterALoad()
     QCOMPARE(bookmarks->rowCount(), 2);
     QVERIFY(bookmarks->isBookmarked(note));
     QVERIFY(bookmarks->isBookmarked(anna));
+}
+
+void tst_NotebookModel::bookmarkedSceneNotesAreFoundUnmade()
+{
+    // A loaded scene makes its empty notes only when asked for them, but keeps their id.
+    Scene *scene = sceneInDocument();
+    const QJsonObject json { { "notes", QJsonObject { { "id", "{scene notes}" } } } };
+    QVERIFY(QObjectSerializer::fromJson(json, scene));
+    QCOMPARE(scene->existingNotes(), nullptr);
+
+    NotebookModel model;
+    model.setDocument(document());
+    document()->setBookmarkedNotes(
+        QJsonArray { QJsonObject { { "type", "Notes" }, { "id", "{scene notes}" } } });
+    BookmarkedNotes *bookmarks = model.bookmarkedNotes();
+    QCOMPARE(bookmarks->rowCount(), 1);
+    QVERIFY(scene->existingNotes() != nullptr);
+    QVERIFY(bookmarks->isBookmarked(scene->notes()));
+    QCOMPARE(scene->notes()->id(), QStringLiteral("{scene notes}"));
 }
 
 QTEST_MAIN(tst_NotebookModel)

@@ -34,6 +34,8 @@ private slots:
     void setElementsWithSameListDoesNothing();
     void setElementsDropsAndAdds();
     void setElementsRefusesForeignParagraphs();
+    void membershipFollowsEveryChange_data();
+    void membershipFollowsEveryChange();
     void deletedParagraphLeavesTheList();
     void wordCountAfterDelay();
     void summary_data();
@@ -297,6 +299,72 @@ void tst_Scene::setElementsWithSameListDoesNothing()
     scene.setElements(list);
     QCOMPARE(reset.count(), 0);
     QCOMPARE(changed.count(), 0);
+}
+
+void tst_Scene::membershipFollowsEveryChange_data()
+{
+    QTest::addColumn<int>("filler");
+
+    // A scene of many paragraphs keeps an index of them beside its list.
+    QTest::newRow("few paragraphs") << 0;
+    QTest::newRow("many paragraphs") << 100;
+}
+
+void tst_Scene::membershipFollowsEveryChange()
+{
+    QFETCH(int, filler);
+
+    // Every way in or out must keep the index in step with the list, or a paragraph would be
+    // refused or taken twice.
+    Scene scene;
+    QList<SceneElement *> fill;
+    for (int i = 0; i < filler; ++i)
+        fill.append(scene.appendElement(QStringLiteral("Filler")));
+    SceneElement *a = scene.appendElement(QStringLiteral("A"));
+    SceneElement *b = scene.appendElement(QStringLiteral("B"));
+
+    // Without the scene as parent it outlives its removal.
+    b->setParent(nullptr);
+    scene.removeElement(b);
+    QCOMPARE(scene.indexOfElement(b), -1);
+    scene.insertElementAt(b, 0);
+    QCOMPARE(scene.indexOfElement(b), 0);
+    scene.insertElementAt(b, 2);
+    QCOMPARE(scene.elementCount(), filler + 2);
+
+    auto *c = new SceneElement(&scene);
+    scene.setElements(QList<SceneElement *> { c, b } + fill);
+    QCOMPARE(scene.indexOfElement(a), -1);
+    scene.insertElementAt(c, 0);
+    scene.insertElementAt(b, 2);
+    for (SceneElement *element : std::as_const(fill))
+        scene.insertElementAt(element, 0);
+    QCOMPARE(scene.elementCount(), filler + 2);
+    QCOMPARE(scene.elementAt(0), c);
+    QCOMPARE(scene.elementAt(1), b);
+
+    // Down to a few paragraphs and up again.
+    for (SceneElement *element : std::as_const(fill)) {
+        element->setParent(nullptr);
+        scene.removeElement(element);
+    }
+    QCOMPARE(scene.elementCount(), 2);
+    for (SceneElement *element : std::as_const(fill))
+        scene.insertElementAt(element, scene.elementCount());
+    scene.insertElementAt(b, 0);
+    for (SceneElement *element : std::as_const(fill))
+        scene.insertElementAt(element, 0);
+    QCOMPARE(scene.elementCount(), filler + 2);
+
+    // Paragraphs read from JSON count as members too.
+    Scene copy;
+    QVERIFY(QObjectSerializer::fromJson(QObjectSerializer::toJson(&scene), &copy));
+    QCOMPARE(copy.elementCount(), filler + 2);
+    for (int i = 0; i < copy.elementCount(); ++i)
+        copy.insertElementAt(copy.elementAt(i), 0);
+    QCOMPARE(copy.elementCount(), filler + 2);
+    copy.insertElementAt(new SceneElement, 2);
+    QCOMPARE(copy.elementCount(), filler + 3);
 }
 
 void tst_Scene::setElementsDropsAndAdds()

@@ -2,6 +2,7 @@
 
 #include "modeltesting.h"
 
+#include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneheading.h"
@@ -70,6 +71,11 @@ private slots:
     void loadedParagraphsAreNotReplaced();
     void structureRoundTrip();
     void snapshotRoundTrip();
+    void unaskedListsSaveAsEmptyOnes_data();
+    void unaskedListsSaveAsEmptyOnes();
+    void emptyListsStayUnmadeWhenLoaded();
+    void listsWithContentAreMadeWhenLoaded_data();
+    void listsWithContentAreMadeWhenLoaded();
 };
 
 void tst_SceneJson::init()
@@ -254,6 +260,112 @@ void tst_SceneJson::snapshotRoundTrip()
     Scene other;
     other.id();
     QVERIFY(!other.resetFromByteArray(before));
+}
+
+void tst_SceneJson::unaskedListsSaveAsEmptyOnes_data()
+{
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("askNotes");
+    QTest::addColumn<bool>("askAttachments");
+
+    QTest::newRow("notes") << QColor() << true << false;
+    QTest::newRow("notes of a coloured scene") << QColor(Qt::cyan) << true << false;
+    QTest::newRow("attachments") << QColor() << false << true;
+    QTest::newRow("both") << QColor(Qt::yellow) << true << true;
+}
+
+void tst_SceneJson::unaskedListsSaveAsEmptyOnes()
+{
+    QFETCH(QColor, color);
+    QFETCH(bool, askNotes);
+    QFETCH(bool, askAttachments);
+
+    Scene scene;
+    if (color.isValid())
+        scene.setColor(color);
+    const QJsonObject unmade = QObjectSerializer::toJson(&scene);
+    QCOMPARE(scene.existingNotes(), nullptr);
+    QCOMPARE(scene.existingAttachments(), nullptr);
+
+    // Once made, the empty lists write what their absence wrote, the notes' id included.
+    if (askNotes)
+        QCOMPARE(scene.notes()->noteCount(), 0);
+    if (askAttachments)
+        QCOMPARE(scene.attachments()->attachmentCount(), 0);
+    QCOMPARE(QObjectSerializer::toJson(&scene), unmade);
+    if (askNotes)
+        QCOMPARE(scene.notes()->id(), unmade.value("notes").toObject().value("id").toString());
+}
+
+void tst_SceneJson::emptyListsStayUnmadeWhenLoaded()
+{
+    Scene scene;
+    scene.setColor(QColor(Qt::green));
+    scene.notes();
+    scene.attachments();
+    const QJsonObject json = QObjectSerializer::toJson(&scene);
+
+    Scene copy;
+    QVERIFY(QObjectSerializer::fromJson(json, &copy));
+    QCOMPARE(copy.existingNotes(), nullptr);
+    QCOMPARE(copy.existingAttachments(), nullptr);
+    QCOMPARE(copy.color(), QColor(Qt::green));
+    const QJsonObject again = QObjectSerializer::toJson(&copy);
+    QCOMPARE(again.value("notes"), json.value("notes"));
+    QCOMPARE(again.value("attachments"), json.value("attachments"));
+
+    // Asked for later, the notes keep the id they were saved with, for bookmarks to find.
+    QCOMPARE(copy.notesWithId(QStringLiteral("{another}")), nullptr);
+    QCOMPARE(copy.existingNotes(), nullptr);
+    Notes *notes = copy.notesWithId(scene.notes()->id());
+    QVERIFY(notes != nullptr);
+    QCOMPARE(copy.existingNotes(), notes);
+    QCOMPARE(notes->id(), scene.notes()->id());
+    QCOMPARE(notes->color(), QColor(Qt::green));
+}
+
+void tst_SceneJson::listsWithContentAreMadeWhenLoaded_data()
+{
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<int>("noteCount");
+    QTest::addColumn<int>("attachmentCount");
+    QTest::addColumn<QColor>("color");
+
+    const QJsonObject note { { "type", "TextNoteType" }, { "title", "Idea" } };
+    QTest::newRow("note") << QJsonObject { { "color", "#00ff00" },
+        { "notes",
+            QJsonObject {
+                { "id", "{n}" }, { "color", "#00ff00" }, { "#data", QJsonArray { note } } } } }
+                          << 1 << 0 << QColor(Qt::green);
+    QTest::newRow("older notes") << QJsonObject {
+        { "notes", QJsonArray { QJsonObject { { "heading", "Look" }, { "content", "Text" } } } }
+    } << 1 << 0 << QColor(Qt::white);
+    // The notes' colour was the scene's; a list that says otherwise still colours the scene.
+    QTest::newRow("notes of another colour") << QJsonObject { { "color", "#00ff00" },
+        { "notes", QJsonObject { { "id", "{n}" }, { "color", "#0000ff" } } } }
+                                             << 0 << 0 << QColor(Qt::blue);
+    QTest::newRow("attachment") << QJsonObject { { "attachments",
+        QJsonObject { { "#data",
+            QJsonArray { QJsonObject { { "title", "Plan" }, { "#originalFileName", "plan.pdf" },
+                { "#mimeType", "application/pdf" } } } } } } }
+                                << 0 << 1 << QColor(Qt::white);
+}
+
+void tst_SceneJson::listsWithContentAreMadeWhenLoaded()
+{
+    QFETCH(QJsonObject, json);
+    QFETCH(int, noteCount);
+    QFETCH(int, attachmentCount);
+    QFETCH(QColor, color);
+
+    Scene scene;
+    QVERIFY(QObjectSerializer::fromJson(json, &scene));
+    QCOMPARE(scene.existingNotes() != nullptr, json.contains(QLatin1String("notes")));
+    QCOMPARE(scene.existingAttachments() != nullptr, attachmentCount > 0);
+    QCOMPARE(scene.notes()->noteCount(), noteCount);
+    QCOMPARE(scene.attachments()->attachmentCount(), attachmentCount);
+    QCOMPARE(scene.color(), color);
+    QCOMPARE(scene.notes()->color(), color);
 }
 
 QTEST_GUILESS_MAIN(tst_SceneJson)

@@ -65,6 +65,8 @@ public:
     QString failure;
     bool withImage = false;
     bool polish = false;
+    // Left margin of every line, in pixels.
+    qreal indent = 0;
 
 signals:
     void linesChanged();
@@ -80,6 +82,7 @@ protected:
         QTextCursor cursor(document);
         for (int i = 0; i < m_lines.size(); ++i) {
             QTextBlockFormat format;
+            format.setLeftMargin(indent);
             if (i > 0)
                 format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
             if (i == 0)
@@ -194,6 +197,8 @@ private slots:
     void polishedOdtKeepsEveryEntry();
     void failedRunKeepsTheExistingFile_data();
     void failedRunKeepsTheExistingFile();
+    void blankPdfIsNoSuccess_data();
+    void blankPdfIsNoSuccess();
     void runEndsTheGenerator();
     void directPaths_data();
     void directPaths();
@@ -523,6 +528,51 @@ void tst_AbstractReportGenerator::failedRunKeepsTheExistingFile()
     QCOMPARE(readFile(fileName), QByteArray("earlier report"));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
         QStringList { QFileInfo(fileName).fileName() });
+}
+
+void tst_AbstractReportGenerator::blankPdfIsNoSuccess_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<qreal>("indent");
+
+    // Each printed a page with nothing on it but its header and footer, and called it done.
+    QTest::newRow("no content") << QStringList() << 0.0;
+    QTest::newRow("empty paragraphs") << QStringList { "", "" } << 0.0;
+    QTest::newRow("text beside the page") << QStringList { "Far away." } << 100000.0;
+}
+
+void tst_AbstractReportGenerator::blankPdfIsNoSuccess()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(qreal, indent);
+
+    const QTemporaryDir dir;
+    const QString fileName = dir.filePath("blank.pdf");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier report");
+    }
+
+    LinesTestReport *report = newReport(fileName);
+    report->setLines(lines);
+    report->indent = indent;
+    QVERIFY(!report->generate());
+    QCOMPARE(Aggregation::errorReport(report)->errorMessage(),
+        QStringLiteral("The report came out blank: none of its content fits on its pages."));
+    flushDeferredDeletes();
+    QCOMPARE(readFile(fileName), QByteArray("earlier report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "blank.pdf" });
+
+    // Within the page the same lines are a report.
+    LinesTestReport *near = newReport(fileName);
+    near->setLines({ "Near." });
+    near->indent = 40;
+    QVERIFY(near->generate());
+    flushDeferredDeletes();
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QVERIFY(pdf.getAllText(0).text().contains(QStringLiteral("Near.")));
 }
 
 void tst_AbstractReportGenerator::runEndsTheGenerator()

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
+#include "core/progressreport.h"
 #include "formatting/screenplaypaginator.h"
 #include "interchange/pdfexporter.h"
 #include "languages/languageengine.h"
@@ -12,6 +13,7 @@
 #include "reports/scenemetadatareport.h"
 #include "reporttesting.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDomDocument>
 #include <QPdfDocument>
@@ -20,6 +22,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 #include <algorithm>
@@ -201,8 +204,15 @@ private slots:
     void matrixFileName();
     void writerFailures_data();
     void writerFailures();
+    void writerRunsWhileEventsFlow();
+    void workbookStaysWellFormed();
+    void cellsBeyondTheFormatAreRefused_data();
+    void cellsBeyondTheFormatAreRefused();
     void metadataPdf();
     void metadataStartPagesAsPrinted();
+    void matrixPdfKeepsLongNamesToTheirCells_data();
+    void matrixPdfKeepsLongNamesToTheirCells();
+    void matrixPdfReportsItsProgress();
 
 private:
     QTemporaryDir m_dir;
@@ -590,6 +600,83 @@ void tst_SpreadsheetReports::metadataStartPagesAsPrinted()
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral("; "))));
 }
 
+void tst_SpreadsheetReports::writerRunsWhileEventsFlow()
+{
+    // The writer finishes only once a timer of this thread has fired: waiting for it must not
+    // hold up the thread's events, or the window would freeze meanwhile.
+    const QString folder = qEnvironmentVariable("QUELDA_TEST_SOURCE") + "/sheetwriters/";
+    qputenv("QUELDA_SHEET_WRITER", QFile::encodeName(folder + "gated.sh"));
+    qputenv("QUELDA_TEST_GATE", QFile::encodeName(m_dir.filePath("gate")));
+    QObject context;
+    QTimer::singleShot(0, &context, [this] { writeFile(m_dir, "gate", "open"); });
+
+    ReportSpreadsheet sheet("quelda_gated_");
+    sheet.setCell(1, 1, "A", ReportSpreadsheet::IndentedFormat);
+    QBuffer workbook;
+    QVERIFY(workbook.open(QIODevice::WriteOnly));
+    QVERIFY(sheet.copyInto(&workbook));
+    QCOMPARE(workbook.data(), QByteArray("workbook"));
+    qunsetenv("QUELDA_TEST_GATE");
+}
+
+void tst_SpreadsheetReports::workbookStaysWellFormed()
+{
+    // Imported text may hold characters that XML forbids.
+    ReportSpreadsheet sheet("quelda_matrix_");
+    sheet.setCell(1, 1, QString::fromUtf16(u"A\u0001B\u000bC\uFFFED\uFFFF"),
+        ReportSpreadsheet::IndentedFormat);
+    const QString fileName = m_dir.filePath("odd.xlsx");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(sheet.copyInto(&file));
+    }
+
+    const QList<ZipEntry> entries = zipEntries(fileName);
+    QVERIFY(!entries.isEmpty());
+    for (const ZipEntry &entry : entries) {
+        if (!entry.name.endsWith(".xml"))
+            continue;
+        QXmlStreamReader reader(entry.data);
+        while (!reader.atEnd())
+            reader.readNext();
+        QVERIFY2(!reader.hasError(), qPrintable(entry.name + ": " + reader.errorString()));
+    }
+    QCOMPARE(readWorksheet(fileName).at("A1"), QString::fromUtf16(u"A\uFFFDB\uFFFDC\uFFFDD\uFFFD"));
+}
+
+void tst_SpreadsheetReports::cellsBeyondTheFormatAreRefused_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("width");
+
+    // Past 16,384 columns the writer's column type would wrap onto the first ones.
+    QTest::newRow("column 16,385") << 1 << 16385 << false;
+    QTest::newRow("column 65,537") << 1 << 65537 << false;
+    QTest::newRow("row 1,048,577") << 1048577 << 1 << false;
+    QTest::newRow("width of column 65,537") << 1 << 65537 << true;
+}
+
+void tst_SpreadsheetReports::cellsBeyondTheFormatAreRefused()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(bool, width);
+
+    ReportSpreadsheet sheet("quelda_matrix_");
+    sheet.setCell(1, 1, "first", ReportSpreadsheet::IndentedFormat);
+    if (width)
+        sheet.setColumnWidth(column, 10);
+    else
+        sheet.setCell(row, column, "beyond", ReportSpreadsheet::IndentedFormat);
+    QBuffer workbook;
+    QVERIFY(workbook.open(QIODevice::WriteOnly));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Error generating XLSX:"));
+    QVERIFY(!sheet.copyInto(&workbook));
+    QVERIFY(workbook.data().isEmpty());
+}
+
 void tst_SpreadsheetReports::metadataPdf()
 {
     auto *report = new SceneMetadataReport;
@@ -609,6 +696,74 @@ void tst_SpreadsheetReports::metadataPdf()
         { "Scene Metadata Report", "All scenes", "OFFICE", "Anna arrives.", "Morning", "ACT 1" })
         QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY2(!text.contains("HALL"), qPrintable(text));
+}
+
+void tst_SpreadsheetReports::matrixPdfKeepsLongNamesToTheirCells_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("type");
+
+    // Unelided, the first cut the grid over nine pages and the second printed a blank page.
+    for (const int length : { 100, 400 }) {
+        QTest::addRow("%d characters, names as columns", length)
+            << length << int(SceneCharacterMatrixReport::SceneVsCharacter);
+        QTest::addRow("%d characters, names as rows", length)
+            << length << int(SceneCharacterMatrixReport::CharacterVsScene);
+    }
+}
+
+void tst_SpreadsheetReports::matrixPdfKeepsLongNamesToTheirCells()
+{
+    QFETCH(int, length);
+    QFETCH(int, type);
+
+    const QString name = "LONG" + QString(length - 4, QChar('N'));
+    addScene("INT. ATTIC - NIGHT", { "Character:" + name, "Dialogue:Hello." });
+    QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
+    QueldaDocument::instance()->structure()->updateCharacterNamesShotsTransitionsAndTagsNow();
+
+    auto *report = new SceneCharacterMatrixReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::PdfFormat);
+    report->setType(SceneCharacterMatrixReport::Type(type));
+    const QString fileName = m_dir.filePath("matrix.pdf");
+    report->setFileName(fileName);
+    QVERIFY(report->generate());
+    flushDeferredDeletes();
+
+    // A handful of scenes and three characters fit one page, with the title on it.
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 1);
+    const QString text = pdf.getAllText(0).text();
+    QVERIFY2(text.contains("Breakdown"), qPrintable(text));
+    if (type == SceneCharacterMatrixReport::CharacterVsScene) {
+        QVERIFY2(text.contains("LONGNNN"), qPrintable(text));
+        QVERIFY2(!text.contains(name), qPrintable(text));
+    }
+}
+
+void tst_SpreadsheetReports::matrixPdfReportsItsProgress()
+{
+    for (int i = 0; i < 40; ++i)
+        addScene(QString("INT. ROOM %1 - DAY").arg(i), { "Character:ANNA", "Dialogue:Hi." });
+    QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
+    QueldaDocument::instance()->structure()->updateCharacterNamesShotsTransitionsAndTagsNow();
+
+    auto *report = new SceneCharacterMatrixReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::PdfFormat);
+    report->setFileName(m_dir.filePath("progress.pdf"));
+    QList<qreal> steps;
+    connect(Aggregation::progressReport(report), &ProgressReport::progressChanged, this,
+        [&steps, report] { steps.append(Aggregation::progressReport(report)->progress()); });
+    QVERIFY(report->generate());
+    flushDeferredDeletes();
+
+    // Every scene moves it on, never back, up to the end.
+    QVERIFY2(steps.size() > 40, qPrintable(QString::number(steps.size())));
+    QVERIFY(std::is_sorted(steps.cbegin(), steps.cend()));
+    QCOMPARE(steps.last(), 1.0);
 }
 
 QTEST_MAIN(tst_SpreadsheetReports)

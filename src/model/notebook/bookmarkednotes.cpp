@@ -3,8 +3,10 @@
 #include "document/queldadocument.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
+#include "model/screenplay/scene.h"
 #include "model/structure/character.h"
 #include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -15,6 +17,20 @@ bool isBookmarkable(QObject *object)
 {
     return qobject_cast<Notes *>(object) || qobject_cast<Note *>(object)
         || qobject_cast<Character *>(object);
+}
+
+// The notes list of that id, made now when it belongs to a scene that has not made it yet.
+Notes *findNotes(const QueldaDocument *document, const QString &id)
+{
+    if (Notes *notes = Notes::findById(id))
+        return notes;
+    const Structure *structure = document->structure();
+    for (int i = 0; structure != nullptr && i < structure->elementCount(); ++i) {
+        const Scene *scene = structure->elementAt(i)->scene();
+        if (Notes *notes = scene != nullptr ? scene->notesWithId(id) : nullptr)
+            return notes;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -174,7 +190,7 @@ void BookmarkedNotes::reload()
         const QString id = entry.value(QStringLiteral("id")).toString();
         QObject *object = nullptr;
         if (type == QLatin1String("Notes"))
-            object = Notes::findById(id);
+            object = findNotes(document, id);
         else if (type == QLatin1String("Note"))
             object = Note::findById(id);
         else if (type == QLatin1String("Character") && document->structure())

@@ -1,4 +1,5 @@
 #include "model/screenplay/scene.h"
+#include "model/screenplay/scene_p.h"
 
 #include "core/color.h"
 #include "core/garbagecollector.h"
@@ -21,11 +22,11 @@
 #include <QTimerEvent>
 #include <QUuid>
 
+#include <utility>
+
 Scene::Scene(QObject *parent)
     : QAbstractListModel(parent)
 {
-    m_attachments = new Attachments(this);
-    m_notes = new Notes(this);
     m_heading = new SceneHeading(this);
 
     if (auto *card = qobject_cast<StructureElement *>(parent)) {
@@ -39,7 +40,6 @@ Scene::Scene(QObject *parent)
     connect(this, &Scene::synopsisChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::colorChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::groupsChanged, this, &Scene::sceneChanged);
-    connect(m_notes, &Notes::notesModified, this, &Scene::sceneChanged);
     connect(this, &Scene::elementCountChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::characterRelationshipGraphChanged, this, &Scene::sceneChanged);
     connect(this, &Scene::commentsChanged, this, &Scene::sceneChanged);
@@ -61,7 +61,6 @@ Scene::Scene(QObject *parent)
         m_beingReset = false;
         emit resetStateChanged();
     });
-    connect(m_attachments, &Attachments::attachmentsModified, this, &Scene::sceneChanged);
 
     evaluateWordCountLater();
 }
@@ -92,6 +91,37 @@ void Scene::setStructureElement(StructureElement *element)
         connect(element->structure(), &Structure::indexCardFieldsChanged, this,
             &Scene::trimIndexCardFieldValues, Qt::UniqueConnection);
     emit structureElementChanged();
+}
+
+Notes *Scene::notes() const
+{
+    if (m_notes == nullptr) {
+        auto *self = const_cast<Scene *>(this);
+        m_notes = new Notes(self);
+        if (!m_notesId.isEmpty())
+            m_notes->setId(std::exchange(m_notesId, QString()));
+        connect(m_notes, &Notes::notesModified, self, &Scene::sceneChanged);
+    }
+    return m_notes;
+}
+
+Notes *Scene::notesWithId(const QString &id) const
+{
+    if (id.isEmpty())
+        return nullptr;
+    if (m_notes != nullptr)
+        return Notes::findById(id) == m_notes ? m_notes : nullptr;
+    return m_notesId == id ? notes() : nullptr;
+}
+
+Attachments *Scene::attachments() const
+{
+    if (m_attachments == nullptr) {
+        auto *self = const_cast<Scene *>(this);
+        m_attachments = new Attachments(self);
+        connect(m_attachments, &Attachments::attachmentsModified, self, &Scene::sceneChanged);
+    }
+    return m_attachments;
 }
 
 bool Scene::isEmpty() const
@@ -368,7 +398,8 @@ void Scene::detachElement(SceneElement *ptr)
 
 void Scene::insertElementAt(SceneElement *ptr, int index)
 {
-    if (ptr == nullptr || m_elements.contains(ptr) || index < 0 || index > m_elements.size())
+    if (ptr == nullptr || SceneElementIndex::contains(m_elements, m_elementSet, ptr) || index < 0
+        || index > m_elements.size())
         return;
 
     auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
@@ -378,6 +409,7 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         beginInsertRows(QModelIndex(), index, index);
     ptr->setParent(this);
     m_elements.insert(index, ptr);
+    SceneElementIndex::added(m_elements, m_elementSet, ptr);
     attachElement(ptr);
     if (!m_inSetElements)
         endInsertRows();
@@ -405,7 +437,8 @@ void Scene::removeElement(SceneElement *ptr)
     if (!m_inSetElements)
         beginRemoveRows(QModelIndex(), index, index);
     emit aboutToRemoveSceneElement(ptr);
-    m_elements.removeOne(ptr);
+    m_elements.removeAt(index);
+    SceneElementIndex::removed(m_elements, m_elementSet, ptr);
     detachElement(ptr);
     if (!m_inSetElements)
         endRemoveRows();
@@ -465,12 +498,15 @@ void Scene::setElements(const QList<SceneElement *> &list)
     const int oldCount = elementCount();
     beginResetModel();
     m_elements.clear();
+    m_elementSet = QSet<const SceneElement *>();
 
     for (SceneElement *element : list) {
-        if (oldList.removeOne(element))
+        if (oldList.removeOne(element)) {
             m_elements.append(element);
-        else
+            SceneElementIndex::added(m_elements, m_elementSet, element);
+        } else {
             insertElementAt(element, elementCount());
+        }
         if (element->type() == SceneElement::Character)
             m_characterElementMap.include(element);
     }

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QPointer>
 #include <QQmlListProperty>
 #include <QStringList>
@@ -210,8 +211,15 @@ public:
     Q_PROPERTY(bool hasDualDialogues READ hasDualDialogues NOTIFY dualDialoguesChanged)
     bool hasDualDialogues() const { return !m_dualDialogues.isEmpty(); }
 
+    // Made when first asked for, as are the attachments: most scenes never have
+    // either, and a list that was never made is saved as an empty one is.
     Q_PROPERTY(Notes *notes READ notes CONSTANT)
-    Notes *notes() const { return m_notes; }
+    Notes *notes() const;
+    // The notes if they were made, else null: for readers that would only find
+    // an empty list.
+    Notes *existingNotes() const { return m_notes; }
+    // The notes of this scene if their id is id, made now when need be; else null.
+    Notes *notesWithId(const QString &id) const;
 
     Q_PROPERTY(bool inUndoCapture READ isInUndoCapture NOTIFY inUndoCaptureChanged)
     bool isInUndoCapture() const { return m_undoCapture != nullptr; }
@@ -226,7 +234,8 @@ public:
     QJsonObject characterRelationshipGraph() const { return m_characterRelationshipGraph; }
 
     Q_PROPERTY(Attachments *attachments READ attachments CONSTANT)
-    Attachments *attachments() const { return m_attachments; }
+    Attachments *attachments() const;
+    Attachments *existingAttachments() const { return m_attachments; }
 
     // Paragraphs.
     Q_INVOKABLE SceneElement *appendElement(const QString &text, int type = SceneElement::Action);
@@ -328,6 +337,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // QObjectSerializer::Interface
+    bool canSerialize(const QMetaObject *mo, const QMetaProperty &prop) override;
     void serializeToJson(QJsonObject &json) override;
     void deserializeFromJson(const QJsonObject &json) override;
     bool canSetPropertyFromObjectList(const QString &propName) override;
@@ -472,12 +482,16 @@ private:
     QJsonObject m_characterRelationshipGraph;
     QList<int> m_screenplayElementIndexList;
     CharacterElementMap m_characterElementMap;
-    Attachments *m_attachments = nullptr;
-    Notes *m_notes = nullptr;
+    mutable Attachments *m_attachments = nullptr;
+    mutable Notes *m_notes = nullptr;
+    // The id the notes take when they are made: the one they were saved with.
+    mutable QString m_notesId;
     SceneUndoCommand *m_undoCapture = nullptr;
     SceneHeading *m_heading = nullptr;
     StructureElement *m_structureElement = nullptr;
     QList<SceneElement *> m_elements;
+    // The members of m_elements once they are many, else empty (SceneElementIndex).
+    QSet<const SceneElement *> m_elementSet;
     QList<SceneDualDialogue *> m_dualDialogues;
     // The pair of each cue, left or right.
     QHash<const SceneElement *, SceneDualDialogue *> m_dualDialogueCues;

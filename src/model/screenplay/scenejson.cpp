@@ -3,10 +3,56 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scene_p.h"
 
+#include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scenedualdialogue.h"
 
 #include <QJsonArray>
+#include <QMetaProperty>
+#include <QUuid>
+
+namespace {
+
+// A colour as the serializer writes a QColor property.
+QJsonValue sceneColorJson(const QColor &color)
+{
+    const QVariant value = QVariant::fromValue(color);
+    if (const QObjectSerializer::Helper *helper
+        = QObjectSerializer::findHelper(value.metaType().id()))
+        return helper->toJson(value);
+    return QJsonValue::fromVariant(value);
+}
+
+// What an empty list model writes of its own properties.
+QJsonObject emptyListJson()
+{
+    static const QJsonObject json = [] {
+        const Attachments empty;
+        return QObjectSerializer::toJson(&empty);
+    }();
+    return json;
+}
+
+// Whether the notes JSON is that of an empty list of a scene of that colour: an id, the colour,
+// which the list shares with its scene, and what any empty list writes.
+bool isEmptySceneNotesJson(const QJsonObject &notes, const QColor &sceneColor)
+{
+    const QJsonObject empty = emptyListJson();
+    for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
+        if (it.key() == QLatin1String("id")) {
+            if (!it.value().isString())
+                return false;
+        } else if (it.key() == QLatin1String("color")) {
+            if (it.value() != sceneColorJson(sceneColor))
+                return false;
+        } else if (!empty.contains(it.key()) || empty.value(it.key()) != it.value()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 AddInvisibleCharactersTimer::AddInvisibleCharactersTimer(Scene *scene, const QJsonArray &names)
     : QTimer(scene)
@@ -43,8 +89,35 @@ void AddInvisibleCharactersTimer::addCharacters()
     deleteLater();
 }
 
+bool Scene::canSerialize(const QMetaObject *mo, const QMetaProperty &prop)
+{
+    Q_UNUSED(mo)
+    // The notes and attachments are written and read by the hooks, which leave lists that were
+    // never made unmade.
+    return !prop.isValid()
+        || (qstrcmp(prop.name(), "notes") != 0 && qstrcmp(prop.name(), "attachments") != 0);
+}
+
 void Scene::serializeToJson(QJsonObject &json)
 {
+    if (m_notes != nullptr) {
+        const QJsonObject notes = QObjectSerializer::toJson(m_notes);
+        if (!notes.isEmpty())
+            json.insert(QStringLiteral("notes"), notes);
+    } else {
+        // What an empty list writes: the scene's colour, which it shares, and its id.
+        if (m_notesId.isEmpty())
+            m_notesId = QUuid::createUuid().toString(QUuid::WithBraces);
+        QJsonObject notes = emptyListJson();
+        notes.insert(QStringLiteral("color"), sceneColorJson(m_color));
+        notes.insert(QStringLiteral("id"), m_notesId);
+        json.insert(QStringLiteral("notes"), notes);
+    }
+    const QJsonObject attachments
+        = m_attachments != nullptr ? QObjectSerializer::toJson(m_attachments) : emptyListJson();
+    if (!attachments.isEmpty())
+        json.insert(QStringLiteral("attachments"), attachments);
+
     QStringList invisibleCharacters;
     const QStringList names = m_characterElementMap.characterNames();
     for (const QString &name : names) {
@@ -92,8 +165,22 @@ void Scene::deserializeFromJson(const QJsonObject &json)
         (new AddInvisibleCharactersTimer(this, invisibleCharacters))->start();
 
     const QJsonValue notes = json.value(QStringLiteral("notes"));
-    if (notes.isArray())
-        m_notes->loadOldNotes(notes.toArray());
+    if (notes.isArray()) {
+        if (!notes.toArray().isEmpty())
+            this->notes()->loadOldNotes(notes.toArray());
+    } else if (notes.isObject()) {
+        // An empty list is only remembered by its id until it is asked for.
+        const QJsonObject object = notes.toObject();
+        if (m_notes == nullptr && isEmptySceneNotesJson(object, m_color))
+            m_notesId = object.value(QStringLiteral("id")).toString();
+        else
+            QObjectSerializer::fromJson(object, this->notes());
+    }
+
+    // Attachments are made only for a list that holds some.
+    const QJsonObject attachments = json.value(QStringLiteral("attachments")).toObject();
+    if (m_attachments != nullptr || !attachments.value(QStringLiteral("#data")).toArray().isEmpty())
+        QObjectSerializer::fromJson(attachments, this->attachments());
 
     const QJsonArray dualDialogues = json.value(QStringLiteral("#dualDialogues")).toArray();
     for (const QJsonValue &id : dualDialogues) {
@@ -137,6 +224,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         attachElement(element);
         m_elements.append(element);
     }
+    SceneElementIndex::rebuild(m_elements, m_elementSet);
     endResetModel();
     emit elementCountChanged();
 }

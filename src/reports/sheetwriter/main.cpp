@@ -10,6 +10,8 @@
 // "centred", "wrapped" or empty. Exits 0 when the workbook was written;
 // otherwise non-zero with the reason on standard error.
 
+#include "core/xmlcharacters.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -51,6 +53,18 @@ QString cutCellText(const QString &text)
         ++characters;
     }
     return text.left(units);
+}
+
+// Rows and columns beyond the format's limits are refused: the library's narrower index
+// types would wrap them onto other cells.
+bool validRow(int row)
+{
+    return row >= 1 && row <= LXW_ROW_MAX;
+}
+
+bool validColumn(int column)
+{
+    return column >= 1 && column <= LXW_COL_MAX;
 }
 
 } // namespace
@@ -106,11 +120,12 @@ int main(int argc, char **argv)
         const QJsonArray cell = item.toArray();
         const int row = cell.at(0).toInt();
         const int column = cell.at(1).toInt();
-        if (row < 1 || column < 1) {
+        if (!validRow(row) || !validColumn(column)) {
             workbook_close(workbook);
             return failLxw(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE);
         }
-        const QByteArray text = cutCellText(cell.at(2).toString()).toUtf8();
+        // The workbook is XML: characters it forbids would leave it unreadable.
+        const QByteArray text = xmlWellFormedText(cutCellText(cell.at(2).toString())).toUtf8();
         lxw_format *format = formats.value(cell.at(3).toString());
         error = worksheet_write_string(worksheet, lxw_row_t(row - 1), lxw_col_t(column - 1),
             text.constData(), format);
@@ -124,9 +139,9 @@ int main(int argc, char **argv)
     for (const QJsonValue &item : rows) {
         const QJsonArray row = item.toArray();
         const int index = row.at(0).toInt();
-        error = index < 1 ? LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE
-                          : worksheet_set_row(worksheet, lxw_row_t(index - 1), row.at(1).toDouble(),
-                              nullptr);
+        error = !validRow(index)
+            ? LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE
+            : worksheet_set_row(worksheet, lxw_row_t(index - 1), row.at(1).toDouble(), nullptr);
         if (error != LXW_NO_ERROR) {
             workbook_close(workbook);
             return failLxw(error);
@@ -137,9 +152,9 @@ int main(int argc, char **argv)
     for (const QJsonValue &item : columns) {
         const QJsonArray column = item.toArray();
         const int index = column.at(0).toInt();
-        error = index < 1 ? LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE
-                          : worksheet_set_column(worksheet, lxw_col_t(index - 1),
-                              lxw_col_t(index - 1), column.at(1).toDouble(), nullptr);
+        error = !validColumn(index) ? LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE
+                                    : worksheet_set_column(worksheet, lxw_col_t(index - 1),
+                                        lxw_col_t(index - 1), column.at(1).toDouble(), nullptr);
         if (error != LXW_NO_ERROR) {
             workbook_close(workbook);
             return failLxw(error);
