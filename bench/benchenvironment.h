@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QString>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -12,4 +15,19 @@ inline void prepareBenchEnvironment(const QTemporaryDir &home)
     qputenv("HOME", home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// The one screenplay file named on the command line of a benchmark that takes nothing else;
+// shows the help and ends the process when there is not exactly one.
+inline QString benchInputFile(const QCoreApplication &app, const QString &description)
+{
+    QCommandLineParser options;
+    options.setApplicationDescription(description);
+    options.addHelpOption();
+    options.addPositionalArgument(
+        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
+    options.process(app);
+    if (options.positionalArguments().size() != 1)
+        options.showHelp(2);
+    return options.positionalArguments().constFirst();
 }

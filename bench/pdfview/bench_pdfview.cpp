@@ -16,7 +16,6 @@
 #include "interchange/abstractimporter.h"
 #include "interchange/pdfexporter.h"
 
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -129,20 +128,12 @@ int main(int argc, char **argv)
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     Startup::createSingletons();
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Times the PDF view on a long screenplay."));
-    options.addHelpOption();
-    options.addPositionalArgument(
-        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
-    options.process(app);
-    if (options.positionalArguments().size() != 1) {
-        options.showHelp(2);
-        return 2;
-    }
+    const QString input
+        = benchInputFile(app, QStringLiteral("Times the PDF view on a long screenplay."));
 
     QTemporaryDir work;
     const QString pdf = work.filePath(QStringLiteral("long.pdf"));
-    if (!benchPdfMakePdf(options.positionalArguments().constFirst(), pdf)) {
+    if (!benchPdfMakePdf(input, pdf)) {
         std::fprintf(stderr, "Cannot make the PDF.\n");
         return 1;
     }

@@ -21,7 +21,6 @@
 #include "benchscript.h"
 #include "document/queldadocument.h"
 
-#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -340,21 +339,12 @@ int main(int argc, char **argv)
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     Startup::createSingletons();
 
-    QCommandLineParser options;
-    options.setApplicationDescription(QStringLiteral("Times the screenplay editor on a long screenplay."));
-    options.addHelpOption();
-    options.addPositionalArgument(
-        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
-    options.process(app);
-    if (options.positionalArguments().size() != 1) {
-        options.showHelp(2);
-        return 2;
-    }
+    const QString input
+        = benchInputFile(app, QStringLiteral("Times the screenplay editor on a long screenplay."));
 
     QTemporaryDir work;
     EditorBench bench;
-    if (!benchEditorMakeDocument(options.positionalArguments().constFirst(), work.path(),
-                                 &bench.documentPath)) {
+    if (!benchEditorMakeDocument(input, work.path(), &bench.documentPath)) {
         std::fprintf(stderr, "Cannot make the document.\n");
         return 1;
     }
@@ -384,9 +374,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The editor draws nothing.\n");
         return 1;
     }
-    std::printf("%s x6: %d pages\n",
-                qPrintable(QFileInfo(options.positionalArguments().constFirst()).fileName()),
-                bench.call("pageCount").toInt());
+    std::printf("%s x6: %d pages\n", qPrintable(QFileInfo(input).fileName()),
+        bench.call("pageCount").toInt());
     std::fflush(stdout);
 
     for (const BenchOperation &operation : operations()) {
