@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "benchenvironment.h"
+#include "benchframes.h"
 #include "benchscript.h"
 #include "document/queldadocument.h"
 #include "interchange/abstractimporter.h"
@@ -62,30 +63,6 @@ bool benchPdfRowDrawn(QQuickItem *root)
             return true;
     }
     return false;
-}
-
-// Spins the event loop until a frame was swapped after condition held; false after 60 s.
-bool benchPdfFrameWhen(QQuickView &view, const std::function<bool()> &condition)
-{
-    QEventLoop loop;
-    bool held = false;
-    const QMetaObject::Connection swapped
-        = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-              if (held)
-                  loop.quit();
-          });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!held && condition()) {
-            held = true;
-            view.update();
-        }
-    });
-    poll.start(1);
-    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
-    const bool finished = loop.exec() == 0;
-    QObject::disconnect(swapped);
-    return finished;
 }
 
 bool benchPdfMakePdf(const QString &input, const QString &output)
@@ -157,7 +134,7 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
-    if (!benchPdfFrameWhen(view, [] { return true; })) {
+    if (!benchFrameWhen(view, [] { return true; })) {
         std::fprintf(stderr, "The view draws no frames.\n");
         return 1;
     }
@@ -165,7 +142,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     root->setProperty("source", QUrl::fromLocalFile(pdf));
-    if (!benchPdfFrameWhen(view, [root] { return benchPdfRowDrawn(root); })) {
+    if (!benchFrameWhen(view, [root] { return benchPdfRowDrawn(root); })) {
         std::fprintf(stderr, "No row was drawn.\n");
         return 1;
     }
@@ -190,7 +167,7 @@ int main(int argc, char **argv)
         y = std::min(end, y + step);
         clock.restart();
         table->setProperty("contentY", y);
-        if (!benchPdfFrameWhen(view, [] { return true; }))
+        if (!benchFrameWhen(view, [] { return true; }))
             break;
         longest = std::max(longest, double(clock.nsecsElapsed()) / 1e6);
     }

@@ -18,6 +18,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "benchenvironment.h"
+#include "benchframes.h"
 #include "benchscript.h"
 #include "document/queldadocument.h"
 
@@ -128,30 +129,6 @@ struct BenchOperation
     std::function<BenchRound(EditorBench &)> run;
 };
 
-// Spins the event loop until a frame was swapped after condition held; false after 60 s.
-bool benchEditorFrameWhen(QQuickView &view, const std::function<bool()> &condition)
-{
-    QEventLoop loop;
-    bool held = false;
-    const QMetaObject::Connection swapped
-        = QObject::connect(&view, &QQuickWindow::frameSwapped, &loop, [&] {
-              if (held)
-                  loop.quit();
-          });
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!held && condition()) {
-            held = true;
-            view.update();
-        }
-    });
-    poll.start(1);
-    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
-    const bool finished = loop.exec() == 0;
-    QObject::disconnect(swapped);
-    return finished;
-}
-
 // The row of the list at index, once it has been made.
 QQuickItem *benchEditorRow(QQuickItem *list, int index)
 {
@@ -183,7 +160,7 @@ int benchEditorAdapterIndex(QQuickItem *list, const char *function)
 bool benchEditorShow(EditorBench &bench)
 {
     bench.root->setProperty("editorShown", true);
-    return benchEditorFrameWhen(*bench.view, [&] {
+    return benchFrameWhen(*bench.view, [&] {
         QQuickItem *list = bench.list();
         return list != nullptr && benchEditorRowShown(list, 0);
     });
@@ -224,13 +201,13 @@ BenchRound benchEditorJumpToLastScene(EditorBench &bench)
     const int first = benchEditorAdapterIndex(list, "firstSceneElementIndex");
     const int last = benchEditorAdapterIndex(list, "lastSceneElementIndex");
     adapter->setProperty("currentIndex", first);
-    if (!benchEditorFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, first); }))
+    if (!benchFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, first); }))
         return {};
 
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(list, "jumpToLastScene");
-    if (!benchEditorFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, last); }))
+    if (!benchFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, last); }))
         return {};
     const double ms = double(clock.nsecsElapsed()) / 1e6;
     return { true, ms, ms };
@@ -243,7 +220,7 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
     if (list == nullptr)
         return {};
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-    if (!benchEditorFrameWhen(*bench.view, [] { return true; }))
+    if (!benchFrameWhen(*bench.view, [] { return true; }))
         return {};
 
     // About the list's top flick speed at 60 frames a second.
@@ -258,7 +235,7 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
             break;
         clock.restart();
         list->setProperty("contentY", std::min(end, y + step));
-        if (!benchEditorFrameWhen(*bench.view, [] { return true; }))
+        if (!benchFrameWhen(*bench.view, [] { return true; }))
             return {};
         frames.append(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -284,20 +261,20 @@ BenchRound benchEditorReplaceAll(EditorBench &bench)
     const QString word = forth ? QStringLiteral("the") : QStringLiteral("teh");
     const QString replacement = forth ? QStringLiteral("teh") : QStringLiteral("the");
     engine->setProperty("searchString", word);
-    if (!benchEditorFrameWhen(*bench.view,
-                              [engine] { return engine->property("searchResultCount").toInt() > 0; }))
+    if (!benchFrameWhen(
+            *bench.view, [engine] { return engine->property("searchResultCount").toInt() > 0; }))
         return {};
 
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(engine, "replaceAll", Q_ARG(QString, replacement));
-    if (!benchEditorFrameWhen(*bench.view, [&] {
+    if (!benchFrameWhen(*bench.view, [&] {
             return bench.call("topDialogTitle").toString() == QLatin1String("Find & Replace");
         }))
         return {};
     const double ms = double(clock.nsecsElapsed()) / 1e6 - benchEditorReplacePauses;
     bench.call("closeDialogs");
-    benchEditorFrameWhen(*bench.view, [&] { return bench.call("topDialogTitle").toString().isEmpty(); });
+    benchFrameWhen(*bench.view, [&] { return bench.call("topDialogTitle").toString().isEmpty(); });
     return { true, ms, ms };
 }
 
@@ -370,7 +347,7 @@ int main(int argc, char **argv)
     view.show();
     bench.call("setUp");
     if (!benchEditorShow(bench)
-        || !benchEditorFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })) {
+        || !benchFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })) {
         std::fprintf(stderr, "The editor draws nothing.\n");
         return 1;
     }
