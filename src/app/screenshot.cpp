@@ -16,6 +16,9 @@ namespace {
 constexpr int screenshotPollInterval = 100;
 constexpr int screenshotQuietTime = 1000;
 constexpr int screenshotSettleLimit = 10000;
+// Polls in a row that find a modal window before start-up ends: that window waits for an
+// answer nobody will give.
+constexpr int screenshotModalPolls = 50;
 
 void screenshotFail(const char *message, int code)
 {
@@ -24,6 +27,11 @@ void screenshotFail(const char *message, int code)
     QCoreApplication::exit(code);
 }
 } // namespace
+
+bool Screenshot::requested()
+{
+    return !qEnvironmentVariableIsEmpty("QUELDA_SCREENSHOT");
+}
 
 void Screenshot::startFromEnvironment(QObject *parent)
 {
@@ -69,8 +77,17 @@ Screenshot::~Screenshot() = default;
 void Screenshot::lookForWindow()
 {
     QQuickWindow *window = AppWindow::window();
-    if (window == nullptr || !window->isExposed() || !startupEnded(window))
+    if (window == nullptr || !window->isExposed() || !startupEnded(window)) {
+        const QWindow *modal = QGuiApplication::modalWindow();
+        m_modalPolls = modal != nullptr ? m_modalPolls + 1 : 0;
+        if (m_modalPolls >= screenshotModalPolls) {
+            m_poll.stop();
+            const QByteArray message =
+                    "start-up waits for an answer in \"" + modal->title().toUtf8() + "\"";
+            screenshotFail(message.constData(), 3);
+        }
         return;
+    }
     m_poll.stop();
     m_window = window;
     window->resize(m_size);

@@ -14,8 +14,9 @@ class QQuickWindow;
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
 // 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, when
-// the window closed first, or when an action to trigger is unknown). It waits for the start-up
-// however long it takes: a slow machine is no failure. When the window has first settled, the
+// the window closed first, or when an action to trigger is unknown; 3 when a modal window keeps
+// start-up waiting). It waits for the start-up however long it takes: a slow machine is no
+// failure. When the window has first settled, the
 // actions named in QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered
 // in order and the picture waits for it to settle again. Only the screenshot script asks for
 // it, through the environment. GUI thread only.
@@ -27,6 +28,8 @@ public:
     // Starts a screenshot when QUELDA_SCREENSHOT names the output file; QUELDA_SCREENSHOT_SIZE
     // ("WxH") sets the window size, 1366x768 otherwise. Does nothing without the variable.
     static void startFromEnvironment(QObject *parent);
+    // True when the environment asks for a picture: nobody is there to answer a question.
+    static bool requested();
 
     Screenshot(const QString &fileName, const QSize &size, QObject *parent);
     ~Screenshot() override;
@@ -41,6 +44,7 @@ private:
     QString m_fileName;
     QSize m_size;
     QStringList m_actions;
+    int m_modalPolls = 0;
     QPointer<QQuickWindow> m_window;
     QTimer m_poll;
     QTimer m_quiet;

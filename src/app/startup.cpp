@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/appwindow.h"
+#include "app/screenshot.h"
 #include "app/systemrequirements.h"
 #include "app/versionsupportcheck.h"
 #include "core/notificationmanager.h"
@@ -188,8 +189,10 @@ void Startup::setupEngine(QQmlEngine *engine)
 
 int Startup::run(Application &app)
 {
+    // A picture of the window is taken with nobody to answer the machine's questions (a
+    // build machine short of disk space or cores would wait for ever): its checks are left out.
     SystemRequirements requirements;
-    if (!requirements.check())
+    if (!Screenshot::requested() && !requirements.check())
         return -1;
 
     // The service's word on the version arrives while the window shows. A rejection, once the
