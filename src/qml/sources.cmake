@@ -24,6 +24,7 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/StructureCanvasPreview.qml
     qml/structureview/StructureCanvasScrollArea.qml
     qml/structureview/StructureElementLayer.qml
+    qml/structureview/StructureGroupsMenu.qml
     qml/structureview/IndexCardFields.qml
     qml/structureview/StructureViewActionHandlers.qml
     qml/structureview/StructureViewStatusBar.qml
@@ -66,6 +67,7 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/TitlePageDialog.qml
     qml/dialogs/AboutDialog.qml
     qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/SceneGroupKeywordsDialog.qml
     qml/dialogs/LanguageOptionsDialog.qml
     qml/dialogs/ScreenplayEditorOptionsDialog.qml
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
@@ -173,6 +175,7 @@ set_source_files_properties(
     qml/dialogs/WaitDialog.qml
     qml/dialogs/AboutDialog.qml
     qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/SceneGroupKeywordsDialog.qml
     qml/dialogs/LanguageOptionsDialog.qml
     qml/dialogs/ScreenplayEditorOptionsDialog.qml
     qml/dialogs/ScreenplayFormattingRulesDialog.qml

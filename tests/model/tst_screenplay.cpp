@@ -5,6 +5,7 @@
 #include "core/qobjectserializer.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
+#include "model/screenplay/scenegroup.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>
@@ -67,6 +68,7 @@ private slots:
     void omitStatus_data();
     void omitStatus();
     void omitSelectedIsUndoable();
+    void gatherSelectedScenesReplacesGroup();
     void navigation();
     void sceneElementIndexesLimit();
     void jsonRoundTrip();
@@ -529,6 +531,29 @@ void tst_Screenplay::omitSelectedIsUndoable()
     QCOMPARE(screenplay->selectedElementsOmitStatus(), Screenplay::PartiallyOmitted);
     screenplay->includeSelectedElements();
     QCOMPARE(screenplay->selectedElementsOmitStatus(), Screenplay::NotOmitted);
+}
+
+void tst_Screenplay::gatherSelectedScenesReplacesGroup()
+{
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, { "S", "A", "S", "S" });
+    SceneGroup group;
+    group.addScene(screenplay->elementAt(2)->scene());
+    // Selected from the end first: the group still follows the screenplay's order.
+    screenplay->clearSelection();
+    screenplay->elementAt(3)->setSelected(true);
+    screenplay->elementAt(1)->setSelected(true);
+    screenplay->elementAt(0)->setSelected(true);
+
+    screenplay->gatherSelectedScenes(&group);
+    QCOMPARE(group.sceneCount(), 2);
+    QCOMPARE(group.sceneAt(0), screenplay->elementAt(0)->scene());
+    QCOMPARE(group.sceneAt(1), screenplay->elementAt(3)->scene());
+
+    screenplay->clearSelection();
+    screenplay->gatherSelectedScenes(&group);
+    QCOMPARE(group.sceneCount(), 0);
+    screenplay->gatherSelectedScenes(nullptr);
 }
 
 void tst_Screenplay::navigation()

@@ -3,6 +3,7 @@
 #include "document/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/scenegroup.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay_p.h"
 
@@ -374,6 +375,17 @@ QList<int> Screenplay::selectedElementIndexes() const
             result.append(element->elementIndex());
     }
     return result;
+}
+
+void Screenplay::gatherSelectedScenes(SceneGroup *into) const
+{
+    if (into == nullptr)
+        return;
+    into->clearScenes();
+    for (const ScreenplayElement *element : m_elements) {
+        if (element->isSelected() && element->scene() != nullptr)
+            into->addScene(element->scene());
+    }
 }
 
 void Screenplay::clearSelection()

@@ -22,6 +22,8 @@ class QueldaDocument;
 class Scene;
 class SceneElement;
 class SceneHeading;
+class SceneGroup;
+Q_MOC_INCLUDE("model/screenplay/scenegroup.h")
 Q_MOC_INCLUDE("document/queldadocument.h")
 Q_MOC_INCLUDE("model/screenplay/scene.h")
 Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
@@ -238,6 +240,9 @@ public:
     Q_INVOKABLE QList<int> selectedElementIndexes() const;
 
     Q_INVOKABLE void clearSelection();
+    // Empties the group, then adds the scene of every selected element in screenplay order;
+    // breaks add nothing.
+    Q_INVOKABLE void gatherSelectedScenes(SceneGroup *into) const;
     void setSelection(const QList<ScreenplayElement *> &elements);
     Q_INVOKABLE void omitSelectedElements();
     Q_INVOKABLE void includeSelectedElements();
