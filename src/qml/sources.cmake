@@ -13,6 +13,7 @@ list(APPEND QUELDA_QML_FILES
     qml/mainwindow/Workspace.qml
     qml/notebookview/NotebookView.qml
     qml/screenplayeditor/ScreenplayEditor.qml
+    qml/screenplayeditor/PageBreakItem.qml
     qml/screenplayeditor/ScreenplayEditorDropArea.qml
     qml/screenplayeditor/ScreenplayEditorSearchBar.qml
     qml/screenplayeditor/ScreenplayEditorStatusBar.qml
