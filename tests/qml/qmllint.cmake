@@ -1,12 +1,12 @@
-# Lints the QML module of an already built tree through its lint target and fails on any
-# warning, naming each by its place in the source tree. The lint target depends only on the
-# type registrations, so running it rebuilds no program. A line the 6.4 linter misjudges
-# carries its own "// qmllint disable" comment in the source.
+# Lints the QML module of an already built tree with its lint target's command and fails on
+# any warning, naming each by its place in the source tree. Only the type registrations are
+# brought up to date first, so running it rebuilds no program. A line the 6.4 linter
+# misjudges carries its own "// qmllint disable" comment in the source.
 #
-# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -P qmllint.cmake
+# cmake -DBUILD_DIR=... -DSOURCE_DIR=... -DMAKE_PROGRAM=<ninja> -P qmllint.cmake
 cmake_minimum_required(VERSION 3.16)
 
-foreach(var BUILD_DIR SOURCE_DIR)
+foreach(var BUILD_DIR SOURCE_DIR MAKE_PROGRAM)
     if(NOT DEFINED ${var})
         message(FATAL_ERROR "${var} is not set")
     endif()
@@ -41,20 +41,76 @@ if(bound_found)
                         "footer of a view) in:\n${bound_found}")
 endif()
 
-# The 6.4 linter has crashed part way on some constructs, and then not looked at every file;
-# such a run is repeated a few times before the test gives up.
-set(attempts 5)
-foreach(attempt RANGE 1 ${attempts})
-    execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target all_qmllint
-                    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE result)
-    string(APPEND output "\n${errors}")
-    if(NOT output MATCHES "Segmentation fault|Aborted|core dumped")
-        break()
-    endif()
-    if(attempt EQUAL attempts)
-        message(FATAL_ERROR "qmllint crashed in each of ${attempts} runs:\n${output}")
+# The 6.4 linter crashes part way, the more often the more files one run holds (most runs
+# over the whole module crash), and has then not looked at every file. The lint target's own
+# command is therefore run over small batches of its files; a batch that crashes is run
+# again, then file by file, and only a file that crashes on its own each time fails the test.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target all_qmltyperegistrations
+                OUTPUT_VARIABLE prepared ERROR_VARIABLE prepared RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "The type registrations failed to build:\n${prepared}")
+endif()
+execute_process(COMMAND ${MAKE_PROGRAM} -C ${BUILD_DIR} -t commands all_qmllint
+                OUTPUT_VARIABLE commands RESULT_VARIABLE result)
+string(REGEX MATCH "cd [^\n]*qmllint[^\n]*" lint_command "${commands}")
+if(NOT result EQUAL 0 OR NOT lint_command MATCHES "^cd ([^ ]+) && (.*)$")
+    message(FATAL_ERROR "No lint command found in the build:\n${commands}")
+endif()
+set(lint_dir "${CMAKE_MATCH_1}")
+separate_arguments(lint_words UNIX_COMMAND "${CMAKE_MATCH_2}")
+set(lint_options "")
+set(lint_files "")
+foreach(word IN LISTS lint_words)
+    if(word MATCHES "\\.qml$")
+        list(APPEND lint_files "${word}")
+    else()
+        list(APPEND lint_options "${word}")
     endif()
 endforeach()
+
+set(attempts 4)
+set(output "")
+# Runs the linter over the files in ARGN; sets crashed when every attempt crashed.
+function(lint_batch)
+    set(crashed TRUE PARENT_SCOPE)
+    foreach(attempt RANGE 1 ${attempts})
+        execute_process(COMMAND ${lint_options} ${ARGN} WORKING_DIRECTORY ${lint_dir}
+                        OUTPUT_VARIABLE batch_output ERROR_VARIABLE batch_errors
+                        RESULT_VARIABLE batch_result)
+        if(batch_result MATCHES "^[0-9]+$")
+            set(crashed FALSE PARENT_SCOPE)
+            set(output "${output}\n${batch_output}\n${batch_errors}" PARENT_SCOPE)
+            if(NOT batch_result EQUAL 0 AND NOT batch_output MATCHES "Warning: "
+               AND NOT batch_errors MATCHES "Warning: ")
+                set(output "${output}\nWarning: the linter failed (${batch_result}) on ${ARGN}"
+                    PARENT_SCOPE)
+            endif()
+            return()
+        endif()
+    endforeach()
+endfunction()
+
+set(batch_size 20)
+list(LENGTH lint_files file_count)
+set(crashed_files "")
+foreach(first RANGE 0 ${file_count} ${batch_size})
+    list(SUBLIST lint_files ${first} ${batch_size} batch)
+    if(NOT batch)
+        continue()
+    endif()
+    lint_batch(${batch})
+    if(crashed)
+        foreach(file IN LISTS batch)
+            lint_batch(${file})
+            if(crashed)
+                list(APPEND crashed_files "${file}")
+            endif()
+        endforeach()
+    endif()
+endforeach()
+if(crashed_files)
+    message(FATAL_ERROR "qmllint crashed in each of ${attempts} runs on:\n${crashed_files}")
+endif()
 string(REPLACE ";" "\\;" output "${output}")
 string(REPLACE "\n" ";" lines "${output}")
 
@@ -68,8 +124,5 @@ foreach(line IN LISTS lines)
 endforeach()
 if(found)
     message(FATAL_ERROR "qmllint warnings:\n${found}")
-endif()
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "The lint target failed:\n${output}")
 endif()
 message(STATUS "qmllint: no warnings")

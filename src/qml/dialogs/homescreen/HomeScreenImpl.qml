@@ -823,7 +823,9 @@ Item {
     // Shown in the library's lists while no web service is configured.
     component LibraryUnavailableNote: QelLabel {
         visible: !Runtime.libraryService.available
-        height: visible ? implicitHeight : 0
+        // Hidden, it takes no room in the lists it closes. From the text's own height: the
+        // item's height feeds back into a wrapped label's implicit height.
+        implicitHeight: visible ? contentHeight + topPadding + bottomPadding : 0
         padding: 8
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
