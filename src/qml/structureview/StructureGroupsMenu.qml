@@ -15,11 +15,12 @@ QelMenu {
     // The scenes lie in acts that the groups know: beats of other acts fade.
     readonly property bool filtered: root.sceneGroup !== null && root.sceneGroup.hasSceneActs
                                      && root.sceneGroup.hasGroupActs
+    readonly property var sceneActs: root.sceneGroup !== null ? root.sceneGroup.sceneActs : []
 
     signal toggled(int row, string name)
 
     function isInFilter(act: string): bool {
-        return act === "" || (root.sceneGroup !== null && root.sceneGroup.sceneActs.indexOf(act) >= 0)
+        return act === "" || root.sceneActs.indexOf(act) >= 0
     }
 
     title: "Tag Groups"
@@ -46,7 +47,10 @@ QelMenu {
         // The list takes the clicks; the entry itself must not close the menu.
         hoverEnabled: false
 
-        contentItem: Item {
+        contentItem: entry.body
+
+        // Held outside the deferred contentItem: its parts refer to each other by id.
+        readonly property Item body: Item {
             // Presses between the controls must not trigger the entry, which would close the menu.
             MouseArea {
                 anchors.fill: parent
@@ -124,7 +128,7 @@ QelMenu {
 
                             required property string section
 
-                            width: groupsView.rowWidth
+                            width: groupsView.rowWidth // qmllint disable unqualified
                             height: 30
                             color: Runtime.colors.primary.windowColor
 
@@ -145,13 +149,13 @@ QelMenu {
                             required property var arrayItem
 
                             readonly property string act: row.arrayItem.act === undefined ? "" : row.arrayItem.act
-                            readonly property bool inFilter: root.isInFilter(row.act)
+                            readonly property bool inFilter: root.isInFilter(row.act) // qmllint disable unqualified
 
                             objectName: "groupRow" + row.index
-                            width: groupsView.rowWidth
+                            width: groupsView.rowWidth // qmllint disable unqualified
                             height: 30
                             color: rowArea.containsMouse ? Runtime.colors.primary.button.background : "transparent"
-                            opacity: !root.filtered || row.inFilter ? 1 : 0.5
+                            opacity: !root.filtered || row.inFilter ? 1 : 0.5 // qmllint disable unqualified
 
                             RowLayout {
                                 anchors.fill: parent
@@ -174,7 +178,7 @@ QelMenu {
                                     leftPadding: row.arrayItem.type > 0 ? 20 : 0
                                     elide: Text.ElideRight
                                     font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                                    font.bold: root.filtered ? row.inFilter : row.act === ""
+                                    font.bold: root.filtered ? row.inFilter : row.act === "" // qmllint disable unqualified
                                     text: row.arrayItem.label
                                 }
                             }

@@ -32,6 +32,14 @@ Item {
 
     readonly property EnumerationModel sceneTypes: Object.typeEnumModel("Scene", "Type", root) as EnumerationModel
 
+    readonly property var groupCategories: root.structure.groupCategories
+    readonly property var groupingChoices: {
+        let choices = ["{NONE}", ""]
+        for (const category of root.groupCategories)
+            choices.push(category)
+        return choices
+    }
+
     signal zoomOneRequest()
     signal newSceneRequest()
     signal newColoredSceneRequest(color sceneColor)
@@ -257,7 +265,7 @@ Item {
         autoWidth: false
 
         Instantiator {
-            model: ["{NONE}", ""].concat(root.structure.groupCategories)
+            model: root.groupingChoices
 
             delegate: QelMenuItem {
                 required property string modelData

@@ -129,7 +129,7 @@ Rectangle {
                                                                               : "qrc:/icons/content/blank.png")
                             onTriggered: {
                                 if (!styleItem.current)
-                                    root.switchCardStyle(styleItem.modelData.mode, styleItem.modelData.content)
+                                    root.switchCardStyle(styleItem.modelData.mode, styleItem.modelData.content) // qmllint disable unqualified
                             }
                         }
 
