@@ -196,7 +196,7 @@ TestCase {
             mouseClick(annotations.itemAt(1))
         }
         compare(spy.count, 1)
-        compare(spy.signalArguments[0].slice(0, data.args.length), data.args)
+        compare(Array.prototype.slice.call(spy.signalArguments[0], 0, data.args.length), data.args)
         tryCompare(menu, "opened", false, 5000)
     }
 

@@ -81,7 +81,7 @@ TestCase {
 
     // The entry field opens by itself; Escape there cancels the entry, not the dialog.
     function test_typedKeywordReachesEveryScene() {
-        const group = groupOf(3, [["Night"], [], []])
+        const group = groupOf(3, [["night"], [], []])
         const undoBase = testCase.undoStack.undoText
         const dialog = launched(group)
         const input = keywordsInput(dialog)
