@@ -17,6 +17,12 @@ QelMenu {
                                      && root.sceneGroup.hasGroupActs
     readonly property var sceneActs: root.sceneGroup !== null ? root.sceneGroup.sceneActs : []
 
+    // Held off until the menu first shows, then on for the rest of the menu's life.
+    readonly property HelpTipNotification helpTip: HelpTipNotification {
+        tipName: "story_beat_tagging"
+        enabled: false
+    }
+
     signal toggled(int row, string name)
 
     function isInFilter(act: string): bool {
@@ -29,12 +35,6 @@ QelMenu {
     autoWidth: false
     enabled: !Quelda.document.readOnly
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-    // Held off until the menu first shows, then on for the rest of the menu's life.
-    readonly property HelpTipNotification helpTip: HelpTipNotification {
-        tipName: "story_beat_tagging"
-        enabled: false
-    }
 
     onOpened: root.helpTip.enabled = true
 
@@ -189,11 +189,11 @@ QelMenu {
                                 anchors.fill: parent
                                 hoverEnabled: true
                                 onClicked: {
-                                    const row_ = row.index
+                                    const clicked = row.index
                                     const name = row.arrayItem.name
                                     Runtime.undoMacro("Tag Story Beat", () => {
-                                        root.sceneGroup.toggle(row_)
-                                        root.toggled(row_, name)
+                                        root.sceneGroup.toggle(clicked)
+                                        root.toggled(clicked, name)
                                     })
                                 }
                             }
