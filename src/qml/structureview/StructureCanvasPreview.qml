@@ -33,6 +33,20 @@ Item {
     width: root.previewSize.width
     height: root.previewSize.height
 
+    onVisibleChanged: {
+        if (root.visible && root.evaluator)
+            root.evaluator.markPreviewDirty()
+    }
+
+    Connections {
+        target: Runtime.structureCanvasSettings
+
+        function onPreviewSizeChanged(): void {
+            if (root.evaluator)
+                root.evaluator.markPreviewDirty()
+        }
+    }
+
     BoxShadow {
         anchors.fill: parent
         opacity: 0.55 * thumbnail.opacity
@@ -75,6 +89,20 @@ Item {
             border.width: 2
             border.color: Runtime.colors.accent.borderColor
 
+            // Only a drag pans; the indicator following the view does not.
+            function panViewport(): void {
+                if (!panArea.drag.active)
+                    return
+                const box = root.evaluator.boundingBox
+                const k = thumbnail.width / Math.max(box.width, 500)
+                const scale = root.canvasScroll.canvas.scale
+                root.canvasScroll.contentX = (indicator.x / k + box.x) * scale
+                root.canvasScroll.contentY = (indicator.y / k + box.y) * scale
+            }
+
+            onXChanged: indicator.panViewport()
+            onYChanged: indicator.panViewport()
+
             MouseArea {
                 id: panArea
 
@@ -86,15 +114,8 @@ Item {
                 drag.maximumX: thumbnail.width - indicator.width
                 drag.minimumY: 0
                 drag.maximumY: thumbnail.height - indicator.height
-                onPositionChanged: {
-                    if (!panArea.drag.active)
-                        return
-                    const box = root.evaluator.boundingBox
-                    const k = box.width / thumbnail.width
-                    const scale = root.canvasScroll.canvasScale
-                    root.canvasScroll.contentX = (box.x + indicator.x * k) * scale
-                    root.canvasScroll.contentY = (box.y + indicator.y * k) * scale
-                }
+                hoverEnabled: panArea.drag.active
+                drag.onActiveChanged: root.canvasScroll.animatePanAndZoom = !panArea.drag.active
                 // The drag broke the bindings to the computed geometry.
                 onReleased: {
                     indicator.x = Qt.binding(() => indicator.geometry.x)

@@ -203,6 +203,7 @@ ScrollArea {
         // Requests of one kind within one turn collapse into the last.
         onDeleteElementRequest: element => Qt.callLater(root.deleteElement, element) // qmllint disable type
         onDeleteElementsRequest: elementList => Qt.callLater(root.deleteElements, elementList) // qmllint disable type
+        onConfirmDeleteElementRequest: element => root.confirmAndDeleteElement(element)
         onEditorRequest: root.editorRequest()
         onSelectionModeOffRequest: root.selectionModeOffRequest()
         onDenyCanvasPreviewRequest: root.denyCanvasPreviewRequest()

@@ -42,6 +42,8 @@ Item {
     signal editorRequest()
     signal deleteElementsRequest(var elementList)
     signal deleteElementRequest(StructureElement element)
+    // Delete element once the user agrees.
+    signal confirmDeleteElementRequest(StructureElement element)
     signal zoomOneToItemRequest(Item item)
     signal selectionModeOffRequest()
     signal canvasActiveFocusRequest()
@@ -388,7 +390,7 @@ Item {
         function confirmDelete(): void {
             const elements = _selection.items.map(item => item.element)
             const kind = Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? " index cards" : " scenes"
-            MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selelected " + elements.length + kind,
+            MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selected " + elements.length + kind,
                                 ["Yes", "No"], answer => {
                 if (answer !== "Yes")
                     return
@@ -409,14 +411,7 @@ Item {
         QelMenuItem {
             text: "Delete"
             enabled: !Quelda.document.readOnly && _elementContextMenu.element !== null
-            onClicked: {
-                const element = _elementContextMenu.element
-                const card = element.follow as StructureElementIndexCard
-                if (card)
-                    card.confirmAndDeleteSelf()
-                else
-                    root.deleteElementRequest(element)
-            }
+            onClicked: root.confirmDeleteElementRequest(_elementContextMenu.element)
         }
     }
 

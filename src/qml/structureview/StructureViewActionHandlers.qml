@@ -19,6 +19,26 @@ Item {
     readonly property bool writable: !Quelda.document.readOnly
     readonly property bool selectionActive: root.canvasScroll.selection.active
     readonly property bool editing: root.canvasScroll.editElementItem !== null
+    readonly property AbstractStructureElementUI currentCard: root.canvasScroll.currentElementItem
+    readonly property bool hasCards: root.selectionActive || root.currentCard !== null
+    // The scene whose colour and type the tool bar shows.
+    readonly property Scene sceneInView: {
+        if (root.currentCard !== null)
+            return root.currentCard.element.scene
+        if (root.selectionActive)
+            return root.canvasScroll.selection.items[0].element.scene
+        return null
+    }
+
+    readonly property EnumerationModel sceneTypes: Object.typeEnumModel("Scene", "Type", root) as EnumerationModel
+
+    readonly property var groupCategories: root.structure.groupCategories
+    readonly property var groupingChoices: {
+        let choices = ["{NONE}", ""]
+        for (const category of root.groupCategories)
+            choices.push(category)
+        return choices
+    }
 
     signal zoomOneRequest()
     signal newSceneRequest()
@@ -29,6 +49,27 @@ Item {
     signal selectionLayoutRequest(int layout)
     signal deleteSelectionRequest()
     signal deleteElementRequest(StructureElement element)
+
+    // The scenes a menu acts on: the selected cards' when a selection exists, else the
+    // current card's.
+    function targetScenes(): var {
+        if (root.selectionActive)
+            return root.canvasScroll.selection.items.map(item => item.element.scene)
+        return root.currentCard !== null ? [root.currentCard.element.scene] : []
+    }
+
+    // At the tool-bar button that asked, else at the mouse cursor.
+    function popupMenu(menu: Menu, source: var): void {
+        if (Object.isOfType(source, "QQuickItem"))
+            menu.popup(source)
+        else
+            menu.popup()
+    }
+
+    function placeInBeatBoard(): void {
+        if (root.structure.forceBeatBoardLayout && root.structure.elementCount > 0)
+            root.structure.placeElementsInBeatBoardLayout(Quelda.document.screenplay)
+    }
 
     // By keyboard, delete, copy and paste act on the canvas only while it has the focus.
     function keyboardGuard(source: var): bool {
@@ -72,6 +113,59 @@ Item {
     }
 
     ActionHandler {
+        id: beatBoardHandler
+
+        action: ActionHub.structureCanvasOperations.find("beatBoardLayout")
+        enabled: root.writable
+        checked: root.structure.forceBeatBoardLayout
+        onToggled: {
+            const preview = root.canvasPreview
+            const allowed = preview.allowed
+            preview.allowed = false
+            root.structure.forceBeatBoardLayout = !beatBoardHandler.checked
+            root.placeInBeatBoard()
+            Runtime.execLater(preview, 1000, () => {
+                root.zoomOneRequest()
+                preview.allowed = allowed
+            })
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.structureCanvasOperations.find("grouping")
+        down: groupingMenu.visible
+        onTriggered: source => root.popupMenu(groupingMenu, source) // qmllint disable
+    }
+
+    ActionHandler {
+        action: ActionHub.structureCanvasOperations.find("tag")
+        enabled: root.hasCards && root.structure.canvasUIMode === Structure.IndexCardUI
+        down: tagMenu.visible
+        onTriggered: source => root.popupMenu(tagMenu, source) // qmllint disable
+    }
+
+    // Colour and type change the document: a read-only one is never saved, so they are off.
+    ActionHandler {
+        action: ActionHub.structureCanvasOperations.find("sceneColor")
+        enabled: root.hasCards && root.writable
+        down: colorMenu.visible
+        iconSource: root.sceneInView !== null ? "image://color/" + root.sceneInView.color + "/1" : "image://color/gray/1"
+        onTriggered: source => root.popupMenu(colorMenu, source) // qmllint disable
+    }
+
+    ActionHandler {
+        action: ActionHub.structureCanvasOperations.find("sceneType")
+        enabled: root.hasCards && root.writable
+        down: typeMenu.visible
+        iconSource: {
+            const type = root.sceneInView !== null ? root.sceneInView.type : Scene.Standard
+            return type === Scene.Standard ? Runtime.themedIcon("qrc:/icons/content/standard_scene.png")
+                                           : root.sceneTypes.valueToIcon(type)
+        }
+        onTriggered: source => root.popupMenu(typeMenu, source) // qmllint disable
+    }
+
+    ActionHandler {
         action: ActionHub.structureCanvasOperations.find("delete")
         enabled: (root.selectionActive || root.structure.currentElementIndex >= 0) && root.writable && !root.editing
         onTriggered: source => { // qmllint disable
@@ -99,6 +193,29 @@ Item {
         onTriggered: source => { // qmllint disable
             if (!root.keyboardGuard(source))
                 root.structure.paste()
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.structureCanvasOperations.find("pdfExport")
+        onTriggered: ExportConfigurationDialog.launch(root.structure.createExporterObject())
+    }
+
+    // The beat board follows the fields' height and the screenplay's order while it is on.
+    Connections {
+        target: root.structure
+
+        function onIndexCardFieldsChanged(): void {
+            Qt.callLater(root.placeInBeatBoard) // qmllint disable
+        }
+    }
+
+    Connections {
+        target: Quelda.document.screenplay
+        enabled: root.structure.forceBeatBoardLayout
+
+        function onElementRemoved(): void {
+            Qt.callLater(root.placeInBeatBoard) // qmllint disable
         }
     }
 
@@ -138,6 +255,89 @@ Item {
 
             onObjectAdded: (index, object) => annotationMenu.insertItem(index, object as Item)
             onObjectRemoved: (index, object) => annotationMenu.removeItem(object as Item)
+        }
+    }
+
+    QelMenu {
+        id: groupingMenu
+
+        width: 350
+        autoWidth: false
+
+        Instantiator {
+            model: root.groupingChoices
+
+            delegate: QelMenuItem {
+                required property string modelData
+
+                text: modelData === "{NONE}" ? "None" : (modelData === "" ? "Acts" : SMath.titleCased(modelData)) // qmllint disable unqualified
+                checkable: true
+                checked: root.canvasScroll.groupCategory === modelData // qmllint disable unqualified
+                onTriggered: root.groupCategoryRequest(modelData) // qmllint disable unqualified
+            }
+
+            onObjectAdded: (index, object) => groupingMenu.insertItem(index, object as Item)
+            onObjectRemoved: (index, object) => groupingMenu.removeItem(object as Item)
+        }
+
+        MenuSeparator { }
+
+        QelMenuItem {
+            text: "Customise"
+            onTriggered: StructureStoryBeatsDialog.launch()
+        }
+    }
+
+    StructureGroupsMenu {
+        id: tagMenu
+
+        objectName: "tagMenu"
+        sceneGroup: tagScenes
+        innerTitle: {
+            if (root.selectionActive)
+                return "Tag the " + root.canvasScroll.selection.items.length + " selected index card(s)"
+            return root.currentCard !== null ? "Tag the selected index card." : ""
+        }
+        onAboutToShow: {
+            tagScenes.clearScenes()
+            for (const scene of root.targetScenes())
+                tagScenes.addScene(scene)
+        }
+        onClosed: tagScenes.clearScenes()
+        onToggled: {
+            const selection = root.canvasScroll.selection
+            if (root.selectionActive && typeof selection.refit === "function")
+                Runtime.execLater(selection, 250, selection.refit)
+        }
+    }
+
+    SceneGroup {
+        id: tagScenes
+
+        structure: root.structure
+    }
+
+    ColorMenu {
+        id: colorMenu
+
+        objectName: "sceneColorMenu"
+        title: "Scenes Color"
+        onMenuItemClicked: color => {
+            for (const scene of root.targetScenes())
+                scene.color = color
+            colorMenu.close()
+        }
+    }
+
+    MarkSceneAsMenu {
+        id: typeMenu
+
+        objectName: "sceneTypeMenu"
+        enableValidation: false
+        onTriggered: type => {
+            for (const scene of root.targetScenes())
+                scene.type = type
+            typeMenu.close()
         }
     }
 

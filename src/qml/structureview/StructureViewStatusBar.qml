@@ -34,6 +34,25 @@ Rectangle {
     signal zoomFitRequest(rect boundingBox)
     signal zoomOneRequest()
 
+    // Index and photo cards switch in place; the canvas mode only while no view exists.
+    function switchCardStyle(mode: int, content: int): void {
+        const structure = Quelda.document.structure
+        if (mode === Structure.SynopsisEditorUI && structure.elementCount > 0) {
+            MessageBox.information("Cannot Switch to Synopsis Cards",
+                                   "Switching to Synopsis Cards is only possible when the structure canvas is empty.")
+            return
+        }
+        if (structure.canvasUIMode === mode) {
+            structure.indexCardContent = content
+            return
+        }
+        Runtime.resetMainWindowUi(() => {
+            structure.canvasUIMode = mode
+            if (mode === Structure.IndexCardUI)
+                structure.indexCardContent = content
+        })
+    }
+
     function shortcutOf(name: string): string {
         const action = ActionHub.structureCanvasOperations.find(name) as Action
         return action && action.shortcut ? "" + action.shortcut : ""
@@ -66,6 +85,60 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         height: root.height - 6
         spacing: 10
+
+        FlatToolButton {
+            id: cardStyleButton
+
+            objectName: "cardStyleButton"
+            suggestedWidth: controls.height
+            suggestedHeight: controls.height
+            iconSource: Runtime.themedIcon("qrc:/icons/content/view_options.png")
+            toolTipText: "Toggle between index-card view options."
+            down: cardStyleMenu.active
+            onClicked: cardStyleMenu.show()
+
+            MenuLoader {
+                id: cardStyleMenu
+
+                objectName: "cardStyleMenu"
+                x: 0
+                y: -(cardStyleMenu.item ? (cardStyleMenu.item as Item).height : 0)
+
+                menu: QelMenu {
+                    id: cardStyles
+
+                    Instantiator {
+                        model: [
+                            { text: "Index Cards", mode: Structure.IndexCardUI, content: Structure.Synopsis },
+                            { text: "Photo Cards", mode: Structure.IndexCardUI, content: Structure.FeaturedPhoto },
+                            { text: "Synopsis Cards", mode: Structure.SynopsisEditorUI, content: Structure.Synopsis }
+                        ]
+
+                        delegate: QelMenuItem {
+                            id: styleItem
+
+                            required property var modelData
+
+                            readonly property Structure structure: Quelda.document.structure
+                            readonly property bool current: styleItem.structure.canvasUIMode === styleItem.modelData.mode
+                                                            && (styleItem.modelData.mode === Structure.SynopsisEditorUI
+                                                                || styleItem.structure.indexCardContent === styleItem.modelData.content)
+
+                            text: styleItem.modelData.text
+                            icon.source: Runtime.themedIcon(styleItem.current ? "qrc:/icons/navigation/check.png"
+                                                                              : "qrc:/icons/content/blank.png")
+                            onTriggered: {
+                                if (!styleItem.current)
+                                    root.switchCardStyle(styleItem.modelData.mode, styleItem.modelData.content) // qmllint disable unqualified
+                            }
+                        }
+
+                        onObjectAdded: (index, object) => cardStyles.insertItem(index, object as Item)
+                        onObjectRemoved: (index, object) => cardStyles.removeItem(object as Item)
+                    }
+                }
+            }
+        }
 
         FlatToolButton {
             suggestedWidth: controls.height

@@ -155,6 +155,30 @@ TestCase {
         structure.canvasUIMode = Structure.IndexCardUI
     }
 
+    // The card menu's Delete asks first in both canvas modes; "No" keeps the card.
+    function test_cardMenuDeleteAsks_data() {
+        return [
+            { tag: "index cards", mode: Structure.IndexCardUI },
+            { tag: "synopsis boxes", mode: Structure.SynopsisEditorUI }
+        ]
+    }
+
+    function test_cardMenuDeleteAsks(data) {
+        const structure = Quelda.document.structure
+        structure.canvasUIMode = data.mode
+        const view = makeView()
+        const count = structure.elementCount
+        const menu = findChild(view, "elementContextMenu")
+        menu.element = structure.elementAt(2)
+        menu.popup()
+        tryCompare(menu, "opened", true, 5000)
+        mouseClick(menu.itemAt(menu.count - 1))
+        answer("No")
+        wait(0)
+        compare(structure.elementCount, count)
+        structure.canvasUIMode = Structure.IndexCardUI
+    }
+
     // One Alt+Backspace on the focused canvas asks before the current card goes.
     function test_deleteKeyAsks_data() {
         return [

@@ -76,6 +76,36 @@ TestCase {
         grabImage(view).save(TestSupport.artefactPath("structureview-" + data.tag + ".png"))
     }
 
+    // Three selected cards with the tag menu open over them, above the status bar.
+    function test_tagMenu_data() {
+        return [
+            { tag: "light-1366x768", mode: "Light", scheme: ColorScheme.Light, size: [1366, 768] },
+            { tag: "dark-1920x1080", mode: "Dark", scheme: ColorScheme.Dark, size: [1920, 1080] }
+        ]
+    }
+
+    function test_tagMenu(data) {
+        Runtime.applicationSettings.colorMode = data.mode
+        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        setStacked(false)
+        Quelda.document.structure.canvasUIMode = Structure.IndexCardUI
+        const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
+        const scroll = findChild(view, "canvasScroll")
+        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryVerify(() => scroll.currentElementItem !== null, 5000)
+        const cards = [4, 5, 6].map(i => scroll.elementLayer.elementItemAt(i))
+        cards[0].element.scene.addToGroup(Quelda.document.structure.groupsModel[0].name)
+        scroll.selection.set(cards)
+        ActionHub.structureCanvasOperations.find("tag").trigger()
+        const menu = findChild(view, "tagMenu")
+        tryCompare(menu, "opened", true, 5000)
+        wait(2 * Runtime.stdAnimationDuration)
+        waitForRendering(view)
+        grabImage(view).save(TestSupport.artefactPath("structureview-tagmenu-" + data.tag + ".png"))
+        menu.close()
+        scroll.selection.clear()
+    }
+
     Component {
         id: viewComponent
 
