@@ -321,13 +321,14 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     const QTextTableFormat tableFormat = gridTableFormat();
     for (int t = 0; t < tableCount; ++t) {
         const int rows = qMin(rowsPerTable, int(rowLabels.size()) - t * rowsPerTable);
+        // The block after the previous table, flattened, joins the next one to it.
+        QTextCursor at = cursor;
         if (t > 0) {
-            cursor = tables.constLast()->lastCursorPosition();
-            cursor.movePosition(QTextCursor::NextBlock);
-            cursor.setBlockFormat(joint);
+            at = tables.constLast()->lastCursorPosition();
+            at.movePosition(QTextCursor::NextBlock);
+            at.setBlockFormat(joint);
         }
-        QTextTable *table = cursor.insertTable(rows + 1,
-            int(columnLabels.size()) + 1, tableFormat);
+        QTextTable *table = at.insertTable(rows + 1, int(columnLabels.size()) + 1, tableFormat);
         for (int c = 0; c < headingImages.size(); ++c) {
             QTextTableCell cell = table->cellAt(0, c + 1);
             QTextCharFormat cellFormat = cell.format();
