@@ -425,6 +425,16 @@ void SceneCharacterMatrixReport::fitPageToDocument(
     }
 }
 
+void SceneCharacterMatrixReport::configurePrinter(QPrinter *printer, QTextDocument *document)
+{
+    fitPageToDocument(printer, document);
+}
+
+void SceneCharacterMatrixReport::configurePdfWriter(QPdfWriter *writer, QTextDocument *document)
+{
+    fitPageToDocument(writer, document);
+}
+
 bool SceneCharacterMatrixReport::directExportToOdf(QIODevice *file)
 {
     const QList<ScreenplayElement *> scenes = selectedScenes();
