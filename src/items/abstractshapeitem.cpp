@@ -127,9 +127,22 @@ void AbstractShapeItem::clearCachedPath()
 
 void AbstractShapeItem::updatePolish()
 {
-    const QPainterPath path = shape();
-    if (path != m_path || m_pathChanged) {
+    QPainterPath path = shape();
+    QPointF origin;
+    if (m_followsShape && !path.isEmpty()) {
+        // Room for the outline's width around the path.
+        const qreal pad = qAbs(m_outlineWidth) + 1;
+        const QRectF bounds = path.boundingRect().adjusted(-pad, -pad, pad, pad);
+        origin = bounds.topLeft();
+        path.translate(-origin);
+        setPosition(origin);
+        setSize(bounds.size());
+    } else if (m_followsShape) {
+        setSize(QSizeF(0, 0));
+    }
+    if (path != m_path || origin != m_shapeOrigin || m_pathChanged) {
         m_path = path;
+        m_shapeOrigin = origin;
         m_pathChanged = true;
         emit contentRectChanged();
     }

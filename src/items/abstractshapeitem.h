@@ -92,10 +92,11 @@ public:
     OutlineStyle outlineStyle() const { return m_outlineStyle; }
     void setOutlineStyle(OutlineStyle value);
 
-    // The bounding rectangle of the cached path, in item coordinates.
-    QRectF contentRect() const { return m_path.boundingRect(); }
+    // The bounding rectangle of the cached path, in the coordinates shape() gives it in.
+    QRectF contentRect() const { return m_path.boundingRect().translated(m_shapeOrigin); }
 
-    // The path to draw, in item coordinates. Called on the GUI thread only.
+    // The path to draw, in item coordinates (in the parent's when the item follows its shape).
+    // Called on the GUI thread only.
     virtual QPainterPath shape() const = 0;
 
     void paint(QPainter *painter) override;
@@ -122,8 +123,14 @@ protected:
     // and the outline group (opacity nodes). Null for an empty path.
     QSGNode *createShapeNode();
 
-    // The cached path; the last one taken from shape().
+    // The cached path; the last one taken from shape(), in item coordinates.
     const QPainterPath &cachedPath() const { return m_path; }
+
+    // With this set, shape() is in the parent's coordinates and the item places and sizes
+    // itself over the shape's bounds: a painted item draws only within its own rectangle.
+    void setFollowsShape(bool value) { m_followsShape = value; }
+    // Where the item's origin lies in the coordinates of shape().
+    QPointF shapeOrigin() const { return m_shapeOrigin; }
 
 private:
     QSGGeometryNode *createStrokeNode(const QPolygonF &polygon) const;
@@ -134,6 +141,7 @@ private:
     enum class Mechanism { None, SceneGraph, Painter };
 
     QPainterPath m_path;
+    QPointF m_shapeOrigin;
     qreal m_outlineWidth = 1;
     QColor m_outlineColor = Qt::black;
     QColor m_backgroundColor = Qt::transparent;
@@ -145,4 +153,5 @@ private:
     // Set by updatePolish() when the cached path changed, consumed by the
     // next updatePaintNode().
     bool m_pathChanged = false;
+    bool m_followsShape = false;
 };

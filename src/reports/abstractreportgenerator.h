@@ -202,12 +202,14 @@ protected:
     // folder (fileName itself is returned when it would not).
     QString insertIntoFileName(const QString &fileName, const QString &words) const;
 
+    // Titles the device and gives it the screenplay's page with the report margins.
+    void setupDevice(QPagedPaintDevice *device, bool pdfWriter) const;
+
 private:
     QString classInfo(const char *name) const;
     bool generateInto(QIODevice *target);
     bool printToPdf(QIODevice *target, QTextDocument *textDocument);
     bool writeOdt(QIODevice *target, QTextDocument *textDocument);
-    void setupDevice(QPagedPaintDevice *device, bool pdfWriter) const;
     bool polishOdfFile(const QString &fileName);
 
     Format m_format = PdfFormat;

@@ -12,6 +12,7 @@
 #include "model/structure/structure.h"
 #include "reports/reportspreadsheet.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPageSize>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QTransform>
 
@@ -36,6 +38,10 @@ QString matrixSceneLabel(const ScreenplayElement *element)
         label = label.left(23) + QStringLiteral("...");
     return label;
 }
+
+// Rows of one table. One table of thousands of rows costs more per page than a few pages'
+// worth: Qt walks the repeated header cells of every page a table spans.
+constexpr int rowsPerTable = 128;
 
 } // namespace
 
@@ -257,19 +263,10 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
 
     insertCreditLines(cursor, blockFormat, bodyFormat);
 
-    QTextTableFormat tableFormat = gridTableFormat();
-    QTextTable *table = cursor.insertTable(
-        int(rowLabels.size()) + 1, int(columnLabels.size()) + 1, tableFormat);
-
-    // Thousands of scenes take a while: every label and every scene's marks advance it.
-    progress()->setProgressStepFromCount(
-        qMax(1, int(rowLabels.size() + columnLabels.size() + scenes.size())));
-
-    for (int r = 0; r < rowLabels.size(); ++r) {
-        table->cellAt(r + 1, 0).firstCursorPosition().insertText(rowLabels.at(r));
-        progress()->tick();
-    }
-
+    // Column headings are drawn once and shown in the header row of every table.
+    QStringList headingImages;
+    headingImages.reserve(columnLabels.size());
+    QSize headingSize;
     for (int c = 0; c < columnLabels.size(); ++c) {
         const QRect bounds = metrics.boundingRect(columnLabels.at(c));
         QImage image(qRound(2.0 * bounds.width()), qRound(2.0 * bounds.height()),
@@ -288,14 +285,73 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
         image = image.transformed(rotation, Qt::FastTransformation);
         const QString name = QStringLiteral("column-heading-") + QString::number(c);
         document->addResource(QTextDocument::ImageResource, QUrl(name), image);
+        headingImages.append(name);
+        headingSize = headingSize.expandedTo(QSize(bounds.height(), bounds.width()));
+    }
 
-        QTextTableCell cell = table->cellAt(0, c + 1);
-        QTextCharFormat cellFormat = cell.format();
-        cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
-        cell.setFormat(cellFormat);
-        cell.firstCursorPosition().insertImage(name);
+    // Laid out once, on the pages it prints on: a document without pages is laid out again
+    // for the printer, and once more for every change of its page.
+    int rowLabelWidth = 0;
+    for (const QString &label : rowLabels)
+        rowLabelWidth = qMax(rowLabelWidth, metrics.horizontalAdvance(label));
+    const qreal cellExtra = 2 * 5 + 1;
+    QFont titleFont = font;
+    titleFont.setPointSize(24);
+    titleFont.setBold(true);
+    const QFontMetrics titleMetrics(titleFont);
+    const qreal tableWidth
+        = rowLabelWidth + cellExtra + columnLabels.size() * (headingSize.width() + cellExtra);
+    m_naturalSize = QSizeF(qMax(tableWidth,
+                               qreal(titleMetrics.horizontalAdvance(screenplay->title()))),
+        6 * titleMetrics.height() + headingSize.height() + cellExtra
+            + rowLabels.size() * (metrics.height() + cellExtra));
+    {
+        QBuffer nowhere;
+        QPdfWriter probe(&nowhere);
+        setupDevice(&probe, true);
+        fitPageToSize(&probe, m_naturalSize);
+        paginate(document, &probe);
+    }
+
+    const int tableCount = qMax(1, int((rowLabels.size() + rowsPerTable - 1) / rowsPerTable));
+    QList<QTextTable *> tables;
+    tables.reserve(tableCount);
+    QTextBlockFormat joint;
+    joint.setLineHeight(0, QTextBlockFormat::FixedHeight);
+    const QTextTableFormat tableFormat = gridTableFormat();
+    for (int t = 0; t < tableCount; ++t) {
+        const int rows = qMin(rowsPerTable, int(rowLabels.size()) - t * rowsPerTable);
+        // The block after the previous table, flattened, joins the next one to it.
+        QTextCursor at = cursor;
+        if (t > 0) {
+            at = tables.constLast()->lastCursorPosition();
+            at.movePosition(QTextCursor::NextBlock);
+            at.setBlockFormat(joint);
+        }
+        QTextTable *table = at.insertTable(rows + 1, int(columnLabels.size()) + 1, tableFormat);
+        for (int c = 0; c < headingImages.size(); ++c) {
+            QTextTableCell cell = table->cellAt(0, c + 1);
+            QTextCharFormat cellFormat = cell.format();
+            cellFormat.setVerticalAlignment(QTextCharFormat::AlignBottom);
+            cell.setFormat(cellFormat);
+            cell.firstCursorPosition().insertImage(headingImages.at(c));
+        }
+        tables.append(table);
+    }
+    const auto cellAt = [&tables](int row, int column) {
+        return tables.at(row / rowsPerTable)->cellAt(row % rowsPerTable + 1, column);
+    };
+
+    // Thousands of scenes take a while: every label and every scene's marks advance it.
+    progress()->setProgressStepFromCount(
+        qMax(1, int(rowLabels.size() + columnLabels.size() + scenes.size())));
+
+    for (int r = 0; r < rowLabels.size(); ++r) {
+        cellAt(r, 0).firstCursorPosition().insertText(rowLabels.at(r));
         progress()->tick();
     }
+    for (int c = 0; c < columnLabels.size(); ++c)
+        progress()->tick();
 
     for (int k = 0; k < scenes.size(); ++k) {
         ScreenplayElement *element = scenes.at(k);
@@ -306,7 +362,7 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
                 continue;
             const int row = scenesAreRows ? k : index;
             const int column = scenesAreRows ? index : k;
-            QTextCursor cellCursor = table->cellAt(row + 1, column + 1).firstCursorPosition();
+            QTextCursor cellCursor = cellAt(row, column + 1).firstCursorPosition();
             QTextBlockFormat filled = cellCursor.blockFormat();
             filled.setBackground(Qt::black);
             cellCursor.setBlockFormat(filled);
@@ -318,10 +374,8 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     return true;
 }
 
-void SceneCharacterMatrixReport::fitPageToDocument(
-    QPagedPaintDevice *device, QTextDocument *document) const
+void SceneCharacterMatrixReport::fitPageToSize(QPagedPaintDevice *device, const QSizeF &size)
 {
-    const QSizeF size = document->size();
     device->setPageOrientation(
         size.height() < size.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
 
@@ -338,6 +392,37 @@ void SceneCharacterMatrixReport::fitPageToDocument(
     const QSizeF grown(inches.width() * ratio + margin, inches.height() * ratio + margin);
     device->setPageSize(
         QPageSize(grown, QPageSize::Inch, QStringLiteral("Custom"), QPageSize::FuzzyMatch));
+}
+
+void SceneCharacterMatrixReport::paginate(QTextDocument *document, const QPagedPaintDevice *device)
+{
+    // The device's printable area in the document's pixels, inside margins of two centimetres
+    // that hold the page's header and footer.
+    const qreal dpi = Utils::defaultDpi();
+    const QRectF area = device->pageLayout().paintRect(QPageLayout::Inch);
+    const QSizeF size(area.width() * dpi, area.height() * dpi);
+    if (document->pageSize() == size)
+        return;
+    QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
+    rootFormat.setMargin(int(dpi * 2 / 2.54));
+    document->rootFrame()->setFrameFormat(rootFormat);
+    document->setPageSize(size);
+}
+
+void SceneCharacterMatrixReport::fitPageToDocument(
+    QPagedPaintDevice *device, QTextDocument *document) const
+{
+    fitPageToSize(device, m_naturalSize);
+    paginate(document, device);
+
+    // A grid wider than estimated gets the wider page it needs.
+    const qreal width = document->size().width();
+    if (width > document->pageSize().width() + 1) {
+        const qreal margins = document->rootFrame()->frameFormat().leftMargin()
+            + document->rootFrame()->frameFormat().rightMargin();
+        fitPageToSize(device, QSizeF(width - margins, m_naturalSize.height()));
+        paginate(document, device);
+    }
 }
 
 void SceneCharacterMatrixReport::configurePrinter(QPrinter *printer, QTextDocument *document)

@@ -4,6 +4,7 @@
 #include "reports/reportselectorfields.h"
 
 #include <QList>
+#include <QSizeF>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -97,6 +98,8 @@ private:
     QStringList resolveCharacterNames();
     bool isPresent(ScreenplayElement *element, const QString &name) const;
     void fitPageToDocument(QPagedPaintDevice *device, QTextDocument *document) const;
+    static void fitPageToSize(QPagedPaintDevice *device, const QSizeF &size);
+    static void paginate(QTextDocument *document, const QPagedPaintDevice *device);
 
     Type m_type = SceneVsCharacter;
     QString m_marker = QString(QChar(0x2705));
@@ -104,4 +107,6 @@ private:
     QList<int> m_episodeNumbers;
     QStringList m_tags;
     bool m_captureInvisibleCharacters = false;
+    // The grid's size laid out without pages, estimated from its labels.
+    QSizeF m_naturalSize;
 };

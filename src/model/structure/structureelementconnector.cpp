@@ -56,6 +56,7 @@ StructureElementConnector::StructureElementConnector(QQuickItem *parent)
 {
     setRenderType(OutlineOnly);
     setOutlineColor(Qt::black);
+    setFollowsShape(true);
 
     connect(this, &AbstractShapeItem::contentRectChanged, this,
         &StructureElementConnector::canBeVisibleChanged);
@@ -248,7 +249,7 @@ void StructureElementConnector::updatePath()
 
 void StructureElementConnector::computeArrowAndLabelPositions()
 {
-    const QPainterPath path = cachedPath();
+    const QPainterPath path = cachedPath().translated(shapeOrigin());
     const qreal length = path.length();
     if (path.isEmpty() || length <= 0)
         return;

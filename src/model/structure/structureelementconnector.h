@@ -55,11 +55,11 @@ public:
     void setArrowAndLabelSpacing(qreal value);
     qreal arrowAndLabelSpacing() const { return m_arrowAndLabelSpacing; }
 
-    // The midpoint of the painted path.
+    // The midpoint of the painted path, in the parent's coordinates like the path.
     Q_PROPERTY(QPointF arrowPosition READ arrowPosition NOTIFY arrowPositionChanged)
     QPointF arrowPosition() const { return m_arrowPosition; }
 
-    // Where the label should be centred.
+    // Where the label should be centred, in the parent's coordinates.
     Q_PROPERTY(QPointF suggestedLabelPosition READ suggestedLabelPosition NOTIFY
             suggestedLabelPositionChanged)
     QPointF suggestedLabelPosition() const { return m_suggestedLabelPosition; }

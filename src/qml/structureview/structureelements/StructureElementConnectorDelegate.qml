@@ -27,8 +27,8 @@ StructureElementConnector {
         readonly property real diameter: Math.max(_labelText.width, _labelText.height) + 20
 
         objectName: "connectorLabel"
-        x: root.suggestedLabelPosition.x - _label.diameter / 2
-        y: root.suggestedLabelPosition.y - _label.diameter / 2
+        x: root.suggestedLabelPosition.x - root.x - _label.diameter / 2
+        y: root.suggestedLabelPosition.y - root.y - _label.diameter / 2
         width: _label.diameter
         height: _label.diameter
         radius: _label.diameter / 2
