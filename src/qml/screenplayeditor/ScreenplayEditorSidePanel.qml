@@ -63,6 +63,7 @@ Item {
                 spacing: 0
 
                 SceneListPanelHeader {
+                    objectName: "titlePageHeader"
                     Layout.fillWidth: true
                     leftPadding: 10
                     rightPadding: 10

@@ -152,12 +152,14 @@ ListView {
     ScreenplayBreakElementsContextMenu {
         id: _breakMenu
 
+        objectName: "breakMenu"
         enabled: !root.readOnly
     }
 
     ScreenplaySceneElementsContextMenu {
         id: _sceneMenu
 
+        objectName: "sceneMenu"
         enabled: !root.readOnly
         sceneGroup: _sceneGroup
     }
