@@ -167,6 +167,7 @@ ListView {
     SceneListPanelMoveElementsTask {
         id: _moveTask
 
+        objectName: "moveTask"
         sceneListView: root
     }
 
