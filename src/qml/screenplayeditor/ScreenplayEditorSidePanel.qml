@@ -143,6 +143,8 @@ Item {
             }
 
             ToolTipPopup {
+                id: _selectionTip
+
                 readonly property SceneGroup group: _sceneList.sceneGroup
                 readonly property string waiting: "...."
 
@@ -157,9 +159,11 @@ Item {
                     opacity: 0.9
                 }
                 text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
-                    group.sceneCount + " scene(s)",
-                    "Duration " + (group.evaluatingLengths ? waiting : TMath.timeLengthString(group.timeLength)),
-                    "Page Count " + (group.evaluatingLengths ? waiting : group.pageCount + " or " + group.pageLength1_8 + " page(s)")
+                    _selectionTip.group.sceneCount + " scene(s)",
+                    "Duration " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
+                                                                         : TMath.timeLengthString(_selectionTip.group.timeLength)),
+                    "Page Count " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
+                                                                           : _selectionTip.group.pageCount + " or " + _selectionTip.group.pageLength1_8 + " page(s)")
                 ])
             }
         }

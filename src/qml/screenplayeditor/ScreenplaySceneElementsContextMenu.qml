@@ -46,11 +46,13 @@ QelMenu {
     }
 
     QelMenuItem {
+        id: _headingItem
+
         text: "Scene Heading"
         checkable: true
         checked: _private.scene !== null && _private.scene.heading.enabled
         enabled: _private.writable && _private.oneScene && _private.scene !== null
-        onTriggered: _private.scene.heading.enabled = checked
+        onTriggered: _private.scene.heading.enabled = _headingItem.checked
     }
 
     QelMenu {
@@ -58,17 +60,21 @@ QelMenu {
         enabled: _private.writable && _private.oneScene
 
         QelMenuItem {
+            id: _beforeItem
+
             text: "Before"
             checkable: true
             checked: root.element !== null && root.element.pageBreakBefore
-            onTriggered: root.element.pageBreakBefore = checked
+            onTriggered: root.element.pageBreakBefore = _beforeItem.checked
         }
 
         QelMenuItem {
+            id: _afterItem
+
             text: "After"
             checkable: true
             checked: root.element !== null && root.element.pageBreakAfter
-            onTriggered: root.element.pageBreakAfter = checked
+            onTriggered: root.element.pageBreakAfter = _afterItem.checked
         }
     }
 

@@ -134,12 +134,14 @@ TestCase {
             element.omitted = true
         if (data.noHeading)
             element.scene.heading.enabled = false
-        if (data.summary)
-            element.scene.summary = data.summary
+        if (data.summary) {
+            element.scene.title = ""
+            element.scene.synopsis = data.summary
+        }
         if (data.subtitle)
             element.breakSubtitle = data.subtitle
         makeList()
-        compare(row(data.at).text, data.expected(element))
+        tryCompare(row(data.at), "text", data.expected(element), 5000)
     }
 
     function test_toolTip_data() {
