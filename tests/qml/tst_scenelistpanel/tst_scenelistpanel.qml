@@ -49,12 +49,14 @@ TestCase {
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
         tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
         screenplay = Quelda.document.screenplay
-        // Episode 1: act, scenes 2..4; episode 2: act, interval, the rest.
+        // Episode 1: act, scenes 2..4; episode 2: an act of one scene, an act, an interval
+        // and the rest.
         screenplay.insertBreakElementI(Screenplay.Episode, 0)
         screenplay.insertBreakElementI(Screenplay.Act, 1)
         screenplay.insertBreakElementI(Screenplay.Episode, 5)
         screenplay.insertBreakElementI(Screenplay.Act, 6)
-        screenplay.insertBreakElementI(Screenplay.Interval, 8)
+        screenplay.insertBreakElementI(Screenplay.Act, 8)
+        screenplay.insertBreakElementI(Screenplay.Interval, 9)
         screenplay.clearSelection()
         screenplay.currentElementIndex = -1
         Runtime.sceneListPanelSettings.sceneTextMode = "HEADING"
@@ -66,12 +68,16 @@ TestCase {
         if (list)
             list.destroy()
         list = null
+        closeDialogs()
+        EditorActions.setDocumentReadOnly(false)
+    }
+
+    function closeDialogs() {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
             tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
         }
-        EditorActions.setDocumentReadOnly(false)
     }
 
     function cleanupTestCase() {
@@ -122,7 +128,7 @@ TestCase {
               summary: "Gone", expected: e => "[OMITTED]Gone" },
             { tag: "act of the second episode", mode: "HEADING", at: 6, expected: e => "Ep 2: ACT 1" },
             { tag: "episode", mode: "HEADING", at: 5, expected: e => e.breakTitle },
-            { tag: "subtitle", mode: "HEADING", at: 1, subtitle: "Rise & <Fall>",
+            { tag: "subtitle", mode: "HEADING", at: 0, subtitle: "Rise & <Fall>",
               expected: e => e.breakTitle + ": Rise &amp; &lt;Fall&gt;" }
         ]
     }
@@ -146,7 +152,7 @@ TestCase {
 
     function test_toolTip_data() {
         return [
-            { tag: "interval", at: 8, mode: "TIME", expected: "Interval Break" },
+            { tag: "interval", at: 9, mode: "TIME", expected: "Interval Break" },
             { tag: "one scene in the break", at: 6, mode: "NO", contains: ["Has 1 scene<", "Starts "], lacks: ["Duration", "Length"] },
             { tag: "time shows the length", at: 2, mode: "TIME", contains: ["Starts ", "Length "], lacks: ["Duration"] },
             { tag: "page shows the duration", at: 2, mode: "PAGE", contains: ["Starts ", "Duration "], lacks: ["Length"] },
@@ -240,7 +246,7 @@ TestCase {
         compare(row(2).opacity, 1)
 
         // A range over the breaks takes only its scenes and keeps the earlier selection.
-        const last = sceneRow(9)
+        const last = sceneRow(10)
         mouseClick(row(last), 20, 10, Qt.LeftButton, Qt.ShiftModifier)
         const expected = [2]
         for (let i = 4; i <= last; ++i) {
@@ -254,7 +260,7 @@ TestCase {
         mouseClick(row(3), 20, 10, Qt.RightButton)
         compare(Runtime.screenplayAdapter.currentIndex, 3)
         compare(selectedRows(), expected)
-        keyClick(Qt.Key_Escape)
+        menuNamed("sceneMenu").close()
 
         // A double click leaves one selected and asks to collapse.
         mouseDoubleClickSequence(row(4), 20, 10)
@@ -274,12 +280,12 @@ TestCase {
     function test_dropMovesTheSelection(data) {
         const undoStack = createTemporaryObject(undoStackComponent, testCase, { isActive: true })
         makeList()
-        const moved = [screenplay.elementAt(3), screenplay.elementAt(9)]
+        const moved = [screenplay.elementAt(3), screenplay.elementAt(10)]
         const before = []
         for (let i = 0; i < screenplay.elementCount; ++i)
             before.push(screenplay.elementAt(i))
         mouseClick(row(3), 20, 10)
-        mouseClick(row(9), 20, 10, Qt.LeftButton, Qt.ControlModifier)
+        mouseClick(row(10), 20, 10, Qt.LeftButton, Qt.ControlModifier)
         testCase.forceActiveFocus()
         verify(!list.activeFocus)
 
@@ -418,6 +424,7 @@ TestCase {
         compare(JSON.stringify(reportDialog().getConfigurationValue("episodeNumbers")), "[3]")
         menu.close()
         tryCompare(menu, "element", null, 5000)
+        closeDialogs()
 
         // With a selection the break menu keeps its hands off.
         mouseClick(row(2), 20, 10)
