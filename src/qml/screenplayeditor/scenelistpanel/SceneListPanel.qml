@@ -188,6 +188,15 @@ ListView {
         }
     }
 
+    // Keyboard navigation replaces the binding of the current index; the adapter still leads.
+    Connections {
+        target: root.screenplayAdapter
+
+        function onCurrentIndexChanged(): void {
+            root.currentIndex = root.screenplayAdapter.currentIndex
+        }
+    }
+
     Connections {
         target: root.screenplayAdapter.screenplay
 
