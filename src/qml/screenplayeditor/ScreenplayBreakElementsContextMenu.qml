@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The menu of an act, episode or interval break. It acts on the break alone, so it offers

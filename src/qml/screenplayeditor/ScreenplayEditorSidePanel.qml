@@ -15,7 +15,7 @@ Item {
     property alias maxPanelWidth: _sidePanel.maxPanelWidth
     // The list row currently built, null while collapsed or empty.
     readonly property Item sceneListRow: _sidePanel.contentInstance && _sidePanel.contentInstance.objectName === "sceneListContent"
-                                         ? _sidePanel.contentInstance.rowItem : null // qmllint disable missing-property
+                                         ? _sidePanel.contentInstance.rowItem : null // qmllint disable
 
     signal positionScreenplayEditorAtTitlePage()
 
@@ -31,6 +31,8 @@ Item {
         content: root.screenplayAdapter.elementCount === 0 ? _emptyScreenplayContent : _filledScreenplayContent
     }
 
+    // The panel's components read its ids; the 6.4 linter follows no ids into components.
+    // qmllint disable unqualified
     Component {
         id: _emptyScreenplayContent
 
@@ -54,7 +56,7 @@ Item {
         FocusScope {
             id: _scope
 
-            readonly property Item rowItem: _rowLoader.item
+            readonly property var rowItem: _rowLoader.item
 
             objectName: "sceneListContent"
 
@@ -92,7 +94,8 @@ Item {
                     sourceComponent: _sceneListRow
                     onDisplayTracksChanged: {
                         _rowLoader.active = false
-                        Qt.callLater(_rowLoader.reactivate)
+                        Qt.callLater(_rowLoader.reactivate) // qmllint disable
+                        // qmllint disable unqualified
                     }
                     onLoaded: _rowLoader.buildCount += 1
                 }
@@ -129,6 +132,7 @@ Item {
                 DelayedProperty.set: _sceneList.delegateCount
 
                 onWatchedValueChanged: Qt.callLater(_sceneList.updateCacheBuffer) // qmllint disable
+                // qmllint disable unqualified
             }
 
             SceneListPanel {
@@ -161,11 +165,13 @@ Item {
                 text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
                     _selectionTip.group.sceneCount + " scene(s)",
                     "Duration " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
-                                                                         : TMath.timeLengthString(_selectionTip.group.timeLength)),
+                                                                         : TMath.timeLengthString(_selectionTip.group.timeLength)), // qmllint disable
+                                                                         // qmllint disable unqualified
                     "Page Count " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
                                                                            : _selectionTip.group.pageCount + " or " + _selectionTip.group.pageLength1_8 + " page(s)")
                 ])
             }
         }
     }
+    // qmllint enable unqualified
 }

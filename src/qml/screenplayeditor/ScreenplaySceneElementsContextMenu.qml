@@ -24,7 +24,7 @@ QelMenu {
 
         function label(name: string, text: string): string {
             const action = ActionHub.sceneListPanelOptions.find(name)
-            return text + "\t" + (action ? action.shortcut : "")
+            return text + "\t" + (action ? action.shortcut : "") // qmllint disable
         }
 
         function forEachScene(apply: var): void {

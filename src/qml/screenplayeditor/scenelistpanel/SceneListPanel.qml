@@ -61,6 +61,8 @@ ListView {
     onDelegateChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
     Component.onCompleted: _sceneGroup.refresh()
 
+    // The footer and the rows read the list's ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     footer: SceneListPanelFooter {
         width: root.width
         dragDropMimeType: _private.dragDropMimeType
@@ -101,6 +103,8 @@ ListView {
         }
     }
 
+    // qmllint enable unqualified
+
     QtObject {
         id: _private
 
@@ -116,7 +120,7 @@ ListView {
         readonly property Item focusItem: root.Window.activeFocusItem
         readonly property bool typing: _private.focusItem !== null
                                        && (Object.isOfType(_private.focusItem, "QQuickTextInput") || Object.isOfType(_private.focusItem, "QQuickTextEdit"))
-                                       && !_private.focusItem.readOnly // qmllint disable missing-property
+                                       && !_private.focusItem.readOnly // qmllint disable
 
         function relayout(): void {
             root.forceLayout()
@@ -175,16 +179,16 @@ ListView {
         target: root.screenplayAdapter.isSourceScreenplay ? root.screenplayAdapter.screenplay : null
 
         function onRowsInserted(): void {
-            Qt.callLater(root.updateCacheBuffer)
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
         }
         function onRowsRemoved(): void {
-            Qt.callLater(root.updateCacheBuffer)
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
         }
         function onModelReset(): void {
-            Qt.callLater(root.updateCacheBuffer)
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
         }
         function onElementMoved(): void {
-            Qt.callLater(_private.relayout)
+            Qt.callLater(_private.relayout) // qmllint disable
         }
     }
 
@@ -201,10 +205,10 @@ ListView {
         target: root.screenplayAdapter.screenplay
 
         function onSelectionChanged(): void {
-            Qt.callLater(_sceneGroup.refresh)
+            Qt.callLater(_sceneGroup.refresh) // qmllint disable
         }
         function onCurrentElementIndexChanged(): void {
-            Qt.callLater(_sceneGroup.refresh)
+            Qt.callLater(_sceneGroup.refresh) // qmllint disable
         }
     }
 

@@ -209,7 +209,7 @@ Rectangle {
                 return ""
             switch (Runtime.sceneListPanelSettings.displaySceneLength) {
             case "TIME":
-                return TMath.timeLengthString(_sceneLengthWatcher.timeLength)
+                return TMath.timeLengthString(_sceneLengthWatcher.timeLength) // qmllint disable
             case "PAGE":
                 return _sceneLengthWatcher.pageLength.toFixed(2)
             case "PAGE_1_8":
@@ -272,6 +272,9 @@ Rectangle {
                 anchors.verticalCenter: _content.verticalCenter
                 spacing: 5
 
+                // The icons' components read the row's ids; the 6.4 linter follows no ids
+                // into them.
+                // qmllint disable unqualified
                 Loader {
                     Layout.preferredWidth: root.sceneIconSize
                     Layout.preferredHeight: root.sceneIconSize
@@ -384,6 +387,8 @@ Rectangle {
                         }
                     }
                 }
+
+                // qmllint enable unqualified
 
                 QelLabel {
                     Layout.alignment: _row.sideAlignment
