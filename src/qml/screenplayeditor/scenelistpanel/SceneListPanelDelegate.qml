@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // One row of the scene list: a band in the scene's colour with its number and heading or
 // summary, its type, warnings and length. The row selects and makes current on clicks; menus,
@@ -129,7 +130,7 @@ Rectangle {
                                                         : Qt.lighter(_private.delegateColor, 1.25)
         readonly property color selectedColor: root.scene ? Runtime.colors.tintTx(_private.delegateColor, Runtime.colors.selectedSceneHeadingTint)
                                                           : _private.delegateColor
-        readonly property color textColor: Color.textColorFor(root.color)
+        readonly property color textColor: App.Color.textColorFor(root.color)
         readonly property var dragMimeData: {
             const data = {}
             data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
@@ -259,7 +260,7 @@ Rectangle {
                 opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
                 sceneType: root.scene ? root.scene.type : Scene.Standard
                 showTooltip: false
-                lightBackground: Color.isLight(root.color)
+                lightBackground: App.Color.isLight(root.color)
             }
 
             RowLayout {

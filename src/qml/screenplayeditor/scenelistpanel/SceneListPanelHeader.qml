@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // The title-page bar above the scene list: the screenplay's title, which reports clicks, and
 // the button of the list's options menu.
@@ -38,7 +39,7 @@ Rectangle {
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
             padding: 10
             elide: Text.ElideRight
-            color: Color.textColorFor(root.color)
+            color: App.Color.textColorFor(root.color)
 
             MouseArea {
                 id: _titleArea
@@ -61,7 +62,7 @@ Rectangle {
             Layout.preferredHeight: _title.height * 0.6
             Layout.alignment: Qt.AlignVCenter
             fillMode: Image.PreserveAspectFit
-            source: Color.isLight(root.color) ? Runtime.themedIcon("qrc:/icons/content/view_options.png")
+            source: App.Color.isLight(root.color) ? Runtime.themedIcon("qrc:/icons/content/view_options.png")
                                               : "image://icon/dark/qrc:/icons/content/view_options.png"
 
             MouseArea {
