@@ -221,7 +221,7 @@ Rectangle {
         }
     }
 
-    // The scene list panel, on the screenplay tab only.
+    // Holds the scene list panel once it is built; empty meanwhile.
     Loader {
         id: _sidePanelLoader
 
@@ -232,10 +232,6 @@ Rectangle {
         anchors.bottom: _statusBar.top
         anchors.bottomMargin: 5
         active: Runtime.mainWindowTab === Runtime.ScreenplayTab
-        sourceComponent: ScreenplayEditorSidePanel {
-            readOnly: Quelda.document.readOnly
-            screenplayAdapter: Runtime.screenplayAdapter
-        }
     }
 
     ActionHandler {
