@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Quelda.App
-import EditorActionsTest
 import QueldaTest
 
 // The expanded scene list panel with tracks and a page-break marker, in the light and the dark
@@ -26,7 +25,7 @@ TestCase {
     }
 
     function initTestCase() {
-        verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
+        verify(Quelda.document.openOrImport(Url.toPath(Qt.resolvedUrl("../../data/screenplays/the-last-birthday-card.fountain"))))
         tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
         const screenplay = Quelda.document.screenplay
         screenplay.insertBreakElementI(Screenplay.Act, 0)
