@@ -12,6 +12,10 @@
 //                 the end (median under 16 ms, none over 100 ms)
 //   replace all   replacing a common word everywhere, the task's two settling pauses of
 //                 250 ms left out (under 300 ms)
+//   scene list    expanding the scene list panel with tracks on until every row exists and
+//                 the tracks are drawn (under 500 ms)
+//   scene drop    five selected scenes dropped on the list's footer until the list is laid
+//                 out again, the move task's three pauses of 50 ms left out (under 300 ms)
 //
 // Further operations are one function each, listed in operations().
 
@@ -75,6 +79,54 @@ Item {
 
     function pageCount() {
         return Runtime.paginator.pageCount
+    }
+
+    function sidePanel() {
+        return root.editor ? Array.from(root.editor.children).find(c => c.objectName === "sidePanelLoader").item : null
+    }
+
+    function setSceneListExpanded(expanded) {
+        Runtime.sceneListPanelSettings.displayTracks = true
+        Runtime.screenplayTracksSettings.displayTracks = true
+        root.sidePanel().expanded = expanded
+    }
+
+    function sceneListReady() {
+        const row = root.sidePanel() ? root.sidePanel().sceneListRow : null
+        return row !== null && row.tracksView.enabled && row.tracksView.trackCount >= 0
+               && row.sceneList.delegateCount >= Runtime.screenplayAdapter.elementCount - 1
+    }
+
+    function sceneList() {
+        const row = root.sidePanel() ? root.sidePanel().sceneListRow : null
+        return row ? row.sceneList : null
+    }
+
+    // Selects the first five scenes and drops them on the footer; the moved elements.
+    function dropFiveOnFooter() {
+        const screenplay = Quelda.document.screenplay
+        screenplay.clearSelection()
+        const moved = []
+        for (let i = 0; i < screenplay.elementCount && moved.length < 5; ++i) {
+            const element = screenplay.elementAt(i)
+            if (element.elementType === ScreenplayElement.SceneElementType) {
+                element.selected = true
+                moved.push(element)
+            }
+        }
+        root.movedElements = moved
+        root.sceneList().footerItem.dropRequest(null)
+    }
+
+    property var movedElements: []
+
+    function dropSettled() {
+        const list = root.sceneList()
+        const task = list ? Array.from(list.data).find(o => o.objectName === "moveTask") : null
+        const screenplay = Quelda.document.screenplay
+        const last = root.movedElements[root.movedElements.length - 1]
+        return task !== null && task.targetIndex === -1 && list.activeFocus
+               && screenplay.elementAt(screenplay.elementCount - 1) === last
     }
 
     Loader {
@@ -278,6 +330,40 @@ BenchRound benchEditorReplaceAll(EditorBench &bench)
     return { true, ms, ms };
 }
 
+// Expanding the scene list with tracks until every row exists and the tracks are drawn.
+BenchRound benchEditorExpandSceneList(EditorBench &bench)
+{
+    if (benchEditorShownList(bench) == nullptr)
+        return {};
+    QMetaObject::invokeMethod(bench.root, "setSceneListExpanded", Q_ARG(QVariant, false));
+    if (!benchFrameWhen(*bench.view, [&] { return !bench.call("sceneListReady").toBool(); }))
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(bench.root, "setSceneListExpanded", Q_ARG(QVariant, true));
+    if (!benchFrameWhen(*bench.view, [&] { return bench.call("sceneListReady").toBool(); }))
+        return {};
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    return { true, ms, ms };
+}
+
+// The move task pauses three times for 50 ms.
+constexpr double benchEditorMovePauses = 3 * 50.0;
+
+// Five selected scenes dropped on the footer until the list is laid out again.
+BenchRound benchEditorDropOnFooter(EditorBench &bench)
+{
+    if (!bench.call("sceneListReady").toBool() && benchEditorExpandSceneList(bench).ok == false)
+        return {};
+    QElapsedTimer clock;
+    clock.start();
+    bench.call("dropFiveOnFooter");
+    if (!benchFrameWhen(*bench.view, [&] { return bench.call("dropSettled").toBool(); }))
+        return {};
+    const double ms = double(clock.nsecsElapsed()) / 1e6 - benchEditorMovePauses;
+    return { true, ms, ms };
+}
+
 QList<BenchOperation> operations()
 {
     return {
@@ -285,6 +371,8 @@ QList<BenchOperation> operations()
         { "last scene", "under 200", benchEditorJumpToLastScene },
         { "flick frames", "median under 16, none over 100", benchEditorFlickToEnd },
         { "replace all", "under 300", benchEditorReplaceAll },
+        { "scene list", "under 500", benchEditorExpandSceneList },
+        { "scene drop", "under 300", benchEditorDropOnFooter },
     };
 }
 

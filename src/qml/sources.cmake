@@ -19,6 +19,16 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/ScreenplayEditorStatusBar.qml
     qml/screenplayeditor/ScreenplayElementListView.qml
     qml/screenplayeditor/ScreenplayElementReadOnlyDelegate.qml
+    qml/screenplayeditor/ScreenplaySceneElementsContextMenu.qml
+    qml/screenplayeditor/ScreenplayBreakElementsContextMenu.qml
+    qml/screenplayeditor/ScreenplayEditorCharacterMenu.qml
+    qml/screenplayeditor/ScreenplayEditorSidePanel.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelDelegate.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanel.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelMenu.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelMoveElementsTask.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelHeader.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelFooter.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

@@ -1,0 +1,282 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// The screenplay's elements beside the editor, one row each, with a drop footer. It follows the
+// current element, turns drops into moves of the selection, opens the element menus and serves
+// the scene list commands on a scene group of the selected (or else the active) scenes.
+ListView {
+    id: root
+
+    required property bool readOnly
+    required property bool tracksVisible
+    required property ScreenplayAdapter screenplayAdapter
+    readonly property SceneGroup sceneGroup: _sceneGroup
+    readonly property int delegateCount: _private.delegateCount
+
+    property real __leftPaddingRatio: root.screenplayAdapter.hasNonStandardScenes ? 1 : 0
+    readonly property real __leftPadding: Math.max(2 * _private.sceneIconPadding,
+                                                   (_private.sceneIconSize + 2 * _private.sceneIconPadding) * root.__leftPaddingRatio)
+    readonly property real __rightPadding: root.contentHeight > root.height ? 17 : 5
+
+    signal collapseSidePanelRequest()
+
+    function updateCacheBuffer(): void {
+        if (root.tracksVisible)
+            root.cacheBuffer = Math.max(Math.round(root.contentHeight * 1.25), root.cacheBuffer)
+        else
+            root.cacheBuffer = 0
+    }
+
+    objectName: "SceneListPanel"
+    model: root.screenplayAdapter
+    currentIndex: root.screenplayAdapter.currentIndex
+    focus: true
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    boundsMovement: Flickable.StopAtBounds
+    highlightRangeMode: ListView.ApplyRange
+    preferredHighlightBegin: root.height * 0.2
+    preferredHighlightEnd: root.height * 0.8
+    highlightFollowsCurrentItem: true
+    highlightMoveDuration: 0
+    highlightResizeDuration: 0
+    keyNavigationEnabled: true
+    keyNavigationWraps: false
+    ScrollBar.vertical: QelScrollBar {
+        flickable: root
+    }
+    FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+    FocusTracker.window: Quelda.window
+
+    Behavior on __leftPaddingRatio {
+        enabled: Runtime.applicationSettings.enableAnimations
+
+        NumberAnimation {
+            duration: Runtime.stdAnimationDuration
+        }
+    }
+
+    onCountChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
+    onDelegateChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
+    Component.onCompleted: _sceneGroup.refresh()
+
+    // The footer and the rows read the list's ids; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
+    footer: SceneListPanelFooter {
+        width: root.width
+        dragDropMimeType: _private.dragDropMimeType
+        onDropEntered: drag => root.forceActiveFocus()
+        onDropRequest: drop => _moveTask.targetIndex = root.screenplayAdapter.elementCount
+    }
+
+    delegate: SceneListPanelDelegate {
+        id: _row
+
+        width: root.width
+        readOnly: root.readOnly
+        viewHasFocus: root.FocusTracker.hasFocus
+        leftPadding: root.__leftPadding
+        rightPadding: root.__rightPadding
+        leftPaddingRatio: root.__leftPaddingRatio
+        sceneIconSize: _private.sceneIconSize
+        sceneIconPadding: _private.sceneIconPadding
+        dragDropMimeType: _private.dragDropMimeType
+        screenplayAdapter: root.screenplayAdapter
+
+        Component.onCompleted: _private.delegateCount += 1
+        Component.onDestruction: _private.delegateCount -= 1
+
+        onDragStarted: _moveTask.draggedElement = _row.screenplayElement
+        onDragFinished: dropAction => root.forceLayout()
+        onDropEntered: drag => root.forceActiveFocus()
+        onDropRequest: drop => _moveTask.targetIndex = _row.index
+        onCollapseSideListPanelRequest: root.collapseSidePanelRequest()
+        onContextMenuRequest: {
+            if (_row.screenplayElementType === ScreenplayElement.BreakElementType) {
+                _breakMenu.element = _row.screenplayElement
+                _breakMenu.popup(_row)
+            } else {
+                _sceneMenu.element = _row.screenplayElement
+                _sceneMenu.popup(_row)
+            }
+        }
+    }
+
+    // qmllint enable unqualified
+
+    QtObject {
+        id: _private
+
+        readonly property string dragDropMimeType: "sceneListView/sceneID"
+        readonly property real sceneIconSize: _fontMetrics.height
+        readonly property real sceneIconPadding: 8
+        property int delegateCount: 0
+        readonly property bool writable: !Quelda.document.readOnly
+        readonly property Screenplay screenplay: Quelda.document.screenplay
+        readonly property Screenplay adapterScreenplay: root.screenplayAdapter.screenplay
+
+        // Escape must still leave a field being typed into.
+        readonly property Item focusItem: root.Window.activeFocusItem
+        readonly property bool typing: _private.focusItem !== null
+                                       && (Object.isOfType(_private.focusItem, "QQuickTextInput") || Object.isOfType(_private.focusItem, "QQuickTextEdit"))
+                                       && !_private.focusItem.readOnly // qmllint disable
+
+        function relayout(): void {
+            root.forceLayout()
+            root.updateCacheBuffer()
+        }
+    }
+
+    FontMetrics {
+        id: _fontMetrics
+
+        font.family: Runtime.sceneEditorFontMetrics.font.family
+        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+    }
+
+    SceneGroup {
+        id: _sceneGroup
+
+        function refresh(): void {
+            _sceneGroup.clearScenes()
+            const screenplay = root.screenplayAdapter.screenplay
+            if (!screenplay)
+                return
+            if (screenplay.hasSelectedElements)
+                screenplay.gatherSelectedScenes(_sceneGroup)
+            else if (screenplay.activeScene)
+                _sceneGroup.addScene(screenplay.activeScene)
+        }
+
+        structure: Quelda.document.structure
+        evaluateLengths: true
+    }
+
+    ScreenplayBreakElementsContextMenu {
+        id: _breakMenu
+
+        objectName: "breakMenu"
+        enabled: !root.readOnly
+    }
+
+    ScreenplaySceneElementsContextMenu {
+        id: _sceneMenu
+
+        objectName: "sceneMenu"
+        enabled: !root.readOnly
+        sceneGroup: _sceneGroup
+    }
+
+    SceneListPanelMoveElementsTask {
+        id: _moveTask
+
+        objectName: "moveTask"
+        sceneListView: root
+    }
+
+    Connections {
+        target: root.screenplayAdapter.isSourceScreenplay ? root.screenplayAdapter.screenplay : null
+
+        function onRowsInserted(): void {
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
+        }
+        function onRowsRemoved(): void {
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
+        }
+        function onModelReset(): void {
+            Qt.callLater(root.updateCacheBuffer) // qmllint disable
+        }
+        function onElementMoved(): void {
+            Qt.callLater(_private.relayout) // qmllint disable
+        }
+    }
+
+    // Keyboard navigation replaces the binding of the current index; the adapter still leads.
+    Connections {
+        target: root.screenplayAdapter
+
+        function onCurrentIndexChanged(): void {
+            root.currentIndex = root.screenplayAdapter.currentIndex
+        }
+    }
+
+    Connections {
+        target: root.screenplayAdapter.screenplay
+
+        function onSelectionChanged(): void {
+            Qt.callLater(_sceneGroup.refresh) // qmllint disable
+        }
+        function onCurrentElementIndexChanged(): void {
+            Qt.callLater(_sceneGroup.refresh) // qmllint disable
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("copy")
+        onTriggered: _private.screenplay.copySelection()
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("paste")
+        enabled: _private.writable && _private.screenplay.canPaste
+        onTriggered: _private.screenplay.pasteAfter(root.screenplayAdapter.currentIndex)
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("remove")
+        enabled: _private.writable
+        onTriggered: {
+            if (_sceneGroup.sceneCount <= 1)
+                _private.screenplay.removeElement(root.screenplayAdapter.currentElement)
+            else
+                _private.screenplay.removeSelectedElements()
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("keywords")
+        enabled: _private.writable
+        onTriggered: SceneGroupKeywordsDialog.launch(_sceneGroup)
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("clearSelection")
+        enabled: root.screenplayAdapter.isSourceScreenplay && _private.adapterScreenplay.hasSelectedElements && !_private.typing
+        onTriggered: _private.adapterScreenplay.clearSelection()
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("makeSequence")
+        enabled: _private.writable && _sceneGroup.canBeStacked
+        onTriggered: {
+            if (!_sceneGroup.stack())
+                MessageBox.information("Make Sequence Error", "Couldn't stack these scenes to make a sequence. Please try doing this on the Structure Tab.")
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.sceneListPanelOptions.find("breakSequence")
+        enabled: _private.writable && _sceneGroup.canBeUnstacked
+        onTriggered: {
+            if (!_sceneGroup.unstack())
+                MessageBox.information("Break Sequence Error", "Couldn't unstack these scenes to make a sequence. Please try doing this on the Structure Tab.")
+        }
+    }
+
+    ActionHandler {
+        id: _includeOmitHandler
+
+        readonly property bool omitted: _private.screenplay.selectedElementsOmitStatus !== Screenplay.NotOmitted
+        readonly property string text: _includeOmitHandler.omitted ? "Include" : "Omit"
+
+        action: ActionHub.sceneListPanelOptions.find("includeOmit")
+        enabled: _private.writable
+        onTriggered: {
+            if (_includeOmitHandler.omitted)
+                _private.screenplay.includeSelectedElements()
+            else
+                _private.screenplay.omitSelectedElements()
+        }
+    }
+}

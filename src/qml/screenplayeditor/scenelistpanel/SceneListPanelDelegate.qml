@@ -1,0 +1,452 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Quelda.App
+import Quelda.App as App
+
+// One row of the scene list: a band in the scene's colour with its number and heading or
+// summary, its type, warnings and length. The row selects and makes current on clicks; menus,
+// moves and collapsing the panel are left to the list through the signals.
+Rectangle {
+    id: root
+
+    required property int index
+    required property int breakType
+    required property int screenplayElementType
+    required property Scene scene
+    required property ScreenplayElement screenplayElement
+
+    required property bool readOnly
+    required property bool viewHasFocus
+    required property real leftPadding
+    required property real rightPadding
+    required property real leftPaddingRatio
+    required property real sceneIconSize
+    required property real sceneIconPadding
+    required property string dragDropMimeType
+    required property ScreenplayAdapter screenplayAdapter
+
+    readonly property bool isCurrent: root.screenplayAdapter.currentIndex === root.index
+    readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
+    readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
+    readonly property bool multiSelection: root.screenplayAdapter.screenplay !== null && root.screenplayAdapter.screenplay.selectedElementsCount > 1
+    readonly property string text: _private.text
+    readonly property string tooltipText: _private.tooltipText
+    readonly property string sceneLength: _sceneLengthWatcher.sceneLength
+    readonly property bool longSceneWarningVisible: _private.longScene
+    readonly property int labelLineCount: _label.maximumLineCount
+
+    signal clicked()
+    signal doubleClicked()
+    signal contextMenuRequest()
+    signal collapseSideListPanelRequest()
+    signal dragStarted()
+    signal dragFinished(int dropAction)
+    signal dropEntered(var drag)
+    signal dropExited()
+    signal dropRequest(var drop)
+
+    // Runs a click with the given button and keyboard modifiers.
+    function handleClick(button: int, modifiers: int): void {
+        root.clicked()
+        const adapter = root.screenplayAdapter
+        if (button === Qt.RightButton) {
+            adapter.currentIndex = root.index
+            root.contextMenuRequest()
+            return
+        }
+        if (adapter.isSourceScreenplay && root.screenplayElement) {
+            const screenplay = adapter.screenplay
+            // Without a current row a range has no start: the clicked scene alone is taken.
+            const shift = (modifiers & Qt.ShiftModifier) && adapter.currentIndex >= 0
+            if (modifiers & Qt.ControlModifier) {
+                root.screenplayElement.toggleSelection()
+            } else if (shift) {
+                const from = Math.min(adapter.currentIndex, root.index)
+                const to = Math.max(adapter.currentIndex, root.index)
+                if (from === to) {
+                    root.screenplayElement.toggleSelection()
+                } else {
+                    for (let i = from; i <= to; ++i) {
+                        const element = screenplay.elementAt(i)
+                        if (element && element.elementType === ScreenplayElement.SceneElementType)
+                            element.selected = true
+                    }
+                }
+            } else {
+                screenplay.clearSelection()
+                root.screenplayElement.toggleSelection()
+            }
+        }
+        adapter.currentIndex = root.index
+    }
+
+    function handleDoubleClick(): void {
+        root.doubleClicked()
+        if (root.screenplayAdapter.isSourceScreenplay && root.screenplayElement) {
+            root.screenplayAdapter.screenplay.clearSelection()
+            root.screenplayElement.toggleSelection()
+        }
+        root.screenplayAdapter.currentIndex = root.index
+        root.collapseSideListPanelRequest()
+    }
+
+    function handleDragStarted(): void {
+        const element = root.screenplayElement
+        if (!element.selected && root.screenplayAdapter.isSourceScreenplay)
+            root.screenplayAdapter.screenplay.clearSelection()
+        element.selected = true
+        if (root.isBreak)
+            root.screenplayAdapter.currentIndex = root.index
+        root.dragStarted()
+    }
+
+    height: _column.height
+    color: root.isSelection ? _private.selectedColor : _private.normalColor
+    opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
+    border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
+    border.color: Qt.darker(root.color, 1.2)
+
+    Drag.active: _mouseArea.drag.active
+    Drag.dragType: Drag.Automatic
+    Drag.supportedActions: Qt.MoveAction
+    Drag.source: root.screenplayElement
+    Drag.mimeData: _private.dragMimeData
+    Drag.onDragStarted: root.handleDragStarted()
+    Drag.onDragFinished: dropAction => root.dragFinished(dropAction)
+
+    QtObject {
+        id: _private
+
+        readonly property Screenplay screenplay: root.screenplayAdapter.screenplay
+        readonly property bool isEpisodeBreak: root.isBreak && root.breakType === Screenplay.Episode
+        readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
+        readonly property SceneHeading sceneHeading: root.scene ? root.scene.heading : null
+        readonly property bool omitted: root.screenplayElement !== null && root.screenplayElement.omitted
+        readonly property color delegateColor: root.scene ? root.scene.color
+                                                          : (_private.isEpisodeBreak ? Runtime.colors.accent.c300.background
+                                                                                     : Runtime.colors.accent.c200.background)
+        readonly property color normalColor: root.scene ? Runtime.colors.tintTx(_private.delegateColor, Runtime.colors.sceneHeadingTint)
+                                                        : Qt.lighter(_private.delegateColor, 1.25)
+        readonly property color selectedColor: root.scene ? Runtime.colors.tintTx(_private.delegateColor, Runtime.colors.selectedSceneHeadingTint)
+                                                          : _private.delegateColor
+        readonly property color textColor: App.Color.textColorFor(root.color)
+        readonly property var dragMimeData: {
+            const data = {}
+            data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
+            return data
+        }
+        readonly property bool longScene: root.scene !== null && !root.isBreak && !_private.omitted
+                                          && Runtime.screenplayEditorSettings.longSceneWarningEnabled
+                                          && root.scene.wordCount > Runtime.screenplayEditorSettings.longSceneWordTreshold
+        readonly property bool stackHint: root.scene !== null && !root.isBreak && root.scene.structureElement !== null
+                                          && root.scene.structureElement.stackId !== ""
+                                          && !root.scene.structureElement.stackLeader
+        readonly property bool singleLine: _label.lineCount <= 1
+
+        // Heading, summary, titles and subtitles are the writer's text: escaped before any
+        // markup of ours is added, so "<" and "&" read as typed.
+        readonly property string text: {
+            const element = root.screenplayElement
+            if (root.scene && element) {
+                const number = element.resolvedSceneNumber + ". "
+                const headingEnabled = _private.sceneHeading.enabled
+                const body = _private.headingMode ? (_private.omitted ? _private.sceneHeading.text : _private.sceneHeading.displayText)
+                                                  : root.scene.summary
+                const escaped = Runtime.escapeHtml(body)
+                if (headingEnabled) {
+                    if (_private.omitted)
+                        return number + "[OMITTED] <font color=\"gray\">" + escaped + "</font>"
+                    return number + escaped
+                }
+                if (_private.omitted)
+                    return _private.headingMode ? "[OMITTED]" : "[OMITTED]" + escaped
+                return _private.headingMode ? "NO SCENE HEADING" : escaped
+            }
+            if (root.isBreak && element) {
+                let title = element.breakTitle
+                if (!_private.isEpisodeBreak && root.screenplayAdapter.isSourceScreenplay
+                        && _private.screenplay.episodeCount > 1)
+                    title = "Ep " + (element.episodeIndex + 1) + ": " + title
+                if (element.breakSubtitle !== "")
+                    title += ": " + element.breakSubtitle
+                return Runtime.escapeHtml(title)
+            }
+            return "UNKNOWN"
+        }
+
+        readonly property string tooltipText: {
+            const element = root.screenplayElement
+            if (!element)
+                return ""
+            if (element.breakType === Screenplay.Interval)
+                return "Interval Break"
+            const watcher = _sceneLengthWatcher
+            const mode = Runtime.sceneListPanelSettings.displaySceneLength
+            const fields = []
+            if (root.isBreak) {
+                const count = Quelda.document.screenplay.sceneElementsInBreak(element).length
+                fields.push(count === 1 ? "Has 1 scene" : "Has " + count + " scenes")
+            }
+            fields.push("Starts " + TMath.timeLengthString(watcher.timeOffset) + " on Pg. " + (1 + Math.floor(watcher.pageOffset)))
+            const duration = "Duration " + TMath.timeLengthString(watcher.timeLength)
+            const length = "Length " + watcher.pageLength.toFixed(2) + " or " + watcher.pageLength1_8 + " pages"
+            if (mode === "PAGE" || mode === "")
+                fields.push(duration)
+            if (mode === "TIME" || mode === "")
+                fields.push(length)
+            const bullets = SMath.formatAsBulletPoints(fields)
+            if (_label.truncated)
+                return "&nbsp;<p>" + _private.text + "</p>" + bullets
+            return "&nbsp;" + bullets
+        }
+    }
+
+    ScreenplayPaginatorWatcher {
+        id: _sceneLengthWatcher
+
+        readonly property string sceneLength: {
+            if (!_sceneLengthWatcher.paginator || !_sceneLengthWatcher.element || !_sceneLengthWatcher.hasValidRecord)
+                return ""
+            switch (Runtime.sceneListPanelSettings.displaySceneLength) {
+            case "TIME":
+                return TMath.timeLengthString(_sceneLengthWatcher.timeLength) // qmllint disable
+            case "PAGE":
+                return _sceneLengthWatcher.pageLength.toFixed(2)
+            case "PAGE_1_8":
+                return _sceneLengthWatcher.pageLength1_8
+            }
+            return ""
+        }
+
+        element: root.screenplayElement
+        paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
+    }
+
+    Column {
+        id: _column
+
+        width: root.width
+
+        Loader {
+            width: _column.width
+            active: root.screenplayElement !== null && root.screenplayElement.pageBreakBefore
+            visible: active
+            sourceComponent: PageBreakItem {
+                fullSize: false
+                placement: Qt.TopEdge
+            }
+        }
+
+        Item {
+            id: _content
+
+            width: _column.width
+            height: _row.height + 16
+
+            Rectangle {
+                width: root.sceneIconPadding * (root.isCurrent && root.multiSelection ? 0.85 : 0.5)
+                height: _content.height
+                color: Runtime.colors.accent.windowColor
+                visible: root.isSelection
+            }
+
+            SceneTypeImage {
+                x: root.sceneIconPadding
+                y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
+                width: root.sceneIconSize
+                height: root.sceneIconSize
+                visible: root.leftPaddingRatio > 0
+                opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
+                sceneType: root.scene ? root.scene.type : Scene.Standard
+                showTooltip: false
+                lightBackground: App.Color.isLight(root.color)
+            }
+
+            RowLayout {
+                id: _row
+
+                readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
+
+                x: root.leftPadding
+                width: _content.width - root.leftPadding - root.rightPadding
+                anchors.verticalCenter: _content.verticalCenter
+                spacing: 5
+
+                // The icons' components read the row's ids; the 6.4 linter follows no ids
+                // into them.
+                // qmllint disable unqualified
+                Loader {
+                    Layout.preferredWidth: root.sceneIconSize
+                    Layout.preferredHeight: root.sceneIconSize
+                    Layout.alignment: _row.sideAlignment
+                    active: _private.longScene
+                    visible: active
+                    sourceComponent: Image {
+                        source: Runtime.themedIcon("qrc:/icons/content/warning.png")
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+
+                        MouseArea {
+                            id: _warningHover
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
+
+                        ToolTipPopup {
+                            visible: _warningHover.containsMouse
+                            text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                               + ").\nRefer Settings > Screenplay > Options tab." : ""
+                        }
+                    }
+                }
+
+                Item {
+                    Layout.preferredWidth: Runtime.idealFontMetrics.height
+                    Layout.preferredHeight: Runtime.idealFontMetrics.height
+                    Layout.alignment: _row.sideAlignment
+                    z: 1
+                    visible: _private.stackHint
+
+                    Image {
+                        anchors.fill: parent
+                        source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
+                        fillMode: Image.PreserveAspectFit
+                    }
+
+                    MouseArea {
+                        id: _stackHover
+
+                        anchors.fill: parent
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
+
+                    ToolTipPopup {
+                        visible: _stackHover.containsMouse
+                        text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
+                              + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                    }
+                }
+
+                QelLabel {
+                    id: _label
+
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    verticalAlignment: Text.AlignVCenter
+                    text: _private.text
+                    textFormat: Text.StyledText
+                    color: _private.textColor
+                    font.family: Runtime.sceneEditorFontMetrics.font.family
+                    font.bold: root.isCurrent || root.isBreak
+                    font.capitalization: root.isBreak || _private.headingMode ? Font.AllUppercase : Font.MixedCase
+                    wrapMode: _private.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+                    maximumLineCount: _private.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+                    elide: _private.headingMode ? Text.ElideMiddle : Text.ElideRight
+
+                    MouseArea {
+                        id: _labelHover
+
+                        anchors.fill: parent
+                        enabled: Runtime.sceneListPanelSettings.showTooltip
+                        hoverEnabled: true
+                        acceptedButtons: Qt.NoButton
+                    }
+
+                    ToolTipPopup {
+                        visible: _labelHover.enabled && _labelHover.containsMouse
+                        text: _private.tooltipText
+                        parseShortcutInText: false
+                    }
+                }
+
+                Loader {
+                    Layout.preferredWidth: root.sceneIconSize
+                    Layout.preferredHeight: root.sceneIconSize
+                    Layout.alignment: _row.sideAlignment
+                    active: root.scene !== null && !root.isBreak && !root.scene.hasContent
+                    visible: active
+                    sourceComponent: Image {
+                        source: Runtime.themedIcon("qrc:/icons/content/empty_scene.png")
+                        fillMode: Image.PreserveAspectFit
+                        smooth: true
+                        mipmap: true
+                        ToolTip.text: "This scene is empty."
+                        ToolTip.visible: _emptyHover.containsMouse
+
+                        MouseArea {
+                            id: _emptyHover
+
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
+                    }
+                }
+
+                // qmllint enable unqualified
+
+                QelLabel {
+                    Layout.alignment: _row.sideAlignment
+                    text: _sceneLengthWatcher.sceneLength
+                    color: _private.textColor
+                    opacity: root.isBreak ? 0.75 : 0.5
+                    font.bold: root.isBreak
+                    font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+                    visible: text !== ""
+                }
+            }
+        }
+
+        Loader {
+            width: _column.width
+            active: root.screenplayElement !== null && root.screenplayElement.pageBreakAfter
+            visible: active
+            sourceComponent: PageBreakItem {
+                fullSize: false
+                placement: Qt.BottomEdge
+            }
+        }
+    }
+
+    MouseArea {
+        id: _mouseArea
+
+        anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        drag.target: root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null
+        drag.axis: Drag.YAxis
+        onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
+        onDoubleClicked: root.handleDoubleClick()
+    }
+
+    DropArea {
+        id: _dropArea
+
+        anchors.fill: parent
+        keys: [root.dragDropMimeType]
+        enabled: !root.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
+        onEntered: drag => {
+            drag.acceptProposedAction()
+            root.dropEntered(drag)
+        }
+        onExited: root.dropExited()
+        onDropped: drop => {
+            root.dropRequest(drop)
+            drop.acceptProposedAction()
+        }
+    }
+
+    Rectangle {
+        width: root.width
+        height: 2
+        color: Runtime.colors.primary.borderColor
+        visible: _dropArea.containsDrag
+    }
+}

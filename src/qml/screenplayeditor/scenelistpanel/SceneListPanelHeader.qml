@@ -1,0 +1,91 @@
+import QtQuick
+import QtQuick.Layouts
+import Quelda.App
+import Quelda.App as App
+
+// The title-page bar above the scene list: the screenplay's title, which reports clicks, and
+// the button of the list's options menu.
+Rectangle {
+    id: root
+
+    required property real leftPadding
+    required property real rightPadding
+    readonly property string title: _title.text
+
+    signal clicked()
+
+    height: _row.height
+    color: Runtime.colors.accent.c100.background
+    border.color: Runtime.colors.accent.borderColor
+    border.width: 0.5
+
+    RowLayout {
+        id: _row
+
+        anchors.left: root.left
+        anchors.right: root.right
+        anchors.leftMargin: root.leftPadding
+        anchors.rightMargin: root.rightPadding
+        spacing: 5
+
+        QelText {
+            id: _title
+
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: Quelda.document.screenplay.title === "" ? "[#] TITLE PAGE" : Quelda.document.screenplay.title
+            font.bold: true
+            font.family: Runtime.sceneEditorFontMetrics.font.family
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            padding: 10
+            elide: Text.ElideRight
+            color: App.Color.textColorFor(root.color)
+
+            MouseArea {
+                id: _titleArea
+
+                anchors.fill: parent
+                hoverEnabled: _title.truncated
+                onClicked: root.clicked()
+            }
+
+            ToolTipPopup {
+                text: _title.text
+                visible: _title.truncated && _titleArea.containsMouse
+            }
+        }
+
+        Image {
+            id: _optionsButton
+
+            Layout.preferredWidth: _title.height * 0.6
+            Layout.preferredHeight: _title.height * 0.6
+            Layout.alignment: Qt.AlignVCenter
+            fillMode: Image.PreserveAspectFit
+            source: App.Color.isLight(root.color) ? Runtime.themedIcon("qrc:/icons/content/view_options.png")
+                                              : "image://icon/dark/qrc:/icons/content/view_options.png"
+
+            MouseArea {
+                id: _optionsArea
+
+                anchors.fill: parent
+                hoverEnabled: true
+                onClicked: _menu.open()
+            }
+
+            ToolTipPopup {
+                text: "Scene List Options"
+                visible: _optionsArea.containsMouse
+            }
+
+            Item {
+                y: _optionsButton.height
+                width: _optionsButton.width
+
+                SceneListPanelMenu {
+                    id: _menu
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+
+// The expanded scene list panel with tracks and a page-break marker, in the light and the dark
+// scheme, saved for review.
+TestCase {
+    id: testCase
+
+    name: "SceneListPanelPictures"
+    when: windowShown
+    visible: true
+    width: 500
+    height: 900
+
+    Component {
+        id: panelComponent
+
+        ScreenplayEditorSidePanel {
+            height: 900
+            readOnly: false
+            screenplayAdapter: Runtime.screenplayAdapter
+        }
+    }
+
+    function initTestCase() {
+        verify(Quelda.document.openOrImport(Url.toPath(Qt.resolvedUrl("../../data/screenplays/the-last-birthday-card.fountain"))))
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        const screenplay = Quelda.document.screenplay
+        screenplay.insertBreakElementI(Screenplay.Act, 0)
+        screenplay.elementAt(2).pageBreakAfter = true
+        screenplay.elementAt(3).selected = true
+        screenplay.elementAt(4).selected = true
+        Runtime.screenplayAdapter.currentIndex = 3
+        Runtime.sceneListPanelSettings.displayTracks = true
+        Runtime.screenplayTracksSettings.displayTracks = true
+    }
+
+    function cleanupTestCase() {
+        Runtime.applicationSettings.colorMode = "System"
+        Quelda.document.reset()
+    }
+
+    function test_pictures_data() {
+        return [
+            { tag: "light", mode: "Light", scheme: ColorScheme.Light },
+            { tag: "dark", mode: "Dark", scheme: ColorScheme.Dark }
+        ]
+    }
+
+    function test_pictures(data) {
+        Runtime.applicationSettings.colorMode = data.mode
+        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        const panel = createTemporaryObject(panelComponent, testCase, { maxPanelWidth: 420 })
+        panel.expanded = true
+        tryVerify(() => panel.sceneListRow !== null && panel.sceneListRow.tracksView.enabled, 10000)
+        tryVerify(() => !Runtime.paginator.busy, 30000)
+        wait(Runtime.stdAnimationDuration * 2)
+        grabImage(panel).save(TestSupport.artefactPath("scenelistpanel-" + data.tag + ".png"))
+    }
+}
