@@ -103,6 +103,8 @@ ListView {
         opacity: 1
     }
 
+    // The footer and the blocks read the list by its id; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     footer: TimelineViewFooter {
         mainDropArea: root.mainDropArea
         screenplayElementList: root
@@ -118,6 +120,7 @@ ListView {
         onEditorRequest: root.editorRequest()
         onDropSceneAtRequest: (source, index) => root.dropSceneAtRequest(source, index)
     }
+    // qmllint enable unqualified
 
     onCountChanged: root.updateCacheBuffer()
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quelda.App
 
 // The tool column at the left edge of the timeline: clear, zoom in, zoom out. It only asks;
@@ -14,6 +15,11 @@ Rectangle {
     signal zoomInRequest()
     signal zoomOutRequest()
     signal clearRequest()
+
+    function shortcutOf(name: string): string {
+        const action = ActionHub.timelineOperations.find(name) as Action
+        return action && action.shortcut ? "" + action.shortcut : ""
+    }
 
     z: 1
     width: _buttons.width + 4
@@ -42,7 +48,7 @@ Rectangle {
 
             objectName: "zoomInButton"
             iconSource: Runtime.themedIcon("qrc:/icons/navigation/zoom_in.png")
-            toolTipText: Runtime.tooltipText("Increase size of blocks in this view.", _zoomInHandler.action.shortcut)
+            toolTipText: Runtime.tooltipText("Increase size of blocks in this view.", root.shortcutOf("zoomIn"))
             onClicked: root.zoomInRequest()
 
             ActionHandler {
@@ -58,7 +64,7 @@ Rectangle {
 
             objectName: "zoomOutButton"
             iconSource: Runtime.themedIcon("qrc:/icons/navigation/zoom_out.png")
-            toolTipText: Runtime.tooltipText("Decrease size of blocks in this view.", _zoomOutHandler.action.shortcut)
+            toolTipText: Runtime.tooltipText("Decrease size of blocks in this view.", root.shortcutOf("zoomOut"))
             onClicked: root.zoomOutRequest()
 
             ActionHandler {

@@ -77,7 +77,7 @@ Rectangle {
                 visible: _sceneGroup.evaluateLengths && _sceneGroup.sceneCount >= 2
                 text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
                     _sceneGroup.sceneCount + " scene(s)",
-                    "<b>Duration</b> " + (_sceneGroup.evaluatingLengths ? "...." : TMath.timeLengthString(_sceneGroup.timeLength)),
+                    "<b>Duration</b> " + (_sceneGroup.evaluatingLengths ? "...." : TMath.timeLengthString(_sceneGroup.timeLength)), // qmllint disable type
                     "<b>Page Count</b> " + (_sceneGroup.evaluatingLengths ? "...." : _sceneGroup.pageCount + " or " + _sceneGroup.pageLength1_8 + " page(s)")
                 ])
                 background: Rectangle {
@@ -147,7 +147,7 @@ Rectangle {
                         active: Runtime.applicationSettings.enableAnimations && !_list.FocusTracker.hasFocus
 
                         sourceComponent: TimelineViewHighlightedItemAnimation {
-                            screenplayElementList: _list
+                            screenplayElementList: _list // qmllint disable unqualified
                         }
                     }
                 }

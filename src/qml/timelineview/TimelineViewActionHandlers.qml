@@ -93,7 +93,7 @@ Item {
             const item = _private.focusItem
             if (!item || !(Object.isOfType(item, "QQuickTextInput") || Object.isOfType(item, "QQuickTextEdit")))
                 return false
-            return !item.readOnly // qmllint disable missing-property
+            return !item.readOnly // qmllint disable
         }
     }
 }

@@ -181,6 +181,8 @@ Item {
             }
         }
 
+        // The marks read the block by its id; the 6.4 linter follows no ids into components.
+        // qmllint disable unqualified
         Loader {
             anchors.top: parent.top
             anchors.topMargin: 10
@@ -397,6 +399,7 @@ Item {
                 source: Runtime.themedIcon("qrc:/icons/content/omitted_scene.png")
             }
         }
+        // qmllint enable unqualified
     }
 
     TimelineCursorItem {
