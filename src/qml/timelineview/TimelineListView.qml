@@ -124,6 +124,11 @@ ListView {
 
     onCountChanged: root.updateCacheBuffer()
 
+    // Backspace and Delete remove the current block here, before any shortcut takes them.
+    Keys.onShortcutOverride: (event) => {
+        event.accepted = (event.key === Qt.Key_Backspace || event.key === Qt.Key_Delete)
+                && event.modifiers === Qt.NoModifier
+    }
     Keys.onPressed: (event) => {
         const screenplay = _private.screenplay
         switch (event.key) {
