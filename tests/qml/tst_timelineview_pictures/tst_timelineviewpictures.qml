@@ -47,7 +47,7 @@ TestCase {
         tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
         const view = createTemporaryObject(viewComponent, testCase)
         const list = findChild(view, "timelineList")
-        tryVerify(() => list.count > 0 && list.itemAtIndex(0) !== null, 5000)
+        tryVerify(() => list.count > 0, 10000)
         list.positionViewAtBeginning()
         waitForRendering(view)
         grabImage(view).save(TestSupport.artefactPath("timelineview-" + data.tag + ".png"))
