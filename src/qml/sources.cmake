@@ -52,6 +52,12 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/structureelements/StructureElementConnectorDelegate.qml
     qml/timelineview/QueldadView.qml
     qml/timelineview/TimelineView.qml
+    qml/timelineview/TimelineListView.qml
+    qml/timelineview/TimelineTools.qml
+    qml/timelineview/TimelineViewActionHandlers.qml
+    qml/timelineview/TimelineViewDelegate.qml
+    qml/timelineview/TimelineViewFooter.qml
+    qml/timelineview/TimelineViewHighlightedItemAnimation.qml
     qml/floatingdockpanels/FloatingDock.qml
     qml/floatingdockpanels/FloatingDockLayer.qml
     qml/floatingdockpanels/FloatingMarkupToolsDock.qml
