@@ -47,7 +47,7 @@ DialogLauncher {
 
                 readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
 
-                filterText: dialogContent.dialog.lookup
+                lookup: dialogContent.dialog.lookup
                 focus: true
             }
         }
