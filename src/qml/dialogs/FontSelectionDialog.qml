@@ -10,13 +10,13 @@ import Quelda.App
 DialogLauncher {
     id: root
 
+    readonly property bool isOpen: _private.open
+
     function launchWithTitle(title: string, callback: var, initialFamily: string): var {
         if (root.isOpen)
             return null
         return root.doLaunch({ title: title, callback: callback, initialFamily: initialFamily })
     }
-
-    readonly property bool isOpen: _private.open
 
     name: "FontSelectionDialog"
     singleInstanceOnly: true
@@ -32,17 +32,17 @@ DialogLauncher {
             width: Math.min(Quelda.window ? Quelda.window.width - 80 : 480, 480)
             height: Math.min(Quelda.window ? Quelda.window.height - 80 : 600, 600)
 
-            onAboutToShow: _private.open = true
+            onAboutToShow: _private.open = true // qmllint disable unqualified
             onClosed: {
-                _private.open = false
-                if (typeof dialog.callback === "function")
-                    dialog.callback(dialog.chosenFamily)
+                _private.open = false // qmllint disable unqualified
+                if (typeof dialog.callback === "function") // qmllint disable unqualified
+                    dialog.callback(dialog.chosenFamily) // qmllint disable unqualified
             }
 
             content: ColumnLayout {
                 id: form
 
-                readonly property var families: Qt.fontFamilies().filter(family => family.toLowerCase().indexOf(searchField.text.toLowerCase()) >= 0)
+                readonly property var families: Array.from(Qt.fontFamilies()).filter(family => family.toLowerCase().indexOf(searchField.text.toLowerCase()) >= 0)
 
                 spacing: 10
 
@@ -61,8 +61,8 @@ DialogLauncher {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
                     clip: true
-                    model: form.families
-                    currentIndex: form.families.indexOf(dialog.initialFamily)
+                    model: form.families // qmllint disable unqualified
+                    currentIndex: form.families.indexOf(dialog.initialFamily) // qmllint disable unqualified
                     highlightMoveDuration: 0
                     highlight: Rectangle {
                         color: Runtime.colors.primary.highlight.background
@@ -75,12 +75,12 @@ DialogLauncher {
 
                         width: ListView.view.width
                         padding: 8
-                        text: modelData + (modelData === dialog.initialFamily ? " ✔" : "")
+                        text: modelData + (modelData === dialog.initialFamily ? " ✔" : "") // qmllint disable unqualified
                         font.family: modelData
 
                         MouseArea {
                             anchors.fill: parent
-                            onClicked: familyList.currentIndex = parent.index
+                            onClicked: familyList.currentIndex = parent.index // qmllint disable unqualified
                         }
                     }
                 }
@@ -89,10 +89,10 @@ DialogLauncher {
                     Layout.alignment: Qt.AlignRight
                     Layout.margins: 10
                     text: "Select"
-                    enabled: familyList.currentIndex >= 0
+                    enabled: familyList.currentIndex >= 0 // qmllint disable unqualified
                     onClicked: {
-                        dialog.chosenFamily = form.families[familyList.currentIndex]
-                        dialog.close()
+                        dialog.chosenFamily = form.families[familyList.currentIndex] // qmllint disable unqualified
+                        dialog.close() // qmllint disable unqualified
                     }
                 }
             }

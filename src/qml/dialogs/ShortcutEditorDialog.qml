@@ -1,7 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The shortcuts of every action, filtered by lookup when given. Shortcuts are typed in

@@ -18,26 +18,28 @@ SettingsTestCase {
         return dialog.contentInstance.page
     }
 
-    // An edit lands in both formats at once; the editor's users re-format once, when the page
-    // goes and its transaction ends.
+    // An edit lands in both formats at once, inside a transaction that holds back the
+    // editor's re-formatting until the page goes.
     function test_formattingEditLandsInBothFormats() {
         const page = formattingPage()
         page.typeSelector.currentIndex = 1
         compare(page.selectedType, SceneElement.Action)
         const display = Quelda.document.formatting.elementFormat(SceneElement.Action)
         const print = Quelda.document.printFormat.elementFormat(SceneElement.Action)
-        const changes = createTemporaryObject(spyComponent, testCase, { target: display, signalName: "elementFormatChanged" })
-        verify(display.inTransaction)
+        verify(display.inTransaction && print.inTransaction)
         page.setAttribute("textAlignment", Qt.AlignHCenter)
         page.setAttribute("lineHeight", 2.5)
         compare([display.textAlignment, print.textAlignment], [Qt.AlignHCenter, Qt.AlignHCenter])
+        // 250 % is kept as the format's largest line height.
         compare([display.lineHeight, print.lineHeight], [2.0, 2.0])
-        compare(changes.count, 0)
+        verify(Quelda.document.formatting.hasChangesToCommit())
+        const committed = createTemporaryObject(spyComponent, testCase, { target: display, signalName: "inTransactionChanged" })
         const gone = destroyedSpy(page)
         ScreenplayFormattingRulesDialog.closeSingleInstance()
         gone.wait(5000)
-        compare(changes.count, 1)
-        verify(!display.inTransaction)
+        compare(committed.count, 1)
+        verify(!display.inTransaction && !print.inTransaction)
+        verify(!Quelda.document.formatting.hasChangesToCommit())
     }
 
     function test_copyAttributes() {

@@ -44,8 +44,8 @@ SettingsTestCase {
 
     function test_conflictRefused() {
         const page = settingsPage("Application", 2)
-        const save = ActionHub.fileOperations.find("save")
-        const open = ActionHub.fileOperations.find("open")
+        const save = ActionHub.fileOperations.find("fileSave")
+        const open = ActionHub.fileOperations.find("fileOpen")
         const before = open.shortcut
         ActionHub.assignShortcut(open, save.shortcut)
         compare(messageBox("Shortcut Conflict").message, Gui.nativeShortcut(save.shortcut) + " is already mapped to <b>" + save.text + "</b>.")
@@ -56,7 +56,7 @@ SettingsTestCase {
 
     function test_restoreCounts() {
         const page = settingsPage("Application", 2)
-        const save = ActionHub.fileOperations.find("save")
+        const save = ActionHub.fileOperations.find("fileSave")
         const original = save.shortcut
         ActionHub.assignShortcut(save, "Ctrl+Alt+Shift+F9")
         page.lookup = "file: save"

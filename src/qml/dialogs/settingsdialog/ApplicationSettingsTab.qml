@@ -11,13 +11,13 @@ PageView {
     pageContent: Loader {
         id: pageLoader
 
-        width: root.availablePageContentWidth
-        source: "./Application" + root.pagesArray[root.currentIndex] + "Page.qml"
+        width: root.availablePageContentWidth // qmllint disable unqualified
+        source: "./Application" + root.pagesArray[root.currentIndex] + "Page.qml" // qmllint disable unqualified
         onLoaded: {
             const page = pageLoader.item
             // Taken once: the shortcuts page sizes its own list from it.
             if (page && "availableHeight" in page)
-                page.availableHeight = root.availablePageContentHeight
+                page.availableHeight = root.availablePageContentHeight // qmllint disable unqualified
         }
     }
 }

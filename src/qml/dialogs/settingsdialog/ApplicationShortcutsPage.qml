@@ -163,7 +163,7 @@ FocusScope {
         required property var qmlAction
         required property string groupName
         required property bool shortcutIsEditable
-        readonly property ListView view: ListView.view
+        readonly property ListView view: ListView.view as ListView
         readonly property string tooltip: row.qmlAction.tooltip === undefined || row.qmlAction.tooltip === null ? "" : ("" + row.qmlAction.tooltip).trim()
         readonly property string defaultShortcut: row.qmlAction.defaultShortcut === undefined || row.qmlAction.defaultShortcut === null ? "" : row.qmlAction.defaultShortcut
         readonly property string shortcut: row.qmlAction.shortcut ? "" + row.qmlAction.shortcut : ""
@@ -247,7 +247,7 @@ FocusScope {
                 iconSource: Runtime.themedIcon("qrc:/icons/content/undo.png")
                 enabled: row.shortcutIsEditable && Gui.nativeShortcut(row.defaultShortcut) !== Gui.nativeShortcut(row.shortcut)
                 opacity: enabled ? 1 : (row.shortcutIsEditable ? 0.5 : 0)
-                onClicked: actionsFilter.restoreActionShortcut(row.qmlAction)
+                onClicked: (row.view.model as ActionsModelFilter).restoreActionShortcut(row.qmlAction)
             }
         }
     }

@@ -49,7 +49,7 @@ Item {
                 Layout.fillWidth: true
                 model: Quelda.app.availableThemes
                 enabled: !Runtime.currentUseSoftwareRenderer
-                currentIndex: Math.max(0, Quelda.app.availableThemes.indexOf(Runtime.applicationSettings.uiTheme))
+                currentIndex: Math.max(0, Array.from(Quelda.app.availableThemes).indexOf(Runtime.applicationSettings.uiTheme))
                 ToolTip.visible: hovered
                 ToolTip.text: "Quelda's UI is designed for use with Material theme and with software rendering disabled. If the UI is not rendering properly on your computer, then switching to a different theme may help."
                 onCurrentTextChanged: {
@@ -98,7 +98,7 @@ Item {
                             MouseArea {
                                 anchors.fill: parent
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: root.chooseAccent(swatch.modelData)
+                                onClicked: Runtime.applicationSettings.accentColor = swatch.modelData
                             }
                         }
                     }

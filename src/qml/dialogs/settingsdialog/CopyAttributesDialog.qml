@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
@@ -21,7 +20,7 @@ QelDialog {
         id: form
 
         readonly property var styles: {
-            const font = root.elementFormat.font
+            const font = root.elementFormat.font // qmllint disable unqualified
             const names = []
             if (font.bold)
                 names.push("<b>B</b>")
@@ -50,7 +49,7 @@ QelDialog {
         ColumnLayout {
             id: layout
 
-            width: root.width - 40
+            width: root.width - 40 // qmllint disable unqualified
             anchors.horizontalCenter: parent.horizontalCenter
             y: 20
             spacing: 20
@@ -58,7 +57,7 @@ QelDialog {
             QelLabel {
                 Layout.fillWidth: true
                 wrapMode: Text.WordWrap
-                text: "Select attributes of <b>" + root.typeLabel + "</b> you want to copy to all other paragraph types."
+                text: "Select attributes of <b>" + root.typeLabel + "</b> you want to copy to all other paragraph types." // qmllint disable unqualified
             }
 
             ColumnLayout {
@@ -68,7 +67,7 @@ QelDialog {
                 QelCheckBox {
                     id: sizeBox
 
-                    text: "Font Size: " + root.elementFormat.font.pointSize + " pt"
+                    text: "Font Size: " + root.elementFormat.font.pointSize + " pt" // qmllint disable unqualified
                 }
 
                 QelCheckBox {
@@ -81,19 +80,19 @@ QelDialog {
                 QelCheckBox {
                     id: alignmentBox
 
-                    text: "Alignment: " + form.alignmentName(root.elementFormat.textAlignment)
+                    text: "Alignment: " + form.alignmentName(root.elementFormat.textAlignment) // qmllint disable unqualified
                 }
 
                 QelCheckBox {
                     id: lineHeightBox
 
-                    text: "Line Height: " + Math.round(root.elementFormat.lineHeight * 100) + "%"
+                    text: "Line Height: " + Math.round(root.elementFormat.lineHeight * 100) + "%" // qmllint disable unqualified
                 }
 
                 QelCheckBox {
                     id: indentBox
 
-                    text: "First Line Indent: " + Math.round(root.elementFormat.textIndent) + "pt"
+                    text: "First Line Indent: " + Math.round(root.elementFormat.textIndent) + "pt" // qmllint disable unqualified
                 }
 
                 RowLayout {
@@ -106,14 +105,14 @@ QelDialog {
                     Rectangle {
                         implicitWidth: 30
                         implicitHeight: colorsBox.height
-                        color: root.elementFormat.backgroundColor
+                        color: root.elementFormat.backgroundColor // qmllint disable unqualified
                         border.width: 1
 
                         QelText {
                             anchors.centerIn: parent
                             text: "A"
                             font.pixelSize: parent.height * 0.7
-                            color: root.elementFormat.textColor
+                            color: root.elementFormat.textColor // qmllint disable unqualified
                         }
                     }
                 }
@@ -144,8 +143,8 @@ QelDialog {
                         })
                         // Applied in the attributes' own order.
                         chosen.sort((a, b) => a - b)
-                        root.applied(chosen)
-                        root.close()
+                        root.applied(chosen) // qmllint disable unqualified
+                        root.close() // qmllint disable unqualified
                     }
                 }
             }

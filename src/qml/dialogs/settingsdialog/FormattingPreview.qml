@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // A sample scene laid out with the print format, re-formatted even while the format's

@@ -112,7 +112,9 @@ Item {
                     }
                     ScrollBar.vertical: QelScrollBar { }
 
-                    delegate: LanguageRow { }
+                    delegate: LanguageRow {
+                        onRemoveRequested: (row, code) => root.removeLanguageAt(row, code) // qmllint disable unqualified
+                    }
 
                     footer: ColumnLayout {
                         width: ListView.view.width
@@ -131,7 +133,7 @@ Item {
                             flat: true
                             text: "Add Language"
                             icon.source: Runtime.themedIcon("qrc:/icons/content/add_box.png")
-                            onClicked: addDialog.open()
+                            onClicked: addDialog.open() // qmllint disable unqualified
                         }
                     }
                 }
@@ -259,7 +261,7 @@ Item {
                             wrapMode: Text.WordWrap
                             maximumLineCount: 2
                             elide: Text.ElideRight
-                            visible: root.hasSelection && SpellCheckService.canCheckLanguage(root.selectedLanguage.code)
+                            visible: root.hasSelection && spellChecker.canCheckLanguage(root.selectedLanguage.code)
                             text: root.hasSelection ? "Spell check for " + root.selectedLanguage.name + " is available through dictionaries offered by the OS." : ""
                         }
                     }
@@ -310,7 +312,7 @@ Item {
                         return names
                     }
                     onEditingComplete: {
-                        if (addDialog.visible && root.addLanguageNamed(nameField.text))
+                        if (addDialog.visible && root.addLanguageNamed(nameField.text)) // qmllint disable unqualified
                             addDialog.close()
                     }
                     Component.onCompleted: Qt.callLater(nameField.forceActiveFocus) // qmllint disable type
@@ -321,8 +323,8 @@ Item {
                     text: "Add"
                     enabled: nameField.text !== ""
                     onClicked: {
-                        if (root.addLanguageNamed(nameField.text))
-                            addDialog.close()
+                        if (root.addLanguageNamed(nameField.text)) // qmllint disable unqualified
+                            addDialog.close() // qmllint disable unqualified
                     }
                 }
 
@@ -338,9 +340,11 @@ Item {
     component LanguageRow: Item {
         id: languageRow
 
+        signal removeRequested(int row, int code)
+
         required property int index
         required property var language
-        readonly property ListView view: ListView.view
+        readonly property ListView view: ListView.view as ListView
 
         width: languageRow.view.contentHeight > languageRow.view.height ? languageRow.view.width - 20 : languageRow.view.width
         height: nameLabel.height
@@ -383,7 +387,7 @@ Item {
                 // The 6.4 linter cannot resolve enumerations of value types such as QtLocale.
                 visible: languageRow.view.count > 1 && languageRow.language.code !== QtLocale.English // qmllint disable unqualified
                 opacity: hovered ? 1 : 0.5
-                onClicked: root.removeLanguageAt(languageRow.index, languageRow.language.code)
+                onClicked: languageRow.removeRequested(languageRow.index, languageRow.language.code)
             }
         }
     }

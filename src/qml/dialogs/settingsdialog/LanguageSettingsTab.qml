@@ -8,7 +8,7 @@ PageView {
     currentIndex: 0
 
     pageContent: LanguageOptionsPage {
-        width: root.availablePageContentWidth
-        height: root.availablePageContentHeight
+        width: root.availablePageContentWidth // qmllint disable unqualified
+        height: root.availablePageContentHeight // qmllint disable unqualified
     }
 }

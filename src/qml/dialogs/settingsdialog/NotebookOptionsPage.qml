@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
@@ -19,9 +18,7 @@ Item {
 
         QelGroupBox {
             Layout.fillWidth: true
-            label: QelLabel {
-                text: "Text Notes"
-            }
+            title: "Text Notes"
 
             ColumnLayout {
                 width: parent.width
@@ -47,9 +44,7 @@ Item {
 
         QelGroupBox {
             Layout.fillWidth: true
-            label: QelLabel {
-                text: "Relationship Graph"
-            }
+            title: "Relationship Graph"
 
             ColumnLayout {
                 width: parent.width

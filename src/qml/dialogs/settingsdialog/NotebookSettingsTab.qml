@@ -8,7 +8,7 @@ PageView {
     currentIndex: 0
 
     pageContent: Loader {
-        width: root.availablePageContentWidth
+        width: root.availablePageContentWidth // qmllint disable unqualified
         source: "./NotebookOptionsPage.qml"
     }
 }

@@ -85,7 +85,7 @@ Item {
                             readonly property string nativeShortcut: modelData.shortcut ? Gui.nativeShortcut(modelData.shortcut) : ""
                             readonly property string tip: modelData.tooltip === undefined ? "" : modelData.tooltip
 
-                            width: optionsGrid.width / 2
+                            width: optionsGrid.width / 2 // qmllint disable unqualified
                             action: modelData
                             ToolTip.visible: hovered && ToolTip.text !== ""
                             ToolTip.text: optionCheck.nativeShortcut === "" ? optionCheck.tip

@@ -79,8 +79,10 @@ Item {
     GenericArrayModel {
         id: typeModel
 
+        // The 6.4 linter knows no QJsonArray; the engine takes the array as it is.
+
         objectMembers: ["key", "value"]
-        array: [{ key: "Heading", value: SceneElement.Heading }, { key: "Action", value: SceneElement.Action },
+        array: [{ key: "Heading", value: SceneElement.Heading }, { key: "Action", value: SceneElement.Action }, // qmllint disable type
                 { key: "Character", value: SceneElement.Character }, { key: "Dialogue", value: SceneElement.Dialogue },
                 { key: "Parenthetical", value: SceneElement.Parenthetical }, { key: "Shot", value: SceneElement.Shot },
                 { key: "Transition", value: SceneElement.Transition }]
@@ -149,6 +151,7 @@ Item {
                     objectName: "boldButton"
                     iconSource: "qrc:/icons/editor/format_bold.png"
                     attribute: "fontBold"
+                    onStyleToggled: (attribute, value) => root.setAttribute(attribute, value)
                 }
 
                 StyleToggle {
@@ -157,6 +160,7 @@ Item {
                     objectName: "italicsButton"
                     iconSource: "qrc:/icons/editor/format_italics.png"
                     attribute: "fontItalics"
+                    onStyleToggled: (attribute, value) => root.setAttribute(attribute, value)
                 }
 
                 StyleToggle {
@@ -165,6 +169,7 @@ Item {
                     objectName: "underlineButton"
                     iconSource: "qrc:/icons/editor/format_underline.png"
                     attribute: "fontUnderline"
+                    onStyleToggled: (attribute, value) => root.setAttribute(attribute, value)
                 }
             }
 
@@ -192,12 +197,12 @@ Item {
 
                             text: modelData
                             checkable: true
-                            checked: alignmentButton.value === alignmentButton.alignments[index]
+                            checked: alignmentButton.value === alignmentButton.alignments[index] // qmllint disable unqualified
                             font.bold: checked
-                            icon.source: "qrc:/icons/editor/" + alignmentButton.icons[index] + ".png"
+                            icon.source: "qrc:/icons/editor/" + alignmentButton.icons[index] + ".png" // qmllint disable unqualified
                             onTriggered: {
-                                alignmentButton.value = alignmentButton.alignments[index]
-                                root.setAttribute("textAlignment", alignmentButton.value)
+                                alignmentButton.value = alignmentButton.alignments[index] // qmllint disable unqualified
+                                root.setAttribute("textAlignment", alignmentButton.value) // qmllint disable unqualified
                             }
                         }
                     }
@@ -320,9 +325,11 @@ Item {
 
         required property string attribute
 
+        signal styleToggled(string attribute, int value)
+
         onClicked: {
             styleToggle.checked = !styleToggle.checked
-            root.setAttribute(styleToggle.attribute, styleToggle.checked ? SceneElementFormat.Set : SceneElementFormat.Unset)
+            styleToggle.styleToggled(styleToggle.attribute, styleToggle.checked ? SceneElementFormat.Set : SceneElementFormat.Unset)
         }
     }
 

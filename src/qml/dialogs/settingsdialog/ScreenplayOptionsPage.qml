@@ -40,9 +40,7 @@ Item {
 
         QelGroupBox {
             Layout.fillWidth: true
-            label: QelLabel {
-                text: "Screenplay Editor"
-            }
+            title: "Screenplay Editor"
 
             GridLayout {
                 id: editorGrid
@@ -54,6 +52,8 @@ Item {
                 columnSpacing: 10
 
                 TextListInput {
+                    id: exceptionsInput
+
                     objectName: "autoCapitalizeExceptions"
                     Layout.columnSpan: 2
                     Layout.fillWidth: true
@@ -66,14 +66,14 @@ Item {
                     readOnly: !root.settings.enableAutoCapitalizeSentences
                     opacity: root.settings.enableAutoCapitalizeSentences ? 1 : 0.5
                     header: SettingCheckBox {
-                        settings: root.settings
+                        settings: Runtime.screenplayEditorSettings
                         key: "enableAutoCapitalizeSentences"
                         text: "Capitalize Sentences, with the exception of:"
                         toolTipText: "If checked, it automatically capitalizes first letter of every sentence while typing."
                     }
                     onTextCloseRequest: (text, source) => root.removeException(text)
                     onNewTextRequest: text => root.addException(text)
-                    Component.onCompleted: label.visible = false
+                    Component.onCompleted: exceptionsInput.label.visible = false
                 }
 
                 SettingCheckBox {
@@ -184,9 +184,7 @@ Item {
 
         QelGroupBox {
             Layout.fillWidth: true
-            label: QelText {
-                text: "Copy Options"
-            }
+            title: "Copy Options"
 
             ColumnLayout {
                 width: parent.width
@@ -215,9 +213,7 @@ Item {
 
         QelGroupBox {
             Layout.fillWidth: true
-            label: QelText {
-                text: "Paste Options"
-            }
+            title: "Paste Options"
 
             ColumnLayout {
                 width: parent.width

@@ -88,11 +88,15 @@ Item {
         }
 
         SlotsGroup {
+            Layout.preferredWidth: grid.cellWidth
+            pageSetup: root.pageSetup
             title: "Header"
             keys: ["headerLeft", "headerCenter", "headerRight"]
         }
 
         SlotsGroup {
+            Layout.preferredWidth: grid.cellWidth
+            pageSetup: root.pageSetup
             title: "Footer"
             keys: ["footerLeft", "footerCenter", "footerRight"]
         }
@@ -254,8 +258,8 @@ Item {
         id: slotsGroup
 
         required property var keys
+        required property PageSetup pageSetup
 
-        Layout.preferredWidth: grid.cellWidth
         Layout.fillHeight: true
         Layout.alignment: Qt.AlignTop
 
@@ -271,7 +275,7 @@ Item {
 
                     required property int index
                     required property string modelData
-                    readonly property string key: slotsGroup.keys[slotColumn.index]
+                    readonly property string key: slotsGroup.keys[slotColumn.index] // qmllint disable unqualified
 
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -286,8 +290,8 @@ Item {
                         Layout.fillWidth: true
                         textRole: "enumKey"
                         model: Object.typeEnumModel("HeaderFooter", "Field", slotColumn)
-                        currentIndex: root.pageSetup[slotColumn.key]
-                        onActivated: index => root.pageSetup[slotColumn.key] = index
+                        currentIndex: slotsGroup.pageSetup[slotColumn.key] // qmllint disable unqualified
+                        onActivated: index => slotsGroup.pageSetup[slotColumn.key] = index // qmllint disable unqualified
                     }
                 }
             }

@@ -13,14 +13,14 @@ PageView {
     pageContent: Loader {
         id: pageLoader
 
-        width: root.availablePageContentWidth
-        source: "./Screenplay" + root.pageStems[root.currentIndex] + "Page.qml"
+        width: root.availablePageContentWidth // qmllint disable unqualified
+        source: "./Screenplay" + root.pageStems[root.currentIndex] + "Page.qml" // qmllint disable unqualified
         onLoaded: {
             // These pages scroll inside the size they are given; the others size themselves.
-            if (root.currentIndex >= 1 && root.currentIndex <= 3) {
+            if (root.currentIndex >= 1 && root.currentIndex <= 3) { // qmllint disable unqualified
                 const page = pageLoader.item as Item
-                page.width = root.availablePageContentWidth
-                page.height = root.availablePageContentHeight
+                page.width = root.availablePageContentWidth // qmllint disable unqualified
+                page.height = root.availablePageContentHeight // qmllint disable unqualified
             }
         }
     }

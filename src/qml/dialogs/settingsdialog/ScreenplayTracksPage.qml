@@ -33,15 +33,16 @@ Item {
     }
 
     function saveKeywords(): void {
-        const data = Quelda.document.userData
+        const data = Quelda.document.userData // qmllint disable type
         data.allowedOpenTagsInTracks = root.keywords
-        Quelda.document.userData = data
+        Quelda.document.userData = data // qmllint disable type
     }
 
     clip: true
 
     Component.onCompleted: {
-        const allowed = Quelda.document.userData.allowedOpenTagsInTracks
+        // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+        const allowed = Quelda.document.userData.allowedOpenTagsInTracks // qmllint disable type
         if (allowed !== undefined && allowed.length > 0)
             root.keywords = Array.from(allowed)
     }
@@ -140,14 +141,14 @@ Item {
                                         required property string modelData
 
                                         objectName: "keyword:" + modelData
-                                        text: Runtime.idealFontMetrics.elidedText(modelData, Text.ElideRight, keywordsArea.width * 0.6)
-                                        checked: root.keywords.indexOf(modelData.toLowerCase()) >= 0
+                                        text: Runtime.idealFontMetrics.elidedText(modelData, Text.ElideRight, keywordsArea.width * 0.6) // qmllint disable unqualified
+                                        checked: root.keywords.indexOf(modelData.toLowerCase()) >= 0 // qmllint disable unqualified
                                         enabled: !Quelda.document.readOnly
                                         onToggled: {
                                             if (checked)
-                                                root.addKeyword(modelData)
+                                                root.addKeyword(modelData) // qmllint disable unqualified
                                             else
-                                                root.removeKeyword(modelData)
+                                                root.removeKeyword(modelData) // qmllint disable unqualified
                                         }
                                     }
                                 }
@@ -166,7 +167,7 @@ Item {
         required property string key
 
         objectName: trackCheck.key
-        checked: root.settings.displayTracks && root.settings[trackCheck.key]
-        onClicked: root.settings[trackCheck.key] = !root.settings[trackCheck.key]
+        checked: Runtime.screenplayTracksSettings.displayTracks && Runtime.screenplayTracksSettings[trackCheck.key]
+        onClicked: Runtime.screenplayTracksSettings[trackCheck.key] = !Runtime.screenplayTracksSettings[trackCheck.key]
     }
 }

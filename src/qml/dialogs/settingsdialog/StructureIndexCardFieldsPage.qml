@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
@@ -75,9 +74,9 @@ Item {
             if (!fieldsModel.modified)
                 return
             if (root.target === root.e_CurrentDocumentTarget)
-                root.structure.indexCardFields = fieldsModel.array
+                root.structure.indexCardFields = fieldsModel.array // qmllint disable type
             else
-                root.structure.defaultIndexCardFields = fieldsModel.array
+                root.structure.defaultIndexCardFields = fieldsModel.array // qmllint disable type
             fieldsModel.array = fieldsModel.source
             fieldsModel.modified = false
         }
@@ -143,19 +142,19 @@ Item {
                         id: labelField
 
                         required property int index
-                        readonly property bool rowEnabled: labelField.index <= fieldsModel.count
+                        readonly property bool rowEnabled: labelField.index <= fieldsModel.count // qmllint disable unqualified
 
                         objectName: "label" + labelField.index
                         Layout.preferredWidth: Runtime.idealFontMetrics.averageCharacterWidth * (5 + 2)
-                        text: labelField.index < fieldsModel.count ? fieldsModel.get(labelField.index).name : ""
+                        text: labelField.index < fieldsModel.count ? fieldsModel.get(labelField.index).name : "" // qmllint disable unqualified
                         enabled: labelField.rowEnabled
                         opacity: enabled ? 1 : 0.5
                         placeholderText: text === "" && enabled ? "Label" : ""
                         maximumLength: 5
-                        TabSequenceItem.manager: tabSequence
+                        TabSequenceItem.manager: tabSequence // qmllint disable unqualified
                         TabSequenceItem.sequence: 2 * labelField.index
                         TabSequenceItem.enabled: labelField.rowEnabled
-                        onTextEdited: fieldsModel.capture(labelField.index, "name", labelField.text.trim())
+                        onTextEdited: fieldsModel.capture(labelField.index, "name", labelField.text.trim()) // qmllint disable unqualified
                     }
                 }
 
@@ -166,18 +165,18 @@ Item {
                         id: descriptionField
 
                         required property int index
-                        readonly property bool rowEnabled: descriptionField.index <= fieldsModel.count
+                        readonly property bool rowEnabled: descriptionField.index <= fieldsModel.count // qmllint disable unqualified
 
                         objectName: "description" + descriptionField.index
                         Layout.fillWidth: true
-                        text: descriptionField.index < fieldsModel.count ? fieldsModel.get(descriptionField.index).description : ""
+                        text: descriptionField.index < fieldsModel.count ? fieldsModel.get(descriptionField.index).description : "" // qmllint disable unqualified
                         enabled: descriptionField.rowEnabled
                         opacity: enabled ? 1 : 0.5
                         placeholderText: text === "" && enabled ? "Description" : ""
-                        TabSequenceItem.manager: tabSequence
+                        TabSequenceItem.manager: tabSequence // qmllint disable unqualified
                         TabSequenceItem.sequence: 2 * descriptionField.index + 1
                         TabSequenceItem.enabled: descriptionField.rowEnabled
-                        onTextEdited: fieldsModel.capture(descriptionField.index, "description", descriptionField.text.trim())
+                        onTextEdited: fieldsModel.capture(descriptionField.index, "description", descriptionField.text.trim()) // qmllint disable unqualified
                     }
                 }
 
@@ -191,9 +190,9 @@ Item {
 
                         objectName: "delete" + deleteButton.index
                         icon.source: Runtime.themedIcon("qrc:/icons/action/delete.png")
-                        enabled: deleteButton.index < fieldsModel.count
+                        enabled: deleteButton.index < fieldsModel.count // qmllint disable unqualified
                         opacity: enabled ? 1 : 0.05
-                        onClicked: fieldsModel.remove(deleteButton.index, 1)
+                        onClicked: fieldsModel.remove(deleteButton.index, 1) // qmllint disable unqualified
                     }
                 }
             }

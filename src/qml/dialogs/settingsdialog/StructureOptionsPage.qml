@@ -219,16 +219,14 @@ Item {
 
         default property alias items: groupColumn.data
 
-        Layout.preferredWidth: grid.cellWidth
+        Layout.preferredWidth: group.parent ? (group.parent.width - 10) / 2 : 0
         Layout.fillHeight: true
         Layout.alignment: Qt.AlignTop
-        label: QelLabel {
-            text: group.title
-        }
 
-        contentItem: ColumnLayout {
+        ColumnLayout {
             id: groupColumn
 
+            width: group.availableWidth
             spacing: 10
         }
     }

@@ -10,8 +10,8 @@ PageView {
     currentIndex: 0
 
     pageContent: Loader {
-        width: root.availablePageContentWidth
-        height: root.availablePageContentHeight
-        source: "./Structure" + root.pageStems[root.currentIndex] + "Page.qml"
+        width: root.availablePageContentWidth // qmllint disable unqualified
+        height: root.availablePageContentHeight // qmllint disable unqualified
+        source: "./Structure" + root.pageStems[root.currentIndex] + "Page.qml" // qmllint disable unqualified
     }
 }

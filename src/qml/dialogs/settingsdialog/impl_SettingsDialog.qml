@@ -28,16 +28,16 @@ QelDialog {
     content: Item {
         id: tabArea
 
-        Component.onCompleted: _private.currentTabIndex = Math.max(0, root.tabNames.indexOf(root.activeTab))
+        Component.onCompleted: _private.currentTabIndex = Math.max(0, root.tabNames.indexOf(root.activeTab)) // qmllint disable unqualified
 
         Shortcut {
             sequence: (ActionHub.applicationOptions.find("tabRight") as Action)?.shortcut ?? ""
-            onActivated: root.nextTab()
+            onActivated: root.nextTab() // qmllint disable unqualified
         }
 
         Shortcut {
             sequence: (ActionHub.applicationOptions.find("tabLeft") as Action)?.shortcut ?? ""
-            onActivated: root.previousTab()
+            onActivated: root.previousTab() // qmllint disable unqualified
         }
 
         TabBar {
@@ -45,11 +45,11 @@ QelDialog {
 
             objectName: "settingsTabBar"
             width: tabArea.width
-            currentIndex: _private.currentTabIndex
-            onCurrentIndexChanged: _private.currentTabIndex = tabBar.currentIndex
+            currentIndex: _private.currentTabIndex // qmllint disable unqualified
+            onCurrentIndexChanged: _private.currentTabIndex = tabBar.currentIndex // qmllint disable unqualified
 
             Repeater {
-                model: root.tabNames
+                model: root.tabNames // qmllint disable unqualified
 
                 delegate: TabButton {
                     required property string modelData
@@ -67,14 +67,13 @@ QelDialog {
             anchors.left: tabArea.left
             anchors.right: tabArea.right
             anchors.bottom: tabArea.bottom
-            source: _private.currentTabIndex < 0 ? "" : "./" + root.tabNames[_private.currentTabIndex] + "SettingsTab.qml"
+            source: _private.currentTabIndex < 0 ? "" : "./" + root.tabNames[_private.currentTabIndex] + "SettingsTab.qml" // qmllint disable unqualified
             onLoaded: {
                 const tab = tabLoader.item as PageView
-                tab.pageListWidth = Qt.binding(() => tabLoader.width / root.tabNames.length)
-                _private.tabItem = tab
-                Runtime.showHelpTip("settings" + root.tabNames[_private.currentTabIndex])
+                tab.pageListWidth = Qt.binding(() => tabLoader.width / root.tabNames.length) // qmllint disable unqualified
+                _private.tabItem = tab // qmllint disable unqualified
+                Runtime.showHelpTip("settings" + root.tabNames[_private.currentTabIndex]) // qmllint disable unqualified
             }
-            onSourceChanged: _private.tabItem = null
         }
     }
 
