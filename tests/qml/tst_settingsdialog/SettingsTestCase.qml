@@ -93,6 +93,13 @@ TestCase {
         return found
     }
 
+    // The path, relative to the home folder, of a file beside "settings.ini".
+    function besideSettings(fileName) {
+        const beats = Quelda.document.structure.defaultGroupsDataFile
+        const folder = beats.substring(0, beats.lastIndexOf("/") + 1)
+        return folder.substring(folder.indexOf("/.quelda/") + 1) + fileName
+    }
+
     function destroyedSpy(object) {
         return createTemporaryObject(spyComponent, testCase, { target: object.Component, signalName: "destruction" })
     }

@@ -73,6 +73,17 @@ SettingsTestCase {
         compare(heading.textIndent === 40, !data.reset)
     }
 
+    // A default that cannot be written is reported.
+    function test_makeDefaultFailureReported() {
+        const page = formattingPage()
+        const file = EditorActions.freshFolder(besideSettings("formatting.json"))
+        verify(file !== "")
+        mouseClick(control(page, "makeDefaultButton"))
+        compare(messageBox("Make Default").message, "Couldn't save the formatting as the default for new documents.")
+        answer("Make Default", "Ok")
+        verify(EditorActions.replaceWithFile(file))
+    }
+
     function test_paperSizeReachesBothLayouts() {
         const dialog = opened(ScreenplayPageSetupDialog.launch())
         const page = dialog.contentInstance.page
@@ -156,9 +167,8 @@ SettingsTestCase {
 
     function test_storyBeatsQuestion(data) {
         const file = Quelda.document.structure.defaultGroupsDataFile
-        const inHome = file.substring(file.indexOf("/.quelda/") + 1)
         if (data.unwritable)
-            verify(EditorActions.freshFolder(inHome) !== "")
+            verify(EditorActions.freshFolder(besideSettings("storybeats.lst")) !== "")
         EditorActions.setDocumentReadOnly(data.readOnly)
         const page = settingsPage("Structure", 1)
         control(page, "beatsText").text = "[Quest]\n<ACT 1>Call"

@@ -15,7 +15,10 @@ SettingsTestCase {
     function typeInto(field, text) {
         field.forceActiveFocus()
         field.selectAll()
-        keyClick(Qt.Key_Delete)
+        // The first character replaces the selection: a field that an empty text disables
+        // still takes the rest.
+        if (text === "")
+            keyClick(Qt.Key_Delete)
         for (const character of text)
             keyClick(character)
         keyClick(Qt.Key_Return)
@@ -28,12 +31,12 @@ SettingsTestCase {
             { tag: "reload prompt", tab: "Application", page: 0, name: "reloadPrompt", key: "Application/reloadPrompt", value: "false" },
             { tag: "missing recent files", tab: "Application", page: 0, name: "notifyMissingRecentFiles", key: "Application/notifyMissingRecentFiles", value: "false" },
             { tag: "queldad tab", tab: "Application", page: 0, name: "showQueldadTab", key: "Workspace/showQueldadTab", value: "true" },
-            { tag: "auto save", tab: "Application", page: 0, name: "autoSave", key: "AutoSave/autoSaveEnabled", value: "false" },
             { tag: "restore copies", tab: "Application", page: 0, name: "vaultEnabled", key: "Installation/vaultEnabled", value: "false" },
             { tag: "dpi", tab: "Application", page: 0, name: "customResolution", text: "120", key: "ScreenplayPageLayout/customResolution", value: "120" },
             { tag: "font size", tab: "Application", page: 0, name: "customFontPointSize", text: "12", key: "Application/customFontPointSize", value: "12" },
             { tag: "auto-save interval", tab: "Application", page: 0, name: "autoSaveInterval", text: "120", key: "AutoSave/autoSaveInterval", value: "120" },
             { tag: "backups", tab: "Application", page: 0, name: "maxBackupCount", text: "7", key: "Installation/maxBackupCount", value: "7" },
+            { tag: "auto save", tab: "Application", page: 0, name: "autoSave", key: "AutoSave/autoSaveEnabled", value: "false" },
             { tag: "dark mode", tab: "Application", page: 1, name: "colorModeDark", key: "Application/colorMode", value: "Dark" },
             { tag: "grid", tab: "Structure", page: 0, name: "showGrid", key: "Structure Tab/showGrid", value: "false" },
             { tag: "timeline cursor", tab: "Structure", page: 0, name: "showCursor", key: "Timeline View/showCursor", value: "false" },

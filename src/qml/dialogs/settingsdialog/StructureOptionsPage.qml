@@ -42,49 +42,54 @@ Item {
         OptionsGroup {
             title: "Canvas Grid"
 
-            SettingCheckBox {
-                Layout.fillWidth: true
-                settings: root.canvasSettings
-                key: "showGrid"
-                text: "Show Grid in Structure Canvas"
-            }
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-            GridLayout {
-                Layout.alignment: Qt.AlignHCenter
-                columns: 3
-                rowSpacing: 10
-                columnSpacing: 10
-                enabled: root.canvasSettings.showGrid
-                opacity: enabled ? 1 : 0.5
-
-                ColorSwatch {
-                    color: root.canvasSettings.canvasBackgroundColor
-                    onClicked: root.canvasSettings.canvasBackgroundColor = Color.pick(root.canvasSettings.canvasBackgroundColor)
+                SettingCheckBox {
+                    Layout.fillWidth: true
+                    settings: root.canvasSettings
+                    key: "showGrid"
+                    text: "Show Grid in Structure Canvas"
                 }
 
-                QelLabel {
-                    text: "Background Color"
-                }
+                GridLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    columns: 3
+                    rowSpacing: 10
+                    columnSpacing: 10
+                    enabled: root.canvasSettings.showGrid
+                    opacity: enabled ? 1 : 0.5
 
-                FlatToolButton {
-                    iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
-                    toolTipText: "Reset canvas color"
-                    onClicked: root.canvasSettings.restoreDefaultCanvasColor()
-                }
+                    ColorSwatch {
+                        color: root.canvasSettings.canvasBackgroundColor
+                        onClicked: root.canvasSettings.canvasBackgroundColor = Color.pick(root.canvasSettings.canvasBackgroundColor)
+                    }
 
-                ColorSwatch {
-                    color: root.canvasSettings.gridLineColor
-                    onClicked: root.canvasSettings.gridLineColor = Color.pick(root.canvasSettings.gridLineColor)
-                }
+                    QelLabel {
+                        text: "Background Color"
+                    }
 
-                QelLabel {
-                    text: "Grid Color"
-                }
+                    FlatToolButton {
+                        iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
+                        toolTipText: "Reset canvas color"
+                        onClicked: root.canvasSettings.restoreDefaultCanvasColor()
+                    }
 
-                FlatToolButton {
-                    iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
-                    toolTipText: "Reset grid color"
-                    onClicked: root.canvasSettings.restoreDefaultGridColor()
+                    ColorSwatch {
+                        color: root.canvasSettings.gridLineColor
+                        onClicked: root.canvasSettings.gridLineColor = Color.pick(root.canvasSettings.gridLineColor)
+                    }
+
+                    QelLabel {
+                        text: "Grid Color"
+                    }
+
+                    FlatToolButton {
+                        iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
+                        toolTipText: "Reset grid color"
+                        onClicked: root.canvasSettings.restoreDefaultGridColor()
+                    }
                 }
             }
         }
@@ -92,101 +97,121 @@ Item {
         OptionsGroup {
             title: "Parameters"
 
-            QelCheckBox {
-                objectName: "useIndexCardUi"
-                Layout.fillWidth: true
-                text: "Use Index Card UI"
-                enabled: root.structure.elementStacks.objectCount === 0
-                checked: root.structure.canvasUIMode === Structure.IndexCardUI
-                onToggled: root.useIndexCardUi(checked)
-            }
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-            SettingCheckBox {
-                Layout.fillWidth: true
-                settings: Runtime.timelineViewSettings
-                key: "showCursor"
-                text: "Show Cursor on Timeline"
-            }
+                QelCheckBox {
+                    objectName: "useIndexCardUi"
+                    Layout.fillWidth: true
+                    text: "Use Index Card UI"
+                    enabled: root.structure.elementStacks.objectCount === 0
+                    checked: root.structure.canvasUIMode === Structure.IndexCardUI
+                    onToggled: root.useIndexCardUi(checked)
+                }
 
-            SettingCheckBox {
-                Layout.fillWidth: true
-                settings: root.canvasSettings
-                key: "zoomOneDuringEditFocus"
-                text: "Zoom One For Edit"
-                toolTipText: "Check this to automatically zoom one on the index card with focus while using structure canvas."
+                SettingCheckBox {
+                    Layout.fillWidth: true
+                    settings: Runtime.timelineViewSettings
+                    key: "showCursor"
+                    text: "Show Cursor on Timeline"
+                }
+
+                SettingCheckBox {
+                    Layout.fillWidth: true
+                    settings: root.canvasSettings
+                    key: "zoomOneDuringEditFocus"
+                    text: "Zoom One For Edit"
+                    toolTipText: "Check this to automatically zoom one on the index card with focus while using structure canvas."
+                }
             }
         }
 
         OptionsGroup {
             title: "Timeline"
 
-            QelLabel {
-                Layout.fillWidth: true
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                text: "What text do you want to display on cards in the timeline?"
-            }
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-            QelComboBox {
-                objectName: "textMode"
-                Layout.fillWidth: true
-                textRole: "label"
-                valueRole: "value"
-                model: [{ label: "Scene Heading Or Title", value: "HeadingOrTitle" }, { label: "Scene Synopsis", value: "Synopsis" }]
-                currentIndex: Runtime.timelineViewSettings.textMode === "HeadingOrTitle" ? 0 : 1
-                onActivated: Runtime.timelineViewSettings.textMode = currentValue
+                QelLabel {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    text: "What text do you want to display on cards in the timeline?"
+                }
+
+                QelComboBox {
+                    objectName: "textMode"
+                    Layout.fillWidth: true
+                    textRole: "label"
+                    valueRole: "value"
+                    model: [{ label: "Scene Heading Or Title", value: "HeadingOrTitle" }, { label: "Scene Synopsis", value: "Synopsis" }]
+                    currentIndex: Runtime.timelineViewSettings.textMode === "HeadingOrTitle" ? 0 : 1
+                    onActivated: Runtime.timelineViewSettings.textMode = currentValue
+                }
             }
         }
 
         OptionsGroup {
             title: "Zoom Speed"
 
-            QelLabel {
-                Layout.fillWidth: true
-                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                text: "Configure how fast/slow you want zoom in/out to be on the structure canvas while using mouse wheel."
-            }
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-            Slider {
-                objectName: "zoomFactor"
-                Layout.fillWidth: true
-                from: 1
-                to: 100
-                value: Runtime.scrollAreaSettings.zoomFactor * 100
-                onMoved: Runtime.scrollAreaSettings.zoomFactor = value / 100
+                QelLabel {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                    text: "Configure how fast/slow you want zoom in/out to be on the structure canvas while using mouse wheel."
+                }
+
+                Slider {
+                    objectName: "zoomFactor"
+                    Layout.fillWidth: true
+                    from: 1
+                    to: 100
+                    value: Runtime.scrollAreaSettings.zoomFactor * 100
+                    onMoved: Runtime.scrollAreaSettings.zoomFactor = value / 100
+                }
             }
         }
 
         OptionsGroup {
             title: "Defaults"
 
-            GridLayout {
-                Layout.alignment: Qt.AlignHCenter
-                columns: 3
-                rowSpacing: 10
-                columnSpacing: 10
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-                ColorSwatch {
-                    id: sceneColorSwatch
+                GridLayout {
+                    Layout.alignment: Qt.AlignHCenter
+                    columns: 3
+                    rowSpacing: 10
+                    columnSpacing: 10
 
-                    color: Runtime.workspaceSettings.defaultSceneColor
-                    onClicked: sceneColorMenu.popup(sceneColorSwatch, 0, sceneColorSwatch.height)
+                    ColorSwatch {
+                        id: sceneColorSwatch
 
-                    ColorMenu {
-                        id: sceneColorMenu
+                        color: Runtime.workspaceSettings.defaultSceneColor
+                        onClicked: sceneColorMenu.popup(sceneColorSwatch, 0, sceneColorSwatch.height)
 
-                        selectedColor: Runtime.workspaceSettings.defaultSceneColor
-                        onMenuItemClicked: color => Runtime.workspaceSettings.defaultSceneColor = color
+                        ColorMenu {
+                            id: sceneColorMenu
+
+                            selectedColor: Runtime.workspaceSettings.defaultSceneColor
+                            onMenuItemClicked: color => Runtime.workspaceSettings.defaultSceneColor = color
+                        }
                     }
-                }
 
-                QelLabel {
-                    text: "Default Scene Color"
-                }
+                    QelLabel {
+                        text: "Default Scene Color"
+                    }
 
-                FlatToolButton {
-                    iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
-                    toolTipText: "Reset default scene color"
-                    onClicked: Runtime.workspaceSettings.defaultSceneColor = SceneColors.palette[0]
+                    FlatToolButton {
+                        iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
+                        toolTipText: "Reset default scene color"
+                        onClicked: Runtime.workspaceSettings.defaultSceneColor = SceneColors.palette[0]
+                    }
                 }
             }
         }
@@ -194,22 +219,27 @@ Item {
         OptionsGroup {
             title: "Preview"
 
-            QelLabel {
-                Layout.fillWidth: true
-                wrapMode: Text.WordWrap
-                text: "Configure the max-size (width or height) the preview panel can occupy in the structure canvas."
-            }
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
 
-            QelTextField {
-                objectName: "previewSize"
-                Layout.fillWidth: true
-                placeholderText: "Preview Size (50 - 1000)"
-                text: root.canvasSettings.previewSize
-                validator: IntValidator {
-                    bottom: 50
-                    top: 1000
+                QelLabel {
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    text: "Configure the max-size (width or height) the preview panel can occupy in the structure canvas."
                 }
-                onTextEdited: root.applyPreviewSize(text)
+
+                QelTextField {
+                    objectName: "previewSize"
+                    Layout.fillWidth: true
+                    placeholderText: "Preview Size (50 - 1000)"
+                    text: root.canvasSettings.previewSize
+                    validator: IntValidator {
+                        bottom: 50
+                        top: 1000
+                    }
+                    onTextEdited: root.applyPreviewSize(text)
+                }
             }
         }
     }
@@ -217,18 +247,9 @@ Item {
     component OptionsGroup: QelGroupBox {
         id: group
 
-        default property alias items: groupColumn.data
-
         Layout.preferredWidth: group.parent ? (group.parent.width - 10) / 2 : 0
         Layout.fillHeight: true
         Layout.alignment: Qt.AlignTop
-
-        ColumnLayout {
-            id: groupColumn
-
-            width: group.availableWidth
-            spacing: 10
-        }
     }
 
     component ColorSwatch: Rectangle {

@@ -30,6 +30,15 @@ QelDialog {
 
         Component.onCompleted: _private.currentTabIndex = Math.max(0, root.tabNames.indexOf(root.activeTab)) // qmllint disable unqualified
 
+        // The tab bar may have lost its binding to a click; it follows every switch.
+        Connections {
+            target: _private // qmllint disable unqualified
+
+            function onCurrentTabIndexChanged(): void {
+                tabBar.currentIndex = _private.currentTabIndex // qmllint disable unqualified
+            }
+        }
+
         Shortcut {
             sequence: (ActionHub.applicationOptions.find("tabRight") as Action)?.shortcut ?? ""
             onActivated: root.nextTab() // qmllint disable unqualified
