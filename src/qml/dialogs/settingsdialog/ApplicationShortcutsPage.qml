@@ -52,10 +52,8 @@ FocusScope {
         if (filterField.text === "")
             return
         actionsFilter.filter()
-        if (actionsFilter.rowCount() === 1) {
-            actionsView.currentIndex = 0
-            Qt.callLater(root.editCurrentShortcut) // qmllint disable type
-        }
+        _private.editSingleMatch = true
+        currentRowTimer.restart()
     }
 
     ActionsModelFilter {
@@ -77,7 +75,23 @@ FocusScope {
         id: currentRowTimer
 
         interval: 0
-        onTriggered: actionsView.currentIndex = actionsFilter.rowCount() > 0 ? 0 : -1
+        onTriggered: {
+            const count = actionsFilter.rowCount()
+            actionsView.currentIndex = count > 0 ? 0 : -1
+            // A lookup given at the start edits its action when it lists just that one; the
+            // rows may come a little after the page.
+            if (!_private.editSingleMatch || count === 0)
+                return
+            _private.editSingleMatch = false
+            if (count === 1)
+                root.editCurrentShortcut()
+        }
+    }
+
+    QtObject {
+        id: _private
+
+        property bool editSingleMatch: false
     }
 
     ColumnLayout {
