@@ -94,6 +94,28 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
+    qml/dialogs/settingsdialog/impl_SettingsDialog.qml
+    qml/dialogs/settingsdialog/ApplicationSettingsTab.qml
+    qml/dialogs/settingsdialog/StructureSettingsTab.qml
+    qml/dialogs/settingsdialog/ScreenplaySettingsTab.qml
+    qml/dialogs/settingsdialog/NotebookSettingsTab.qml
+    qml/dialogs/settingsdialog/LanguageSettingsTab.qml
+    qml/dialogs/settingsdialog/ApplicationOptionsPage.qml
+    qml/dialogs/settingsdialog/ApplicationThemePage.qml
+    qml/dialogs/settingsdialog/StructureOptionsPage.qml
+    qml/dialogs/settingsdialog/StructureStoryBeatsPage.qml
+    qml/dialogs/settingsdialog/StructureIndexCardFieldsPage.qml
+    qml/dialogs/settingsdialog/ScreenplayOptionsPage.qml
+    qml/dialogs/settingsdialog/ScreenplayEditorOptionsPage.qml
+    qml/dialogs/settingsdialog/ScreenplayFormattingRulesPage.qml
+    qml/dialogs/settingsdialog/ScreenplayTracksPage.qml
+    qml/dialogs/settingsdialog/ScreenplayPageSetupPage.qml
+    qml/dialogs/settingsdialog/NotebookOptionsPage.qml
+    qml/dialogs/settingsdialog/LanguageOptionsPage.qml
+    qml/dialogs/settingsdialog/SettingCheckBox.qml
+    qml/dialogs/settingsdialog/FormattingPreview.qml
+    qml/dialogs/settingsdialog/CopyAttributesDialog.qml
+    qml/dialogs/FontSelectionDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
@@ -201,6 +223,7 @@ set_source_files_properties(
     qml/dialogs/ViewLicenseDialog.qml
     qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
+    qml/dialogs/FontSelectionDialog.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml

@@ -1,11 +1,9 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Quelda.App
 
-// Which screenplay tracks the editor and the timeline show.
+// The screenplay tracks page alone.
 DialogLauncher {
     id: root
 
@@ -23,39 +21,9 @@ DialogLauncher {
             title: "Screenplay Tracks Configuration"
 
             content: Item {
-                implicitHeight: tracksColumn.implicitHeight + 40
-
-                ColumnLayout {
-                    id: tracksColumn
-
+                ScreenplayTracksPage {
                     anchors.fill: parent
-                    anchors.margins: 20
-
-                    CheckBox {
-                        text: "Display Screenplay Tracks"
-                        checked: Runtime.screenplayTracksSettings.displayTracks
-                        onToggled: Runtime.screenplayTracksSettings.displayTracks = checked
-                    }
-
-                    CheckBox {
-                        Layout.leftMargin: 20
-                        text: "Display Keywords Tracks"
-                        enabled: Runtime.screenplayTracksSettings.displayTracks
-                        checked: Runtime.screenplayTracksSettings.displayKeywordsTracks
-                        onToggled: Runtime.screenplayTracksSettings.displayKeywordsTracks = checked
-                    }
-
-                    CheckBox {
-                        Layout.leftMargin: 20
-                        text: "Display Structure Tracks"
-                        enabled: Runtime.screenplayTracksSettings.displayTracks
-                        checked: Runtime.screenplayTracksSettings.displayStructureTracks
-                        onToggled: Runtime.screenplayTracksSettings.displayStructureTracks = checked
-                    }
-
-                    Item {
-                        Layout.fillHeight: true
-                    }
+                    anchors.leftMargin: 10
                 }
             }
         }

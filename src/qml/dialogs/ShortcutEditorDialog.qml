@@ -1,7 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The shortcuts of every action, filtered by lookup when given. Shortcuts are typed in
@@ -47,7 +46,7 @@ DialogLauncher {
 
                 readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
 
-                filterText: dialogContent.dialog.lookup
+                lookup: dialogContent.dialog.lookup
                 focus: true
             }
         }

@@ -41,6 +41,7 @@ Item {
     property bool canShowNotebookInStructure: root.width > root.minWindowWidthForShowingNotebookInStructure
     property bool showNotebookInStructure: root.workspaceSettings.showNotebookInStructure && root.canShowNotebookInStructure
     property bool currentUseSoftwareRenderer: false
+    property bool currentUseNativeTextRendering: false
     property string currentTheme: ""
     property bool loadMainUiContent: true
     property Item screenplayEditor: null
@@ -313,6 +314,7 @@ Item {
         Qt.callLater(() => { // qmllint disable
             root.currentTheme = root.applicationSettings.uiTheme
             root.currentUseSoftwareRenderer = root.applicationSettings.useSoftwareRenderer
+            root.currentUseNativeTextRendering = root.applicationSettings.useNativeTextRendering
         })
     }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Quelda.App
+import EditorActionsTest
 
 // What the dialogs of the editor commands do with the user's answer.
 TestCase {
@@ -156,32 +157,31 @@ TestCase {
     function test_indexCardFieldRows(data) {
         Quelda.document.structure.indexCardFields = [{ name: "Goal", description: "What is wanted" },
                                                      { name: "Stakes", description: "What is lost" }]
+        EditorActions.setDocumentReadOnly(!data.editable)
         const dialog = opened(StructureIndexCardFieldsDialog.launch())
+        tryVerify(() => findChild(dialog.contentInstance, "documentFields") !== null, 5000)
         const editor = findChild(dialog.contentInstance, "documentFields")
-        editor.editable = data.editable
-        const list = editor.children[0]
-        tryCompare(list, "count", 2, 5000)
-        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
-        const row = list.itemAtIndex(1)
-        const name = row.children[0]
-        const description = row.children[1]
-        const remove = row.children[2]
+        const name = findChild(editor, "label1")
+        const description = findChild(editor, "description1")
+        const remove = findChild(editor, "delete1")
         compare([name.text, description.text], ["Stakes", "What is lost"])
-        compare(name.readOnly, !data.editable)
-        compare(description.readOnly, !data.editable)
-        compare(remove.enabled, data.editable)
-        if (data.editable) {
-            mouseClick(remove)
-            tryCompare(list, "count", 1, 5000)
-            compare(editor.draft.map(field => field.name), ["Goal"])
-        }
+        verify(findChild(editor, "label2").enabled, "the first empty row takes a field")
+        verify(!findChild(editor, "label3").enabled)
+        waitForRendering(remove)
+        mouseClick(remove)
+        tryCompare(editor.fieldsModel, "count", 1, 5000)
+        compare(findChild(editor, "applyButton").enabled, data.editable)
+        compare(findChild(editor, "useDefaultsButton").visible, true)
+        EditorActions.setDocumentReadOnly(false)
     }
 
     function test_storyBeatsApplyToTheDocument() {
         const dialog = opened(StructureStoryBeatsDialog.launch())
+        tryVerify(() => findChild(dialog.contentInstance, "documentBeats") !== null, 5000)
         const editor = findChild(dialog.contentInstance, "documentBeats")
-        verify(editor)
-        editor.applied("[Quest]\n<ACT 1>Call")
+        compare(editor.target, editor.e_CurrentDocumentTarget)
+        findChild(editor, "beatsText").text = "[Quest]\n<ACT 1>Call"
+        editor.apply()
         compare(Quelda.document.structure.groupCategories, ["QUEST"])
     }
 }

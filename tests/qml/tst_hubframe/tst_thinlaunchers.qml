@@ -57,7 +57,7 @@ TestCase {
         const second = ShortcutEditorDialog.launch("zoom")
         compare(second, first)
         compare(first.lookup, "zoom")
-        compare(first.contentInstance.filterText, "zoom")
+        compare(first.contentInstance.lookup, "zoom")
         compare(Runtime.dialogs.objectCount, 1)
     }
 

@@ -39,7 +39,7 @@ TestCase {
 
     function test_actionsOpenTheirDialogs_data() {
         return [
-            { tag: "settings", group: "appOptions", name: "settings", title: "Settings" },
+            { tag: "settings", group: "appOptions", name: "settings", title: "Settings", widest: 1049 },
             { tag: "shortcuts", group: "appOptions", name: "shortcuts", title: "Shortcuts" },
             // The about box keeps its picture's proportions: 1171.2 wide at its tallest.
             { tag: "about", group: "appOptions", name: "about", title: "About Quelda", widest: 1172 },
@@ -68,29 +68,29 @@ TestCase {
                 settings = group.at(i)
         }
         settings.trigger()
-        compare(openDialog().title, "Language Options")
+        compare(openDialog().title, "Language Settings")
     }
 
-    function test_settingsOpensOnNamedPage() {
-        SettingsDialog.launch("Shortcuts")
-        compare(openDialog().currentPage, 1)
+    function test_settingsOpensOnNamedTab() {
+        SettingsDialog.launch("Screenplay")
+        compare(openDialog().currentTabIndex, 2)
     }
 
-    // One tab per page, named after it; a tab shows its page.
+    // One button per tab; a click shows its tab.
     function test_settingsTabs() {
         SettingsDialog.launch()
         const dialog = openDialog()
-        const tabs = dialog.contentInstance.children[0].children[0]
-        compare(tabs.count, 2)
-        compare([tabs.itemAt(0).text, tabs.itemAt(1).text], ["Application", "Shortcuts"])
+        const tabs = findChild(dialog.contentInstance, "settingsTabBar")
+        compare(tabs.count, 5)
+        compare([0, 1, 2, 3, 4].map(i => tabs.itemAt(i).text), ["Application", "Structure", "Screenplay", "Notebook", "Language"])
         waitForRendering(tabs)
-        mouseClick(tabs.itemAt(1))
-        compare(dialog.currentPage, 1)
+        mouseClick(tabs.itemAt(3))
+        compare(dialog.currentTabIndex, 3)
     }
 
     // Group headings and rows of the shortcuts page span its list.
     function test_shortcutRowsSpanTheList() {
-        SettingsDialog.launch("Shortcuts")
+        ShortcutEditorDialog.launch()
         const dialog = openDialog()
         let list = null
         const pending = [dialog.contentInstance]
@@ -107,20 +107,21 @@ TestCase {
         verify(headings.length > 0)
         for (const heading of headings)
             compare(heading.width, list.width)
-        compare(list.itemAtIndex(0).width, list.width - 20)
+        // Room for the scroll bar while the rows are taller than the list.
+        compare(list.itemAtIndex(0).width, list.contentHeight > list.height ? list.width - 17 : list.width)
     }
 
     // The options fill two equal columns of the box.
     function test_editorOptionsInTwoColumns() {
         ScreenplayEditorOptionsDialog.launch()
         const dialog = openDialog()
-        const box = dialog.contentInstance.children[0]
+        const box = dialog.contentInstance.optionsBox
         const grid = box.contentChildren[0]
         const boxes = Array.from(grid.children).filter(child => child.checkable !== undefined)
         verify(boxes.length > 1)
         verify(box.availableWidth > 100)
         for (const option of boxes)
-            compare(option.width, (box.availableWidth - 20) / 2)
+            compare(option.width, box.availableWidth / 2)
         compare(boxes[1].x, 0)
     }
 

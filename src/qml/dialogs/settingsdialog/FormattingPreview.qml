@@ -1,0 +1,115 @@
+import QtQuick
+import Quelda.App
+
+// A sample scene laid out with the print format, re-formatted even while the format's
+// transaction is open. The selected type's paragraph is highlighted; a click reports the
+// type of the paragraph under it.
+Item {
+    id: root
+
+    property int selectedType: SceneElement.Heading
+    readonly property ScreenplayFormat format: Quelda.document.printFormat
+    readonly property alias binder: binder
+    readonly property alias scene: sampleScene
+
+    signal typeClicked(int type)
+
+    function paragraphOf(type: int): SceneElement {
+        for (let i = 0; i < sampleScene.elementCount; ++i) {
+            const element = sampleScene.elementAt(i)
+            if (element.type === type)
+                return element
+        }
+        return null
+    }
+
+    function updateHighlight(): void {
+        const element = root.paragraphOf(root.selectedType)
+        const rect = element ? binder.sceneElementBoundingRect(element) : Qt.rect(0, 0, 0, 0)
+        highlight.visible = rect.width > 0 && rect.height > 0
+        highlight.x = rect.x + sampleText.leftPadding - 5
+        highlight.y = rect.y + sampleText.topPadding - 5
+        highlight.width = rect.width + 10
+        highlight.height = rect.height + 10
+    }
+
+    clip: true
+
+    onSelectedTypeChanged: Qt.callLater(root.updateHighlight) // qmllint disable type
+
+    Scene {
+        id: sampleScene
+
+        undoRedoEnabled: false
+
+        Component.onCompleted: {
+            sampleScene.appendElement("INT. CLUB - DAY", SceneElement.Heading)
+            sampleScene.appendElement("Dr. Vemtaro enters the club house like a boss. He makes eye contact with everybody in the room.", SceneElement.Action)
+            sampleScene.appendElement("Dr. Vemtaro", SceneElement.Character)
+            sampleScene.appendElement("(singing)", SceneElement.Parenthetical)
+            sampleScene.appendElement("If you come today, its too early. If you come tomorrow, its too late.", SceneElement.Dialogue)
+            sampleScene.appendElement("EXTREME CLOSEUP on Dr. Vemtaro's smiling face.", SceneElement.Shot)
+            sampleScene.appendElement("CUT TO", SceneElement.Transition)
+        }
+    }
+
+    Item {
+        width: root.format.pageLayout.contentWidth
+        height: sampleText.height
+        anchors.horizontalCenter: root.horizontalCenter
+        transformOrigin: Item.Top
+        scale: root.format.pageLayout.contentWidth > 0 ? (root.width - 100) / root.format.pageLayout.contentWidth : 1
+
+        TextEdit {
+            id: sampleText
+
+            objectName: "sampleText"
+            width: parent.width
+            readOnly: true
+            font: root.format.defaultFont
+            wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+            color: "black"
+        }
+
+        Rectangle {
+            id: highlight
+
+            radius: 5
+            opacity: 0.2
+            visible: false
+            color: Qt.rgba(Runtime.colors.accent.c500.background.r, Runtime.colors.accent.c500.background.g, Runtime.colors.accent.c500.background.b, 0.5)
+        }
+
+        MouseArea {
+            anchors.fill: sampleText
+            onClicked: mouse => {
+                const element = binder.sceneElementAt(sampleText.positionAt(mouse.x, mouse.y))
+                if (element)
+                    root.typeClicked(element.type)
+            }
+        }
+    }
+
+    SceneDocumentBinder {
+        id: binder
+
+        screenplayFormat: root.format
+        scene: sampleScene
+        textDocument: sampleText.textDocument
+        applyLanguageFonts: true
+        applyFormattingEvenInTransaction: true
+        textWidth: sampleText.width
+        cursorPosition: -1
+        forceSyncDocument: true
+        onDocumentLoadCountChanged: Qt.callLater(root.updateHighlight) // qmllint disable type
+    }
+
+    Connections {
+        target: root.format.elementFormat(root.selectedType)
+
+        function onElementFormatChanged(): void {
+            binder.reload()
+            Qt.callLater(root.updateHighlight) // qmllint disable type
+        }
+    }
+}

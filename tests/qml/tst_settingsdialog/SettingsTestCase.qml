@@ -1,0 +1,112 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quelda.App
+import QueldaTest
+import EditorActionsTest
+
+// A test case over a real screenplay with the settings dialog and the single-page dialogs at
+// hand: opening them, finding their pages and answering their message boxes.
+TestCase {
+    id: testCase
+
+    when: windowShown
+    width: 1280
+    height: 900
+    visible: true
+
+    function init() {
+        EditorActions.setDocumentReadOnly(false)
+        verify(Quelda.document.openOrImport(EditorActions.screenplayPath("brick-and-steel.fountain")))
+    }
+
+    function cleanup() {
+        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
+            Runtime.dialogs.objectAt(i).close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        EditorActions.setDocumentReadOnly(false)
+    }
+
+    function resizeWindow(w, h) {
+        const window = testCase.Window.window
+        window.width = w
+        window.height = h
+        tryCompare(window, "width", w, 5000)
+        tryCompare(window, "height", h, 5000)
+    }
+
+    function opened(dialog) {
+        verify(dialog)
+        tryCompare(dialog, "opened", true, 5000)
+        return dialog
+    }
+
+    // The settings dialog on that tab, showing the page at that index.
+    function settingsPage(tab, pageIndex) {
+        const dialog = opened(SettingsDialog.launch(tab))
+        tryVerify(() => dialog.currentTab !== null, 5000)
+        dialog.currentTab.currentIndex = pageIndex
+        return currentPage(dialog)
+    }
+
+    function currentPage(dialog) {
+        tryVerify(() => dialog.currentTab !== null && dialog.currentTab.pageContentItem !== null, 5000)
+        const content = dialog.currentTab.pageContentItem
+        if (content.item === undefined)
+            return content
+        tryVerify(() => content.item !== null && content.status === Loader.Ready, 5000)
+        return content.item
+    }
+
+    // The message box of that title, once it is open.
+    function messageBox(title) {
+        let found = null
+        tryVerify(() => {
+            for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+                const dialog = Runtime.dialogs.objectAt(i)
+                if (dialog.title === title && dialog.message !== undefined)
+                    found = dialog
+            }
+            return found !== null
+        }, 5000, "a box titled " + title)
+        return found
+    }
+
+    function hasMessageBox(title) {
+        for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+            const dialog = Runtime.dialogs.objectAt(i)
+            if (dialog.title === title && dialog.message !== undefined)
+                return true
+        }
+        return false
+    }
+
+    function answer(title, button) {
+        const box = messageBox(title)
+        box.answer(button)
+        tryVerify(() => !hasMessageBox(title), 5000)
+    }
+
+    function control(page, name) {
+        const found = findChild(page, name)
+        verify(found, name + " is on the page")
+        return found
+    }
+
+    // The path, relative to the home folder, of a file beside "settings.ini".
+    function besideSettings(fileName) {
+        const beats = Quelda.document.structure.defaultGroupsDataFile
+        const folder = beats.substring(0, beats.lastIndexOf("/") + 1)
+        return folder.substring(folder.indexOf("/.quelda/") + 1) + fileName
+    }
+
+    function destroyedSpy(object) {
+        return createTemporaryObject(spyComponent, testCase, { target: object.Component, signalName: "destruction" })
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy { }
+    }
+}

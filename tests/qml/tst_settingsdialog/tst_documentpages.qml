@@ -1,0 +1,205 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quelda.App
+import QueldaTest
+import EditorActionsTest
+
+// The pages that edit the open document or the user's defaults: formatting rules, page
+// setup, tracks, story beats and index card fields; a read-only document is left alone.
+SettingsTestCase {
+    id: testCase
+
+    name: "DocumentPages"
+
+    function formattingPage() {
+        const dialog = opened(ScreenplayFormattingRulesDialog.launch())
+        tryVerify(() => dialog.contentInstance !== null, 5000)
+        return dialog.contentInstance.page
+    }
+
+    // An edit lands in both formats at once, inside a transaction that holds back the
+    // editor's re-formatting until the page goes.
+    function test_formattingEditLandsInBothFormats() {
+        const page = formattingPage()
+        page.typeSelector.currentIndex = 1
+        compare(page.selectedType, SceneElement.Action)
+        const display = Quelda.document.formatting.elementFormat(SceneElement.Action)
+        const print = Quelda.document.printFormat.elementFormat(SceneElement.Action)
+        verify(display.inTransaction && print.inTransaction)
+        page.setAttribute("textAlignment", Qt.AlignHCenter)
+        page.setAttribute("lineHeight", 2.5)
+        compare([display.textAlignment, print.textAlignment], [Qt.AlignHCenter, Qt.AlignHCenter])
+        // 250 % is kept as the format's largest line height.
+        compare([display.lineHeight, print.lineHeight], [2.0, 2.0])
+        verify(Quelda.document.formatting.hasChangesToCommit())
+        const committed = createTemporaryObject(spyComponent, testCase, { target: display, signalName: "inTransactionChanged" })
+        const gone = destroyedSpy(page)
+        ScreenplayFormattingRulesDialog.closeSingleInstance()
+        gone.wait(5000)
+        compare(committed.count, 1)
+        verify(!display.inTransaction && !print.inTransaction)
+        verify(!Quelda.document.formatting.hasChangesToCommit())
+    }
+
+    function test_copyAttributes() {
+        const page = formattingPage()
+        page.typeSelector.currentIndex = 3
+        const dialogue = Quelda.document.formatting.elementFormat(SceneElement.Dialogue)
+        page.setAttribute("lineHeight", 1.5)
+        page.copyAttributes([SceneElementFormat.LineHeight])
+        for (const type of [SceneElement.Action, SceneElement.Character, SceneElement.Heading]) {
+            compare(Quelda.document.formatting.elementFormat(type).lineHeight, 1.5)
+            compare(Quelda.document.printFormat.elementFormat(type).lineHeight, 1.5)
+        }
+        compare(dialogue.lineHeight, 1.5)
+    }
+
+    // Factory reset replaces the document's formatting without undo, so it asks first.
+    function test_factoryResetAsks_data() {
+        return [
+            { tag: "yes", answer: "Yes", reset: true },
+            { tag: "no", answer: "No", reset: false }
+        ]
+    }
+
+    function test_factoryResetAsks(data) {
+        const page = formattingPage()
+        page.setAttribute("textIndent", 40)
+        const heading = Quelda.document.formatting.elementFormat(SceneElement.Heading)
+        mouseClick(control(page, "factoryResetButton"))
+        compare(heading.textIndent, 40)
+        answer("Factory Reset", data.answer)
+        compare(heading.textIndent === 40, !data.reset)
+    }
+
+    // A default that cannot be written is reported.
+    function test_makeDefaultFailureReported() {
+        const page = formattingPage()
+        const file = EditorActions.freshFolder(besideSettings("formatting.json"))
+        verify(file !== "")
+        mouseClick(control(page, "makeDefaultButton"))
+        compare(messageBox("Make Default").message, "Couldn't save the formatting as the default for new documents.")
+        answer("Make Default", "Ok")
+        verify(EditorActions.replaceWithFile(file))
+    }
+
+    function test_paperSizeReachesBothLayouts() {
+        const dialog = opened(ScreenplayPageSetupDialog.launch())
+        const page = dialog.contentInstance.page
+        page.pageSetup.useFactoryDefaults()
+        page.setPaperSize(ScreenplayPageLayout.A4)
+        compare(Quelda.document.pageSetup.paperSize, ScreenplayPageLayout.A4)
+        compare(Quelda.document.formatting.pageLayout.paperSize, ScreenplayPageLayout.A4)
+        compare(Quelda.document.printFormat.pageLayout.paperSize, ScreenplayPageLayout.A4)
+        verify(!page.pageSetup.usingFactoryDefaults)
+        verify(control(page, "useFactoryDefaults").enabled)
+
+        // Restoring carries the paper size into the formats at once.
+        mouseClick(control(page, "useFactoryDefaults"))
+        compare(Quelda.document.formatting.pageLayout.paperSize, ScreenplayPageLayout.Letter)
+        compare(Quelda.document.printFormat.pageLayout.paperSize, ScreenplayPageLayout.Letter)
+        verify(!control(page, "useFactoryDefaults").enabled)
+
+        page.setPaperSize(ScreenplayPageLayout.A4)
+        mouseClick(control(page, "saveAsDefaults"))
+        compare("" + TestSupport.settingsValue("PageSetup/paperSize"), "" + ScreenplayPageLayout.A4)
+        verify(TestSupport.settingsContains("PageSetup/watermarkRotation"))
+        verify(!control(page, "saveAsDefaults").enabled)
+        verify(!control(page, "useSavedDefaults").enabled)
+    }
+
+    // The rotation box takes its own range, the factory -45 included.
+    function test_rotationRange_data() {
+        return [
+            { tag: "factory", text: "-45 degrees", valid: true },
+            { tag: "lowest", text: "-180 degrees", valid: true },
+            { tag: "highest", text: "180", valid: true },
+            { tag: "beyond", text: "181 degrees", valid: false },
+            { tag: "far below", text: "-270", valid: false }
+        ]
+    }
+
+    function test_rotationRange(data) {
+        const dialog = opened(ScreenplayPageSetupDialog.launch())
+        const box = control(dialog.contentInstance.page, "watermarkRotation")
+        compare([box.from, box.to], [-180, 180])
+        compare(box.validator.regularExpression.test(data.text), data.valid)
+    }
+
+    function test_trackKeywordsLowerCased() {
+        const page = settingsPage("Screenplay", 3)
+        page.addKeyword("Flashback")
+        page.addKeyword("FLASHBACK")
+        page.addKeyword("Night")
+        compare(Quelda.document.userData.allowedOpenTagsInTracks, ["flashback", "night"])
+        page.removeKeyword("NIGHT")
+        compare(Quelda.document.userData.allowedOpenTagsInTracks, ["flashback"])
+    }
+
+    function test_trackKeywordsOffWhenReadOnly() {
+        EditorActions.setDocumentReadOnly(true)
+        const page = settingsPage("Screenplay", 3)
+        verify(control(page, "keywordsInput").readOnly)
+        for (const tag of Quelda.document.structure.sceneTags)
+            verify(!control(page, "keyword:" + tag).enabled)
+    }
+
+    function test_defaultStoryBeatsWritten() {
+        const page = settingsPage("Structure", 1)
+        compare(page.target, page.e_DefaultGlobalTarget)
+        const text = "[Quest]\n<ACT 1>Call"
+        control(page, "beatsText").text = text
+        page.apply()
+        compare(File.read(Quelda.document.structure.defaultGroupsDataFile), text)
+        answer("Story Beats", "No")
+    }
+
+    // Neither a failed write nor a read-only document is offered the story beats; a failed
+    // write is reported.
+    function test_storyBeatsQuestion_data() {
+        return [
+            { tag: "written", unwritable: false, readOnly: false, box: "Story Beats", buttons: ["Yes", "No"] },
+            { tag: "read-only document", unwritable: false, readOnly: true, box: "", buttons: [] },
+            { tag: "failed write", unwritable: true, readOnly: false, box: "Story Beats", buttons: ["Ok"] }
+        ]
+    }
+
+    function test_storyBeatsQuestion(data) {
+        const file = Quelda.document.structure.defaultGroupsDataFile
+        if (data.unwritable)
+            verify(EditorActions.freshFolder(besideSettings("storybeats.lst")) !== "")
+        EditorActions.setDocumentReadOnly(data.readOnly)
+        const page = settingsPage("Structure", 1)
+        control(page, "beatsText").text = "[Quest]\n<ACT 1>Call"
+        page.apply()
+        if (data.box !== "") {
+            const box = messageBox(data.box)
+            compare(box.buttons, data.buttons)
+            answer(data.box, data.buttons[data.buttons.length - 1])
+        } else {
+            wait(0)
+            verify(!hasMessageBox("Story Beats"))
+        }
+        if (data.unwritable)
+            verify(EditorActions.replaceWithFile(file))
+    }
+
+    function test_indexCardFieldsTrimmedAndLimited() {
+        const page = settingsPage("Structure", 2)
+        const model = page.fieldsModel
+        model.array = []
+        model.modified = false
+        verify(model.capture(0, "name", " Act ".trim()))
+        verify(model.capture(1, "description", "no label"))
+        compare(model.capture(3, "name", "far"), false)
+        for (let i = model.count; i < 5; ++i)
+            model.capture(i, "name", "F" + i)
+        compare(model.maxCount, 5)
+        verify(!findChild(page, "label5"))
+        page.applyFields()
+        answer("Index Card Fields", "No")
+        const names = Array.from(Quelda.document.structure.defaultIndexCardFields).map(field => field.name)
+        compare(names, ["Act", "F2", "F3", "F4"])
+    }
+}

@@ -1,0 +1,190 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Quelda.App
+import QueldaTest
+import EditorActionsTest
+
+// Each control writes its own key of "settings.ini" at once, and the application options
+// page's parsing, restart notices and width hint.
+SettingsTestCase {
+    id: testCase
+
+    name: "SettingsPages"
+
+    function typeInto(field, text) {
+        field.forceActiveFocus()
+        field.selectAll()
+        // The first character replaces the selection: a field that an empty text disables
+        // still takes the rest.
+        if (text === "")
+            keyClick(Qt.Key_Delete)
+        for (const character of text)
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        field.focus = false
+    }
+
+    function test_controlWritesItsKey_data() {
+        return [
+            { tag: "animations", tab: "Application", page: 0, name: "enableAnimations", key: "Application/enableAnimations", value: "false" },
+            { tag: "reload prompt", tab: "Application", page: 0, name: "reloadPrompt", key: "Application/reloadPrompt", value: "false" },
+            { tag: "missing recent files", tab: "Application", page: 0, name: "notifyMissingRecentFiles", key: "Application/notifyMissingRecentFiles", value: "false" },
+            { tag: "queldad tab", tab: "Application", page: 0, name: "showQueldadTab", key: "Workspace/showQueldadTab", value: "true" },
+            { tag: "restore copies", tab: "Application", page: 0, name: "vaultEnabled", key: "Installation/vaultEnabled", value: "false" },
+            { tag: "dpi", tab: "Application", page: 0, name: "customResolution", text: "120", key: "ScreenplayPageLayout/customResolution", value: "120" },
+            { tag: "font size", tab: "Application", page: 0, name: "customFontPointSize", text: "12", key: "Application/customFontPointSize", value: "12" },
+            { tag: "auto-save interval", tab: "Application", page: 0, name: "autoSaveInterval", text: "120", key: "AutoSave/autoSaveInterval", value: "120" },
+            { tag: "backups", tab: "Application", page: 0, name: "maxBackupCount", text: "7", key: "Installation/maxBackupCount", value: "7" },
+            { tag: "auto save", tab: "Application", page: 0, name: "autoSave", key: "AutoSave/autoSaveEnabled", value: "false" },
+            { tag: "dark mode", tab: "Application", page: 1, name: "colorModeDark", key: "Application/colorMode", value: "Dark" },
+            { tag: "grid", tab: "Structure", page: 0, name: "showGrid", key: "Structure Tab/showGrid", value: "false" },
+            { tag: "timeline cursor", tab: "Structure", page: 0, name: "showCursor", key: "Timeline View/showCursor", value: "false" },
+            { tag: "preview size", tab: "Structure", page: 0, name: "previewSize", text: "400", key: "Structure Tab/previewSize", value: "400" },
+            { tag: "spell check", tab: "Screenplay", page: 0, name: "enableSpellCheck", key: "Screenplay Editor/enableSpellCheck", value: "false" },
+            { tag: "copy as fountain", tab: "Screenplay", page: 0, name: "copyAsFountain", key: "Screenplay Editor/copyAsFountain", value: "false" },
+            { tag: "link scenes", tab: "Screenplay", page: 0, name: "pasteByLinkingScenesWhenPossible", key: "Screenplay Editor/pasteByLinkingScenesWhenPossible", value: "false" },
+            { tag: "long scene words", tab: "Screenplay", page: 0, name: "longSceneWordTreshold", text: "300", key: "Screenplay Editor/longSceneWordTreshold", value: "300" },
+            { tag: "stack tracks", tab: "Screenplay", page: 3, name: "displayStacks", key: "ScreenplayTracks/displayStacks", value: "false" },
+            { tag: "rich text notes", tab: "Notebook", page: 0, name: "richTextNotesEnabled", key: "Notebook/richTextNotesEnabled", value: "false" },
+            { tag: "graph time", tab: "Notebook", page: 0, name: "graphLayoutMaxTime", text: "2000", key: "Notebook/graphLayoutMaxTime", value: "2000" }
+        ]
+    }
+
+    function test_controlWritesItsKey(data) {
+        const page = settingsPage(data.tab, data.page)
+        const item = control(page, data.name)
+        waitForRendering(item)
+        if (data.text === undefined)
+            mouseClick(item)
+        else
+            typeInto(item, data.text)
+        tryVerify(() => "" + TestSupport.settingsValue(data.key) === data.value, 5000, data.key)
+    }
+
+    function test_emptyFieldsStoreNothing_data() {
+        return [
+            { tag: "long scene words", tab: "Screenplay", page: 0, name: "longSceneWordTreshold", read: () => Runtime.screenplayEditorSettings.longSceneWordTreshold },
+            { tag: "seconds per page", tab: "Screenplay", page: 4, name: "secondsPerPage", read: () => Quelda.document.printFormat.secondsPerPage },
+            { tag: "preview size", tab: "Structure", page: 0, name: "previewSize", read: () => Runtime.structureCanvasSettings.previewSize }
+        ]
+    }
+
+    function test_emptyFieldsStoreNothing(data) {
+        const before = data.read()
+        const field = control(settingsPage(data.tab, data.page), data.name)
+        typeInto(field, "")
+        compare(data.read(), before)
+    }
+
+    function test_restartNotices_data() {
+        return [
+            { tag: "software renderer", name: "useSoftwareRenderer", message: "Software renderer will be used when you restart Quelda." },
+            { tag: "native text", name: "useNativeTextRendering", message: "Native OS text rendering engine will be used when you restart Quelda." }
+        ]
+    }
+
+    // Only a change against the value in force since start-up asks for a restart.
+    function test_restartNotices(data) {
+        const box = control(settingsPage("Application", 0), data.name)
+        waitForRendering(box)
+        mouseClick(box)
+        compare(messageBox("Requires Restart").message, data.message)
+        answer("Requires Restart", "Ok")
+        mouseClick(box)
+        wait(0)
+        verify(!hasMessageBox("Requires Restart"), "back to the value in force")
+    }
+
+    function test_themeNotice() {
+        const themes = Quelda.app.availableThemes
+        verify(themes.length > 1)
+        const box = control(settingsPage("Application", 1), "uiTheme")
+        verify(!hasMessageBox("Requires Restart"), "opening on the start-up theme")
+        const other = themes.find(theme => theme !== Runtime.currentTheme)
+        box.currentIndex = themes.indexOf(other)
+        compare(messageBox("Requires Restart").message, "Quelda will use <b>" + other + "</b> theme upon restart.")
+        answer("Requires Restart", "Ok")
+        box.currentIndex = themes.indexOf(Runtime.currentTheme)
+        wait(0)
+        verify(!hasMessageBox("Requires Restart"))
+    }
+
+    function test_resolutionParsing_data() {
+        return [
+            { tag: "number", text: "120", stored: 120 },
+            { tag: "with unit", text: "96 dpi", stored: 96 },
+            { tag: "empty", text: "", stored: 0 },
+            { tag: "letters", text: "abc", stored: 0 },
+            { tag: "zero", text: "0", stored: 0 },
+            { tag: "negative", text: "-96", stored: 0 }
+        ]
+    }
+
+    function test_resolutionParsing(data) {
+        const page = settingsPage("Application", 0)
+        Quelda.document.displayFormat.pageLayout.customResolution = 72
+        page.applyResolution(data.text)
+        compare(Quelda.document.displayFormat.pageLayout.customResolution, data.stored)
+    }
+
+    function test_fontSize_data() {
+        return [
+            { tag: "size", text: "12", stored: 12 },
+            { tag: "empty", text: "", stored: 0 },
+            { tag: "largest", text: "99", stored: 99 }
+        ]
+    }
+
+    function test_fontSize(data) {
+        const page = settingsPage("Application", 0)
+        Quelda.app.customFontPointSize = 14
+        page.applyFontSize(data.text)
+        compare(Quelda.app.customFontPointSize, data.stored)
+        Quelda.app.customFontPointSize = 0
+    }
+
+    // The field takes no more than the application's range: 100 cannot be typed.
+    function test_fontSizeFieldRange() {
+        const field = control(settingsPage("Application", 0), "customFontPointSize")
+        Quelda.app.customFontPointSize = 14
+        typeInto(field, "100")
+        compare(Quelda.app.customFontPointSize, 10)
+        Quelda.app.customFontPointSize = 0
+    }
+
+    function test_widthHint_data() {
+        return [
+            { tag: "1280", width: 1280, hint: "(Expand the window by 330 pixels to enable this option)" },
+            { tag: "1595", width: 1595, hint: "(Expand the window by 10 pixels to enable this option)" },
+            { tag: "1600", width: 1600, hint: "(Expand the window by 10 pixels to enable this option)" },
+            { tag: "1601", width: 1601, hint: "" }
+        ]
+    }
+
+    function test_widthHint(data) {
+        const width = Runtime.width
+        Runtime.width = data.width
+        const page = settingsPage("Application", 0)
+        compare(page.widthHint, data.hint)
+        compare(control(page, "showNotebookInStructure").enabled, data.hint === "")
+        Runtime.width = width
+    }
+
+    // The auto-save interval is applied once its edit completes, within the document's range.
+    function test_autoSaveInterval_data() {
+        return [
+            { tag: "in range", text: "120", stored: 120 },
+            { tag: "too short", text: "5", stored: 30 },
+            { tag: "too long", text: "3600", stored: 3600 }
+        ]
+    }
+
+    function test_autoSaveInterval(data) {
+        const field = control(settingsPage("Application", 0), "autoSaveInterval")
+        Quelda.document.autoSave = true
+        typeInto(field, data.text)
+        compare(Quelda.document.autoSaveDurationInSeconds, data.stored)
+        tryCompare(field, "text", data.stored + " seconds", 5000)
+    }
+}
