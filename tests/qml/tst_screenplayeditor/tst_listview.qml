@@ -421,12 +421,13 @@ TestCase {
         const screenplay = Fixtures.build(Quelda.document, [["One."], ["Two."]])
         makeList()
         const row = list.itemAtIndex(1)
-        compare(row.item.kind, "scene")
+        const isOmittedRow = () => Find.child(list.itemAtIndex(1).item, "includeButton") !== null
+        verify(!isOmittedRow())
         screenplay.elementAt(1).omitted = true
-        tryVerify(() => list.itemAtIndex(1).item && list.itemAtIndex(1).item.kind === "omittedScene", 5000)
+        tryVerify(() => list.itemAtIndex(1).item && isOmittedRow(), 5000)
         compare(list.itemAtIndex(1), row)
         screenplay.elementAt(1).omitted = false
-        tryVerify(() => list.itemAtIndex(1).item.kind === "scene", 5000)
+        tryVerify(() => !isOmittedRow(), 5000)
     }
 
     function test_rowUnderTheMouseAfterAFlick_data() {

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Layouts
+import Quelda.App
+
+// The row of a scene omitted from the screenplay: one bar with its number and heading and a
+// button that includes the scene again. It is not edited here, so it takes no focus.
+AbstractScreenplayElementDelegate {
+    id: root
+
+    canFocus: false
+
+    Rectangle {
+        height: _row.height
+        color: Runtime.colors.primary.c200.background
+
+        RowLayout {
+            id: _row
+
+            anchors.top: parent.top
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.leftMargin: root.pageLeftMargin
+            anchors.rightMargin: root.pageRightMargin
+
+            QelText {
+                objectName: "omittedText"
+                Layout.fillWidth: true
+                font: root.font
+                elide: Text.ElideRight
+                text: root.scene && root.scene.heading.enabled
+                      ? "[OMITTED] " + root.screenplayElement.resolvedSceneNumber + ": " + root.scene.heading.displayText
+                      : "[OMITTED]"
+            }
+
+            QelButton {
+                objectName: "includeButton"
+                text: "Include"
+                enabled: !root.readOnly
+                onClicked: root.screenplayElement.omitted = false
+            }
+        }
+    }
+}
