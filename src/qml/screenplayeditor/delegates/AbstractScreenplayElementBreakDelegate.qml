@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
 
@@ -8,6 +9,8 @@ import Quelda.App
 AbstractScreenplayElementDelegate {
     id: root
 
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     Rectangle {
         id: _background
 
@@ -98,4 +101,5 @@ AbstractScreenplayElementDelegate {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -9,6 +9,8 @@ AbstractScreenplayElementDelegate {
 
     canFocus: false
 
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     Rectangle {
         height: _row.height
         color: Runtime.colors.primary.c200.background
@@ -40,4 +42,5 @@ AbstractScreenplayElementDelegate {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -15,6 +15,8 @@ Loader {
 
     z: 10
     active: root.screenplayAdapter !== null && root.screenplayAdapter.isSourceScreenplay
+    // The buttons are a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     sourceComponent: Item {
         id: _buttons
 
@@ -83,5 +85,6 @@ Loader {
         }
     }
 
+    // qmllint enable unqualified
     onItemChanged: Object.resetProperty(root, "height")
 }

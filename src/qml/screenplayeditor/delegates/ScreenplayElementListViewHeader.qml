@@ -42,6 +42,8 @@ Loader {
         }
     }
 
+    // The card and its parts are components; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
     // One line of the card; each opens the title page dialog unless told otherwise.
     component CardLink: Link {
         Layout.fillWidth: true
@@ -315,4 +317,5 @@ Loader {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -6,6 +6,8 @@ import Quelda.App
 AbstractScreenplayElementSceneDelegate {
     id: root
 
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     Column {
         id: _content
 
@@ -92,4 +94,5 @@ AbstractScreenplayElementSceneDelegate {
             }
         }
     }
+    // qmllint enable unqualified
 }

@@ -81,14 +81,10 @@ AbstractScenePartEditor {
         selectByKeyboard: true
         persistentSelection: true
 
-        background: SceneTextEditorBackground {
-            id: _background
+        background: _background
 
-            zoomLevel: root.zoomLevel
-            sceneTextEditor: _textArea
-            sceneDocumentBinder: _binder
-        }
-
+        // The cursor is a component; the 6.4 linter follows no ids into it.
+        // qmllint disable unqualified
         cursorDelegate: TextEditCursorDelegate {
             id: _cursor
 
@@ -146,6 +142,8 @@ AbstractScenePartEditor {
             }
         }
 
+        // qmllint enable unqualified
+
         EventFilter.events: [EventFilter.KeyPress, EventFilter.KeyRelease, EventFilter.FocusOut]
         EventFilter.onFilter: (object, event, result) => {
             if (event.type === EventFilter.FocusOut)
@@ -175,6 +173,15 @@ AbstractScenePartEditor {
         onLinkActivated: (link) => _private.onLinkActivated(link)
     }
 
+    // The text area takes it as its background.
+    SceneTextEditorBackground {
+        id: _background
+
+        zoomLevel: root.zoomLevel
+        sceneTextEditor: _textArea
+        sceneDocumentBinder: _binder
+    }
+
     SceneDocumentBinder {
         id: _binder
 
@@ -202,11 +209,11 @@ AbstractScenePartEditor {
         renderDualDialogues: !_textArea.activeFocus
         forceSyncDocument: !_textArea.activeFocus
         liveSpellCheckEnabled: _textArea.activeFocus
-        spellCheckEnabled: !_private.readOnly && (_spellCheckFlag.value as bool)
+        spellCheckEnabled: !_private.readOnly && _spellCheckFlag.value === true
         applyLanguageFonts: Runtime.screenplayEditorSettings.useLanguageFonts
         autoPolishParagraphs: !_private.readOnly && Runtime.screenplayEditorSettings.enableAutoPolishParagraphs
         autoCapitalizeSentences: !_private.readOnly && Runtime.screenplayEditorSettings.enableAutoCapitalizeSentences
-                                 && Runtime.language.active.charScript() === Qt.Script_Latin // qmllint disable missing-property
+                                 && Runtime.language.active.charScript() === Qt.Script_Latin // qmllint disable type
         autoCapitalizeExceptions: Runtime.screenplayEditorSettings.autoCapitalizeExceptions
 
         onDocumentInitialized: {
@@ -276,13 +283,13 @@ AbstractScenePartEditor {
     DelayedProperty {
         id: _cursorFollower
 
-        watch: _binder.cursorPosition
+        set: _binder.cursorPosition
         delay: 50
         initial: -1
 
-        onValueChanged: {
+        onGetChanged: {
             if (Quelda.app.appState === Qt.ApplicationActive)
-                _private.cursorPositionBeforeAppSwitch = _cursorFollower.value as int
+                _private.cursorPositionBeforeAppSwitch = Number(_cursorFollower.get)
         }
     }
 
@@ -318,7 +325,7 @@ AbstractScenePartEditor {
         property int cursorPositionBeforeAppSwitch: -1
         property bool firstInitializationDone: false
         readonly property bool focusCursorIsOnMe: _private.focusCursorPosition
-                                                  && _private.focusCursorPosition.sceneElementIndex === root.index // qmllint disable missing-property
+                                                  && _private.focusCursorPosition.sceneElementIndex === root.index // qmllint disable type
         property real globalCursorY: 0
         property rect localCursorRect: Qt.rect(0, 0, 0, 0)
         property int cursorPositionBeforeZoom: -1
@@ -338,7 +345,7 @@ AbstractScenePartEditor {
         function placeFocusCursor(): void {
             if (!_private.focusCursorPosition)
                 return
-            const position = _private.focusCursorPosition.get(root.index) // qmllint disable missing-property
+            const position = _private.focusCursorPosition.get(root.index) // qmllint disable type
             if (position >= -1)
                 root.assumeFocusAt(position)
         }

@@ -58,11 +58,13 @@ Item {
         }
     }
 
+    // The frames read this item's ids; the 6.4 linter follows no ids into delegates.
+    // qmllint disable unqualified
     Repeater {
         id: _frames
 
         model: _private.scene && root.sceneDocumentBinder && !root.sceneDocumentBinder.renderDualDialogues
-               ? _private.scene.dualDialogues : 0
+               ? _private.scene.dualDialogues : 0 // qmllint disable type
 
         onCountChanged: Qt.callLater(_private.evaluateDualDialogueRects) // qmllint disable type
 
@@ -131,11 +133,13 @@ Item {
         }
     }
 
+    // qmllint enable unqualified
+
     QelText {
         objectName: "emptyScenePlaceholder"
         anchors.top: parent.top
         anchors.left: parent.left
-        anchors.right: _outline.right
+        anchors.right: parent.right
         anchors.topMargin: root.sceneTextEditor.topPadding
         anchors.leftMargin: root.sceneTextEditor.leftPadding
         anchors.rightMargin: root.sceneTextEditor.rightPadding

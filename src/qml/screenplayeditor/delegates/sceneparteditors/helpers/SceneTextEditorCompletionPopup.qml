@@ -35,7 +35,7 @@ Item {
             _model.completable = root.sceneDocumentBinder.completionMode !== SceneDocumentBinder.NoCompletionMode
         }
 
-        enabled: root.sceneTextEditor.activeFocus && (_lineGuard.value as bool) && _model.completable
+        enabled: root.sceneTextEditor.activeFocus && _lineGuard.value === true && _model.completable
         completionPrefix: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionPrefix : ""
         sortStrings: false
         maxVisibleItems: -1
@@ -85,55 +85,60 @@ Item {
 
         Material.elevation: 6
 
-        contentItem: ListView {
-            id: _list
+        contentItem: _list
+    }
 
-            readonly property int maxVisibleItems: 7
+    // The popup takes it as its content.
+    ListView {
+        id: _list
 
-            objectName: "completionList"
-            implicitHeight: (1 + Math.min(_list.maxVisibleItems, _model.count)) * root.fontMetrics.lineSpacing
-            clip: true
-            interactive: true
-            model: _model
-            currentIndex: _model.currentRow
-            highlightMoveDuration: 0
-            highlightResizeDuration: 0
-            highlight: Rectangle {
-                color: Runtime.colors.primary.highlight.background
-            }
+        readonly property int maxVisibleItems: 7
 
-            FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+        objectName: "completionList"
+        implicitHeight: (1 + Math.min(_list.maxVisibleItems, _model.count)) * root.fontMetrics.lineSpacing
+        clip: true
+        interactive: true
+        model: _model
+        currentIndex: _model.currentRow
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
+        highlight: Rectangle {
+            color: Runtime.colors.primary.highlight.background
+        }
 
-            delegate: QelLabel {
-                id: _row
+        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
 
-                required property int index
-                required property string completionString
+        // qmllint disable unqualified
+        delegate: QelLabel {
+            id: _row
 
-                width: _list.width
-                padding: 5
-                text: _row.completionString
-                font: root.fontMetrics.font
-                color: _row.index === _list.currentIndex ? Runtime.colors.primary.highlight.text
-                                                        : Runtime.colors.primary.editor.text
+            required property int index
+            required property string completionString
 
-                MouseArea {
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    cursorShape: Qt.PointingHandCursor
-                    onContainsMouseChanged: {
-                        if (containsMouse)
-                            _model.currentRow = _row.index
-                    }
-                    onClicked: {
-                        if (_model.currentRow === _row.index)
-                            _model.complete(_model.currentCompletion)
-                        else
-                            _model.currentRow = _row.index
-                    }
-                    onDoubleClicked: _model.complete(_model.currentCompletion)
+            width: _list.width
+            padding: 5
+            text: _row.completionString
+            font: root.fontMetrics.font
+            color: _row.index === _list.currentIndex ? Runtime.colors.primary.highlight.text
+                                                    : Runtime.colors.primary.editor.text
+
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onContainsMouseChanged: {
+                    if (containsMouse)
+                        _model.currentRow = _row.index
                 }
+                onClicked: {
+                    if (_model.currentRow === _row.index)
+                        _model.complete(_model.currentCompletion)
+                    else
+                        _model.currentRow = _row.index
+                }
+                onDoubleClicked: _model.complete(_model.currentCompletion)
             }
         }
+        // qmllint enable unqualified
     }
 }
