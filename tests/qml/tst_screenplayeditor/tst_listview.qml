@@ -412,8 +412,15 @@ TestCase {
         Quelda.document.createNewScene(false)
         compare(screenplay.elementCount, 3)
         const index = screenplay.currentElementIndex
+        // The new row's editor takes the request once its text is loaded.
+        if (data.focused && !data.heading) {
+            tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+            const area = Find.child(list.itemAtIndex(index).item, "sceneTextArea")
+            tryVerify(() => area.activeFocus, 5000)
+            compare(area.cursorPosition, 0)
+        }
         wait(0)
-        compare(slot().get(index), data.focused && !data.heading ? 0 : -2)
+        compare(slot().get(index), -2)
         compare(headingRequests, data.focused && data.heading ? 1 : 0)
     }
 
