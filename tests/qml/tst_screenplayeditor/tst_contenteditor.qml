@@ -98,6 +98,7 @@ TestCase {
         const area = Find.child(row, "sceneTextArea")
         tryVerify(() => area.activeFocus, 5000)
         tryCompare(list.screenplayAdapter, "currentIndex", index, 5000)
+        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === area, 5000)
         return area
     }
 

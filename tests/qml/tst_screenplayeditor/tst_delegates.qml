@@ -288,7 +288,7 @@ TestCase {
     function test_breakRow_data() {
         return [
             { tag: "act", type: Screenplay.Act, entry: "act", kind: "act" },
-            { tag: "episode", type: Screenplay.Episode, entry: "episode", kind: "episode", label: "Ep 1" },
+            { tag: "episode", type: Screenplay.Episode, entry: "episode", kind: "episode", episode: true },
             { tag: "interval", type: Screenplay.Interval, entry: "interval", kind: "interval" }
         ]
     }
@@ -302,7 +302,7 @@ TestCase {
         compare(label.width, 120)
         compare(label.opacity, 0)
         compare(field.placeholderText, element.breakTitle)
-        compare(label.text, data.label || element.breakTitle)
+        compare(label.text, data.episode ? "Ep " + (element.episodeIndex + 1) : element.breakTitle)
         compare(Find.child(row, "deleteButton").toolTipText, "Deletes this " + data.kind + " break.")
 
         // Line breaks and tabs of a pasted subtitle become spaces.

@@ -275,7 +275,10 @@ TestCase {
         compare(adapter.currentIndex, last)
         settle()
         compare(list.firstVisibleDelegateIndex, last)
-        compare(slot().get(last), 0)
+        // The row's editor takes the posted cursor position.
+        const lastArea = Find.child(list.itemAtIndex(last).item, "sceneTextArea")
+        tryVerify(() => lastArea.activeFocus, 5000)
+        compare(lastArea.cursorPosition, 0)
         verify(!find("jumpLastScene").enabled)
         verify(!find("jumpNextScene").enabled)
         verify(find("jumpFirstScene").enabled)
@@ -380,7 +383,9 @@ TestCase {
         verify(hints.length >= 2)
         const hint = hints[0]
         verify(hint >= 0)
-        compare(slot().get(0), hint)
+        const mergedArea = Find.child(list.itemAtIndex(0).item, "sceneTextArea")
+        tryVerify(() => mergedArea.activeFocus, 5000)
+        tryCompare(mergedArea, "cursorPosition", hint, 5000)
     }
 
     function test_mergeWithoutEarlierSceneChangesNothing() {

@@ -13,7 +13,7 @@ AbstractScenePartEditor {
     required property Action ensureCursorCenteredAction
     required property ListView listView
 
-    readonly property TextArea editor: _textArea
+    readonly property Item editor: _textArea
     readonly property int currentParagraphType: _textArea.activeFocus
                                                 ? (_binder.currentElement ? _binder.currentElement.type : SceneElement.Action)
                                                 : -1
@@ -169,7 +169,7 @@ AbstractScenePartEditor {
         Keys.onPressed: (event) => _private.onKeyPressed(event)
 
         onActiveFocusChanged: _private.onFocusChanged()
-        onCursorRectangleChanged: Qt.callLater(_private.keepCursorVisible) // qmllint disable type
+        onCursorRectangleChanged: Runtime.execLater(_private, 0, _private.keepCursorVisible)
         onLinkActivated: (link) => _private.onLinkActivated(link)
     }
 
@@ -186,7 +186,7 @@ AbstractScenePartEditor {
         id: _binder
 
         // Read by the action hub to restore a selection after a case change.
-        readonly property TextArea textArea: _textArea
+        readonly property Item textArea: _textArea
 
         function preserveScrollAndReload(): void {
             const contentY = root.listView.contentY
@@ -336,10 +336,10 @@ AbstractScenePartEditor {
         readonly property Action focusCursorPosition: ActionHub.editOptions.find("focusCursorPosition") // qmllint disable type
         readonly property Action translateToActiveLanguage: ActionHub.editOptions.find("translateToActiveLanguage") // qmllint disable type
 
-        onFirstInitializationDoneChanged: Qt.callLater(_private.placeFocusCursor) // qmllint disable type
+        onFirstInitializationDoneChanged: Runtime.execLater(_private, 0, _private.placeFocusCursor)
         onFocusCursorIsOnMeChanged: {
             if (_private.firstInitializationDone)
-                Qt.callLater(_private.placeFocusCursor) // qmllint disable type
+                Runtime.execLater(_private, 0, _private.placeFocusCursor)
         }
 
         function placeFocusCursor(): void {
@@ -398,7 +398,7 @@ AbstractScenePartEditor {
         function onFocusChanged(): void {
             if (_textArea.activeFocus && root.scene)
                 root.scene.undoRedoEnabled = !_private.readOnly
-            Qt.callLater(_private.afterFocusChanged) // qmllint disable type
+            Runtime.execLater(_private, 0, _private.afterFocusChanged)
         }
 
         function afterFocusChanged(): void {

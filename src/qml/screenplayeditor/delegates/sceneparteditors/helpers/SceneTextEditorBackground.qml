@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Shapes
 import Quelda.App
 
@@ -10,7 +9,7 @@ Item {
     id: root
 
     required property real zoomLevel
-    required property TextArea sceneTextEditor
+    required property TextEdit sceneTextEditor
     required property SceneDocumentBinder sceneDocumentBinder
 
     // Nothing to keep yet; the editor calls it to pair with afterZoomLevelChange().

@@ -9,7 +9,7 @@ import Quelda.App
 Item {
     id: root
 
-    required property TextArea sceneTextEditor
+    required property TextEdit sceneTextEditor
     required property FontMetrics fontMetrics
     required property SceneDocumentBinder sceneDocumentBinder
 
