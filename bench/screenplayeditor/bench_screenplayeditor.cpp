@@ -16,6 +16,9 @@
 //                 the tracks are drawn (under 500 ms)
 //   scene drop    five selected scenes dropped on the list's footer until the list is laid
 //                 out again, the move task's three pauses of 50 ms left out (under 300 ms)
+//   typing        from each key press at the end of a five-page scene in the middle of the
+//                 script, with the paginator on, to the drawn frame (median under 16 ms,
+//                 worst under 50 ms)
 //
 // Further operations are one function each, listed in operations().
 
@@ -30,6 +33,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -364,6 +368,69 @@ BenchRound benchEditorDropOnFooter(EditorBench &bench)
     return { true, ms, ms };
 }
 
+// Keys typed per round, and the paragraphs that make the middle scene about five pages long.
+constexpr int benchEditorKeystrokes = 20;
+constexpr int benchEditorLongSceneParagraphs = 120;
+
+// The scene row in the middle of the script, made about five pages long once, with the
+// focus at the end of its text.
+QQuickItem *benchEditorFocusLongScene(EditorBench &bench)
+{
+    QQuickItem *list = benchEditorShownList(bench);
+    if (list == nullptr)
+        return nullptr;
+    QObject *adapter = list->property("screenplayAdapter").value<QObject *>();
+    const int last = benchEditorAdapterIndex(list, "lastSceneElementIndex");
+    QQuickItem *row = nullptr;
+    QObject *scene = nullptr;
+    // The middle row may be a break: the next scene row then.
+    for (int index = last / 2; index <= last && scene == nullptr; ++index) {
+        adapter->setProperty("currentIndex", index);
+        if (!benchFrameWhen(*bench.view, [&] { return benchEditorRowShown(list, index); }))
+            return nullptr;
+        row = benchEditorRow(list, index)->property("item").value<QQuickItem *>();
+        scene = row != nullptr ? row->property("scene").value<QObject *>() : nullptr;
+    }
+    if (scene == nullptr)
+        return nullptr;
+    // Marked on the scene itself, so that a document opened anew is lengthened again.
+    if (!scene->property("benchLengthened").toBool()) {
+        const QString line = QStringLiteral(
+            "The rain keeps on falling over the empty yard while the two of them wait by the "
+            "gate, saying nothing at all.");
+        for (int i = 0; i < benchEditorLongSceneParagraphs; ++i)
+            QMetaObject::invokeMethod(scene, "appendElement", Q_ARG(QString, line), Q_ARG(int, 0));
+        scene->setProperty("benchLengthened", true);
+    }
+    QMetaObject::invokeMethod(row, "focusIn", Q_ARG(QVariant, -1));
+    if (!benchFrameWhen(*bench.view, [&] { return row->property("hasFocus").toBool(); }))
+        return nullptr;
+    return row;
+}
+
+// Each key press at the end of the long scene until the frame that shows it is drawn.
+BenchRound benchEditorTyping(EditorBench &bench)
+{
+    if (benchEditorFocusLongScene(bench) == nullptr)
+        return {};
+    QList<double> frames;
+    QElapsedTimer clock;
+    for (int i = 0; i < benchEditorKeystrokes; ++i) {
+        const QString text = i % 6 == 5 ? QStringLiteral(" ") : QStringLiteral("a");
+        const int key = i % 6 == 5 ? Qt::Key_Space : Qt::Key_A;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        clock.restart();
+        QCoreApplication::sendEvent(bench.view, &press);
+        QCoreApplication::sendEvent(bench.view, &release);
+        if (!benchFrameWhen(*bench.view, [] { return true; }))
+            return {};
+        frames.append(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(frames.begin(), frames.end());
+    return { true, frames.at(frames.size() / 2), frames.constLast() };
+}
+
 QList<BenchOperation> operations()
 {
     return {
@@ -373,6 +440,7 @@ QList<BenchOperation> operations()
         { "replace all", "under 300", benchEditorReplaceAll },
         { "scene list", "under 500", benchEditorExpandSceneList },
         { "scene drop", "under 300", benchEditorDropOnFooter },
+        { "typing", "median under 16, worst under 50", benchEditorTyping },
     };
 }
 

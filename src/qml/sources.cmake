@@ -18,7 +18,6 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/ScreenplayEditorSearchBar.qml
     qml/screenplayeditor/ScreenplayEditorStatusBar.qml
     qml/screenplayeditor/ScreenplayElementListView.qml
-    qml/screenplayeditor/ScreenplayElementReadOnlyDelegate.qml
     qml/screenplayeditor/ScreenplaySceneElementsContextMenu.qml
     qml/screenplayeditor/ScreenplayBreakElementsContextMenu.qml
     qml/screenplayeditor/ScreenplayEditorCharacterMenu.qml
@@ -29,6 +28,20 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/scenelistpanel/SceneListPanelMoveElementsTask.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelHeader.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelFooter.qml
+    qml/screenplayeditor/delegates/AbstractScreenplayElementDelegate.qml
+    qml/screenplayeditor/delegates/AbstractScreenplayElementSceneDelegate.qml
+    qml/screenplayeditor/delegates/AbstractScreenplayElementBreakDelegate.qml
+    qml/screenplayeditor/delegates/ScreenplayActBreakDelegate.qml
+    qml/screenplayeditor/delegates/ScreenplayEpisodeBreakDelegate.qml
+    qml/screenplayeditor/delegates/ScreenplayIntervalBreakDelegate.qml
+    qml/screenplayeditor/delegates/OmittedScreenplayElementDelegate.qml
+    qml/screenplayeditor/delegates/ScreenplayElementSceneDelegate.qml
+    qml/screenplayeditor/delegates/ScreenplayElementListViewHeader.qml
+    qml/screenplayeditor/delegates/ScreenplayElementListViewFooter.qml
+    qml/screenplayeditor/delegates/sceneparteditors/AbstractScenePartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneContentEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorBackground.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorCompletionPopup.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

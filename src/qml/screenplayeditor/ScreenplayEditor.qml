@@ -122,7 +122,7 @@ Rectangle {
         root.initZoomLevelModifier()
         root.restoreLayoutDetails()
         Runtime.screenplayEditor = root
-        const delegate = _elementListView.currentDelegate as ScreenplayElementReadOnlyDelegate
+        const delegate = _elementListView.currentDelegate as AbstractScreenplayElementDelegate
         if (Runtime.mainWindowTab === Runtime.ScreenplayTab && delegate)
             delegate.focusIn()
     }

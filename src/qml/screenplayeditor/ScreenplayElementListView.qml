@@ -23,18 +23,18 @@ ListView {
     readonly property int currentDelegateIndex: _private.currentIndex
     readonly property Loader currentDelegateLoader: _private.currentDelegateLoader
     readonly property Item currentDelegate: _private.currentDelegateLoader ? _private.currentDelegateLoader.item : null // qmllint disable type
-    readonly property int currentParagraphType: root.currentDelegate ? (root.currentDelegate as ScreenplayElementReadOnlyDelegate).currentParagraphType : -1
+    readonly property int currentParagraphType: root.currentDelegate ? (root.currentDelegate as AbstractScreenplayElementDelegate).currentParagraphType : -1
     readonly property int firstVisibleDelegateIndex: _private.firstItemIndex
     readonly property int lastVisibleDelegateIndex: _private.lastItemIndex
 
     function beforeZoomLevelChange(): void {
-        const delegate = root.currentDelegate as ScreenplayElementReadOnlyDelegate
+        const delegate = root.currentDelegate as AbstractScreenplayElementDelegate
         if (delegate)
             delegate.beforeZoomLevelChange()
     }
 
     function afterZoomLevelChange(): void {
-        const delegate = root.currentDelegate as ScreenplayElementReadOnlyDelegate
+        const delegate = root.currentDelegate as AbstractScreenplayElementDelegate
         if (delegate)
             delegate.afterZoomLevelChange()
     }
@@ -189,10 +189,13 @@ ListView {
             case "scene":
                 return _sceneDelegate
             case "omittedScene":
+                return _omittedDelegate
             case "actBreak":
+                return _actBreakDelegate
             case "episodeBreak":
+                return _episodeBreakDelegate
             case "intervalBreak":
-                return _otherDelegate
+                return _intervalBreakDelegate
             }
             return null
         }
@@ -208,12 +211,11 @@ ListView {
         Component {
             id: _sceneDelegate
 
-            ScreenplayElementReadOnlyDelegate {
+            ScreenplayElementSceneDelegate {
                 id: _scene
 
                 readonly property Loader delegateLoader: _rowLoader
 
-                kind: "scene"
                 index: _rowLoader.index
                 screenplayElementType: _rowLoader.screenplayElementType
                 breakType: _rowLoader.breakType
@@ -242,16 +244,14 @@ ListView {
             }
         }
 
-        // Omitted scenes and breaks; a row never changes between these kinds.
         Component {
-            id: _otherDelegate
+            id: _omittedDelegate
 
-            ScreenplayElementReadOnlyDelegate {
-                id: _other
+            OmittedScreenplayElementDelegate {
+                id: _omitted
 
                 readonly property Loader delegateLoader: _rowLoader
 
-                kind: _rowLoader.delegateKind
                 index: _rowLoader.index
                 screenplayElementType: _rowLoader.screenplayElementType
                 breakType: _rowLoader.breakType
@@ -263,8 +263,76 @@ ListView {
                 pageMargins: root.pageMargins
                 screenplayAdapter: root.screenplayAdapter
 
-                onHasFocusChanged: _private.onDelegateFocusChanged(_other.hasFocus, _rowLoader.index)
-                onEnsureVisible: (item, area) => _private.onEnsureVisibleRequest(_rowLoader.index, item, area)
+                onHasFocusChanged: _private.onDelegateFocusChanged(_omitted.hasFocus, _rowLoader.index)
+            }
+        }
+
+        Component {
+            id: _actBreakDelegate
+
+            ScreenplayActBreakDelegate {
+                id: _actBreak
+
+                readonly property Loader delegateLoader: _rowLoader
+
+                index: _rowLoader.index
+                screenplayElementType: _rowLoader.screenplayElementType
+                breakType: _rowLoader.breakType
+                sceneID: _rowLoader.sceneID
+                screenplayElement: _rowLoader.screenplayElement
+                readOnly: root.readOnly
+                isCurrent: _private.currentIndex === _rowLoader.index
+                zoomLevel: root.zoomLevel
+                pageMargins: root.pageMargins
+                screenplayAdapter: root.screenplayAdapter
+
+                onHasFocusChanged: _private.onDelegateFocusChanged(_actBreak.hasFocus, _rowLoader.index)
+            }
+        }
+
+        Component {
+            id: _episodeBreakDelegate
+
+            ScreenplayEpisodeBreakDelegate {
+                id: _episodeBreak
+
+                readonly property Loader delegateLoader: _rowLoader
+
+                index: _rowLoader.index
+                screenplayElementType: _rowLoader.screenplayElementType
+                breakType: _rowLoader.breakType
+                sceneID: _rowLoader.sceneID
+                screenplayElement: _rowLoader.screenplayElement
+                readOnly: root.readOnly
+                isCurrent: _private.currentIndex === _rowLoader.index
+                zoomLevel: root.zoomLevel
+                pageMargins: root.pageMargins
+                screenplayAdapter: root.screenplayAdapter
+
+                onHasFocusChanged: _private.onDelegateFocusChanged(_episodeBreak.hasFocus, _rowLoader.index)
+            }
+        }
+
+        Component {
+            id: _intervalBreakDelegate
+
+            ScreenplayIntervalBreakDelegate {
+                id: _intervalBreak
+
+                readonly property Loader delegateLoader: _rowLoader
+
+                index: _rowLoader.index
+                screenplayElementType: _rowLoader.screenplayElementType
+                breakType: _rowLoader.breakType
+                sceneID: _rowLoader.sceneID
+                screenplayElement: _rowLoader.screenplayElement
+                readOnly: root.readOnly
+                isCurrent: _private.currentIndex === _rowLoader.index
+                zoomLevel: root.zoomLevel
+                pageMargins: root.pageMargins
+                screenplayAdapter: root.screenplayAdapter
+
+                onHasFocusChanged: _private.onDelegateFocusChanged(_intervalBreak.hasFocus, _rowLoader.index)
             }
         }
     }
@@ -531,10 +599,12 @@ ListView {
     Component {
         id: _header
 
-        // The title card comes with the richer rows; until then a margin above the first row.
-        Item {
+        ScreenplayElementListViewHeader {
             width: root.width
-            height: Runtime.sceneEditorFontMetrics.lineSpacing * root.zoomLevel
+            readOnly: root.readOnly
+            zoomLevel: root.zoomLevel
+            pageMargins: root.pageMargins
+            screenplayAdapter: root.screenplayAdapter
         }
     }
 
@@ -543,6 +613,7 @@ ListView {
 
         Column {
             width: root.width
+            z: 10
 
             Rectangle {
                 width: root.width
@@ -551,10 +622,14 @@ ListView {
                 color: Runtime.colors.primary.windowColor
             }
 
-            Item {
+            ScreenplayElementListViewFooter {
+                objectName: "listFooter"
                 width: root.width
-                height: 3 * Runtime.sceneEditorFontMetrics.lineSpacing * root.zoomLevel
                 visible: Runtime.screenplayEditorSettings.displayAddSceneBreakButtons
+                readOnly: root.readOnly
+                zoomLevel: root.zoomLevel
+                pageMargins: root.pageMargins
+                screenplayAdapter: root.screenplayAdapter
             }
         }
     }

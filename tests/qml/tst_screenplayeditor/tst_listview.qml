@@ -275,7 +275,10 @@ TestCase {
         compare(adapter.currentIndex, last)
         settle()
         compare(list.firstVisibleDelegateIndex, last)
-        compare(slot().get(last), 0)
+        // The row's editor takes the posted cursor position.
+        const lastArea = Find.child(list.itemAtIndex(last).item, "sceneTextArea")
+        tryVerify(() => lastArea.activeFocus, 5000)
+        compare(lastArea.cursorPosition, 0)
         verify(!find("jumpLastScene").enabled)
         verify(!find("jumpNextScene").enabled)
         verify(find("jumpFirstScene").enabled)
@@ -380,7 +383,9 @@ TestCase {
         verify(hints.length >= 2)
         const hint = hints[0]
         verify(hint >= 0)
-        compare(slot().get(0), hint)
+        const mergedArea = Find.child(list.itemAtIndex(0).item, "sceneTextArea")
+        tryVerify(() => mergedArea.activeFocus, 5000)
+        tryCompare(mergedArea, "cursorPosition", hint, 5000)
     }
 
     function test_mergeWithoutEarlierSceneChangesNothing() {
@@ -412,8 +417,15 @@ TestCase {
         Quelda.document.createNewScene(false)
         compare(screenplay.elementCount, 3)
         const index = screenplay.currentElementIndex
+        // The new row's editor takes the request once its text is loaded.
+        if (data.focused && !data.heading) {
+            tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+            const area = Find.child(list.itemAtIndex(index).item, "sceneTextArea")
+            tryVerify(() => area.activeFocus, 5000)
+            compare(area.cursorPosition, 0)
+        }
         wait(0)
-        compare(slot().get(index), data.focused && !data.heading ? 0 : -2)
+        compare(slot().get(index), -2)
         compare(headingRequests, data.focused && data.heading ? 1 : 0)
     }
 
@@ -421,12 +433,13 @@ TestCase {
         const screenplay = Fixtures.build(Quelda.document, [["One."], ["Two."]])
         makeList()
         const row = list.itemAtIndex(1)
-        compare(row.item.kind, "scene")
+        const isOmittedRow = () => Find.child(list.itemAtIndex(1).item, "includeButton") !== null
+        verify(!isOmittedRow())
         screenplay.elementAt(1).omitted = true
-        tryVerify(() => list.itemAtIndex(1).item && list.itemAtIndex(1).item.kind === "omittedScene", 5000)
+        tryVerify(() => list.itemAtIndex(1).item && isOmittedRow(), 5000)
         compare(list.itemAtIndex(1), row)
         screenplay.elementAt(1).omitted = false
-        tryVerify(() => list.itemAtIndex(1).item.kind === "scene", 5000)
+        tryVerify(() => !isOmittedRow(), 5000)
     }
 
     function test_rowUnderTheMouseAfterAFlick_data() {

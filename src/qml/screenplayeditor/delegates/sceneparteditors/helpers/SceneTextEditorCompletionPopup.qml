@@ -1,0 +1,144 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Quelda.App
+
+// Completions under the cursor of a scene's text: character names, their extensions, shots
+// and transitions, as the binder offers them for the paragraph under the cursor. The model
+// filters and takes the keys; the chosen text goes back through completionRequest().
+Item {
+    id: root
+
+    required property TextEdit sceneTextEditor
+    required property FontMetrics fontMetrics
+    required property SceneDocumentBinder sceneDocumentBinder
+
+    readonly property CompletionModel model: _model
+
+    signal completionRequest(string suggestion)
+
+    width: 0
+    height: 0
+
+    CompletionModel {
+        id: _model
+
+        property bool completable: false
+        readonly property bool hasSuggestion: _model.count > 0
+        readonly property string suggestion: _model.currentCompletion
+        readonly property int binderCompletionMode: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionMode
+                                                                            : SceneDocumentBinder.NoCompletionMode
+
+        function updateModel(): void {
+            _model.strings = root.sceneDocumentBinder.autoCompleteHints
+            _model.priorityStrings = root.sceneDocumentBinder.priorityAutoCompleteHints
+            _model.completable = root.sceneDocumentBinder.completionMode !== SceneDocumentBinder.NoCompletionMode
+        }
+
+        enabled: root.sceneTextEditor.activeFocus && _lineGuard.value === true && _model.completable
+        completionPrefix: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionPrefix : ""
+        sortStrings: false
+        maxVisibleItems: -1
+        minimumCompletionPrefixLength: 0
+        acceptEnglishStringsOnly: false
+        filterKeyStrokes: root.sceneTextEditor.activeFocus
+
+        onBinderCompletionModeChanged: {
+            _model.completable = false
+            Runtime.execLater(_private, Runtime.stdAnimationDuration, _model.updateModel)
+        }
+        onRequestCompletion: root.completionRequest(_model.suggestion)
+        onHasSuggestionChanged: {
+            if (_model.hasSuggestion && !_popup.opened)
+                _popup.open()
+            else if (!_model.hasSuggestion && _popup.visible)
+                _popup.close()
+        }
+    }
+
+    // Closed while the cursor changes line, until it has stayed on one line for 250 ms.
+    ResetOnChange {
+        id: _lineGuard
+
+        to: true
+        from: false
+        delay: 250
+        trackChangesOn: root.sceneTextEditor.cursorRectangle.y
+    }
+
+    QtObject {
+        id: _private
+    }
+
+    Popup {
+        id: _popup
+
+        objectName: "completionPopup"
+        x: -GMath.boundingRect(_model.completionPrefix, root.fontMetrics.font).width
+        y: 0
+        width: root.fontMetrics.averageCharacterWidth
+               + GMath.largestBoundingRect(_model.strings, root.fontMetrics.font).width
+               + leftMargin + rightMargin + leftPadding + rightPadding
+        height: _model.count === 0 ? 0 : _list.implicitHeight + topMargin + bottomMargin + topPadding + bottomPadding
+        focus: false
+        closePolicy: Popup.NoAutoClose
+
+        Material.elevation: 6
+
+        contentItem: _list
+    }
+
+    // The popup takes it as its content.
+    ListView {
+        id: _list
+
+        readonly property int maxVisibleItems: 7
+
+        objectName: "completionList"
+        implicitHeight: (1 + Math.min(_list.maxVisibleItems, _model.count)) * root.fontMetrics.lineSpacing
+        clip: true
+        interactive: true
+        model: _model
+        currentIndex: _model.currentRow
+        highlightMoveDuration: 0
+        highlightResizeDuration: 0
+        highlight: Rectangle {
+            color: Runtime.colors.primary.highlight.background
+        }
+
+        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+
+        // qmllint disable unqualified
+        delegate: QelLabel {
+            id: _row
+
+            required property int index
+            required property string completionString
+
+            width: _list.width
+            padding: 5
+            text: _row.completionString
+            font: root.fontMetrics.font
+            color: _row.index === _list.currentIndex ? Runtime.colors.primary.highlight.text
+                                                    : Runtime.colors.primary.editor.text
+
+            MouseArea {
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: Qt.PointingHandCursor
+                onContainsMouseChanged: {
+                    if (containsMouse)
+                        _model.currentRow = _row.index
+                }
+                onClicked: {
+                    if (_model.currentRow === _row.index)
+                        _model.complete(_model.currentCompletion)
+                    else
+                        _model.currentRow = _row.index
+                }
+                onDoubleClicked: _model.complete(_model.currentCompletion)
+            }
+        }
+        // qmllint enable unqualified
+    }
+}

@@ -1,0 +1,103 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaEditorTest
+import "../tst_helpers/finding.js" as Find
+
+// The title card above a real screenplay, and a scene being typed with its current-line
+// band and the completion list open, saved for review.
+TestCase {
+    id: testCase
+
+    name: "ScenePictures"
+    when: windowShown
+    visible: true
+    width: 1920
+    height: 1080
+
+    readonly property string screenplay: Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))
+
+    Component {
+        id: editorComponent
+
+        ScreenplayEditor { }
+    }
+
+    function initTestCase() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+        Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
+        Runtime.screenplayEditorSettings.showLoglineEditor = true
+        testCase.Window.window.requestActivate()
+        tryVerify(() => testCase.Window.window.active, 5000)
+    }
+
+    function init() {
+        verify(Quelda.document.openOrImport(screenplay))
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+    }
+
+    function cleanupTestCase() {
+        Runtime.screenplayEditorSettings.showLoglineEditor = false
+        Quelda.document.reset()
+    }
+
+    function makeEditor(width, height) {
+        const editor = createTemporaryObject(editorComponent, testCase, { width: width, height: height })
+        verify(editor)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        tryVerify(() => list.count > 3 && list.contentHeight > list.height, 10000)
+        tryVerify(() => Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy, 30000)
+        return editor
+    }
+
+    function test_titleCard_data() {
+        return [
+            { tag: "1366x768", width: 1366, height: 768 },
+            { tag: "1920x1080", width: 1920, height: 1080 }
+        ]
+    }
+
+    function test_titleCard(data) {
+        Quelda.document.screenplay.logline = "Two retired detectives, bored by the quiet life, "
+                + "take one more case that nobody asked them to take."
+        const editor = makeEditor(data.width, data.height)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        list.positionViewAtBeginning()
+        tryVerify(() => Find.child(list.headerItem, "titleCard") !== null, 5000)
+        compare(Find.child(list.headerItem, "title").text.length > 0, true)
+        wait(Runtime.stdAnimationDuration * 2)
+        waitForRendering(editor, 30000)
+        grabImage(editor).save(EditorTest.artefactPath("titlecard-" + data.tag + ".png"))
+    }
+
+    function test_typingScene() {
+        const editor = makeEditor(1366, 768)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        const index = list.screenplayAdapter.firstSceneElementIndex() + 1
+        list.positionViewAtIndex(index, 0)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+        const row = list.itemAtIndex(index).item
+        row.scene.appendElement("", SceneElement.Character)
+        row.focusIn(-1)
+        const area = Find.child(row, "sceneTextArea")
+        tryVerify(() => area.activeFocus, 5000)
+        keyClick(Qt.Key_S)
+        const model = Find.child(area, "completion").model
+        tryVerify(() => model.count > 0, 5000)
+
+        // The band spans the row at the cursor's line, 2 pixels (at zoom 1) above and below it.
+        const band = Find.child(row, "currentLineBand")
+        verify(Quelda.app.usingGpuAcceleratedTheme)
+        tryVerify(() => band.visible, 5000)
+        const zoom = list.zoomLevel
+        compare(band.y, area.cursorRectangle.y - 2 * zoom)
+        compare(band.height, area.cursorRectangle.height + 4 * zoom)
+        compare(band.width, area.width - 1)
+        compare(Find.child(band, "currentLineStrip").width, 20 * zoom)
+
+        wait(Runtime.stdAnimationDuration * 2)
+        waitForRendering(editor, 30000)
+        grabImage(testCase.Window.window.contentItem).save(EditorTest.artefactPath("scene-typing-1366x768.png"))
+    }
+}
