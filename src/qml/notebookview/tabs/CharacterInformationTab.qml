@@ -172,24 +172,30 @@ Item {
                                     clip: true
                                     currentIndex: 0
 
+                                    // One page per photo, then the page that adds one.
                                     Repeater {
-                                        model: root.character ? root.character.photos : []
+                                        model: (root.character ? Array.from(root.character.photos) : []).concat([""])
 
-                                        delegate: Image {
+                                        delegate: Item {
+                                            id: _photoPage
+
                                             required property string modelData
 
-                                            fillMode: Image.PreserveAspectFit
-                                            source: "file:///" + modelData
-                                        }
-                                    }
+                                            Image {
+                                                anchors.fill: parent
+                                                visible: _photoPage.modelData !== ""
+                                                fillMode: Image.PreserveAspectFit
+                                                source: _photoPage.modelData !== "" ? "file:///" + _photoPage.modelData : ""
+                                            }
 
-                                    Item {
-                                        QelButton {
-                                            objectName: "addPhotoButton"
-                                            anchors.centerIn: parent
-                                            text: "Add Photo"
-                                            enabled: _private.editable && _photos.count <= 6
-                                            onClicked: _photoDialog.open()
+                                            QelButton {
+                                                objectName: _photoPage.modelData === "" ? "addPhotoButton" : ""
+                                                anchors.centerIn: parent
+                                                visible: _photoPage.modelData === ""
+                                                text: "Add Photo"
+                                                enabled: _private.editable && _photos.count <= 6
+                                                onClicked: _photoDialog.open()
+                                            }
                                         }
                                     }
                                 }
