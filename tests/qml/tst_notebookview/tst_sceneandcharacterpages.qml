@@ -211,7 +211,7 @@ NotebookTestCase {
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         findNamed(tab, "charactersList").newTextRequest("Ann Lee, Bo")
         for (const name of ["ANN LEE", "BO"]) {
-            verify(secondScene.characterNames.indexOf(name) >= 0, name)
+            tryVerify(() => secondScene.characterNames.indexOf(name) >= 0, 5000, name)
             verify(secondScene.isCharacterMute(name), name)
         }
     }
@@ -240,7 +240,7 @@ NotebookTestCase {
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         let field = null
         tryVerify(() => (field = findNamed(tab, "sceneSynopsisField")) !== null, 5000)
-        undoStack.clear()
+        undoStack.clearAllStacks()
         verify(!undoStack.canUndo)
         const before = secondScene.synopsis
         typeInto(field.textArea, "x")

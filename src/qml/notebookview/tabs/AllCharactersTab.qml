@@ -15,7 +15,6 @@ Item {
     property int visibleRowCount: 0
     readonly property real cellHeight: 120
     readonly property real headerHeight: 60
-    // The field of the header, made before the footer's.
     property QelTextField headerNameField: null
 
     signal switchRequest(var item)
@@ -109,10 +108,7 @@ Item {
 
         onWidthChanged: _private.evaluateGeometryLater()
         onHeightChanged: _private.evaluateGeometryLater()
-        Component.onCompleted: {
-            _private.evaluateGeometry()
-            Qt.callLater(_private.focusNameField) // qmllint disable type
-        }
+        Component.onCompleted: _private.evaluateGeometry()
 
         delegate: Item {
             id: _cell
@@ -244,9 +240,12 @@ Item {
                         placeholderText: Quelda.document.readOnly ? "Enter character name to search." : "Enter character name to search/add."
                         completionStrings: Quelda.document.structure.characterNames
                         onReturnPressed: _addButton.click()
+                        // The header's field, made before the footer's, takes the focus.
                         Component.onCompleted: {
-                            if (!root.headerNameField)
-                                root.headerNameField = _nameField
+                            if (root.headerNameField)
+                                return
+                            root.headerNameField = _nameField
+                            Qt.callLater(_private.focusNameField) // qmllint disable type
                         }
                     }
 

@@ -531,7 +531,7 @@ Item {
                             anchors.horizontalCenter: parent.horizontalCenter
                             width: _summaryColumn.width >= root.maxTextAreaSize + 20 ? root.maxTextAreaSize : _summaryColumn.width - 20
                             height: _summaryColumn.height
-                            active: root.character !== null
+                            sanctioned: root.character !== null
                             lod: Runtime.notebookSettings.richTextNotesEnabled ? LodLoader.LOD.High : LodLoader.LOD.Low
                             resetHeightBeforeLodChange: false
 
