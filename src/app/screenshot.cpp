@@ -128,19 +128,20 @@ bool Screenshot::applySettings()
     static const QRegularExpression settingText(QStringLiteral("^([^/]+)/([A-Za-z0-9_]+)=(.*)$"));
     for (const QString &setting : std::as_const(m_settings)) {
         const auto match = settingText.match(setting);
+        const QByteArray key = match.captured(2).toLatin1();
         QObject *group = nullptr;
         if (match.hasMatch() && runtime != nullptr) {
             const QList<QObject *> objects = runtime->findChildren<QObject *>();
             for (QObject *object : objects) {
                 if (object->property("category").toString() == match.captured(1)
-                    && object->metaObject()->indexOfProperty(match.captured(2).toLatin1()) >= 0) {
+                    && object->metaObject()->indexOfProperty(key.constData()) >= 0) {
                     group = object;
                     break;
                 }
             }
         }
         if (group == nullptr
-            || !group->setProperty(match.captured(2).toLatin1().constData(), match.captured(3))) {
+            || !group->setProperty(key.constData(), match.captured(3))) {
             const QByteArray message = "no setting named " + setting.toUtf8();
             screenshotFail(message.constData(), 2);
             return false;

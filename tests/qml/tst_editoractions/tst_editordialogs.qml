@@ -172,7 +172,9 @@ TestCase {
     function test_mergeAsksFirst(data) {
         const structure = Quelda.document.structure
         const anna = structure.addCharacter("ANNA")
-        structure.addCharacter("BELLA")
+        // A name is taken once it speaks in the screenplay.
+        Quelda.document.createNewScene(false).appendElement("BELLA", SceneElement.Character)
+        tryVerify(() => structure.allCharacterNames().indexOf("BELLA") >= 0, 5000, "BELLA speaks")
         anna.notes.addTextNote()
         const dialog = opened(RenameCharacterDialog.launch(anna))
         renameTo(dialog, "Bella")
@@ -187,7 +189,7 @@ TestCase {
         } else {
             tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes")
         }
-        compare(structure.findCharacter("ANNA") === null, data.merged)
+        tryVerify(() => (structure.findCharacter("ANNA") === null) === data.merged, 5000, "merged as answered")
     }
 
     function test_renameErrorIsShown() {

@@ -240,13 +240,14 @@ NotebookTestCase {
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         let field = null
         tryVerify(() => (field = findNamed(tab, "sceneSynopsisField")) !== null, 5000)
-        undoStack.clearAllStacks()
-        verify(!undoStack.canUndo)
+        const undoText = undoStack.undoText
+        const canUndo = undoStack.canUndo
         const before = secondScene.synopsis
         typeInto(field.textArea, "x")
         compare(secondScene.synopsis, field.text)
         verify(secondScene.synopsis !== before)
-        verify(!undoStack.canUndo)
+        compare(undoStack.undoText, undoText)
+        compare(undoStack.canUndo, canUndo)
     }
 
     function test_readOnlySynopsisTab() {
@@ -338,7 +339,8 @@ NotebookTestCase {
         compare(structure.characterCount, count)
         compare(spy.count, 0)
         tab.headerNameField.text = "MIRA VANCE"
-        mouseClick(findNamed(header, "addCharacterButton"))
+        tab.headerNameField.forceActiveFocus()
+        keyClick(Qt.Key_Return)
         compare(spy.count, 1)
     }
 
@@ -412,7 +414,7 @@ NotebookTestCase {
 
     function test_deletingAPhotoAsksAndShiftsTheKey() {
         addPhotos(4)
-        const photos = character.photos
+        const photos = Array.from(character.photos)
         character.keyPhotoIndex = 2
         const tab = createTemporaryObject(informationComponent, testCase, { character: character })
         const view = findNamed(tab, "photoView")

@@ -16,9 +16,19 @@ Item {
     QtObject {
         id: _private
 
-        function popupFormalTagsMenu(): StructureGroupsMenu {
+        property Component groupsMenuComponent: null
+
+        // The menu's component is made when first asked for: a menu that cannot be made
+        // leaves the rest of the tab working.
+        function popupFormalTagsMenu(): var {
+            if (!_private.groupsMenuComponent)
+                _private.groupsMenuComponent = Qt.createComponent("../../structureview/StructureGroupsMenu.qml")
+            if (_private.groupsMenuComponent.status !== Component.Ready) {
+                console.warn(_private.groupsMenuComponent.errorString())
+                return null
+            }
             const group = _sceneGroupComponent.createObject(root) as SceneGroup
-            const menu = _groupsMenuComponent.createObject(root, { sceneGroup: group }) as StructureGroupsMenu
+            const menu = _private.groupsMenuComponent.createObject(root, { sceneGroup: group }) as QelMenu
             menu.closed.connect(() => {
                 menu.destroy()
                 group.destroy()
@@ -51,12 +61,6 @@ Item {
             structure: Quelda.document.structure
             Component.onCompleted: _sceneGroup.addScene(root.scene)
         }
-    }
-
-    Component {
-        id: _groupsMenuComponent
-
-        StructureGroupsMenu { }
     }
     // qmllint enable unqualified
 
