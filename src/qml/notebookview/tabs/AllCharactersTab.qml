@@ -58,6 +58,14 @@ Item {
                 root.switchRequest(added.notes)
         }
 
+        // The header's field, made before the footer's, takes the focus.
+        function takeFocus(field: QelTextField): void {
+            if (root.headerNameField)
+                return
+            root.headerNameField = field
+            Qt.callLater(_private.focusNameField) // qmllint disable type
+        }
+
         function focusNameField(): void {
             if (root.headerNameField)
                 root.headerNameField.forceActiveFocus()
@@ -213,8 +221,8 @@ Item {
             id: _findOrAdd
 
             objectName: "findOrAdd"
-            width: _grid.width
-            height: root.headerHeight
+            width: _grid.width // qmllint disable unqualified
+            height: root.headerHeight // qmllint disable unqualified
 
             Rectangle {
                 id: _frame
@@ -241,12 +249,7 @@ Item {
                         completionStrings: Quelda.document.structure.characterNames
                         onReturnPressed: _addButton.click()
                         // The header's field, made before the footer's, takes the focus.
-                        Component.onCompleted: {
-                            if (root.headerNameField)
-                                return
-                            root.headerNameField = _nameField
-                            Qt.callLater(_private.focusNameField) // qmllint disable type
-                        }
+                        Component.onCompleted: _private.takeFocus(_nameField) // qmllint disable unqualified
                     }
 
                     FlatToolButton {
@@ -256,7 +259,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         iconSource: Runtime.themedIcon("qrc:/icons/content/person_add.png")
                         toolTipText: "Add Character"
-                        onClicked: _private.findOrAdd(_nameField.text)
+                        onClicked: _private.findOrAdd(_nameField.text) // qmllint disable unqualified
                     }
 
                     FlatToolButton {
