@@ -5,7 +5,9 @@
 //   - rebuilding the tree after a scene was inserted, until drawn,
 //   - one keystroke in a text note until the frame that shows it,
 //   - the story notes tab with 200 note cards until drawn,
-//   - the relationship graph of every character, layout included, until drawn.
+//   - the relationship graph of every character, layout included, until drawn,
+//   - one scene's page to another's until drawn, the view's fixed 250 ms wait aside,
+//   - the characters page with 100 characters until drawn.
 //
 //   bench_notebookview [--copies N] [--rounds R] [SCRIPT]
 
@@ -195,6 +197,8 @@ int main(int argc, char **argv)
     // the speaking names a moment after the import.
     waitUntil([&] { return !structure->allCharacterNames().isEmpty(); });
     structure->addCharacters(structure->allCharacterNames());
+    for (int n = 1; structure->characterCount() < 100; ++n)
+        structure->addCharacter(QStringLiteral("EXTRA %1").arg(n));
     for (int i = 0; i + 1 < structure->characterCount(); ++i)
         structure->characterAt(i)->addRelationship(QStringLiteral("knows"), structure->characterAt(i + 1));
     screenplay->setCurrentElementIndex(0);
@@ -224,14 +228,25 @@ int main(int argc, char **argv)
     notesComponent.setData("import QtQuick\nimport Quelda.App\n"
                            "NotesTab { anchors.fill: parent; notes: Quelda.document.structure.notes }\n",
         QUrl(QStringLiteral("qrc:/bench/NotesBench.qml")));
-    for (const QQmlComponent *part : { &graphComponent, &notesComponent }) {
+    QQmlComponent charactersComponent(&engine);
+    charactersComponent.setData("import QtQuick\nimport Quelda.App\n"
+                                "CharactersPage { anchors.fill: parent; pageData: undefined; notebookModel: null }\n",
+        QUrl(QStringLiteral("qrc:/bench/CharactersBench.qml")));
+    for (const QQmlComponent *part : { &graphComponent, &notesComponent, &charactersComponent }) {
         if (!part->isReady()) {
             std::fprintf(stderr, "%s\n", qPrintable(part->errorString()));
             return 1;
         }
     }
 
-    Figures creation, switching, rebuild, keystroke, storyNotes, graph;
+    QSettings(Utils::Platform::settingsPath(), QSettings::IniFormat)
+        .setValue(QStringLiteral("Notebook/charactersPageTab"), 0);
+    QList<Scene *> scenePages;
+    for (int i = 0; i < screenplay->elementCount(); ++i) {
+        if (Scene *scene = screenplay->elementAt(i)->scene())
+            scenePages.append(scene);
+    }
+    Figures creation, switching, rebuild, keystroke, storyNotes, graph, scenePage, characters;
     QElapsedTimer clock;
     for (int round = 0; round < rounds; ++round) {
         clock.start();
@@ -274,6 +289,19 @@ int main(int argc, char **argv)
             return target->content().toString() != before;
         }));
 
+        // From one scene's page to another's.
+        const auto showsScene = [&](Scene *scene) {
+            QObject *page = content->property("item").value<QObject *>();
+            return page && page->property("scene").value<QObject *>() == scene;
+        };
+        Scene *fromScene = scenePages.at((round * 53 + 7) % scenePages.size());
+        Scene *toScene = scenePages.at((round * 53 + 29) % scenePages.size());
+        QMetaObject::invokeMethod(view, "switchTo", Q_ARG(QVariant, QVariant::fromValue<QObject *>(fromScene->notes())));
+        waitUntil([&] { return showsScene(fromScene) && content->property("opacity").toReal() == 1.0; });
+        clock.start();
+        QMetaObject::invokeMethod(view, "switchTo", Q_ARG(QVariant, QVariant::fromValue<QObject *>(toScene->notes())));
+        scenePage.add(untilDrawn(&window, clock, [&] { return showsScene(toScene); }) - ContentWait);
+
         // A new scene: the screenplay part of the tree is rebuilt 50 ms later.
         auto *model = view->findChild<NotebookModel *>();
         bool reloaded = false;
@@ -315,6 +343,20 @@ int main(int argc, char **argv)
         delete graphView;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+
+        // The characters page on its list of cards.
+        clock.start();
+        auto *page = qobject_cast<QQuickItem *>(charactersComponent.beginCreate(engine.rootContext()));
+        page->setParentItem(window.contentItem());
+        charactersComponent.completeCreate();
+        characters.add(untilDrawn(&window, clock, [&] {
+            QQuickItem *grid = findNamed(page, QStringLiteral("charactersGrid"));
+            return grid && grid->property("count").toInt() == structure->characterCount()
+                && countNamed(page, QStringLiteral("characterCard")) > 0;
+        }));
+        delete page;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
     }
 
     print("view created to the drawn tree", creation, 500);
@@ -323,6 +365,8 @@ int main(int argc, char **argv)
     print("keystroke to frame in a text note", keystroke, 16);
     print("story notes, 200 cards, until drawn", storyNotes, 300);
     print("graph of all characters until drawn", graph, 1500);
+    print("scene page to scene page (250 ms wait aside)", scenePage, 150);
+    print("characters page, 100 characters, until drawn", characters, 300);
     document->reset();
     return 0;
 }

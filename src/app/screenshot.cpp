@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 
@@ -54,6 +56,8 @@ void Screenshot::startFromEnvironment(QObject *parent)
     auto *screenshot = new Screenshot(fileName, size, parent);
     screenshot->m_actions = qEnvironmentVariable("QUELDA_SCREENSHOT_ACTIONS")
                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    screenshot->m_settings = qEnvironmentVariable("QUELDA_SCREENSHOT_SETTINGS")
+                                     .split(QLatin1Char(';'), Qt::SkipEmptyParts);
 }
 
 Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *parent)
@@ -107,6 +111,45 @@ bool Screenshot::startupEnded(QQuickWindow *window) const
     return done == nullptr || done->property("active").toBool();
 }
 
+bool Screenshot::applySettings()
+{
+    if (m_settings.isEmpty())
+        return true;
+    // The settings groups are the objects of the Runtime singleton that carry a "category".
+    QQmlEngine *engine = nullptr;
+    const QList<QQuickItem *> items = m_window->contentItem()->childItems();
+    for (const QQuickItem *item : items) {
+        if ((engine = qmlEngine(item)) != nullptr)
+            break;
+    }
+    const int runtimeId = qmlTypeId("Quelda.App", 1, 0, "Runtime");
+    QObject *runtime = engine != nullptr && runtimeId >= 0
+            ? engine->singletonInstance<QObject *>(runtimeId) : nullptr;
+    static const QRegularExpression settingText(QStringLiteral("^([^/]+)/([A-Za-z0-9_]+)=(.*)$"));
+    for (const QString &setting : std::as_const(m_settings)) {
+        const auto match = settingText.match(setting);
+        const QByteArray key = match.captured(2).toLatin1();
+        QObject *group = nullptr;
+        if (match.hasMatch() && runtime != nullptr) {
+            const QList<QObject *> objects = runtime->findChildren<QObject *>();
+            for (QObject *object : objects) {
+                if (object->property("category").toString() == match.captured(1)
+                    && object->metaObject()->indexOfProperty(key.constData()) >= 0) {
+                    group = object;
+                    break;
+                }
+            }
+        }
+        if (group == nullptr
+            || !group->setProperty(key.constData(), match.captured(3))) {
+            const QByteArray message = "no setting named " + setting.toUtf8();
+            screenshotFail(message.constData(), 2);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Screenshot::triggerActions()
 {
     for (const QString &path : std::as_const(m_actions)) {
@@ -144,10 +187,11 @@ void Screenshot::save()
     }
     // The actions act on the settled window (a document opened at start-up switches tabs
     // itself while it loads); the picture waits until the window settles once more.
-    if (!m_actions.isEmpty()) {
-        if (!triggerActions())
+    if (!m_actions.isEmpty() || !m_settings.isEmpty()) {
+        if (!applySettings() || !triggerActions())
             return;
         m_actions.clear();
+        m_settings.clear();
         m_quiet.start();
         m_settleLimit.start();
         m_window->update();

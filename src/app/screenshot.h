@@ -18,7 +18,9 @@ class QQuickWindow;
 // start-up waiting). It waits for the start-up however long it takes: a slow machine is no
 // failure. When the window has first settled, the
 // actions named in QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered
-// in order and the picture waits for it to settle again. Only the screenshot script asks for
+// in order, after the settings named in QUELDA_SCREENSHOT_SETTINGS ("Group/key=value",
+// separated by ";"; exit code 2 for an unknown one) are set, and the picture waits for it to
+// settle again. Only the screenshot script asks for
 // it, through the environment. GUI thread only.
 class Screenshot : public QObject
 {
@@ -37,6 +39,7 @@ public:
 private:
     void lookForWindow();
     bool startupEnded(QQuickWindow *window) const;
+    bool applySettings();
     bool triggerActions();
     void windowDrawn();
     void save();
@@ -44,6 +47,7 @@ private:
     QString m_fileName;
     QSize m_size;
     QStringList m_actions;
+    QStringList m_settings;
     int m_modalPolls = 0;
     QPointer<QQuickWindow> m_window;
     QTimer m_poll;

@@ -344,3 +344,18 @@ list(APPEND QUELDA_QML_FILES
     qml/notebookview/dialogs/AddRelationshipDialog.qml
     qml/notebookview/dialogs/RelationshipNameEditorDialog.qml
 )
+
+# The notebook's scene and character pages and their tabs.
+list(APPEND QUELDA_QML_FILES
+    qml/notebookview/pages/CharacterPage.qml
+    qml/notebookview/pages/CharactersPage.qml
+    qml/notebookview/pages/NotesOwnerActions.qml
+    qml/notebookview/pages/SceneNotesPage.qml
+    qml/notebookview/tabs/AllCharactersRelationshipsTab.qml
+    qml/notebookview/tabs/AllCharactersTab.qml
+    qml/notebookview/tabs/CharacterInformationTab.qml
+    qml/notebookview/tabs/CharacterRelationshipsTab.qml
+    qml/notebookview/tabs/SceneCharacterRelationshipsTab.qml
+    qml/notebookview/tabs/SceneCommentsTab.qml
+    qml/notebookview/tabs/SceneSynopsisTab.qml
+)

@@ -474,7 +474,7 @@ void tst_Character::renameFailure()
 
     QString message;
     QVERIFY(!structure()->renameCharacter(QStringLiteral("ghost"), QStringLiteral("x"), &message));
-    QCOMPARE(message, QStringLiteral("Character name 'Ghost' doesnt exist."));
+    QCOMPARE(message, QStringLiteral("Character name 'Ghost' doesn't exist."));
     message.clear();
     QVERIFY(structure()->renameCharacter(QStringLiteral("same"), QStringLiteral("same"), &message));
     QVERIFY(message.isEmpty());

@@ -229,7 +229,7 @@ bool Structure::renameCharacter(const QString &from, const QString &to, QString 
 
     if (!m_characterElementMap.containsCharacter(oldName) && findCharacter(oldName) == nullptr) {
         if (errorMessage != nullptr)
-            *errorMessage = QStringLiteral("Character name '%1' doesnt exist.").arg(oldName);
+            *errorMessage = QStringLiteral("Character name '%1' doesn't exist.").arg(oldName);
         return false;
     }
 

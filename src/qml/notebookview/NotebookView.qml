@@ -227,6 +227,12 @@ Item {
                 return _notesPage
             case "BreakSummaryPage":
                 return _breakSummaryPage
+            case "SceneNotesPage":
+                return _sceneNotesPage
+            case "CharactersPage":
+                return _charactersPage
+            case "CharacterPage":
+                return _characterPage
             }
             return _genericPage
         }
@@ -551,6 +557,45 @@ Item {
             notebookModel: _notebookModel
             maxTextAreaSize: _private.maxTextAreaSize
             minTextAreaSize: _private.minTextAreaSize
+        }
+    }
+
+    Component {
+        id: _sceneNotesPage
+
+        SceneNotesPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+            onDeleteNoteRequest: (note) => _private.deleteSequence(note)
+        }
+    }
+
+    Component {
+        id: _charactersPage
+
+        CharactersPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+            onDeleteCharacterRequest: (character) => _private.deleteSequence(character ? character.notes : null)
+        }
+    }
+
+    Component {
+        id: _characterPage
+
+        CharacterPage {
+            pageData: _contentLoader.shownData
+            notebookModel: _notebookModel
+            maxTextAreaSize: _private.maxTextAreaSize
+            minTextAreaSize: _private.minTextAreaSize
+            onSwitchRequest: (item) => _private.scheduleSwitchTo(item)
+            onDeleteNoteRequest: (note) => _private.deleteSequence(note)
         }
     }
     // qmllint enable unqualified

@@ -171,7 +171,7 @@ TestCase {
             tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 5000)
             dialog = topDialog()
         }
-        compare(dialog.title, "Rename/Merge Character")
+        compare(dialog.title, "Rename/Merge Character: " + data.character)
         compare(dialog.character.name, data.character)
         verify(Quelda.document.structure.findCharacter(data.character) === dialog.character)
     }

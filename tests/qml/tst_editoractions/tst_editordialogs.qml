@@ -91,6 +91,23 @@ TestCase {
         ]
     }
 
+    // Types the name, confirms that the rename cannot be undone and clicks Rename.
+    function renameTo(dialog, name) {
+        findChild(dialog.contentInstance, "newName").text = name
+        findChild(dialog.contentInstance, "understood").checked = true
+        const button = findChild(dialog.contentInstance, "renameButton")
+        verify(button.enabled)
+        button.clicked()
+    }
+
+    function dialogTitled(title) {
+        for (let i = 0; i < Runtime.dialogs.objectCount; i++) {
+            if (Runtime.dialogs.objectAt(i).title === title)
+                return Runtime.dialogs.objectAt(i)
+        }
+        return null
+    }
+
     function test_renameCharacterFollowsTheNotebook(data) {
         const structure = Quelda.document.structure
         const character = structure.addCharacter("ANNA")
@@ -100,14 +117,94 @@ TestCase {
         notes.characterName = ""
 
         const dialog = opened(RenameCharacterDialog.launch(character))
-        findChild(dialog.contentInstance, "newName").text = "HANNA"
-        dialog.acceptAction.trigger()
+        compare(dialog.title, "Rename/Merge Character: ANNA")
+        renameTo(dialog, "hanna")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes after the rename")
         compare(character.name, "HANNA")
         compare(notes.triggerCount, data.jumps)
         compare(notes.characterName, data.jumps > 0 ? "HANNA" : "")
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
         notes.triggerCount = 0
         notes.characterName = ""
+    }
+
+    function test_renameEnabling_data() {
+        return [
+            { tag: "new name, checked", typed: "Bella", checked: true, enabled: true },
+            { tag: "new name, unchecked", typed: "Bella", checked: false, enabled: false },
+            { tag: "empty", typed: "", checked: true, enabled: false },
+            { tag: "same name, other case", typed: "anna", checked: true, enabled: false },
+            { tag: "blanks only", typed: "  ", checked: true, enabled: true }
+        ]
+    }
+
+    function test_renameEnabling(data) {
+        const dialog = opened(RenameCharacterDialog.launch(Quelda.document.structure.addCharacter("ANNA")))
+        findChild(dialog.contentInstance, "newName").text = data.typed
+        findChild(dialog.contentInstance, "understood").checked = data.checked
+        compare(findChild(dialog.contentInstance, "renameButton").enabled, data.enabled)
+    }
+
+    function test_mergeQuestion_data() {
+        const start = "Merging ANNA with <b>BELLA</b>"
+        const end = "<br/>Are you sure you want to do this?"
+        return [
+            { tag: "nothing", counts: { notes: 0 }, question: start + ".<br/>" + end },
+            { tag: "one point", counts: { notes: 1 }, question: start + ", along with one note(s).<br/>" + end },
+            { tag: "two points", counts: { notes: 2, photos: 1 },
+              question: start + ", along with <br/><ul><li>two note(s), and</li><li>one photo(s).</li></ul>" + end },
+            { tag: "eleven and more", counts: { notes: 11, attachments: 3, relationships: 10 },
+              question: start + ", along with <br/><ul><li>11 note(s),</li><li>three attachment(s), and</li>"
+                        + "<li>ten relationship(s).</li></ul>" + end }
+        ]
+    }
+
+    function test_mergeQuestion(data) {
+        compare(RenameCharacterDialog.mergeQuestion("ANNA", "BELLA", data.counts), data.question)
+    }
+
+    function test_mergeAsksFirst_data() {
+        return [
+            { tag: "no", answer: "No", merged: false, open: true },
+            { tag: "cancel", answer: "Cancel", merged: false, open: false },
+            { tag: "yes", answer: "Yes", merged: true, open: false }
+        ]
+    }
+
+    function test_mergeAsksFirst(data) {
+        const structure = Quelda.document.structure
+        const anna = structure.addCharacter("ANNA")
+        // A name is taken once it speaks in the screenplay.
+        Quelda.document.createNewScene(false).appendElement("BELLA", SceneElement.Character)
+        tryVerify(() => structure.allCharacterNames().indexOf("BELLA") >= 0, 5000, "BELLA speaks")
+        anna.notes.addTextNote()
+        const dialog = opened(RenameCharacterDialog.launch(anna))
+        renameTo(dialog, "Bella")
+        let question = null
+        tryVerify(() => (question = dialogTitled("Merge Confirmation")) !== null, 5000, "the merge is asked")
+        compare(question.message, RenameCharacterDialog.mergeQuestion("ANNA", "BELLA", { notes: 1 }))
+        question.answer(data.answer)
+        if (data.open) {
+            tryVerify(() => dialogTitled("Merge Confirmation") === null, 5000)
+            verify(dialog.visible)
+            compare(findChild(dialog.contentInstance, "newName").text, "Bella")
+        } else {
+            tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes")
+        }
+        tryVerify(() => (structure.findCharacter("ANNA") === null) === data.merged, 5000, "merged as answered")
+    }
+
+    function test_renameErrorIsShown() {
+        const character = Quelda.document.structure.addCharacter("ANNA")
+        const dialog = opened(RenameCharacterDialog.launch(character))
+        renameTo(dialog, "   ")
+        let box = null
+        tryVerify(() => (box = dialogTitled("Rename Error")) !== null, 10000, "the error is shown")
+        compare(box.message, "Cannot rename empty character names.")
+        verify(dialog.visible)
+        box.answer("Ok")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes after the error")
+        compare(character.renameError, "")
+        compare(character.name, "ANNA")
     }
 
     function test_selectionListFiltersAndPicks() {

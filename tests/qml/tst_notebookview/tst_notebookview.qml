@@ -169,10 +169,10 @@ NotebookTestCase {
         tryCompare(testCase, "currentObject", storyNote, 5000)
         Quelda.document.reset()
         compare(tree.currentData, undefined)
-        tryCompare(content, "pageKind", "GenericNotebookPage", 5000)
-        waitForPage()
-        verify(content.item instanceof GenericNotebookPage)
-        verify(findChild(content.item, child => child.text === "Ooops! We have no idea what to show here."))
+        // The new document's first scene becomes current as the view follows the screenplay.
+        const scene = Quelda.document.screenplay.elementAt(0).scene
+        tryVerify(() => content.item instanceof SceneNotesPage && content.item.scene === scene, 5000, "the new scene's page shows")
+        verify(!(content.item instanceof TextNotePage))
     }
 
     function test_removedCurrentRowIsNotKept() {
