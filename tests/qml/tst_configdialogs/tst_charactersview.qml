@@ -1,0 +1,79 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import ConfigDialogsTest
+
+// Character names picked in columns, narrowed by tags, found by searching.
+ConfigDialogTestCase {
+    id: testCase
+
+    name: "CharactersView"
+
+    Component {
+        id: viewComponent
+
+        CharactersView {
+            width: 300
+            height: 280
+        }
+    }
+
+    function boxes(view: var): var {
+        const area = findChild(view, "namesArea")
+        const found = []
+        const visit = (node) => {
+            if (node.checked !== undefined && node.text !== undefined && node.SearchAgent !== undefined && node.visible)
+                found.push(node)
+            for (let i = 0; i < node.children.length; ++i)
+                visit(node.children[i])
+        }
+        visit(area.contentItem)
+        return found.filter(box => box.text !== "")
+    }
+
+    function init() {
+        for (const name of ["BRICK", "STEEL"]) {
+            let character = Quelda.document.structure.findCharacter(name)
+            if (!character)
+                character = Quelda.document.structure.addCharacter(name)
+            character.tags = name === "BRICK" ? ["Hero"] : []
+        }
+    }
+
+    function test_tagFilterNarrowsTheNames() {
+        const view = createTemporaryObject(viewComponent, testCase)
+        const filter = findChild(view, "filterButton")
+        verify(filter.enabled)
+        verify(!findChild(view, "filterCount").visible)
+        const all = boxes(view).length
+        verify(all >= 2)
+        view.filterTags = ["hero"]
+        tryCompare(findChild(view, "filterCount"), "text", "1")
+        tryVerify(() => boxes(view).map(box => box.text).join() === "BRICK", 30000)
+
+        // Unselect All leaves hidden names selected.
+        view.filterTags = []
+        tryCompare(boxes(view), "length", all)
+        view.selectedCharacters = ["BRICK", "STEEL"]
+        view.filterTags = ["Hero"]
+        tryVerify(() => boxes(view).length === 1, 30000)
+        mouseClick(findChild(view, "unselectAllButton"))
+        compare(view.selectedCharacters, ["STEEL"])
+        mouseClick(findChild(view, "selectAllButton"))
+        compare(view.selectedCharacters, ["STEEL", "BRICK"])
+    }
+
+    function test_searchFindsAndShowsTheName() {
+        const view = createTemporaryObject(viewComponent, testCase, { width: 150 })
+        const bar = findChild(view, "searchBar")
+        const engine = bar.searchEngine
+        compare(engine.objectName, "Characters Search Engine")
+        engine.searchString = "STEEL"
+        tryVerify(() => engine.searchResultCount === 1, 30000)
+        const steel = boxes(view).find(box => box.text === "STEEL")
+        tryVerify(() => steel.font.bold, 30000)
+        const area = findChild(view, "namesArea")
+        const left = steel.x - area.contentX
+        verify(left >= 0 && left + steel.width <= area.width + 1)
+    }
+}
