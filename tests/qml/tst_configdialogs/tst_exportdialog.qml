@@ -83,7 +83,7 @@ ConfigDialogTestCase {
         const copy = named(dialog.bottomBarInstance, "copyButton")
         verify(copy.visible && copy.enabled)
         mouseClick(copy)
-        const box = dialogWhere(candidate => candidate.message !== undefined)
+        const box = dialogWhere(candidate => candidate.buttons !== undefined)
         compare(box.title, "Fountain - Export")
         compare(box.message, "Successfully copied text to clipboard.")
         verify(dialog.visible)

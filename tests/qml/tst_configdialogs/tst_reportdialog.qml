@@ -189,7 +189,7 @@ ConfigDialogTestCase {
         const dialog = reportDialog("Character Report", { "characterNames": [] }, {})
         dialog.report.fileName = ConfigDialogs.freshFolder("failing") + "/report.pdf"
         mouseClick(named(dialog.bottomBarInstance, "generateButton"))
-        const box = dialogWhere(candidate => candidate.message !== undefined)
+        const box = dialogWhere(candidate => candidate.buttons !== undefined)
         compare(box.title, "Character Report")
         compare(box.message, "No character was selected for report generation.")
         verify(dialog.visible)

@@ -168,8 +168,8 @@ ConfigDialogTestCase {
     function test_sceneFilters(data) {
         const report = generator("Two Column Report")
         const editor = makeEditor(report, fieldOf(report, "sceneNumbers"))
-        const list = findChild(editor, "sceneList")
-        list.height = 100000
+        // Every row made, not only those in view.
+        findChild(editor, "sceneList").cacheBuffer = 100000
         const all = shownBoxes(editor, "sceneBox").length
         verify(all > 3)
         findChild(editor, "locationTypeFilter").text = data.type
@@ -180,13 +180,20 @@ ConfigDialogTestCase {
         if (data.tag !== "trailing comma")
             verify(expected < all)
 
-        // "Select All" adds only the listed scenes and keeps those chosen before.
-        report.sceneNumbers = [999]
+        // "Select All" adds only the listed scenes and keeps a hidden one chosen before.
+        const kept = []
+        const screenplay = Quelda.document.screenplay
+        for (let i = 0; i < screenplay.elementCount && kept.length === 0; ++i) {
+            const element = screenplay.elementAt(i)
+            if (element.scene && element.scene.heading.enabled && !data.expected(element.scene.heading))
+                kept.push(element.elementIndex)
+        }
+        report.sceneNumbers = kept
         mouseClick(findChild(editor, "selectAllButton"))
-        compare(report.sceneNumbers.length, expected + 1)
-        compare(report.sceneNumbers[0], 999)
+        compare(report.sceneNumbers.length, expected + kept.length)
+        compare(report.sceneNumbers.slice(0, kept.length), kept)
         mouseClick(findChild(editor, "unselectAllButton"))
-        compare(report.sceneNumbers, [999])
+        compare(report.sceneNumbers, kept)
         report.discard()
     }
 
@@ -206,7 +213,7 @@ ConfigDialogTestCase {
         const report = generator("Two Column Report")
         report.episodeNumbers = [2]
         const editor = makeEditor(report, fieldOf(report, "sceneNumbers"))
-        findChild(editor, "sceneList").height = 100000
+        findChild(editor, "sceneList").cacheBuffer = 100000
         tryCompare(shownBoxes(editor, "sceneBox"), "length", inSecond)
 
         const episodes = makeEditor(report, fieldOf(report, "episodeNumbers"))

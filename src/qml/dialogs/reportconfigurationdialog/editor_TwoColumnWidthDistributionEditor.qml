@@ -12,7 +12,7 @@ Column {
     property AbstractReportGenerator report: null
 
     readonly property real minLeftColumnWidth: 0.2
-    property real leftColumnWidth: root.report !== null ? root.report.getConfigurationValue(root.fieldInfo.name !== "" ? root.fieldInfo.name : "leftColumnWidth") : 0.2
+    property real leftColumnWidth: root.report !== null && root.fieldInfo.name !== "" ? Number(root.report.getConfigurationValue(root.fieldInfo.name)) : 0.2
 
     spacing: 5
     enabled: root.report !== null
