@@ -1,5 +1,4 @@
 #include <QClipboard>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -7,33 +6,14 @@
 #include <QPdfDocument>
 #include <QQmlEngine>
 
-// What the tests of the export and report dialogs need beyond the program's own interface:
-// the real screenplays, fresh folders to write into, and a look into what was written.
+// What the tests of the export and report dialogs need beyond the program's own interface
+// and the helper tests' support: a look into what was written.
 class ConfigDialogsSupport : public QObject
 {
     Q_OBJECT
 
 public:
     using QObject::QObject;
-
-    Q_INVOKABLE QString screenplayPath(const QString &fileName) const
-    {
-        return QDir(qEnvironmentVariable("QUELDA_TESTDATA"))
-            .filePath(QStringLiteral("screenplays/") + fileName);
-    }
-
-    // A new empty folder of that name in the home folder; its path.
-    Q_INVOKABLE QString freshFolder(const QString &name) const
-    {
-        QDir folder(QDir::home().filePath(name));
-        folder.removeRecursively();
-        return QDir().mkpath(folder.path()) ? folder.path() : QString();
-    }
-
-    Q_INVOKABLE QStringList filesIn(const QString &folder) const
-    {
-        return QDir(folder).entryList(QDir::Files, QDir::Name);
-    }
 
     Q_INVOKABLE qint64 fileSize(const QString &path) const
     {

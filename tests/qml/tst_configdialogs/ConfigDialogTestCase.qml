@@ -1,7 +1,7 @@
 import QtQuick
 import QtTest
 import Quelda.App
-import ConfigDialogsTest
+import HelpersTest
 
 // A test case whose window plays the program's main window, with a real screenplay open; it
 // closes every dialog after each test.
@@ -16,7 +16,7 @@ TestCase {
     function initTestCase() {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
-        verify(Quelda.document.openOrImport(ConfigDialogs.screenplayPath("brick-and-steel.fountain")))
+        verify(Quelda.document.openOrImport(Helpers.screenplayPath("brick-and-steel.fountain")))
         verify(Quelda.document.screenplay.elementCount > 5)
     }
 

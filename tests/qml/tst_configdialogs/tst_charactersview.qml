@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Quelda.App
-import ConfigDialogsTest
 
 // Character names picked in columns, narrowed by tags, found by searching.
 ConfigDialogTestCase {

@@ -3,6 +3,7 @@ import QtTest
 import Quelda.App
 import QueldaTest
 import ConfigDialogsTest
+import HelpersTest
 
 // The export dialog builds its form from the exporter's class information and runs one
 // export: into the chosen file, onto the clipboard, or into a PDF preview.
@@ -63,7 +64,7 @@ ConfigDialogTestCase {
     }
 
     function test_exportWritesTheFileAndRevealsIt() {
-        const folder = ConfigDialogs.freshFolder("fountainExport")
+        const folder = Helpers.freshFolder("fountainExport")
         const dialog = exportDialog("Screenplay/Fountain")
         dialog.exporter.fileName = folder + "/brick.fountain"
         const exporter = dialog.exporter
@@ -107,7 +108,7 @@ ConfigDialogTestCase {
         const again = exportDialog("Screenplay/Fountain")
         compare(again.exporter.includeActBreaks, before)
         again.exporter.includeActBreaks = !before
-        again.exporter.fileName = ConfigDialogs.freshFolder("storedOptions") + "/kept.fountain"
+        again.exporter.fileName = Helpers.freshFolder("storedOptions") + "/kept.fountain"
         mouseClick(named(again.bottomBarInstance, "exportButton"))
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         const third = exportDialog("Screenplay/Fountain")
@@ -132,7 +133,7 @@ ConfigDialogTestCase {
     }
 
     function test_screenplayPdfOpensThePreview() {
-        const folder = ConfigDialogs.freshFolder("pdfExport")
+        const folder = Helpers.freshFolder("pdfExport")
         const dialog = exportDialog("Screenplay/PDF")
         dialog.exporter.fileName = folder + "/brick.pdf"
         mouseClick(named(dialog.bottomBarInstance, "exportButton"))
@@ -144,6 +145,6 @@ ConfigDialogTestCase {
         const shown = Url.toPath(preview.source)
         verify(shown !== folder + "/brick.pdf")
         verify(ConfigDialogs.pdfPageCount(shown) > 0)
-        compare(ConfigDialogs.filesIn(folder), [])
+        compare(Helpers.filesIn(folder), [])
     }
 }

@@ -3,6 +3,7 @@ import QtTest
 import Quelda.App
 import QueldaTest
 import ConfigDialogsTest
+import HelpersTest
 
 // The report dialog: one page per field group of the generator, the output target on the
 // first page, and generation into a PDF preview or into the chosen file.
@@ -84,7 +85,7 @@ ConfigDialogTestCase {
     }
 
     function test_pdfOpensThePreviewOnly(data) {
-        const folder = ConfigDialogs.freshFolder("pdfReports")
+        const folder = Helpers.freshFolder("pdfReports")
         const dialog = reportDialog(data.title, data.props, {})
         const report = dialog.report
         compare(report.format, AbstractReportGenerator.PdfFormat)
@@ -99,7 +100,7 @@ ConfigDialogTestCase {
         tryVerify(() => Runtime.dialogs.objectCount === 1, 60000)
         compare(preview.pagesPerRow, singlePage ? 1 : 2)
         verify(preview.saveFilePath.startsWith(folder + "/"))
-        compare(ConfigDialogs.filesIn(folder), [])
+        compare(Helpers.filesIn(folder), [])
         verify(ConfigDialogs.pdfPageCount(Url.toPath(preview.source)) > 0)
         verify(Url.toPath(preview.source) !== chosen)
     }
@@ -113,7 +114,7 @@ ConfigDialogTestCase {
     }
 
     function test_secondFormatWritesTheChosenFile(data) {
-        const folder = ConfigDialogs.freshFolder("secondFormat")
+        const folder = Helpers.freshFolder("secondFormat")
         const dialog = reportDialog(data.title, {}, {})
         dialog.report.fileName = folder + "/report.pdf"
         const buttons = formatButtons(dialog)
@@ -140,13 +141,13 @@ ConfigDialogTestCase {
     }
 
     function test_suggestedNameIsPersonalizedOnlyWhileKept(data) {
-        const folder = ConfigDialogs.freshFolder("personalized")
+        const folder = Helpers.freshFolder("personalized")
         const dialog = reportDialog("Character Report", { "characterNames": ["BRICK"] }, {})
         choose(formatButtons(dialog)[1])
         const suggested = dialog.report.fileName
         verify(suggested !== "")
         const baseName = dialog.fileBaseName(suggested)
-        const targetFolder = data.folder ? ConfigDialogs.freshFolder(data.folder) : folder
+        const targetFolder = data.folder ? Helpers.freshFolder(data.folder) : folder
         dialog.report.fileName = targetFolder + "/" + baseName + ".odt"
         if (data.typed !== "") {
             const field = named(dialog.contentInstance, "nameField")
@@ -156,8 +157,8 @@ ConfigDialogTestCase {
         }
         compare(dialog.shouldPersonalizeFileName(), data.personalized)
         mouseClick(named(dialog.bottomBarInstance, "generateButton"))
-        tryVerify(() => ConfigDialogs.filesIn(targetFolder).length === 1, 60000)
-        const written = ConfigDialogs.filesIn(targetFolder)[0]
+        tryVerify(() => Helpers.filesIn(targetFolder).length === 1, 60000)
+        const written = Helpers.filesIn(targetFolder)[0]
         if (data.personalized) {
             verify(written !== baseName + ".odt", written)
             verify(written.indexOf("BRICK") >= 0, written)
@@ -187,7 +188,7 @@ ConfigDialogTestCase {
 
     function test_failureOkClosesBoth() {
         const dialog = reportDialog("Character Report", { "characterNames": [] }, {})
-        dialog.report.fileName = ConfigDialogs.freshFolder("failing") + "/report.pdf"
+        dialog.report.fileName = Helpers.freshFolder("failing") + "/report.pdf"
         mouseClick(named(dialog.bottomBarInstance, "generateButton"))
         const box = dialogWhere(candidate => candidate.buttons !== undefined)
         compare(box.title, "Character Report")

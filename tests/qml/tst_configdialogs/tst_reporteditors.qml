@@ -1,7 +1,6 @@
 import QtQuick
 import QtTest
 import Quelda.App
-import ConfigDialogsTest
 
 // The field editors of the report dialog, each made as the dialog makes it: given the
 // generator, then its field, then asked to get ready.

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Quelda.App
 import QueldaTest
-import ConfigDialogsTest
+import HelpersTest
 
 // The two-column report's "Layout" page at the two common window sizes, in the light and
 // the dark scheme, saved for review.
@@ -18,7 +18,7 @@ TestCase {
     function initTestCase() {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
-        verify(Quelda.document.openOrImport(ConfigDialogs.screenplayPath("brick-and-steel.fountain")))
+        verify(Quelda.document.openOrImport(Helpers.screenplayPath("brick-and-steel.fountain")))
     }
 
     function cleanupTestCase() {
