@@ -14,6 +14,11 @@ Column {
 
     property alias characterNames: charactersView.selectedCharacters
 
+    function write(): void {
+        if (root.report && root.fieldInfo.name !== "")
+            root.report.setConfigurationValue(root.fieldInfo.name, root.characterNames)
+    }
+
     spacing: 10
 
     onFieldInfoChanged: {
@@ -24,11 +29,6 @@ Column {
     }
 
     onCharacterNamesChanged: root.write()
-
-    function write(): void {
-        if (root.report && root.fieldInfo.name !== "")
-            root.report.setConfigurationValue(root.fieldInfo.name, root.characterNames)
-    }
 
     QelLabel {
         width: root.width
