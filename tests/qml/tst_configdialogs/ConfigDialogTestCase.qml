@@ -29,6 +29,8 @@ TestCase {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
             tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
+            // A dialog leaves the list when it starts to hide; the next one opens after it.
+            tryVerify(() => !dialog || !dialog.visible, 30000)
         }
     }
 
@@ -77,8 +79,9 @@ TestCase {
         return found
     }
 
-    function destroyedSpy(target: var): var {
-        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: "destroyed" })
+    // Waits for the exporter's or generator's going.
+    function deletionSpy(target: var): var {
+        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: "aboutToDelete" })
     }
 
     Component {

@@ -68,12 +68,11 @@ ConfigDialogTestCase {
         const dialog = exportDialog("Screenplay/Fountain")
         dialog.exporter.fileName = folder + "/brick.fountain"
         const exporter = dialog.exporter
-        const gone = destroyedSpy(dialog)
         TestSupport.clearOpenedAddresses()
         mouseClick(named(dialog.bottomBarInstance, "exportButton"))
         tryVerify(() => ConfigDialogs.fileSize(folder + "/brick.fountain") > 0, 30000)
         verify(ConfigDialogs.fileText(folder + "/brick.fountain").indexOf("BRICK'S PATIO") >= 0)
-        gone.wait(30000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => TestSupport.openedAddresses().some(address => address.endsWith("/fountainExport")), 30000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
@@ -89,9 +88,8 @@ ConfigDialogTestCase {
         compare(box.message, "Successfully copied text to clipboard.")
         verify(dialog.visible)
         verify(ConfigDialogs.clipboardText().indexOf("BRICK'S PATIO") >= 0)
-        const gone = destroyedSpy(dialog)
         box.answer("Ok")
-        gone.wait(30000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     function test_optionsAreStoredOnlyWhenAnExportStarts() {
@@ -101,8 +99,7 @@ ConfigDialogTestCase {
         compare(box.fieldInfo.name, "includeActBreaks")
         mouseClick(box.children[0])
         compare(dialog.exporter.includeActBreaks, !before)
-        dialog.close()
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        closeDialogs()
 
         // Closed without exporting: the kept options are the old ones.
         const again = exportDialog("Screenplay/Fountain")
@@ -110,7 +107,8 @@ ConfigDialogTestCase {
         again.exporter.includeActBreaks = !before
         again.exporter.fileName = Helpers.freshFolder("storedOptions") + "/kept.fountain"
         mouseClick(named(again.bottomBarInstance, "exportButton"))
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        tryVerify(() => !again || !again.visible, 30000)
+        closeDialogs()
         const third = exportDialog("Screenplay/Fountain")
         compare(third.exporter.includeActBreaks, !before)
         third.exporter.includeActBreaks = before
@@ -119,7 +117,7 @@ ConfigDialogTestCase {
 
     function test_closingWithoutExportingReleasesTheExporter() {
         const dialog = exportDialog("Screenplay/Fountain")
-        const exporterGone = destroyedSpy(dialog.exporter)
+        const exporterGone = deletionSpy(dialog.exporter)
         dialog.close()
         exporterGone.wait(30000)
     }

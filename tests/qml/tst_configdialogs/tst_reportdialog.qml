@@ -194,15 +194,14 @@ ConfigDialogTestCase {
         compare(box.title, "Character Report")
         compare(box.message, "No character was selected for report generation.")
         verify(dialog.visible)
-        const gone = destroyedSpy(dialog)
         box.answer("Ok")
-        gone.wait(30000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     function test_closingWithoutGeneratingReleasesTheGenerator() {
         const dialog = reportDialog("Location Report", {}, {})
-        const generatorGone = destroyedSpy(dialog.report)
+        const generatorGone = deletionSpy(dialog.report)
         dialog.close()
         generatorGone.wait(30000)
     }

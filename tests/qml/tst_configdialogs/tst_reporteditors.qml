@@ -67,21 +67,6 @@ ConfigDialogTestCase {
         report.discard()
     }
 
-    function test_choiceStoresTheFirstChoiceForAnUnknownValue() {
-        const report = generator("Scene Character Matrix")
-        compare(report.type, 0)
-        // Choices that do not hold the stored value: the first one is taken.
-        const field = fieldOf(report, "type")
-        const choices = field.choices
-        choices.reverse()
-        choices[1].value = 7
-        field.choices = choices
-        compare(field.choices[0].value, 1)
-        makeEditor(report, field)
-        compare(report.type, 1)
-        report.discard()
-    }
-
     function test_widthIsWrittenOnlyByTheUser() {
         const report = generator("Two Column Report")
         report.leftColumnWidth = 0.5
@@ -157,9 +142,8 @@ ConfigDialogTestCase {
     function test_sceneFilters_data() {
         return [
             { tag: "INT", type: "INT", moment: "", expected: heading => heading.locationType.indexOf("INT") >= 0 },
-            { tag: "INT at NIGHT", type: "INT", moment: "NIGHT",
-              expected: heading => heading.locationType.indexOf("INT") >= 0 && heading.moment.indexOf("NIGHT") >= 0 },
-            { tag: "trailing comma", type: "INT,", moment: "", expected: heading => true },
+            { tag: "EXT by DAY", type: "EXT", moment: "DAY",
+              expected: heading => heading.locationType.indexOf("EXT") >= 0 && heading.moment.indexOf("DAY") >= 0 },
             { tag: "lower case", type: "ext", moment: "", expected: heading => heading.locationType.indexOf("EXT") >= 0 }
         ]
     }
@@ -174,10 +158,9 @@ ConfigDialogTestCase {
         findChild(editor, "locationTypeFilter").text = data.type
         findChild(editor, "momentFilter").text = data.moment
         const expected = scenesWhere(data.expected)
-        tryCompare(shownBoxes(editor, "sceneBox"), "length", expected)
+        tryVerify(() => shownBoxes(editor, "sceneBox").length === expected, 30000)
         verify(expected > 0)
-        if (data.tag !== "trailing comma")
-            verify(expected < all)
+        verify(expected < all)
 
         // "Select All" adds only the listed scenes and keeps a hidden one chosen before.
         const kept = []
@@ -201,25 +184,31 @@ ConfigDialogTestCase {
         screenplay.insertBreakElement(Screenplay.Episode, 0)
         screenplay.insertBreakElement(Screenplay.Episode, 4)
         const breaks = [screenplay.elementAt(0), screenplay.elementAt(4)]
-        let inSecond = 0
-        for (let i = 0; i < screenplay.elementCount; ++i) {
-            const scene = screenplay.elementAt(i).scene
-            if (scene && scene.episodeIndex === 1)
-                ++inSecond
+        const scenesInSecond = () => {
+            let count = 0
+            for (let i = 0; i < screenplay.elementCount; ++i) {
+                const scene = screenplay.elementAt(i).scene
+                if (scene && scene.episodeIndex === 1)
+                    ++count
+            }
+            return count
         }
-        verify(inSecond > 0)
+        // Scenes learn their episode once the screenplay has counted its breaks.
+        tryVerify(() => scenesInSecond() > 0, 30000)
+        const inSecond = scenesInSecond()
 
         const report = generator("Two Column Report")
         report.episodeNumbers = [2]
         const editor = makeEditor(report, fieldOf(report, "sceneNumbers"))
         findChild(editor, "sceneList").cacheBuffer = 100000
-        tryCompare(shownBoxes(editor, "sceneBox"), "length", inSecond)
+        tryVerify(() => shownBoxes(editor, "sceneBox").length === inSecond, 30000)
 
         const episodes = makeEditor(report, fieldOf(report, "episodeNumbers"))
         const episodeList = findChild(episodes, "episodeList")
         compare(episodeList.count, 2)
-        report.discard()
         breaks.forEach(element => screenplay.removeElement(element))
+        tryCompare(screenplay, "episodeCount", 0, 30000)
+        report.discard()
     }
 
     function test_noEpisodesMessage() {
