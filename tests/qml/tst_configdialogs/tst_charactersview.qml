@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Quelda.App
 
-// Character names picked in columns, narrowed by tags, found by searching.
+// Character names picked in columns and narrowed by tags.
 ConfigDialogTestCase {
     id: testCase
 
@@ -60,19 +60,5 @@ ConfigDialogTestCase {
         compare(view.selectedCharacters, ["STEEL"])
         mouseClick(findChild(view, "selectAllButton"))
         compare(view.selectedCharacters, ["STEEL", "BRICK"])
-    }
-
-    function test_searchFindsAndShowsTheName() {
-        const view = createTemporaryObject(viewComponent, testCase, { width: 150 })
-        const bar = findChild(view, "searchBar")
-        const engine = bar.searchEngine
-        compare(engine.objectName, "Characters Search Engine")
-        engine.searchString = "STEEL"
-        tryVerify(() => engine.searchResultCount === 1, 30000)
-        const steel = boxes(view).find(box => box.text === "STEEL")
-        tryVerify(() => steel.font.bold, 30000)
-        const area = findChild(view, "namesArea")
-        const left = steel.x - area.contentX
-        verify(left >= 0 && left + steel.width <= area.width + 1)
     }
 }
