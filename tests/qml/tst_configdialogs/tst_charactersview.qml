@@ -42,10 +42,11 @@ ConfigDialogTestCase {
     function test_tagFilterNarrowsTheNames() {
         const view = createTemporaryObject(viewComponent, testCase)
         const filter = findChild(view, "filterButton")
-        verify(filter.enabled)
+        // The model learns the tags when the structure next reports its characters.
+        tryVerify(() => filter.enabled, 30000)
         verify(!findChild(view, "filterCount").visible)
+        tryVerify(() => boxes(view).length >= 2, 30000)
         const all = boxes(view).length
-        verify(all >= 2)
         view.filterTags = ["hero"]
         tryCompare(findChild(view, "filterCount"), "text", "1")
         tryVerify(() => boxes(view).map(box => box.text).join() === "BRICK", 30000)
