@@ -131,7 +131,13 @@ QelDialog {
     content: Item {
         id: form
 
+        // The pages as they were when the content was built. When the generator goes after a
+        // run the dialog is closing: its pages stay rather than being torn out of the layout
+        // under the closing dialog, which the 6.4 layouts do not survive.
+        property var groups: []
+
         Component.onCompleted: {
+            form.groups = root.configuration.groups
             const report = root.report
             if (!report)
                 return
@@ -176,12 +182,12 @@ QelDialog {
                 objectName: "pageView"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                pagesArray: root.configuration.groups
+                pagesArray: form.groups
                 pageTitleRole: "name"
-                pageListVisible: root.configuration.groups.length > 1
+                pageListVisible: form.groups.length > 1
                 pageListWidth: Math.max(pageView.width * 0.15, 150)
                 currentIndex: {
-                    const groups = root.configuration.groups
+                    const groups = form.groups
                     for (let i = 0; i < groups.length; ++i) {
                         if (root.initialPage !== "" && groups[i].name === root.initialPage)
                             return i
