@@ -88,6 +88,9 @@ ConfigDialogTestCase {
         const folder = Helpers.freshFolder("pdfReports")
         const dialog = reportDialog(data.title, data.props, {})
         const report = dialog.report
+        // Spreadsheet reports may start on their second format.
+        if (report.format !== AbstractReportGenerator.PdfFormat)
+            choose(formatButtons(dialog)[0])
         compare(report.format, AbstractReportGenerator.PdfFormat)
         const singlePage = report.singlePageReport
         report.fileName = folder + "/report.pdf"
