@@ -22,7 +22,7 @@ class FinalDraftExporter : public AbstractExporter
     Q_CLASSINFO("Description", "Exports the current screenplay to Final Draft (FDX) file format.")
     Q_CLASSINFO("Icon", ":/icons/exporter/final_draft.png")
     Q_CLASSINFO("markLanguagesExplicitly_FieldLabel",
-        "Explicity mark text-fragments of different languages.")
+        "Explicitly mark text-fragments of different languages.")
     Q_CLASSINFO("markLanguagesExplicitly_FieldEditor", "CheckBox")
     Q_CLASSINFO("includeSceneSynopsis_FieldLabel", "Include scene synopsis.")
     Q_CLASSINFO("includeSceneSynopsis_FieldEditor", "CheckBox")

@@ -16,7 +16,7 @@ class FountainExporter : public AbstractExporter
     Q_CLASSINFO("Description", "Exports the current screenplay to Fountain file format.")
     Q_CLASSINFO("Icon", ":/icons/exporter/fountain.png")
     Q_CLASSINFO("followStrictSyntax_FieldLabel",
-        "Use ., @, !, > to explicitly mark scene heading, character, action and transisitions.")
+        "Use ., @, !, > to explicitly mark scene heading, character, action and transitions.")
     Q_CLASSINFO("followStrictSyntax_FieldEditor", "CheckBox")
     Q_CLASSINFO(
         "useEmphasis_FieldLabel", "Use *, ** and _ to highlight italics, bold and underlined text.")

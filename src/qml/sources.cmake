@@ -130,7 +130,6 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/settingsdialog/CopyAttributesDialog.qml
     qml/dialogs/FontSelectionDialog.qml
     qml/dialogs/WaitDialog.qml
-    qml/dialogs/exportconfigurationdialog/ConfigurationForm.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
     qml/dialogs/homescreen/HomeScreenImpl.qml
@@ -358,4 +357,31 @@ list(APPEND QUELDA_QML_FILES
     qml/notebookview/tabs/SceneCharacterRelationshipsTab.qml
     qml/notebookview/tabs/SceneCommentsTab.qml
     qml/notebookview/tabs/SceneSynopsisTab.qml
+)
+
+# The export and report configuration dialogs with the editors they load by file name, the
+# characters view of the report editors and the PDF dialog's body.
+list(APPEND QUELDA_QML_FILES
+    qml/dialogs/exportconfigurationdialog/impl_ExportConfigurationDialog.qml
+    qml/dialogs/exportconfigurationdialog/editor_CheckBox.qml
+    qml/dialogs/exportconfigurationdialog/editor_IntegerSpinBox.qml
+    qml/dialogs/exportconfigurationdialog/editor_TextBox.qml
+    qml/dialogs/exportconfigurationdialog/editor_Unknown.qml
+    qml/dialogs/reportconfigurationdialog/impl_ReportConfigurationDialog.qml
+    qml/dialogs/reportconfigurationdialog/editor_CheckBox.qml
+    qml/dialogs/reportconfigurationdialog/editor_EnumSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_IntegerSpinBox.qml
+    qml/dialogs/reportconfigurationdialog/editor_TextBox.qml
+    qml/dialogs/reportconfigurationdialog/editor_Unknown.qml
+    qml/dialogs/reportconfigurationdialog/editor_TwoColumnLayoutSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_TwoColumnWidthDistributionEditor.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleCharacterNameSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleEpisodeSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleKeywordsSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleLocationSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleSceneSelector.qml
+    qml/dialogs/reportconfigurationdialog/editor_MultipleTagGroupSelector.qml
+    qml/dialogs/reportconfigurationdialog/selectionlists.js
+    qml/dialogs/reportconfigurationdialog/CharactersView.qml
+    qml/dialogs/pdfdialog/PdfDialogImpl.qml
 )

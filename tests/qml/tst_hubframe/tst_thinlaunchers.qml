@@ -133,10 +133,14 @@ TestCase {
         compare(ViewLicenseDialog.launch(), dialog)
     }
 
-    function test_pdfViewerWithoutItsBody() {
-        ignoreWarning("PdfDialog is not ready!")
-        compare(PdfDialog.launch("Preview", "/tmp/nothing.pdf", "", 1, false), null)
-        compare(Runtime.dialogs.objectCount, 0)
+    function test_pdfViewerTakesItsArguments() {
+        const dialog = opened(PdfDialog.launch("Preview", "/tmp/nothing.pdf", "/tmp/out/chosen.odt", 1, false))
+        compare([dialog.title, Url.toPath(dialog.source), dialog.saveFilePath, dialog.pagesPerRow, dialog.allowFileSave],
+                ["Preview", "/tmp/nothing.pdf", "/tmp/out/chosen.odt", 1, false])
+        // One viewer: a further launch retargets the open one.
+        compare(PdfDialog.launch("Other", "/tmp/other.pdf", "", 2, true), dialog)
+        compare([dialog.title, dialog.pagesPerRow, dialog.allowFileSave], ["Other", 2, true])
+        compare(Runtime.dialogs.objectCount, 1)
     }
 
     function test_oneExportDialogPerFormat() {

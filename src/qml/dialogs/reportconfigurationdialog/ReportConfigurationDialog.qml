@@ -1,8 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Quelda.App
 
 // Configures one report generator and generates the report as PDF or ODT. One dialog at a
@@ -77,110 +75,6 @@ DialogLauncher {
         }
     }
 
-    dialogComponent: QelDialog {
-        id: dialog
-
-        required property var report
-        // The field group to show first; empty for the first one.
-        property string initialPage: ""
-        property bool generated: false
-
-        function generateNow(fileName: string): void {
-            const generator = dialog.report
-            generator.fileName = fileName
-            const report = Aggregation.errorReport(generator)
-            const path = generator.fileName
-            // The generator is handed over whatever the outcome: it must not be touched again.
-            dialog.generated = true
-            if (generator.generate()) {
-                Runtime.workspaceSettings.lastOpenReportsFolderUrl = "" + Url.fromPath(File.info(path).absolutePath)
-                dialog.close()
-                MessageBox.information("Report Generated", "<b>" + path + "</b> is ready.")
-                return
-            }
-            const message = report && report.hasError ? report.errorMessage : "Could not generate " + path + "."
-            dialog.close()
-            MessageBox.information("Report Error", message)
-        }
-
-        title: dialog.report ? dialog.report.title : "Report"
-        width: Math.min(Quelda.window ? Quelda.window.width - 80 : 720, 720)
-        height: Math.min(Quelda.window ? Quelda.window.height - 80 : 600, 600)
-
-        onClosed: {
-            if (!dialog.generated && dialog.report)
-                dialog.report.discard()
-        }
-
-        content: Item {
-            id: dialogContent
-
-            readonly property var dialog: (dialogContent.parent as QelDialogContentLoader)?.dialog ?? null
-
-            implicitWidth: 640
-            implicitHeight: 480
-
-            ColumnLayout {
-                anchors.fill: parent
-                anchors.margins: 20
-                spacing: 15
-
-                Label {
-                    Layout.fillWidth: true
-                    text: dialogContent.dialog.report ? dialogContent.dialog.report.description : ""
-                    wrapMode: Text.WordWrap
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-
-                    RadioButton {
-                        text: "Adobe PDF"
-                        checked: dialogContent.dialog.report && dialogContent.dialog.report.format === AbstractReportGenerator.PdfFormat
-                        enabled: dialogContent.dialog.report && dialogContent.dialog.report.supportsFormat(AbstractReportGenerator.PdfFormat)
-                        onToggled: dialogContent.dialog.report.format = AbstractReportGenerator.PdfFormat
-                    }
-
-                    RadioButton {
-                        text: "Open Document"
-                        checked: dialogContent.dialog.report && dialogContent.dialog.report.format === AbstractReportGenerator.OpenDocumentFormat
-                        enabled: dialogContent.dialog.report && dialogContent.dialog.report.supportsFormat(AbstractReportGenerator.OpenDocumentFormat)
-                        onToggled: dialogContent.dialog.report.format = AbstractReportGenerator.OpenDocumentFormat
-                    }
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-
-                    Label { text: "File:" }
-
-                    TextField {
-                        id: fileNameField
-
-                        Layout.fillWidth: true
-                        text: dialogContent.dialog.report ? dialogContent.dialog.report.fileName : ""
-                        selectByMouse: true
-                    }
-                }
-
-                ScrollView {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    clip: true
-
-                    ConfigurationForm {
-                        width: parent ? parent.width : 600
-                        target: dialogContent.dialog.report
-                    }
-                }
-
-                Button {
-                    Layout.alignment: Qt.AlignRight
-                    text: "Generate"
-                    enabled: fileNameField.text !== "" && dialogContent.dialog.report !== null
-                    onClicked: dialogContent.dialog.generateNow(fileNameField.text)
-                }
-            }
-        }
-    }
+    // The dialog's body is a file beside the launcher, found by name.
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ReportConfigurationDialog.qml"))
 }

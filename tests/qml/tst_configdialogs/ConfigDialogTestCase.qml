@@ -1,0 +1,92 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import HelpersTest
+
+// A test case whose window plays the program's main window, with a real screenplay open; it
+// closes every dialog after each test.
+TestCase {
+    id: testCase
+
+    when: windowShown
+    visible: true
+    width: 1200
+    height: 800
+
+    function initTestCase() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+        verify(Quelda.document.openOrImport(Helpers.screenplayPath("brick-and-steel.fountain")))
+        verify(Quelda.document.screenplay.elementCount > 5)
+    }
+
+    function cleanup() {
+        closeDialogs()
+    }
+
+    function closeDialogs(): void {
+        while (Runtime.dialogs.objectCount > 0) {
+            const dialog = Runtime.dialogs.objectAt(0)
+            dialog.close()
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
+            // A dialog leaves the list when it starts to hide; the next one opens after it.
+            tryVerify(() => !dialog || !dialog.visible, 30000)
+        }
+    }
+
+    function opened(dialog: var): var {
+        verify(dialog)
+        tryVerify(() => dialog.opened, 30000)
+        return dialog
+    }
+
+    // The first open dialog for which test holds, once there is one.
+    function dialogWhere(test: var): var {
+        let found = null
+        tryVerify(() => {
+            for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+                const dialog = Runtime.dialogs.objectAt(i)
+                if (test(dialog)) {
+                    found = dialog
+                    return true
+                }
+            }
+            return false
+        }, 60000)
+        return opened(found)
+    }
+
+    function named(item: var, name: string): var {
+        let found = null
+        tryVerify(() => { found = findChild(item, name); return found !== null }, 30000, name)
+        return found
+    }
+
+    // The loaded editors of a form in order: items carrying a fieldInfo.
+    function editorsOf(item: var): var {
+        const found = []
+        const visit = (node) => {
+            if (!node)
+                return
+            if (node.fieldInfo !== undefined && node.visible) {
+                found.push(node)
+                return
+            }
+            for (let i = 0; i < node.children.length; ++i)
+                visit(node.children[i])
+        }
+        visit(item)
+        return found
+    }
+
+    // Waits for the exporter's or generator's going.
+    function deletionSpy(target: var): var {
+        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: "aboutToDelete" })
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy { }
+    }
+}
