@@ -12,6 +12,23 @@
 
 #include <memory>
 
+namespace {
+// Keeps a tidied copy of the screenplay as long as the text document made from it: the title
+// page is drawn from the screenplay when the document is printed, after it was written.
+class ExportCopyKeeper : public QObject
+{
+public:
+    ExportCopyKeeper(std::unique_ptr<ScreenplayExportCopy> copy, QObject *parent)
+        : QObject(parent)
+        , m_copy(std::move(copy))
+    {
+    }
+
+private:
+    std::unique_ptr<ScreenplayExportCopy> m_copy;
+};
+} // namespace
+
 AbstractTextDocumentExporter::AbstractTextDocumentExporter(QObject *parent)
     : AbstractExporter(parent)
 {
@@ -151,7 +168,9 @@ bool AbstractTextDocumentExporter::prepareTextDocument(QTextDocument *textDocume
     layout.setTextDocument(textDocument);
     layout.setInjection(this);
     layout.syncNow(progress());
-    // The layout goes before the copy it refers to.
+    // The layout goes now, before the copy it refers to; the copy stays with the document.
+    if (copy != nullptr)
+        new ExportCopyKeeper(std::move(copy), textDocument);
     return true;
 }
 

@@ -25,6 +25,7 @@ private slots:
     void identityAndForm();
     void defaults();
     void newPageOptionsExcludeEachOther();
+    void readsBackWithTitlePage_data();
     void readsBackWithTitlePage();
     void readsBackWithoutTitlePage();
     void emptyScreenplay();
@@ -141,10 +142,22 @@ void tst_PdfExporter::newPageOptionsExcludeEachOther()
     QCOMPARE(order, QList<QByteArray>({ "scene" }));
 }
 
+void tst_PdfExporter::readsBackWithTitlePage_data()
+{
+    QTest::addColumn<bool>("tidied");
+    QTest::newRow("as written") << false;
+    // The title page is drawn from the tidied copy when the pages are printed.
+    QTest::newRow("tidied copy") << true;
+}
+
 void tst_PdfExporter::readsBackWithTitlePage()
 {
+    QFETCH(bool, tidied);
     const QString fileName = m_dir.filePath(QStringLiteral("titled.pdf"));
-    QVERIFY(exportTo(new PdfExporter, fileName));
+    auto *exporter = new PdfExporter;
+    exporter->setCapitalizeSentences(tidied);
+    exporter->setPolishParagraphs(tidied);
+    QVERIFY(exportTo(exporter, fileName));
 
     QPdfDocument pdf;
     QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);

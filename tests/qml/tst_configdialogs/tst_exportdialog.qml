@@ -133,8 +133,6 @@ ConfigDialogTestCase {
     function test_screenplayPdfOpensThePreview() {
         const folder = Helpers.freshFolder("pdfExport")
         const dialog = exportDialog("Screenplay/PDF")
-        // The title page is drawn by the exporter, not the dialog; it stays out of this test.
-        dialog.exporter.generateTitlePage = false
         dialog.exporter.fileName = folder + "/brick.pdf"
         mouseClick(named(dialog.bottomBarInstance, "exportButton"))
         const preview = dialogWhere(candidate => candidate.source !== undefined)

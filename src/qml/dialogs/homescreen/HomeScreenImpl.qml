@@ -825,7 +825,7 @@ Item {
         visible: !Runtime.libraryService.available
         // Hidden, it takes no room in the lists it closes. From the text's own height: the
         // item's height feeds back into a wrapped label's implicit height.
-        implicitHeight: visible ? contentHeight + topPadding + bottomPadding : 0
+        height: visible ? contentHeight + topPadding + bottomPadding : 0
         padding: 8
         wrapMode: Text.WordWrap
         horizontalAlignment: Text.AlignHCenter
