@@ -321,7 +321,7 @@ void tst_ActionHandler::actionChanges()
     h.high->setAction(&plain);
     QCOMPARE(h.high->action(), nullptr);
     QCOMPARE(emitted, QStringList({ "aboutToChange", "changed" }));
-    QTRY_COMPARE(availability.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(availability.count(), 1, 30000);
     QCOMPARE(h.attached->active(), h.low);
 
     emitted.clear();

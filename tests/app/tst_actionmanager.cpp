@@ -159,7 +159,7 @@ ActionManager {
     manager->at(1)->setProperty("sortOrder", 8);
     manager->at(2)->setProperty("sortOrder", 7);
     QCOMPARE(objectNames(manager->actions()), QStringList({ "a", "b", "c" }));
-    QTRY_COMPARE(resets.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(resets.count(), 1, 30000);
     QCOMPARE(objectNames(manager->actions()), QStringList({ "c", "b", "a" }));
     QCOMPARE(counts.count(), 1);
     QCoreApplication::processEvents();

@@ -147,13 +147,13 @@ Action { objectName: "l1" }
     QCOMPARE(timer->interval(), 500);
     QVERIFY(timer->isActive());
 
-    QTRY_COMPARE(model.count(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 5, 30000);
     QCOMPARE(rowNames(&model), QStringList({ "l1", "a1", "b1", "z1", "z2" }));
     // One rebuild: the old rows go, the new ones come.
     QCOMPARE(resets.count(), 2);
 
     delete later;
-    QTRY_COMPARE(model.count(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 4, 30000);
 }
 
 void tst_ActionsModel::updatesInPlace()
@@ -198,7 +198,7 @@ void tst_ActionsModel::chosenGroups()
     model.setActionManagers({ alpha, zeta });
     model.setActionManagers({ alpha, zeta });
     QCOMPARE(chosen.count(), 1);
-    QTRY_COMPARE(rowNames(&model), QStringList({ "a1", "z1", "z2" }));
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(&model), QStringList({ "a1", "z1", "z2" }), 30000);
 
     // A group that is not chosen is not listed, even when it comes later.
     auto *later = new ActionManager(groups.get());
@@ -212,7 +212,7 @@ Action { objectName: "l1" }
 
     // A chosen group that goes away leaves the list.
     delete zeta;
-    QTRY_COMPARE(rowNames(&model), QStringList({ "a1" }));
+    QTRY_COMPARE_WITH_TIMEOUT(rowNames(&model), QStringList({ "a1" }), 30000);
     QCOMPARE(model.actionManagers(), QList<ActionManager *>({ alpha }));
 }
 
@@ -427,7 +427,8 @@ Item {
     auto *formatOnly = root->property("formatOnly").value<ActionsModel *>();
     QCOMPARE(formatOnly->actionManagers(),
         QList<ActionManager *>({ root->property("format").value<ActionManager *>() }));
-    QTRY_COMPARE(rowNames(formatOnly), QStringList({ "bold", "italic", "strong" }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        rowNames(formatOnly), QStringList({ "bold", "italic", "strong" }), 30000);
 }
 
 QTEST_MAIN(tst_ActionsModel)

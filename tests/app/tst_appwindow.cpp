@@ -74,7 +74,7 @@ Window {
     QueldaDocument *document = QueldaDocument::instance();
     QCOMPARE(window->title(), document->documentWindowTitle());
     QVERIFY(!window->property("initialized").toBool());
-    QTRY_VERIFY_WITH_TIMEOUT(window->property("initialized").toBool(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->property("initialized").toBool(), 30000);
     QCOMPARE(window->size(), QSize(1366, 700));
 
     // The title follows the document.

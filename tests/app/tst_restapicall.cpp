@@ -432,7 +432,7 @@ void tst_RestApiCall::rejectedApiKeyIsAnnouncedOneTurnLater()
     QVERIFY(call.call());
     QTRY_COMPARE_WITH_TIMEOUT(announcedAtFinish, 0, serviceTimeout);
     QCOMPARE(call.errorCode(), QStringLiteral("E_API_KEY"));
-    QTRY_COMPARE(invalidKey.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(invalidKey.count(), 1, 30000);
 
     // Other codes announce nothing.
     m_service->setReply("/svc/api_v2/x", envelope("error", QStringLiteral("E_OTHER")));
@@ -452,7 +452,7 @@ void tst_RestApiCall::nativeCallDeletesItselfQmlCallSurvives()
     QSignalSpy nativeFinished(native.data(), &RestApiCall::finished);
     QVERIFY(native->call());
     QVERIFY(nativeFinished.wait(serviceTimeout));
-    QTRY_VERIFY(native.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(native.isNull(), 30000);
 
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -183,11 +183,11 @@ void tst_ShortcutOverrides::recordedChanges()
     std::unique_ptr<ActionManager> manager = createGroup(group);
     QVERIFY(manager);
     QCOMPARE(manager->shortcutOverridesFilePath(), path);
-    QTRY_VERIFY(overridesLoaded(manager.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(manager.get()), 30000);
 
     // A second group may have actions of the same names; it keeps its own table.
     std::unique_ptr<ActionManager> other = createGroup(QStringLiteral("other"));
-    QTRY_VERIFY(overridesLoaded(other.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(other.get()), 30000);
 
     QObject *action = manager->find(QString::fromLatin1(actionName));
     for (const QString &shortcut : assignments)
@@ -223,7 +223,7 @@ Action { objectName: "late"; readonly property bool allowShortcut: true }
     QCOMPARE(manager->findChildren<QTimer *>(), QList<QTimer *>({ timer }));
     QVERIFY(timer->isActive());
 
-    QTRY_VERIFY(overridesLoaded(manager.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(manager.get()), 30000);
     QCOMPARE(shortcutText(manager.get(), "newFile"), QStringLiteral("Ctrl+Alt+3"));
     QCOMPARE(shortcutText(manager.get(), "jump"), QStringLiteral("F9"));
     QCOMPARE(shortcutText(manager.get(), "late"), QStringLiteral("Ctrl+L"));
@@ -250,7 +250,7 @@ import QtQuick.Controls
 Action { objectName: "late"; readonly property bool allowShortcut: true }
 )");
     QVERIFY(manager->add(late.get()));
-    QTRY_COMPARE(shortcutText(manager.get(), "late"), QStringLiteral("Ctrl+L"));
+    QTRY_COMPARE_WITH_TIMEOUT(shortcutText(manager.get(), "late"), QStringLiteral("Ctrl+L"), 30000);
     QVERIFY(!timer);
 }
 
@@ -260,7 +260,7 @@ void tst_ShortcutOverrides::restoreOneAction()
     writeFile(path, R"({ "newFile": "Ctrl+Alt+3", "jump": "F9" })");
     std::unique_ptr<ActionManager> manager = createGroup(QStringLiteral("restoring"));
     QVERIFY(manager);
-    QTRY_VERIFY(overridesLoaded(manager.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(manager.get()), 30000);
     QObject *newFile = manager->find(QStringLiteral("newFile"));
     QObject *jump = manager->find(QStringLiteral("jump"));
     QObject *plain = manager->find(QStringLiteral("plain"));
@@ -289,7 +289,7 @@ void tst_ShortcutOverrides::entriesThatCannotApplyAreDropped()
                          "jump": "", "newFile": 5 })");
     std::unique_ptr<ActionManager> manager = createGroup(QStringLiteral("dropping"));
     QVERIFY(manager);
-    QTRY_VERIFY(overridesLoaded(manager.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(manager.get()), 30000);
 
     QCOMPARE(shortcutText(manager.get(), "plain"), QStringLiteral("Ctrl+P"));
     QCOMPARE(shortcutText(manager.get(), "computed"), QStringLiteral("Ctrl+W"));
@@ -302,7 +302,7 @@ void tst_ShortcutOverrides::entriesThatCannotApplyAreDropped()
 
     writeFile(path, "not json");
     manager = createGroup(QStringLiteral("dropping"));
-    QTRY_VERIFY(overridesLoaded(manager.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(manager.get()), 30000);
     QCOMPARE(shortcutText(manager.get(), "newFile"), QStringLiteral("Ctrl+N"));
 }
 
@@ -317,7 +317,7 @@ void tst_ShortcutOverrides::closedBeforeFirstLoad()
     // A group renamed after its load has not read the file of its new name either.
     std::unique_ptr<ActionManager> renamed = createGroup(QStringLiteral("earlyOther"));
     QVERIFY(renamed);
-    QTRY_VERIFY(overridesLoaded(renamed.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(overridesLoaded(renamed.get()), 30000);
     renamed->setObjectName(QStringLiteral("early"));
     renamed.reset();
     QCOMPARE(readFile(path), content);

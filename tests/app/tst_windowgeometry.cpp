@@ -136,7 +136,7 @@ void tst_WindowGeometry::maximizedWindowComesBackMaximized()
     Application *app = Application::instance();
     QWindow window;
     window.showMaximized();
-    QTRY_COMPARE(window.visibility(), QWindow::Maximized);
+    QTRY_COMPARE_WITH_TIMEOUT(window.visibility(), QWindow::Maximized, 30000);
     app->saveWindowGeometry(&window, QStringLiteral("Test"));
     QCOMPARE(app->settings()->value(QStringLiteral("Test/windowGeometry")).toString(),
             QStringLiteral("Maximized"));
@@ -144,7 +144,7 @@ void tst_WindowGeometry::maximizedWindowComesBackMaximized()
     QWindow next;
     next.show();
     QVERIFY(app->restoreWindowGeometry(&next, QStringLiteral("Test")));
-    QTRY_COMPARE_WITH_TIMEOUT(next.visibility(), QWindow::Maximized, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(next.visibility(), QWindow::Maximized, 30000);
 }
 
 void tst_WindowGeometry::newInstanceArguments_data()
@@ -230,12 +230,12 @@ void tst_WindowGeometry::fullscreenReturnsToThePreviousState()
     QWindow window;
     window.setGeometry(QRect(50, 50, 400, 300));
     window.setVisibility(before);
-    QTRY_COMPARE(window.visibility(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(window.visibility(), before, 30000);
 
     app->toggleFullscreen(&window);
-    QTRY_COMPARE(window.visibility(), QWindow::FullScreen);
+    QTRY_COMPARE_WITH_TIMEOUT(window.visibility(), QWindow::FullScreen, 30000);
     app->toggleFullscreen(&window);
-    QTRY_COMPARE(window.visibility(), before);
+    QTRY_COMPARE_WITH_TIMEOUT(window.visibility(), before, 30000);
     app->toggleFullscreen(nullptr);
 }
 

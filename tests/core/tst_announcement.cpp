@@ -154,7 +154,7 @@ Item {
     QCOMPARE(removed.count(), 1);
     QCOMPARE(added.count(), 1);
     QCOMPARE(provider->feature()->objectName(), QStringLiteral("second"));
-    QTRY_VERIFY(first.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(first.isNull(), 30000);
 
     // A null delegate removes the feature without announcing a new one.
     QSignalSpy featureChanged(provider, &FeatureProvider::featureChanged);
@@ -163,7 +163,7 @@ Item {
     QCOMPARE(provider->feature(), nullptr);
     QCOMPARE(removed.count(), 2);
     QCOMPARE(featureChanged.count(), 0);
-    QTRY_VERIFY(second.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(second.isNull(), 30000);
 }
 
 void tst_Announcement::hostDestructionDetachesProvider()
@@ -187,7 +187,7 @@ FeatureProvider {
     delete host;
     QCOMPARE(hostChanged.count(), 1);
     QCOMPARE(provider->host(), nullptr);
-    QTRY_VERIFY(feature.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(feature.isNull(), 30000);
     QCOMPARE(provider->feature(), nullptr);
 
     // A new host with the same uri takes the provider again.

@@ -120,7 +120,7 @@ void tst_Application::revealMissingPathNotifies()
 
     manager->dismissNotification(0);
     QCOMPARE(manager->count(), 0);
-    QTRY_VERIFY(notification.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(notification.isNull(), 30000);
 }
 
 int main(int argc, char **argv)

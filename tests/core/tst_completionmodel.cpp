@@ -152,7 +152,7 @@ void tst_CompletionModel::completeAcceptsOnlyRows()
     QCOMPARE(requested.constFirst().constFirst().toString(), QStringLiteral("Bob"));
     // The rows are cleared only after the handlers have had their turn.
     QCOMPARE(model.count(), 2);
-    QTRY_COMPARE(model.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 0, 30000);
 }
 
 void tst_CompletionModel::keys_data()

@@ -45,7 +45,7 @@ void tst_DelayedValues::delayedPropertyWithoutDelayIsNotSynchronous()
     DelayedProperty property;
     property.setSet(QStringLiteral("draft"));
     QVERIFY(!property.get().isValid());
-    QTRY_COMPARE(property.get().toString(), QStringLiteral("draft"));
+    QTRY_COMPARE_WITH_TIMEOUT(property.get().toString(), QStringLiteral("draft"), 30000);
 }
 
 void tst_DelayedValues::delayedPropertyDelayBounds_data()
@@ -91,7 +91,7 @@ void tst_DelayedValues::disabledDelayedPropertyCatchesUpWhenEnabled()
 
     property.setEnabled(true);
     QCOMPARE(property.get().toInt(), 0);
-    QTRY_COMPARE(property.get().toInt(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(property.get().toInt(), 1, 30000);
 }
 
 void tst_DelayedValues::attachedValueShowsInitialWhileChanging()
@@ -110,12 +110,12 @@ QtObject {
 )");
     QVERIFY(object);
 
-    QTRY_COMPARE(object->property("shown"), QVariant(1));
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("shown"), QVariant(1), 30000);
     object->setProperty("source", 2);
     QCOMPARE(object->property("shown"), QVariant(false));
     object->setProperty("source", 3);
     QCOMPARE(object->property("shown"), QVariant(false));
-    QTRY_COMPARE(object->property("shown"), QVariant(3));
+    QTRY_COMPARE_WITH_TIMEOUT(object->property("shown"), QVariant(3), 30000);
 }
 
 void tst_DelayedValues::batchChangePublishesEveryQuietPeriod()

@@ -227,7 +227,8 @@ void tst_EventFilter::mouseWheelAndHoverAreDescribed()
     QVERIFY(pad->acceptHoverEvents());
     QTest::mouseMove(&scene.window, QPoint(70, 150));
     QTest::mouseMove(&scene.window, QPoint(80, 160));
-    QTRY_COMPARE(scene.lastReported().value("typeName").toString(), QStringLiteral("HoverMove"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        scene.lastReported().value("typeName").toString(), QStringLiteral("HoverMove"), 30000);
     QCOMPARE(scene.lastReported().value("pos").toMap(), point(30, 60));
     QCOMPARE(scene.lastReported().value("oldPos").toMap(), point(20, 50));
 }

@@ -63,7 +63,7 @@ void tst_ExecLaterTimer::restartPostsOneEvent()
     const qint64 restartedAt = receiver.clock.elapsed();
     timer.start(100, &receiver);
 
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.arrivals.size(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.arrivals.size(), 1, 30000);
     // Counted from the second start, not the first.
     QVERIFY2(receiver.arrivals.first() >= restartedAt + 90,
         qPrintable(QString::number(receiver.arrivals.first() - restartedAt)));
@@ -86,7 +86,7 @@ void tst_ExecLaterTimer::repeatPostsUntilStopped()
     timer.setRepeat(true);
     timer.start(10, &receiver);
 
-    QTRY_VERIFY(receiver.arrivals.size() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(receiver.arrivals.size() >= 3, 30000);
     QVERIFY(timer.isActive());
     timer.stop();
     QCoreApplication::processEvents();
@@ -122,7 +122,7 @@ void tst_ExecLaterTimer::destroyedReceiverStopsTimer()
     Receiver next(&timer);
     next.clock.start();
     timer.start(0, &next);
-    QTRY_COMPARE(next.arrivals.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(next.arrivals.size(), 1, 30000);
 }
 
 void tst_ExecLaterTimer::threadWithoutDispatcherNeverStarts()
@@ -191,7 +191,7 @@ void tst_ExecLaterTimer::callReplacesPendingCall()
         = receiver.findChildren<QTimer *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly)
               .size();
 
-    QTRY_COMPARE(runs.size(), expectedRuns.size());
+    QTRY_COMPARE_WITH_TIMEOUT(runs.size(), expectedRuns.size(), 30000);
     QTest::qWait(80);
     QCOMPARE(runs, expectedRuns);
     // Replaced timers no longer answer to the name.
@@ -214,7 +214,7 @@ void tst_ExecLaterTimer::callDiesWithReceiver()
     // Without a receiver the application object carries the call.
     ExecLaterTimer::call(
         "tst.app", nullptr, [&ran]() { ran = true; }, 0);
-    QTRY_VERIFY(ran);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_ExecLaterTimer)

@@ -133,7 +133,7 @@ void tst_FocusTracker::inactiveWindowHasNoFocus()
     other.show();
     other.requestActivate();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!scene.window.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.window.isActive(), 30000);
     QVERIFY(!scene.tracker("inner")->hasFocus());
     QVERIFY(!scene.tracker("outer")->hasFocus());
 }

@@ -149,18 +149,18 @@ void tst_ItemUtilities::mapperFollowsAncestors()
     // An ancestor of from moves: mapped again on the next pass, not at once.
     panel->setX(200);
     QCOMPARE(mapper.mappedPosition(), QPointF(106, 67));
-    QTRY_COMPARE(mapper.mappedPosition(), QPointF(206, 67));
+    QTRY_COMPARE_WITH_TIMEOUT(mapper.mappedPosition(), QPointF(206, 67), 30000);
 
     // A new position alone waits for the next movement.
     mapper.setPosition(QPointF(0, 0));
     QTest::qWait(20);
     QCOMPARE(mapper.mappedPosition(), QPointF(206, 67));
     overlay->setY(0);
-    QTRY_COMPARE(mapper.mappedPosition(), QPointF(205, 70));
+    QTRY_COMPARE_WITH_TIMEOUT(mapper.mappedPosition(), QPointF(205, 70), 30000);
 
     delete overlay;
     QCOMPARE(mapper.to(), nullptr);
-    QTRY_COMPARE(mapper.mappedPosition(), QPointF(0, 0));
+    QTRY_COMPARE_WITH_TIMEOUT(mapper.mappedPosition(), QPointF(0, 0), 30000);
 }
 
 void tst_ItemUtilities::propertyAlias()

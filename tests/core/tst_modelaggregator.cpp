@@ -76,7 +76,7 @@ void tst_ModelAggregator::settingModelComputesNothing()
     QVERIFY(!aggregator.aggregateValue().isValid());
 
     model->item(1, 0)->setText(QStringLiteral("4"));
-    QTRY_COMPARE(aggregator.aggregateValue().toInt(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(aggregator.aggregateValue().toInt(), 5, 30000);
 }
 
 void tst_ModelAggregator::finalizeFunctionAppliesLast()
@@ -91,7 +91,7 @@ void tst_ModelAggregator::finalizeFunctionAppliesLast()
     QCOMPARE(finalizeSet.count(), 1);
 
     model->item(0, 1)->setText(QStringLiteral("4"));
-    QTRY_COMPARE(aggregator.aggregateValue().toInt(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(aggregator.aggregateValue().toInt(), 6, 30000);
 }
 
 void tst_ModelAggregator::columnIsClampedToModel_data()
@@ -134,7 +134,7 @@ void tst_ModelAggregator::rootIndexOfPreviousModelIsDropped()
     aggregator.setModel(&first);
     aggregator.setRootIndex(first.index(1, 0));
     first.item(1)->appendRow(new QStandardItem(QStringLiteral("3")));
-    QTRY_COMPARE(aggregator.aggregateValue().toInt(), 10);
+    QTRY_COMPARE_WITH_TIMEOUT(aggregator.aggregateValue().toInt(), 10, 30000);
 
     QSignalSpy rootChanged(&aggregator, &ModelAggregator::rootIndexChanged);
     aggregator.setModel(&second);

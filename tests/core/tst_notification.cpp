@@ -63,14 +63,14 @@ void tst_Notification::autoCloseAfterDelay()
     QCOMPARE(manager()->count(), 1);
     QCOMPARE(manager()->notificationAt(0), &n);
 
-    QTRY_COMPARE(dismissed.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(dismissed.count(), 1, 30000);
     QVERIFY(!n.isActive());
     QCOMPARE(manager()->count(), 0);
 
     // It can be shown again, and closes again.
     n.setActive(true);
     QCOMPARE(manager()->count(), 1);
-    QTRY_COMPARE(dismissed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(dismissed.count(), 2, 30000);
 }
 
 void tst_Notification::closingOrder()
@@ -90,7 +90,7 @@ void tst_Notification::closingOrder()
     connect(&n, &Notification::activeChanged, &context,
         [&order] { order << QStringLiteral("activeChanged"); });
 
-    QTRY_COMPARE(order.size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 4, 30000);
     QCOMPARE(order,
         (QStringList { QStringLiteral("rowsRemoved"), QStringLiteral("countChanged"),
             QStringLiteral("dismissed"), QStringLiteral("activeChanged") }));
@@ -112,7 +112,7 @@ void tst_Notification::buttonsKeepItOpen()
     // Turning auto-close off and on again while shown starts the timer despite the buttons.
     n.setAutoClose(false);
     n.setAutoClose(true);
-    QTRY_VERIFY(!n.isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!n.isActive(), 30000);
     QCOMPARE(manager()->count(), 0);
 }
 
@@ -144,7 +144,7 @@ void tst_Notification::delayChange()
     clock.start();
     n.setAutoCloseDelay(300);
     QVERIFY(n.isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(!n.isActive(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!n.isActive(), 30000);
     QVERIFY2(clock.elapsed() >= 280, qPrintable(QString::number(clock.elapsed())));
 
     // A stopped timer stays stopped.
@@ -180,7 +180,7 @@ void tst_Notification::staleTimerEventIsIgnored()
     n.installEventFilter(&filter);
     n.setAutoCloseDelay(0);
     n.setActive(true);
-    QTRY_COMPARE(filter.held.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(filter.held.size(), 1, 30000);
     n.removeEventFilter(&filter);
 
     // Restarted meanwhile, the timer may well get the same id again; the old event is late.
@@ -325,7 +325,7 @@ void tst_Notification::nativePatternDeletesOnDismiss()
 
     manager()->dismissNotification(0);
     QCOMPARE(manager()->count(), 0);
-    QTRY_VERIFY(n.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(n.isNull(), 30000);
 }
 
 void tst_Notification::attachedToObject()

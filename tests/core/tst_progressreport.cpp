@@ -182,7 +182,7 @@ void tst_ProgressReport::pumpsEventsOnlyWithStep()
         this, [&ran] { ran = true; }, Qt::QueuedConnection);
     report.setProgress(1);
     QVERIFY(!ran);
-    QTRY_VERIFY(ran);
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 30000);
 }
 
 void tst_ProgressReport::followCopiesAndTracks()

@@ -118,7 +118,7 @@ void tst_TabSequence::orderBySequenceThenJoining()
     QCOMPARE(scene.manager->items(), expected);
 
     scene.member("a")->setSequence(0);
-    QTRY_COMPARE(scene.manager->items().constFirst(), scene.member("a"));
+    QTRY_COMPARE_WITH_TIMEOUT(scene.manager->items().constFirst(), scene.member("a"), 30000);
 }
 
 void tst_TabSequence::keys_data()

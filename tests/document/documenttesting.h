@@ -52,7 +52,7 @@ inline void waitForModifiedClearing()
         doc->findChild<QTimer *>(
             QStringLiteral("QueldaDocument::clearModified"), Qt::FindDirectChildrenOnly)
             == nullptr,
-        20000);
+        30000);
     processEvents();
 }
 

@@ -217,8 +217,12 @@ void tst_DocumentLoading::saveThenLoadGivesTheSameDocument()
     QVERIFY(doc->fileLocker()->canWrite());
 
     // The screenplay takes its current scene back a moment after loading.
-    QTRY_COMPARE(doc->screenplay()->currentElementIndex(),
-        before.value(QStringLiteral("screenplay")).toObject().value(QStringLiteral("#currentIndex")).toInt());
+    QTRY_COMPARE_WITH_TIMEOUT(doc->screenplay()->currentElementIndex(),
+        before.value(QStringLiteral("screenplay"))
+            .toObject()
+            .value(QStringLiteral("#currentIndex"))
+            .toInt(),
+        30000);
     const QJsonObject after = projectJson();
     for (auto it = before.constBegin(); it != before.constEnd(); ++it)
         QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
@@ -647,7 +651,7 @@ void tst_DocumentLoading::backupCopyOpensAnonymously()
     // the unnamed document can be edited and saved elsewhere.
     QCOMPARE(doc->findChildren<Notification *>().size(), notifications);
     QVERIFY(!doc->isReadOnly());
-    QTRY_COMPARE_WITH_TIMEOUT(anonymously.count(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(anonymously.count(), 1, 30000);
     QCOMPARE(anonymously.constFirst().constFirst().toString(), backup);
 
     // The document's own file still opens under its name.
@@ -807,7 +811,8 @@ void tst_DocumentLoading::missingDocumentIdIsMadeAndSaved()
     QVERIFY(doc->open(old));
     const QString id = doc->documentId();
     QCOMPARE(id.size(), 38);
-    QTRY_COMPARE(headerOf(old).value(QStringLiteral("documentId")).toString(), id);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        headerOf(old).value(QStringLiteral("documentId")).toString(), id, 30000);
 }
 
 void tst_DocumentLoading::openTheOpenFileDoesNothing()

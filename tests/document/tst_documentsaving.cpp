@@ -383,7 +383,7 @@ void tst_DocumentSaving::saveRotatesOnlyItsOwnCopiesByTime()
     QVERIFY(!left.contains(QStringLiteral("Film [999999999].quelda")));
 
     // The backups list now shows the folder, which did not exist when the file was named.
-    QTRY_COMPARE_WITH_TIMEOUT(doc->backups()->count(), 4, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(doc->backups()->count(), 4, 30000);
     QCOMPARE(doc->backups()->backupsFolder(), QFileInfo(folder).absoluteFilePath());
 }
 

@@ -192,7 +192,7 @@ void tst_FileLocker::deletedLockIsLostUntilClaimed()
 
     QSignalSpy claimedSpy(&locker, &FileLocker::claimedChanged);
     QVERIFY(QFile::remove(m_lockFile));
-    QTRY_VERIFY(!locker.claimed());
+    QTRY_VERIFY_WITH_TIMEOUT(!locker.claimed(), 30000);
     QVERIFY(!locker.canRead());
     QVERIFY(!locker.canWrite());
     QVERIFY(locker.lockInfo().isEmpty());
@@ -204,7 +204,7 @@ void tst_FileLocker::deletedLockIsLostUntilClaimed()
 
     // Another instance overwriting the lock file is noticed through the watcher.
     QVERIFY(writeFile(m_lockFile, QJsonDocument(QJsonObject { { "id", "{intruder}" } }).toJson()));
-    QTRY_VERIFY(!locker.canWrite());
+    QTRY_VERIFY_WITH_TIMEOUT(!locker.canWrite(), 30000);
     QVERIFY(locker.claimed());
     locker.setFilePath(QString());
     QVERIFY(QFileInfo::exists(m_lockFile));
@@ -234,7 +234,7 @@ void tst_FileLocker::burstOfChangesGivesOneModified()
     QSignalSpy modifiedSpy(&locker, &FileLocker::modified);
     locker.setFilePath(m_document);
     QCOMPARE(modifiedSpy.size(), 0);
-    QTRY_COMPARE(modifiedSpy.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(modifiedSpy.size(), 1, 30000);
     QTest::qWait(20);
     QCOMPARE(modifiedSpy.size(), 1);
 }

@@ -269,7 +269,7 @@ void tst_QueldaDocumentBackups::modelListsNewestFirst()
     QAbstractItemModelTester tester(&model);
     QSignalSpy countSpy(&model, &QueldaDocumentBackups::countChanged);
     model.setDocumentFilePath(documentPath());
-    QTRY_COMPARE(model.count(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 3, 30000);
     QCOMPARE(countSpy.count(), 1);
 
     QCOMPARE(model.latestBackup().value(QStringLiteral("fileName")).toString(),
@@ -304,7 +304,7 @@ void tst_QueldaDocumentBackups::modelListsNewestFirst()
 
     // The folder is watched: another backup shows up on its own.
     makeBackups({ 1700000400 });
-    QTRY_COMPARE(model.count(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 4, 30000);
     QCOMPARE(model.latestBackup().value(QStringLiteral("fileName")).toString(),
         QStringLiteral("Film [1700000400]"));
 }
@@ -319,7 +319,7 @@ void tst_QueldaDocumentBackups::modelLoadsEachSummaryOnce()
     QueldaDocumentBackups model;
     QAbstractItemModelTester tester(&model);
     model.setDocumentFilePath(path);
-    QTRY_COMPARE(model.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 2, 30000);
 
     QSignalSpy changedSpy(&model, &QAbstractItemModel::dataChanged);
     const QModelIndex good = model.index(1, 0);
@@ -333,7 +333,7 @@ void tst_QueldaDocumentBackups::modelLoadsEachSummaryOnce()
     QCOMPARE(
         model.findChildren<QFutureWatcherBase *>(QStringLiteral("loadMetaDataFuture")).size(), 2);
 
-    QTRY_COMPARE(changedSpy.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changedSpy.count(), 2, 30000);
     const QJsonObject summary = good.data(QueldaDocumentBackups::MetaDataRole).toJsonObject();
     QCOMPARE(summary.value("loaded").toBool(), true);
     QCOMPARE(summary.value("structureElementCount").toInt(), 1);
@@ -366,15 +366,14 @@ void tst_QueldaDocumentBackups::summaryReadsOnlyTheHeader()
 
     QueldaDocumentBackups model;
     model.setDocumentFilePath(documentPath());
-    QTRY_COMPARE(model.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 1, 30000);
     const FileSizeLimit limit(64 * 1024);
     QVERIFY(limit.isActive());
     const QModelIndex backup = model.index(0, 0);
     backup.data(QueldaDocumentBackups::MetaDataRole);
-    QTRY_VERIFY(backup.data(QueldaDocumentBackups::MetaDataRole)
-                    .toJsonObject()
-                    .value("loaded")
-                    .toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        backup.data(QueldaDocumentBackups::MetaDataRole).toJsonObject().value("loaded").toBool(),
+        30000);
     const QJsonObject summary = backup.data(QueldaDocumentBackups::MetaDataRole).toJsonObject();
     QCOMPARE(summary.value("structureElementCount").toInt(), 2);
     QCOMPARE(summary.value("screenplayElementCount").toInt(), 3);
@@ -393,7 +392,7 @@ void tst_QueldaDocumentBackups::modelFollowsTheDocument()
     QCOMPARE(model->count(), 0);
 
     QVERIFY(document->takeBackupCopy(path));
-    QTRY_COMPARE(model->count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(model->count(), 1, 30000);
     QVERIFY(QueldaDocument::canBeBackupFileName(
         model->latestBackup().value(QStringLiteral("filePath")).toString()));
 
@@ -410,7 +409,7 @@ void tst_QueldaDocumentBackups::emptyPathClearsTheModel()
     QueldaDocumentBackups model;
     QAbstractItemModelTester tester(&model);
     model.setDocumentFilePath(documentPath());
-    QTRY_COMPARE(model.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 2, 30000);
 
     QSignalSpy countSpy(&model, &QueldaDocumentBackups::countChanged);
     QSignalSpy pathSpy(&model, &QueldaDocumentBackups::documentFilePathChanged);

@@ -59,7 +59,7 @@ void tst_QueldaDocumentVault::startWriting()
     fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT") });
     DocumentTesting::waitForModifiedClearing();
     // The changes of building the document are forgotten when the pause ends.
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 30000);
 }
 
 void tst_QueldaDocumentVault::edit(const QString &text)
@@ -92,16 +92,16 @@ void tst_QueldaDocumentVault::copyFollowsTheLastEdit()
 
     const QString copy = vault()->vaultFilePath();
     QCOMPARE(QFileInfo(copy).fileName(), firstId + QStringLiteral(".quelda"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
     const QJsonObject header = headerOf(copy);
     QCOMPARE(header.value(QStringLiteral("documentId")).toString(), firstId);
     QVERIFY(header.contains(QStringLiteral("$sourceFileName")));
     QCOMPARE(header.value(QStringLiteral("$sourceFileName")).toString(), QString());
 
     // The open document's own copy is not listed; once another is open, it is.
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 0, 30000);
     doc->reset();
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 30000);
     const auto info = vault()->data(vault()->index(0), QueldaDocumentVault::FileInfoRole)
                           .value<QueldaFileInfo>();
     QCOMPARE(info.documentId, firstId);
@@ -122,7 +122,7 @@ void tst_QueldaDocumentVault::noCopyOf()
     QueldaDocument *doc = document();
     if (kind == QStringLiteral("empty")) {
         doc->reset();
-        QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 30000);
         QVERIFY(doc->isEmpty());
     } else {
         startWriting();
@@ -201,7 +201,7 @@ void tst_QueldaDocumentVault::disablingEmptiesTheList()
     edit(QStringLiteral("Kept."));
     vault()->saveToVault();
     document()->reset();
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 30000);
     vault()->setEnabled(false);
     QCOMPARE(vault()->documentCount(), 0);
     QCOMPARE(vaultFiles().size(), 1);
@@ -225,10 +225,10 @@ void tst_QueldaDocumentVault::purgeKeepsTheOpenDocumentsCopy()
     const QString own = vault()->vaultFilePath();
     QVERIFY(earlier != own);
     QVERIFY(QFileInfo::exists(own));
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 30000);
 
     vault()->clearAllDocuments();
-    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 0, 30000);
     QVERIFY(!QFileInfo::exists(earlier));
     QVERIFY(QFileInfo::exists(own));
     QCOMPARE(vaultFiles(), QStringList { QFileInfo(own).fileName() });

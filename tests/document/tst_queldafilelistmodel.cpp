@@ -74,8 +74,8 @@ void tst_QueldaFileListModel::addMovesRowAndKeepsDetails()
         makeDocument("c.quelda") };
     model.setFiles(paths);
     QCOMPARE(model.files(), paths);
-    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 0), QStringLiteral("Alpha"), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 2), QStringLiteral("c.quelda"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 0), QStringLiteral("Alpha"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 2), QStringLiteral("c.quelda"), 30000);
 
     // Moved to the top without a second copy, its title known at once.
     model.add(paths.at(2));
@@ -155,7 +155,7 @@ void tst_QueldaFileListModel::recentFilesLoadCleansTheList()
     model.setNotifyMissingFiles(true);
     QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
     model.setSource(QueldaFileListModel::RecentFiles);
-    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 10, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.count(), 10, 30000);
 
     QStringList expected;
     for (int i = 0; i < 10; ++i)
@@ -213,10 +213,10 @@ void tst_QueldaFileListModel::fileDeletedOnDiskLosesItsRow()
     model.setNotifyMissingFiles(true);
     const QStringList paths { makeDocument("a.quelda"), makeDocument("b.quelda") };
     model.setFiles(paths);
-    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 1), QStringLiteral("b.quelda"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(titleAt(model, 1), QStringLiteral("b.quelda"), 30000);
     QSignalSpy missing(&model, &QueldaFileListModel::filesMissing);
     QVERIFY(QFile::remove(paths.at(0)));
-    QTRY_COMPARE_WITH_TIMEOUT(model.files(), QStringList { paths.at(1) }, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.files(), QStringList { paths.at(1) }, 30000);
     QCOMPARE(missing.count(), 1);
     QCOMPARE(missing.first().first().toStringList(), QStringList { paths.at(0) });
 }

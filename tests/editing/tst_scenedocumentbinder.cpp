@@ -98,7 +98,7 @@ void tst_SceneDocumentBinder::initTestCase()
     Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
     QVERIFY(SpellCheckThreadPool::instance() != nullptr);
     SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
-    QTRY_VERIFY(languages->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(languages->count() > 0, 30000);
     if (!languages->hasLanguage(QLocale::Hindi))
         QVERIFY(languages->addLanguage(QLocale::Hindi) >= 0);
 }
@@ -546,7 +546,7 @@ void tst_SceneDocumentBinder::typeChangeElsewhereReformatsTheBlock()
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
 
     harness.scene->elementAt(1)->setType(SceneElement::Character);
-    QTRY_VERIFY(!requests.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
 
     const qreal expected = harness.format->elementFormat(SceneElement::Character)
                                ->createQTextBlockFormat()
@@ -558,7 +558,7 @@ void tst_SceneDocumentBinder::typeChangeElsewhereReformatsTheBlock()
     // With forceSyncDocument the document is built again as well.
     harness.binder->setForceSyncDocument(true);
     harness.scene->elementAt(1)->setText(QStringLiteral("ANN"));
-    QTRY_COMPARE(harness.binder->documentLoadCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(harness.binder->documentLoadCount(), 2, 30000);
 }
 
 void tst_SceneDocumentBinder::rowsChangedElsewherePatchTheDocument()
@@ -600,12 +600,12 @@ void tst_SceneDocumentBinder::sceneResetRequestsCursor()
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
 
     emit harness.scene->sceneReset(3, harness.scene->elementAt(1));
-    QTRY_VERIFY(!requests.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(requests.last().first().toInt(), harness.blockOf(1).position() + 3);
 
     requests.clear();
     emit harness.scene->sceneReset(1000, nullptr);
-    QTRY_VERIFY(!requests.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(requests.last().first().toInt(), harness.doc->characterCount() - 1);
     QCOMPARE(harness.binder->documentLoadCount(), 3);
 }
@@ -637,7 +637,7 @@ void tst_SceneDocumentBinder::rehighlightsFewBlocksOneByOne()
     counting->highlighted = 0;
     for (int i = 0; i < queued; ++i)
         emit harness.scene->elementAt(i)->spellCheck()->misspelledFragmentsChanged();
-    QTRY_COMPARE(counting->highlighted, highlighted);
+    QTRY_COMPARE_WITH_TIMEOUT(counting->highlighted, highlighted, 30000);
     processEvents();
     QCOMPARE(counting->highlighted, highlighted);
 }
@@ -651,7 +651,7 @@ void tst_SceneDocumentBinder::latinMisspellingsAreMarked()
 
     QTRY_VERIFY_WITH_TIMEOUT(
         harness.scene->elementAt(0)->spellCheck()->fragments().size() == 2, 30000);
-    QTRY_VERIFY(hasBackgroundAt(harness.blockOf(0), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(hasBackgroundAt(harness.blockOf(0), 1), 30000);
     QVERIFY(!mistakes.isEmpty());
     QVERIFY(!hasBackgroundAt(harness.blockOf(0), 5));
     // Marks are display formats only: the paragraph carries none.

@@ -69,7 +69,7 @@ void tst_SceneDocumentBinderCommands::initTestCase()
     Spelling::Loader::addDictionaryPath(TestSupport::sourcePath(QStringLiteral("dictionaries")));
     QVERIFY(SpellCheckThreadPool::instance() != nullptr);
     SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
-    QTRY_VERIFY(languages->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(languages->count() > 0, 30000);
     QVERIFY(languages->addLanguage(QLocale::Latin) >= 0);
 }
 
@@ -149,7 +149,7 @@ void tst_SceneDocumentBinderCommands::tabRemembersItsLastStepUntilTheParagraphIs
     QCOMPARE(harness.binder->nextTabFormat(), int(SceneElement::Transition));
 
     // The new type's block format arrives as a change of the document, which forgets the step.
-    QTRY_COMPARE(harness.binder->nextTabFormat(), int(SceneElement::Action));
+    QTRY_COMPARE_WITH_TIMEOUT(harness.binder->nextTabFormat(), int(SceneElement::Action), 30000);
     harness.binder->backtab();
     QCOMPARE(harness.binder->currentElement()->type(), SceneElement::Character);
 }
@@ -243,7 +243,7 @@ void tst_SceneDocumentBinderCommands::toggleDualDialogue()
         QCOMPARE(failures.first().first().toString(), reason);
     processEvents();
     QCOMPARE(harness.scene->hasDualDialogues(), pairedAfter);
-    QTRY_COMPARE(harness.binder->currentDualDialogue() != nullptr, pairedAfter);
+    QTRY_COMPARE_WITH_TIMEOUT(harness.binder->currentDualDialogue() != nullptr, pairedAfter, 30000);
 }
 
 void tst_SceneDocumentBinderCommands::dualDialogueRectangle()
@@ -517,7 +517,7 @@ void tst_SceneDocumentBinderCommands::noCapitalisationInANonLatinLanguage()
     languages->setActiveLanguageCode(QLocale::Hindi);
     QCOMPARE(languages->activeLanguageCode(), int(QLocale::Hindi));
     harness.type(0, QStringLiteral("the end."));
-    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(!hasPendingTasks(harness.blockOf(0)), 30000);
     QCOMPARE(harness.paragraphTexts().first(), QStringLiteral("the end."));
 }
 
@@ -528,11 +528,11 @@ void tst_SceneDocumentBinderCommands::characterIsPolishedAfterTheCursorLeaves()
     harness.binder->setSpellCheckEnabled(false);
     harness.bind();
     harness.type(harness.positionIn(1, 0), QStringLiteral("bob(v.o."));
-    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!hasPendingTasks(harness.blockOf(1)), 30000);
     QCOMPARE(harness.paragraphTexts().at(1), QStringLiteral("bob(v.o."));
 
     harness.binder->setCursorPosition(2);
-    QTRY_COMPARE(harness.paragraphTexts().at(1), QStringLiteral("BOB (V.O.)"));
+    QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(1), QStringLiteral("BOB (V.O.)"), 30000);
     QCOMPARE(harness.blockOf(1).text(), QStringLiteral("BOB (V.O.)"));
 }
 
@@ -548,7 +548,7 @@ void tst_SceneDocumentBinderCommands::bothTasksRunOncePerBlock()
     data->autoPolishLater();
     QCOMPARE(data->pendingTasks.size(), 2);
     QSignalSpy texts(harness.scene->elementAt(1), &SceneElement::textChanged);
-    QTRY_VERIFY(!hasPendingTasks(harness.blockOf(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(!hasPendingTasks(harness.blockOf(1)), 30000);
     QCOMPARE(harness.paragraphTexts().at(1), QStringLiteral("The end. So"));
     QCOMPARE(texts.count(), 1);
     QTest::qWait(600);

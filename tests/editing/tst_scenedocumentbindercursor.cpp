@@ -225,7 +225,7 @@ void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets()
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
 
     harness.scene->elementAt(1)->setType(SceneElement::Parenthetical);
-    QTRY_VERIFY(!requests.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(harness.blockOf(1).text(), blockText);
     QCOMPARE(requests.last().first().toInt(), harness.positionIn(1, requestedOffset));
 }

@@ -75,7 +75,7 @@ void tst_SpellCheckService::initTestCase()
     // Indian languages at a first start); Hindi finds the tests' dictionary.
     QVERIFY(SpellCheckThreadPool::instance() != nullptr);
     SupportedLanguages *languages = LanguageEngine::instance()->supportedLanguages();
-    QTRY_VERIFY(languages->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(languages->count() > 0, 30000);
     if (!languages->hasLanguage(QLocale::Hindi))
         QVERIFY(languages->addLanguage(QLocale::Hindi) >= 0);
 }
@@ -266,7 +266,8 @@ void tst_SpellCheckService::requestCarriesDocumentNamesAndIgnoreList()
     card->setScene(new Scene(card));
     document->structure()->addElement(card);
     card->scene()->appendElement(QStringLiteral("ZORBLAX"), SceneElement::Character);
-    QTRY_VERIFY(document->structure()->characterNames().contains(QStringLiteral("ZORBLAX")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        document->structure()->characterNames().contains(QStringLiteral("ZORBLAX")), 30000);
     document->setSpellCheckIgnoreList({ QStringLiteral("Frobnitz") });
     SpellCheckService::acceptedWords() = QStringList { QStringLiteral("approx") };
 

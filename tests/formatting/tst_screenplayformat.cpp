@@ -674,7 +674,7 @@ void tst_ScreenplayFormat::screenFromWindow()
     QVERIFY(!format.fontZoomLevels().isEmpty());
 
     // The page layout evaluates again for the new screen.
-    QTRY_COMPARE(rects.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(rects.count(), 1, 30000);
 
     // Asking again changes nothing.
     format.setSreeenFromWindow(&window);

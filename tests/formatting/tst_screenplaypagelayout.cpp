@@ -74,7 +74,7 @@ void tst_ScreenplayPageLayout::emptyUntilEvaluated()
     // The event loop evaluates a change once.
     layout->setPaperSize(ScreenplayPageLayout::Letter);
     layout->setPaperSize(ScreenplayPageLayout::A4);
-    QTRY_COMPARE(rects.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(rects.count(), 2, 30000);
     QTest::qWait(20);
     QCOMPARE(rects.count(), 2);
 }

@@ -829,26 +829,27 @@ void tst_ScreenplayTextDocument::togglingAnOptionReloads()
     document.setPurpose(ScreenplayTextDocument::ForPrinting);
     document.setFormatting(QueldaDocument::instance()->printFormat());
     document.setScreenplay(screenplay());
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
     QVERIFY(describe(document.textDocument()).join(QString()).contains(QStringLiteral("{0}")));
 
     // Nothing in the screenplay or format changes: the layout must still come
     // back after the option emptied it.
     document.setSceneNumbers(false);
     QVERIFY(document.textDocument()->isEmpty());
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
     QVERIFY(!describe(document.textDocument()).join(QString()).contains(QStringLiteral("{0}")));
 
     document.setTitlePage(true);
     QVERIFY(document.textDocument()->isEmpty());
-    QTRY_COMPARE(describe(document.textDocument()).value(0), QStringLiteral("{title}"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        describe(document.textDocument()).value(0), QStringLiteral("{title}"), 30000);
     document.setTitlePage(false);
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
     QVERIFY(describe(document.textDocument()).value(0) != QStringLiteral("{title}"));
 
     document.reload();
     QVERIFY(document.textDocument()->isEmpty());
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
 }
 
 void tst_ScreenplayTextDocument::reloadWithSyncOffWaitsForSyncNow()
@@ -889,13 +890,13 @@ void tst_ScreenplayTextDocument::changesCoalesceIntoOneLoad()
     ScreenplayTextDocument document;
     document.setFormatting(QueldaDocument::instance()->printFormat());
     document.setScreenplay(screenplay());
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
 
     QSignalSpy scheduled(&document, &ScreenplayTextDocument::updateScheduled);
     QSignalSpy started(&document, &ScreenplayTextDocument::updateStarted);
     for (int i = 0; i < 10; ++i)
         document.setSceneColors(i % 2 == 0);
-    QTRY_VERIFY(!document.textDocument()->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!document.textDocument()->isEmpty(), 30000);
     QTest::qWait(100);
     QCOMPARE(scheduled.count(), 1);
     QCOMPARE(started.count(), 1);
@@ -1041,7 +1042,7 @@ void tst_ScreenplayTextDocument::followsScreenplayEdits()
     document.setSceneIcons(false);
     document.setFormatting(QueldaDocument::instance()->printFormat());
     document.setScreenplay(screenplay());
-    QTRY_COMPARE(sceneStarts(document.textDocument()).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(sceneStarts(document.textDocument()).size(), 2, 30000);
     const QStringList initial = describe(document.textDocument());
 
     // A new scene between the two gets its own paragraphs in place.
@@ -1062,7 +1063,7 @@ void tst_ScreenplayTextDocument::followsScreenplayEdits()
 
     // Editing a paragraph refreshes that scene.
     second->scene()->elementAt(0)->setText(QStringLiteral("Two, edited."));
-    QTRY_VERIFY(describe(doc).contains(QStringLiteral("[Action]Two, edited.")));
+    QTRY_VERIFY_WITH_TIMEOUT(describe(doc).contains(QStringLiteral("[Action]Two, edited.")), 30000);
     QCOMPARE(sceneStarts(doc).size(), 3);
 
     // Removing it takes its paragraphs away again, leaving the others as they

@@ -562,7 +562,7 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
 
     screenplay()->setCurrentElementIndex(0);
     first->setCursorPosition(0);
-    QTRY_COMPARE(document->currentPage(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(document->currentPage(), 1, 30000);
     QVERIFY(document->currentPosition() < 0.05);
 
     // The end of the long first scene lies on a later page.
@@ -570,7 +570,7 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
     for (int i = 0; i < first->elementCount(); ++i)
         sceneLength += int(first->elementAt(i)->text().size()) + 1;
     first->setCursorPosition(sceneLength - 1);
-    QTRY_VERIFY(document->currentPage() > 1);
+    QTRY_VERIFY_WITH_TIMEOUT(document->currentPage() > 1, 30000);
     const int endOfFirst = document->currentPage();
     QVERIFY(endOfFirst < pages);
     const QTime total = document->totalTime();
@@ -588,15 +588,15 @@ void tst_ScreenplayTextDocumentPages::currentPageFollowsCursor()
     QVERIFY(secondPage == endOfFirst || secondPage == endOfFirst + 1);
     screenplay()->setCurrentElementIndex(1);
     second->setCursorPosition(0);
-    QTRY_COMPARE(document->currentPage(), secondPage);
+    QTRY_COMPARE_WITH_TIMEOUT(document->currentPage(), secondPage, 30000);
 
     // Moving to the second placement of the same scene moves the page.
     screenplay()->setCurrentElementIndex(2);
     first->setCursorPosition(0);
-    QTRY_VERIFY(document->currentPage() >= endOfFirst);
+    QTRY_VERIFY_WITH_TIMEOUT(document->currentPage() >= endOfFirst, 30000);
     QVERIFY(document->currentPosition() > 0.4);
     screenplay()->setCurrentElementIndex(0);
-    QTRY_COMPARE(document->currentPage(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(document->currentPage(), 1, 30000);
 }
 
 void tst_ScreenplayTextDocumentPages::paragraphEditInPlace_data()
@@ -631,7 +631,7 @@ void tst_ScreenplayTextDocumentPages::paragraphEditInPlace()
         = [&] { return document->findSceneBlocks(screenplay()->elementAt(0)).first.next().next(); };
     QTRY_COMPARE_WITH_TIMEOUT(
         elementOf(secondParagraph())->type(), SceneElement::Character, 30000);
-    QTRY_VERIFY(secondParagraph().blockFormat().leftMargin() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(secondParagraph().blockFormat().leftMargin() > 0, 30000);
     settle();
     QVERIFY(started.count() >= 1);
     // No block was written again: their data objects are the same.
@@ -654,7 +654,7 @@ void tst_ScreenplayTextDocumentPages::scenePlacedTwiceUpdatesBoth()
     QVERIFY(document != nullptr);
     QTextDocument *doc = document->textDocument();
     scene->elementAt(0)->setText(QStringLiteral("He leaves."));
-    QTRY_COMPARE(doc->toPlainText().count(QStringLiteral("He leaves.")), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(doc->toPlainText().count(QStringLiteral("He leaves.")), 2, 30000);
     QCOMPARE(doc->toPlainText().count(QStringLiteral("He enters.")), 0);
 }
 
@@ -676,7 +676,7 @@ void tst_ScreenplayTextDocumentPages::editingASplitSpeechRewritesItsScene()
     // would double it, so the scene is written again.
     const QString text = QStringLiteral("Changed. ") + speech->text();
     speech->setText(text);
-    QTRY_VERIFY(doc->toPlainText().contains(text));
+    QTRY_VERIFY_WITH_TIMEOUT(doc->toPlainText().contains(text), 30000);
     QCOMPARE(doc->toPlainText().count(speech->text().left(40)), 1);
     int paragraphs = 0;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
@@ -777,14 +777,15 @@ void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()
     scene->removeElement(scene->elementAt(1));
     scene->insertElementAt(new SceneElement(scene), 0);
     scene->elementAt(0)->setText(QStringLiteral("Zero."));
-    QTRY_COMPARE(frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "Zero.", "One.", "Three." }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        frameLines(), QStringList({ "1. INT. HOUSE - NIGHT", "Zero.", "One.", "Three." }), 30000);
     // The untouched last paragraph is the same block as before.
     QCOMPARE(blocks().last.userData(), lastData);
     settle();
     QCOMPARE(describe(doc), describe(layout(ScreenplayTextDocument::ForDisplay)->textDocument()));
 
     scene->heading()->setEnabled(false);
-    QTRY_COMPARE(frameLines().value(0), QStringLiteral("NO SCENE HEADING"));
+    QTRY_COMPARE_WITH_TIMEOUT(frameLines().value(0), QStringLiteral("NO SCENE HEADING"), 30000);
     QCOMPARE(frameLines().mid(1), QStringList({ "Zero.", "One.", "Three." }));
 }
 

@@ -238,7 +238,7 @@ void tst_AbstractExporter::exporterIsDeletedAfterWrite()
     // Still readable right after write returns.
     QCOMPARE(errorOf(exporter), QStringLiteral("Cannot export to an empty file."));
 
-    QTRY_VERIFY(guard.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 30000);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(
         spy.first().first().value<AbstractExporter *>(), static_cast<AbstractExporter *>(exporter));

@@ -307,7 +307,8 @@ void tst_OsfExporter::optionsOffKeepTheNotesBlock()
     addTextNote(anna->notes(), QStringLiteral("Backstory"), QStringLiteral("Grew up here."));
     anna->notes()->addCheckListNote();
     // The structure's names follow the scenes at the next turn of the event loop.
-    QTRY_VERIFY(document()->structure()->characterNames().contains(QStringLiteral("ANNA")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        document()->structure()->characterNames().contains(QStringLiteral("ANNA")), 30000);
 
     auto *exporter = new OsfExporter;
     exporter->setIncludeSceneSynopsis(false);

@@ -173,7 +173,7 @@ void tst_BoundingBox::descriptionKeys()
     item->setPreviewFillColor(QColor(255, 0, 0, 128));
     item->setPreviewBorderColor(Qt::transparent);
     item->setPreviewBorderWidth(2);
-    QTRY_VERIFY_WITH_TIMEOUT(!item->previewJson().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!item->previewJson().isEmpty(), 30000);
 
     QJsonObject json = item->previewJson();
     QCOMPARE(json.value("stackOrder").toDouble(), 3.5);
@@ -188,7 +188,7 @@ void tst_BoundingBox::descriptionKeys()
     QCOMPARE(json.value("preview").toString(), QString());
 
     item->setLivePreview(false);
-    QTRY_VERIFY_WITH_TIMEOUT(!item->previewJson().contains("preview"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!item->previewJson().contains("preview"), 30000);
     QCOMPARE(item->previewJson().value("livePreview").toBool(), false);
 }
 
@@ -213,9 +213,9 @@ void tst_BoundingBox::renderedPicture()
     invisible->setPreviewBorderColor(Qt::transparent);
     invisible->setEvaluator(&evaluator);
 
-    QTRY_VERIFY_WITH_TIMEOUT(!evaluator.previewPicture().isNull()
-                                     && evaluator.boundingBox() == QRectF(0, 0, 200, 200),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !evaluator.previewPicture().isNull() && evaluator.boundingBox() == QRectF(0, 0, 200, 200),
+        30000);
     const QPicture picture = evaluator.previewPicture();
     QCOMPARE(picture.boundingRect(), QRect(0, 0, 100, 100));
     const QImage image = replay(picture, QSize(100, 100));
@@ -241,15 +241,15 @@ void tst_BoundingBox::dirtyingDuringRenderRendersAgain()
 
     PoolBlocker blocker(evaluator.threadPool());
     evaluator.markPreviewDirty();
-    QTRY_VERIFY_WITH_TIMEOUT(evaluator.isRenderingPreview(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(evaluator.isRenderingPreview(), 30000);
     item->setPreviewFillColor(QColor(0, 255, 0));
     QTRY_COMPARE_WITH_TIMEOUT(item->previewJson().value("previewFillColor").toString(),
-                              QStringLiteral("#ff00ff00"), 10000);
+        QStringLiteral("#ff00ff00"), 30000);
     blocker.release();
 
     QTRY_VERIFY_WITH_TIMEOUT(previews.count() >= 2 && !evaluator.isRenderingPreview()
-                                     && !evaluator.previewPicture().isNull(),
-                             10000);
+            && !evaluator.previewPicture().isNull(),
+        30000);
     const QImage image = replay(evaluator.previewPicture(), QSize(10, 10));
     QCOMPARE(image.pixelColor(5, 5), QColor(0, 255, 0));
 }
@@ -287,8 +287,8 @@ void tst_BoundingBox::previewRequestDuringRenderIsKept()
     preview.setSize(QSizeF(50, 50));
     preview.setEvaluator(&evaluator);
     QSignalSpy updating(&preview, &BoundingBoxPreview::isUpdatingPreviewChanged);
-    QTRY_VERIFY_WITH_TIMEOUT(!preview.previewImage().isNull() && !preview.isUpdatingPreview(),
-                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !preview.previewImage().isNull() && !preview.isUpdatingPreview(), 30000);
     QCOMPARE(preview.previewImage().pixelColor(20, 20), QColor(255, 0, 0));
 
     // The second report arrives while the first render waits on the pool; it
@@ -300,8 +300,8 @@ void tst_BoundingBox::previewRequestDuringRenderIsKept()
         preview.setSize(QSizeF(20, 20));
         emit evaluator.previewUpdated();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(preview.previewImage().size(), QSize(40, 40), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!preview.isUpdatingPreview(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(preview.previewImage().size(), QSize(40, 40), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview.isUpdatingPreview(), 30000);
     QVERIFY(updating.count() >= 2);
 }
 

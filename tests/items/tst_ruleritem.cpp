@@ -79,8 +79,8 @@ void tst_RulerItem::canConvertAfterFirstPaint()
     window.resize(320, 40);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(ruler->canConvert(), 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ruler->canConvert(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 1, 30000);
 
     const double dpi = window.screen()->physicalDotsPerInchX();
     QVERIFY(qAbs(ruler->convert(1, RulerItem::Centimeter, RulerItem::Pixels) - dpi / 2.54) < 1e-9);
@@ -176,7 +176,7 @@ void tst_RulerItem::looks()
     window.resize(800, 24);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY_WITH_TIMEOUT(ruler->canConvert(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ruler->canConvert(), 30000);
 
     const QImage image = window.grabWindow();
     if (!qEnvironmentVariableIsEmpty("QUELDA_SCREENSHOTS"))

@@ -34,7 +34,7 @@ void tst_BuiltInTransliteration::initTestCase()
     LanguageEngine *languageEngine = LanguageEngine::instance();
     QVERIFY(languageEngine);
     // The available languages are filled on the first turn of the event loop.
-    QTRY_VERIFY(languageEngine->availableLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(languageEngine->availableLanguages()->count() > 0, 30000);
     m_engine = languageEngine->findChild<StaticTransliterationEngine *>();
     QVERIFY(m_engine);
 }

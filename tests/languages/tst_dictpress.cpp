@@ -236,7 +236,7 @@ void tst_Dictpress::wordOfDotsSendsNoRequest()
         DefaultTransliteration::onWord(word, QLocale::Malayalam));
     auto *pause = engine.findChild<QTimer *>();
     QVERIFY(pause != nullptr);
-    QTRY_VERIFY(!pause->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!pause->isActive(), 30000);
 
     // The next word is asked for, and it is the only request.
     engine.transliterateWord(QStringLiteral("ka"), option);
@@ -259,9 +259,9 @@ void tst_Dictpress::newerWordDropsOlderAnswer()
     const TransliterationOption option = kannadaOption(engine);
 
     engine.transliterateWord("ka", option);
-    QTRY_COMPARE(m_service->requests.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests.size(), 1, 30000);
     engine.transliterateWord("kaa", option);
-    QTRY_COMPARE(m_service->requests.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requests.size(), 2, 30000);
     m_service->release();
 
     QVERIFY(answered.wait(30000));

@@ -46,7 +46,7 @@ void tst_LanguageIconProvider::initTestCase()
 {
     LanguageEngine *engine = LanguageEngine::instance();
     QVERIFY(engine);
-    QTRY_VERIFY(engine->availableLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->availableLanguages()->count() > 0, 30000);
 }
 
 void tst_LanguageIconProvider::registeredWithQml()

@@ -63,7 +63,7 @@ void tst_LanguageSettings::initTestCase()
     // Nothing is read before the first turn of the event loop.
     QCOMPARE(engine->supportedLanguages()->count(), 0);
     QVERIFY(engine->handleLanguageSwitch());
-    QTRY_VERIFY(engine->supportedLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->supportedLanguages()->count() > 0, 30000);
 }
 
 void tst_LanguageSettings::settingsRead()

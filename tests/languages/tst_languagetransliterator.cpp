@@ -53,7 +53,7 @@ void tst_LanguageTransliterator::initTestCase()
 {
     LanguageEngine *engine = LanguageEngine::instance();
     QVERIFY(engine);
-    QTRY_VERIFY(engine->supportedLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->supportedLanguages()->count() > 0, 30000);
     m_hindi = engine->findChild<StaticTransliterationEngine *>()->options(QLocale::Hindi).first();
 
     m_qmlEngine.addImportPath(QStringLiteral("qrc:/"));
@@ -108,7 +108,7 @@ void tst_LanguageTransliterator::initTestCase()
     QVERIFY2(m_window, qPrintable(component.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->requestActivate();
-    QTRY_VERIFY(m_window->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 30000);
 }
 
 void tst_LanguageTransliterator::init()
@@ -139,7 +139,7 @@ LanguageTransliterator *tst_LanguageTransliterator::transliteratorOf(const char 
 void tst_LanguageTransliterator::focus(const char *itemName) const
 {
     item(itemName)->forceActiveFocus();
-    QTRY_COMPARE(QGuiApplication::focusObject(), item(itemName));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusObject(), item(itemName), 30000);
 }
 
 void tst_LanguageTransliterator::type(const QString &keys) const

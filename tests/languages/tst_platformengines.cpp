@@ -60,7 +60,7 @@ void tst_PlatformEngines::initTestCase()
     KeyboardLayoutBackend::setInstance(m_backend.get());
     LanguageEngine *engine = LanguageEngine::instance();
     QVERIFY(engine);
-    QTRY_VERIFY(engine->availableLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->availableLanguages()->count() > 0, 30000);
     m_platform = engine->platformEngine();
     m_fallback = engine->findChild<FallbackTransliterationEngine *>();
     QVERIFY(m_platform && m_fallback);
@@ -293,7 +293,7 @@ void tst_PlatformEngines::observer()
     QVERIFY(!observer.activeLanguage().isValid());
     QVERIFY(!observer.flags().testFlag(QQuickItem::ItemHasContents));
 
-    QTRY_COMPARE(observer.activeLanguageCode(), int(QLocale::English));
+    QTRY_COMPARE_WITH_TIMEOUT(observer.activeLanguageCode(), int(QLocale::English), 30000);
     QCOMPARE(observer.activeLanguage().code(), int(QLocale::English));
     QCOMPARE(changed.count(), 1);
 

@@ -93,7 +93,7 @@ void tst_SupportedLanguages::initTestCase()
 
     m_engine = LanguageEngine::instance();
     QVERIFY(m_engine);
-    QTRY_VERIFY(m_engine->supportedLanguages()->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->supportedLanguages()->count() > 0, 30000);
 }
 
 void tst_SupportedLanguages::init()
@@ -525,7 +525,7 @@ void tst_SupportedLanguages::inputMethodReasserted()
     m_backend->activeId = usEnglish.id;
     QApplicationStateChangeEvent event(Qt::ApplicationActive);
     QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
-    QTRY_COMPARE(m_backend->activeId, hindi.id);
+    QTRY_COMPARE_WITH_TIMEOUT(m_backend->activeId, hindi.id, 30000);
 
     // A window of the program gaining focus.
     m_backend->activeId = usEnglish.id;

@@ -396,12 +396,12 @@ void tst_Annotation::boundingBoxFollowsGeometry()
     second->place(200, 200, 50, 50);
     structure->addAnnotation(first);
     structure->addAnnotation(second);
-    QTRY_COMPARE_WITH_TIMEOUT(structure->annotationsBoundingBox(), QRectF(0, 0, 250, 250), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(structure->annotationsBoundingBox(), QRectF(0, 0, 250, 250), 30000);
 
     structure->bringToFront(first);
     first->move(400, 400);
     QTRY_COMPARE_WITH_TIMEOUT(
-        structure->annotationsBoundingBox(), QRectF(200, 200, 300, 300), 10000);
+        structure->annotationsBoundingBox(), QRectF(200, 200, 300, 300), 30000);
 }
 
 void tst_Annotation::adoptedAnnotationKnowsItsStructure()

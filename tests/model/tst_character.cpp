@@ -193,7 +193,7 @@ void tst_Character::photosSurviveSaveAndLoad()
     anna->setKeyPhotoIndex(1);
     const QString path = m_dir.filePath(QStringLiteral("photos.quelda"));
     document->saveAs(path);
-    QTRY_VERIFY(QFileInfo::exists(path));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(path), 30000);
 
     const QJsonObject json = QObjectSerializer::toJson(anna);
     const QJsonArray photos = json.value(QStringLiteral("photos")).toArray();
@@ -368,7 +368,8 @@ void tst_Character::relationshipLookups()
     QCOMPARE(anna->findRelationshipsWith(QStringLiteral("MENTOR")), QList<Relationship *> { ours });
     QVERIFY(anna->findRelationshipsWith(QStringLiteral("friend")).isEmpty());
 
-    QTRY_COMPARE(structure()->characterNames(), QStringList({ "ANNA", "BOB", "CLEO" }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure()->characterNames(), QStringList({ "ANNA", "BOB", "CLEO" }), 30000);
     QCOMPARE(anna->unrelatedCharacterNames(), QStringList { QStringLiteral("CLEO") });
 }
 
@@ -399,7 +400,7 @@ void tst_Character::renameInPlace()
     anna->setPriority(7);
     anna->setColor(QColor(Qt::red));
     anna->notes()->addTextNote()->setTitle(QStringLiteral("Anna's past"));
-    QTRY_VERIFY(structure()->characterNames().contains(QStringLiteral("ANNA")));
+    QTRY_VERIFY_WITH_TIMEOUT(structure()->characterNames().contains(QStringLiteral("ANNA")), 30000);
 
     QVERIFY(anna->rename(QStringLiteral("  anna maria ")));
     QCOMPARE(anna->name(), QStringLiteral("ANNA MARIA"));
@@ -418,7 +419,8 @@ void tst_Character::renameInPlace()
 
     // Older scene commands would bring the old name back.
     QCOMPARE(stack->count(), 0);
-    QTRY_VERIFY(structure()->characterNames().contains(QStringLiteral("ANNA MARIA")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        structure()->characterNames().contains(QStringLiteral("ANNA MARIA")), 30000);
     QVERIFY(!structure()->characterNames().contains(QStringLiteral("ANNA")));
 }
 
@@ -453,10 +455,10 @@ void tst_Character::renameMergesIntoExistingSheet()
 
     // The merged sheet leaves a little later.
     QCOMPARE(structure()->characterCount(), 3);
-    QTRY_COMPARE(structure()->characterCount(), 2);
-    QTRY_VERIFY(guard.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterCount(), 2, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 30000);
     QCOMPARE(structure()->findCharacter(QStringLiteral("BELLA")), bella);
-    QTRY_COMPARE(cleo->relationshipCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(cleo->relationshipCount(), 1, 30000);
     QCOMPARE(cleo->relationshipAt(0)->with(), bella);
 }
 

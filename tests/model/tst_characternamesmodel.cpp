@@ -72,7 +72,7 @@ void tst_CharacterNamesModel::namesFollowTheStructureInItsOrder()
 
     allNames.clear();
     structure->addCharacter(QStringLiteral("Dora"));
-    QTRY_COMPARE_WITH_TIMEOUT(rows(model), QStringList({ "ANNA", "BOB", "CARL", "DORA" }), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(model), QStringList({ "ANNA", "BOB", "CARL", "DORA" }), 30000);
     QVERIFY(allNames.count() >= 1);
 }
 

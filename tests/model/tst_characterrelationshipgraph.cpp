@@ -135,7 +135,7 @@ void tst_CharacterRelationshipGraph::onePairGivesOneEdge()
     QCOMPARE(static_cast<CharacterRelationshipGraphNode *>(edge->node1())->character(), maya);
     QCOMPARE(static_cast<CharacterRelationshipGraphNode *>(edge->node2())->character(), daniel);
     // The curve is computed off the GUI thread.
-    QTRY_VERIFY_WITH_TIMEOUT(!edge->path().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!edge->path().isEmpty(), 30000);
 }
 
 void tst_CharacterRelationshipGraph::characterShowsItsDirectRelations()

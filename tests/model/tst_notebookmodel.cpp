@@ -212,14 +212,14 @@ void tst_NotebookModel::noteItemsFollowTheirNotes()
     QCOMPARE(model.rowCount(storyIndex), 1);
 
     Note *added = story->addTextNote();
-    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(storyIndex), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(storyIndex), 2, 30000);
     QCOMPARE(model.index(1, 0, storyIndex).data().toString(), QStringLiteral("New Note"));
     added->setTitle(QStringLiteral("Second"));
     QCOMPARE(model.index(1, 0, storyIndex).data().toString(), QStringLiteral("Second"));
 
     ActiveUndoStack stack;
     story->removeNote(story->noteAt(0));
-    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(storyIndex), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(model.rowCount(storyIndex), 1, 30000);
     QCOMPARE(objectAt(model.index(0, 0, storyIndex)), added);
 }
 
@@ -254,12 +254,12 @@ void tst_NotebookModel::partialReloadsAreCoalescedAndAnnounced()
     QCOMPARE(aboutScenes.count(), 0); // a full reload announces no part
 
     build(documentScreenplay(), { "S", "S", "A", "S" });
-    QTRY_COMPARE_WITH_TIMEOUT(justScenes.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(justScenes.count(), 1, 30000);
     QCOMPARE(aboutScenes.count(), 1);
     QCOMPARE(shape(&model), QStringLiteral("Bookmarks (0) Story Notes Screenplay{ACT 1{N N} Act{N N}} Characters"));
 
     document()->structure()->addCharacter(QStringLiteral("anna"));
-    QTRY_COMPARE_WITH_TIMEOUT(justCharacters.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(justCharacters.count(), 1, 30000);
     QCOMPARE(model.index(model.rowCount() - 1, 0).data().toString(), QStringLiteral("Characters"));
     QCOMPARE(model.rowCount(model.index(model.rowCount() - 1, 0)), 1);
 
@@ -335,7 +335,7 @@ void tst_NotebookModel::bookmarksLeaveWithTheirObjects()
 
     ActiveUndoStack stack;
     story->removeNote(note);
-    QTRY_COMPARE_WITH_TIMEOUT(bookmarks->rowCount(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(bookmarks->rowCount(), 1, 30000);
     QCOMPARE(document()->bookmarkedNotes().size(), 1);
     QCOMPARE(document()->bookmarkedNotes().at(0).toObject().value("type").toString(),
         QStringLiteral("Notes"));

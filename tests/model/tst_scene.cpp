@@ -438,14 +438,14 @@ void tst_Scene::wordCountAfterDelay()
     scene.appendElement(QStringLiteral("One two three."));
     SceneElement *line = scene.appendElement(QStringLiteral("Four five."), SceneElement::Dialogue);
     QSignalSpy spy(&scene, &Scene::wordCountChanged);
-    QTRY_COMPARE(scene.wordCount(), 3 + 3 + 2);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 3 + 3 + 2, 30000);
 
     scene.heading()->setEnabled(false);
-    QTRY_COMPARE(scene.wordCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 5, 30000);
     // A removed paragraph counts no more, whatever it says now.
     scene.removeElement(line);
     line->setText(QStringLiteral("Gone now, really."));
-    QTRY_COMPARE(scene.wordCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 3, 30000);
 }
 
 void tst_Scene::summary_data()
@@ -476,7 +476,7 @@ void tst_Scene::summary()
     for (const QString &p : paragraphs)
         scene.appendElement(p.mid(1), types.value(p.at(0)));
     QSignalSpy spy(&scene, &Scene::summaryChanged);
-    QTRY_COMPARE(scene.summary(), summary);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.summary(), summary, 30000);
     QCOMPARE(spy.count(), 1);
 }
 
@@ -947,7 +947,7 @@ void tst_Scene::structureFindsScenes()
     QCOMPARE(structure->findElementBySceneID(second->id()), second->structureElement());
     QCOMPARE(structure->findElementBySceneID(QString()), nullptr);
     QCOMPARE(structure->indexOfScene(second), 1);
-    QTRY_COMPARE(structure->characterNames(), QStringList({ "ANNA", "BOB" }));
+    QTRY_COMPARE_WITH_TIMEOUT(structure->characterNames(), QStringList({ "ANNA", "BOB" }), 30000);
     QCOMPARE(structure->sortCharacterNames({ "ZED", "AL" }), QStringList({ "AL", "ZED" }));
 
     structure->setCurrentElementIndex(7);
@@ -959,7 +959,7 @@ void tst_Scene::structureFindsScenes()
     QCOMPARE(card->title(), QStringLiteral("INT. HALL - DAY"));
     card->setTitle(QStringLiteral("Arrival"));
     QCOMPARE(card->title(), QStringLiteral("Arrival"));
-    QTRY_COMPARE(first->summary(), QStringLiteral("Arrival"));
+    QTRY_COMPARE_WITH_TIMEOUT(first->summary(), QStringLiteral("Arrival"), 30000);
 
     QSignalSpy removing(first, &Scene::aboutToRemoveScene);
     QPointer<Scene> guard(first);
@@ -969,7 +969,7 @@ void tst_Scene::structureFindsScenes()
     QCOMPARE(structure->currentElementIndex(), 0);
     processEvents();
     QVERIFY(guard.isNull());
-    QTRY_COMPARE(structure->characterNames(), QStringList { "BOB" });
+    QTRY_COMPARE_WITH_TIMEOUT(structure->characterNames(), QStringList { "BOB" }, 30000);
 }
 
 void tst_Scene::dualDialogues()

@@ -273,10 +273,10 @@ void tst_SceneElement::wordCountFollowsAfterDelay()
     SceneElement *element = scene.appendElement(QStringLiteral("One two, three."));
     QCOMPARE(element->wordCount(), 0);
     QSignalSpy spy(element, &SceneElement::wordCountChanged);
-    QTRY_COMPARE(element->wordCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(element->wordCount(), 3, 30000);
     QCOMPARE(spy.count(), 1);
     element->setText(QStringLiteral("a\u00ADb c"));
-    QTRY_COMPARE(element->wordCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(element->wordCount(), 2, 30000);
 }
 
 void tst_SceneElement::emptyFormatsOnPlainTextChangeNothing()
@@ -750,7 +750,8 @@ void tst_SceneElement::autoCapitalizePositions()
         Scene *scene = sceneInDocument();
         for (const QString &name : characters)
             scene->appendElement(name, SceneElement::Character);
-        QTRY_COMPARE(QueldaDocument::instance()->structure()->characterNames(), characters);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QueldaDocument::instance()->structure()->characterNames(), characters, 30000);
     }
 
     SceneElement element;

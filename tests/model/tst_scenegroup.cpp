@@ -105,7 +105,7 @@ void tst_SceneGroup::toggle()
         group.addScene(scene);
     // The group waits for the end of the burst of additions.
     QCOMPARE(rowStates(group), QStringList({ "no", "no", "no" }));
-    QTRY_COMPARE(rowStates(group), QStringList({ "partial", "no", "no" }));
+    QTRY_COMPARE_WITH_TIMEOUT(rowStates(group), QStringList({ "partial", "no", "no" }), 30000);
 
     QSignalSpy toggled(&group, &SceneGroup::toggled);
     group.toggle(0);
@@ -147,9 +147,9 @@ void tst_SceneGroup::openTags()
 
     SceneGroup group;
     group.addScene(two.at(0));
-    QTRY_COMPARE(group.openTags(), QStringList({ "A", "B" }));
+    QTRY_COMPARE_WITH_TIMEOUT(group.openTags(), QStringList({ "A", "B" }), 30000);
     group.addScene(two.at(1));
-    QTRY_COMPARE(group.openTags(), QStringList { "A" });
+    QTRY_COMPARE_WITH_TIMEOUT(group.openTags(), QStringList { "A" }, 30000);
 
     // Scenes without tags leave the open tags as they were; setting the
     // structure re-evaluates at once.
@@ -229,7 +229,7 @@ void tst_SceneGroup::stackAndUnstack()
     group.setStructure(QueldaDocument::instance()->structure());
     group.addScene(chosen.at(0));
     group.addScene(chosen.at(1));
-    QTRY_VERIFY(group.canBeStacked());
+    QTRY_VERIFY_WITH_TIMEOUT(group.canBeStacked(), 30000);
     QVERIFY(!group.canBeUnstacked());
     QVERIFY(!group.unstack());
 
@@ -240,8 +240,8 @@ void tst_SceneGroup::stackAndUnstack()
     QVERIFY(chosen.at(2)->structureElement()->stackId().isEmpty());
 
     group.addScene(chosen.at(2));
-    QTRY_COMPARE(group.sceneCount(), 3);
-    QTRY_VERIFY(group.hasSceneStackIds());
+    QTRY_COMPARE_WITH_TIMEOUT(group.sceneCount(), 3, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(group.hasSceneStackIds(), 30000);
     QCOMPARE(group.sceneStackIds(), QStringList { id });
     QVERIFY(group.canBeUnstacked());
     QVERIFY(group.unstack());

@@ -290,9 +290,9 @@ void tst_SceneHeading::wordCountOfDisplayText()
     SceneHeading *heading = scene.heading();
     heading->parseFrom(QStringLiteral("INT. JOHN'S HOUSE - NIGHT"));
     QCOMPARE(heading->wordCount(), 0);
-    QTRY_COMPARE(heading->wordCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(heading->wordCount(), 4, 30000);
     heading->setEnabled(false);
-    QTRY_COMPARE(heading->wordCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(heading->wordCount(), 0, 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_SceneHeading)

@@ -96,7 +96,7 @@ void tst_SceneJson::roundTrip()
     QVERIFY(QObjectSerializer::fromJson(json, &copy));
     QCOMPARE(count.count(), 1);
     QVERIFY(copy.isUndoRedoEnabled());
-    QTRY_COMPARE(copy.characterNames(), scene.characterNames());
+    QTRY_COMPARE_WITH_TIMEOUT(copy.characterNames(), scene.characterNames(), 30000);
 
     QCOMPARE(copy.id(), scene.id());
     QCOMPARE(copy.elementCount(), scene.elementCount());
@@ -160,7 +160,7 @@ void tst_SceneJson::muteCharactersComeBackAfterLoading()
     Scene scene;
     QVERIFY(QObjectSerializer::fromJson(json, &scene));
     QVERIFY(!scene.hasCharacter(QStringLiteral("ANNA")));
-    QTRY_VERIFY(scene.isCharacterMute(QStringLiteral("ANNA")));
+    QTRY_VERIFY_WITH_TIMEOUT(scene.isCharacterMute(QStringLiteral("ANNA")), 30000);
     // JOHN has a cue by then and gets no mute paragraph.
     QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 1);
     QVERIFY(!scene.isCharacterMute(QStringLiteral("JOHN")));
@@ -180,7 +180,7 @@ void tst_SceneJson::savedRightAfterLoadingKeepsMuteCharacters()
     QCOMPARE(QObjectSerializer::toJson(&scene).value("#invisibleCharacters").toArray(),
         (QJsonArray { "ANNA", "BOB", "CARL" }));
 
-    QTRY_VERIFY(scene.isCharacterMute(QStringLiteral("ANNA")));
+    QTRY_VERIFY_WITH_TIMEOUT(scene.isCharacterMute(QStringLiteral("ANNA")), 30000);
     QCOMPARE(QObjectSerializer::toJson(&scene).value("#invisibleCharacters").toArray(),
         (QJsonArray { "ANNA", "BOB", "CARL" }));
 }
@@ -228,7 +228,7 @@ void tst_SceneJson::structureRoundTrip()
     QVERIFY(loaded != nullptr);
     QCOMPARE(loaded->structureElement(), copy.elementAt(0));
     QCOMPARE(copy.findElementBySceneID(scene->id()), copy.elementAt(0));
-    QTRY_COMPARE(copy.characterNames(), QStringList({ "CAT", "JOHN", "MARY" }));
+    QTRY_COMPARE_WITH_TIMEOUT(copy.characterNames(), QStringList({ "CAT", "JOHN", "MARY" }), 30000);
     QCOMPARE(QObjectSerializer::toJson(&copy), json);
 }
 

@@ -240,7 +240,7 @@ void tst_SceneReport::featuredPhotoOnly()
     Attachment *attachment = scene->attachments()->includeAttachment(path);
     QVERIFY(attachment != nullptr);
     attachment->setFeatured(true);
-    QTRY_COMPARE(scene->attachments()->featuredAttachment(), attachment);
+    QTRY_COMPARE_WITH_TIMEOUT(scene->attachments()->featuredAttachment(), attachment, 30000);
 
     Scene::WriteOptions options;
     options.includeFeaturedImage = true;

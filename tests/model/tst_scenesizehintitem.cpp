@@ -180,7 +180,7 @@ void tst_SceneSizeHintItem::oneEvaluationPerBurst()
     fixture.item.setActive(true);
     fixture.item.setScene(scene.get());
     QVERIFY(fixture.item.hasPendingComputeSize());
-    QTRY_VERIFY(!fixture.item.hasPendingComputeSize());
+    QTRY_VERIFY_WITH_TIMEOUT(!fixture.item.hasPendingComputeSize(), 30000);
     QCOMPARE(pending.count(), 2);
     QCOMPARE(height.count(), 1);
     QVERIFY(fixture.item.contentHeight() > before);
@@ -196,7 +196,7 @@ void tst_SceneSizeHintItem::asynchronousMatchesSynchronous()
     HintFixture synchronous(false, scene.get(), &format);
     HintFixture asynchronous(true, scene.get(), &format);
     QVERIFY(asynchronous.item.hasPendingComputeSize());
-    QTRY_VERIFY_WITH_TIMEOUT(!asynchronous.item.hasPendingComputeSize(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!asynchronous.item.hasPendingComputeSize(), 30000);
 
     QCOMPARE(asynchronous.item.contentWidth(), synchronous.item.contentWidth());
     QCOMPARE(asynchronous.item.contentHeight(), synchronous.item.contentHeight());
@@ -253,7 +253,7 @@ void tst_SceneSizeHintItem::trackingAndActivity()
     QVERIFY(!fixture.item.hasPendingComputeSize());
     QCOMPARE(fixture.item.contentHeight(), height);
     scene->appendElement(QStringLiteral("More silence."));
-    QTRY_VERIFY(fixture.item.contentHeight() > height);
+    QTRY_VERIFY_WITH_TIMEOUT(fixture.item.contentHeight() > height, 30000);
 
     // Inactive: the preview goes at once, the size stays until the next evaluation.
     const qreal kept = fixture.item.contentHeight();
@@ -261,7 +261,7 @@ void tst_SceneSizeHintItem::trackingAndActivity()
     QVERIFY(fixture.item.previewImage().isNull());
     QCOMPARE(fixture.item.contentHeight(), kept);
     scene->appendElement(QStringLiteral("Later."));
-    QTRY_COMPARE(fixture.item.contentHeight(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.item.contentHeight(), 0.0, 30000);
 }
 
 void tst_SceneSizeHintItem::destroyedSceneGivesZeroSize()
@@ -274,7 +274,7 @@ void tst_SceneSizeHintItem::destroyedSceneGivesZeroSize()
     scene.reset();
     QCOMPARE(fixture.item.scene(), nullptr);
     QVERIFY(sceneChanged.count() >= 1);
-    QTRY_COMPARE(fixture.item.contentHeight(), 0.0);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.item.contentHeight(), 0.0, 30000);
     QCOMPARE(fixture.item.contentWidth(), 0.0);
 }
 

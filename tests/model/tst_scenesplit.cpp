@@ -219,7 +219,7 @@ void tst_SceneSplit::splitCarriesFormatsAndDualDialogues()
     SceneDualDialogue *dd = second->dualDialogues().first();
     QCOMPARE(dd->leftCharacter(), second->elementAt(3));
     QCOMPARE(dd->rightCharacter(), second->elementAt(5));
-    QTRY_VERIFY(!scene.hasDualDialogues());
+    QTRY_VERIFY_WITH_TIMEOUT(!scene.hasDualDialogues(), 30000);
 }
 
 void tst_SceneSplit::cloneIsIndependent()

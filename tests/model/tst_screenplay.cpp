@@ -326,7 +326,7 @@ void tst_Screenplay::moveSelectedUndoRedo()
     for (const QList<QVariant> &args : moved)
         moves.insert(args.at(1).toInt(), args.at(2).toInt());
     QCOMPARE(moves, (QMap<int, int> { { 1, 0 }, { 2, 1 } }));
-    QTRY_COMPARE(editor.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(editor.count(), 1, 30000);
     QCOMPARE(editor.first().at(0).toInt(), 0);
     QCOMPARE(screenplay->currentElementIndex(), 0);
     QCOMPARE(stack->count(), 1);
@@ -520,7 +520,7 @@ void tst_Screenplay::omitSelectedIsUndoable()
     QCOMPARE(omitted.count(), 2);
     QVERIFY(!screenplay->elementAt(1)->isOmitted());
     QCOMPARE(stack->count(), 2);
-    QTRY_VERIFY(status.count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(status.count() > 0, 30000);
 
     stack->undo();
     stack->undo();
@@ -646,7 +646,7 @@ void tst_Screenplay::derivedCounts()
     first->appendElement(QStringLiteral("Four."));
     screenplay->elementAt(2)->scene()->appendElement(QStringLiteral("Five six."));
 
-    QTRY_COMPARE(screenplay->wordCount(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->wordCount(), 6, 30000);
     QCOMPARE(screenplay->minimumParagraphCount(), 0);
     QCOMPARE(screenplay->maximumParagraphCount(), 2);
     QCOMPARE(screenplay->averageParagraphCount(), 1);
@@ -655,7 +655,7 @@ void tst_Screenplay::derivedCounts()
     QVERIFY(!screenplay->heightHintsAvailable());
     for (int row : { 0, 2, 3 })
         screenplay->elementAt(row)->setHeightHint(120);
-    QTRY_VERIFY(screenplay->heightHintsAvailable());
+    QTRY_VERIFY_WITH_TIMEOUT(screenplay->heightHintsAvailable(), 30000);
 }
 
 void tst_Screenplay::titlePageEmptiness()

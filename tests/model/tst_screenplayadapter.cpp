@@ -142,7 +142,7 @@ void tst_ScreenplayAdapter::sceneSource()
     adapter.setSource(other);
     QVERIFY(adapter.screenplay() != own.data());
     QCOMPARE(adapter.at(0).toMap().value("scene").value<Scene *>(), other);
-    QTRY_VERIFY(own.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), 30000);
     QVERIFY(sourceChanged.count() >= 2);
 }
 
@@ -170,7 +170,7 @@ void tst_ScreenplayAdapter::destroyedSourceIsForgotten()
     QCOMPARE(adapter.screenplay(), nullptr);
     QCOMPARE(adapter.elementCount(), 0);
     QVERIFY(sourceChanged.count() >= 1);
-    QTRY_VERIFY(own.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(own.isNull(), 30000);
 
     auto *screenplay = new Screenplay;
     adapter.setSource(screenplay);

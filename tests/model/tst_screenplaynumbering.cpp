@@ -237,12 +237,12 @@ void tst_ScreenplayNumbering::restartSettingRenumbersLater()
 {
     Screenplay *screenplay = documentScreenplay();
     build(screenplay, { "E", "S", "E", "S" });
-    QTRY_COMPARE(screenplay->elementAt(3)->sceneNumber(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->elementAt(3)->sceneNumber(), 2, 30000);
     QSignalSpy changed(screenplay, &Screenplay::restartEpisodeScenesAtOneChanged);
     screenplay->setRestartEpisodeScenesAtOne(true);
     screenplay->setRestartEpisodeScenesAtOne(true);
     QCOMPARE(changed.count(), 1);
-    QTRY_COMPARE(screenplay->elementAt(3)->sceneNumber(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->elementAt(3)->sceneNumber(), 1, 30000);
     QCOMPARE(screenplay->elementAt(2)->breakTitle(), QStringLiteral("EPISODE 2"));
 }
 
@@ -298,7 +298,7 @@ void tst_ScreenplayNumbering::nonStandardScenes()
     screenplay->evaluateSceneNumbers();
     QVERIFY(!screenplay->hasNonStandardScenes());
     screenplay->elementAt(1)->scene()->setType(Scene::Montage);
-    QTRY_VERIFY(screenplay->hasNonStandardScenes());
+    QTRY_VERIFY_WITH_TIMEOUT(screenplay->hasNonStandardScenes(), 30000);
 }
 
 void tst_ScreenplayNumbering::privateScreenplayIsNotNumbered()

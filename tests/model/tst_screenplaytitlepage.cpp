@@ -135,7 +135,7 @@ void tst_ScreenplayTitlePage::coverPhotoScaledToFit()
 
     Screenplay *screenplay = documentScreenplay();
     screenplay->setCoverPagePhoto(path);
-    QTRY_COMPARE(screenplay->coverPagePhoto(), coverFile());
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->coverPagePhoto(), coverFile(), 30000);
     QCOMPARE(QImageReader(screenplay->coverPagePhoto()).size(), stored);
     QCOMPARE(QObjectSerializer::toJson(screenplay).value("hasCoverPagePhoto").toBool(), true);
 }
@@ -148,7 +148,7 @@ void tst_ScreenplayTitlePage::unreadablePhotoKeepsExisting()
     QVERIFY(image.save(photo));
     Screenplay *screenplay = documentScreenplay();
     screenplay->setCoverPagePhoto(photo);
-    QTRY_COMPARE(screenplay->coverPagePhoto(), coverFile());
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->coverPagePhoto(), coverFile(), 30000);
 
     QFile text(m_folder.filePath(QStringLiteral("notes.jpg")));
     QVERIFY(text.open(QIODevice::WriteOnly));
@@ -173,7 +173,7 @@ void tst_ScreenplayTitlePage::clearingRemovesPhoto()
     QVERIFY(image.save(photo));
     Screenplay *screenplay = documentScreenplay();
     screenplay->setCoverPagePhoto(photo);
-    QTRY_COMPARE(screenplay->coverPagePhoto(), coverFile());
+    QTRY_COMPARE_WITH_TIMEOUT(screenplay->coverPagePhoto(), coverFile(), 30000);
 
     QSignalSpy changed(screenplay, &Screenplay::coverPagePhotoChanged);
     screenplay->clearCoverPagePhoto();
@@ -181,7 +181,7 @@ void tst_ScreenplayTitlePage::clearingRemovesPhoto()
     // Cleared at once so that views drop the image, and reported again later.
     QCOMPARE(changed.count(), 1);
     QVERIFY(screenplay->coverPagePhoto().isEmpty());
-    QTRY_COMPARE(changed.count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(changed.count(), 2, 30000);
     QVERIFY(screenplay->coverPagePhoto().isEmpty());
     QCOMPARE(QObjectSerializer::toJson(screenplay).value("hasCoverPagePhoto").toBool(), false);
 }

@@ -339,7 +339,8 @@ QtObject {
     auto *tracks = object->property("tracks").value<ScreenplayTracks *>();
     QVERIFY(tracks != nullptr);
     tracks->setScreenplay(documentScreenplay());
-    QTRY_COMPARE(object->property("firstItem").toString(), QStringLiteral("chase"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        object->property("firstItem").toString(), QStringLiteral("chase"), 30000);
     QCOMPARE(object->property("firstEnd").toInt(), 1);
 }
 

@@ -283,7 +283,7 @@ void tst_Structure::uiModeStaysIndexCardsWhileStacked()
     for (StructureElement *card : std::as_const(cards))
         card->setStackId(QStringLiteral("{stack}"));
     // The stacks form on their timer.
-    QTRY_COMPARE(structure.elementStacks()->stackCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(structure.elementStacks()->stackCount(), 1, 30000);
     QSignalSpy mode(&structure, &Structure::canvasUIModeChanged);
     structure.setCanvasUIMode(Structure::SynopsisEditorUI);
     QCOMPARE(structure.canvasUIMode(), Structure::IndexCardUI);

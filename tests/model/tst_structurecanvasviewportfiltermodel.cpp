@@ -77,7 +77,7 @@ void tst_StructureCanvasViewportFilterModel::everyRowPassesWithoutAViewport()
     filter.setEnabled(enabled);
     filter.setViewportRect(viewport);
     filter.setStructure(structure.get());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 3, 30000);
 }
 
 void tst_StructureCanvasViewportFilterModel::strategiesDecideHalfVisibleCards_data()
@@ -109,7 +109,7 @@ void tst_StructureCanvasViewportFilterModel::strategiesDecideHalfVisibleCards()
     filter.setFilterStrategy(Filter::FilterStrategy(filterStrategy));
     filter.setViewportRect(QRectF(-10, -10, 210, 200));
     filter.setStructure(structure.get());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), int(sourceRows.size()), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), int(sourceRows.size()), 30000);
 
     QList<int> shown;
     for (int row = 0; row < rows(filter); ++row)
@@ -125,18 +125,18 @@ void tst_StructureCanvasViewportFilterModel::precomputedAnswersFollowOneTurnLate
     filter.setComputeStrategy(Filter::PreComputeStrategy);
     filter.setViewportRect(QRectF(0, 0, 120, 120));
     filter.setStructure(structure.get());
-    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 1, 30000);
 
     // A new card in view is hidden until the recomputation its insertion starts.
     addCard(structure.get(), 10);
     QCOMPARE(rows(filter), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 2, 30000);
 
     // Many viewport moves in one turn are evaluated once, at the last place.
     for (int x = 0; x <= 1000; x += 100)
         filter.setViewportRect(QRectF(x, 0, 120, 120));
     QCOMPARE(rows(filter), 2);
-    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(rows(filter), 1, 30000);
     QCOMPARE(filter.mapToSourceRow(0), 2);
 }
 

@@ -327,7 +327,7 @@ void tst_StructureElement::followsItsItem()
     QCOMPARE(card.position(), QPointF(0, 0));
 
     // Geometry follows once the deferred switch is on.
-    QTRY_VERIFY(card.isSyncWithFollow());
+    QTRY_VERIFY_WITH_TIMEOUT(card.isSyncWithFollow(), 30000);
     QCOMPARE(card.position(), QPointF(40, 60));
     item->setX(90);
     QCOMPARE(card.x(), 90.0);

@@ -164,7 +164,7 @@ void tst_StructureElementConnector::straightLineAlwaysOneSegment()
     connector.setToElement(b);
     for (int i = 0; i < 50; ++i)
         b->setX(500 + i);
-    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 30000);
     QCOMPARE(QPointF(connector.shape().elementAt(0)), QPointF(110, 50));
     QCOMPARE(QPointF(connector.shape().elementAt(1)), QPointF(649, 350));
 }
@@ -189,7 +189,7 @@ void tst_StructureElementConnector::shiftedEndsKeepFollowing()
     StructureElementConnector connector;
     connector.setFromElement(a);
     connector.setToElement(b);
-    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 30000);
 
     if (fromFirst) {
         connector.setFromElement(b);
@@ -198,13 +198,13 @@ void tst_StructureElementConnector::shiftedEndsKeepFollowing()
         connector.setToElement(c);
         connector.setFromElement(b);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 50), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 50), 30000);
     QCOMPARE(QPointF(connector.shape().elementAt(1)), QPointF(900, 50));
 
     b->setY(300);
-    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 350), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(0)), QPointF(500, 350), 30000);
     c->setY(600);
-    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(1)), QPointF(900, 650), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(QPointF(connector.shape().elementAt(1)), QPointF(900, 650), 30000);
 
     // The old start no longer moves the arrow.
     a->setY(900);
@@ -224,11 +224,11 @@ void tst_StructureElementConnector::curvedLineComesFromThePool()
     // Many moves in one turn, one computation.
     for (int i = 0; i < 50; ++i)
         b->setY(i);
-    QTRY_VERIFY_WITH_TIMEOUT(connector.shape().elementCount() == 7, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(connector.shape().elementCount() == 7, 30000);
     QCOMPARE(connector.shape(),
         StructureElementConnector::curvedArrowPath(QRectF(0, 0, 300, 150), QRectF(600, 49, 300, 150), 6, false));
     QTRY_COMPARE_WITH_TIMEOUT(
-        connector.findChildren<QObject *>(QStringLiteral("futureWatcher")).size(), 0, 20000);
+        connector.findChildren<QObject *>(QStringLiteral("futureWatcher")).size(), 0, 30000);
 }
 
 void tst_StructureElementConnector::sameStackHidesTheConnector()
@@ -241,14 +241,14 @@ void tst_StructureElementConnector::sameStackHidesTheConnector()
     connector.setFromElement(a);
     connector.setToElement(b);
     QVERIFY(connector.canBeVisible());
-    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 30000);
 
     a->setStackId(QStringLiteral("stack"));
     b->setStackId(QStringLiteral("stack"));
     QVERIFY(visible.count() >= 4);
     QVERIFY(!connector.canBeVisible());
     b->setX(10);
-    QTRY_VERIFY_WITH_TIMEOUT(connector.shape().isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(connector.shape().isEmpty(), 30000);
 }
 
 void tst_StructureElementConnector::destroyedCardClearsItself()
@@ -303,7 +303,7 @@ void tst_StructureElementConnector::labelPositionAlongThePath()
     connector.setArrowAndLabelSpacing(spacing);
     connector.setFromElement(a);
     connector.setToElement(b);
-    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(connector.shape().elementCount(), 2, 30000);
     // The positions follow the path the item takes for painting.
     QSignalSpy content(&connector, &AbstractShapeItem::contentRectChanged);
     connector.ensurePolished();

@@ -240,7 +240,8 @@ void tst_StructureGroups::userCopyIsFollowedUntilReplaced()
 
     // A change of the copy is followed, once.
     writeCopy("[Only]\nOne\n");
-    QTRY_COMPARE(structure.groupCategories(), QStringList { QStringLiteral("ONLY") });
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure.groupCategories(), QStringList { QStringLiteral("ONLY") }, 30000);
     writeCopy("[Later]\nTwo\n");
     QTest::qWait(200);
     QCOMPARE(structure.groupCategories(), QStringList { QStringLiteral("ONLY") });

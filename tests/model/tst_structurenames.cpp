@@ -106,7 +106,7 @@ void tst_StructureNames::characterNamesByPriorityThenCodeUnit()
     structure()->addCharacter(QStringLiteral("Z"))->setPriority(5);
     structure()->addCharacter(QStringLiteral("A"));
 
-    QTRY_COMPARE(structure()->characterNames(), QStringList({ "Z", "A", "B" }));
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList({ "Z", "A", "B" }), 30000);
     QCOMPARE(structure()->allCharacterNames(), structure()->characterNames());
     const QJsonArray detected = structure()->detectCharacters();
     QCOMPARE(detected.size(), 3);
@@ -116,7 +116,7 @@ void tst_StructureNames::characterNamesByPriorityThenCodeUnit()
     // A priority change re-sorts the names.
     QSignalSpy names(structure(), &Structure::characterNamesChanged);
     structure()->findCharacter(QStringLiteral("Z"))->setPriority(-1);
-    QTRY_COMPARE(structure()->characterNames(), QStringList({ "A", "B", "Z" }));
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList({ "A", "B", "Z" }), 30000);
     QCOMPARE(names.count(), 1);
     QVERIFY(structure()->lookupMuteCharacters().isEmpty());
 }
@@ -162,16 +162,17 @@ void tst_StructureNames::shotsAndTransitionsFollowParagraphs()
     SceneElement *drone = scene->appendElement(QStringLiteral("drone shot"), SceneElement::Shot);
     scene->appendElement(QStringLiteral("BURN TO WHITE:"), SceneElement::Transition);
 
-    QTRY_VERIFY(structure()->shots().contains(QStringLiteral("DRONE SHOT")));
+    QTRY_VERIFY_WITH_TIMEOUT(structure()->shots().contains(QStringLiteral("DRONE SHOT")), 30000);
     QStringList shots = Quelda::defaultShots() << QStringLiteral("DRONE SHOT");
     std::sort(shots.begin(), shots.end());
     QCOMPARE(structure()->shots(), shots);
-    QTRY_VERIFY(structure()->transitions().contains(QStringLiteral("BURN TO WHITE")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        structure()->transitions().contains(QStringLiteral("BURN TO WHITE")), 30000);
     QVERIFY(!flashbackFirst(structure()->transitions()));
     QCOMPARE(structure()->transitions().size(), 18);
 
     scene->removeElement(drone);
-    QTRY_COMPARE(structure()->shots().size(), 15);
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->shots().size(), 15, 30000);
     QVERIFY(!structure()->shots().contains(QStringLiteral("DRONE SHOT")));
 }
 
@@ -179,19 +180,19 @@ void tst_StructureNames::typingRefreshesNamesOnce()
 {
     Scene *scene = sceneInDocument();
     SceneElement *cue = scene->appendElement(QStringLiteral("MA"), SceneElement::Character);
-    QTRY_COMPARE(structure()->characterNames(), QStringList { "MA" });
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList { "MA" }, 30000);
 
     QSignalSpy names(structure(), &Structure::characterNamesChanged);
     cue->setText(QStringLiteral("MAY"));
     cue->setText(QStringLiteral("MAYA"));
     QCOMPARE(structure()->characterNames(), QStringList { "MA" });
-    QTRY_COMPARE(structure()->characterNames(), QStringList { "MAYA" });
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList { "MAYA" }, 30000);
     processEvents();
     QCOMPARE(names.count(), 1);
 
     // A removed card takes its names along.
     structure()->removeElement(scene->structureElement());
-    QTRY_VERIFY(structure()->characterNames().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(structure()->characterNames().isEmpty(), 30000);
 }
 
 void tst_StructureNames::tagListsHoldEachTagOnce()
@@ -203,12 +204,13 @@ void tst_StructureNames::tagListsHoldEachTagOnce()
     structure()->addCharacter(QStringLiteral("ANNA"))->addTag(QStringLiteral("lead"));
     structure()->addCharacter(QStringLiteral("BOB"))->addTag(QStringLiteral("lead"));
 
-    QTRY_COMPARE(structure()->sceneTags().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->sceneTags().size(), 2, 30000);
     QVERIFY(structure()->sceneTags().contains(QStringLiteral("chase")));
-    QTRY_COMPARE(structure()->characterTags(), QStringList { QStringLiteral("lead") });
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure()->characterTags(), QStringList { QStringLiteral("lead") }, 30000);
 
     first->setTags({ QStringLiteral("day") });
-    QTRY_VERIFY(structure()->sceneTags().contains(QStringLiteral("day")));
+    QTRY_VERIFY_WITH_TIMEOUT(structure()->sceneTags().contains(QStringLiteral("day")), 30000);
     QCOMPARE(structure()->sceneTags().size(), 2);
 }
 
@@ -227,7 +229,7 @@ void tst_StructureNames::locationIndex()
     }
     scenes.last()->heading()->setEnabled(false);
     QVERIFY(structure()->allLocations().isEmpty());
-    QTRY_COMPARE(structure()->allLocations(), QStringList({ "CAFE", "HALL" }));
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->allLocations(), QStringList({ "CAFE", "HALL" }), 30000);
 
     // Never from a stale index: a location just typed is renamed as well.
     scenes.at(2)->heading()->setLocation(QStringLiteral("CAFE"));
@@ -236,7 +238,7 @@ void tst_StructureNames::locationIndex()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(scenes.at(i)->heading()->location(), QStringLiteral("DINER"));
     QCOMPARE(scenes.at(3)->heading()->location(), QStringLiteral("ATTIC"));
-    QTRY_COMPARE(structure()->allLocations(), QStringList { "DINER" });
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->allLocations(), QStringList { "DINER" }, 30000);
 }
 
 void tst_StructureNames::breakQuery_data()

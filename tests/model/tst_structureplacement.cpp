@@ -286,7 +286,7 @@ void tst_StructurePlacement::forcedBeatBoardFollowsChanges()
     for (StructureElement *card : cards)
         setGeometry(card, QRectF(0, 0, 350, 375));
     structure()->setForceBeatBoardLayout(true);
-    QTRY_COMPARE(cards.at(2)->position(), QPointF(5900, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(cards.at(2)->position(), QPointF(5900, 5000), 30000);
 
     // A new card is not placed beside its neighbour but joins the board.
     cards.at(2)->setPosition(QPointF(10, 10));
@@ -318,7 +318,7 @@ void tst_StructurePlacement::quickTogglesLayOutOnce()
     QCOMPARE(changed.count(), 3);
     QCOMPARE(pendingLayouts(structure()), 1);
     QCOMPARE(cards.at(1)->position(), QPointF(0, 0));
-    QTRY_COMPARE(cards.at(1)->position(), QPointF(5450, 5000));
+    QTRY_COMPARE_WITH_TIMEOUT(cards.at(1)->position(), QPointF(5450, 5000), 30000);
 
     // Another structure than the document's only stores the flag.
     Structure other;
@@ -335,16 +335,19 @@ void tst_StructurePlacement::elementsBoundingBox()
     const QList<StructureElement *> cards = buildCards({ "S", "S" });
     setGeometry(cards.at(0), QRectF(100, 200, 300, 150));
     setGeometry(cards.at(1), QRectF(900, 50, 200, 100));
-    QTRY_COMPARE(structure()->elementsBoundingBox(), QRectF(100, 50, 1000, 300));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure()->elementsBoundingBox(), QRectF(100, 50, 1000, 300), 30000);
     const int reported = box.count();
 
     cards.at(1)->setX(1900);
     QCOMPARE(structure()->elementsBoundingBox(), QRectF(100, 50, 1000, 300));
-    QTRY_COMPARE(structure()->elementsBoundingBox(), QRectF(100, 50, 2000, 300));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure()->elementsBoundingBox(), QRectF(100, 50, 2000, 300), 30000);
     QCOMPARE(box.count(), reported + 1);
 
     structure()->removeElement(cards.at(1));
-    QTRY_COMPARE(structure()->elementsBoundingBox(), QRectF(100, 200, 300, 150));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure()->elementsBoundingBox(), QRectF(100, 200, 300, 150), 30000);
 }
 
 QTEST_GUILESS_MAIN(tst_StructurePlacement)

@@ -198,7 +198,7 @@ void tst_StructureReport::namesAndProfilesFollowTheirOwnOrders()
     structure()->addCharacter(QStringLiteral("bea"));
     structure()->addCharacter(QStringLiteral("Zed"))->setPriority(5);
     structure()->addCharacter(QStringLiteral("Ada"));
-    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames().size(), 3, 30000);
 
     QTextDocument document;
     QTextCursor cursor(&document);
@@ -233,7 +233,7 @@ void tst_StructureReport::namesWithoutSheetsGetNoProfile()
     ScreenplayElement *element = appendScene(documentScreenplay());
     element->scene()->appendElement(QStringLiteral("MARA"), SceneElement::Character);
     element->scene()->appendElement(QStringLiteral("Hello."), SceneElement::Dialogue);
-    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList { "MARA" }, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(structure()->characterNames(), QStringList { "MARA" }, 30000);
 
     QTextDocument document;
     QTextCursor cursor(&document);

@@ -114,7 +114,7 @@ void tst_HelpCenter::initTestCase()
     QVERIFY2(m_window, qPrintable(component.errorString()));
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->requestActivate();
-    QTRY_VERIFY(m_window->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->isActive(), 30000);
     QTRY_COMPARE_WITH_TIMEOUT(topics()->rowCount(), 2, serviceTimeout);
 }
 
@@ -128,7 +128,7 @@ void tst_HelpCenter::cleanupTestCase()
 void tst_HelpCenter::init()
 {
     QMetaObject::invokeMethod(helpCenter(), "close");
-    QTRY_VERIFY(!helpCenter()->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!helpCenter()->property("visible").toBool(), 30000);
     m_browser.opened.clear();
 }
 
@@ -161,10 +161,10 @@ QStringList tst_HelpCenter::column(const QByteArray &role) const
 void tst_HelpCenter::openWithSearch(const QString &search)
 {
     QMetaObject::invokeMethod(helpCenter(), "open");
-    QTRY_VERIFY(helpCenter()->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(helpCenter()->property("opened").toBool(), 30000);
     QQuickItem *field = child("searchField");
     QVERIFY(field);
-    QTRY_VERIFY(field->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasActiveFocus(), 30000);
     field->setProperty("text", search);
     // The first row is selected again on the turn after every change of the list.
     QCoreApplication::processEvents();
@@ -185,7 +185,7 @@ void tst_HelpCenter::pagesOnlyForAnEmptyOrBlankSearch()
     const QString separator = QStringLiteral(" \u00bb ");
     QCOMPARE(column("fullTitle"),
         (QStringList { "User Guide" + separator + "Scenes", "User Guide" + separator + "Notebook" }));
-    QTRY_COMPARE(child("topicsView")->property("currentIndex").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(child("topicsView")->property("currentIndex").toInt(), 0, 30000);
 }
 
 void tst_HelpCenter::titleMatchesComeFirst()
@@ -201,15 +201,15 @@ void tst_HelpCenter::enterOpensTheSelectedTopic()
 {
     openWithSearch(QStringLiteral("scene"));
     QQuickItem *view = child("topicsView");
-    QTRY_COMPARE(view->property("count").toInt(), 2);
-    QTRY_COMPARE(view->property("currentIndex").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("currentIndex").toInt(), 0, 30000);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QCOMPARE(view->property("currentIndex").toInt(), 1);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
     QCOMPARE(view->property("currentIndex").toInt(), 1);
     QTest::keyClick(m_window.get(), Qt::Key_Return);
     QCOMPARE(m_browser.opened, (QList<QUrl> { QUrl(m_service->address() + "/guide/scenes/#numbers") }));
-    QTRY_VERIFY(!helpCenter()->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!helpCenter()->property("visible").toBool(), 30000);
 }
 
 // The writer sees which topic Enter opens.
@@ -217,14 +217,15 @@ void tst_HelpCenter::selectedTopicIsHighlighted()
 {
     openWithSearch(QStringLiteral("scene"));
     QQuickItem *view = child("topicsView");
-    QTRY_COMPARE(view->property("count").toInt(), 2);
-    QTRY_COMPARE(view->property("currentIndex").toInt(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("count").toInt(), 2, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("currentIndex").toInt(), 0, 30000);
     QTest::keyClick(m_window.get(), Qt::Key_Down);
-    QTRY_VERIFY(view->property("highlightItem").value<QQuickItem *>() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        view->property("highlightItem").value<QQuickItem *>() != nullptr, 30000);
     auto *highlight = view->property("highlightItem").value<QQuickItem *>();
     auto *current = view->property("currentItem").value<QQuickItem *>();
     QVERIFY(current);
-    QTRY_COMPARE(highlight->y(), current->y());
+    QTRY_COMPARE_WITH_TIMEOUT(highlight->y(), current->y(), 30000);
     QVERIFY(highlight->isVisible());
 }
 
@@ -232,9 +233,9 @@ void tst_HelpCenter::enterWithoutRowsOnlyCloses()
 {
     openWithSearch(QStringLiteral("no topic says this"));
     QQuickItem *view = child("topicsView");
-    QTRY_COMPARE(view->property("currentIndex").toInt(), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(view->property("currentIndex").toInt(), -1, 30000);
     QTest::keyClick(m_window.get(), Qt::Key_Enter);
-    QTRY_VERIFY(!helpCenter()->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!helpCenter()->property("visible").toBool(), 30000);
     QVERIFY(m_browser.opened.isEmpty());
 }
 

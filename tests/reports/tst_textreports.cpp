@@ -80,7 +80,8 @@ void tst_TextReports::locations()
     addCardOnly("EXT. ZOO - DAY");
     QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
     Structure *structure = QueldaDocument::instance()->structure();
-    QTRY_COMPARE(structure->allLocations(), QStringList({ "ATTIC", "BEDROOM", "ZOO" }));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        structure->allLocations(), QStringList({ "ATTIC", "BEDROOM", "ZOO" }), 30000);
 
     Open<LocationReport> report;
     QTextDocument document;

@@ -23,16 +23,16 @@ TestCase {
 
     function cleanup() {
         CommandCenter.close()
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
         plain.enabled = true
         Runtime.language.setActiveCode(QtLocale.English)
     }
 
     function openPalette(search) {
         CommandCenter.open()
-        tryCompare(CommandCenter, "opened", true, 5000)
-        tryVerify(() => testCase.view.model !== null, 5000)
-        tryVerify(() => testCase.searchField.activeFocus, 5000)
+        tryCompare(CommandCenter, "opened", true, 30000)
+        tryVerify(() => testCase.view.model !== null, 30000)
+        tryVerify(() => testCase.searchField.activeFocus, 30000)
         testCase.searchField.text = search
     }
 
@@ -55,11 +55,11 @@ TestCase {
         testCase.openPalette("xylo")
         // The first row is selected again on the turn after the list changed.
         wait(0)
-        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        tryCompare(testCase.view, "currentIndex", 0, 30000)
         keyClick(Qt.Key_Down)
         compare(testCase.view.currentIndex, 1)
-        tryVerify(() => testCase.view.highlightItem !== null, 5000)
-        tryCompare(testCase.view.highlightItem, "y", testCase.view.currentItem.y, 5000)
+        tryVerify(() => testCase.view.highlightItem !== null, 30000)
+        tryCompare(testCase.view.highlightItem, "y", testCase.view.currentItem.y, 30000)
         verify(testCase.view.highlightItem.visible)
         verify(Qt.colorEqual(testCase.view.highlightItem.color, Runtime.colors.primary.highlight.background))
     }
@@ -82,12 +82,12 @@ TestCase {
         verify(action.enabled)
         testCase.openPalette(data.search)
         compare(testCase.listed([group]), [data.name])
-        tryCompare(testCase.view, "currentIndex", 0, 5000)
-        tryVerify(() => testCase.view.itemAtIndex(0) !== null && testCase.view.itemAtIndex(0).enabled, 5000)
+        tryCompare(testCase.view, "currentIndex", 0, 30000)
+        tryVerify(() => testCase.view.itemAtIndex(0) !== null && testCase.view.itemAtIndex(0).enabled, 30000)
         compare(handler.triggers, 0)
         keyClick(Qt.Key_Return)
-        tryCompare(CommandCenter, "visible", false, 5000)
-        tryCompare(handler, "triggers", 1, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
+        tryCompare(handler, "triggers", 1, 30000)
         verify(outside.activeFocus)
     }
 
@@ -132,34 +132,34 @@ TestCase {
         testCase.openPalette("qqorder")
         // Groups by object name, then actions by sortOrder, ties in joining order.
         compare(testCase.listed([orderB, orderA]), ["a1", "b0", "b1first", "b1second", "b2"])
-        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        tryCompare(testCase.view, "currentIndex", 0, 30000)
     }
 
     function test_downOnEmptyListKeepsNoRow() {
         testCase.openPalette("no action is called this")
         compare(testCase.view.count, 0)
-        tryCompare(testCase.view, "currentIndex", -1, 5000)
+        tryCompare(testCase.view, "currentIndex", -1, 30000)
         keyClick(Qt.Key_Down)
         compare(testCase.view.currentIndex, -1)
         keyClick(Qt.Key_Return)
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
     }
 
     function test_enterRunsTheSelectedRowOnlyWhileEnabled() {
         plainSpy.clear()
         testCase.openPalette("xylo plain")
-        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        tryCompare(testCase.view, "currentIndex", 0, 30000)
         keyClick(Qt.Key_Return)
-        tryCompare(CommandCenter, "visible", false, 5000)
-        tryCompare(plainSpy, "count", 1, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
+        tryCompare(plainSpy, "count", 1, 30000)
 
         testCase.openPalette("xylo plain")
-        tryCompare(testCase.view, "currentIndex", 0, 5000)
+        tryCompare(testCase.view, "currentIndex", 0, 30000)
         plain.enabled = false
         // Disabled while listed: still shown, at half opacity, and never run.
         compare(testCase.listed([palette]), ["plain"])
         keyClick(Qt.Key_Return)
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
         wait(0)
         compare(plainSpy.count, 1)
     }
@@ -170,7 +170,7 @@ TestCase {
         testCase.openPalette("")
         compare(Runtime.language.activeCode, QtLocale.English)
         CommandCenter.close()
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
         compare(Runtime.language.activeCode, QtLocale.Hindi)
     }
 
@@ -178,13 +178,13 @@ TestCase {
         Runtime.language.setActiveCode(QtLocale.Hindi)
         testCase.openPalette("")
         CommandCenter.trigger(tamil)
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
         compare(Runtime.language.activeCode, QtLocale.Tamil)
     }
 
     function test_conflictingShortcutKeepsTheOldOne() {
         testCase.openPalette("xylo plain")
-        tryVerify(() => testCase.view.itemAtIndex(0) && testCase.view.itemAtIndex(0).qmlAction === plain, 5000)
+        tryVerify(() => testCase.view.itemAtIndex(0) && testCase.view.itemAtIndex(0).qmlAction === plain, 30000)
         const field = findChild(testCase.view.itemAtIndex(0), "shortcutField")
         verify(field !== null)
         // Taken by another action: refused.

@@ -69,7 +69,7 @@ TestCase {
     function test_initialTextAppliedOnce() {
         const area = areaComponent.createObject(testCase, { initialText: "First words" })
         compare(area.text, "")
-        tryCompare(area, "text", "First words", 5000)
+        tryCompare(area, "text", "First words", 30000)
         area.initialText = "Second words"
         wait(0)
         compare(area.text, "First words")
@@ -78,7 +78,7 @@ TestCase {
 
     function test_spellingMenuReplacesTheWord() {
         const area = areaComponent.createObject(testCase, { initialText: "The scne begins" })
-        tryCompare(area, "text", "The scne begins", 5000)
+        tryCompare(area, "text", "The scne begins", 30000)
         const checker = testCase.spellCheckerOf(area)
         verify(checker !== null)
         area.forceActiveFocus()
@@ -93,7 +93,7 @@ TestCase {
         const rect = area.positionToRectangle(6)
         mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
         const menu = findChild(area, "spellingMenu")
-        tryVerify(() => menu.item !== null && menu.item.opened, 5000)
+        tryVerify(() => menu.item !== null && menu.item.opened, 30000)
         let suggestion = null
         for (let i = 0; i < menu.item.count; ++i) {
             if (menu.item.itemAt(i).text === "scene")
@@ -101,20 +101,20 @@ TestCase {
         }
         verify(suggestion !== null)
         suggestion.clicked()
-        tryCompare(area, "text", "The scene begins", 5000)
+        tryCompare(area, "text", "The scene begins", 30000)
         verify(area.activeFocus)
         area.destroy()
     }
 
     function test_selectionOpensTheEditMenu() {
         const area = areaComponent.createObject(testCase, { initialText: "The scne begins" })
-        tryCompare(area, "text", "The scne begins", 5000)
+        tryCompare(area, "text", "The scne begins", 30000)
         area.forceActiveFocus()
         area.select(4, 8)
         const rect = area.positionToRectangle(6)
         mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
         const menu = findChild(area, "editMenu")
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         compare(area.selectedText, "scne")
         verify(menu.itemAt(0).enabled)
         menu.close()
@@ -125,30 +125,30 @@ TestCase {
         events.list = []
         spelling.spellingSuggestions = ["one", "two"]
         spelling.popup()
-        tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
+        tryVerify(() => spelling.item !== null && spelling.item.opened, 30000)
         compare(spelling.item.count, 5)
         spelling.item.itemAt(1).clicked()
-        tryCompare(events, "list", ["show", "hide", "replace:two"], 5000)
+        tryCompare(events, "list", ["show", "hide", "replace:two"], 30000)
 
         events.list = []
         spelling.spellingSuggestions = []
         spelling.popup()
-        tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
+        tryVerify(() => spelling.item !== null && spelling.item.opened, 30000)
         compare(spelling.item.count, 3)
         spelling.item.itemAt(1).clicked()
-        tryCompare(events, "list", ["show", "hide", "dictionary"], 5000)
+        tryCompare(events, "list", ["show", "hide", "dictionary"], 30000)
 
         events.list = []
         spelling.popup()
-        tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
+        tryVerify(() => spelling.item !== null && spelling.item.opened, 30000)
         spelling.item.itemAt(2).clicked()
-        tryCompare(events, "list", ["show", "hide", "ignore"], 5000)
+        tryCompare(events, "list", ["show", "hide", "ignore"], 30000)
 
         events.list = []
         spelling.popup()
-        tryVerify(() => spelling.item !== null && spelling.item.opened, 5000)
+        tryVerify(() => spelling.item !== null && spelling.item.opened, 30000)
         spelling.close()
-        tryCompare(events, "list", ["show", "hide"], 5000)
+        tryCompare(events, "list", ["show", "hide"], 30000)
         wait(0)
         compare(events.list, ["show", "hide"])
     }

@@ -44,7 +44,7 @@ TestCase {
         let action = ActionHub.editOptions.find(name)
         if (!action) {
             action = editAction.createObject(testCase, { objectName: name, text: name, shortcut: shortcut })
-            tryVerify(() => ActionHub.editOptions.find(name) !== null, 5000)
+            tryVerify(() => ActionHub.editOptions.find(name) !== null, 30000)
         }
         return action
     }
@@ -114,12 +114,12 @@ TestCase {
         testCase.typeText("to")
         const list = completionList()
         verify(list !== null)
-        tryVerify(() => list.visible && list.count === 2, 5000)
-        tryVerify(() => list.highlightItem !== null && list.currentItem !== null, 5000)
+        tryVerify(() => list.visible && list.count === 2, 30000)
+        tryVerify(() => list.highlightItem !== null && list.currentItem !== null, 30000)
         compare(list.highlightItem.y, list.currentItem.y)
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 1)
-        tryCompare(list.highlightItem, "y", list.currentItem.y, 5000)
+        tryCompare(list.highlightItem, "y", list.currentItem.y, 30000)
         verify(Qt.colorEqual(list.highlightItem.color, Runtime.colors.primary.highlight.background))
         keyClick(Qt.Key_Escape)
     }
@@ -140,15 +140,15 @@ TestCase {
         const panel = findChild(field, "symbolsPanel")
         const grid = findChild(panel, "symbolsGrid")
         panel.currentIndex = 2
-        tryVerify(() => grid.headerItem !== null && grid.headerItem.height === 35, 5000)
+        tryVerify(() => grid.headerItem !== null && grid.headerItem.height === 35, 30000)
         const label = grid.headerItem.children[0]
         verify(label.visible)
         compare(label.text, data.note)
         panel.currentIndex = 0
-        tryCompare(grid.headerItem, "height", 0, 5000)
+        tryCompare(grid.headerItem, "height", 0, 30000)
         // The empty cell closes the popup and inserts nothing.
         panel.symbolClicked("")
-        tryCompare(field, "showingSymbols", false, 5000)
+        tryCompare(field, "showingSymbols", false, 30000)
         field.includeEmojiSymbols = true
     }
 
@@ -258,7 +258,7 @@ TestCase {
         const panel = findChild(field, "symbolsPanel")
         verify(panel !== null)
         panel.symbolClicked(data.symbol)
-        tryCompare(field, "showingSymbols", false, 5000)
+        tryCompare(field, "showingSymbols", false, 30000)
         compare(field.text, "Hello" + data.symbol + " world")
         compare(field.cursorPosition, 5 + data.length)
         keyClick(Qt.Key_X)

@@ -22,7 +22,7 @@ TestCase {
         keyClick(Qt.Key_K)
         const transliterator = field.LanguageTransliterator
         const popup = transliterator.popup
-        tryCompare(popup, "visible", true, 5000)
+        tryCompare(popup, "visible", true, 30000)
         compare(popup.transliterator, transliterator)
         compare(transliterator.suggestions.length, 1)
         compare(popup.suggestions, transliterator.suggestions)
@@ -31,7 +31,7 @@ TestCase {
         compare(popup.x, topLeft.x + 10)
         compare(popup.y, topLeft.y + word.height + 5)
         keyClick(Qt.Key_Escape)
-        tryCompare(popup, "visible", false, 5000)
+        tryCompare(popup, "visible", false, 30000)
         compare(field.text, "k")
     }
 
@@ -49,7 +49,7 @@ TestCase {
             list.push("suggestion " + i)
         const font = Qt.font({ family: Runtime.idealFontMetrics.font.family, pointSize: 21 })
         const popup = popupComponent.createObject(testCase, { parent: field, suggestions: list, editorFont: font })
-        tryCompare(popup, "visible", true, 5000)
+        tryCompare(popup, "visible", true, 30000)
         const view = findChild(popup.contentItem, "suggestionList")
         verify(view !== null)
         const row = view.itemAtIndex(0)

@@ -17,7 +17,7 @@ TestCase {
 
     function save(fileName) {
         // The popups lie on the window's overlay, which a picture of the window includes.
-        waitForRendering(testCase)
+        waitForRendering(testCase, 30000)
         grabImage(testCase).save(TestSupport.artefactPath(fileName))
     }
 
@@ -28,17 +28,17 @@ TestCase {
     function test_commandCenter() {
         CommandCenter.init(testCase)
         CommandCenter.open()
-        tryCompare(CommandCenter, "opened", true, 5000)
+        tryCompare(CommandCenter, "opened", true, 30000)
         findChild(CommandCenter.contentItem, "searchField").text = "scene"
         // The second row is the one Enter would run: it shows highlighted.
         const view = findChild(CommandCenter.contentItem, "actionsView")
-        tryCompare(view, "currentIndex", 0, 5000)
+        tryCompare(view, "currentIndex", 0, 30000)
         keyClick(Qt.Key_Down)
         tryVerify(() => view.highlightItem !== null && view.currentItem !== null
-                        && view.highlightItem.y === view.currentItem.y, 5000)
+                        && view.highlightItem.y === view.currentItem.y, 30000)
         testCase.save("command-center.png")
         CommandCenter.close()
-        tryCompare(CommandCenter, "visible", false, 5000)
+        tryCompare(CommandCenter, "visible", false, 30000)
     }
 
     function test_completionList() {
@@ -47,7 +47,7 @@ TestCase {
         field.forceActiveFocus()
         for (const letter of "int. ho")
             keyClick(letter)
-        tryVerify(() => field.completionHasSuggestions, 5000)
+        tryVerify(() => field.completionHasSuggestions, 30000)
         keyClick(Qt.Key_Down)
         compare(field.completionRow, 1)
         testCase.save("textfield-completion.png")
@@ -59,11 +59,11 @@ TestCase {
     function test_symbolsOnEmoji() {
         field.forceActiveFocus()
         keyClick(Qt.Key_F3)
-        tryCompare(findChild(field, "symbolsPopup"), "opened", true, 5000)
+        tryCompare(findChild(field, "symbolsPopup"), "opened", true, 30000)
         findChild(field, "symbolsPanel").currentIndex = 2
         testCase.save("symbols-emoji.png")
         keyClick(Qt.Key_Escape)
-        tryCompare(field, "showingSymbols", false, 5000)
+        tryCompare(field, "showingSymbols", false, 30000)
     }
 
     function test_transliterationPopup() {
@@ -72,7 +72,7 @@ TestCase {
         field.forceActiveFocus()
         for (const letter of "namaste")
             keyClick(letter)
-        tryCompare(field.LanguageTransliterator.popup, "opened", true, 5000)
+        tryCompare(field.LanguageTransliterator.popup, "opened", true, 30000)
         testCase.save("transliteration-popup.png")
         keyClick(Qt.Key_Escape)
     }

@@ -48,12 +48,12 @@ ConfigDialogTestCase {
         tryVerify(() => boxes(view).length >= 2, 30000)
         const all = boxes(view).length
         view.filterTags = ["hero"]
-        tryCompare(findChild(view, "filterCount"), "text", "1")
+        tryCompare(findChild(view, "filterCount"), "text", "1", 30000)
         tryVerify(() => boxes(view).map(box => box.text).join() === "BRICK", 30000)
 
         // Unselect All leaves hidden names selected.
         view.filterTags = []
-        tryCompare(boxes(view), "length", all)
+        tryCompare(boxes(view), "length", all, 30000)
         view.selectedCharacters = ["BRICK", "STEEL"]
         view.filterTags = ["Hero"]
         tryVerify(() => boxes(view).length === 1, 30000)

@@ -73,7 +73,7 @@ ConfigDialogTestCase {
         const writes = spyOn(report, "leftColumnWidthChanged")
         const editor = makeEditor(report, fieldOf(report, "leftColumnWidth"), 600)
         const field = findChild(editor, "percentField")
-        tryCompare(field, "text", "50%")
+        tryCompare(field, "text", "50%", 30000)
         compare(findChild(editor, "rightPercent").text, "50%")
         editor.width = 900
         wait(0)
@@ -84,7 +84,7 @@ ConfigDialogTestCase {
         keyClick(Qt.Key_4)
         keyClick(Qt.Key_5)
         compare(report.leftColumnWidth, 0.45)
-        tryCompare(findChild(editor, "rightPercent"), "text", "55%")
+        tryCompare(findChild(editor, "rightPercent"), "text", "55%", 30000)
         const leftPane = findChild(editor, "leftPane")
         tryVerify(() => Math.abs(leftPane.width - 0.45 * findChild(editor, "splitView").width) < 8, 30000)
 

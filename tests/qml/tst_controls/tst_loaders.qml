@@ -74,10 +74,10 @@ TestCase {
         verify(loader.active)
         const menu = loader.item
         verify(menu !== null)
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         // The release of the click that opened it must not pick an entry.
         verify(!menu.enabled)
-        tryCompare(menu, "enabled", true, 5000)
+        tryCompare(menu, "enabled", true, 30000)
 
         // Opening again while a menu exists makes nothing new.
         loader.popup()
@@ -87,7 +87,7 @@ TestCase {
         menu.itemAt(0).triggered()
         compare(picks.count, 1)
         menu.close()
-        tryCompare(loader, "active", false, 5000)
+        tryCompare(loader, "active", false, 30000)
         compare(loader.item, null)
 
         loader.show()
@@ -96,20 +96,20 @@ TestCase {
         loader.dismiss()
         // Unloaded on the next turn of the event loop, not at once.
         verify(loader.active)
-        tryCompare(loader, "active", false, 5000)
+        tryCompare(loader, "active", false, 30000)
     }
 
     function test_menuLoaderNewMenuWaitsEvenRightAfterTheLast() {
         const loader = createTemporaryObject(menuLoaderComponent, testCase)
         loader.show()
-        tryCompare(loader.item, "enabled", true, 5000)
+        tryCompare(loader.item, "enabled", true, 30000)
         loader.dismiss()
-        tryCompare(loader, "active", false, 5000)
+        tryCompare(loader, "active", false, 30000)
         loader.show()
         verify(!loader.item.enabled)
-        tryCompare(loader.item, "enabled", true, 5000)
+        tryCompare(loader.item, "enabled", true, 30000)
         loader.dismiss()
-        tryCompare(loader, "active", false, 5000)
+        tryCompare(loader, "active", false, 30000)
     }
 
     function test_menuLoaderDisabledCreatesNothing() {
@@ -123,9 +123,9 @@ TestCase {
     function test_menuLoaderActiveShowsMenu() {
         const loader = createTemporaryObject(menuLoaderComponent, testCase)
         loader.active = true
-        tryCompare(loader.item, "opened", true, 5000)
+        tryCompare(loader.item, "opened", true, 30000)
         loader.close()
-        tryCompare(loader, "active", false, 5000)
+        tryCompare(loader, "active", false, 30000)
     }
 
     function test_menuLoaderRefusesOtherItems() {

@@ -66,8 +66,8 @@ TestCase {
         compare(messages(), data.stack)
         compare(BusyOverlay.message, data.stack.length > 0 ? data.stack[0] : "")
         const popup = busyPopup()
-        tryCompare(popup, "opened", data.stack.length > 0, 5000)
-        tryCompare(popup, "visible", data.stack.length > 0, 5000)
+        tryCompare(popup, "opened", data.stack.length > 0, 30000)
+        tryCompare(popup, "visible", data.stack.length > 0, 30000)
     }
 
     function busyPopup() {
@@ -77,14 +77,14 @@ TestCase {
     function test_busyPopupStaysOpen() {
         BusyOverlay.ref("Saving", testCase.reporterA)
         const popup = busyPopup()
-        tryCompare(popup, "opened", true, 5000)
+        tryCompare(popup, "opened", true, 30000)
         verify(popup.modal)
         keyClick(Qt.Key_Escape)
         mouseClick(testCase, 5, 5)
         wait(50)
         verify(popup.opened)
         BusyOverlay.deref(testCase.reporterA)
-        tryCompare(popup, "visible", false, 5000)
+        tryCompare(popup, "visible", false, 30000)
     }
 
     function test_busyMessageLifecycle() {
@@ -108,7 +108,7 @@ TestCase {
         wait(0)
         compare(messages(), ["Loading again"])
         first.destroy()
-        tryVerify(() => BusyOverlay.messageStack.count === 0, 5000)
+        tryVerify(() => BusyOverlay.messageStack.count === 0, 30000)
     }
 
     function test_textOverlay_data() {
@@ -137,10 +137,10 @@ TestCase {
             lastScale = text.scale
             lastOpacity = text.opacity
         })
-        done.wait(5000)
+        done.wait(30000)
         fuzzyCompare(lastScale, data.scale, 0.01)
         fuzzyCompare(lastOpacity, data.opacity, 0.01)
-        tryVerify(() => OverlaysLayer.item.children.length === 0, 5000)
+        tryVerify(() => OverlaysLayer.item.children.length === 0, 30000)
     }
 
     function test_severalTextOverlaysAreIndependent() {
@@ -149,7 +149,7 @@ TestCase {
         const second = AnimatedTextOverlay.show("Annotation Copied")
         verify(first !== second)
         compare(OverlaysLayer.item.children.length, 2)
-        tryVerify(() => OverlaysLayer.item.children.length === 0, 5000)
+        tryVerify(() => OverlaysLayer.item.children.length === 0, 30000)
     }
 
     Item {

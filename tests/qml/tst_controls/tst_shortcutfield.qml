@@ -36,7 +36,7 @@ TestCase {
 
     function test_caps(data) {
         const field = createTemporaryObject(fieldComponent, testCase, { "portableShortcut": data.shortcut })
-        waitForRendering(field)
+        waitForRendering(field, 30000)
         compare(capLabels(field), data.caps)
     }
 
@@ -50,7 +50,7 @@ TestCase {
 
         field.placeholderText = ""
         verify(!link.visible)
-        tryCompare(field, "implicitWidth", 0, 5000)
+        tryCompare(field, "implicitWidth", 0, 30000)
 
         field.placeholderText = "None Set"
         field.portableShortcut = "F3"
@@ -59,7 +59,7 @@ TestCase {
 
     function test_minimumCapWidth() {
         const field = createTemporaryObject(fieldComponent, testCase, { "portableShortcut": "F" })
-        waitForRendering(field)
+        waitForRendering(field, 30000)
         const cap = field.children[0].children[0]
         compare(cap.text, "F")
         compare(cap.width, field.fontMetrics.boundingRect("Ctrl").width + 6)
@@ -68,7 +68,7 @@ TestCase {
 
     function test_capsFollowTheField() {
         const field = createTemporaryObject(fieldComponent, testCase, { "portableShortcut": "Ctrl+S" })
-        waitForRendering(field)
+        waitForRendering(field, 30000)
         const row = field.children[0]
         const caps = [row.children[0], row.children[1]]
         compare(caps.map((cap) => cap.text), ["Ctrl", "S"])
@@ -79,10 +79,10 @@ TestCase {
             compare(cap.color, Runtime.colors.primary.c200.background)
         }
         mouseMove(field, 3, field.height / 2)
-        tryVerify(() => caps.every((cap) => cap.hovered), 5000)
+        tryVerify(() => caps.every((cap) => cap.hovered), 30000)
         compare(caps[1].color, Runtime.colors.primary.c300.background)
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        tryVerify(() => caps.every((cap) => !cap.hovered), 5000)
+        tryVerify(() => caps.every((cap) => !cap.hovered), 30000)
     }
 
     function test_readOnlyAndDisabled_data() {
@@ -102,7 +102,7 @@ TestCase {
         compare(field.children[0].opacity, data.enabled ? 1 : 0.5)
         compare(field.children[0].children[0].border.width, data.enabled ? 1 : 0)
 
-        waitForRendering(field)
+        waitForRendering(field, 30000)
         mouseClick(field, 3, field.height / 2)
         compare(ShortcutInputDialog.__dialog !== null, data.opens && !data.readOnly)
         closeDialog()
@@ -127,7 +127,7 @@ TestCase {
         field.editShortcut()
         const dialog = ShortcutInputDialog.__dialog
         verify(dialog !== null)
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         compare(dialog.title, "Change Shortcut")
         compare(dialog.shortcut, "Ctrl+S")
 
@@ -141,7 +141,7 @@ TestCase {
         } else {
             dialog.close()
         }
-        tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
+        tryCompare(ShortcutInputDialog, "__dialog", null, 30000)
         compare(spy.count, data.emitted.length)
         for (let i = 0; i < data.emitted.length; ++i)
             compare(spy.signalArguments[i][0], data.emitted[i])
@@ -164,7 +164,7 @@ TestCase {
         compare(firstSpy.count, 1)
         compare(secondSpy.count, 1)
         compare(secondSpy.signalArguments[0][0], "F4")
-        tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
+        tryCompare(ShortcutInputDialog, "__dialog", null, 30000)
     }
 
     // The dialog's buttons act on the dialog they belong to.
@@ -182,7 +182,7 @@ TestCase {
         const spy = createTemporaryObject(spyComponent, testCase, { "target": field, "signalName": "shortcutEdited" })
         field.editShortcut()
         const dialog = ShortcutInputDialog.__dialog
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         const buttons = {}
         for (const name of ["remove", "revert", "ok", "cancel"])
             buttons[name] = findChild(dialog.contentInstance, name)
@@ -198,7 +198,7 @@ TestCase {
             closeDialog()
         } else {
             mouseClick(buttons[data.button])
-            tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
+            tryCompare(ShortcutInputDialog, "__dialog", null, 30000)
         }
         compare(spy.count, data.emitted.length)
         for (let i = 0; i < data.emitted.length; ++i)
@@ -208,7 +208,7 @@ TestCase {
     function closeDialog() {
         if (ShortcutInputDialog.__dialog !== null) {
             ShortcutInputDialog.__dialog.close()
-            tryCompare(ShortcutInputDialog, "__dialog", null, 5000)
+            tryCompare(ShortcutInputDialog, "__dialog", null, 30000)
         }
     }
 

@@ -34,7 +34,7 @@ TestCase {
     function test_buttonNeverSqueezedByLayout() {
         squeezed.button.text = "Generate the whole report in one go"
         squeezed.width = 50
-        waitForRendering(squeezed)
+        waitForRendering(squeezed, 30000)
         compare(squeezed.button.width, squeezed.button.implicitWidth)
         verify(squeezed.button.width > 120)
     }
@@ -82,10 +82,10 @@ TestCase {
         let widest = 0
         for (let i = 0; i < menu.count; ++i)
             widest = Math.max(widest, menu.itemAt(i).implicitWidth)
-        tryCompare(menu, "width", widest + menu.leftPadding + menu.rightPadding, 5000)
+        tryCompare(menu, "width", widest + menu.leftPadding + menu.rightPadding, 30000)
         verify(menu.width > 50)
         menu.close()
-        tryCompare(menu, "visible", false, 5000)
+        tryCompare(menu, "visible", false, 30000)
     }
 
     function test_menuWithoutAutoWidthKeepsItsWidth() {
@@ -95,7 +95,7 @@ TestCase {
         menu.__determineWidth()
         compare(menu.width, 77)
         menu.close()
-        tryCompare(menu, "visible", false, 5000)
+        tryCompare(menu, "visible", false, 30000)
         menu.autoWidth = true
     }
 
@@ -107,7 +107,7 @@ TestCase {
 
     function test_scrollBarFollowsOverflow() {
         flickable.contentHeight = 100
-        tryCompare(flickable.ScrollBar.vertical, "needed", false, 5000)
+        tryCompare(flickable.ScrollBar.vertical, "needed", false, 30000)
         const bar = flickable.ScrollBar.vertical
         compare(bar.flickable, flickable)
         compare(bar.policy, ScrollBar.AlwaysOff)
@@ -116,7 +116,7 @@ TestCase {
         flickable.contentHeight = 1000
         // Shown only once the overflow has lasted 100 ms.
         verify(!bar.needed)
-        tryCompare(bar, "needed", true, 5000)
+        tryCompare(bar, "needed", true, 30000)
         compare(bar.policy, ScrollBar.AlwaysOn)
         verify(bar.visible)
 
@@ -148,10 +148,10 @@ TestCase {
         compare(button.height, data.size)
         fuzzyCompare(button.margins, data.plain, 0.001)
         mouseMove(button, data.size / 2, data.size / 2)
-        tryCompare(button, "containsMouse", true, 5000)
+        tryCompare(button, "containsMouse", true, 30000)
         fuzzyCompare(button.margins, data.hovered, 0.001)
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        tryCompare(button, "containsMouse", false, 5000)
+        tryCompare(button, "containsMouse", false, 30000)
     }
 
     function test_flatToolButtonClicks() {

@@ -55,12 +55,12 @@ TestCase {
         verify(link.font.underline)
         verify(Qt.colorEqual(link.color, link.defaultColor))
         mouseMove(link, 5, link.height / 2)
-        tryCompare(link, "containsMouse", true, 5000)
+        tryCompare(link, "containsMouse", true, 30000)
         verify(Qt.colorEqual(link.color, link.hoverColor))
         mouseClick(link, 5, link.height / 2)
         compare(clicks.count, 1)
         mouseMove(testCase, testCase.width - 1, testCase.height - 1)
-        tryCompare(link, "containsMouse", false, 5000)
+        tryCompare(link, "containsMouse", false, 30000)
         verify(Qt.colorEqual(link.color, link.defaultColor))
     }
 

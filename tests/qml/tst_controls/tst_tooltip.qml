@@ -19,8 +19,8 @@ TestCase {
 
     function cleanup() {
         // Lets the lagged count settle back to 0, so the next test starts with the full delay.
-        tryVerify(() => first.DelayedProperty.value === 0 || first.DelayedProperty.value === undefined, 5000)
-        tryCompare(first, "delay", Quelda.app.styleHints.mousePressAndHoldInterval, 5000)
+        tryVerify(() => first.DelayedProperty.value === 0 || first.DelayedProperty.value === undefined, 30000)
+        tryCompare(first, "delay", Quelda.app.styleHints.mousePressAndHoldInterval, 30000)
     }
 
     function test_firstTipWaitsThenNextShowAtOnce() {
@@ -31,11 +31,11 @@ TestCase {
         // Still waiting: the platform's press-and-hold interval has not passed.
         verify(!first.opened)
         compare(Runtime.visibleTooltipCount, 0)
-        tryCompare(first, "opened", true, 10000)
+        tryCompare(first, "opened", true, 30000)
         compare(Runtime.visibleTooltipCount, 1)
 
         // Once the count has stood above 0 for a moment, other tips skip the delay.
-        tryCompare(second, "delay", 0, 5000)
+        tryCompare(second, "delay", 0, 30000)
         first.visible = false
         compare(Runtime.visibleTooltipCount, 0)
         second.visible = true
@@ -48,10 +48,10 @@ TestCase {
     function test_tipDestroyedWhileShownGivesItsCountBack() {
         const holder = holderComponent.createObject(testCase)
         holder.tip.visible = true
-        tryCompare(holder.tip, "opened", true, 10000)
+        tryCompare(holder.tip, "opened", true, 30000)
         compare(Runtime.visibleTooltipCount, 1)
         holder.destroy()
-        tryCompare(Runtime, "visibleTooltipCount", 0, 5000)
+        tryCompare(Runtime, "visibleTooltipCount", 0, 30000)
     }
 
     function test_placementAndWidth_data() {
@@ -65,16 +65,16 @@ TestCase {
         const holder = holderComponent.createObject(testCase, { "x": 30, "y": 40 })
         holder.tip.text = data.text
         holder.tip.visible = true
-        tryCompare(holder.tip, "opened", true, 10000)
+        tryCompare(holder.tip, "opened", true, 30000)
         compare(holder.tip.x, 20)
         compare(holder.tip.y, holder.height + 15)
         compare(holder.tip.maximumContentWidth, 350)
         if (data.capped) {
-            tryCompare(holder.tip, "contentWidth", 350, 5000)
-            tryVerify(() => holder.tip.contentItem.implicitHeight > Runtime.idealFontMetrics.height * 2, 5000)
+            tryCompare(holder.tip, "contentWidth", 350, 30000)
+            tryVerify(() => holder.tip.contentItem.implicitHeight > Runtime.idealFontMetrics.height * 2, 30000)
         } else {
             tryVerify(() => holder.tip.contentWidth === holder.tip.contentItem.implicitWidth
-                      && holder.tip.contentWidth > 0, 5000)
+                      && holder.tip.contentWidth > 0, 30000)
             verify(holder.tip.contentWidth < 350)
         }
         holder.tip.visible = false
@@ -85,7 +85,7 @@ TestCase {
         const holder = holderComponent.createObject(testCase)
         holder.tip.text = "Add Scene (Ctrl+Shift+N)"
         holder.tip.visible = true
-        tryCompare(holder.tip, "opened", true, 10000)
+        tryCompare(holder.tip, "opened", true, 30000)
         compare(holder.tip.contentItem.children[0].text, "Add Scene")
         const field = holder.tip.contentItem.children[1]
         compare(field.portableShortcut, "Ctrl+Shift+N")

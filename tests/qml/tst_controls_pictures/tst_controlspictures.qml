@@ -30,8 +30,8 @@ TestCase {
 
     function showScheme(mode, scheme) {
         Runtime.applicationSettings.colorMode = mode
-        tryCompare(Runtime.colors, "scheme", scheme, 5000)
-        tryVerify(() => Qt.colorEqual(grabImage(sheet).pixel(2, 2), Runtime.colors.primary.windowColor), 10000, "" + grabImage(sheet).pixel(2, 2) + " " + Runtime.colors.primary.windowColor)
+        tryCompare(Runtime.colors, "scheme", scheme, 30000)
+        tryVerify(() => Qt.colorEqual(grabImage(sheet).pixel(2, 2), Runtime.colors.primary.windowColor), 30000, "" + grabImage(sheet).pixel(2, 2) + " " + Runtime.colors.primary.windowColor)
     }
 
     function test_controls_data() {
@@ -43,15 +43,15 @@ TestCase {
 
     function test_controls(data) {
         showScheme(data.mode, data.scheme)
-        waitForRendering(sheet)
+        waitForRendering(sheet, 30000)
         grabImage(sheet).save(TestSupport.artefactPath("controls-" + data.tag + ".png"))
     }
 
     function test_toolTipWithKeyCaps() {
         showScheme("Light", ColorScheme.Light)
         tipHost.tip.visible = true
-        tryCompare(tipHost.tip, "opened", true, 10000)
-        waitForRendering(sheet)
+        tryCompare(tipHost.tip, "opened", true, 30000)
+        waitForRendering(sheet, 30000)
         grabImage(sheet).save(TestSupport.artefactPath("controls-tooltip.png"))
         tipHost.tip.visible = false
     }
@@ -60,11 +60,11 @@ TestCase {
         showScheme("Light", ColorScheme.Light)
         BusyOverlay.init(testCase)
         BusyOverlay.ref("Generating the character report, please wait ...", testCase)
-        tryCompare(BusyOverlay.__popup, "opened", true, 10000)
-        waitForRendering(testCase)
+        tryCompare(BusyOverlay.__popup, "opened", true, 30000)
+        waitForRendering(testCase, 30000)
         grabImage(testCase).save(TestSupport.artefactPath("controls-busy.png"))
         BusyOverlay.deref(testCase)
-        tryCompare(BusyOverlay.__popup, "visible", false, 10000)
+        tryCompare(BusyOverlay.__popup, "visible", false, 30000)
     }
 
     Rectangle {

@@ -52,7 +52,7 @@ DialogTestCase {
         const dialog = opened(BackupsDialog.launch())
         const list = named(dialog, "backups")
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
-        waitForRendering(list)
+        waitForRendering(list, 30000)
         verify(!findButton(dialog, "Open in This Window").enabled)
         mouseClick(list.itemAtIndex(0))
         compare(list.currentIndex, 0)

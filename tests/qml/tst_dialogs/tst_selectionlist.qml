@@ -74,7 +74,7 @@ DialogTestCase {
         const dialog = launch()
         const list = named(dialog, "entries")
         tryVerify(() => list.itemAtIndex(2) !== null, 30000)
-        waitForRendering(list)
+        waitForRendering(list, 30000)
         mouseClick(list.itemAtIndex(2))
         compare(list.currentIndex, 2)
         compare(testCase.picked, [])

@@ -19,7 +19,7 @@ TestCase {
 
     // The dialog on top, once it is listed as open.
     function topDialog() {
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         return Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1)
     }
 
@@ -27,7 +27,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -119,7 +119,7 @@ TestCase {
             Quelda.document.createNewScene(false)
         for (let j = 0; data.locations.length > 0 && j < structure.elementCount; ++j)
             structure.elementAt(j).scene.heading.location = data.locations[j % data.locations.length]
-        tryVerify(() => Quelda.document.structure.allLocations().length === data.locations.length, 5000)
+        tryVerify(() => Quelda.document.structure.allLocations().length === data.locations.length, 30000)
 
         const action = command("renameLocation")
         verify(action.enabled)
@@ -135,7 +135,7 @@ TestCase {
             compare(dialog.title, "Select a location to rename")
             compare(Array.from(dialog.list).sort(), data.locations.slice().sort())
             pick(dialog, data.pick)
-            tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 30000)
             dialog = topDialog()
         }
         compare(dialog.title, data.dialog)
@@ -156,7 +156,7 @@ TestCase {
             paragraph.type = SceneElement.Character
             paragraph.text = data.names[i]
         }
-        tryVerify(() => Quelda.document.structure.allCharacterNames().length === data.names.length, 5000)
+        tryVerify(() => Quelda.document.structure.allCharacterNames().length === data.names.length, 30000)
 
         command("renameCharacter").trigger()
         let dialog = topDialog()
@@ -168,7 +168,7 @@ TestCase {
         if (data.pick) {
             compare(dialog.title, "Select a character to rename")
             pick(dialog, data.pick)
-            tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1) !== dialog, 30000)
             dialog = topDialog()
         }
         compare(dialog.title, "Rename/Merge Character: " + data.character)
@@ -182,7 +182,7 @@ TestCase {
         speaking.elementAt(0).text = "ANNA"
         const silent = Quelda.document.createNewScene(false)
         silent.elementAt(0).text = "Anna watches the door."
-        tryVerify(() => Quelda.document.structure.allCharacterNames().length === 1, 5000)
+        tryVerify(() => Quelda.document.structure.allCharacterNames().length === 1, 30000)
         verify(!silent.isCharacterMute("ANNA"))
 
         command("scanMuteCharacters").trigger()

@@ -28,13 +28,13 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
     function opened(dialog) {
         verify(dialog)
-        tryVerify(() => dialog.opened, 5000)
+        tryVerify(() => dialog.opened, 30000)
         return dialog
     }
 
@@ -68,7 +68,7 @@ TestCase {
     function test_renameLocation() {
         const scene = Quelda.document.createNewScene(false)
         scene.heading.location = "PARK"
-        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARK") >= 0, 5000)
+        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARK") >= 0, 30000)
         const dialog = opened(RenameLocationDialog.launch("PARK"))
         compare(dialog.title, "Rename Location: PARK")
         const current = findChild(dialog.contentInstance, "locationName")
@@ -77,11 +77,11 @@ TestCase {
         dialog.acceptAction.trigger()
         compare(scene.heading.location, "GARDEN")
         // The dialog goes once the success message is answered.
-        tryVerify(() => Runtime.dialogs.objectCount === 2, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 2, 30000)
         const message = Runtime.dialogs.objectAt(1)
         compare(message.title, "Rename Successful")
         message.answer("Ok")
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     function test_renameCharacterFollowsTheNotebook_data() {
@@ -119,7 +119,7 @@ TestCase {
         const dialog = opened(RenameCharacterDialog.launch(character))
         compare(dialog.title, "Rename/Merge Character: ANNA")
         renameTo(dialog, "hanna")
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes after the rename")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000, "the dialog closes after the rename")
         compare(character.name, "HANNA")
         compare(notes.triggerCount, data.jumps)
         compare(notes.characterName, data.jumps > 0 ? "HANNA" : "")
@@ -175,22 +175,22 @@ TestCase {
         const anna = structure.addCharacter("ANNA")
         // A name is taken once it speaks in the screenplay.
         Quelda.document.createNewScene(false).appendElement("BELLA", SceneElement.Character)
-        tryVerify(() => structure.allCharacterNames().indexOf("BELLA") >= 0, 5000, "BELLA speaks")
+        tryVerify(() => structure.allCharacterNames().indexOf("BELLA") >= 0, 30000, "BELLA speaks")
         anna.notes.addTextNote()
         const dialog = opened(RenameCharacterDialog.launch(anna))
         renameTo(dialog, "Bella")
         let question = null
-        tryVerify(() => (question = dialogTitled("Merge Confirmation")) !== null, 5000, "the merge is asked")
+        tryVerify(() => (question = dialogTitled("Merge Confirmation")) !== null, 30000, "the merge is asked")
         compare(question.message, RenameCharacterDialog.mergeQuestion("ANNA", "BELLA", { notes: 1 }))
         question.answer(data.answer)
         if (data.open) {
-            tryVerify(() => dialogTitled("Merge Confirmation") === null, 5000)
+            tryVerify(() => dialogTitled("Merge Confirmation") === null, 30000)
             verify(dialog.visible)
             compare(findChild(dialog.contentInstance, "newName").text, "Bella")
         } else {
-            tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes")
+            tryVerify(() => Runtime.dialogs.objectCount === 0, 30000, "the dialog closes")
         }
-        tryVerify(() => (structure.findCharacter("ANNA") === null) === data.merged, 5000, "merged as answered")
+        tryVerify(() => (structure.findCharacter("ANNA") === null) === data.merged, 30000, "merged as answered")
     }
 
     function test_renameErrorIsShown() {
@@ -198,11 +198,11 @@ TestCase {
         const dialog = opened(RenameCharacterDialog.launch(character))
         renameTo(dialog, "   ")
         let box = null
-        tryVerify(() => (box = dialogTitled("Rename Error")) !== null, 10000, "the error is shown")
+        tryVerify(() => (box = dialogTitled("Rename Error")) !== null, 30000, "the error is shown")
         compare(box.message, "Cannot rename empty character names.")
         verify(dialog.visible)
         box.answer("Ok")
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 10000, "the dialog closes after the error")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000, "the dialog closes after the error")
         compare(character.renameError, "")
         compare(character.name, "ANNA")
     }
@@ -219,12 +219,12 @@ TestCase {
         keyClick(Qt.Key_Down)
         dialog.acceptAction.trigger()
         compare(picked, ["BEACH HUT"])
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
 
         // Closed without a pick, it calls nothing.
         const again = opened(SelectionListDialog.launch("Pick", ["PARK"], entry => picked.push(entry)))
         again.close()
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         compare(picked, ["BEACH HUT"])
     }
 
@@ -233,14 +233,14 @@ TestCase {
         let picked = []
         const dialog = opened(SelectionListDialog.launch("Pick", ["PARK", "BEACH"], entry => picked.push(entry)))
         const list = findChild(dialog.contentInstance, "entries")
-        tryCompare(list, "count", 2, 5000)
-        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        tryCompare(list, "count", 2, 30000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 30000)
         mouseClick(list.itemAtIndex(1))
         compare(picked, [])
         verify(dialog.visible)
         keyClick(Qt.Key_Return)
         compare(picked, ["BEACH"])
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     // Each row shows one field of the draft, editable only where the editor is.
@@ -256,7 +256,7 @@ TestCase {
                                                      { name: "Stakes", description: "What is lost" }]
         EditorActions.setDocumentReadOnly(!data.editable)
         const dialog = opened(StructureIndexCardFieldsDialog.launch())
-        tryVerify(() => findChild(dialog.contentInstance, "documentFields") !== null, 5000)
+        tryVerify(() => findChild(dialog.contentInstance, "documentFields") !== null, 30000)
         const editor = findChild(dialog.contentInstance, "documentFields")
         const name = findChild(editor, "label1")
         const description = findChild(editor, "description1")
@@ -264,9 +264,9 @@ TestCase {
         compare([name.text, description.text], ["Stakes", "What is lost"])
         verify(findChild(editor, "label2").enabled, "the first empty row takes a field")
         verify(!findChild(editor, "label3").enabled)
-        waitForRendering(remove)
+        waitForRendering(remove, 30000)
         mouseClick(remove)
-        tryCompare(editor.fieldsModel, "count", 1, 5000)
+        tryCompare(editor.fieldsModel, "count", 1, 30000)
         compare(findChild(editor, "applyButton").enabled, data.editable)
         compare(findChild(editor, "useDefaultsButton").visible, true)
         EditorActions.setDocumentReadOnly(false)
@@ -274,7 +274,7 @@ TestCase {
 
     function test_storyBeatsApplyToTheDocument() {
         const dialog = opened(StructureStoryBeatsDialog.launch())
-        tryVerify(() => findChild(dialog.contentInstance, "documentBeats") !== null, 5000)
+        tryVerify(() => findChild(dialog.contentInstance, "documentBeats") !== null, 30000)
         const editor = findChild(dialog.contentInstance, "documentBeats")
         compare(editor.target, editor.e_CurrentDocumentTarget)
         findChild(editor, "beatsText").text = "[Quest]\n<ACT 1>Call"

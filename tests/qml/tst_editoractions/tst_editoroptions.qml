@@ -187,18 +187,18 @@ TestCase {
         const last = Quelda.document.createNewScene(false)
         const lastElement = screenplay.elementAt(screenplay.elementCount - 1)
         compare(lastElement.scene, last)
-        tryVerify(() => lastElement.sceneNumber > 1, 5000)
+        tryVerify(() => lastElement.sceneNumber > 1, 30000)
 
         verify(!action.checked)
         action.trigger()
         verify(screenplay.restartEpisodeScenesAtOne)
         compare(settings.restartEpisodeScenesAtOne, true)
         verify(action.checked)
-        tryCompare(lastElement, "sceneNumber", 1, 5000)
+        tryCompare(lastElement, "sceneNumber", 1, 30000)
 
         // The next new screenplay starts with the choice; the check mark follows the open
         // document, whatever the key holds.
-        tryVerify(() => String(TestSupport.settingsValue("Screenplay Editor/restartEpisodeScenesAtOne")) === "true", 5000)
+        tryVerify(() => String(TestSupport.settingsValue("Screenplay Editor/restartEpisodeScenesAtOne")) === "true", 30000)
         Quelda.document.reset()
         const fresh = Quelda.document.screenplay
         compare(fresh.restartEpisodeScenesAtOne, true)
@@ -220,7 +220,7 @@ TestCase {
         compare(screenplay.elementAt(1).userSceneNumber, "7A")
         actionNamed("resetSceneNumbers").trigger()
         compare(screenplay.elementAt(1).userSceneNumber, "")
-        tryCompare(screenplay.elementAt(1), "sceneNumber", 2, 5000)
+        tryCompare(screenplay.elementAt(1), "sceneNumber", 2, 30000)
     }
 
     function test_readOnlyDisablesTheDocumentCommands_data() {

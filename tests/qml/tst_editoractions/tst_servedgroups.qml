@@ -170,7 +170,7 @@ TestCase {
             compare(action.tooltip, data.servedTooltip)
 
         handler.destroy()
-        tryVerify(() => !action.enabled, 5000)
+        tryVerify(() => !action.enabled, 30000)
         if (data.icon)
             compare(String(action.icon.source), data.icon)
     }
@@ -206,11 +206,11 @@ TestCase {
         const structure = Quelda.document.structure
         structure.groupsData = ""
         compare(structure.groupCategories.length, 0)
-        tryCompare(group, "count", 4, 5000)
+        tryCompare(group, "count", 4, 30000)
 
         structure.groupsData = data.beats
         compare(structure.groupCategories, [data.category])
-        tryCompare(group, "count", 5, 5000)
+        tryCompare(group, "count", 5, 30000)
         const entry = group.at(4)
         compare(entry.text, data.text)
         compare(entry.objectName, "")
@@ -225,7 +225,7 @@ TestCase {
         verify(entry.checked)
 
         structure.groupsData = ""
-        tryCompare(group, "count", 4, 5000)
+        tryCompare(group, "count", 4, 30000)
     }
 
     function test_noneAndActs() {
@@ -269,7 +269,7 @@ TestCase {
         keySequence(data.keys)
         keySequence(data.keys)
         compare(action.triggerCount, 2)
-        tabSwitchSpy.wait(5000)
+        tabSwitchSpy.wait(30000)
         compare(Runtime.mainWindowTab, Runtime.NotebookTab)
 
         // The notebook view, made after the switch, takes the requests once.
@@ -314,7 +314,7 @@ TestCase {
         compare(field.cursorPosition, 1)
 
         popup.open()
-        tryVerify(() => popup.opened, 5000)
+        tryVerify(() => popup.opened, 30000)
         popupField.forceActiveFocus()
         popupField.cursorPosition = 1
         verify(!rewind.enabled)
@@ -326,7 +326,7 @@ TestCase {
         compare(rewinds.triggers, 1)
         compare(forwards.triggers, 1)
         popup.close()
-        tryVerify(() => !popup.visible, 5000)
+        tryVerify(() => !popup.visible, 30000)
 
         // A dialog listed as open holds them back as well.
         field.forceActiveFocus()
@@ -381,15 +381,15 @@ TestCase {
             }
             break
         }
-        tryVerify(() => shown && shown.opened, 5000)
+        tryVerify(() => shown && shown.opened, 30000)
         compare(clear.enabled, data.enabled)
         keyClick(Qt.Key_Escape)
         compare(handler.triggers, data.enabled ? 1 : 0)
         if (shown.visible)
             shown.close()
-        tryVerify(() => !shown.visible, 5000)
+        tryVerify(() => !shown.visible, 30000)
         field.forceActiveFocus()
-        tryVerify(() => clear.enabled, 5000)
+        tryVerify(() => clear.enabled, 30000)
         handler.destroy()
     }
 

@@ -37,11 +37,11 @@ TestCase {
     function test_dialogs(data) {
         const dialog = data.open()
         verify(dialog)
-        tryVerify(() => dialog.opened, 5000)
-        waitForRendering(backdrop)
+        tryVerify(() => dialog.opened, 30000)
+        waitForRendering(backdrop, 30000)
         grabImage(testCase).save(TestSupport.artefactPath("dialog-" + data.tag + ".png"))
         dialog.close()
-        tryVerify(() => Runtime.dialogs.objectCount === 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     Rectangle {

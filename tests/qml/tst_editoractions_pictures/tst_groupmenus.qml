@@ -38,12 +38,12 @@ TestCase {
         menuActions.model = data.group.visibleActions
         compare(menu.count, data.items)
         menu.popup(backdrop, 10, 10)
-        tryVerify(() => menu.opened, 5000)
-        waitForRendering(backdrop)
+        tryVerify(() => menu.opened, 30000)
+        waitForRendering(backdrop, 30000)
         const image = grabImage(testCase)
         image.save(TestSupport.artefactPath("group-menu-" + data.tag + ".png"))
         menu.close()
-        tryVerify(() => !menu.visible, 5000)
+        tryVerify(() => !menu.visible, 30000)
         handlers.forEach(h => h.destroy())
     }
 

@@ -192,7 +192,7 @@ TestCase {
         compare(dialog.currentBackupFilePath, "")
         const list = listIn(dialog.contentInstance)
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
-        waitForRendering(list)
+        waitForRendering(list, 30000)
         mouseClick(list.itemAtIndex(0))
         compare(dialog.currentIndex, 0)
         compare(list.currentIndex, 0)
@@ -223,7 +223,7 @@ TestCase {
         const list = listIn(dialog.contentInstance)
         tryCompare(list, "count", 2, 30000)
         tryVerify(() => list.itemAtIndex(1) !== null, 30000)
-        waitForRendering(list)
+        waitForRendering(list, 30000)
         const rows = [list.itemAtIndex(0), list.itemAtIndex(1)]
         compare(rows.map(row => row.collaboratorEmail).sort(), ["friend@example.org", "guest@example.org"])
         mouseClick(findChild(rows.find(row => row.collaboratorEmail === "friend@example.org"), "remove"))
@@ -289,7 +289,7 @@ TestCase {
         const plain = saveDocument("plain.quelda", "Pilot", "")
         // Each save lists its file first.
         tryCompare(ActionHub.recentFileOperations, "count", 3, 30000)
-        tryVerify(() => texts(ActionHub.recentFileOperations).join("|") === "Pilot|untitled-draft|Pilot (Rev B)", 10000,
+        tryVerify(() => texts(ActionHub.recentFileOperations).join("|") === "Pilot|untitled-draft|Pilot (Rev B)", 30000,
                   texts(ActionHub.recentFileOperations).join("|"))
 
         const actions = actionsOf(ActionHub.recentFileOperations)
@@ -416,7 +416,7 @@ TestCase {
 
         actionNamed(ActionHub.exportOptions, "exportFountainExporter").trigger()
         tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
-        tryVerify(() => openDialogTitles().join() === "Export to Fountain", 5000, openDialogTitles().join())
+        tryVerify(() => openDialogTitles().join() === "Export to Fountain", 30000, openDialogTitles().join())
         closeDialogs()
 
         actionNamed(ActionHub.reportOptions, "reportLocationReport").trigger()

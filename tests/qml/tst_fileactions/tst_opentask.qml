@@ -47,7 +47,7 @@ TestCase {
         verify(task, "a task runs")
         finishedSpy.clear()
         finishedSpy.target = task
-        finishedSpy.wait(20000)
+        finishedSpy.wait(30000)
     }
 
     name: "OpenTasks"

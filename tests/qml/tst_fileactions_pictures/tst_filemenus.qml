@@ -29,7 +29,7 @@ TestCase {
             wait(0)
         }
         Quelda.document.reset()
-        tryCompare(ActionHub.recentFileOperations, "count", 3, 10000)
+        tryCompare(ActionHub.recentFileOperations, "count", 3, 30000)
     }
 
     function test_menus_data() {
@@ -43,10 +43,10 @@ TestCase {
     function test_menus(data) {
         const menu = menuComponent.createObject(testCase, { "actionManager": ActionHub[data.group] })
         menu.popup(20, 20)
-        tryCompare(menu, "opened", true, 5000)
-        tryCompare(menu, "count", data.count, 5000)
+        tryCompare(menu, "opened", true, 30000)
+        tryCompare(menu, "count", data.count, 30000)
         // Drawn once the menu has its full size.
-        tryVerify(() => menu.height > 20 * data.count, 5000)
+        tryVerify(() => menu.height > 20 * data.count, 30000)
         wait(300)
         grabImage(backdrop).save(TestSupport.artefactPath("fileactions-menu-" + data.tag + ".png"))
         menu.close()

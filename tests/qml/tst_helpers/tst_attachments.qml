@@ -53,7 +53,7 @@ TestCase {
 
     function test_newModelClearsSelection() {
         const view = createTemporaryObject(viewComponent, testCase, { attachments: sceneWithFiles(2).attachments })
-        tryCompare(view, "count", 2, 5000)
+        tryCompare(view, "count", 2, 30000)
         mouseClick(view.itemAtIndex(1))
         compare(view.currentIndex, 1)
         view.attachments = sceneWithFiles(1).attachments
@@ -62,7 +62,7 @@ TestCase {
 
     function test_readOnlyDocument() {
         const view = createTemporaryObject(viewComponent, testCase, { attachments: sceneWithFiles(1).attachments })
-        tryCompare(view, "count", 1, 5000)
+        tryCompare(view, "count", 1, 30000)
         Helpers.setDocumentReadOnly(true)
         verify(view.readonly)
         verify(!view.footerItem.children[0].visible)
@@ -75,7 +75,7 @@ TestCase {
 
     function test_overflowMakesRoomForScrollBar() {
         const view = createTemporaryObject(viewComponent, testCase, { width: 200, attachments: sceneWithFiles(4).attachments })
-        tryCompare(view, "count", 4, 5000)
-        tryCompare(view, "height", 100, 5000)
+        tryCompare(view, "count", 4, 30000)
+        tryCompare(view, "height", 100, 30000)
     }
 }

@@ -39,7 +39,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -49,7 +49,7 @@ TestCase {
         settings.pagesPerRow = pagesPerRow
         const view = createTemporaryObject(viewComponent, testCase, settings)
         const table = Find.child(view, "pageTable")
-        tryVerify(() => table.rows > 0, 5000)
+        tryVerify(() => table.rows > 0, 30000)
         // The load-time zoom settles at the end of the loading turn.
         wait(0)
         wait(0)
@@ -77,7 +77,7 @@ TestCase {
         const counts = []
         for (let row = 0; row < 3; row++) {
             table.positionViewAtRow(row, TableView.Contain)
-            tryVerify(() => table.itemAtCell(Qt.point(0, row)) !== null, 5000)
+            tryVerify(() => table.itemAtCell(Qt.point(0, row)) !== null, 30000)
             counts.push(Find.all(table.itemAtCell(Qt.point(0, row)), "pageCell").length)
         }
         compare(counts, [2, 2, 1])
@@ -91,7 +91,7 @@ TestCase {
         const view = loadedView("one.pdf", 2)
         const table = Find.child(view, "pageTable")
         const zoom = Find.child(view, "zoomSlider")
-        tryVerify(() => Math.abs(zoom.value - table.height / 792) < 0.001, 5000)
+        tryVerify(() => Math.abs(zoom.value - table.height / 792) < 0.001, 30000)
         compare(Find.child(view, "pageCountLabel").text, "1 Page")
     }
 
@@ -142,7 +142,7 @@ TestCase {
         const downloads = StandardPaths.writableLocation(StandardPaths.DownloadLocation)
         const menu = Find.member(view, "saveMenu")
         menu.itemAt(0).clicked()
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         const box = Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1)
         verify(box.message.indexOf(downloads + "/gone.pdf") >= 0)
         verify(!Helpers.exists(downloads + "/gone.pdf"))

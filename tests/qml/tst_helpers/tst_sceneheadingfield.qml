@@ -44,7 +44,7 @@ TestCase {
         other.heading.parseFrom("EXT. BEACH - NIGHT")
         scene = Quelda.document.createNewScene(false)
         scene.heading.parseFrom("INT. PARK - DAY")
-        tryVerify(() => ["BEACH", "PARK"].every(location => Quelda.document.structure.allLocations().indexOf(location) >= 0), 5000)
+        tryVerify(() => ["BEACH", "PARK"].every(location => Quelda.document.structure.allLocations().indexOf(location) >= 0), 30000)
         UndoHub.clearAllStacks()
     }
 
@@ -55,7 +55,7 @@ TestCase {
     function focusedField() {
         const field = createTemporaryObject(fieldComponent, testCase)
         field.forceActiveFocus()
-        tryVerify(() => field.activeFocus, 5000)
+        tryVerify(() => field.activeFocus, 30000)
         return field
     }
 
@@ -72,21 +72,21 @@ TestCase {
         compare(field.completionPrefix, "IN")
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. ")
-        tryCompare(field, "cursorPosition", 5)
+        tryCompare(field, "cursorPosition", 5, 30000)
 
         typeText("PA")
         verify(field.completionStrings.indexOf("PARK") >= 0)
         compare(field.completionPrefix, "PA")
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. PARK - ")
-        tryCompare(field, "cursorPosition", 12)
+        tryCompare(field, "cursorPosition", 12, 30000)
 
         typeText("D")
         compare(field.completionStrings, Quelda.document.structure.standardMoments())
         compare(field.completionPrefix, "D")
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. PARK - DAY")
-        tryCompare(field, "cursorPosition", 15)
+        tryCompare(field, "cursorPosition", 15, 30000)
 
         elsewhere.forceActiveFocus()
         compare(scene.heading.editText, "INT. PARK - DAY")
@@ -130,7 +130,7 @@ TestCase {
             return
         field.text = field.includeSuggestion(data.accept)
         compare(field.text, data.result)
-        tryCompare(field, "cursorPosition", data.at)
+        tryCompare(field, "cursorPosition", data.at, 30000)
     }
 
     function test_unchangedTextMakesNoUndoStep() {

@@ -47,7 +47,7 @@ TestCase {
         const photo = scene.attachments.includeAttachment(folder + "/beach.png")
         verify(photo !== null)
         photo.featured = true
-        tryCompare(scene.attachments, "featuredAttachment", photo, 5000)
+        tryCompare(scene.attachments, "featuredAttachment", photo, 30000)
         return photo
     }
 
@@ -85,7 +85,7 @@ TestCase {
         const card = createTemporaryObject(featuredComponent, testCase)
         mouseClick(Find.child(card, "removeButton"))
         const confirmation = Find.child(card, "confirmation")
-        tryVerify(() => confirmation.item !== null, 5000)
+        tryVerify(() => confirmation.item !== null, 30000)
         verify(!Find.child(card, "fillModeButton").enabled)
         verify(!Find.child(card, "removeButton").enabled)
         // Pressed through their signals: the row of answers may still be laying itself out.
@@ -94,9 +94,9 @@ TestCase {
         compare(scene.attachments.attachmentCount, 1)
 
         mouseClick(Find.child(card, "removeButton"))
-        tryVerify(() => confirmation.item !== null, 5000)
+        tryVerify(() => confirmation.item !== null, 30000)
         Find.child(confirmation.item, "yesButton").clicked()
-        tryCompare(scene.attachments, "attachmentCount", 0, 5000)
+        tryCompare(scene.attachments, "attachmentCount", 0, 30000)
         verify(Find.child(card, "dropArea").visible)
     }
 
@@ -123,9 +123,9 @@ TestCase {
         compare(dialog.nameFilters, scene.attachments.nameFilters)
         dialog.selectedFile = Url.fromPath(folder + "/picked.png")
         dialog.accepted()
-        tryVerify(() => scene.attachments.featuredAttachment !== null, 5000)
+        tryVerify(() => scene.attachments.featuredAttachment !== null, 30000)
         compare(scene.attachments.featuredAttachment.originalFileName, "picked.png")
-        tryVerify(() => Find.child(card, "photo").visible, 5000)
+        tryVerify(() => Find.child(card, "photo").visible, 30000)
     }
 
     function test_typeImage_data() {

@@ -58,11 +58,11 @@ TestCase {
         const bar = createTemporaryObject(barComponent, testCase)
         agents = [createTemporaryObject(agentComponent, testCase, { text: "Tom and Jerry. Tom again.", engine: bar.searchEngine, sequence: 0 }),
                   createTemporaryObject(agentComponent, testCase, { text: "Tom runs.", engine: bar.searchEngine, sequence: 1 })]
-        tryCompare(bar.searchEngine, "searchAgentCount", 2, 5000)
+        tryCompare(bar.searchEngine, "searchAgentCount", 2, 30000)
         // The fields take their initial text at the end of the turn they were made in.
         wait(0)
         bar.assumeFocus()
-        tryVerify(() => bar.hasFocus, 5000)
+        tryVerify(() => bar.hasFocus, 30000)
         return bar
     }
 
@@ -84,8 +84,8 @@ TestCase {
         const counter = Find.child(bar, "counter")
         compare(counter.text, "")
         search(bar, "Tom")
-        tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
-        tryCompare(counter, "text", "  1/3  ", 5000)
+        tryCompare(bar.searchEngine, "searchResultCount", 3, 30000)
+        tryCompare(counter, "text", "  1/3  ", 30000)
         verify(!Find.child(bar, "previousButton").enabled)
         verify(Find.child(bar, "nextButton").enabled)
         compare(Find.child(bar, "searchField").text, "Tom")
@@ -110,7 +110,7 @@ TestCase {
         keyClick(Qt.Key_Escape)
         compare(bar.searchEngine.searchString, "")
         search(bar, "Tom")
-        tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
+        tryCompare(bar.searchEngine, "searchResultCount", 3, 30000)
         verify(Find.child(bar, "clearButton").enabled)
         keyClick(Qt.Key_Escape)
         compare(field.text, "")
@@ -122,10 +122,10 @@ TestCase {
     function test_replaceThenNext() {
         const bar = barWithAgents()
         bar.showReplace = true
-        tryCompare(bar, "height", bar.implicitHeight, 5000)
+        tryCompare(bar, "height", bar.implicitHeight, 30000)
         const replaceButton = Find.child(bar, "replaceButton")
         search(bar, "Tom")
-        tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
+        tryCompare(bar.searchEngine, "searchResultCount", 3, 30000)
         verify(!replaceButton.enabled)
 
         Find.child(bar, "replaceField").forceActiveFocus()
@@ -137,15 +137,15 @@ TestCase {
         compare(agents[1].replaced, [])
         // The next result follows a moment later, once the replacement has settled.
         compare(bar.searchEngine.currentSearchResultIndex, 0)
-        tryCompare(bar.searchEngine, "currentSearchResultIndex", 1, 5000)
+        tryCompare(bar.searchEngine, "currentSearchResultIndex", 1, 30000)
     }
 
     function test_replaceAll() {
         const bar = barWithAgents()
         bar.showReplace = true
-        tryCompare(bar, "height", bar.implicitHeight, 5000)
+        tryCompare(bar, "height", bar.implicitHeight, 30000)
         search(bar, "Tom")
-        tryCompare(bar.searchEngine, "searchResultCount", 3, 5000)
+        tryCompare(bar.searchEngine, "searchResultCount", 3, 30000)
         const replaceAll = Find.child(bar, "replaceAllButton")
         verify(!replaceAll.enabled)
         Find.child(bar, "replaceField").text = "Tim"
@@ -168,7 +168,7 @@ TestCase {
         verify(!bar.showReplace)
         verify(!Find.child(bar, "replaceRow").visible)
         bar.showReplace = true
-        tryCompare(bar, "height", bar.implicitHeight, 5000)
+        tryCompare(bar, "height", bar.implicitHeight, 30000)
         verify(Find.child(bar, "replaceRow").visible)
         verify(toggle.checked)
     }

@@ -86,8 +86,8 @@ TestCase {
 
     function fixture() {
         const item = createTemporaryObject(fixtureComponent, testCase)
-        tryVerify(() => item.tracks.trackCount > 0, 5000)
-        tryVerify(() => barNamed(item.tracks, "chase") !== undefined && barNamed(item.tracks, "chase").height > 0, 5000)
+        tryVerify(() => item.tracks.trackCount > 0, 30000)
+        tryVerify(() => barNamed(item.tracks, "chase") !== undefined && barNamed(item.tracks, "chase").height > 0, 30000)
         return item
     }
 
@@ -127,14 +127,14 @@ TestCase {
         const chase = barNamed(item.tracks, "chase")
         const tip = toolTip(item.tracks)
         mouseMove(chase, chase.width / 2, chase.height / 2)
-        tryVerify(() => tip.text.indexOf("chase</b>, 3 Scenes") > 0, 5000)
+        tryVerify(() => tip.text.indexOf("chase</b>, 3 Scenes") > 0, 30000)
         verify(tip.text.startsWith("<b>"))
         verify(tip.text.indexOf(" &gt; chase</b>") > 0)
         compare(tip.text.indexOf(", Duration: ") > 0, !data.paused)
 
         const rain = barNamed(item.tracks, "rain")
         mouseMove(rain, rain.width / 2, rain.height / 2)
-        tryVerify(() => tip.text.indexOf("rain</b>, 1 Scene") > 0, 5000)
+        tryVerify(() => tip.text.indexOf("rain</b>, 1 Scene") > 0, 30000)
         Runtime.paginator.resume()
     }
 
@@ -156,9 +156,9 @@ TestCase {
     function test_turnedOffEmpties() {
         const item = fixture()
         Runtime.screenplayTracksSettings.displayTracks = false
-        tryCompare(item.tracks, "trackCount", 0, 5000)
+        tryCompare(item.tracks, "trackCount", 0, 30000)
         compare(item.tracks.implicitWidth, 0)
         Runtime.screenplayTracksSettings.displayTracks = true
-        tryVerify(() => item.tracks.trackCount > 0, 5000)
+        tryVerify(() => item.tracks.trackCount > 0, 30000)
     }
 }

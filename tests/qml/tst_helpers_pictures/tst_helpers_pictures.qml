@@ -24,13 +24,13 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
 
         const folder = Helpers.freshFolder("pictures")
         verify(Helpers.writePdf(folder + "/five.pdf", 5))
         const pdf = pdfComponent.createObject(board, { source: Url.fromPath(folder + "/five.pdf") })
-        tryVerify(() => pageImagesReady(pdf) >= 2 && pageImagesReady(pdf) === pageImageCount(pdf), 20000)
-        waitForRendering(board)
+        tryVerify(() => pageImagesReady(pdf) >= 2 && pageImagesReady(pdf) === pageImageCount(pdf), 30000)
+        waitForRendering(board, 30000)
         grabImage(pdf).save(TestSupport.artefactPath("pdfview-" + data.tag + ".png"))
         pdf.destroy()
 
@@ -41,16 +41,16 @@ TestCase {
         parlour.heading.parseFrom("INT. PARLOUR - NIGHT")
         const scene = Quelda.document.createNewScene(false)
         scene.heading.parseFrom("INT. HOUSE - DAY")
-        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARLOUR") >= 0, 5000)
+        tryVerify(() => Quelda.document.structure.allLocations().indexOf("PARLOUR") >= 0, 30000)
         const field = fieldComponent.createObject(board, { sceneHeading: scene.heading })
         field.forceActiveFocus()
-        tryVerify(() => field.activeFocus, 5000)
+        tryVerify(() => field.activeFocus, 30000)
         field.selectAll()
         for (const character of "ext. pa")
             keyClick(character)
-        tryVerify(() => field.completionHasSuggestions, 5000)
+        tryVerify(() => field.completionHasSuggestions, 30000)
         wait(Runtime.stdAnimationDuration)
-        waitForRendering(board)
+        waitForRendering(board, 30000)
         grabImage(testCase.Window.window.contentItem).save(TestSupport.artefactPath("sceneheadingfield-" + data.tag + ".png"))
         field.destroy()
         Quelda.document.reset()

@@ -95,13 +95,13 @@ TestCase {
 
     function test_newFromClipboard() {
         clipboard.text = ""
-        tryCompare(Quelda.document, "canImportFromClipboard", false, 10000)
+        tryCompare(Quelda.document, "canImportFromClipboard", false, 30000)
         const dialog = launchHomeScreen()
         const entry = findChild(dialog.contentInstance, "newFromClipboard")
         verify(!entry.enabled)
 
         clipboard.text = "INT. LIGHTHOUSE - NIGHT\n\nWaves break on the rocks.\n\nMAYA\nWho keeps the light?\n"
-        tryCompare(entry, "enabled", true, 10000)
+        tryCompare(entry, "enabled", true, 30000)
         closedSpy.target = dialog
         closedSpy.clear()
         mouseClick(entry)

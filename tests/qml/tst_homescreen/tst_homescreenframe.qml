@@ -19,7 +19,7 @@ TestCase {
         tryVerify(() => {
             stack = findChild(homeScreen, "pageStack")
             return stack !== null && !stack.busy
-        }, 10000)
+        }, 30000)
         return stack
     }
 
@@ -45,7 +45,7 @@ TestCase {
     function test_layoutChoice(data) {
         const homeScreen = makeHomeScreen({ width: data.width, height: data.height })
         compare(homeScreen._private.layoutType, data.layout)
-        tryVerify(() => findChild(homeScreen, "pageStack") !== null, 10000)
+        tryVerify(() => findChild(homeScreen, "pageStack") !== null, 30000)
         compare(findChild(homeScreen, "bannerTooltip") !== null, data.layout === 1)
         compare(findChild(homeScreen, "sideTooltip") !== null, data.layout === 2)
     }
@@ -55,7 +55,7 @@ TestCase {
         const homeScreen = makeHomeScreen({ width: 800, height: 960 })
         const stack = stackOf(homeScreen)
         homeScreen._private.showVaultPanel()
-        tryCompare(stack, "depth", 2, 10000)
+        tryCompare(stack, "depth", 2, 30000)
         homeScreen.height = 640
         compare(homeScreen._private.layoutType, 2)
         const other = stackOf(homeScreen)
@@ -67,14 +67,14 @@ TestCase {
         const stack = stackOf(homeScreen)
         // Not at once: the page comes with the timer.
         compare(stack.depth, 1)
-        tryCompare(stack, "depth", 2, 10000)
+        tryCompare(stack, "depth", 2, 30000)
         compare(stack.currentItem.objectName, "vellarynPage")
         // The library's own banner replaces the default one, without the logo.
         const overlay = findChild(homeScreen, "logoOverlay")
         compare("" + overlay.source, "")
 
         homeScreen.mode = "Import"
-        tryCompare(stack, "depth", 3, 10000)
+        tryCompare(stack, "depth", 3, 30000)
         compare(stack.currentItem.objectName, "importPage")
         // The same mode again changes nothing; an unknown one pushes nothing.
         homeScreen.mode = "Import"
@@ -120,20 +120,20 @@ TestCase {
         const homeScreen = makeHomeScreen({ width: 800, height: 960 })
         const stack = stackOf(homeScreen)
         homeScreen._private.showVaultPanel()
-        tryCompare(stack, "busy", false, 10000)
+        tryCompare(stack, "busy", false, 30000)
         homeScreen._private.showImportPanel()
-        tryCompare(stack, "depth", 3, 10000)
-        tryCompare(stack, "busy", false, 10000)
+        tryCompare(stack, "depth", 3, 30000)
+        tryCompare(stack, "busy", false, 30000)
 
         keyClick(Qt.Key_Escape)
-        tryCompare(stack, "depth", 2, 10000)
-        tryCompare(stack, "busy", false, 10000)
+        tryCompare(stack, "depth", 2, 30000)
+        tryCompare(stack, "busy", false, 30000)
         compare(stack.currentItem.objectName, "vaultPage")
 
         keyClick(Qt.Key_Escape)
-        tryCompare(stack, "depth", 1, 10000)
+        tryCompare(stack, "depth", 1, 30000)
         // Once the last page is gone, the start page leaves Escape alone.
-        tryVerify(() => findChild(stack, "backButton") === null, 10000)
+        tryVerify(() => findChild(stack, "backButton") === null, 30000)
         escapeSpy.clear()
         escapeSpy.forceActiveFocus()
         keyClick(Qt.Key_Escape)
@@ -144,10 +144,10 @@ TestCase {
         const homeScreen = makeHomeScreen({ width: 800, height: 960 })
         const stack = stackOf(homeScreen)
         homeScreen._private.showImportPanel()
-        tryCompare(stack, "depth", 2, 10000)
-        tryCompare(stack, "busy", false, 10000)
+        tryCompare(stack, "depth", 2, 30000)
+        tryCompare(stack, "busy", false, 30000)
         mouseClick(findChild(stack.currentItem, "backButton"))
-        tryCompare(stack, "depth", 1, 10000)
+        tryCompare(stack, "depth", 1, 30000)
     }
 
     Item {

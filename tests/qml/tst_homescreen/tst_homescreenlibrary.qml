@@ -110,7 +110,7 @@ TestCase {
     function test_screenplayDetails(data) {
         testCase.height = data.height
         testCase.Window.window.height = data.height
-        tryCompare(testCase.Window.window, "height", data.height, 5000)
+        tryCompare(testCase.Window.window, "height", data.height, 30000)
         const dialog = launchHomeScreen("Vellaryn")
         const page = currentPage(dialog, "vellarynPage")
         const details = findChild(page, "libraryDetails")

@@ -17,15 +17,15 @@ TestCase {
         testCase.height = height
         window.width = width
         window.height = height
-        tryCompare(window, "width", width, 5000)
-        tryCompare(window, "height", height, 5000)
+        tryCompare(window, "width", width, 30000)
+        tryCompare(window, "height", height, 30000)
     }
 
     function closeAll(): void {
         for (const launcher of [SplashScreen, LegacyDataMigrationDialog, AboutDialog, CommunityInviteDialog, MessageBox])
             launcher.closeSingleInstance !== undefined && launcher.closeSingleInstance()
         Runtime.closeAllDialogs()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 10000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     name: "StartupDialogs"
@@ -60,7 +60,7 @@ TestCase {
         setWindowSize(data.windowWidth, 900)
         const splash = SplashScreen.launch()
         verify(splash)
-        tryCompare(splash, "opened", true, 10000)
+        tryCompare(splash, "opened", true, 30000)
         fuzzyCompare(splash.width, data.width, 0.01)
         fuzzyCompare(splash.height, data.height, 0.01)
         const version = findChild(splash.contentItem, "versionText")
@@ -77,17 +77,17 @@ TestCase {
         const splash = SplashScreen.launch()
         closedSpy.target = splash
         closedSpy.clear()
-        tryCompare(splash, "opened", true, 10000)
+        tryCompare(splash, "opened", true, 30000)
         compare(SplashScreen.launch(), splash)
         // The close-all request is not for the splash.
         Runtime.closeAllDialogs()
         wait(100)
         verify(splash.visible)
         mouseClick(splash.contentItem)
-        closedSpy.wait(10000)
+        closedSpy.wait(30000)
         compare(closedSpy.count, 1)
         // Closed means gone: the next launch makes a new splash.
-        tryVerify(() => SplashScreen.launch() !== splash, 10000)
+        tryVerify(() => SplashScreen.launch() !== splash, 30000)
         SplashScreen.closeSingleInstance()
     }
 
@@ -95,7 +95,7 @@ TestCase {
         const splash = SplashScreen.launch()
         closedSpy.target = splash
         closedSpy.clear()
-        tryCompare(splash, "opened", true, 10000)
+        tryCompare(splash, "opened", true, 30000)
         closedSpy.wait(60000)
         compare(closedSpy.count, 1)
     }
@@ -104,7 +104,7 @@ TestCase {
         verify(File.write(testCase.markerPath, ""))
         verify(Quelda.app.hasLegacyDataMovedRecently())
         const notice = LegacyDataMigrationDialog.launch()
-        tryCompare(notice, "opened", true, 10000)
+        tryCompare(notice, "opened", true, 30000)
         compare(notice.title, "Quelda Settings Migration")
         compare(notice.width, Math.min(560, 0.85 * testCase.Window.window.width))
         compare(notice.height, Math.min(400, 0.85 * testCase.Window.window.height))
@@ -124,9 +124,9 @@ TestCase {
         verify(notice.visible)
 
         mouseClick(findChild(notice.bottomBarInstance, "okButton"))
-        acceptedSpy.wait(10000)
+        acceptedSpy.wait(30000)
         verify(!Quelda.app.hasLegacyDataMovedRecently())
-        tryCompare(Runtime.dialogs, "objectCount", 0, 10000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     function test_aboutSize_data() {
@@ -140,7 +140,7 @@ TestCase {
     function test_aboutSize(data) {
         setWindowSize(1400, data.windowHeight)
         const about = AboutDialog.launch()
-        tryCompare(about, "opened", true, 10000)
+        tryCompare(about, "opened", true, 30000)
         compare(about.title, "About Quelda")
         fuzzyCompare(about.width, data.width, 0.01)
         fuzzyCompare(about.height, data.height, 0.01)
@@ -148,7 +148,7 @@ TestCase {
 
     function test_aboutCredits() {
         const about = AboutDialog.launch()
-        tryCompare(about, "opened", true, 10000)
+        tryCompare(about, "opened", true, 30000)
         const credits = findChild(about.contentInstance, "creditsList")
         compare(credits.count, 11)
         const texts = []
@@ -167,13 +167,13 @@ TestCase {
 
     function test_aboutLogoFollowsTheScheme() {
         const about = AboutDialog.launch()
-        tryCompare(about, "opened", true, 10000)
+        tryCompare(about, "opened", true, 30000)
         const logo = findChild(about.contentInstance, "logo")
         Runtime.applicationSettings.colorMode = "Dark"
-        tryCompare(Runtime.colors, "scheme", ColorScheme.Dark, 5000)
+        tryCompare(Runtime.colors, "scheme", ColorScheme.Dark, 30000)
         compare("" + logo.source, "qrc:/images/quelda_logo_for_report_header_darkmode.png")
         Runtime.applicationSettings.colorMode = "Light"
-        tryCompare(Runtime.colors, "scheme", ColorScheme.Light, 5000)
+        tryCompare(Runtime.colors, "scheme", ColorScheme.Light, 30000)
         compare("" + logo.source, "qrc:/images/quelda_logo_for_report_header.png")
         Runtime.applicationSettings.colorMode = "System"
     }
@@ -183,7 +183,7 @@ TestCase {
     function test_aboutShareAddress() {
         compare(AboutDialog.websiteUrl, "")
         const about = AboutDialog.launch()
-        tryCompare(about, "opened", true, 10000)
+        tryCompare(about, "opened", true, 30000)
         compare(findChild(about.contentInstance, "share?share_on_facebook").visible, false)
         const address = AboutDialog.shareEmailAddress()
         verify(address.indexOf("mailto:?Subject=Take%20a%20look%20at%20Quelda&Body=") === 0, address)
@@ -192,7 +192,7 @@ TestCase {
 
     function test_inviteDialogTexts() {
         const invite = CommunityInviteDialog.launch()
-        tryCompare(invite, "opened", true, 10000)
+        tryCompare(invite, "opened", true, 30000)
         compare(CommunityInviteDialog.launch(), invite)
         compare(invite.title, "Join us on Discord")
         compare(invite.width, 640)

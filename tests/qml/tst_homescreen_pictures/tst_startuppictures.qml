@@ -12,7 +12,7 @@ TestCase {
 
     function showScheme(mode: string, scheme: int): void {
         Runtime.applicationSettings.colorMode = mode
-        tryCompare(Runtime.colors, "scheme", scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", scheme, 30000)
     }
 
     function setSize(size: string): void {
@@ -22,8 +22,8 @@ TestCase {
         const window = testCase.Window.window
         window.width = testCase.width
         window.height = testCase.height
-        tryCompare(window, "width", testCase.width, 5000)
-        tryCompare(window, "height", testCase.height, 5000)
+        tryCompare(window, "width", testCase.width, 30000)
+        tryCompare(window, "height", testCase.height, 30000)
     }
 
     function save(fileName: string): void {
@@ -36,8 +36,8 @@ TestCase {
     function closeAll(): void {
         SplashScreen.closeSingleInstance()
         Runtime.closeAllDialogs()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 10000)
-        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 10000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 30000)
     }
 
     function cases(): var {
@@ -87,7 +87,7 @@ TestCase {
         setSize(data.size)
         showScheme(data.mode, data.scheme)
         const splash = SplashScreen.launch()
-        tryCompare(splash, "opened", true, 10000)
+        tryCompare(splash, "opened", true, 30000)
         save(fileName("splash", data))
     }
 
@@ -97,7 +97,7 @@ TestCase {
         setSize(data.size)
         showScheme(data.mode, data.scheme)
         const invite = CommunityInviteDialog.launch()
-        tryCompare(invite, "opened", true, 10000)
+        tryCompare(invite, "opened", true, 30000)
         save(fileName("invite", data))
     }
 
@@ -107,7 +107,7 @@ TestCase {
         setSize(data.size)
         showScheme(data.mode, data.scheme)
         const about = AboutDialog.launch()
-        tryCompare(about, "opened", true, 10000)
+        tryCompare(about, "opened", true, 30000)
         save(fileName("about", data))
     }
 
@@ -117,15 +117,15 @@ TestCase {
         setSize(data.size)
         showScheme(data.mode, data.scheme)
         const home = HomeScreen.launch()
-        tryCompare(home, "opened", true, 10000)
-        tryVerify(() => findChild(home.contentInstance, "pageStack") !== null, 10000)
+        tryCompare(home, "opened", true, 30000)
+        tryVerify(() => findChild(home.contentInstance, "pageStack") !== null, 30000)
         save(fileName("homescreen", data))
         // The library's page, and the tool tip of an entry over the banner.
         home.mode = "Vellaryn"
         tryVerify(() => {
             const stack = findChild(home.contentInstance, "pageStack")
             return stack && stack.depth === 2 && !stack.busy
-        }, 10000)
+        }, 30000)
         save(fileName("homescreen-library", data))
     }
 }

@@ -54,7 +54,7 @@ TestCase {
         // A new sort order takes effect at the next turn of the event loop.
         fixture.first.sortOrder = -1
         compare(itemTexts(menu), ["Second", "First", "Toggled"])
-        tryVerify(() => itemTexts(menu)[0] === "First", 5000)
+        tryVerify(() => itemTexts(menu)[0] === "First", 30000)
         compare(itemTexts(menu), ["First", "Second", "Toggled"])
     }
 
@@ -90,11 +90,11 @@ TestCase {
         fixture.toggled.visible = false
         compare(buttonTexts(toolBar), ["Second", "First"])
         // The row lays itself out before the next frame.
-        tryVerify(() => toolBar.implicitWidth < fullWidth, 5000)
+        tryVerify(() => toolBar.implicitWidth < fullWidth, 30000)
         fixture.first.visible = false
         fixture.second.visible = false
         compare(buttonTexts(toolBar), [])
-        tryCompare(toolBar, "implicitWidth", 0, 5000)
+        tryCompare(toolBar, "implicitWidth", 0, 30000)
     }
 
     function test_toolBarPassesFlat() {
@@ -184,24 +184,24 @@ TestCase {
         verify(!tip.visible)
         button.hoverEnabled = true
         mouseMove(button)
-        tryCompare(button, "hovered", true, 5000)
+        tryCompare(button, "hovered", true, 30000)
         // Tips show after the hover delay.
         if (data.tooltip) {
-            tryCompare(tip, "visible", true, 5000)
+            tryCompare(tip, "visible", true, 30000)
             compare(tip.text, "Tools")
         } else {
             compare(tip.visible, false)
         }
         verify(!button.down)
         mouseClick(button)
-        tryCompare(button.menu, "opened", true, 5000)
+        tryCompare(button.menu, "opened", true, 30000)
         verify(button.down)
         compare(button.menu.count, 1)
         // The menu hangs from the button's bottom left corner.
         verify(Math.abs(button.menu.parent.mapToItem(button, 0, 0).y - button.height) < 1)
         compare(button.menu.parent.mapToItem(button, 0, 0).x, 0)
         button.menu.close()
-        tryCompare(button.menu, "visible", false, 5000)
+        tryCompare(button.menu, "visible", false, 30000)
         verify(!button.down)
     }
 

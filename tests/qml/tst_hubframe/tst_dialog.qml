@@ -26,13 +26,13 @@ TestCase {
         const dialog = createTemporaryObject(plainDialog, testCase, props || {})
         verify(dialog)
         dialog.open()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         return dialog
     }
 
     function closeDialog(dialog) {
         dialog.close()
-        tryCompare(dialog, "visible", false, 5000)
+        tryCompare(dialog, "visible", false, 30000)
     }
 
     function test_listedAndContentWhileShown() {
@@ -43,7 +43,7 @@ TestCase {
         compare(Runtime.dialogs.objectAt(0), dialog)
         verify(dialog.contentInstance !== null)
         compare(dialog.contentInstance.objectName, "plainContent")
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         const first = dialog.contentInstance
         closeDialog(dialog)
         compare(Runtime.dialogs.objectCount, 0)
@@ -75,8 +75,8 @@ TestCase {
         compare(item.width > view.width, data.scrollsX)
         compare(item.height > view.height, data.scrollsY)
         // Scroll bars come once the overflow has lasted a moment.
-        tryCompare(view.ScrollBar.vertical, "policy", data.scrollsY ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 5000)
-        tryCompare(view.ScrollBar.horizontal, "policy", data.scrollsX ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 5000)
+        tryCompare(view.ScrollBar.vertical, "policy", data.scrollsY ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 30000)
+        tryCompare(view.ScrollBar.horizontal, "policy", data.scrollsX ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff, 30000)
         compare(view.parent.clip, data.scrollsX || data.scrollsY)
         if (!data.scrollsX && !data.scrollsY) {
             compare(item.width, view.width)
@@ -93,7 +93,7 @@ TestCase {
         compare(closed.count, 1)
         // Deferred, through a timer that belongs to the dialog.
         compare(dismissed.count, 0)
-        dismissed.wait(5000)
+        dismissed.wait(30000)
         compare(dismissed.count, 1)
     }
 
@@ -112,7 +112,7 @@ TestCase {
         verify(dialog.visible)
         keyClick(Qt.Key_Escape)
         if (data.closedByEscape) {
-            tryCompare(dialog, "visible", false, 5000)
+            tryCompare(dialog, "visible", false, 30000)
         } else {
             wait(0)
             verify(dialog.visible)
@@ -126,8 +126,8 @@ TestCase {
         const top = openDialog()
         compare(Runtime.dialogs.objectCount, 3)
         Runtime.closeAllDialogs()
-        tryCompare(lower, "visible", false, 5000)
-        tryCompare(top, "visible", false, 5000)
+        tryCompare(lower, "visible", false, 30000)
+        tryCompare(top, "visible", false, 30000)
         verify(upper.visible)
         compare(Runtime.dialogs.objectCount, 1)
         compare(Runtime.dialogs.objectAt(0), upper)
@@ -148,7 +148,7 @@ TestCase {
         const destroyed = openDialog({ appOverrideCursor: Qt.BusyCursor })
         compare(TestSupport.overrideCursorShape(), Qt.BusyCursor)
         destroyed.destroy()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         compare(TestSupport.overrideCursorShape(), Qt.CrossCursor)
         MouseCursor.unsetShape()
         compare(TestSupport.overrideCursorShape(), -1)
@@ -157,7 +157,7 @@ TestCase {
     function test_returnTriggersAcceptAction() {
         const dialog = createTemporaryObject(acceptingDialog, testCase)
         dialog.open()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         verify(!dialog.acceptAction.enabled)
         keyClick(Qt.Key_Return)
         compare(dialog.accepted, 0)

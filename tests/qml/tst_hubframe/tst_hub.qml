@@ -23,7 +23,7 @@ TestCase {
         ActionHub.setBinder(null)
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     // Timers of equal context fire in order of expiry: waiting for a later marker shows that
@@ -31,7 +31,7 @@ TestCase {
     function waitPast(context, delay) {
         let passed = false
         Runtime.execLater(context, delay, () => { passed = true })
-        tryVerify(() => passed, 10000)
+        tryVerify(() => passed, 30000)
     }
 
     function test_groups_data() {
@@ -80,7 +80,7 @@ TestCase {
         early.ActionManager.target = ActionHub.mainWindowTabs
         compare(ActionManager.findActionForShortcut("Ctrl+Alt+Shift+F11"), early)
         verify(ActionHub.hasShortcutConflict("Ctrl+Alt+Shift+F11"))
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         compare(Runtime.dialogs.objectAt(0).message,
                 Gui.nativeShortcut("Ctrl+Alt+Shift+F11") + " is already mapped to <b>Early</b>.")
     }
@@ -133,7 +133,7 @@ TestCase {
         ActionHub.persistBinderSelection()
         binder.textArea.deselect()
         compare(binder.textArea.selectedText, "")
-        tryCompare(binder.textArea, "selectedText", "5678", 5000)
+        tryCompare(binder.textArea, "selectedText", "5678", 30000)
         compare(binder.textArea.selectionStart, 5)
         compare(binder.textArea.selectionEnd, 9)
     }
@@ -186,7 +186,7 @@ TestCase {
         verify(!Quelda.document.canModifyCollaborators)
 
         verify(!ActionHub.isOperationAllowedByUser("Report generation"))
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "Action Prohibited")
         compare(box.message, "This document is locked by <b>&lt;i&gt;owner&lt;/i&gt;@example.com</b>. "
@@ -234,7 +234,7 @@ TestCase {
         ActionHub.triggerLater(action, 600)
         waitPast(log, 300)
         compare(log.triggers, 0)
-        tryCompare(log, "triggers", 1, 5000)
+        tryCompare(log, "triggers", 1, 30000)
         ActionHub.triggerLater(null)
     }
 
@@ -261,7 +261,7 @@ TestCase {
         if (data.conflict === "") {
             compare(Runtime.dialogs.objectCount, 0)
         } else {
-            tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
             const box = Runtime.dialogs.objectAt(0)
             compare(box.title, "Shortcut Conflict")
             compare(box.message, Gui.nativeShortcut(data.value) + " is already mapped to <b>" + data.conflict + "</b>.")

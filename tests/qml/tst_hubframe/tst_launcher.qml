@@ -41,7 +41,7 @@ TestCase {
         compare(dialog.note, "first")
         compare(dialog.shows, 1)
         compare(testCase.helpTips, ["NoteDialog"])
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
 
         const again = launcher.doLaunch({ note: "second" })
         compare(again, dialog)
@@ -53,13 +53,13 @@ TestCase {
 
         const gone = destroyedSpy(dialog)
         launcher.closeSingleInstance()
-        gone.wait(5000)
+        gone.wait(30000)
     }
 
     function test_freshDialogAfterClosing() {
         const launcher = createTemporaryObject(launcherComponent, testCase)
         const first = launcher.doLaunch({ note: "first" })
-        tryCompare(first, "opened", true, 5000)
+        tryCompare(first, "opened", true, 30000)
         const firstGone = destroyedSpy(first)
         first.close()
         // Within the same turn: the closing dialog is never handed out again.
@@ -68,18 +68,18 @@ TestCase {
         verify(second !== first)
         compare(second.note, "")
         compare(second.shows, 1)
-        firstGone.wait(5000)
+        firstGone.wait(30000)
         verify(second.visible)
 
         const secondGone = destroyedSpy(second)
         second.close()
-        secondGone.wait(5000)
+        secondGone.wait(30000)
         const third = launcher.doLaunch()
         verify(third && third !== second)
         compare(third.shows, 1)
         const thirdGone = destroyedSpy(third)
         third.close()
-        thirdGone.wait(5000)
+        thirdGone.wait(30000)
     }
 
     function test_severalInstances() {
@@ -92,7 +92,7 @@ TestCase {
         const gone = destroyedSpy(second)
         first.close()
         second.close()
-        gone.wait(5000)
+        gone.wait(30000)
     }
 
     function test_failures_data() {

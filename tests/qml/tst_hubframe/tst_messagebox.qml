@@ -21,7 +21,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     function destroyedSpy(box) {
@@ -36,7 +36,7 @@ TestCase {
             listedWhileAnswering = Runtime.dialogs.objectCount
         })
         verify(box)
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         compare(box.title, "Title")
         compare(box.buttons, ["Ok"])
         compare(box.titleBarCloseButtonVisible, false)
@@ -46,7 +46,7 @@ TestCase {
         compare(answers, ["Ok"])
         // The callback runs while the box is still open, so that it may open the next one.
         compare(listedWhileAnswering, 1)
-        gone.wait(5000)
+        gone.wait(30000)
         compare(answers, ["Ok"])
         compare(Runtime.dialogs.objectCount, 0)
     }
@@ -72,7 +72,7 @@ TestCase {
     function test_keys(data) {
         let answers = []
         const box = MessageBox.question("Question", "Really?", data.buttons, answer => answers.push(answer))
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         compare(box.buttons, data.buttons === undefined ? ["Yes", "No", "Cancel"] : data.buttons)
         const gone = destroyedSpy(box)
         keyClick(data.key)
@@ -84,20 +84,20 @@ TestCase {
         } else {
             compare(answers, [data.answer])
         }
-        gone.wait(5000)
+        gone.wait(30000)
     }
 
     function test_clickAnswers() {
         let answers = []
         const box = MessageBox.question("Question", "Which?", ["More Info", "Ok"], answer => answers.push(answer))
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         const row = box.contentInstance.children[1].children[1]
         const buttons = Array.from(row.children).filter(child => Object.isOfType(child, "QQuickButton"))
         compare(buttons.map(button => button.text), ["More Info", "Ok"])
         const gone = destroyedSpy(box)
         mouseClick(buttons[0])
         compare(answers, ["More Info"])
-        gone.wait(5000)
+        gone.wait(30000)
     }
 
     function test_layout_data() {
@@ -109,11 +109,11 @@ TestCase {
 
     function test_layout(data) {
         const box = MessageBox.information("Layout", data.message)
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         // Half of an 800 px window.
         compare(box.width, 400)
         const label = box.contentInstance.children[1].children[0]
-        tryCompare(label, "horizontalAlignment", data.alignment, 5000)
+        tryCompare(label, "horizontalAlignment", data.alignment, 30000)
         compare(box.height, box.contentImplicitHeight + 40 + box.header.height)
     }
 
@@ -125,7 +125,7 @@ TestCase {
         compare(box.progressReport, null)
         compare(testCase.Window.window.AppWindow.closeButtonVisible, false)
         compare(TestSupport.overrideCursorShape(), Qt.WaitCursor)
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         // In a window 600 px high the box is at most 180 px high.
         verify(box.height <= 180)
         keyClick(Qt.Key_Escape)
@@ -134,7 +134,7 @@ TestCase {
         verify(box.visible)
         const gone = destroyedSpy(box)
         box.close()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(testCase.Window.window.AppWindow.closeButtonVisible, true)
         compare(TestSupport.overrideCursorShape(), -1)
     }

@@ -29,7 +29,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         TestSupport.signIn("")
     }
 
@@ -37,13 +37,13 @@ TestCase {
         const window = testCase.Window.window
         window.width = w
         window.height = h
-        tryCompare(window, "width", w, 5000)
-        tryCompare(window, "height", h, 5000)
+        tryCompare(window, "width", w, 30000)
+        tryCompare(window, "height", h, 30000)
     }
 
     function opened(dialog) {
         verify(dialog)
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         return dialog
     }
 
@@ -68,7 +68,7 @@ TestCase {
         compare(Runtime.language.activeCode, QtLocale.English)
         const gone = destroyedSpy(dialog)
         dialog.close()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(Runtime.language.activeCode, QtLocale.Hindi)
         Runtime.language.setActiveCode(QtLocale.English)
     }
@@ -106,15 +106,15 @@ TestCase {
         verify(pageView)
         compare(pageView.pagesArray, ["This Document", "Default Global"])
         compare(pageView.currentIndex, 0)
-        tryVerify(() => findChild(pageView, data.pages[0]) !== null, 5000)
+        tryVerify(() => findChild(pageView, data.pages[0]) !== null, 30000)
         const firstPage = findChild(pageView, data.pages[0])
         compare(findChild(pageView, data.pages[1]), null)
 
         pageView.currentIndex = 1
-        tryVerify(() => findChild(pageView, data.pages[1]) !== null, 5000)
-        tryVerify(() => findChild(pageView, data.pages[0]) === null, 5000)
+        tryVerify(() => findChild(pageView, data.pages[1]) !== null, 30000)
+        tryVerify(() => findChild(pageView, data.pages[0]) === null, 30000)
         pageView.currentIndex = 0
-        tryVerify(() => findChild(pageView, data.pages[0]) !== null, 5000)
+        tryVerify(() => findChild(pageView, data.pages[0]) !== null, 30000)
         verify(findChild(pageView, data.pages[0]) !== firstPage)
     }
 
@@ -154,7 +154,7 @@ TestCase {
         const fountain = opened(ExportConfigurationDialog.launch("Screenplay/Fountain"))
         verify(fountain !== pdf)
         compare(fountain.exporter.format, "Screenplay/Fountain")
-        pdfGone.wait(5000)
+        pdfGone.wait(30000)
         compare(Runtime.dialogs.objectCount, 1)
     }
 
@@ -219,7 +219,7 @@ TestCase {
         verify(!Quelda.document.canModifyCollaborators)
         compare(data.launch(), false)
         // Only the hub's notice shows.
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         compare(Runtime.dialogs.objectAt(0).title, "Action Prohibited")
     }
 

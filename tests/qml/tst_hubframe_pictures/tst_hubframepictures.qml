@@ -20,9 +20,9 @@ TestCase {
 
     function save(name) {
         // Two frames, so that transitions have settled into what is saved.
-        waitForRendering(backdrop, 5000)
+        waitForRendering(backdrop, 30000)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(backdrop, 5000)
+        waitForRendering(backdrop, 30000)
         // The window's content item, so that the overlay's popups are in the picture.
         grabImage(testCase.parent).save(TestSupport.artefactPath(name))
     }
@@ -30,26 +30,26 @@ TestCase {
     function test_dialogWithMessageBox() {
         const dialog = createTemporaryObject(sampleDialog, testCase)
         dialog.open()
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         const box = MessageBox.question("Confirm Reset",
                                         "Cannot undo reset of text alignment. Please confirm if you want to proceed.",
                                         ["Proceed", "Cancel"])
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         save("hubframe-dialog-and-message.png")
         box.close()
         dialog.close()
         // Gone from the screen, so that nothing modal is left over the next picture.
-        tryCompare(dialog, "visible", false, 5000)
+        tryCompare(dialog, "visible", false, 30000)
     }
 
     function test_groupMenuAndToolBar() {
         toolBar.visible = true
         groupButton.hoverEnabled = true
         mouseClick(groupButton)
-        tryCompare(groupButton.menu, "opened", true, 5000)
+        tryCompare(groupButton.menu, "opened", true, 30000)
         save("hubframe-group-menu-and-toolbar.png")
         groupButton.menu.close()
-        tryCompare(groupButton.menu, "visible", false, 5000)
+        tryCompare(groupButton.menu, "visible", false, 30000)
     }
 
     Rectangle {

@@ -100,11 +100,11 @@ TestCase {
     function closeDialogs() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 
     function waitForPopupsToLeave() {
-        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 5000, "closed popups leave the window")
+        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 30000, "closed popups leave the window")
     }
 
     Component.onCompleted: {

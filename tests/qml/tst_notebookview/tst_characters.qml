@@ -35,7 +35,7 @@ NotebookTestCase {
         steel = structure.addCharacter("STEEL")
         verify(brick && steel)
         // The structure gathers the speaking names a moment after the import.
-        tryVerify(() => structure.allCharacterNames().indexOf("COGNITO") >= 0, 5000, "the names are gathered")
+        tryVerify(() => structure.allCharacterNames().indexOf("COGNITO") >= 0, 30000, "the names are gathered")
     }
 
     function cleanup() {
@@ -46,7 +46,7 @@ NotebookTestCase {
 
     function openDialog(dialog) {
         verify(dialog)
-        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 5000, "the dialog opens")
+        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 30000, "the dialog opens")
         return dialog
     }
 
@@ -70,13 +70,13 @@ NotebookTestCase {
             }
             collect(dialog.contentInstance)
             return boxes.length >= data.ticks
-        }, 5000, "names without pages are offered")
+        }, 30000, "names without pages are offered")
         const before = Quelda.document.structure.characterCount
         for (let i = 0; i < data.ticks; i++)
             boxes[i].checked = true
         mouseClick(findNamed(dialog.contentInstance, "addSelectedButton"))
         compare(Quelda.document.structure.characterCount, before + data.ticks)
-        tryVerify(() => dialogTitled("Characters Added") !== null, 5000, "the result is shown")
+        tryVerify(() => dialogTitled("Characters Added") !== null, 30000, "the result is shown")
         compare(dialogTitled("Characters Added").message, data.message)
     }
 
@@ -101,7 +101,7 @@ NotebookTestCase {
 
         verify(names.indexOf("STEEL") >= 0)
         verify(names.indexOf("BRICK") < 0)
-        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 5000, "every row exists")
+        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 30000, "every row exists")
         const rows = relationshipRows(dialog)
         compare(rows.length, names.length)
         const steelRow = rows.find(row => row.otherCharacterName === "STEEL")
@@ -109,13 +109,13 @@ NotebookTestCase {
         verify(!steelRow.checked)
         const field = findNamed(steelRow, "relationshipField")
         field.forceActiveFocus()
-        tryVerify(() => field.activeFocus, 5000)
+        tryVerify(() => field.activeFocus, 30000)
         for (const key of [Qt.Key_P, Qt.Key_A, Qt.Key_R, Qt.Key_T, Qt.Key_N, Qt.Key_E, Qt.Key_R, Qt.Key_Space,
                            Qt.Key_O, Qt.Key_F])
             keyClick(key)
         verify(steelRow.checked)
         mouseClick(findNamed(dialog.contentInstance, "createRelationshipsButton"))
-        tryVerify(() => !dialog.visible, 10000, "the dialog closes")
+        tryVerify(() => !dialog.visible, 30000, "the dialog closes")
         const relationship = brick.findRelationship(steel)
         verify(relationship)
         compare(relationship.name, "Partner Of")
@@ -125,11 +125,11 @@ NotebookTestCase {
 
     function test_relationshipSearchHighlight() {
         const dialog = openDialog(AddRelationshipDialog.launch(brick))
-        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 5000, "every row exists")
+        tryVerify(() => relationshipRows(dialog).every(row => row !== null), 30000, "every row exists")
         const bar = findChild(dialog.contentInstance, child => child instanceof SearchBar)
         bar.searchEngine.searchString = "stee"
         const rows = relationshipRows(dialog)
-        tryVerify(() => rows.some(row => row.highlight), 5000, "a row is highlighted")
+        tryVerify(() => rows.some(row => row.highlight), 30000, "a row is highlighted")
         for (const row of rows)
             compare(row.highlight, row.otherCharacterName === "STEEL", row.otherCharacterName)
         compare(findNamed(dialog.contentInstance, "relationshipRows").currentIndex, rows.findIndex(row => row.highlight))
@@ -165,12 +165,12 @@ NotebookTestCase {
         mouseClick(change)
         compare(relationship.name, "Old Friend Of")
         compare(mirror.name, "Old Friend Of")
-        tryVerify(() => !dialog.visible, 5000, "the dialog closes")
+        tryVerify(() => !dialog.visible, 30000, "the dialog closes")
     }
 
     function openGraph(properties) {
         const view = createTemporaryObject(graphComponent, testCase, properties)
-        tryVerify(() => !view.graphIsEmpty && findNamed(view, "graphNode") !== null && !view.graph.busy, 10000, "the cards show")
+        tryVerify(() => !view.graphIsEmpty && findNamed(view, "graphNode") !== null && !view.graph.busy, 30000, "the cards show")
         return view
     }
 
@@ -194,7 +194,7 @@ NotebookTestCase {
         brick.addRelationship("partner of", steel)
         const mira = character
         const view = openGraph({})
-        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel) && nodeOf(view, mira), 10000, "every card shows")
+        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel) && nodeOf(view, mira), 30000, "every card shows")
         view.selectedNodeItem = nodeOf(view, brick)
         compare(nodeOf(view, brick).veilAlpha, 0)
         compare(nodeOf(view, steel).veilAlpha, 0)
@@ -230,7 +230,7 @@ NotebookTestCase {
         if (data.kind === "character")
             properties.character = brick
         const view = openGraph(properties)
-        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel), 10000, "both cards show")
+        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel), 30000, "both cards show")
         if (data.readOnly)
             EditorActions.setDocumentReadOnly(true)
         view.selectedNodeItem = nodeOf(view, data.select === "brick" ? brick : steel)

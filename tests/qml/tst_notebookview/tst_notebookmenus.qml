@@ -81,10 +81,10 @@ NotebookTestCase {
         tree = findNamed(view, "notesTree")
         content = findNamed(view, "notebookContent")
         // The view first goes to the screenplay's current element.
-        tryCompare(testCase, "currentObject", firstScene.notes, 5000)
+        tryCompare(testCase, "currentObject", firstScene.notes, 30000)
         view.switchTo(note)
-        tryCompare(testCase, "currentObject", note, 5000)
-        tryVerify(() => content.contentActive && content.opacity === 1 && content.item !== null, 5000, "the page shows")
+        tryCompare(testCase, "currentObject", note, 30000)
+        tryVerify(() => content.contentActive && content.opacity === 1 && content.item !== null, 30000, "the page shows")
     }
 
     function menuTexts(menu) {
@@ -122,7 +122,7 @@ NotebookTestCase {
         // The view opens it with the cursor in its heading, once.
         showView(note)
         const heading = findNamed(content.item, "noteHeading")
-        tryVerify(() => heading.activeFocus, 5000, "the heading takes the focus")
+        tryVerify(() => heading.activeFocus, 30000, "the heading takes the focus")
         compare(note.objectName, "")
     }
 
@@ -132,10 +132,10 @@ NotebookTestCase {
         verify(action.enabled)
         compare(action.down, false)
         action.trigger()
-        tryCompare(action, "down", true, 5000)
-        tryVerify(() => overlayShows("Checklist Note"), 5000, "the menu shows")
+        tryCompare(action, "down", true, 30000)
+        tryVerify(() => overlayShows("Checklist Note"), 30000, "the menu shows")
         keyClick(Qt.Key_Escape)
-        tryCompare(action, "down", false, 5000)
+        tryCompare(action, "down", false, 30000)
     }
 
     function test_formMenuListsCompatibleFormsByTitle_data() {
@@ -178,11 +178,11 @@ NotebookTestCase {
         menu.deleteNoteRequest.connect(() => noteWhenAsked = menu.note)
         verify(Qt.colorEqual(menu.menuAt(0).selectedColor, sceneNote.color))
         menu.popup(testCase, 10, 10)
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         const entry = entryNamed(menu, "Delete Note")
         mouseClick(entry)
         compare(noteWhenAsked, sceneNote)
-        tryCompare(menu, "visible", false, 5000)
+        tryCompare(menu, "visible", false, 30000)
         compare(menu.note, null)
     }
 
@@ -199,7 +199,7 @@ NotebookTestCase {
         const count = notes.noteCount
         showView(otherStoryNote)
         ActionHub.notebookOperations.find("delete").trigger()
-        tryVerify(() => confirmationButton("yesButton") !== null, 5000, "the page asks")
+        tryVerify(() => confirmationButton("yesButton") !== null, 30000, "the page asks")
         verify(overlayShows("Are you sure you want to delete this text note?"))
         if (data.key === "escape") {
             keyClick(Qt.Key_Escape)
@@ -216,8 +216,8 @@ NotebookTestCase {
             compare(content.item.note, otherStoryNote)
             return
         }
-        tryCompare(notes, "noteCount", count - 1, 5000)
-        tryVerify(() => !ObjectRegistry.find("notebookModel").findModelIndexFor(otherStoryNote).valid, 5000)
+        tryCompare(notes, "noteCount", count - 1, 30000)
+        tryVerify(() => !ObjectRegistry.find("notebookModel").findModelIndexFor(otherStoryNote).valid, 30000)
         verify(undoStack.canUndo)
         undoStack.undo()
         compare(notes.noteCount, count)

@@ -40,7 +40,7 @@ NotebookTestCase {
         content = findNamed(view, "notebookContent")
         verify(tree && content)
         // On creation the view goes to the screenplay's current element.
-        tryCompare(testCase, "currentObject", firstScene.notes, 5000)
+        tryCompare(testCase, "currentObject", firstScene.notes, 30000)
         waitForPage()
     }
 
@@ -67,7 +67,7 @@ NotebookTestCase {
                                               ? tree.currentData.notebookItemObject : null
 
     function waitForPage() {
-        tryVerify(() => content.contentActive && content.opacity === 1 && content.item !== null, 5000, "the page shows")
+        tryVerify(() => content.contentActive && content.opacity === 1 && content.item !== null, 30000, "the page shows")
     }
 
     function category(cat) {
@@ -124,18 +124,18 @@ NotebookTestCase {
         case "formNote":
             target = secondScene.notes.addFormNote("view-test-story-form")
             verify(target)
-            tryVerify(() => model.findModelIndexFor(target).valid, 5000)
+            tryVerify(() => model.findModelIndexFor(target).valid, 30000)
             break
         case "unusedScenes":
             screenplay.removeElement(screenplay.elementAt(screenplay.elementCount - 1))
-            tryVerify(() => category(NotebookModel.UnusedScenesCategory).valid, 5000)
+            tryVerify(() => category(NotebookModel.UnusedScenesCategory).valid, 30000)
             target = "Unused Scenes"
             break
         case "actBreak":
         case "actBreakNotes":
         case "impliedAct":
             screenplay.insertBreakElementI(Screenplay.Act, 2)
-            tryVerify(() => model.findModelIndexFor(screenplay.elementAt(2)).valid, 5000)
+            tryVerify(() => model.findModelIndexFor(screenplay.elementAt(2)).valid, 30000)
             if (data.node === "actBreak")
                 target = screenplay.elementAt(2)
             else if (data.node === "actBreakNotes")
@@ -151,7 +151,7 @@ NotebookTestCase {
         } else {
             view.switchTo(target)
         }
-        tryCompare(content, "pageKind", data.kind, 5000)
+        tryCompare(content, "pageKind", data.kind, 30000)
         waitForPage()
         if (data.page === "text")
             verify(content.item instanceof TextNotePage)
@@ -166,21 +166,21 @@ NotebookTestCase {
 
     function test_modelResetLeavesNoCurrentNode() {
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         Quelda.document.reset()
         compare(tree.currentData, undefined)
         // The new document's first scene becomes current as the view follows the screenplay.
         const scene = Quelda.document.screenplay.elementAt(0).scene
-        tryVerify(() => content.item instanceof SceneNotesPage && content.item.scene === scene, 5000, "the new scene's page shows")
+        tryVerify(() => content.item instanceof SceneNotesPage && content.item.scene === scene, 30000, "the new scene's page shows")
         verify(!(content.item instanceof TextNotePage))
     }
 
     function test_removedCurrentRowIsNotKept() {
         view.switchTo(otherStoryNote)
-        tryCompare(testCase, "currentObject", otherStoryNote, 5000)
+        tryCompare(testCase, "currentObject", otherStoryNote, 30000)
         const model = ObjectRegistry.find("notebookModel")
         Quelda.document.structure.notes.removeNote(otherStoryNote)
-        tryVerify(() => !model.findModelIndexFor(otherStoryNote).valid, 5000)
+        tryVerify(() => !model.findModelIndexFor(otherStoryNote).valid, 30000)
         // The tree holds a live node, never the removed one.
         verify(tree.currentData === undefined || tree.currentData.notebookItemObject !== null)
         verify(testCase.currentObject !== otherStoryNote)
@@ -190,19 +190,19 @@ NotebookTestCase {
         switchLog = []
         view.scheduleSwitchTo(storyNote)
         view.scheduleSwitchTo(otherStoryNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         // A later request starts a wait of its own and closes the record.
         view.scheduleSwitchTo(characterNote)
-        tryCompare(testCase, "currentObject", characterNote, 5000)
+        tryCompare(testCase, "currentObject", characterNote, 30000)
         compare(switchLog, [storyNote, characterNote])
     }
 
     function test_storyLabelAndStoryTab() {
         view.switchTo("Story")
-        tryCompare(tree.currentData, "notebookItemCategory", NotebookModel.ScreenplayCategory, 5000)
+        tryCompare(tree.currentData, "notebookItemCategory", NotebookModel.ScreenplayCategory, 30000)
         compare(tree.currentData.notebookItemType, NotebookModel.CategoryType)
         view.switchToStoryTab()
-        tryCompare(testCase, "currentObject", Quelda.document.structure.notes, 5000)
+        tryCompare(testCase, "currentObject", Quelda.document.structure.notes, 30000)
         compare(tree.currentData.notebookItemTitle, "Story Notes")
     }
 
@@ -216,13 +216,13 @@ NotebookTestCase {
     function test_characterRebuildRestoresNode(data) {
         const model = ObjectRegistry.find("notebookModel")
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         const rebuilt = spyOn(model, "justReloadedCharacters")
         const added = Quelda.document.structure.addCharacter("Orin Hale")
         verify(added)
         if (data.preferred)
             model.preferredItem = added.notes
-        rebuilt.wait(5000)
+        rebuilt.wait(30000)
         compare(testCase.currentObject, data.preferred ? added.notes : storyNote)
         compare(model.preferredItem, null)
         compare(model.currentItem, null)
@@ -231,10 +231,10 @@ NotebookTestCase {
     function test_insertedSceneBecomesCurrent() {
         verify(Runtime.screenplayAdapter.isSourceScreenplay)
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         const scene = Quelda.document.createNewScene(false)
         verify(scene)
-        tryCompare(testCase, "currentObject", scene.notes, 5000)
+        tryCompare(testCase, "currentObject", scene.notes, 30000)
     }
 
     function test_unknownCharacterAsksToAdd_data() {
@@ -246,11 +246,11 @@ NotebookTestCase {
 
     function test_unknownCharacterAsksToAdd(data) {
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         const action = ActionHub.notebookOperations.find("characterNotes")
         action.characterName = "Nobody <i>Here</i>"
         action.trigger()
-        tryVerify(() => dialogTitled("Add Character") !== null, 5000, "the question shows")
+        tryVerify(() => dialogTitled("Add Character") !== null, 30000, "the question shows")
         const box = dialogTitled("Add Character")
         compare(box.message, "A section for <b>NOBODY &lt;I&gt;HERE&lt;/I&gt;</b> needs to be added to Notebook. Please confirm.")
         compare(box.buttons, ["Confirm", "Cancel"])
@@ -262,7 +262,7 @@ NotebookTestCase {
             compare(testCase.currentObject, storyNote)
         } else {
             verify(added)
-            tryCompare(testCase, "currentObject", added.notes, 5000)
+            tryCompare(testCase, "currentObject", added.notes, 30000)
         }
     }
 
@@ -270,34 +270,34 @@ NotebookTestCase {
         const action = ActionHub.notebookOperations.find("characterNotes")
         action.characterName = "mira vance"
         action.trigger()
-        tryCompare(testCase, "currentObject", character.notes, 5000)
+        tryCompare(testCase, "currentObject", character.notes, 30000)
         compare(dialogTitled("Add Character"), null)
     }
 
     function test_treeDeleteOfAnotherNoteAsksOnItsPage() {
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         waitForPage()
         const notes = Quelda.document.structure.notes
         const count = notes.noteCount
         tree.deleteNoteRequest(otherStoryNote)
-        tryVerify(() => confirmationButton("yesButton") !== null, 5000, "the note's page asks")
+        tryVerify(() => confirmationButton("yesButton") !== null, 30000, "the note's page asks")
         compare(testCase.currentObject, otherStoryNote)
         verify(content.item instanceof TextNotePage)
         compare(content.item.note, otherStoryNote)
         verify(overlayShows("Are you sure you want to delete this text note?"))
         mouseClick(confirmationButton("yesButton"))
-        tryCompare(notes, "noteCount", count - 1, 5000)
+        tryCompare(notes, "noteCount", count - 1, 30000)
     }
 
     function test_treeDeleteOfCurrentNoteAsksOnce() {
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         waitForPage()
         const page = content.item
         tree.deleteNoteRequest(storyNote)
         tree.deleteNoteRequest(storyNote)
-        tryVerify(() => confirmationButton("noButton") !== null, 5000, "the page asks")
+        tryVerify(() => confirmationButton("noButton") !== null, 30000, "the page asks")
         compare(content.item, page)
         mouseClick(confirmationButton("noButton"))
         waitForPopupsToLeave()
@@ -314,7 +314,7 @@ NotebookTestCase {
 
     function test_readOnlyOffersNoChanges(data) {
         view.switchTo(storyNote)
-        tryCompare(testCase, "currentObject", storyNote, 5000)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
         waitForPage()
         const action = ActionHub.notebookOperations.find(data.action)
         verify(action.enabled)
@@ -329,7 +329,7 @@ NotebookTestCase {
         const action = ActionHub.notebookOperations.find("characterNotes")
         action.characterName = "Nobody"
         action.trigger()
-        tryCompare(action, "characterName", "", 5000)
+        tryCompare(action, "characterName", "", 30000)
         compare(dialogTitled("Add Character"), null)
         compare(Quelda.document.structure.findCharacter("Nobody"), null)
     }

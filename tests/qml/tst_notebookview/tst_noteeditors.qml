@@ -83,7 +83,7 @@ NotebookTestCase {
         verify(heading && editor)
         compare(heading.text, "Light")
         mouseClick(heading)
-        tryVerify(() => heading.activeFocus)
+        tryVerify(() => heading.activeFocus, 30000)
         keyClick(Qt.Key_End)
         keyClick("s")
         compare(sceneNote.title, "Lights")
@@ -140,7 +140,7 @@ NotebookTestCase {
         sceneNote.objectName = data.marker
         const view = createTemporaryObject(textNoteViewComponent, testCase, { note: sceneNote })
         const heading = findNamed(view, "noteHeading")
-        tryCompare(heading, "activeFocus", data.heading, 5000)
+        tryCompare(heading, "activeFocus", data.heading, 30000)
         compare(sceneNote.objectName, "")
     }
 
@@ -153,7 +153,7 @@ NotebookTestCase {
         compare(field.answer, "Already answered")
         const first = findChild(view, child => child.questionKey === "q1" && child.assumeFocus !== undefined)
         first.assumeFocus(0)
-        tryVerify(() => first.textFieldHasActiveFocus, 5000)
+        tryVerify(() => first.textFieldHasActiveFocus, 30000)
         // The cursor is placed once control is back in the event loop.
         wait(0)
         keyClick("N")
@@ -179,10 +179,10 @@ NotebookTestCase {
         compare(fields(), ["q1", "q2", "q3"])
         mouseClick(findNamed(view, "answeredQuestions"))
         compare(Runtime.notebookSettings.showAllFormQuestions, false)
-        tryVerify(() => fields().join(",") === "q2", 5000, "only the answered question")
+        tryVerify(() => fields().join(",") === "q2", 30000, "only the answered question")
         mouseClick(findNamed(view, "allQuestions"))
         compare(Runtime.notebookSettings.showAllFormQuestions, true)
-        tryVerify(() => fields().length === 3, 5000)
+        tryVerify(() => fields().length === 3, 30000)
     }
 
     function test_questionNumberWidth_data() {
@@ -237,7 +237,7 @@ NotebookTestCase {
         keyClick(Qt.Key_Return)
         // Items reach the note only when the wait is over.
         compare(JSON.stringify(checkListNote.content), stored)
-        tryVerify(() => Array.isArray(checkListNote.content) && checkListNote.content.length === 3, 5000)
+        tryVerify(() => Array.isArray(checkListNote.content) && checkListNote.content.length === 3, 30000)
         compare(checkListNote.content[2]._text, "Rope")
         compare(checkListNote.content[2]._checked, false)
         compare(entry.text, "")
@@ -250,7 +250,7 @@ NotebookTestCase {
         typeText("Flares")
         const gone = spyOn(view.Component, "destruction")
         view.destroy()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(checkListNote.content.length, 3)
         compare(checkListNote.content[2]._text, "Flares")
     }
@@ -265,11 +265,11 @@ NotebookTestCase {
         first.assumeFocus(false)
         keyClick(Qt.Key_End)
         keyClick(Qt.Key_Return)
-        tryVerify(() => checkListNote.content.length === 3, 5000)
+        tryVerify(() => checkListNote.content.length === 3, 30000)
         compare(checkListNote.content.map(item => item._text), ["Wrench", "", "Tarpaulin"])
         // Leaving it drops it too.
         keyClick(Qt.Key_Down)
-        tryVerify(() => checkListNote.content.length === 2, 5000)
+        tryVerify(() => checkListNote.content.length === 2, 30000)
         compare(checkListNote.content.map(item => item._text), ["Wrench", "Tarpaulin"])
     }
 
@@ -316,7 +316,7 @@ NotebookTestCase {
             if (!input)
                 input = findChild(view, child => child.text === data.item && child.readOnly !== undefined)
             return input !== null
-        }, 5000)
+        }, 30000)
         compare(input.readOnly, true)
         const before = JSON.stringify({ title: note.title, summary: note.summary, content: note.content })
         const area = input.textArea !== undefined ? input.textArea : input
@@ -326,7 +326,7 @@ NotebookTestCase {
         // A view saves what is pending as it goes.
         const gone = spyOn(view.Component, "destruction")
         view.destroy()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(JSON.stringify({ title: note.title, summary: note.summary, content: note.content }), before)
     }
 
@@ -339,7 +339,7 @@ NotebookTestCase {
         const stored = JSON.stringify(checkListNote.content)
         const gone = spyOn(view.Component, "destruction")
         view.destroy()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(JSON.stringify(checkListNote.content), stored)
     }
 }

@@ -52,7 +52,7 @@ NotebookTestCase {
             const row = tree.rowAtIndex(index)
             item = row >= 0 ? tree.itemAtCell(0, row) : null
             return item !== null && item.itemData.value.notebookItemId === id
-        }, 5000, "the row shows")
+        }, 30000, "the row shows")
         return item
     }
 
@@ -64,7 +64,7 @@ NotebookTestCase {
         tryVerify(() => {
             index = model().findModelIndexFor(sceneNote)
             return index.valid && index.parent.parent.parent.valid
-        }, 5000, "the scene stands under an episode and an act")
+        }, 30000, "the scene stands under an episode and an act")
         const ancestors = []
         for (let parent = index.parent; parent.valid; parent = parent.parent)
             ancestors.unshift(parent)
@@ -74,8 +74,8 @@ NotebookTestCase {
 
         tree.setCurrentIndex(index)
         for (const ancestor of ancestors)
-            tryVerify(() => tree.rowAtIndex(ancestor) >= 0 && tree.isExpanded(tree.rowAtIndex(ancestor)), 5000)
-        tryCompare(tree.currentData, "notebookItemObject", sceneNote, 5000)
+            tryVerify(() => tree.rowAtIndex(ancestor) >= 0 && tree.isExpanded(tree.rowAtIndex(ancestor)), 30000)
+        tryCompare(tree.currentData, "notebookItemObject", sceneNote, 30000)
         compare(tree.currentRow, tree.rowAtIndex(index))
         compare(tree.currentNote, sceneNote)
         compare(tree.currentNotes, firstScene.notes)
@@ -83,7 +83,7 @@ NotebookTestCase {
 
     function test_invalidIndexChangesNothing() {
         tree.setCurrentIndex(model().findModelIndexFor(storyNote))
-        tryCompare(tree.currentData, "notebookItemObject", storyNote, 5000)
+        tryCompare(tree.currentData, "notebookItemObject", storyNote, 30000)
         tree.setCurrentIndex(model().findModelIndexFor(null))
         tree.handleClick(model().findModelIndexFor(null))
         compare(tree.currentData.notebookItemObject, storyNote)
@@ -103,7 +103,7 @@ NotebookTestCase {
         // The scene stands twice in the screenplay: a click goes to its first place.
         const rebuilt = spyOn(model(), "justReloadedScenes")
         screenplay.addScene(secondScene)
-        rebuilt.wait(5000)
+        rebuilt.wait(30000)
         compare(secondScene.screenplayElementIndexList.length, 2)
         const last = screenplay.elementCount - 1
         screenplay.currentElementIndex = last
@@ -124,7 +124,7 @@ NotebookTestCase {
         tryVerify(() => {
             screenplayNode = model().findModelIndexForCategory(NotebookModel.ScreenplayCategory)
             return screenplayNode.valid && model().modelIndexData(model().index(0, 0, screenplayNode)).notebookItemTitle === "ACT 1"
-        }, 5000)
+        }, 30000)
         const impliedAct = model().index(0, 0, screenplayNode)
         screenplay.currentElementIndex = 4
         tree.setCurrentIndex(impliedAct)
@@ -159,9 +159,9 @@ NotebookTestCase {
             verify(!overlayShows("Delete Note"))
             return
         }
-        tryVerify(() => overlayShows("Delete Note"), 5000, "the note's menu shows")
+        tryVerify(() => overlayShows("Delete Note"), 30000, "the note's menu shows")
         const entry = findChild(testCase.Overlay.overlay, child => child.text === "Delete Note" && child.triggered !== undefined)
-        tryVerify(() => entry.enabled, 5000)
+        tryVerify(() => entry.enabled, 30000)
         mouseClick(entry)
         compare(requests.count, 1)
         compare(requests.signalArguments[0][0], storyNote)

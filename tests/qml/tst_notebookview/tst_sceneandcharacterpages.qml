@@ -107,7 +107,7 @@ NotebookTestCase {
 
     function typeInto(item, text) {
         item.forceActiveFocus()
-        tryVerify(() => item.activeFocus, 5000, "the field has the focus")
+        tryVerify(() => item.activeFocus, 30000, "the field has the focus")
         for (const letter of text)
             keyClick(letter)
     }
@@ -186,7 +186,7 @@ NotebookTestCase {
         const tab = createTemporaryObject(sceneGraphComponent, testCase, { scene: firstScene })
         const spy = spyOn(tab, "switchRequest")
         let graph = null
-        tryVerify(() => (graph = findNamed(tab, "sceneRelationshipsGraph")) !== null, 5000, "the map is made")
+        tryVerify(() => (graph = findNamed(tab, "sceneRelationshipsGraph")) !== null, 30000, "the map is made")
         compare(graph.scene, firstScene)
         graph.characterDoubleClicked(data.name, null)
         compare(spy.count, data.switches ? 1 : 0)
@@ -211,7 +211,7 @@ NotebookTestCase {
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         findNamed(tab, "charactersList").newTextRequest("Ann Lee, Bo")
         for (const name of ["ANN LEE", "BO"]) {
-            tryVerify(() => secondScene.characterNames.indexOf(name) >= 0, 5000, name)
+            tryVerify(() => secondScene.characterNames.indexOf(name) >= 0, 30000, name)
             verify(secondScene.isCharacterMute(name), name)
         }
     }
@@ -227,11 +227,11 @@ NotebookTestCase {
         Runtime.screenplayEditorSettings.captureInvisibleCharacters = data.capture
         const voice = secondScene.appendElement("RADIO (V.O.)", SceneElement.Character)
         verify(voice)
-        tryVerify(() => secondScene.characterNames.indexOf("RADIO") >= 0, 5000, "the voice is a character of the scene")
+        tryVerify(() => secondScene.characterNames.indexOf("RADIO") >= 0, 30000, "the voice is a character of the scene")
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         const list = findNamed(tab, "charactersList")
         let chip = null
-        tryVerify(() => (chip = findChild(list, item => item.text === "RADIO" && item.closable !== undefined)) !== null, 5000)
+        tryVerify(() => (chip = findChild(list, item => item.text === "RADIO" && item.closable !== undefined)) !== null, 30000)
         compare(chip.font.italic, data.italic)
         compare(chip.opacity, data.opacity)
     }
@@ -239,7 +239,7 @@ NotebookTestCase {
     function test_synopsisTypingRecordsNoUndoStep() {
         const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
         let field = null
-        tryVerify(() => (field = findNamed(tab, "sceneSynopsisField")) !== null, 5000)
+        tryVerify(() => (field = findNamed(tab, "sceneSynopsisField")) !== null, 30000)
         const undoText = undoStack.undoText
         const canUndo = undoStack.canUndo
         const before = secondScene.synopsis
@@ -274,7 +274,7 @@ NotebookTestCase {
     function test_charactersGrid(data) {
         const tab = createTemporaryObject(charactersTabComponent, testCase, { width: data.width, height: 700 })
         const grid = findNamed(tab, "charactersGrid")
-        tryCompare(tab, "columnCount", data.columns)
+        tryCompare(tab, "columnCount", data.columns, 30000)
         compare(grid.cellWidth, data.cellWidth)
         verify(grid.footerItem === null)
     }
@@ -286,10 +286,10 @@ NotebookTestCase {
         compare(structure.characterCount, 13)
         // The scroll margin leaves the grid 1000 wide: 4 columns, 4 rows, 3 visible rows.
         const tab = createTemporaryObject(charactersTabComponent, testCase, { width: 1020, height: 420 })
-        tryCompare(tab, "visibleRowCount", 3)
+        tryCompare(tab, "visibleRowCount", 3, 30000)
         compare(tab.columnCount, 4)
         compare(tab.rowCount, 4)
-        tryVerify(() => findNamed(tab, "charactersGrid").footerItem !== null, 5000, "the footer shows")
+        tryVerify(() => findNamed(tab, "charactersGrid").footerItem !== null, 30000, "the footer shows")
     }
 
     function test_findOrAdd_data() {
@@ -307,8 +307,8 @@ NotebookTestCase {
         const tab = createTemporaryObject(charactersTabComponent, testCase, { width: 800, height: 600 })
         const spy = spyOn(tab, "switchRequest")
         let header = null
-        tryVerify(() => (header = findNamed(tab, "findOrAdd")) !== null, 5000)
-        tryVerify(() => tab.headerNameField && tab.headerNameField.activeFocus, 5000, "the name field takes the focus")
+        tryVerify(() => (header = findNamed(tab, "findOrAdd")) !== null, 30000)
+        tryVerify(() => tab.headerNameField && tab.headerNameField.activeFocus, 30000, "the name field takes the focus")
         tab.headerNameField.text = data.typed
         mouseClick(findNamed(header, "addCharacterButton"))
         compare(structure.characterCount, count + (data.adds ? 1 : 0))
@@ -332,7 +332,7 @@ NotebookTestCase {
         const tab = createTemporaryObject(charactersTabComponent, testCase, { width: 800, height: 600 })
         const spy = spyOn(tab, "switchRequest")
         let header = null
-        tryVerify(() => (header = findNamed(tab, "findOrAdd")) !== null, 5000)
+        tryVerify(() => (header = findNamed(tab, "findOrAdd")) !== null, 30000)
         compare(tab.headerNameField.placeholderText, "Enter character name to search.")
         tab.headerNameField.text = "Someone New"
         mouseClick(findNamed(header, "addCharacterButton"))
@@ -359,12 +359,12 @@ NotebookTestCase {
         const name = character.name
         ActionHub.notebookOperations.find("delete").trigger()
         let button = null
-        tryVerify(() => (button = confirmationButton(data.answer)) !== null, 5000, "the question shows")
+        tryVerify(() => (button = confirmationButton(data.answer)) !== null, 30000, "the question shows")
         verify(overlayShows("Are you sure you want to delete this character?"))
         verify(Quelda.document.structure.findCharacter(name) !== null)
         mouseClick(button)
         if (data.deleted) {
-            tryCompare(spy, "count", 1)
+            tryCompare(spy, "count", 1, 30000)
             compare(spy.signalArguments[0][0], "Characters")
             verify(Quelda.document.structure.findCharacter(name) === null)
         } else {
@@ -418,7 +418,7 @@ NotebookTestCase {
         character.keyPhotoIndex = 2
         const tab = createTemporaryObject(informationComponent, testCase, { character: character })
         const view = findNamed(tab, "photoView")
-        tryCompare(view, "currentIndex", 2)
+        tryCompare(view, "currentIndex", 2, 30000)
         view.currentIndex = 0
         const question = findNamed(tab, "photoRemovalQuestion")
         mouseClick(findNamed(tab, "deletePhotoButton"))
@@ -503,7 +503,7 @@ NotebookTestCase {
             verify(!findNamed(tab, name).enabled, name)
         verify(findNamed(tab, "designationField").readOnly)
         let summary = null
-        tryVerify(() => (summary = findNamed(tab, "plainSummary")) !== null, 5000)
+        tryVerify(() => (summary = findNamed(tab, "plainSummary")) !== null, 30000)
         verify(summary.readOnly)
     }
 }

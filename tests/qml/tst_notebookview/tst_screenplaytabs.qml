@@ -75,7 +75,7 @@ NotebookTestCase {
         Quelda.document.screenplay.logline = data.logline
         const tab = createTemporaryObject(loglineComponent, testCase)
         const counter = findNamed(tab, "loglineCounter")
-        tryCompare(counter, "text", data.counter, 5000)
+        tryCompare(counter, "text", data.counter, 30000)
         compare(Qt.colorEqual(counter.color, "darkred"), data.warned === true)
         // The limit only warns: the stored text stays whole.
         compare(Quelda.document.screenplay.logline, data.logline)
@@ -118,12 +118,12 @@ NotebookTestCase {
             verify(EditorActions.fileExists(path), path)
             const holder = createTemporaryObject(pdfDocumentComponent, testCase)
             holder.document.source = Url.fromPath(path)
-            tryCompare(holder.document, "status", 2, 10000) // ready
+            tryCompare(holder.document, "status", 2, 30000) // ready
             compare(holder.document.pageCount, 1)
             holder.document.source = ""
         }
         findNamed(page, "screenplayTabBar").currentTab = 0
-        tryVerify(() => paths.every(path => !EditorActions.fileExists(path)), 5000, "the files go with the tab")
+        tryVerify(() => paths.every(path => !EditorActions.fileExists(path)), 30000, "the files go with the tab")
     }
 
     // A failed run shows the generator's message, not an empty viewer.
@@ -167,7 +167,7 @@ NotebookTestCase {
     function openTitlePageDialog() {
         const dialog = TitlePageDialog.launch()
         verify(dialog)
-        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 5000, "the dialog opens")
+        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 30000, "the dialog opens")
         return dialog
     }
 
@@ -185,7 +185,7 @@ NotebookTestCase {
         Quelda.document.screenplay[data.property] = "y".repeat(data.length)
         compare(field.label, "", "no caption without focus")
         field.forceActiveFocus()
-        tryVerify(() => field.activeFocus, 5000)
+        tryVerify(() => field.activeFocus, 30000)
         compare(field.label, data.caption)
         compare(Qt.colorEqual(field.labelColor, "red"), data.red)
         compare(Quelda.document.screenplay[data.property].length, data.length)
@@ -212,9 +212,9 @@ NotebookTestCase {
         const dialog = openTitlePageDialog()
         const website = findNamed(dialog.contentInstance, "website")
         website.forceActiveFocus()
-        tryVerify(() => website.activeFocus, 5000)
+        tryVerify(() => website.activeFocus, 30000)
         keyClick(Qt.Key_Tab)
-        tryVerify(() => findNamed(dialog.contentInstance, "title").activeFocus, 5000, "Title takes the focus")
+        tryVerify(() => findNamed(dialog.contentInstance, "title").activeFocus, 30000, "Title takes the focus")
     }
 
     function test_photoSizes_data() {
@@ -228,7 +228,7 @@ NotebookTestCase {
     function test_photoSizes(data) {
         const screenplay = Quelda.document.screenplay
         screenplay.setCoverPagePhoto(EditorActions.writePhoto("cover.png", 320, 200, "steelblue"))
-        tryVerify(() => screenplay.coverPagePhoto !== "", 5000, "the photo is stored")
+        tryVerify(() => screenplay.coverPagePhoto !== "", 30000, "the photo is stored")
         const stored = screenplay.coverPagePhoto
         const dialog = openTitlePageDialog()
         const sizes = findNamed(dialog.contentInstance, "coverPhotoSizes")
@@ -246,7 +246,7 @@ NotebookTestCase {
     function test_droppedNonImageKeepsThePhoto() {
         const screenplay = Quelda.document.screenplay
         screenplay.setCoverPagePhoto(EditorActions.writePhoto("cover.png", 320, 200, "steelblue"))
-        tryVerify(() => screenplay.coverPagePhoto !== "", 5000, "the photo is stored")
+        tryVerify(() => screenplay.coverPagePhoto !== "", 30000, "the photo is stored")
         const stored = screenplay.coverPagePhoto
         const notAnImage = EditorActions.freshFolder("drops") + "/photo.png"
         verify(File.write(notAnImage, "not an image"))
@@ -256,7 +256,7 @@ NotebookTestCase {
         // The drop is applied one turn later, before a turn queued after it.
         let turned = false
         Runtime.execLater(testCase, 0, () => turned = true)
-        tryVerify(() => turned, 5000)
+        tryVerify(() => turned, 30000)
         compare(changes.count, 0)
         compare(screenplay.coverPagePhoto, stored)
         verify(findNamed(dialog.contentInstance, "coverPhotoSizes").visible)

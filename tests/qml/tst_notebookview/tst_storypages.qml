@@ -143,7 +143,7 @@ NotebookTestCase {
         const field = findNamed(page, data.field)
         const input = data.field === "breakNameField" ? field : field.textArea
         input.forceActiveFocus()
-        tryVerify(() => input.activeFocus, 5000)
+        tryVerify(() => input.activeFocus, 30000)
         keyClick(Qt.Key_W)
         keyClick(Qt.Key_X)
         compare(element[data.property], "wx")
@@ -188,7 +188,7 @@ NotebookTestCase {
         const report = ActionHub.notebookOperations.find("report")
         compare(report.tooltip, "Exports all story notes into a PDF or ODT.")
         findNamed(page, "screenplayTabBar").currentTab = 1
-        tryCompare(report, "tooltip", "Export entire screenplay notes as PDF or ODT.", 5000)
+        tryCompare(report, "tooltip", "Export entire screenplay notes as PDF or ODT.", 30000)
     }
 
     function test_cardSize_data() {

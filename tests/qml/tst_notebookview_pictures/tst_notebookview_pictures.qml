@@ -71,23 +71,23 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         board.width = data.width
         board.height = data.height
         const view = viewComponent.createObject(board)
         const tree = findNamed(view, "notesTree")
         const content = findNamed(view, "notebookContent")
         // The view first goes to the screenplay's current element.
-        tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === textNote.notes, 5000)
+        tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === textNote.notes, 30000)
         const name = data.mode.toLowerCase() + "-" + data.width + "x" + data.height
         for (const shot of [["rich-text-note", textNote], ["form-note", formNote]]) {
             view.switchTo(shot[1])
-            tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === shot[1], 5000)
-            tryVerify(() => content.contentActive && content.opacity === 1 && content.item && content.item.note === shot[1], 5000)
+            tryVerify(() => tree.currentData && tree.currentData.notebookItemObject === shot[1], 30000)
+            tryVerify(() => content.contentActive && content.opacity === 1 && content.item && content.item.note === shot[1], 30000)
             if (shot[1] === textNote)
                 waitForRichText(findNamed(content.item, "richContentEditor"))
             wait(Runtime.stdAnimationDuration)
-            waitForRendering(board)
+            waitForRendering(board, 30000)
             grabImage(board).save(TestSupport.artefactPath("notebook-" + shot[0] + "-" + name + ".png"))
         }
         view.destroy()

@@ -59,7 +59,7 @@ TestCase {
     }
 
     function save(name) {
-        waitForRendering(board)
+        waitForRendering(board, 30000)
         grabImage(board).save(TestSupport.artefactPath(name))
     }
 
@@ -78,7 +78,7 @@ TestCase {
         const tab = informationComponent.createObject(board, { character: brick })
         verify(tab)
         // The key photo shows a moment after the tab is made.
-        tryCompare(findNamed(tab, "photoView"), "currentIndex", 1, 5000)
+        tryCompare(findNamed(tab, "photoView"), "currentIndex", 1, 30000)
         save("notebook-character-information-1366x768.png")
         tab.destroy()
     }

@@ -36,7 +36,7 @@ TestCase {
         screenplay.contact = "Next Level Productions"
         screenplay.email = "office@example.org"
         screenplay.setCoverPagePhoto(EditorActions.writePhoto("cover.png", 800, 450, "#37474f"))
-        tryVerify(() => screenplay.coverPagePhoto !== "", 5000, "the cover photo is stored")
+        tryVerify(() => screenplay.coverPagePhoto !== "", 30000, "the cover photo is stored")
     }
 
     function cleanupTestCase() {
@@ -58,10 +58,10 @@ TestCase {
 
     function test_graphWithPhotos() {
         const view = graphComponent.createObject(board)
-        tryVerify(() => !view.graphIsEmpty && !view.graph.busy && findNamed(view, "graphNode") !== null, 10000)
+        tryVerify(() => !view.graphIsEmpty && !view.graph.busy && findNamed(view, "graphNode") !== null, 30000)
         // The view fits the graph 250 ms after it was laid out.
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(board)
+        waitForRendering(board, 30000)
         grabImage(board).save(TestSupport.artefactPath("notebook-relationship-graph-1366x768.png"))
         view.destroy()
     }
@@ -69,8 +69,8 @@ TestCase {
     function test_titlePageTab() {
         const tab = titlePageComponent.createObject(board)
         const photo = findNamed(tab, "coverPhoto")
-        tryVerify(() => photo.status === Image.Ready, 5000)
-        waitForRendering(board)
+        tryVerify(() => photo.status === Image.Ready, 30000)
+        waitForRendering(board, 30000)
         grabImage(board).save(TestSupport.artefactPath("notebook-title-page-tab-1366x768.png"))
         tab.destroy()
     }

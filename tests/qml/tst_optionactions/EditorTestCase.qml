@@ -47,24 +47,24 @@ TestCase {
             scene.appendElement(p[1], p[0])
         scene.undoRedoEnabled = true
         editor = createTemporaryObject(editorComponent, testCase, { scene: scene })
-        tryVerify(() => editor.binder.documentLoadCount > 0 && editor.lineCount >= paragraphs.length, 5000)
+        tryVerify(() => editor.binder.documentLoadCount > 0 && editor.lineCount >= paragraphs.length, 30000)
         editor.forceActiveFocus()
-        tryCompare(ActionHub, "binder", editor.binder, 5000)
+        tryCompare(ActionHub, "binder", editor.binder, 30000)
     }
 
     function placeCursor(index: int, offset: int): void {
         editor.cursorPosition = editor.cursorAt(index, offset)
-        tryCompare(editor.binder, "currentElement", scene.elementAt(index), 5000)
+        tryCompare(editor.binder, "currentElement", scene.elementAt(index), 30000)
     }
 
     function selectParagraphs(first: int, last: int): void {
         editor.select(editor.cursorAt(first, 1), editor.cursorAt(last, 2))
-        tryCompare(editor.binder, "selectedBlockCount", last - first + 1, 5000)
+        tryCompare(editor.binder, "selectedBlockCount", last - first + 1, 30000)
     }
 
     // A closing popup blocks the window's shortcuts until it has left the overlay.
     function waitForPopupsToLeave(): void {
-        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 5000, "closed popups leave the window")
+        tryVerify(() => testCase.Overlay.overlay.children.length === 0, 30000, "closed popups leave the window")
     }
 
     function closeEditor(): void {

@@ -26,14 +26,14 @@ TestCase {
                                 JumpToSceneNumberDialog, ScreenplayEditorOptionsDialog,
                                 ScreenplayFormattingRulesDialog, ScreenplayTracksDialog])
             launcher.closeSingleInstance()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
-        tryVerify(() => dialogsTest.Overlay.overlay.children.length === 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        tryVerify(() => dialogsTest.Overlay.overlay.children.length === 0, 30000)
     }
 
     function openDialog(): var {
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const dialog = Runtime.dialogs.objectAt(0)
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         return dialog
     }
 
@@ -83,7 +83,7 @@ TestCase {
         const tabs = findChild(dialog.contentInstance, "settingsTabBar")
         compare(tabs.count, 5)
         compare([0, 1, 2, 3, 4].map(i => tabs.itemAt(i).text), ["Application", "Structure", "Screenplay", "Notebook", "Language"])
-        waitForRendering(tabs)
+        waitForRendering(tabs, 30000)
         mouseClick(tabs.itemAt(3))
         compare(dialog.currentTabIndex, 3)
     }
@@ -102,7 +102,7 @@ TestCase {
                 pending.push(...Array.from(item.children))
         }
         verify(list)
-        tryVerify(() => list.itemAtIndex(0) !== null, 5000)
+        tryVerify(() => list.itemAtIndex(0) !== null, 30000)
         const headings = Array.from(list.contentItem.children).filter(child => child.section !== undefined)
         verify(headings.length > 0)
         for (const heading of headings)

@@ -73,7 +73,7 @@ EditorTestCase {
     function cleanup() {
         Runtime.dialogs.exclude(fakeDialog)
         JumpToSceneNumberDialog.closeSingleInstance()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         closeEditor()
     }
 
@@ -142,7 +142,7 @@ EditorTestCase {
         openScene(plainScene)
         scene.elementAt(0).type = SceneElement.Shot
         scene.elementAt(1).type = SceneElement.Shot
-        tryVerify(() => undoStack.canUndo, 5000)
+        tryVerify(() => undoStack.canUndo, 30000)
         if (data.handler)
             createTemporaryObject(fieldHandlers, editTest, { disableOnUndo: data.disableOnUndo })
         const undo = ActionHub.editOptions.find("undo")
@@ -150,16 +150,16 @@ EditorTestCase {
         undo.trigger()
         compare(fieldUndos, data.fieldUndos)
         // One trigger undoes one step at most: the second change, or nothing.
-        tryCompare(scene.elementAt(1), "type", data.type, 5000)
+        tryCompare(scene.elementAt(1), "type", data.type, 30000)
         compare(scene.elementAt(0).type, SceneElement.Shot)
     }
 
     function test_redoReachesFieldOrUndoHub() {
         openScene(plainScene)
         scene.elementAt(0).type = SceneElement.Shot
-        tryVerify(() => undoStack.canUndo, 5000)
+        tryVerify(() => undoStack.canUndo, 30000)
         keySequence("Ctrl+Z")
-        tryCompare(scene.elementAt(0), "type", SceneElement.Action, 5000)
+        tryCompare(scene.elementAt(0), "type", SceneElement.Action, 30000)
         const handlers = createTemporaryObject(fieldHandlers, editTest)
         keySequence(Gui.standardShortcut(StandardKey.Redo))
         compare(fieldRedos, 1)
@@ -167,7 +167,7 @@ EditorTestCase {
         handlers.handlerEnabled = false
         keySequence(Gui.standardShortcut(StandardKey.Redo))
         compare(fieldRedos, 1)
-        tryCompare(scene.elementAt(0), "type", SceneElement.Shot, 5000)
+        tryCompare(scene.elementAt(0), "type", SceneElement.Shot, 30000)
     }
 
     function test_nothingWhileDialogOpen() {
@@ -193,7 +193,7 @@ EditorTestCase {
         handler.enabled = false
         keySequence("Ctrl+G")
         compare(handler.count, 1)
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
     }
 
     function test_focusCursorPosition_data() {

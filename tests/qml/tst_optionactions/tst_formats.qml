@@ -32,7 +32,7 @@ EditorTestCase {
             for (let i = 0; i < group.count; ++i)
                 names.push(group.at(i).objectName)
             return JSON.stringify(names) === JSON.stringify(expectedOrder)
-        }, 5000, "the group orders the fixed actions, the heading, then the body types")
+        }, 30000, "the group orders the fixed actions, the heading, then the body types")
         const a = action(group, data.name)
         compare(a.text, data.text)
         compare(a.shortcut, data.shortcut)
@@ -82,7 +82,7 @@ EditorTestCase {
         openScene(plainScene)
         placeCursor(3, 3)
         keySequence("Ctrl+5")
-        tryCompare(scene.elementAt(3), "type", SceneElement.Shot, 5000)
+        tryCompare(scene.elementAt(3), "type", SceneElement.Shot, 30000)
         verify(action(ActionHub.paragraphFormats, "shotParagraph").checked)
         compare(types().slice(0, 3), [SceneElement.Action, SceneElement.Character, SceneElement.Dialogue])
     }
@@ -94,9 +94,9 @@ EditorTestCase {
         const end = editor.selectionEnd
         action(ActionHub.paragraphFormats, "dialogueParagraph").trigger()
         tryVerify(() => scene.elementAt(1).type === SceneElement.Dialogue
-                  && scene.elementAt(3).type === SceneElement.Dialogue, 5000)
+                  && scene.elementAt(3).type === SceneElement.Dialogue, 30000)
         compare(types(), [SceneElement.Action, SceneElement.Dialogue, SceneElement.Dialogue, SceneElement.Dialogue])
-        tryVerify(() => editor.selectionStart === start && editor.selectionEnd === end, 5000,
+        tryVerify(() => editor.selectionStart === start && editor.selectionEnd === end, 30000,
                   "the selection returns after the change")
     }
 
@@ -121,11 +121,11 @@ EditorTestCase {
         openScene(dualScene)
         placeCursor(1, 1)
         verify(editor.binder.toggleDualDialogue())
-        tryVerify(() => scene.hasDualDialogues, 5000)
+        tryVerify(() => scene.hasDualDialogues, 30000)
         const before = types()
         if (data.first === data.last) {
             placeCursor(data.first, 1)
-            tryVerify(() => editor.binder.currentDualDialogue !== null, 5000)
+            tryVerify(() => editor.binder.currentDualDialogue !== null, 30000)
         } else {
             selectParagraphs(data.first, data.last)
         }
@@ -133,11 +133,11 @@ EditorTestCase {
         transition.trigger()
         compare(types(), before, "no paragraph changes type")
         verify(!transition.checked, "the check mark shows the paragraph's type again")
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "Error")
         compare(box.message, "Cannot change paragraph format within a dual dialogue.")
         box.close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
     }
 }

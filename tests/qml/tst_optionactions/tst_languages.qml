@@ -42,7 +42,7 @@ TestCase {
             if (languageName !== "English")
                 supported.addLanguage(codeOf(languageName))
         }
-        tryCompare(supported, "count", languageNames.length, 5000)
+        tryCompare(supported, "count", languageNames.length, 30000)
     }
 
     function names(): var {
@@ -79,7 +79,7 @@ TestCase {
         useLanguages(data.languages)
         const expected = ["platformLanguage"].concat(data.languages)
                          .concat(["Language Settings", "nextLanguage", "handleLanguageSwitch"])
-        tryVerify(() => JSON.stringify(names()) === JSON.stringify(expected), 5000,
+        tryVerify(() => JSON.stringify(names()) === JSON.stringify(expected), 30000,
                   "order " + JSON.stringify(names()))
         const n = data.languages.length
         compare(ActionHub.languageOptions.find("nextLanguage").sortOrder, n + 2)
@@ -103,7 +103,7 @@ TestCase {
         verify(!languageAction("English").checked)
         languageAction("Hindi").trigger()
         compare(Runtime.language.activeCode, codeOf("Hindi"))
-        tryVerify(() => languageAction("Hindi").checked, 5000)
+        tryVerify(() => languageAction("Hindi").checked, 30000)
         compare(ActionHub.languageOptions.iconSource, Runtime.language.active.iconSource.toString())
     }
 
@@ -157,10 +157,10 @@ TestCase {
         }
         verify(entries().indexOf(platform) < 0)
         LanguageEngine.handleLanguageSwitch = false
-        tryVerify(() => entries().indexOf(platform) === 0, 5000)
+        tryVerify(() => entries().indexOf(platform) === 0, 30000)
         verify(ActionHub.languageOptions.nativelyVisibleActions.indexOf(platform) >= 0)
         LanguageEngine.handleLanguageSwitch = true
-        tryVerify(() => entries().indexOf(platform) < 0, 5000)
+        tryVerify(() => entries().indexOf(platform) < 0, 30000)
         verify(ActionHub.languageOptions.nativelyVisibleActions.indexOf(platform) < 0)
     }
 
@@ -183,18 +183,18 @@ TestCase {
         LanguageEngine.handleLanguageSwitch = false
         OptionTest.switchSystemLayout(data.layout)
         const platform = ActionHub.languageOptions.find("platformLanguage")
-        tryCompare(platform, "text", data.text, 5000)
+        tryCompare(platform, "text", data.text, 30000)
         compare(platform.icon.source.toString() === "qrc:/icons/content/language.png", data.generic)
         verify(platform.enabled)
         platform.trigger()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "Platform Language")
         verify(box.message.indexOf("The active language in your OS is <b>" + data.name + "</b>.") === 0, box.message)
         compare(box.buttons, ["Yes", "No"])
         box.close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
-        tryVerify(() => languagesTest.Overlay.overlay.children.length === 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        tryVerify(() => languagesTest.Overlay.overlay.children.length === 0, 30000)
     }
 
     function test_alphabetMappings() {

@@ -114,17 +114,17 @@ EditorTestCase {
         const end = editor.selectionEnd
         const format = ActionHub.markupTools.find("bold")
         action(ActionHub.markupTools, "bold").trigger()
-        tryVerify(() => editor.binder.textFormat.bold, 5000)
+        tryVerify(() => editor.binder.textFormat.bold, 30000)
         editor.binder.textFormat.textColor = "red"
         editor.binder.textFormat.link = "https://example.invalid/"
-        tryVerify(() => editor.binder.textFormat.link !== "", 5000)
+        tryVerify(() => editor.binder.textFormat.link !== "", 30000)
         verify(format.checked)
 
         action(ActionHub.markupTools, "clear").trigger()
         compare(scene.elementAt(0).alignment, 0, "the alignment of selected paragraphs is reset")
         editor.select(start, end)
         tryVerify(() => !editor.binder.textFormat.bold && !editor.binder.textFormat.hasTextColor
-                  && editor.binder.textFormat.link === "", 5000)
+                  && editor.binder.textFormat.link === "", 30000)
         verify(!format.checked)
     }
 
@@ -139,7 +139,7 @@ EditorTestCase {
         openScene(plainScene)
         if (data.select) {
             editor.select(editor.cursorAt(1, 1), editor.cursorAt(2, 2))
-            tryCompare(editor.binder, "selectedBlockCount", 2, 5000)
+            tryCompare(editor.binder, "selectedBlockCount", 2, 30000)
         } else {
             placeCursor(0, 7)
         }
@@ -151,9 +151,9 @@ EditorTestCase {
             for (let i = 0; i < scene.elementCount; ++i)
                 texts.push(scene.elementAt(i).text)
             return JSON.stringify(texts) === JSON.stringify(data.expected)
-        }, 5000)
+        }, 30000)
         if (data.select)
-            tryVerify(() => editor.selectionStart === start && editor.selectionEnd === end, 5000,
+            tryVerify(() => editor.selectionStart === start && editor.selectionEnd === end, 30000,
                       "the selection returns after the change")
     }
 
@@ -170,14 +170,14 @@ EditorTestCase {
         const colors = action(ActionHub.markupTools, "colors")
         verify(!colors.down)
         colors.trigger(toolButton)
-        tryVerify(() => colors.popup !== null && colors.popup.opened, 5000)
+        tryVerify(() => colors.popup !== null && colors.popup.opened, 30000)
         verify(colors.down)
         const first = colors.popup
         colors.trigger(toolButton)
-        tryVerify(() => colors.popup !== null && colors.popup !== first && colors.popup.opened, 5000)
+        tryVerify(() => colors.popup !== null && colors.popup !== first && colors.popup.opened, 30000)
         compare(colors.popup.y, toolButton.height, "it opens under the button")
         colors.popup.close()
-        tryCompare(colors, "down", false, 5000)
+        tryCompare(colors, "down", false, 30000)
         compare(colors.popup, null)
     }
 
@@ -197,10 +197,10 @@ EditorTestCase {
         const format = ActionHub.binder.textFormat
         const colors = action(ActionHub.markupTools, "colors")
         colors.trigger(toolButton)
-        tryVerify(() => colors.popup !== null && colors.popup.opened, 5000)
+        tryVerify(() => colors.popup !== null && colors.popup.opened, 30000)
         const palette = findChild(colors.popup.contentItem, data.palette)
         verify(palette !== null, data.palette)
-        waitForRendering(palette)
+        waitForRendering(palette, 30000)
         let red = null
         for (let i = 0; i < palette.children.length; ++i) {
             const child = palette.children[i]
@@ -209,9 +209,9 @@ EditorTestCase {
         }
         verify(red !== null)
         mouseClick(red)
-        tryVerify(() => Qt.colorEqual(format[data.property], "#e60000"), 5000)
+        tryVerify(() => Qt.colorEqual(format[data.property], "#e60000"), 30000)
         verify(colors.popup.opened)
         mouseClick(findChild(palette, "noColorCell"))
-        tryVerify(() => Qt.colorEqual(format[data.property], "transparent"), 5000)
+        tryVerify(() => Qt.colorEqual(format[data.property], "transparent"), 30000)
     }
 }

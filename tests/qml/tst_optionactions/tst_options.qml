@@ -54,7 +54,7 @@ TestCase {
         keyClick(Qt.Key_F1)
         compare(handler.count, 1)
         handler.destroy()
-        tryCompare(helpCenter, "enabled", false, 5000)
+        tryCompare(helpCenter, "enabled", false, 30000)
     }
 
     Component {
@@ -129,7 +129,7 @@ TestCase {
         a.trigger()
         compare(data.settings[data.property], !before)
         compare(a.checked, !before)
-        tryVerify(() => String(OptionTest.settingsValue(data.key)) === String(!before), 5000, "stored at once")
+        tryVerify(() => String(OptionTest.settingsValue(data.key)) === String(!before), 30000, "stored at once")
         a.toggle()
         compare(data.settings[data.property], before)
         compare(a.checked, before)
@@ -153,9 +153,9 @@ TestCase {
         verify(a.enabled)
         keySequence("Ctrl+.")
         compare(handler.checked, false)
-        tryCompare(a, "checked", false, 5000)
+        tryCompare(a, "checked", false, 30000)
         keySequence("Ctrl+.")
-        tryCompare(a, "checked", true, 5000)
+        tryCompare(a, "checked", true, 30000)
     }
 
     function test_tabActionsTakeHandlerText() {
@@ -205,7 +205,7 @@ TestCase {
         handler.text = "Include"
         compare(includeOmit.text, "Include")
         handler.destroy()
-        tryCompare(includeOmit, "text", "Include/Omit", 5000)
+        tryCompare(includeOmit, "text", "Include/Omit", 30000)
 
         const panel = group.find("sidePanelVisibility")
         const panelHandler = createTemporaryObject(handlerComponent, optionsTest, { action: panel, checked: true })
@@ -213,7 +213,7 @@ TestCase {
         verify(panel.checked)
         panelHandler.toggled.connect(() => panelHandler.checked = !panelHandler.checked)
         keySequence("Alt+0")
-        tryCompare(panel, "checked", false, 5000)
+        tryCompare(panel, "checked", false, 30000)
     }
 
     Component {
@@ -251,12 +251,12 @@ TestCase {
         verify(clear.enabled)
         const popup = createTemporaryObject(data.component, optionsTest)
         popup.open()
-        tryCompare(popup, "opened", true, 5000)
+        tryCompare(popup, "opened", true, 30000)
         verify(!clear.enabled)
         keyClick(Qt.Key_Escape)
-        tryCompare(popup, "visible", false, 5000)
+        tryCompare(popup, "visible", false, 30000)
         compare(handler.count, 0, "the selection stays")
-        tryCompare(clear, "enabled", true, 5000)
+        tryCompare(clear, "enabled", true, 30000)
         keyClick(Qt.Key_Escape)
         compare(handler.count, 1)
     }

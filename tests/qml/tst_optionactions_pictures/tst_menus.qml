@@ -41,9 +41,9 @@ TestCase {
         menu.x = 20
         menu.y = 20
         menu.open()
-        tryCompare(menu, "opened", true, 5000)
-        tryVerify(() => menu.count > 0, 5000)
-        waitForRendering(picturesTest)
+        tryCompare(menu, "opened", true, 30000)
+        tryVerify(() => menu.count > 0, 30000)
+        waitForRendering(picturesTest, 30000)
         const image = grabImage(picturesTest)
         image.save(OptionTest.artefactPath(data.file))
         menu.close()

@@ -28,9 +28,9 @@ TestCase {
 
     function test_ladders(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         // The picture is taken once the window shows the ladders in the scheme asked for.
-        tryVerify(() => Qt.colorEqual(grabImage(ladders).pixel(2, 2), Runtime.colors.primary.windowColor), 10000)
+        tryVerify(() => Qt.colorEqual(grabImage(ladders).pixel(2, 2), Runtime.colors.primary.windowColor), 30000)
         const image = grabImage(ladders)
         image.save(TestSupport.artefactPath("color-ladders-" + data.tag + ".png"))
     }

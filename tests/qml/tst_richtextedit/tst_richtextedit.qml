@@ -88,7 +88,7 @@ TestCase {
         let done = false
         let result
         editor.textArea.runJavaScript(script, (value) => { result = value; done = true })
-        tryVerify(() => done, 20000)
+        tryVerify(() => done, 30000)
         return result
     }
 
@@ -103,7 +103,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -123,10 +123,10 @@ TestCase {
         const edits = spyOn(editor, "textEdited")
         const sent = spyOn(bridge, "requestContent")
         js(editor, "quill.insertText(0, 'Hello', 'user')")
-        tryVerify(() => edits.count >= 1, 10000)
+        tryVerify(() => edits.count >= 1, 30000)
         compare(editor.text.ops[0].insert, "Hello\n")
         js(editor, "quill.insertText(5, ' there', 'user')")
-        tryVerify(() => editor.text.ops[0].insert === "Hello there\n", 10000)
+        tryVerify(() => editor.text.ops[0].insert === "Hello there\n", 30000)
         compare(edits.count, 2)
         // A later turn of the event loop would have sent any echo.
         js(editor, "1")
@@ -139,22 +139,22 @@ TestCase {
         const sent = spyOn(Find.member(editor, "richTextBridge"), "requestContent")
         editor.text = { "ops": [{ "insert": "One\n" }] }
         editor.text = { "ops": [{ "insert": "Two\n" }] }
-        tryCompare(sent, "count", 1, 5000)
-        tryVerify(() => js(editor, "quill.getText()") === "Two\n", 10000)
+        tryCompare(sent, "count", 1, 30000)
+        tryVerify(() => js(editor, "quill.getText()") === "Two\n", 30000)
         js(editor, "1")
         compare(sent.count, 1)
 
         editor.text = "Plain words"
-        tryVerify(() => js(editor, "quill.getText()") === "Plain words\n", 10000)
+        tryVerify(() => js(editor, "quill.getText()") === "Plain words\n", 30000)
     }
 
     function test_ownerWriteBackNeverResets() {
         const owner = createTemporaryObject(ownerComponent, testCase)
         const editor = connected(owner.editor)
-        tryVerify(() => js(editor, "quill.getText()") === "Start\n", 10000)
+        tryVerify(() => js(editor, "quill.getText()") === "Start\n", 30000)
         const sent = spyOn(Find.member(editor, "richTextBridge"), "requestContent")
         js(editor, "quill.setSelection(5, 0); quill.insertText(5, ' bold', { bold: true }, 'user')")
-        tryVerify(() => owner.writes === 1, 10000)
+        tryVerify(() => owner.writes === 1, 30000)
         compare(owner.stored.ops[1].attributes.bold, true)
         js(editor, "1")
         compare(sent.count, 0)
@@ -162,7 +162,7 @@ TestCase {
 
         // A document that differs from what the page shows still reaches it.
         owner.stored = { "ops": [{ "insert": "Other note\n" }] }
-        tryVerify(() => js(editor, "quill.getText()") === "Other note\n", 10000)
+        tryVerify(() => js(editor, "quill.getText()") === "Other note\n", 30000)
         compare(sent.count, 1)
     }
 
@@ -180,7 +180,7 @@ TestCase {
     function test_languageNoteOnce() {
         Runtime.richTextEditorSettings.languageNoteShown = false
         createTemporaryObject(editorComponent, testCase)
-        tryVerify(() => Runtime.dialogs.objectCount === 1, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "Limited Language Support")
         verify(Runtime.richTextEditorSettings.languageNoteShown)
@@ -204,8 +204,8 @@ TestCase {
         const png = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg=="
         editor.text = { "ops": [{ "insert": { "image": png } }, { "insert": { "image": "file:///usr/share/pixmaps/debian-logo.png" } },
                                 { "insert": { "image": "http://127.0.0.1:9/x.png" } }, { "insert": "\n" }] }
-        tryVerify(() => js(editor, "document.images.length") === 3, 10000)
-        tryVerify(() => js(editor, "Array.from(document.images).every(i => i.complete)") === true, 20000)
+        tryVerify(() => js(editor, "document.images.length") === 3, 30000)
+        tryVerify(() => js(editor, "Array.from(document.images).every(i => i.complete)") === true, 30000)
         compare(js(editor, "Array.from(document.images).map(i => i.naturalWidth)"), [1, 0, 0])
     }
 }

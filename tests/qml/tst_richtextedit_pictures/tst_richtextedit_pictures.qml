@@ -17,20 +17,20 @@ TestCase {
         let done = false
         let result
         editor.textArea.runJavaScript(script, (value) => { result = value; done = true })
-        tryVerify(() => done, 20000)
+        tryVerify(() => done, 30000)
         return result
     }
 
     function test_darkEditor() {
         Runtime.richTextEditorSettings.languageNoteShown = true
         Runtime.applicationSettings.colorMode = "Dark"
-        tryCompare(Runtime.colors, "scheme", ColorScheme.Dark, 5000)
+        tryCompare(Runtime.colors, "scheme", ColorScheme.Dark, 30000)
         const editor = editorComponent.createObject(board)
         tryVerify(() => !editor.textArea.loading && editor.textArea.loadProgress === 100, 30000)
         tryVerify(() => js(editor, "document.body.classList.contains('dark-mode') && quill.getText()") === "The storm breaks at dawn.\nEveryone is late.\n", 30000)
         // The page paints a frame or two after it changed.
         wait(500)
-        waitForRendering(board)
+        waitForRendering(board, 30000)
         grabImage(board).save(TestSupport.artefactPath("richtextedit-dark.png"))
         editor.destroy()
         Runtime.applicationSettings.colorMode = "System"

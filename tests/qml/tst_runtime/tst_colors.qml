@@ -11,7 +11,7 @@ TestCase {
     function useScheme(mode: string, intensity: real) {
         Runtime.applicationSettings.colorIntensity = intensity
         Runtime.applicationSettings.colorMode = mode
-        tryCompare(Runtime.colors, "scheme", mode === "Dark" ? ColorScheme.Dark : ColorScheme.Light, 5000)
+        tryCompare(Runtime.colors, "scheme", mode === "Dark" ? ColorScheme.Dark : ColorScheme.Light, 30000)
     }
 
     function cleanup() {

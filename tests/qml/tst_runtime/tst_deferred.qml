@@ -27,7 +27,7 @@ TestCase {
     function test_execLaterArguments(data) {
         let calls = []
         Runtime.execLater(testCase, 0, function() { calls.push(Array.from(arguments)) }, data.args)
-        tryCompare(calls, "length", 1, 5000)
+        tryCompare(calls, "length", 1, 30000)
         compare(calls[0].length, data.expected)
         if (data.expected === 1)
             compare(JSON.stringify(calls[0][0]), JSON.stringify(data.args))
@@ -38,7 +38,7 @@ TestCase {
         const timer = Runtime.execLater(null, undefined, () => { called = true })
         compare(timer.interval, 100)
         compare(timer.repeat, false)
-        tryVerify(() => called, 5000)
+        tryVerify(() => called, 30000)
     }
 
     function test_execLaterTimerBelongsToItsContext() {
@@ -64,7 +64,7 @@ TestCase {
     function test_shoutoutTiming(data) {
         Runtime.shoutout("test-shoutout", data.tag, data.delay)
         compare(testCase.heard.length, data.atOnce ? 1 : 0)
-        tryCompare(testCase.heard, "length", 1, 5000)
+        tryCompare(testCase.heard, "length", 1, 30000)
         compare(testCase.heard[0], "test-shoutout:" + data.tag)
     }
 

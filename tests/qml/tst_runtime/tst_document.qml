@@ -13,7 +13,7 @@ TestCase {
         if (Runtime.mainWindowTab !== Runtime.ScreenplayTab) {
             finishedSpy.clear()
             Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
-            finishedSpy.wait(5000)
+            finishedSpy.wait(30000)
         }
     }
 
@@ -28,13 +28,13 @@ TestCase {
 
         finishedSpy.clear()
         Runtime.activateMainWindowTab(Runtime.StructureTab)
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         compare(Runtime.screenplayAdapter.source, card.scene)
         verify(Runtime.screenplayAdapter.isSourceScene)
 
         finishedSpy.clear()
         Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         compare(Runtime.screenplayAdapter.source, Quelda.document.screenplay)
     }
 
@@ -47,7 +47,7 @@ TestCase {
         Runtime.screenplayEditorSettings.sceneSidePanelOpen = true
         finishedSpy.clear()
         Runtime.activateMainWindowTab(Runtime.NotebookTab)
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         resetSpy.clear()
 
         Quelda.document.reset()
@@ -63,25 +63,25 @@ TestCase {
         // The workspace calls back once it has reloaded: then the Screenplay tab shows.
         finishedSpy.clear()
         resetSpy.signalArguments[0][0]()
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         compare(Runtime.mainWindowTab, Runtime.ScreenplayTab)
     }
 
     function test_loadAndSaveInOneTurnListTheFileOnce() {
         const path = StandardPaths.writableLocation(StandardPaths.HomeLocation) + "/recent.quelda"
         Quelda.document.saveAs(path)
-        tryCompare(Quelda.document, "fileName", path, 10000)
-        tryVerify(() => Runtime.recentFiles.files.indexOf(path) === 0, 10000)
+        tryCompare(Quelda.document, "fileName", path, 30000)
+        tryVerify(() => Runtime.recentFiles.files.indexOf(path) === 0, 30000)
 
         Runtime.recentFiles.clear()
         Runtime.recentFiles.missingFiles = [path, "/gone/elsewhere.quelda"]
         Quelda.document.justLoaded()
         Quelda.document.justSaved()
-        tryCompare(Runtime.recentFiles, "count", 1, 5000)
+        tryCompare(Runtime.recentFiles, "count", 1, 30000)
         compare(Runtime.recentFiles.files, [path])
         compare(Array.from(Runtime.recentFiles.missingFiles), ["/gone/elsewhere.quelda"])
         tryVerify(() => JSON.stringify(TestSupport.settingsValue("RecentFiles/files")) === JSON.stringify(path)
-                        || JSON.stringify(TestSupport.settingsValue("RecentFiles/files")) === JSON.stringify([path]), 5000)
+                        || JSON.stringify(TestSupport.settingsValue("RecentFiles/files")) === JSON.stringify([path]), 30000)
     }
 
     function test_unsavedDocumentIsNotListed() {

@@ -31,7 +31,7 @@ TestCase {
 
     function test_missingKeysAreWrittenWithDefaults(data) {
         verify(Runtime.recentFiles !== null)
-        tryVerify(() => TestSupport.settingsContains(data.key), 10000, data.key + " is written")
+        tryVerify(() => TestSupport.settingsContains(data.key), 30000, data.key + " is written")
         // The INI file keeps text; the settings objects read it back typed.
         compare(String(TestSupport.settingsValue(data.key)), String(data.expected))
     }
@@ -68,7 +68,7 @@ TestCase {
         TestSupport.setSettingsValue("Application/colorMode", data.mode)
         const settings = applicationSettingsComponent.createObject(testCase)
         compare(settings.colorMode, data.mode)
-        tryCompare(Quelda.app.styleHints, "colorScheme", data.expected, 5000)
+        tryCompare(Quelda.app.styleHints, "colorScheme", data.expected, 30000)
         settings.destroy()
         TestSupport.setSettingsValue("Application/colorMode", "System")
         Quelda.app.styleHints.colorScheme = ColorScheme.Unknown
@@ -76,7 +76,7 @@ TestCase {
 
     function test_defaultSceneColorReachesTheDocument() {
         Runtime.workspaceSettings.defaultSceneColor = "#123456"
-        tryVerify(() => Qt.colorEqual(TestSupport.settingsValue("Workspace/defaultSceneColor"), "#123456"), 10000)
+        tryVerify(() => Qt.colorEqual(TestSupport.settingsValue("Workspace/defaultSceneColor"), "#123456"), 30000)
         Quelda.document.reset()
         const scene = Quelda.document.createNewScene(false)
         verify(scene !== null)

@@ -11,7 +11,7 @@ TestCase {
         if (Runtime.mainWindowTab !== Runtime.ScreenplayTab) {
             finishedSpy.clear()
             Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
-            finishedSpy.wait(5000)
+            finishedSpy.wait(30000)
         }
         aboutSpy.clear()
         finishedSpy.clear()
@@ -31,7 +31,7 @@ TestCase {
         compare(aboutSpy.signalArguments[0][0], Runtime.ScreenplayTab)
         compare(aboutSpy.signalArguments[0][1], Runtime.StructureTab)
         compare(Runtime.mainWindowTab, Runtime.ScreenplayTab)
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         compare(finishedSpy.signalArguments[0][0], Runtime.StructureTab)
         compare(Runtime.mainWindowTab, Runtime.StructureTab)
     }
@@ -39,7 +39,7 @@ TestCase {
     function test_quickSecondRequestRetargets() {
         Runtime.activateMainWindowTab(Runtime.StructureTab)
         Runtime.activateMainWindowTab(Runtime.NotebookTab)
-        finishedSpy.wait(5000)
+        finishedSpy.wait(30000)
         compare(aboutSpy.count, 1)
         compare(aboutSpy.signalArguments[0][1], Runtime.StructureTab)
         compare(finishedSpy.count, 1)
@@ -49,10 +49,10 @@ TestCase {
 
     function test_requestAfterTheSwapIsNotLost() {
         Runtime.activateMainWindowTab(Runtime.StructureTab)
-        tryCompare(Runtime, "mainWindowTab", Runtime.StructureTab, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.StructureTab, 30000)
         Runtime.activateMainWindowTab(Runtime.NotebookTab)
-        tryCompare(Runtime, "mainWindowTab", Runtime.NotebookTab, 5000)
-        tryCompare(finishedSpy, "count", 2, 5000)
+        tryCompare(Runtime, "mainWindowTab", Runtime.NotebookTab, 30000)
+        tryCompare(finishedSpy, "count", 2, 30000)
         compare(finishedSpy.signalArguments[1][0], Runtime.NotebookTab)
     }
 

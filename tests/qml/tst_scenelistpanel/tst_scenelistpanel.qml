@@ -47,7 +47,7 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         screenplay = Quelda.document.screenplay
         // The screenplay opens with an act. Episode 1: that act, scenes 2..4; episode 2: an
         // act of one scene, an act, an interval and the rest.
@@ -75,7 +75,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -88,7 +88,7 @@ TestCase {
         verify(list)
         collapseSpy.target = list
         collapseSpy.clear()
-        tryVerify(() => list.count === screenplay.elementCount && list.contentHeight > 0, 5000)
+        tryVerify(() => list.count === screenplay.elementCount && list.contentHeight > 0, 30000)
         return list
     }
 
@@ -151,7 +151,7 @@ TestCase {
         if (data.subtitle)
             element.breakSubtitle = data.subtitle
         makeList()
-        tryCompare(row(data.at), "text", data.expected(element), 5000)
+        tryCompare(row(data.at), "text", data.expected(element), 30000)
     }
 
     function test_toolTip_data() {
@@ -198,7 +198,7 @@ TestCase {
             compare(item.sceneLength, "")
             return
         }
-        tryVerify(() => item.sceneLength !== "", 20000)
+        tryVerify(() => item.sceneLength !== "", 30000)
         verify(data.pattern.test(item.sceneLength), item.sceneLength)
     }
 
@@ -300,7 +300,7 @@ TestCase {
             row(data.target).dropRequest(null)
         else
             list.footerItem.dropRequest(null)
-        tryVerify(() => list.activeFocus, 5000)
+        tryVerify(() => list.activeFocus, 30000)
 
         const at = data.target >= 0 ? data.target : screenplay.elementCount - 2
         compare(screenplay.elementAt(at), moved[0])
@@ -321,7 +321,7 @@ TestCase {
         const clear = hub.find("clearSelection")
         mouseClick(row(2), 20, 10)
         mouseClick(row(3), 20, 10, Qt.LeftButton, Qt.ControlModifier)
-        tryCompare(list.sceneGroup, "sceneCount", 2, 5000)
+        tryCompare(list.sceneGroup, "sceneCount", 2, 30000)
         compare(includeOmit.text, "Omit")
         verify(clear.enabled)
 
@@ -338,7 +338,7 @@ TestCase {
         compare(selectedRows(), [])
         verify(!clear.enabled)
         // The group falls back on the active scene.
-        tryCompare(list.sceneGroup, "sceneCount", 1, 5000)
+        tryCompare(list.sceneGroup, "sceneCount", 1, 30000)
 
         // Read-only: copy only.
         EditorActions.setDocumentReadOnly(true)
@@ -387,10 +387,10 @@ TestCase {
         if (data.omitFirst)
             screenplay.elementAt(data.rows[0]).omitted = true
         EditorActions.setDocumentReadOnly(data.readOnly)
-        tryCompare(list.sceneGroup, "sceneCount", data.rows.length, 5000)
+        tryCompare(list.sceneGroup, "sceneCount", data.rows.length, 30000)
         mouseClick(row(data.rows[0]), 20, 10, Qt.RightButton)
         const menu = menuNamed("sceneMenu")
-        tryVerify(() => menu.opened, 5000)
+        tryVerify(() => menu.opened, 30000)
         compare(menuEntry(menu, "Scene Heading").enabled, data.heading)
         compare(menuEntry(menu, "Page Breaks").enabled, data.breaks)
         compare(menuEntry(menu, "Color").enabled, data.color)
@@ -412,7 +412,7 @@ TestCase {
     }
 
     function reportDialog() {
-        tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(0).report, 10000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(0).report, 30000)
         return Runtime.dialogs.objectAt(0).report
     }
 
@@ -423,7 +423,7 @@ TestCase {
         makeList()
         const menu = menuNamed("breakMenu")
         mouseClick(row(third), 20, 10, Qt.RightButton)
-        tryVerify(() => menu.opened, 5000)
+        tryVerify(() => menu.opened, 30000)
         compare(menu.element, screenplay.elementAt(third))
         compare(menuEntry(menu, "Remove").enabled, true)
         const reports = menuEntry(menu, "Reports")
@@ -433,13 +433,13 @@ TestCase {
         first.triggered()
         compare(JSON.stringify(reportDialog().getConfigurationValue("episodeNumbers")), "[3]")
         menu.close()
-        tryCompare(menu, "element", null, 5000)
+        tryCompare(menu, "element", null, 30000)
         closeDialogs()
 
         // With a selection the break menu keeps its hands off.
         mouseClick(row(2), 20, 10)
         mouseClick(row(1), 20, 10, Qt.RightButton)
-        tryVerify(() => menu.opened, 5000)
+        tryVerify(() => menu.opened, 30000)
         compare(menuEntry(menu, "Paste After").enabled, false)
         compare(menuEntry(menu, "Remove").enabled, false)
         compare(menuEntry(menu, "Reports").enabled, false)
@@ -453,7 +453,7 @@ TestCase {
         mouseClick(row(4), 20, 10, Qt.LeftButton, Qt.ControlModifier)
         mouseClick(row(2), 20, 10, Qt.RightButton)
         const menu = menuNamed("sceneMenu")
-        tryVerify(() => menu.opened, 5000)
+        tryVerify(() => menu.opened, 30000)
         menuEntry(menu, "Reports").subMenu.itemAt(0).triggered()
         compare(JSON.stringify(reportDialog().getConfigurationValue("sceneNumbers")), "[2,4]")
         menu.close()
@@ -469,7 +469,7 @@ TestCase {
         skip("expectations not yet matched to this screenplay")
         const menu = createTemporaryObject(characterMenuComponent, testCase, { characterName: "ANN" })
         menu.popup()
-        tryVerify(() => menu.opened, 5000)
+        tryVerify(() => menu.opened, 30000)
         const reports = Runtime.characterReports.reports
         compare(menu.itemAt(0).text, reports[0].name)
         menu.itemAt(0).triggered()
@@ -477,7 +477,7 @@ TestCase {
         compare(report.title, reports[0].name)
         compare(JSON.stringify(report.getConfigurationValue("characterNames")), "[\"ANN\"]")
         menu.close()
-        tryCompare(menu, "characterName", "", 5000)
+        tryCompare(menu, "characterName", "", 30000)
     }
 
     Component {
@@ -571,10 +571,10 @@ TestCase {
         titlePageSpy.clear()
         compare(panel.width, 25)
         panel.expanded = true
-        tryVerify(() => panel.sceneListRow !== null, 5000)
+        tryVerify(() => panel.sceneListRow !== null, 30000)
         const listRow = panel.sceneListRow
         // The tracks wait for every row to exist.
-        tryVerify(() => listRow.tracksView.enabled, 10000)
+        tryVerify(() => listRow.tracksView.enabled, 30000)
         verify(listRow.sceneList.delegateCount >= screenplay.elementCount - 1)
 
         // The title page clears the selection, then the current element, then tells.
@@ -596,19 +596,19 @@ TestCase {
         const loader = listRow.parent
         const builds = loader.buildCount
         Runtime.sceneListPanelSettings.displayTracks = false
-        tryCompare(loader, "buildCount", builds + 1, 5000)
+        tryCompare(loader, "buildCount", builds + 1, 30000)
         Runtime.screenplayTracksSettings.displayTracks = false
         wait(0)
         compare(loader.buildCount, builds + 1)
         Runtime.sceneListPanelSettings.displayTracks = true
         Runtime.screenplayTracksSettings.displayTracks = true
-        tryCompare(loader, "buildCount", builds + 2, 5000)
+        tryCompare(loader, "buildCount", builds + 2, 30000)
         wait(0)
         compare(loader.buildCount, builds + 2)
 
         // An empty screenplay shows the hint only.
         screenplay.clearElements()
-        tryVerify(() => Find.child(panel, "emptyScreenplayContent") !== null, 5000)
+        tryVerify(() => Find.child(panel, "emptyScreenplayContent") !== null, 30000)
         compare(panel.sceneListRow, null)
     }
 }

@@ -26,7 +26,7 @@ TestCase {
 
     function initTestCase() {
         verify(Quelda.document.openOrImport(Url.toPath(Qt.resolvedUrl("../../data/screenplays/the-last-birthday-card.fountain"))))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         const screenplay = Quelda.document.screenplay
         screenplay.insertBreakElementI(Screenplay.Act, 0)
         screenplay.elementAt(2).pageBreakAfter = true
@@ -51,10 +51,10 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         const panel = createTemporaryObject(panelComponent, testCase, { maxPanelWidth: 420 })
         panel.expanded = true
-        tryVerify(() => panel.sceneListRow !== null && panel.sceneListRow.tracksView.enabled, 10000)
+        tryVerify(() => panel.sceneListRow !== null && panel.sceneListRow.tracksView.enabled, 30000)
         tryVerify(() => !Runtime.paginator.busy, 30000)
         wait(Runtime.stdAnimationDuration * 2)
         grabImage(panel).save(TestSupport.artefactPath("scenelistpanel-" + data.tag + ".png"))

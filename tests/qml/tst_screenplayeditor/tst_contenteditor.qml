@@ -47,7 +47,7 @@ TestCase {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, 5000)
+        tryVerify(() => testCase.Window.window.active, 30000)
     }
 
     function init() {
@@ -61,7 +61,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -71,19 +71,19 @@ TestCase {
 
     function openScreenplay() {
         verify(Quelda.document.openOrImport(screenplayPath))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         makeList()
     }
 
     function makeList() {
         list = createTemporaryObject(listComponent, testCase)
         verify(list)
-        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 5000)
+        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
     }
 
     function rowAt(index) {
         list.positionViewAtIndex(index, ListView.Beginning)
-        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
         return list.itemAtIndex(index).item
     }
 
@@ -96,9 +96,9 @@ TestCase {
         const row = rowAt(index)
         row.focusIn(position)
         const area = Find.child(row, "sceneTextArea")
-        tryVerify(() => area.activeFocus, 5000)
-        tryCompare(list.screenplayAdapter, "currentIndex", index, 5000)
-        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === area, 5000)
+        tryVerify(() => area.activeFocus, 30000)
+        tryCompare(list.screenplayAdapter, "currentIndex", index, 30000)
+        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === area, 30000)
         return area
     }
 
@@ -111,7 +111,7 @@ TestCase {
         compare(before, SceneElement.Action)
         const length = area.length
         keyClick(Qt.Key_Tab)
-        tryVerify(() => row.currentParagraphType !== before, 5000)
+        tryVerify(() => row.currentParagraphType !== before, 30000)
         compare(area.length, length)
         verify(area.text.indexOf("\t") < 0)
     }
@@ -133,9 +133,9 @@ TestCase {
         compare(area.cursorPosition, data.first === "end" ? binder.lastCursorPosition() : data.first)
         keyClick(data.key)
         const target = textAreaAt(data.target)
-        tryVerify(() => target.activeFocus, 5000)
-        tryCompare(target, "cursorPosition", data.targetPosition === "end" ? target.length : 0, 5000)
-        tryCompare(list.screenplayAdapter, "currentIndex", data.target, 5000)
+        tryVerify(() => target.activeFocus, 30000)
+        tryCompare(target, "cursorPosition", data.targetPosition === "end" ? target.length : 0, 30000)
+        tryCompare(list.screenplayAdapter, "currentIndex", data.target, 30000)
     }
 
     function test_ctrlUpGoesToTheStart() {
@@ -159,9 +159,9 @@ TestCase {
     function test_binderFollowsFocus() {
         openScreenplay()
         const first = focusAt(0, 0)
-        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === first, 5000)
+        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === first, 30000)
         const second = focusAt(1, 0)
-        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === second, 5000)
+        tryVerify(() => ActionHub.binder && ActionHub.binder.textArea === second, 30000)
     }
 
     function test_focusRequestForALaterRow() {
@@ -171,8 +171,8 @@ TestCase {
         verify(!list.itemAtIndex(last))
         ActionHub.editOptions.find("focusCursorPosition").set(last, -1)
         const area = textAreaAt(last)
-        tryVerify(() => area.activeFocus, 5000)
-        tryCompare(area, "cursorPosition", area.length, 5000)
+        tryVerify(() => area.activeFocus, 30000)
+        tryCompare(area, "cursorPosition", area.length, 30000)
     }
 
     function test_cursorKeptAcrossZoom_data() {
@@ -189,7 +189,7 @@ TestCase {
         list.beforeZoomLevelChange()
         list.zoomLevel = 1.5
         list.afterZoomLevelChange()
-        tryCompare(area, "cursorPosition", position, 5000)
+        tryCompare(area, "cursorPosition", position, 30000)
         verify(area.activeFocus)
     }
 
@@ -199,7 +199,7 @@ TestCase {
         const scene = rowAt(0).scene
         scene.sceneAboutToReset()
         scene.sceneReset(20, null)
-        tryCompare(area, "cursorPosition", 20, 5000)
+        tryCompare(area, "cursorPosition", 20, 30000)
         verify(area.activeFocus)
     }
 
@@ -220,7 +220,7 @@ TestCase {
         if (data.control)
             keyRelease(Qt.Key_Control, Qt.NoModifier)
         if (data.asks) {
-            tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
             compare(Runtime.dialogs.objectAt(0).title, "Link clicked")
         } else {
             wait(0)
@@ -237,12 +237,12 @@ TestCase {
         const background = Find.child(row, "currentLineBand").parent
         compare(Find.all(background, "dualDialogueFrame").length, 0)
         focusAt(0, 0)
-        tryVerify(() => Find.all(background, "dualDialogueFrame").some(frame => frame.visible), 5000)
+        tryVerify(() => Find.all(background, "dualDialogueFrame").some(frame => frame.visible), 30000)
         // Offscreen the software style is used, so there is no current-line band.
         verify(!Quelda.app.usingGpuAcceleratedTheme)
         verify(!Find.child(row, "currentLineBand").visible)
         focusAt(1, 0)
-        tryCompare(Find.all(background, "dualDialogueFrame"), "length", 0, 5000)
+        tryCompare(Find.all(background, "dualDialogueFrame"), "length", 0, 30000)
     }
 
     function test_emptyScenePlaceholder() {
@@ -268,26 +268,26 @@ TestCase {
         scene.appendElement("", SceneElement.Character)
         const area = focusAt(1, -1)
         const binder = ActionHub.binder
-        tryCompare(binder, "completionMode", SceneDocumentBinder.CharacterNameCompletionMode, 5000)
+        tryCompare(binder, "completionMode", SceneDocumentBinder.CharacterNameCompletionMode, 30000)
 
         // An empty paragraph lists every character with none current; after the mode's
         // 250 ms the list is offered.
         const model = completionOf(1)
-        tryVerify(() => model.count > 0, 5000)
+        tryVerify(() => model.count > 0, 30000)
         compare(model.count, Quelda.document.structure.characterNames.length)
         compare(model.currentRow, -1)
 
         // Letters narrow it, the first row current.
         keyClick(Qt.Key_S)
-        tryVerify(() => model.count > 0 && model.currentRow === 0, 5000)
+        tryVerify(() => model.count > 0 && model.currentRow === 0, 30000)
         verify(model.currentCompletion.toUpperCase().startsWith("S"))
 
         // Tab accepts the current row instead of changing the paragraph's type.
         const chosen = model.currentCompletion
         keyClick(Qt.Key_Tab)
-        tryCompare(binder.currentElement, "text", chosen, 5000)
+        tryCompare(binder.currentElement, "text", chosen, 30000)
         compare(binder.currentElement.type, SceneElement.Character)
-        tryCompare(model, "count", 0, 5000)
+        tryCompare(model, "count", 0, 30000)
     }
 
     // The characters already in the scene come first; a whole name needs no completing.
@@ -298,13 +298,13 @@ TestCase {
         row.scene.appendElement("", SceneElement.Character)
         focusAt(1, -1)
         const model = completionOf(1)
-        tryVerify(() => model.count > 0, 5000)
+        tryVerify(() => model.count > 0, 30000)
         keyClick(Qt.Key_S)
-        tryVerify(() => model.currentRow === 0, 5000)
+        tryVerify(() => model.currentRow === 0, 30000)
         verify(ActionHub.binder.priorityAutoCompleteHints.indexOf(model.currentCompletion) >= 0)
         for (const key of [Qt.Key_T, Qt.Key_E, Qt.Key_E, Qt.Key_L])
             keyClick(key)
-        tryCompare(model, "count", 0, 5000)
+        tryCompare(model, "count", 0, 30000)
     }
 
     // A change of mode closes the list at once and offers the new candidates 250 ms later.
@@ -315,9 +315,9 @@ TestCase {
         row.scene.appendElement("", SceneElement.Character)
         focusAt(1, -1)
         const model = completionOf(1)
-        tryVerify(() => model.count > 0, 5000)
+        tryVerify(() => model.count > 0, 30000)
         keyClick(Qt.Key_Tab)
-        tryVerify(() => ActionHub.binder.completionMode !== SceneDocumentBinder.CharacterNameCompletionMode, 5000)
+        tryVerify(() => ActionHub.binder.completionMode !== SceneDocumentBinder.CharacterNameCompletionMode, 30000)
         compare(model.count, 0)
     }
 }

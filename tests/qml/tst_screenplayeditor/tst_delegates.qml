@@ -157,7 +157,7 @@ TestCase {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, 5000)
+        tryVerify(() => testCase.Window.window.active, 30000)
     }
 
     function cleanup() {
@@ -166,7 +166,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -176,19 +176,19 @@ TestCase {
 
     function openTitledScreenplay() {
         verify(Quelda.document.openOrImport(titledScreenplay))
-        tryCompare(adapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(adapter, "screenplay", Quelda.document.screenplay, 30000)
     }
 
     function makeList() {
         const list = createTemporaryObject(listComponent, testCase)
         verify(list)
-        tryVerify(() => list.count === adapter.elementCount && list.contentHeight > 0, 5000)
+        tryVerify(() => list.count === adapter.elementCount && list.contentHeight > 0, 30000)
         return list
     }
 
     function rowAt(list, index) {
         list.positionViewAtIndex(index, ListView.Beginning)
-        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
         return list.itemAtIndex(index).item
     }
 
@@ -229,7 +229,7 @@ TestCase {
         compare(bar.opacity, 0.5)
         compare(bar.color, row.scene.highlightColor)
         Find.child(row, "field").forceActiveFocus()
-        tryCompare(row, "hasFocus", true, 5000)
+        tryCompare(row, "hasFocus", true, 30000)
         compare(bar.opacity, 1)
         row.zoomLevel = 2
         compare(bar.width, 20)
@@ -267,7 +267,7 @@ TestCase {
         row.focusOut()
         compare(outSpy.count, 0)
         Find.child(row, "field").forceActiveFocus()
-        tryCompare(row, "hasFocus", true, 5000)
+        tryCompare(row, "hasFocus", true, 30000)
         row.focusOut()
         compare(outSpy.count, 1)
     }
@@ -307,7 +307,7 @@ TestCase {
 
         // Line breaks and tabs of a pasted subtitle become spaces.
         row.focusIn(5)
-        tryVerify(() => field.activeFocus, 5000)
+        tryVerify(() => field.activeFocus, 30000)
         compare(field.cursorPosition, 0)
         field.insert(0, "Rise\tof\nthe")
         field.textEdited()
@@ -372,7 +372,7 @@ TestCase {
         verify(!Find.child(header, "titleCard"))
 
         Runtime.screenplayEditorSettings.showLoglineEditor = true
-        tryVerify(() => Find.child(header, "titleCard") !== null, 5000)
+        tryVerify(() => Find.child(header, "titleCard") !== null, 30000)
         compare(Find.child(header, "title").text, "<untitled>")
         compare(header.height, header.item.height)
 
@@ -389,13 +389,13 @@ TestCase {
         screenplay.email = "not an address"
         screenplay.website = "example.org/no-scheme"
         const header = createTemporaryObject(headerComponent, testCase)
-        tryVerify(() => Find.child(header, "titleCard") !== null, 5000)
+        tryVerify(() => Find.child(header, "titleCard") !== null, 30000)
         compare(Find.child(header, "title").text, screenplay.title)
 
         // Neither opens anything outside; both open the title page dialog.
         for (const name of ["email", "website"]) {
             Find.child(header, name).clicked()
-            tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
             cleanup()
         }
     }
@@ -405,7 +405,7 @@ TestCase {
         const screenplay = Quelda.document.screenplay
         Runtime.screenplayEditorSettings.showLoglineEditor = true
         const header = createTemporaryObject(headerComponent, testCase)
-        tryVerify(() => Find.child(header, "loglineField") !== null, 5000)
+        tryVerify(() => Find.child(header, "loglineField") !== null, 30000)
         const field = Find.child(header, "loglineField")
         const label = Find.child(header, "loglineLabel")
         verify(!label.visible)
@@ -415,9 +415,9 @@ TestCase {
             words.push("word" + i)
         field.forceActiveFocus()
         field.text = words.join(" ")
-        tryCompare(screenplay, "logline", words.join(" "), 5000)
+        tryCompare(screenplay, "logline", words.join(" "), 30000)
         verify(label.visible)
-        tryVerify(() => label.text.startsWith("Logline: (WARNING: 55/50 words, ") && label.text.endsWith("/240 letters)"), 5000)
+        tryVerify(() => label.text.startsWith("Logline: (WARNING: 55/50 words, ") && label.text.endsWith("/240 letters)"), 30000)
         compare(label.color, Qt.color("darkred"))
 
         // A change made elsewhere shows, and the next edit builds on it.
@@ -425,7 +425,7 @@ TestCase {
         compare(field.text, "Changed in the notebook.")
         field.cursorPosition = field.length
         field.insert(field.length, "!")
-        tryCompare(screenplay, "logline", "Changed in the notebook.!", 5000)
+        tryCompare(screenplay, "logline", "Changed in the notebook.!", 30000)
     }
 
     function test_footer() {

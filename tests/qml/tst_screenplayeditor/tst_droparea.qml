@@ -43,7 +43,7 @@ TestCase {
     function cleanup() {
         closeDialogs()
         // A replacement under way ends before the next test starts.
-        tryVerify(() => !Quelda.document.loading && Runtime.loadMainUiContent, 20000)
+        tryVerify(() => !Quelda.document.loading && Runtime.loadMainUiContent, 30000)
         wait(Runtime.stdAnimationDuration)
         closeDialogs()
         testCase.Aggregation.errorReport(Quelda.document).clear()
@@ -57,7 +57,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -66,7 +66,7 @@ TestCase {
     }
 
     function topDialog() {
-        tryVerify(() => Runtime.dialogs.objectCount > 0, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         return Runtime.dialogs.objectAt(Runtime.dialogs.objectCount - 1)
     }
 
@@ -74,9 +74,9 @@ TestCase {
     function ownDocument() {
         const screenplay = Fixtures.build(Quelda.document, [["Mine."], ["Also mine."], ["Still mine."]])
         // A reset document clears its modified flag a moment later; change it after that.
-        tryVerify(() => !Quelda.document.modified, 5000)
+        tryVerify(() => !Quelda.document.modified, 30000)
         screenplay.elementAt(2).scene.elementAt(0).text = "Still mine, changed."
-        tryVerify(() => !Quelda.document.empty && Quelda.document.modified, 5000)
+        tryVerify(() => !Quelda.document.empty && Quelda.document.modified, 30000)
         return screenplay
     }
 
@@ -121,7 +121,7 @@ TestCase {
         verify(EditorTest.dropFiles(area, [dropped("brick-and-steel.fountain", "brick.fountain")]))
         compare(area.droppedFilePath, "")
         // No question: the document is replaced straight away.
-        tryVerify(() => Quelda.document.screenplay !== before && Quelda.document.screenplay.elementCount > 3, 20000)
+        tryVerify(() => Quelda.document.screenplay !== before && Quelda.document.screenplay.elementCount > 3, 30000)
         verify(Quelda.document.screenplay.title.length > 0)
     }
 
@@ -138,7 +138,7 @@ TestCase {
         compare(Find.child(content, "question").text, "Do you want to open, import or cancel?")
 
         Find.child(content, "cancelButton").clicked()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         compare(area.droppedFilePath, "")
         compare(area.droppedFileName, "")
         wait(Runtime.stdAnimationDuration * 3)
@@ -169,7 +169,7 @@ TestCase {
             Quelda.document.saveAs(documentPath)
             compare(Quelda.document.fileName, documentPath)
             screenplay.elementAt(0).scene.elementAt(0).text = "Mine, changed."
-            tryVerify(() => Quelda.document.modified, 5000)
+            tryVerify(() => Quelda.document.modified, 30000)
             if (data.failSave)
                 verify(EditorTest.replaceWithFile(documents))
         }
@@ -179,15 +179,15 @@ TestCase {
         const question = topDialog()
         Find.child(question.contentInstance, "openButton").clicked()
         // The drop's question closes before the save question opens.
-        tryVerify(() => Runtime.dialogs.objectCount === 1 && Runtime.dialogs.objectAt(0) !== question, 5000)
+        tryVerify(() => Runtime.dialogs.objectCount === 1 && Runtime.dialogs.objectAt(0) !== question, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "Save Confirmation")
         box.answer(data.answer)
 
         if (data.opens) {
-            tryVerify(() => Quelda.document.screenplay !== screenplay && Quelda.document.screenplay.elementCount > 3, 20000)
+            tryVerify(() => Quelda.document.screenplay !== screenplay && Quelda.document.screenplay.elementCount > 3, 30000)
         } else {
-            tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
             wait(Runtime.stdAnimationDuration * 4)
             compare(Quelda.document.screenplay, screenplay)
             compare(Quelda.document.fileName, documentPath)

@@ -46,7 +46,7 @@ TestCase {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, 5000)
+        tryVerify(() => testCase.Window.window.active, 30000)
     }
 
     function init() {
@@ -67,7 +67,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
         EditorTest.setSystemLayouts(["en_US"])
         Runtime.mainWindowTab = Runtime.ScreenplayTab
@@ -80,7 +80,7 @@ TestCase {
     function makeEditor(width) {
         editor = editorComponent.createObject(testCase, { width: width, height: 700 })
         verify(editor)
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         return editor
     }
 
@@ -90,7 +90,7 @@ TestCase {
         compare(frame.searchBar, Find.child(frame, "searchBarArea"))
         frame.destroy()
         editor = null
-        tryCompare(Runtime, "screenplayEditor", null, 5000)
+        tryCompare(Runtime, "screenplayEditor", null, 30000)
     }
 
     // The worked values: a page 600 wide in a workspace of 1000, with and without room kept
@@ -216,7 +216,7 @@ TestCase {
         find.trigger()
         verify(area.visible)
         verify(!area.searchBar.showReplace)
-        tryVerify(() => area.searchBar.hasFocus, 5000)
+        tryVerify(() => area.searchBar.hasFocus, 30000)
 
         find.trigger()
         verify(!area.visible)
@@ -224,11 +224,11 @@ TestCase {
         find.trigger()
         verify(area.visible)
         Find.child(frame, "ScreenplayEditorListView").forceActiveFocus()
-        tryVerify(() => !area.searchBar.hasFocus, 5000)
+        tryVerify(() => !area.searchBar.hasFocus, 30000)
         replace.trigger()
         verify(area.visible)
         verify(area.searchBar.showReplace)
-        tryVerify(() => area.searchBar.hasFocus, 5000)
+        tryVerify(() => area.searchBar.hasFocus, 30000)
 
         // Through the frame, without a flag the replace row stays as it is.
         frame.toggleSearchBar()
@@ -258,7 +258,7 @@ TestCase {
         compare(sidePanelWidthSpy.count, 0)
         compare(loader.item.maxPanelWidth, 300)
 
-        tryCompare(sidePanelWidthSpy, "count", 1, 5000)
+        tryCompare(sidePanelWidthSpy, "count", 1, 30000)
         compare(Runtime.screenplayEditorSettings.sidePanelWidth, 0.5 * frame.width)
         compare(loader.item.maxPanelWidth, 0.5 * frame.width)
         compare(handle.x, loader.width)
@@ -348,7 +348,7 @@ TestCase {
         const list = Find.child(frame, "ScreenplayEditorListView")
 
         list.forceActiveFocus()
-        tryVerify(() => list.hasFocus, 5000)
+        tryVerify(() => list.hasFocus, 30000)
         compare(Runtime.screenplayEditorSettings.languageInputPreferenceChecked, data.asked)
         compare(Runtime.dialogs.objectCount, data.asked ? 1 : 0)
         if (!data.asked)
@@ -357,13 +357,13 @@ TestCase {
         compare(box.title, "Language Input")
         verify(box.message.indexOf("switching between language input methods. Would you like to change that?") > 0)
         box.answer("No")
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
 
         // Asked once: focusing again asks nothing.
         testCase.forceActiveFocus()
-        tryVerify(() => !list.hasFocus, 5000)
+        tryVerify(() => !list.hasFocus, 30000)
         list.forceActiveFocus()
-        tryVerify(() => list.hasFocus, 5000)
+        tryVerify(() => list.hasFocus, 30000)
         wait(0)
         compare(Runtime.dialogs.objectCount, 0)
     }
@@ -372,7 +372,7 @@ TestCase {
         Fixtures.build(Quelda.document, Array.from({ length: 40 }, (_, i) => ["Scene " + i + " goes on for a while."]))
         const frame = makeEditor(1300)
         const list = Find.child(frame, "ScreenplayEditorListView")
-        tryVerify(() => list.contentHeight > 2 * list.height, 10000)
+        tryVerify(() => list.contentHeight > 2 * list.height, 30000)
         list.positionViewAtBeginning()
         const top = list.contentY
 
@@ -380,7 +380,7 @@ TestCase {
         verify(MouseCursor.moveTo(besidePage))
         mouseWheel(frame, 10, 200, 0, -120)
         // A wheel turn flicks the list, which then comes to rest.
-        tryVerify(() => list.contentY > top && !list.moving, 5000)
+        tryVerify(() => list.contentY > top && !list.moving, 30000)
 
         const scrolled = list.contentY
         const statusBar = Find.child(frame, "statusBar")

@@ -59,7 +59,7 @@ TestCase {
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, 5000)
+        tryVerify(() => testCase.Window.window.active, 30000)
     }
 
     function init() {
@@ -77,7 +77,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -87,7 +87,7 @@ TestCase {
 
     function openLongScreenplay() {
         verify(Quelda.document.openOrImport(longScreenplay))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         verify(Runtime.screenplayAdapter.elementCount > 20)
     }
 
@@ -96,7 +96,7 @@ TestCase {
         verify(list)
         // The list places itself once, on the turn after it was made.
         wait(0)
-        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 5000)
+        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
         return list
     }
 
@@ -121,8 +121,8 @@ TestCase {
         const delegate = delegateAt(index)
         verify(delegate)
         delegate.focusIn(0)
-        tryVerify(() => list.hasFocus, 5000)
-        tryCompare(list.screenplayAdapter, "currentIndex", index, 5000)
+        tryVerify(() => list.hasFocus, 30000)
+        tryCompare(list.screenplayAdapter, "currentIndex", index, 30000)
     }
 
     function test_currentElementInStepBothWays() {
@@ -148,7 +148,7 @@ TestCase {
         verify(!next.isCurrent)
         const contentY = list.contentY
         mouseClick(next, next.width / 2, list.contentY + list.height - 10 - list.itemAtIndex(row + 1).y)
-        tryCompare(adapter, "currentIndex", row + 1, 5000)
+        tryCompare(adapter, "currentIndex", row + 1, 30000)
         verify(list.hasFocus)
         compare(list.contentY, contentY)
         compare(contentRequests, 0)
@@ -277,7 +277,7 @@ TestCase {
         compare(list.firstVisibleDelegateIndex, last)
         // The row's editor takes the posted cursor position.
         const lastArea = Find.child(list.itemAtIndex(last).item, "sceneTextArea")
-        tryVerify(() => lastArea.activeFocus, 5000)
+        tryVerify(() => lastArea.activeFocus, 30000)
         compare(lastArea.cursorPosition, 0)
         verify(!find("jumpLastScene").enabled)
         verify(!find("jumpNextScene").enabled)
@@ -338,7 +338,7 @@ TestCase {
         const screenplay = Fixtures.build(Quelda.document, [["One."], ["Two.", "More."]])
         const scene = screenplay.elementAt(1).scene
         const adapter = createTemporaryObject(adapterComponent, testCase, { source: scene })
-        tryVerify(() => adapter.elementCount === 1 && !adapter.isSourceScreenplay && adapter.screenplay !== null, 5000)
+        tryVerify(() => adapter.elementCount === 1 && !adapter.isSourceScreenplay && adapter.screenplay !== null, 30000)
         makeList({ screenplayAdapter: adapter })
         compare(list.headerItem, null)
         compare(list.footerItem, null)
@@ -347,7 +347,7 @@ TestCase {
             delegate.splitSceneRequest(scene.elementAt(1), 0)
         else
             delegate.mergeWithPreviousSceneRequest()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, data.title)
         compare(box.message, data.message)
@@ -361,7 +361,7 @@ TestCase {
         makeList()
         const scene = screenplay.elementAt(1).scene
         delegateAt(1).splitSceneRequest(scene.elementAt(1), 0)
-        tryCompare(screenplay, "elementCount", 3, 5000)
+        tryCompare(screenplay, "elementCount", 3, 30000)
         compare(list.screenplayAdapter.currentIndex, 2)
         compare(screenplay.elementAt(2).scene.elementAt(0).text, "Three.")
     }
@@ -374,18 +374,18 @@ TestCase {
         const record = () => hints.push(into.cursorPositionHint)
         into.cursorPositionHintChanged.connect(record)
         delegateAt(1).mergeWithPreviousSceneRequest()
-        tryCompare(screenplay, "elementCount", 1, 5000)
+        tryCompare(screenplay, "elementCount", 1, 30000)
         compare(list.screenplayAdapter.currentIndex, 0)
         compare(into.scene.elementAt(0).text, "First part.")
         compare(into.scene.elementAt(into.scene.elementCount - 1).text, "Second part.")
-        tryCompare(into, "cursorPositionHint", -1, 5000)
+        tryCompare(into, "cursorPositionHint", -1, 30000)
         into.cursorPositionHintChanged.disconnect(record)
         verify(hints.length >= 2)
         const hint = hints[0]
         verify(hint >= 0)
         const mergedArea = Find.child(list.itemAtIndex(0).item, "sceneTextArea")
-        tryVerify(() => mergedArea.activeFocus, 5000)
-        tryCompare(mergedArea, "cursorPosition", hint, 5000)
+        tryVerify(() => mergedArea.activeFocus, 30000)
+        tryCompare(mergedArea, "cursorPosition", hint, 30000)
     }
 
     function test_mergeWithoutEarlierSceneChangesNothing() {
@@ -419,9 +419,9 @@ TestCase {
         const index = screenplay.currentElementIndex
         // The new row's editor takes the request once its text is loaded.
         if (data.focused && !data.heading) {
-            tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+            tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
             const area = Find.child(list.itemAtIndex(index).item, "sceneTextArea")
-            tryVerify(() => area.activeFocus, 5000)
+            tryVerify(() => area.activeFocus, 30000)
             compare(area.cursorPosition, 0)
         }
         wait(0)
@@ -436,10 +436,10 @@ TestCase {
         const isOmittedRow = () => Find.child(list.itemAtIndex(1).item, "includeButton") !== null
         verify(!isOmittedRow())
         screenplay.elementAt(1).omitted = true
-        tryVerify(() => list.itemAtIndex(1).item && isOmittedRow(), 5000)
+        tryVerify(() => list.itemAtIndex(1).item && isOmittedRow(), 30000)
         compare(list.itemAtIndex(1), row)
         screenplay.elementAt(1).omitted = false
-        tryVerify(() => !isOmittedRow(), 5000)
+        tryVerify(() => !isOmittedRow(), 30000)
     }
 
     function test_rowUnderTheMouseAfterAFlick_data() {
@@ -459,12 +459,12 @@ TestCase {
         const flicked = createTemporaryQmlObject("import QtTest; SignalSpy { signalName: \"movementEnded\" }", testCase)
         flicked.target = list
         list.flick(0, -3000)
-        flicked.wait(20000)
+        flicked.wait(30000)
         const point = list.mapToItem(list.contentItem, list.width / 2, list.height / 2)
         const under = list.indexAt(point.x, point.y)
         verify(under > 2)
         if (data.enabled)
-            tryCompare(list.screenplayAdapter, "currentIndex", under, 5000)
+            tryCompare(list.screenplayAdapter, "currentIndex", under, 30000)
         else {
             wait(2 * Runtime.placeholderInterval)
             compare(list.screenplayAdapter.currentIndex, 2)

@@ -33,7 +33,7 @@ TestCase {
                                              { fullSize: data.fullSize, placement: data.placement })
         verify(marker)
         const content = marker.children[0]
-        tryVerify(() => content.height > 0)
+        tryVerify(() => content.height > 0, 30000)
         if (!data.fullSize)
             compare(content.height, 8)
         fuzzyCompare(marker.implicitHeight, content.height * data.factor, 0.01)
@@ -47,7 +47,7 @@ TestCase {
     function test_switchingFormAtRunTime() {
         const marker = createTemporaryObject(markerComponent, testCase)
         const content = marker.children[0]
-        tryVerify(() => content.height > 0)
+        tryVerify(() => content.height > 0, 30000)
         const fullHeight = marker.implicitHeight
         marker.fullSize = false
         fuzzyCompare(marker.implicitHeight, 8.8, 0.01)

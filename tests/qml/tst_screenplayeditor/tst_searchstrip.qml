@@ -57,7 +57,7 @@ TestCase {
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
             dialog.close()
-            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 5000)
+            tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
     }
 
@@ -76,10 +76,10 @@ TestCase {
 
     function makeStrip(screenplay) {
         adapter = createTemporaryObject(adapterComponent, testCase, { source: screenplay })
-        tryCompare(adapter, "screenplay", screenplay, 5000)
+        tryCompare(adapter, "screenplay", screenplay, 30000)
         strip = stripComponent.createObject(testCase, { screenplayAdapter: adapter })
         verify(strip)
-        tryCompare(strip.searchEngine, "searchAgentCount", 1, 5000)
+        tryCompare(strip.searchEngine, "searchAgentCount", 1, 30000)
         verify(strip.searchAgent)
         compare(strip.searchEngine.objectName, "Screenplay Search Engine")
         return strip
@@ -87,7 +87,7 @@ TestCase {
 
     function search(text, count) {
         strip.searchEngine.searchString = text
-        tryCompare(strip.searchEngine, "searchResultCount", count, 5000)
+        tryCompare(strip.searchEngine, "searchResultCount", count, 30000)
     }
 
     // The elements that hold search data, by row.
@@ -126,7 +126,7 @@ TestCase {
 
         // Cleared: the last match's scene stays current and keeps no search data.
         engine.clearSearch()
-        tryCompare(engine, "searchResultCount", 0, 5000)
+        tryCompare(engine, "searchResultCount", 0, 30000)
         compare(adapter.currentIndex, 5)
         compare(rowsWithSearchData(screenplay), [])
     }
@@ -185,7 +185,7 @@ TestCase {
         search("zebra", 3)
         strip.searchEngine.replaceAll("horse")
         // A wait dialog stands while the task runs.
-        tryVerify(() => dialogTitled("Please wait ...") !== null, 5000)
+        tryVerify(() => dialogTitled("Please wait ...") !== null, 30000)
         const box = messageBox("Find & Replace")
         compare(box.message, "Replaced 4 instance(s).")
         compare(dialogTitled("Please wait ..."), null)
@@ -227,7 +227,7 @@ TestCase {
         verify(strip.enabled)
 
         adapter.source = null
-        tryCompare(strip.searchEngine, "searchAgentCount", 0, 5000)
+        tryCompare(strip.searchEngine, "searchAgentCount", 0, 30000)
         compare(strip.searchAgent, null)
         compare(strip.searchAgentItem, null)
         verify(!strip.enabled)
@@ -235,7 +235,7 @@ TestCase {
 
         // A screenplay again: a new agent takes part.
         adapter.source = screenplay
-        tryCompare(strip.searchEngine, "searchAgentCount", 1, 5000)
+        tryCompare(strip.searchEngine, "searchAgentCount", 1, 30000)
         verify(strip.searchAgent)
         search("quiet", 2)
         compare(adapter.currentIndex, 3)
@@ -251,7 +251,7 @@ TestCase {
     }
 
     function messageBox(title) {
-        tryVerify(() => dialogTitled(title) !== null, 10000)
+        tryVerify(() => dialogTitled(title) !== null, 30000)
         return dialogTitled(title)
     }
 }

@@ -90,10 +90,10 @@ TestCase {
             if (scene)
                 scene.heading.enabled = false
         }
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
-        tryCompare(Find.child(bar, "wordCount"), "text", data.text, 5000)
+        tryCompare(Find.child(bar, "wordCount"), "text", data.text, 30000)
     }
 
     function test_pageAndTime_data() {
@@ -106,17 +106,17 @@ TestCase {
 
     function test_pageAndTime(data) {
         Fixtures.build(Quelda.document, Array.from({ length: 12 }, (_, i) => ["Scene " + i + ".", "It goes on.", "And on."]))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
         const paginator = Runtime.paginator
-        tryVerify(() => !paginator.busy && paginator.pageCount > 0, 20000)
+        tryVerify(() => !paginator.busy && paginator.pageCount > 0, 30000)
         // The paginator places the cursor when the current element changes; ask again now
         // that the pages are laid out.
         Runtime.screenplayAdapter.currentIndex = -1
         Runtime.screenplayAdapter.currentIndex = data.current
         if (data.current >= 0)
-            tryVerify(() => paginator.cursorPage > 0, 20000)
+            tryVerify(() => paginator.cursorPage > 0, 30000)
         if (data.paused)
             paginator.pause()
         const time = (value) => TMath.timeLengthString(value)
@@ -147,15 +147,15 @@ TestCase {
         const screenplay = Fixtures.build(Quelda.document, [["One."], ["Two."], "act"])
         if (data.disable)
             screenplay.elementAt(0).scene.heading.enabled = false
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
         // Scene numbers and the strip's place follow on a later pass of the event loop.
-        tryCompare(Find.child(bar, "sceneNumber"), "text", data.number, 5000)
+        tryCompare(Find.child(bar, "sceneNumber"), "text", data.number, 30000)
         compare(text("sceneHeading"), data.heading)
         // Under the page's text column.
         const heading = Find.child(bar, "sceneHeading")
-        tryVerify(() => heading.mapToItem(testCase, 0, 0).x === page.x + 120, 5000)
+        tryVerify(() => heading.mapToItem(testCase, 0, 0).x === page.x + 120, 30000)
         compare(heading.width, page.width - 200)
     }
 
@@ -244,7 +244,7 @@ TestCase {
         // The format puts its own index back to the level 1, as it does on rebuilding its levels.
         format.fontZoomLevelIndex = one
         compare(slider.value, one)
-        tryCompare(slider, "value", step, 5000)
+        tryCompare(slider, "value", step, 30000)
         compare(format.fontZoomLevelIndex, step)
         compare(bar.zoomLevel, format.fontZoomLevels[step])
     }

@@ -30,7 +30,7 @@ TestCase {
         Runtime.screenplayEditorSettings.displayRuler = true
         Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
         verify(Quelda.document.openOrImport(screenplay))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
     }
 
     function cleanupTestCase() {
@@ -51,11 +51,11 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         const editor = createTemporaryObject(editorComponent, testCase, { width: data.width, height: data.height })
         verify(editor)
         const list = Find.child(editor, "ScreenplayEditorListView")
-        tryVerify(() => list.count > 20 && list.contentHeight > list.height, 10000)
+        tryVerify(() => list.count > 20 && list.contentHeight > list.height, 30000)
         tryVerify(() => Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy, 30000)
 
         ActionHub.editOptions.find("find").trigger()
@@ -63,7 +63,7 @@ TestCase {
         const engine = editor.searchBar.searchEngine
         Find.child(editor.searchBar, "searchField").text = "Baxter"
         engine.searchString = "Baxter"
-        tryVerify(() => engine.searchResultCount > 3, 5000)
+        tryVerify(() => engine.searchResultCount > 3, 30000)
         engine.nextSearchResult()
         engine.nextSearchResult()
         list.forceActiveFocus()

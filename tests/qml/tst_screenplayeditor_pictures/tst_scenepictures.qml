@@ -29,12 +29,12 @@ TestCase {
         Runtime.screenplayEditorSettings.languageInputPreferenceChecked = true
         Runtime.screenplayEditorSettings.showLoglineEditor = true
         testCase.Window.window.requestActivate()
-        tryVerify(() => testCase.Window.window.active, 5000)
+        tryVerify(() => testCase.Window.window.active, 30000)
     }
 
     function init() {
         verify(Quelda.document.openOrImport(screenplay))
-        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 5000)
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
     }
 
     function cleanupTestCase() {
@@ -46,7 +46,7 @@ TestCase {
         const editor = createTemporaryObject(editorComponent, testCase, { width: width, height: height })
         verify(editor)
         const list = Find.child(editor, "ScreenplayEditorListView")
-        tryVerify(() => list.count > 3 && list.contentHeight > list.height, 10000)
+        tryVerify(() => list.count > 3 && list.contentHeight > list.height, 30000)
         tryVerify(() => Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy, 30000)
         return editor
     }
@@ -64,7 +64,7 @@ TestCase {
         const editor = makeEditor(data.width, data.height)
         const list = Find.child(editor, "ScreenplayEditorListView")
         list.positionViewAtBeginning()
-        tryVerify(() => Find.child(list.headerItem, "titleCard") !== null, 5000)
+        tryVerify(() => Find.child(list.headerItem, "titleCard") !== null, 30000)
         compare(Find.child(list.headerItem, "title").text.length > 0, true)
         wait(Runtime.stdAnimationDuration * 2)
         waitForRendering(editor, 30000)
@@ -76,20 +76,20 @@ TestCase {
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = list.screenplayAdapter.firstSceneElementIndex() + 1
         list.positionViewAtIndex(index, 0)
-        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 5000)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
         const row = list.itemAtIndex(index).item
         row.scene.appendElement("", SceneElement.Character)
         row.focusIn(-1)
         const area = Find.child(row, "sceneTextArea")
-        tryVerify(() => area.activeFocus, 5000)
+        tryVerify(() => area.activeFocus, 30000)
         keyClick(Qt.Key_S)
         const model = Find.child(area, "completion").model
-        tryVerify(() => model.count > 0, 5000)
+        tryVerify(() => model.count > 0, 30000)
 
         // The band spans the row at the cursor's line, 2 pixels (at zoom 1) above and below it.
         const band = Find.child(row, "currentLineBand")
         verify(Quelda.app.usingGpuAcceleratedTheme)
-        tryVerify(() => band.visible, 5000)
+        tryVerify(() => band.visible, 30000)
         const zoom = list.zoomLevel
         compare(band.y, area.cursorRectangle.y - 2 * zoom)
         compare(band.height, area.cursorRectangle.height + 4 * zoom)

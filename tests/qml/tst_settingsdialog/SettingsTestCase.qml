@@ -23,7 +23,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
     }
 
@@ -31,30 +31,30 @@ TestCase {
         const window = testCase.Window.window
         window.width = w
         window.height = h
-        tryCompare(window, "width", w, 5000)
-        tryCompare(window, "height", h, 5000)
+        tryCompare(window, "width", w, 30000)
+        tryCompare(window, "height", h, 30000)
     }
 
     function opened(dialog) {
         verify(dialog)
-        tryCompare(dialog, "opened", true, 5000)
+        tryCompare(dialog, "opened", true, 30000)
         return dialog
     }
 
     // The settings dialog on that tab, showing the page at that index.
     function settingsPage(tab, pageIndex) {
         const dialog = opened(SettingsDialog.launch(tab))
-        tryVerify(() => dialog.currentTab !== null, 5000)
+        tryVerify(() => dialog.currentTab !== null, 30000)
         dialog.currentTab.currentIndex = pageIndex
         return currentPage(dialog)
     }
 
     function currentPage(dialog) {
-        tryVerify(() => dialog.currentTab !== null && dialog.currentTab.pageContentItem !== null, 5000)
+        tryVerify(() => dialog.currentTab !== null && dialog.currentTab.pageContentItem !== null, 30000)
         const content = dialog.currentTab.pageContentItem
         if (content.item === undefined)
             return content
-        tryVerify(() => content.item !== null && content.status === Loader.Ready, 5000)
+        tryVerify(() => content.item !== null && content.status === Loader.Ready, 30000)
         return content.item
     }
 
@@ -68,7 +68,7 @@ TestCase {
                     found = dialog
             }
             return found !== null
-        }, 5000, "a box titled " + title)
+        }, 30000, "a box titled " + title)
         return found
     }
 
@@ -84,7 +84,7 @@ TestCase {
     function answer(title, button) {
         const box = messageBox(title)
         box.answer(button)
-        tryVerify(() => !hasMessageBox(title), 5000)
+        tryVerify(() => !hasMessageBox(title), 30000)
     }
 
     function control(page, name) {

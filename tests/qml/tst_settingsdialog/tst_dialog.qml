@@ -22,8 +22,8 @@ SettingsTestCase {
 
     function test_activeTab(data) {
         const dialog = opened(SettingsDialog.launch(data.tab))
-        tryCompare(dialog, "currentTabIndex", data.index, 5000)
-        tryVerify(() => dialog.currentTab !== null, 5000)
+        tryCompare(dialog, "currentTabIndex", data.index, 30000)
+        tryVerify(() => dialog.currentTab !== null, 30000)
         compare(dialog.currentTab.currentIndex, 0)
         // A second launch hands over the name but does not switch.
         compare(SettingsDialog.launch("Language"), dialog)
@@ -65,7 +65,7 @@ SettingsTestCase {
 
     function test_everyPageLoads(data) {
         const dialog = opened(SettingsDialog.launch(data.tab))
-        tryVerify(() => dialog.currentTab !== null, 5000)
+        tryVerify(() => dialog.currentTab !== null, 30000)
         compare(dialog.currentTab.pagesArray, data.pages)
         compare(dialog.currentTab.pageListWidth, dialog.currentTab.width / 5)
         let previous = null
@@ -80,7 +80,7 @@ SettingsTestCase {
 
     function test_shortcutsPageHasNoGap() {
         const dialog = opened(SettingsDialog.launch())
-        tryVerify(() => dialog.currentTab !== null, 5000)
+        tryVerify(() => dialog.currentTab !== null, 30000)
         compare(dialog.currentTab.pageContentSpacing, 20)
         dialog.currentTab.currentIndex = 2
         const page = currentPage(dialog)

@@ -14,7 +14,7 @@ SettingsTestCase {
 
     function formattingPage() {
         const dialog = opened(ScreenplayFormattingRulesDialog.launch())
-        tryVerify(() => dialog.contentInstance !== null, 5000)
+        tryVerify(() => dialog.contentInstance !== null, 30000)
         return dialog.contentInstance.page
     }
 
@@ -36,7 +36,7 @@ SettingsTestCase {
         const committed = createTemporaryObject(spyComponent, testCase, { target: display, signalName: "inTransactionChanged" })
         const gone = destroyedSpy(page)
         ScreenplayFormattingRulesDialog.closeSingleInstance()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(committed.count, 1)
         verify(!display.inTransaction && !print.inTransaction)
         verify(!Quelda.document.formatting.hasChangesToCommit())

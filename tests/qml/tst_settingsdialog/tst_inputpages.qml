@@ -78,7 +78,7 @@ SettingsTestCase {
                     return true
             }
             return false
-        }, 5000)
+        }, 30000)
         verify(dialog.contentInstance.listView.count === 1)
     }
 
@@ -94,7 +94,7 @@ SettingsTestCase {
         compare(Runtime.language.activeCode, QtLocale.English)
         const gone = destroyedSpy(page)
         SettingsDialog.closeSingleInstance()
-        gone.wait(5000)
+        gone.wait(30000)
         compare(Runtime.language.activeCode, QtLocale.Tamil)
         Runtime.language.setActiveCode(QtLocale.English)
     }

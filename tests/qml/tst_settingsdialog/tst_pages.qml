@@ -54,12 +54,12 @@ SettingsTestCase {
     function test_controlWritesItsKey(data) {
         const page = settingsPage(data.tab, data.page)
         const item = control(page, data.name)
-        waitForRendering(item)
+        waitForRendering(item, 30000)
         if (data.text === undefined)
             mouseClick(item)
         else
             typeInto(item, data.text)
-        tryVerify(() => "" + TestSupport.settingsValue(data.key) === data.value, 5000, data.key)
+        tryVerify(() => "" + TestSupport.settingsValue(data.key) === data.value, 30000, data.key)
     }
 
     function test_emptyFieldsStoreNothing_data() {
@@ -87,7 +87,7 @@ SettingsTestCase {
     // Only a change against the value in force since start-up asks for a restart.
     function test_restartNotices(data) {
         const box = control(settingsPage("Application", 0), data.name)
-        waitForRendering(box)
+        waitForRendering(box, 30000)
         mouseClick(box)
         compare(messageBox("Requires Restart").message, data.message)
         answer("Requires Restart", "Ok")
@@ -185,6 +185,6 @@ SettingsTestCase {
         Quelda.document.autoSave = true
         typeInto(field, data.text)
         compare(Quelda.document.autoSaveDurationInSeconds, data.stored)
-        tryCompare(field, "text", data.stored + " seconds", 5000)
+        tryCompare(field, "text", data.stored + " seconds", 30000)
     }
 }

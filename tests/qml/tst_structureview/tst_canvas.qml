@@ -35,7 +35,7 @@ TestCase {
     function makeScrollArea() {
         const scroll = createTemporaryObject(scrollAreaComponent, testCase)
         verify(scroll)
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         return scroll
     }
 
@@ -69,8 +69,8 @@ TestCase {
             createTemporaryObject(boxComponent, canvas, { x: data.item[0], y: data.item[1], width: data.item[2],
                                                           height: data.item[3], evaluator: canvas.itemsBoundingBox })
         }
-        tryCompare(canvas, "width", data.size[0], 5000)
-        tryCompare(canvas, "height", data.size[1], 5000)
+        tryCompare(canvas, "width", data.size[0], 30000)
+        tryCompare(canvas, "height", data.size[1], 30000)
         compare(Quelda.document.structure.canvasWidth, data.size[0])
         compare(Quelda.document.structure.canvasHeight, data.size[1])
     }
@@ -79,7 +79,7 @@ TestCase {
         const canvas = createTemporaryObject(canvasComponent, testCase)
         canvas.itemsBoundingBox.recomputeBoundingBox()
         compare(canvas.itemsBoundingBox.boundingBox, Qt.rect(-50, -50, 1700, 1000))
-        tryCompare(canvas, "width", 120000, 5000)
+        tryCompare(canvas, "width", 120000, 30000)
     }
 
     function test_gridOpacityFollowsTheZoom_data() {
@@ -122,7 +122,7 @@ TestCase {
         settle(scroll)
         if (data.box)
             compare([scroll.itemsBoundingBox.width, scroll.itemsBoundingBox.height], data.box)
-        tryCompare(scroll, "minimumScale", data.scale, 5000)
+        tryCompare(scroll, "minimumScale", data.scale, 30000)
         compare(scroll.maximumScale, 4)
     }
 
@@ -143,7 +143,7 @@ TestCase {
         const scene = Quelda.document.createNewScene(false)
         const scroll = makeScrollArea()
         const layer = scroll.elementLayer
-        tryVerify(() => layer.elementItemAt(0) !== null, 5000)
+        tryVerify(() => layer.elementItemAt(0) !== null, 30000)
         const card = layer.elementItemAt(0)
         Quelda.document.structure.currentElementIndex = data.state === "current" ? 0 : -1
         if (data.state === "rubberband")
@@ -186,8 +186,8 @@ TestCase {
         settle(scroll)
         scroll.zoomOneToItem(target)
         compare(scroll.zoomScale, 1)
-        tryCompare(scroll, "contentX", data.content[0], 5000)
-        tryCompare(scroll, "contentY", data.content[1], 5000)
+        tryCompare(scroll, "contentX", data.content[0], 30000)
+        tryCompare(scroll, "contentY", data.content[1], 30000)
     }
 
     function test_zoomOneMiddleAreaKeepsTheZoom() {

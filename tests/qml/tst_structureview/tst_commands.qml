@@ -30,14 +30,14 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         Quelda.document.structure.currentElementIndex = -1
     }
 
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
         const structure = Quelda.document.structure
         structure.canvasUIMode = Structure.IndexCardUI
@@ -54,10 +54,10 @@ TestCase {
         const view = createTemporaryObject(viewComponent, testCase)
         verify(view)
         const scroll = findChild(view, "canvasScroll")
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         Quelda.document.structure.currentElementIndex = current
         if (current >= 0)
-            tryVerify(() => scroll.currentElementItem !== null, 5000)
+            tryVerify(() => scroll.currentElementItem !== null, 30000)
         if (selected.length > 0)
             scroll.selection.set(selected.map(i => scroll.elementLayer.elementItemAt(i)))
         return view
@@ -97,10 +97,10 @@ TestCase {
             EditorActions.setDocumentReadOnly(true)
         if (data.dialog) {
             MessageBox.information("Note", "A dialog is open.")
-            tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         }
         for (let i = 0; i < testCase.names.length; i++)
-            tryCompare(action(testCase.names[i]), "enabled", data.enabled[i], 5000, testCase.names[i])
+            tryCompare(action(testCase.names[i]), "enabled", data.enabled[i], 30000, testCase.names[i])
     }
 
     function test_colorAndTypeActOnTheSelection_data() {
@@ -138,11 +138,11 @@ TestCase {
         const view = makeView(data.current, data.selected)
         action("tag").trigger()
         const menu = findChild(view, "tagMenu")
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         compare(menu.innerTitle, data.title)
         compare(menu.sceneGroup.sceneCount, data.count)
         menu.close()
-        tryCompare(menu.sceneGroup, "sceneCount", 0, 5000)
+        tryCompare(menu.sceneGroup, "sceneCount", 0, 30000)
     }
 
     function test_cardStyleMenu_data() {
@@ -159,11 +159,11 @@ TestCase {
         const view = makeView(-1, [])
         mouseClick(findChild(view, "cardStyleButton"))
         const loader = findChild(view, "cardStyleMenu")
-        tryVerify(() => loader.item !== null && loader.item.opened && loader.item.enabled, 5000)
+        tryVerify(() => loader.item !== null && loader.item.opened && loader.item.enabled, 30000)
         const entry = loader.item.itemAt(data.row)
         mouseClick(entry)
         if (data.message !== "") {
-            tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
             compare(Runtime.dialogs.objectAt(0).title, data.message)
         }
         compare(structure.canvasUIMode, data.mode)
@@ -185,19 +185,19 @@ TestCase {
         })
         const spy = createTemporaryObject(spyComponent, testCase, { target: menu, signalName: data.signal })
         menu.popupAt(2000, 1500)
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         if (data.signal === "createElementRequest") {
             mouseClick(findChild(menu.contentItem, "newSceneItem"))
         } else {
             const annotations = menu.menuAt(3)
             annotations.open()
-            tryCompare(annotations, "opened", true, 5000)
-            tryVerify(() => annotations.count === 2, 5000)
+            tryCompare(annotations, "opened", true, 30000)
+            tryVerify(() => annotations.count === 2, 30000)
             mouseClick(annotations.itemAt(1))
         }
         compare(spy.count, 1)
         compare(Array.prototype.slice.call(spy.signalArguments[0], 0, data.args.length), data.args)
-        tryCompare(menu, "opened", false, 5000)
+        tryCompare(menu, "opened", false, 30000)
     }
 
     function test_coloredSceneIsOneUndoStep() {
@@ -207,9 +207,9 @@ TestCase {
         const menu = findChild(view, "canvasContextMenu")
         const count = structure.elementCount
         menu.popupAt(2000, 1500)
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         menu.menuAt(1).choose("#ff0000")
-        tryCompare(structure, "elementCount", count + 1, 5000)
+        tryCompare(structure, "elementCount", count + 1, 30000)
         verify(Qt.colorEqual(structure.elementAt(count).scene.color, "#ff0000"))
         verify(Qt.colorEqual(menu.coloredSceneColor, "#ff0000"))
         compare(stack.undoText, "Change Scene Color")

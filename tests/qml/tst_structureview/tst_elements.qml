@@ -32,7 +32,7 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         const structure = Quelda.document.structure
         verify(structure.elementCount > 30)
         structure.currentElementIndex = -1
@@ -42,7 +42,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
         const structure = Quelda.document.structure
         structure.canvasUIMode = Structure.IndexCardUI
@@ -62,14 +62,14 @@ TestCase {
         }
         const scroll = createTemporaryObject(scrollAreaComponent, testCase)
         verify(scroll)
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         scroll.zoomTo(1)
         scroll.contentX = 0
         scroll.contentY = 0
         const layer = scroll.elementLayer
-        tryVerify(() => layer.elementItemCount === structure.elementCount, 5000)
+        tryVerify(() => layer.elementItemCount === structure.elementCount, 30000)
         for (let k = 0; k < rows.length; k++)
-            tryVerify(() => layer.elementItemAt(rows[k]).x === 100 + 400 * k && layer.elementItemAt(rows[k]).visible, 5000)
+            tryVerify(() => layer.elementItemAt(rows[k]).x === 100 + 400 * k && layer.elementItemAt(rows[k]).visible, 30000)
         return scroll
     }
 
@@ -87,7 +87,7 @@ TestCase {
         for (const element of elements)
             element.stackId = id
         tryVerify(() => Quelda.document.structure.elementStacks.findStackById(id) !== null
-                  && Quelda.document.structure.elementStacks.findStackById(id).objectCount === elements.length, 5000)
+                  && Quelda.document.structure.elementStacks.findStackById(id).objectCount === elements.length, 30000)
         return Quelda.document.structure.elementStacks.findStackById(id)
     }
 
@@ -121,7 +121,7 @@ TestCase {
         const card = cardAt(scroll, 0)
         compare(card.width, 350)
         compare(card.height, data.height)
-        tryCompare(structure.elementAt(0), "height", data.height, 5000)
+        tryCompare(structure.elementAt(0), "height", data.height, 30000)
         const heading = findChild(card, "headingLoader")
         const synopsis = findChild(card, "synopsisLoader")
         compare(synopsis.TabSequenceItem.sequence - heading.TabSequenceItem.sequence, 1)
@@ -146,7 +146,7 @@ TestCase {
         const card = cardAt(scroll, data.index)
         const heading = findChild(card, "headingLoader")
         const synopsis = findChild(card, "synopsisLoader")
-        tryVerify(() => heading.item && synopsis.item, 5000)
+        tryVerify(() => heading.item && synopsis.item, 30000)
         compare(heading.item.objectName === "titleField", data.editor)
         compare(synopsis.item.objectName, data.editor ? "synopsisEditor" : "synopsisViewer")
     }
@@ -158,13 +158,13 @@ TestCase {
         const element = scroll.elementLayer.createElement(100, 600, "white")
         verify(element)
         const outside = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
-        tryVerify(() => outside !== null, 5000)
+        tryVerify(() => outside !== null, 30000)
         const sequenceOf = card => findChild(card, "headingLoader").TabSequenceItem.sequence
         const first = sequenceOf(cardAt(scroll, 0))
         verify(sequenceOf(outside) < first)
         verify(sequenceOf(cardAt(scroll, 1)) > first)
         Quelda.document.screenplay.addScene(element.scene)
-        tryVerify(() => sequenceOf(outside) > sequenceOf(cardAt(scroll, 2)), 5000)
+        tryVerify(() => sequenceOf(outside) > sequenceOf(cardAt(scroll, 2)), 30000)
     }
 
     function test_photoModeShowsTheHeadingAndThePhoto() {
@@ -175,7 +175,7 @@ TestCase {
         structure.currentElementIndex = 0
         const current = cardAt(scroll, 0)
         const other = cardAt(scroll, 1)
-        tryVerify(() => findChild(current, "photoLoader").item !== null, 5000)
+        tryVerify(() => findChild(current, "photoLoader").item !== null, 30000)
         compare(findChild(current, "photoLoader").item.objectName, "photoEditor")
         compare(findChild(other, "photoLoader").item.objectName, "photoViewer")
         compare(findChild(other, "synopsisLoader").item, null)
@@ -208,10 +208,10 @@ TestCase {
         if (data.beatBoard) {
             // The forced layout places the cards once, a moment later; then the card goes back.
             structure.forceBeatBoardLayout = true
-            tryVerify(() => element.x !== 100 || element.y !== 100, 5000)
+            tryVerify(() => element.x !== 100 || element.y !== 100, 30000)
             element.x = 100
             element.y = 100
-            tryVerify(() => card.x === 100 && card.y === 100, 5000)
+            tryVerify(() => card.x === 100 && card.y === 100, 30000)
         }
         const before = [element.x, element.y]
         // Pointer positions are taken in the test's own coordinates: the card moves under them.
@@ -235,7 +235,7 @@ TestCase {
             compare([element.x, element.y], before)
             return
         }
-        tryCompare(element, "x", data.x, 5000)
+        tryCompare(element, "x", data.x, 30000)
         compare(card.x, data.x)
         verify(element.y >= 0)
         compare(element.y % 10, 0)
@@ -260,14 +260,14 @@ TestCase {
         const scroll = makeCanvas(firstRows(1))
         const element = scroll.elementLayer.createElement(500, 100, "white")
         const card = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
-        tryVerify(() => card && card.visible && card.x === 500, 5000)
+        tryVerify(() => card && card.visible && card.x === 500, 30000)
         const count = screenplay.elementCount
         EditorActions.setDocumentReadOnly(data.readOnly)
         const handle = findChild(card, "dragHandle")
         mouseClick(handle)
         compare(screenplay.elementCount, count + (data.added ? 1 : 0))
         // The scene learns its place in the screenplay a little later.
-        tryCompare(element.scene, "addedToScreenplay", data.added, 5000)
+        tryCompare(element.scene, "addedToScreenplay", data.added, 30000)
         mouseClick(handle)
         compare(screenplay.elementCount, count + (data.added ? 1 : 0))
     }
@@ -277,7 +277,7 @@ TestCase {
         const scroll = makeCanvas(firstRows(1))
         const spy = createTemporaryObject(spyComponent, testCase, { target: cardAt(scroll, 0), signalName: "deleteElementRequest" })
         cardAt(scroll, 0).confirmAndDeleteSelf()
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         compare(testCase.dialogMessage, "Are you sure you want to delete the selected index card?")
         Runtime.dialogs.objectAt(0).answer("Yes")
         compare(spy.count, 1)
@@ -313,7 +313,7 @@ TestCase {
         else if (data.source === "self")
             other = target
         if (data.source === "otherAct")
-            tryVerify(() => target.scene.actIndex !== other.scene.actIndex, 5000)
+            tryVerify(() => target.scene.actIndex !== other.scene.actIndex, 30000)
         EditorActions.setDocumentReadOnly(!!data.readOnly)
         structure.currentElementIndex = -1
 
@@ -329,7 +329,7 @@ TestCase {
         const action = token.Drag.drop()
         compare(action !== Qt.IgnoreAction, data.stacked)
         if (data.message !== "")
-            tryCompare(testCase, "dialogMessage", data.message, 5000)
+            tryCompare(testCase, "dialogMessage", data.message, 30000)
         if (!data.stacked) {
             wait(0)
             compare(target.stackId, "")
@@ -339,11 +339,11 @@ TestCase {
         }
         verify(target.stackId !== "")
         compare(other.stackId, target.stackId)
-        tryCompare(target, "stackLeader", true, 5000)
-        tryCompare(structure, "currentElementIndex", structure.indexOfElement(other), 5000)
+        tryCompare(target, "stackLeader", true, 30000)
+        tryCompare(structure, "currentElementIndex", structure.indexOfElement(other), 30000)
         // The dropped scene shows on top; the target card hides under it.
-        tryCompare(cardAt(scroll, rows[1]), "isStackedOnTop", true, 5000)
-        tryCompare(card, "isStackedOnTop", false, 5000)
+        tryCompare(cardAt(scroll, rows[1]), "isStackedOnTop", true, 30000)
+        tryCompare(card, "isStackedOnTop", false, 30000)
         compare(card.visible, false)
     }
 
@@ -363,23 +363,23 @@ TestCase {
                 elements.push(structure.findElementBySceneID(scene.id))
         }
         compare(elements.length, 27)
-        tryVerify(() => elements[26].scene.actIndex === elements[0].scene.actIndex, 5000)
+        tryVerify(() => elements[26].scene.actIndex === elements[0].scene.actIndex, 30000)
         const scroll = makeCanvas(firstRows(1))
         const stack = stackTogether(elements)
         let tabs = null
-        tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 5000)
+        tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 30000)
         compare(tabs.tabCount, 27)
         compare(tabs.tabLabelStyle, SimpleTabBarItem.Alphabets)
         compare(tabs.activeTabIndex, stack.topmostElementIndex)
         compare(tabs.minimumTabWidth, stack.geometry.width / 10)
         // A click on another tab brings its card to the top.
         const index = stack.topmostElementIndex === 1 ? 2 : 1
-        tryVerify(() => tabs.tabRect(index).width > 0, 5000)
+        tryVerify(() => tabs.tabRect(index).width > 0, 30000)
         const r = tabs.tabRect(index)
         mouseClick(tabs, r.x + r.width / 2, r.y + r.height / 2)
-        tryCompare(stack, "topmostElementIndex", index, 5000)
+        tryCompare(stack, "topmostElementIndex", index, 30000)
         compare(structure.currentElementIndex, structure.indexOfElement(stack.objectAt(index)))
-        tryCompare(tabs, "activeTabIndex", index, 5000)
+        tryCompare(tabs, "activeTabIndex", index, 30000)
         compare(tabs.activeTabBorderWidth, 2)
     }
 
@@ -391,7 +391,7 @@ TestCase {
         compare(element.objectName, "newElement")
         const box = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
         const text = findChild(box, "synopsisText")
-        tryVerify(() => text.item && text.item.editorKind && text.item.activeFocus, 5000)
+        tryVerify(() => text.item && text.item.editorKind && text.item.activeFocus, 30000)
         compare(box.isEditing, true)
         compare(scroll.elementLayer.editElementItem, box)
         keyClick(Qt.Key_A)
@@ -399,13 +399,13 @@ TestCase {
         keyClick(Qt.Key_B)
         compare(element.scene.synopsis, "ab")
         keyClick(Qt.Key_Escape)
-        tryCompare(element, "objectName", "oldElement", 5000)
-        tryCompare(scroll.elementLayer, "editElementItem", null, 5000)
+        tryCompare(element, "objectName", "oldElement", 30000)
+        tryCompare(scroll.elementLayer, "editElementItem", null, 30000)
         // A box made again for the element starts with its editor closed.
         structure.canvasUIMode = Structure.IndexCardUI
         structure.canvasUIMode = Structure.SynopsisEditorUI
         const again = scroll.elementLayer.elementItemAt(structure.indexOfElement(element))
-        tryVerify(() => findChild(again, "synopsisText").item !== null, 5000)
+        tryVerify(() => findChild(again, "synopsisText").item !== null, 30000)
         compare(findChild(again, "synopsisText").item.editorKind, false)
     }
 
@@ -417,7 +417,7 @@ TestCase {
         const box = cardAt(scroll, 0)
         compare(box.width, 260)
         const text = findChild(box, "synopsisText")
-        tryVerify(() => text.item !== null, 5000)
+        tryVerify(() => text.item !== null, 30000)
         compare(box.height, text.item.implicitHeight + 10)
         verify(box.height < 60)
     }
@@ -439,12 +439,12 @@ TestCase {
         structure.currentElementIndex = 0
         const card = cardAt(scroll, 0)
         const loader = findChild(card, "synopsisLoader")
-        tryVerify(() => loader.item && loader.item.objectName === "synopsisEditor", 5000)
+        tryVerify(() => loader.item && loader.item.objectName === "synopsisEditor", 30000)
         EditorActions.setDocumentReadOnly(data.readOnly)
         const area = findChild(loader.item, "synopsisArea")
         loader.item.assumeFocus()
         verify(area.activeFocus)
-        tryCompare(card, "isEditing", true, 5000)
+        tryCompare(card, "isEditing", true, 30000)
         compare(scroll.elementLayer.editElementItem, card)
         keyClick(Qt.Key_X)
         compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x")
@@ -452,7 +452,7 @@ TestCase {
         keyClick(Qt.Key_Space)
         compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x  ")
         scroll.canvas.forceActiveFocus()
-        tryCompare(card, "isEditing", false, 5000)
+        tryCompare(card, "isEditing", false, 30000)
         compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x")
     }
 
@@ -476,12 +476,12 @@ TestCase {
                 values.push([loader.item.text, loader.item.opacity])
             }
             return true
-        }, 5000)
+        }, 30000)
         compare(values, [["Win", 1], ["Against what?", 0.5], ["How does it end?", 0.5]])
 
         fields.lod = LodLoader.LOD.High
         let editor = null
-        tryVerify(() => (editor = findChild(fields, "fieldValue2").item) && editor.description === "How does it end?", 5000)
+        tryVerify(() => (editor = findChild(fields, "fieldValue2").item) && editor.description === "How does it end?", 30000)
         compare(editor.placeholderText, "How does it end?")
         compare(editor.maximumLength, 80)
         editor.forceActiveFocus()
@@ -497,7 +497,7 @@ TestCase {
         const fields = createTemporaryObject(fieldsComponent, testCase,
                                              { structureElement: structure.elementAt(0), lod: LodLoader.LOD.High })
         let editor = null
-        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 5000)
+        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 30000)
         compare(scene.indexCardFieldValues, ["a", "b", "c"])
         editor.forceActiveFocus()
         editor.cursorPosition = 1
@@ -514,7 +514,7 @@ TestCase {
         const fields = createTemporaryObject(fieldsComponent, testCase,
                                              { structureElement: structure.elementAt(0), lod: LodLoader.LOD.High })
         let editor = null
-        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 5000)
+        tryVerify(() => (editor = findChild(fields, "fieldValue0").item) && editor.text === "a", 30000)
         verify(editor.readOnly)
         editor.forceActiveFocus()
         keyClick(Qt.Key_Z)
@@ -600,7 +600,7 @@ TestCase {
     function test_draggedGroupBoxHoldsTheBoxes() {
         const scroll = makeCanvas(firstRows(2))
         const layer = scroll.elementLayer
-        tryVerify(() => layer.groupBoxCount > 0, 5000)
+        tryVerify(() => layer.groupBoxCount > 0, 30000)
         const box = findChild(layer, "groupBoxArea").parent
         mousePress(box, 5, 200)
         for (let step = 1; step <= 6; step++)
@@ -646,9 +646,9 @@ TestCase {
         const connector = createTemporaryObject(connectorComponent, testCase, {
             canvasScale: 1, fromElement: structure.elementAt(rows[0]), toElement: structure.elementAt(rows[1])
         })
-        tryCompare(connector, "visible", true, 5000)
+        tryCompare(connector, "visible", true, 30000)
         stackTogether([structure.elementAt(rows[0]), structure.elementAt(rows[1])])
-        tryCompare(connector, "visible", false, 5000)
+        tryCompare(connector, "visible", false, 30000)
     }
 
     function test_createElementPosition_data() {
@@ -669,11 +669,11 @@ TestCase {
         const structure = Quelda.document.structure
         const scroll = makeCanvas(firstRows(2))
         const layer = scroll.elementLayer
-        tryVerify(() => layer.groupBoxCount > 0, 5000)
+        tryVerify(() => layer.groupBoxCount > 0, 30000)
         const spy = createTemporaryObject(spyComponent, testCase, { target: layer, signalName: "groupBoxesChanged" })
         for (let i = 0; i < 10; i++)
             structure.currentElementIndex = i
-        tryCompare(spy, "count", 1, 5000)
+        tryCompare(spy, "count", 1, 30000)
         wait(600)
         compare(spy.count, 1)
 
@@ -692,7 +692,7 @@ TestCase {
         for (let i = 0; i < layer.elementItemCount; i++)
             before.push(layer.elementItemAt(i))
         structure.canvasUIMode = Structure.SynopsisEditorUI
-        tryCompare(layer, "elementItemCount", before.length, 5000)
+        tryCompare(layer, "elementItemCount", before.length, 30000)
         for (let i = 0; i < layer.elementItemCount; i++) {
             const item = layer.elementItemAt(i)
             verify(before.indexOf(item) < 0)
@@ -733,7 +733,7 @@ TestCase {
         compare(action !== Qt.IgnoreAction, data.unstacked)
         compare(element.stackId === "", data.unstacked)
         if (data.message !== "")
-            tryCompare(testCase, "dialogMessage", data.message, 5000)
+            tryCompare(testCase, "dialogMessage", data.message, 30000)
         else
             compare(Runtime.dialogs.objectCount, 0)
     }

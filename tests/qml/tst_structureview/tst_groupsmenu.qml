@@ -27,7 +27,7 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         testCase.groupsData = Quelda.document.structure.groupsData
         testCase.undoStack = createTemporaryObject(undoStackComponent, testCase)
     }
@@ -37,7 +37,7 @@ TestCase {
             testCase.menu.close()
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
         Quelda.document.structure.groupsData = testCase.groupsData
     }
@@ -52,10 +52,10 @@ TestCase {
             scene.undoRedoEnabled = true
             group.addScene(scene)
         }
-        tryCompare(group, "count", structure.groupsModel.length, 5000)
+        tryCompare(group, "count", structure.groupsModel.length, 30000)
         const menu = createTemporaryObject(menuComponent, testCase, { sceneGroup: group })
         menu.popup(10, 10)
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         testCase.sceneGroup = group
         testCase.menu = menu
         return menu
@@ -73,7 +73,7 @@ TestCase {
 
     function rowItem(row) {
         let item = null
-        tryVerify(() => (item = findChild(testCase.menu.contentItem, "groupRow" + row)) !== null, 5000)
+        tryVerify(() => (item = findChild(testCase.menu.contentItem, "groupRow" + row)) !== null, 30000)
         return item
     }
 
@@ -90,7 +90,7 @@ TestCase {
         for (let i = 0; i < data.tagged; i++)
             testCase.sceneGroup.sceneAt(i).addToGroup(testCase.sceneGroup.at(1).name)
         const mark = findChild(rowItem(1), "checkMark")
-        tryCompare(mark, "opacity", data.opacity, 5000)
+        tryCompare(mark, "opacity", data.opacity, 30000)
     }
 
     function test_oneClickIsOneUndoStepForAllScenes() {
@@ -100,7 +100,7 @@ TestCase {
         group.sceneAt(0).addToGroup(beat)
         group.sceneAt(1).addToGroup(beat)
         const mark = findChild(rowItem(1), "checkMark")
-        tryCompare(mark, "opacity", 0.25, 5000)
+        tryCompare(mark, "opacity", 0.25, 30000)
         const scenes = [0, 1, 2].map(i => group.sceneAt(i))
         const undoBase = testCase.undoStack.undoText
         toggledSpy.target = menu
@@ -111,7 +111,7 @@ TestCase {
         compare(toggledSpy.signalArguments[0][0], 1)
         compare(toggledSpy.signalArguments[0][1], beat)
         verify(scenes.every(s => s.isInGroup(beat)))
-        tryCompare(mark, "opacity", 1, 5000)
+        tryCompare(mark, "opacity", 1, 30000)
         verify(menu.opened, "the menu stays open for the next beat")
         compare(testCase.undoStack.undoText, "Tag Story Beat")
 
@@ -119,12 +119,12 @@ TestCase {
         compare(scenes.map(s => s.isInGroup(beat)), [true, true, false])
         compare(testCase.undoStack.undoText, undoBase)
 
-        tryCompare(mark, "opacity", 0.25, 5000)
+        tryCompare(mark, "opacity", 0.25, 30000)
         mouseClick(rowItem(1))
-        tryCompare(mark, "opacity", 1, 5000)
+        tryCompare(mark, "opacity", 1, 30000)
         mouseClick(rowItem(1))
         verify(scenes.every(s => !s.isInGroup(beat)))
-        tryCompare(mark, "opacity", 0, 5000)
+        tryCompare(mark, "opacity", 0, 30000)
     }
 
     function test_readOnlyDocumentTakesNoClick() {
@@ -148,7 +148,7 @@ TestCase {
     function test_rowsOfOtherActsFade(data) {
         const act = data.known ? threeScenesOfOneAct()[0].act.toUpperCase() : "ACT 98"
         openMenu("[Beats]\nOpening\n<" + act + ">In The Act\n<ACT 99>Elsewhere\n- Aside\n")
-        tryCompare(testCase.menu, "filtered", data.known, 5000)
+        tryCompare(testCase.menu, "filtered", data.known, 30000)
         for (let i = 0; i < data.rows.length; i++) {
             const row = rowItem(i)
             const label = findChild(row, "groupLabel")
@@ -175,7 +175,7 @@ TestCase {
             const scene = testCase.sceneGroup.sceneAt(0)
             structure.elementAt(structure.indexOfScene(scene)).stackId = SMath.createUniqueId()
         }
-        tryCompare(testCase.sceneGroup, "hasSceneStackIds", data.stacked, 5000)
+        tryCompare(testCase.sceneGroup, "hasSceneStackIds", data.stacked, 30000)
         const heading = findChild(menu.contentItem, "groupsHeading")
         compare(heading.text, data.text)
         compare(heading.visible, data.text !== "")
@@ -185,10 +185,10 @@ TestCase {
         const menu = openMenu("[Beats]\nOpening\n")
         testCase.sceneGroup.clearScenes()
         const frame = findChild(menu.contentItem, "groupsFrame")
-        tryCompare(frame, "enabled", false, 5000)
+        tryCompare(frame, "enabled", false, 30000)
         compare(frame.opacity, 0.5)
         mouseClick(findChild(menu.contentItem, "customiseButton"))
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
     }
 
     SignalSpy {

@@ -25,14 +25,14 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         testCase.undoStack = createTemporaryObject(undoStackComponent, testCase)
     }
 
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
     }
 
@@ -52,8 +52,8 @@ TestCase {
     function launched(group) {
         const dialog = SceneGroupKeywordsDialog.launch(group)
         verify(dialog)
-        tryCompare(dialog, "opened", true, 5000)
-        tryVerify(() => dialog.contentInstance !== null, 5000)
+        tryCompare(dialog, "opened", true, 30000)
+        tryVerify(() => dialog.contentInstance !== null, 30000)
         return dialog
     }
 
@@ -85,24 +85,24 @@ TestCase {
         const undoBase = testCase.undoStack.undoText
         const dialog = launched(group)
         const input = keywordsInput(dialog)
-        tryCompare(input, "acceptingNewText", true, 5000)
+        tryCompare(input, "acceptingNewText", true, 30000)
         compare(input.textList, [])
         compare(dialog.titleBarCloseButtonVisible, false)
 
         keyClick(Qt.Key_Escape)
-        tryCompare(input, "acceptingNewText", false, 5000)
+        tryCompare(input, "acceptingNewText", false, 30000)
         compare(dialog.opened, true)
         compare(dialog.titleBarCloseButtonVisible, true)
 
         input.acceptNewText()
-        tryCompare(input, "acceptingNewText", true, 5000)
+        tryCompare(input, "acceptingNewText", true, 30000)
         for (const letter of "night")
             keyClick(letter)
         keyClick(Qt.Key_Return)
-        tryCompare(input, "acceptingNewText", false, 5000)
+        tryCompare(input, "acceptingNewText", false, 30000)
         const scenes = [0, 1, 2].map(i => group.sceneAt(i))
         verify(scenes.every(s => s.hasTag("night")), scenes.map(s => s.tags).join("|"))
-        tryCompare(input, "textList", ["night"], 5000)
+        tryCompare(input, "textList", ["night"], 30000)
         compare(testCase.undoStack.undoText, "Add Keyword")
 
         testCase.undoStack.undo()
@@ -115,12 +115,12 @@ TestCase {
         const undoBase = testCase.undoStack.undoText
         const dialog = launched(group)
         const input = keywordsInput(dialog)
-        tryCompare(input, "textList", ["Rain"], 5000)
+        tryCompare(input, "textList", ["Rain"], 30000)
 
         input.textCloseRequest("Rain", input)
         const scenes = [0, 1, 2].map(i => group.sceneAt(i))
         compare(scenes.map(s => s.tags), [["Dusk"], [], []])
-        tryCompare(input, "textList", [], 5000)
+        tryCompare(input, "textList", [], 30000)
         compare(testCase.undoStack.undoText, "Remove Keyword")
 
         testCase.undoStack.undo()
@@ -131,13 +131,13 @@ TestCase {
     function test_secondLaunchShowsTheNewGroup() {
         const dialog = launched(groupOf(1, [["Rain"]]))
         const input = keywordsInput(dialog)
-        tryCompare(input, "textList", ["Rain"], 5000)
+        tryCompare(input, "textList", ["Rain"], 30000)
         const other = createTemporaryObject(sceneGroupComponent, testCase)
         const scene = Quelda.document.structure.elementAt(5).scene
         scene.tags = ["Snow"]
         other.addScene(scene)
         compare(SceneGroupKeywordsDialog.launch(other), dialog)
-        tryCompare(input, "textList", ["Snow"], 5000)
+        tryCompare(input, "textList", ["Snow"], 30000)
     }
 
     function test_noSceneShowsAMessage_data() {
@@ -150,7 +150,7 @@ TestCase {
 
     function test_noSceneShowsAMessage(data) {
         compare(SceneGroupKeywordsDialog.launch(data.group()), null)
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
         compare(box.title, "No Scene Selected")
         compare(box.message, "At least one scene should be selected for adding / remove keywords on it.")

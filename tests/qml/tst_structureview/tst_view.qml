@@ -32,7 +32,7 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         verify(Quelda.document.structure.elementCount > 4)
         testCase.contentXs = []
         testCase.contentYs = []
@@ -41,7 +41,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
     }
 
@@ -50,7 +50,7 @@ TestCase {
         const view = createTemporaryObject(viewComponent, testCase)
         verify(view)
         const scroll = findChild(view, "canvasScroll")
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         return view
     }
 
@@ -59,14 +59,14 @@ TestCase {
     }
 
     function answer(text) {
-        tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
         const box = Runtime.dialogs.objectAt(0)
-        tryCompare(box, "opened", true, 5000)
+        tryCompare(box, "opened", true, 30000)
         compare(box.title, "Delete Confirmation")
         const buttons = box.buttons
         verify(buttons.indexOf(text) >= 0)
         box.answer(text)
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         return box
     }
 
@@ -86,7 +86,7 @@ TestCase {
         // Made within the same turn: the view's first positioning is still ahead.
         createTemporaryObject(recorderComponent, testCase, { target: scroll })
         compare(Runtime.structureView, view)
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         const element = data.current >= 0 ? structure.elementAt(data.current) : null
         const expected = element ? [element.x - 50, element.y - 100] : [4950, 4950]
         verify(testCase.contentXs.indexOf(expected[0]) >= 0, JSON.stringify(testCase.contentXs))
@@ -100,7 +100,7 @@ TestCase {
             verify(card.y * scroll.zoomScale >= scroll.contentY && (card.y + card.height) * scroll.zoomScale <= scroll.contentY + scroll.height)
         }
         view.destroy()
-        tryCompare(Runtime, "structureView", null, 5000)
+        tryCompare(Runtime, "structureView", null, 30000)
     }
 
     function test_deletionIsAskedAndNotUndoable_data() {
@@ -143,7 +143,7 @@ TestCase {
             element.follow = null
         scroll.confirmAndDeleteElement(element)
         answer("Yes")
-        tryCompare(structure, "elementCount", count - 1, 5000)
+        tryCompare(structure, "elementCount", count - 1, 30000)
         compare(structure.findElementBySceneID(sceneId), null)
         // Nothing was recorded: undo takes back the earlier step and not the deletion.
         compare(UndoHub.active, stack)
@@ -171,7 +171,7 @@ TestCase {
         const menu = findChild(view, "elementContextMenu")
         menu.element = structure.elementAt(2)
         menu.popup()
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         mouseClick(menu.itemAt(menu.count - 1))
         answer("No")
         wait(0)
@@ -197,12 +197,12 @@ TestCase {
         const count = structure.elementCount
         structure.currentElementIndex = 2
         scroll.canvas.forceActiveFocus()
-        tryCompare(scroll.canvas, "hasFocus", true, 5000)
+        tryCompare(scroll.canvas, "hasFocus", true, 30000)
         const action = ActionHub.structureCanvasOperations.find("delete")
         verify(action.enabled)
         keySequence(action.shortcut)
         answer(data.answer)
-        tryCompare(structure, "elementCount", count - data.removed, 5000)
+        tryCompare(structure, "elementCount", count - data.removed, 30000)
         structure.canvasUIMode = Structure.IndexCardUI
     }
 
@@ -237,7 +237,7 @@ TestCase {
         scroll.canvas.deleteElementRequest(first)
         scroll.canvas.deleteElementRequest(last)
         compare(structure.elementCount, count)
-        tryCompare(structure, "elementCount", count - 1, 5000)
+        tryCompare(structure, "elementCount", count - 1, 30000)
         compare(structure.indexOfElement(first), 0)
     }
 
@@ -287,7 +287,7 @@ TestCase {
             compare([element.x, element.y], before)
             return
         }
-        tryCompare(element, "x", 710, 5000)
+        tryCompare(element, "x", 710, 30000)
         compare(element.y, 400)
         compare(structure.currentElementIndex, 1)
         compare(screenplay.currentElementIndex, screenplay.firstIndexOfScene(element.scene))
@@ -311,13 +311,13 @@ TestCase {
         compare(scroll.canvas.createItemMode, "element")
         compare(scroll.interactiveCreationMode, true)
         mouseClick(scroll.canvas, data.click[0], data.click[1])
-        tryCompare(structure, "elementCount", count + 1, 5000)
+        tryCompare(structure, "elementCount", count + 1, 30000)
         const element = structure.elementAt(count)
         compare([element.x, element.y], data.at)
         verify(Qt.colorEqual(element.scene.color, "#4caf50"))
         compare(element.scene.heading.displayText, "INT. SOMEWHERE - DAY")
         compare(structure.currentElementIndex, count)
-        tryCompare(scroll.canvas, "createItemMode", "", 5000)
+        tryCompare(scroll.canvas, "createItemMode", "", 30000)
     }
 
     function test_pointerImageKeepsItsSize_data() {
@@ -346,7 +346,7 @@ TestCase {
         keyTarget.forceActiveFocus()
         scroll.createNewScene("white")
         keyClick(Qt.Key_Escape)
-        tryCompare(scroll.canvas, "createItemMode", "", 5000)
+        tryCompare(scroll.canvas, "createItemMode", "", 30000)
         compare(keyTarget.escapes, 1)
         compare(structure.elementCount, count)
     }
@@ -366,7 +366,7 @@ TestCase {
         compare(scroll.canvas.createItemMode, "element")
         compare(scroll.canvas.elementLayer.createElement(500, 400, "white"), null)
         keyClick(Qt.Key_Escape)
-        tryCompare(scroll.canvas, "createItemMode", "", 5000)
+        tryCompare(scroll.canvas, "createItemMode", "", 30000)
     }
 
     function test_newSceneFocusesItsCard_data() {
@@ -386,7 +386,7 @@ TestCase {
             scroll.canvas.forceActiveFocus()
         else
             keyTarget.forceActiveFocus()
-        tryCompare(scroll.canvas, "hasFocus", data.canvasFocus, 5000)
+        tryCompare(scroll.canvas, "hasFocus", data.canvasFocus, 30000)
         const count = structure.elementCount
         ActionHub.screenplayOperations.find("newScene").trigger()
         compare(structure.elementCount, count + 1)

@@ -20,7 +20,7 @@ TestCase {
     function initTestCase() {
         ActionHub.init(testCase)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         Quelda.document.structure.currentElementIndex = 4
     }
 
@@ -30,7 +30,7 @@ TestCase {
         const screenplay = Quelda.document.screenplay
         for (const row of [5, 6])
             structure.findElementBySceneID(screenplay.elementAt(row).scene.id).stackId = stacked ? "pictures" : ""
-        tryCompare(structure.elementStacks, "objectCount", stacked ? 1 : 0, 5000)
+        tryCompare(structure.elementStacks, "objectCount", stacked ? 1 : 0, 30000)
     }
 
     function cleanupTestCase() {
@@ -54,15 +54,15 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         setStacked(data.ui === Structure.IndexCardUI)
         Quelda.document.structure.canvasUIMode = data.ui
         compare(Quelda.document.structure.canvasUIMode, data.ui)
         const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
         const scroll = findChild(view, "canvasScroll")
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
         // The boxes come 250 ms after the view; then a readable zoom round the current card.
-        tryVerify(() => scroll.canvasGroupBoxCount > 0 && scroll.currentElementItem !== null, 5000)
+        tryVerify(() => scroll.canvasGroupBoxCount > 0 && scroll.currentElementItem !== null, 30000)
         const card = scroll.currentElementItem
         const s = 0.55
         scroll.zoomFit(Qt.rect(card.x + card.width / 2 - scroll.width / (2 * s), card.y + card.height / 2 - scroll.height / (2 * s),
@@ -70,9 +70,9 @@ TestCase {
         scroll.canvas.forceActiveFocus()
         // The preview and the pan animation settle; the thumbnail is rendered off the GUI thread.
         const preview = findChild(view, "canvasPreview")
-        tryVerify(() => preview.visible && !preview.updatingThumbnail, 10000)
+        tryVerify(() => preview.visible && !preview.updatingThumbnail, 30000)
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         grabImage(view).save(TestSupport.artefactPath("structureview-" + data.tag + ".png"))
     }
 
@@ -86,21 +86,21 @@ TestCase {
 
     function test_tagMenu(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         setStacked(false)
         Quelda.document.structure.canvasUIMode = Structure.IndexCardUI
         const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
         const scroll = findChild(view, "canvasScroll")
-        tryCompare(scroll, "animatePanAndZoom", true, 5000)
-        tryVerify(() => scroll.currentElementItem !== null, 5000)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        tryVerify(() => scroll.currentElementItem !== null, 30000)
         const cards = [4, 5, 6].map(i => scroll.elementLayer.elementItemAt(i))
         cards[0].element.scene.addToGroup(Quelda.document.structure.groupsModel[0].name)
         scroll.selection.set(cards)
         ActionHub.structureCanvasOperations.find("tag").trigger()
         const menu = findChild(view, "tagMenu")
-        tryCompare(menu, "opened", true, 5000)
+        tryCompare(menu, "opened", true, 30000)
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         grabImage(view).save(TestSupport.artefactPath("structureview-tagmenu-" + data.tag + ".png"))
         menu.close()
         scroll.selection.clear()

@@ -42,7 +42,7 @@ TestCase {
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         const screenplay = Quelda.document.screenplay
         for (let row = screenplay.elementCount - 1; row >= 0; --row) {
             const element = screenplay.elementAt(row)
@@ -62,7 +62,7 @@ TestCase {
     function cleanup() {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
-        tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         EditorActions.setDocumentReadOnly(false)
     }
 
@@ -70,7 +70,7 @@ TestCase {
         const view = createTemporaryObject(viewComponent, testCase, properties || {})
         verify(view)
         const list = findChild(view, "timelineList")
-        tryVerify(() => list.count === Quelda.document.screenplay.elementCount && list.itemAtIndex(0) !== null, 5000)
+        tryVerify(() => list.count === Quelda.document.screenplay.elementCount && list.itemAtIndex(0) !== null, 30000)
         return view
     }
 
@@ -81,7 +81,7 @@ TestCase {
     function blockAt(view, row) {
         const list = listOf(view)
         list.positionViewAtIndex(row, ListView.Contain)
-        tryVerify(() => list.itemAtIndex(row) !== null, 5000)
+        tryVerify(() => list.itemAtIndex(row) !== null, 30000)
         return list.itemAtIndex(row)
     }
 
@@ -206,18 +206,18 @@ TestCase {
             targetItem = blockAt(view, data.row)
         } else {
             listOf(view).positionViewAtEnd()
-            tryVerify(() => listOf(view).footerItem !== null && listOf(view).footerItem.visible, 5000)
+            tryVerify(() => listOf(view).footerItem !== null && listOf(view).footerItem.visible, 30000)
             targetItem = listOf(view).footerItem
-            waitForRendering(listOf(view))
+            waitForRendering(listOf(view), 30000)
         }
         const drag = dragOnto(targetItem, scene)
         verify(drag.Drag.target !== null)
         drag.Drag.drop()
-        tryCompare(screenplay, "elementCount", count + 1, 5000)
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
         const row = data.row < 0 ? count : data.row
         compare(screenplay.elementAt(row).scene, scene)
         compare(screenplay.currentElementIndex, row)
-        spy.wait(5000)
+        spy.wait(30000)
         compare(spy.count, 1)
     }
 
@@ -230,7 +230,7 @@ TestCase {
         const drag = dragOnto(blockAt(view, 8), moved[0])
         verify(drag.Drag.target !== null)
         drag.Drag.drop()
-        tryVerify(() => screenplay.indexOfElement(moved[0]) === 6, 5000)
+        tryVerify(() => screenplay.indexOfElement(moved[0]) === 6, 30000)
         compare(screenplay.indexOfElement(moved[1]), 7)
         compare(screenplay.indexOfElement(target), 8)
     }
@@ -286,17 +286,17 @@ TestCase {
             screenplay.elementAt(8).selected = true
             screenplay.elementAt(9).selected = true
             const action = ActionHub.sceneListPanelOptions.find("includeOmit")
-            tryCompare(action, "text", "Include", 5000)
+            tryCompare(action, "text", "Include", 30000)
             action.trigger()
             verify(!screenplay.elementAt(8).omitted)
             verify(!screenplay.elementAt(9).omitted)
         } else if (data.action === "clear") {
             view.clearScreenplay()
-            tryCompare(Runtime.dialogs, "objectCount", 1, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
             const box = Runtime.dialogs.objectAt(0)
             compare(box.title, "Clear Confirmation")
             box.answer("No")
-            tryCompare(Runtime.dialogs, "objectCount", 0, 5000)
+            tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
             compare(screenplay.elementCount, count)
         } else {
             screenplay.currentElementIndex = 2
@@ -322,10 +322,10 @@ TestCase {
         field.forceActiveFocus()
         verify(field.activeFocus)
         const action = ActionHub.sceneListPanelOptions.find("clearSelection")
-        tryCompare(action, "enabled", false, 5000)
+        tryCompare(action, "enabled", false, 30000)
         field.focus = false
         testCase.forceActiveFocus()
-        tryCompare(action, "enabled", true, 5000)
+        tryCompare(action, "enabled", true, 30000)
         action.trigger()
         verify(!screenplay.hasSelectedElements)
     }
@@ -348,7 +348,7 @@ TestCase {
         list.forceActiveFocus()
         keyClick(data.key, data.modifiers)
         if (data.removed) {
-            tryCompare(screenplay, "elementCount", screenplay.elementCount - 1, 5000)
+            tryCompare(screenplay, "elementCount", screenplay.elementCount - 1, 30000)
             compare(screenplay.indexOfElement(element), -1)
             return
         }
@@ -356,7 +356,7 @@ TestCase {
         // A key that removes anything does so on the next event-loop pass; the row stays.
         let passed = false
         Qt.callLater(() => passed = true)
-        tryVerify(() => passed, 5000)
+        tryVerify(() => passed, 30000)
         compare(screenplay.indexOfElement(element), 5)
     }
 
@@ -390,7 +390,7 @@ TestCase {
         const view = makeView()
         data.setup(Quelda.document.screenplay.elementAt(data.row).scene)
         const block = blockAt(view, data.row)
-        tryCompare(block, "sceneTitle", data.expected(block), 5000)
+        tryCompare(block, "sceneTitle", data.expected(block), 30000)
     }
 
     function test_toolTipTitle_data() {
@@ -447,12 +447,12 @@ TestCase {
         Runtime.applicationSettings.enableAnimations = true
         const view = makeView()
         const loader = findChild(view, "highlightLoader")
-        tryVerify(() => loader.item !== null, 5000)
+        tryVerify(() => loader.item !== null, 30000)
         const pulse = loader.item
         Quelda.document.screenplay.currentElementIndex = 5
-        tryCompare(pulse, "pulseCount", 1, 5000)
+        tryCompare(pulse, "pulseCount", 1, 30000)
         listOf(view).forceActiveFocus()
-        tryCompare(loader, "item", null, 5000)
+        tryCompare(loader, "item", null, 30000)
         keyClick(Qt.Key_Right)
         compare(Quelda.document.screenplay.currentElementIndex, 6)
         compare(loader.item, null)

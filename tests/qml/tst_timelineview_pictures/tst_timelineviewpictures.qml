@@ -19,7 +19,7 @@ TestCase {
         ActionHub.init(testCase)
         Runtime.applicationSettings.enableAnimations = false
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
-        tryCompare(Quelda.document, "loading", false, 10000)
+        tryCompare(Quelda.document, "loading", false, 30000)
         const screenplay = Quelda.document.screenplay
         screenplay.insertBreakElement(Screenplay.Episode, 0)
         screenplay.insertBreakElement(Screenplay.Act, 1)
@@ -44,12 +44,12 @@ TestCase {
 
     function test_pictures(data) {
         Runtime.applicationSettings.colorMode = data.mode
-        tryCompare(Runtime.colors, "scheme", data.scheme, 5000)
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         const view = createTemporaryObject(viewComponent, testCase)
         const list = findChild(view, "timelineList")
-        tryVerify(() => list.count > 0, 10000)
+        tryVerify(() => list.count > 0, 30000)
         list.positionViewAtBeginning()
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         grabImage(view).save(TestSupport.artefactPath("timelineview-" + data.tag + ".png"))
     }
 

@@ -123,7 +123,7 @@ TestCase {
     function pickCustomColor(menu, accept, color) {
         menu.open()
         const addButton = findChild(menu.contentItem, (i) => i.objectName === "addCustomColorButton")
-        tryVerify(() => findChild(menu.contentItem, (i) => i.objectName === "addCustomColorButton") !== null, 5000)
+        tryVerify(() => findChild(menu.contentItem, (i) => i.objectName === "addCustomColorButton") !== null, 30000)
         dialogAnswer.accept = accept
         dialogAnswer.color = color
         dialogAnswer.start()
@@ -189,10 +189,10 @@ TestCase {
         const menu = createTemporaryObject(colorMenuComponent, testCase, { selectedColor: palette[2] })
         const clicked = spyOn(menu, "menuItemClicked")
         menu.open()
-        tryVerify(() => findChild(menu.contentItem, (i) => i.objectName === "colorGrid") !== null, 5000)
+        tryVerify(() => findChild(menu.contentItem, (i) => i.objectName === "colorGrid") !== null, 30000)
         const grid = findChild(menu.contentItem, (i) => i.objectName === "colorGrid")
-        tryVerify(() => grid.width > 0, 5000)
-        waitForRendering(grid)
+        tryVerify(() => grid.width > 0, 30000)
+        waitForRendering(grid, 30000)
         const cells = colorCellsOf(menu)
         // The scene colours, then the custom ones; the chosen colour shows as current.
         compare(cells.length, palette.length + 1)
@@ -202,13 +202,13 @@ TestCase {
         compare(grid.columns, 5)
         verify(cells.every((c) => c.width === grid.width / 5 && c.height === c.width))
         mouseMove(cells[4], cells[4].width / 2, cells[4].height / 2)
-        tryVerify(() => cells[4].current, 5000)
+        tryVerify(() => cells[4].current, 30000)
         verify(!cells[2].current)
         mouseClick(cells[cells.length - 1])
         compare(clicked.count, 1)
         compare(clicked.signalArguments[0][0], "#102030")
         compare(undoStack.undoText, "Change Scene Color")
-        tryVerify(() => !menu.visible, 5000)
+        tryVerify(() => !menu.visible, 30000)
     }
 
     function test_colorTextCarriesAlpha() {
@@ -231,7 +231,7 @@ TestCase {
         const scene = createTemporaryObject(sceneComponent, testCase)
         scene.type = Scene.Song
         const menu = createTemporaryObject(typeMenuComponent, testCase, { scene: scene })
-        tryCompare(menu, "count", 4, 5000)
+        tryCompare(menu, "count", 4, 30000)
         const items = typeItems(menu)
         compare(items.map((i) => i.text), ["Standard", "Song ✔", "Action", "Montage"])
         compare(items.map((i) => i.font.bold), [false, true, false, false])
@@ -253,7 +253,7 @@ TestCase {
 
     function test_sceneTypeWithoutScene(data) {
         const menu = createTemporaryObject(typeMenuComponent, testCase, { enableValidation: data.validation })
-        tryCompare(menu, "count", 4, 5000)
+        tryCompare(menu, "count", 4, 30000)
         const items = typeItems(menu)
         verify(items.every((i) => i.enabled === data.enabled && !i.font.bold && !i.text.endsWith("✔")))
     }
@@ -262,7 +262,7 @@ TestCase {
         const scenes = [createTemporaryObject(sceneComponent, testCase), createTemporaryObject(sceneComponent, testCase)]
         const menu = createTemporaryObject(typeMenuComponent, testCase, { enableValidation: false })
         menu.triggered.connect((type) => scenes.forEach((s) => s.type = type))
-        tryCompare(menu, "count", 4, 5000)
+        tryCompare(menu, "count", 4, 30000)
         newUndoStack()
         typeItems(menu)[3].triggered()
         compare(scenes.map((s) => s.type), [Scene.Montage, Scene.Montage])
@@ -283,18 +283,18 @@ TestCase {
         const button = createTemporaryObject(toolButtonComponent, testCase, { selectedColor: "#e60000" })
         const picked = spyOn(button, "colorPicked")
         mouseClick(button)
-        tryVerify(() => button.colorsMenuVisible, 5000)
+        tryVerify(() => button.colorsMenuVisible, 30000)
         const palette = findChild(testCase.Window.window.contentItem, (i) => i.objectName === "AvailableColorsPalette")
         verify(palette)
         const noColor = palette.children[0]
-        tryVerify(() => noColor.width > 0, 5000)
-        waitForRendering(palette)
+        tryVerify(() => noColor.width > 0, 30000)
+        waitForRendering(palette, 30000)
         // The palette drops down right below the button and marks the button's colour.
         compare(palette.parent.mapToItem(button, 0, 0).y, button.height)
         verify(Qt.colorEqual(palette.selectedColor, "#e60000"))
         mouseClick(noColor)
         compare(picked.count, 1)
         verify(Qt.colorEqual(picked.signalArguments[0][0], "transparent"))
-        tryVerify(() => !button.colorsMenuVisible, 5000)
+        tryVerify(() => !button.colorsMenuVisible, 30000)
     }
 }

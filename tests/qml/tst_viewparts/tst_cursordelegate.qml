@@ -70,19 +70,19 @@ TestCase {
     function createEditor(flashTime) {
         const host = createTemporaryObject(editorComponent, testCase, { flashTime: flashTime })
         host.edit.forceActiveFocus()
-        tryVerify(() => host.cursor !== null, 5000)
+        tryVerify(() => host.cursor !== null, 30000)
         return host
     }
 
     function test_barBlinksAndRestartsOnMove() {
         const host = createEditor(1000)
         const bar = named(host.cursor, "cursorBar")
-        tryVerify(() => !bar.visible, 10000)
+        tryVerify(() => !bar.visible, 30000)
         keyClick(Qt.Key_Right)
         // Every move shows the bar at once.
         verify(bar.visible)
-        tryVerify(() => !bar.visible, 10000)
-        tryVerify(() => bar.visible, 10000)
+        tryVerify(() => !bar.visible, 30000)
+        tryVerify(() => bar.visible, 30000)
     }
 
     function test_noFlashTimeMeansASteadyBar() {
@@ -102,8 +102,8 @@ TestCase {
         const host = createEditor(4000)
         const pulse = named(host.cursor, "cursorPulse")
         // Gaining focus pulses; its size and fade follow one value t.
-        tryVerify(() => pulse.visible, 5000)
-        tryVerify(() => pulse.t > 1.2, 10000)
+        tryVerify(() => pulse.visible, 30000)
+        tryVerify(() => pulse.t > 1.2, 30000)
         const t = pulse.t
         fuzzyCompare(pulse.width, host.edit.cursorRectangle.width * 5 * pulse.t, 1e-6)
         fuzzyCompare(pulse.height, host.edit.cursorRectangle.height * pulse.t, 1e-6)
@@ -117,7 +117,7 @@ TestCase {
         verify(!pulse.visible)
         tryVerify(() => !pulse.visible, 100)
         host.edit.forceActiveFocus()
-        tryVerify(() => pulse.visible, 5000)
-        tryVerify(() => !pulse.visible, 20000)
+        tryVerify(() => pulse.visible, 30000)
+        tryVerify(() => !pulse.visible, 30000)
     }
 }

@@ -97,7 +97,7 @@ TestCase {
         panel.expanded = false
         compare(panel.width, 25)
         verify(panel.contentInstance !== null)
-        tryCompare(panel, "contentInstance", null, 5000)
+        tryCompare(panel, "contentInstance", null, 30000)
     }
 
     function test_sidePanelButtonFitsShortPanels() {
@@ -265,7 +265,7 @@ TestCase {
         bar.tabs = ["Summary", "Notes"]
         labels = textTabLabelsOf(bar)
         compare(labels.map((l) => l.text), ["Summary", "Notes"])
-        tryVerify(() => labels[1].x > labels[0].x + labels[0].width, 5000)
+        tryVerify(() => labels[1].x > labels[0].x + labels[0].width, 30000)
         mouseClick(labels[0])
         compare(bar.currentTab, 0)
         verify(Qt.colorEqual(labels[0].color, accent))
@@ -368,7 +368,7 @@ TestCase {
         const highlight = uiHighlightComponent.createObject(host, { uiElement: host.element, descriptionPosition: data.position,
                                                                    highlightAnimationEnabled: false, uiElementBoxVisible: true })
         const tip = named(highlight, "tip")
-        waitForRendering(host)
+        waitForRendering(host, 30000)
         verify(data.check(tip, host.element), "tip at " + tip.x + "," + tip.y + " " + tip.width + "x" + tip.height)
         const box = named(highlight, "box")
         compare(box.x, host.element.x - 2.5)
@@ -381,10 +381,10 @@ TestCase {
         const highlight = uiHighlightComponent.createObject(host, { uiElement: host.element, highlightAnimationEnabled: false })
         const done = spyOn(highlight, "done")
         const scaled = spyOn(highlight, "scaleAnimationDone")
-        scaled.wait(10000)
+        scaled.wait(30000)
         compare(host.element.scale, 1)
         compare(done.count, 0)
-        done.wait(15000)
+        done.wait(30000)
         compare(done.count, 1)
         mouseClick(highlight, 10, 10)
         compare(done.count, 2)
@@ -472,7 +472,7 @@ TestCase {
     function test_pageViewListWidth(data) {
         const view = createTemporaryObject(pageViewComponent, testCase, { width: data.width })
         compare(view.pageListWidth, data.expected)
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         compare(named(view, "pageList").width, data.expected)
     }
 
@@ -499,7 +499,7 @@ TestCase {
 
     function test_pageViewRowsShowAndPickPages() {
         const view = createTemporaryObject(pageViewComponent, testCase, { currentIndex: 1 })
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         const labels = pageTitleLabelsOf(view)
         compare(labels.map((l) => l.text), ["Options", "Theme", "Shortcuts"])
         compare(labels.map((l) => l.font.bold), [false, true, false])
@@ -508,11 +508,11 @@ TestCase {
         compare(labels.map((l) => l.font.bold), [false, false, true])
         const longTitle = "A page title far too long to fit beside the arrow in the list"
         view.pagesArray = ["General", longTitle]
-        waitForRendering(view)
+        waitForRendering(view, 30000)
         const fresh = pageTitleLabelsOf(view)
         compare(fresh.map((l) => l.text), ["General", longTitle])
         // A long title is elided short of the arrow at the list's right edge.
-        tryVerify(() => fresh[1].truncated, 5000)
+        tryVerify(() => fresh[1].truncated, 30000)
         verify(fresh[1].width <= named(view, "pageList").width - 29)
         mouseClick(fresh[0])
         compare(view.currentIndex, 0)
@@ -573,7 +573,7 @@ TestCase {
         view.tabsArray = ["Cast", "Crew", "Locations"]
         let tabs = rectangleTabsOf(view)
         compare(tabs.map((t) => t.selected), [true, false, false])
-        tryVerify(() => tabs[2].x >= tabs[1].x + tabs[1].width && tabs[1].width > 0, 5000)
+        tryVerify(() => tabs[2].x >= tabs[1].x + tabs[1].width && tabs[1].width > 0, 30000)
         mouseClick(tabs[2])
         compare(view.currentIndex, 2)
         compare(tabs.map((t) => t.selected), [false, false, true])

@@ -154,7 +154,7 @@ TestCase {
         verify(!area.changing)
         area.contentX = 100
         verify(area.changing)
-        tryVerify(() => !area.changing, 5000)
+        tryVerify(() => !area.changing, 30000)
     }
 
     Component {

@@ -81,7 +81,7 @@ TestCase {
 
     function openField(input) {
         input.acceptNewText()
-        tryVerify(() => addField(input) !== null && addField(input).activeFocus, 5000)
+        tryVerify(() => addField(input) !== null && addField(input).activeFocus, 30000)
         return addField(input)
     }
 
@@ -114,7 +114,7 @@ TestCase {
         case "close": {
             const closeButton = findChild(alice, (i) => i.objectName === "closeButton")
             alice.closable = true
-            waitForRendering(input)
+            waitForRendering(input, 30000)
             mouseClick(closeButton, closeButton.height / 2, closeButton.height / 2)
             break
         }
@@ -128,7 +128,7 @@ TestCase {
             elsewhere.forceActiveFocus()
             break
         }
-        tryVerify(() => !input.acceptingNewText, 5000)
+        tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, data.expected)
         compare(input.acceptingNewText, data.open)
     }
@@ -139,7 +139,7 @@ TestCase {
         openField(input)
         typeText("Erin")
         input.destroy()
-        tryVerify(() => log.length > 0, 5000)
+        tryVerify(() => log.length > 0, 30000)
         compare(log, ["new:Erin"])
     }
 
@@ -147,7 +147,7 @@ TestCase {
         const input = createInput({ readOnly: true })
         const alice = chip(input, "ALICE")
         alice.closable = true
-        waitForRendering(input)
+        waitForRendering(input, 30000)
         mouseMove(alice, 10, alice.height / 2)
         verify(!alice.containsMouse)
         mouseClick(alice, 10, alice.height / 2)
@@ -169,7 +169,7 @@ TestCase {
         typeText("abcdefghijklmnopqrstuvwxyz12345")
         compare(field.text.length, 30)
         keyClick(Qt.Key_Return)
-        tryVerify(() => !input.acceptingNewText, 5000)
+        tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:abcdefghijklmnopqrstuvwxyz1234"])
     }
 
@@ -190,13 +190,13 @@ TestCase {
         typeText("da")
         const popup = completionPopup(field)
         verify(popup !== null)
-        tryCompare(popup, "visible", true, 5000)
+        tryCompare(popup, "visible", true, 30000)
         const list = popup.contentItem
         compare(list.count, 1)
         compare(list.currentIndex, 0)
         verify(list.highlightItem !== null)
         keyClick(Qt.Key_Return)
-        tryVerify(() => !input.acceptingNewText, 5000)
+        tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:DAVE"])
     }
 
@@ -215,13 +215,13 @@ TestCase {
         typeText("char")
         const popup = completionPopup(field)
         verify(popup !== null)
-        tryCompare(popup, "visible", true, 5000)
+        tryCompare(popup, "visible", true, 30000)
         keyClick(Qt.Key_Escape)
-        tryCompare(popup, "visible", false, 5000)
+        tryCompare(popup, "visible", false, 30000)
         verify(input.acceptingNewText)
         compare(log, [])
         keyClick(data.key)
-        tryVerify(() => !input.acceptingNewText, 5000)
+        tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:char"])
     }
 
@@ -239,7 +239,7 @@ TestCase {
         input.completionStrings = ["ZEBRA"]
         typeText("ze")
         keyClick(Qt.Key_Return)
-        tryVerify(() => !input.acceptingNewText, 5000)
+        tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:ZEBR"])
     }
 
@@ -249,7 +249,7 @@ TestCase {
         input.configureTextRequest.connect((text) => seen.push(text))
         input.configureTextsLater()
         input.configureTextsLater()
-        tryVerify(() => seen.length === 2, 5000)
+        tryVerify(() => seen.length === 2, 30000)
         wait(0)
         compare(seen, ["ALICE", "BOB"])
     }

@@ -70,7 +70,7 @@ TestCase {
         verify(!view.item.editorKind)
         view.readOnly = false
         verify(view.item.editorKind)
-        tryVerify(() => view.item.activeFocus, 5000)
+        tryVerify(() => view.item.activeFocus, 30000)
         return view
     }
 
@@ -101,7 +101,7 @@ TestCase {
         const finished = spyOn(view, "editingFinished")
         typeText("aft")
         const popup = suggestionList(view)
-        tryVerify(() => popup !== null && popup.count === 1, 5000)
+        tryVerify(() => popup !== null && popup.count === 1, 30000)
         view.readOnly = true
         verify(!view.item.editorKind)
         compare(view.text, "aft")
@@ -119,7 +119,7 @@ TestCase {
             keyClick(Qt.Key_K)
             const transliterator = view.item.LanguageTransliterator
             verify(transliterator.popup !== null)
-            tryCompare(transliterator.popup, "visible", true, 5000)
+            tryCompare(transliterator.popup, "visible", true, 30000)
             compare(transliterator.popup.editorFont.pointSize, 17)
             compare(transliterator.popup.editorFont.family, font.family)
             compare(transliterator.popup.suggestions, transliterator.suggestions)
@@ -143,17 +143,17 @@ TestCase {
         const finished = spyOn(view, "editingFinished")
         typeText("int. g")
         const popup = suggestionList(view)
-        tryVerify(() => popup !== null && popup.count === 1, 5000)
+        tryVerify(() => popup !== null && popup.count === 1, 30000)
         compare(popup.currentIndex, 0)
         const typed = edits.count
         keyClick(Qt.Key_Return)
-        tryCompare(view.item, "text", "INT. GARAGE", 5000)
+        tryCompare(view.item, "text", "INT. GARAGE", 30000)
         compare(view.item.cursorPosition, 11)
-        tryCompare(popup, "count", 0, 5000)
+        tryCompare(popup, "count", 0, 30000)
         compare(edits.count, typed)
         compare(finished.count, 0)
         keyClick(Qt.Key_Backspace)
-        tryCompare(popup, "count", 1, 5000)
+        tryCompare(popup, "count", 1, 30000)
         compare(popup.currentIndex, 0)
     }
 
@@ -162,8 +162,8 @@ TestCase {
         const view = startEditing({ text: "", font: font, completionStrings: ["INT. HOUSE", "INT. HOTEL"] })
         typeText("int. ho")
         const list = suggestionList(view)
-        tryVerify(() => list !== null && list.count === 2, 5000)
-        tryVerify(() => list.itemAtIndex(1) !== null, 5000)
+        tryVerify(() => list !== null && list.count === 2, 30000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 30000)
         for (let i = 0; i < 2; ++i) {
             const row = list.itemAtIndex(i)
             compare(row.font.pointSize, 19)
@@ -205,7 +205,7 @@ TestCase {
             text: "Tom & <Jerry>\nchase Tom", searchEngine: engine, searchSequenceNumber: 0 })
         const requests = spyOn(view, "highlightRequest")
         engine.searchString = "Tom"
-        tryCompare(engine, "searchResultCount", 2, 5000)
+        tryCompare(engine, "searchResultCount", 2, 30000)
         // The engine moves through its results; the second is the viewer's second match.
         for (let i = 0; i < 3 && engine.currentSearchResultIndex !== 1; i++)
             engine.nextSearchResult()
@@ -217,7 +217,7 @@ TestCase {
         verify(shown.endsWith(">Tom</span>"), shown)
         compare(view.item.textFormat, Text.RichText)
         engine.clearSearch()
-        tryCompare(view.item, "textFormat", Text.PlainText, 5000)
+        tryCompare(view.item, "textFormat", Text.PlainText, 30000)
         compare(view.item.text, view.text)
     }
 

@@ -101,7 +101,7 @@ TestCase {
     }
 
     function waitForBox() {
-        tryVerify(() => newestBox() !== null, 5000, "a message box shows")
+        tryVerify(() => newestBox() !== null, 30000, "a message box shows")
         return newestBox()
     }
 

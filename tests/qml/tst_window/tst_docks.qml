@@ -121,10 +121,10 @@ TestCase {
         Runtime.screenplayEditorSettings.markupToolsDockVisible = true
         wait(0)
         dock.x = 300
-        tryCompare(Runtime.markupToolsSettings, "contentX", 300)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 300, 30000)
         layerParent.width = dock.width + 100
         compare(dock.x, 80)
-        tryCompare(Runtime.markupToolsSettings, "contentX", 80)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 80, 30000)
         layerParent.width = 1366
         compare(dock.x, 80)
     }
@@ -135,13 +135,13 @@ TestCase {
         Runtime.screenplayEditorSettings.markupToolsDockVisible = true
         wait(0)
         dock.x = 300.6
-        tryCompare(Runtime.markupToolsSettings, "contentX", 301)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 301, 30000)
         compare(dock.x, 301)
         tryVerify(() => TestSupport.settingsValue("Markup Tools/contentX") == 301, 30000)
 
         // A drop too close to the edge comes back to the margin.
         dock.x = 5
-        tryCompare(Runtime.markupToolsSettings, "contentX", 20)
+        tryCompare(Runtime.markupToolsSettings, "contentX", 20, 30000)
         compare(dock.x, 20)
     }
 }

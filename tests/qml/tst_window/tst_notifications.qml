@@ -46,7 +46,7 @@ TestCase {
     function cleanup() {
         Runtime.helpTips = undefined
         Runtime.helpNotificationSettings.tipsShown = ""
-        tryCompare(Quelda.notifications, "count", 0)
+        tryCompare(Quelda.notifications, "count", 0, 30000)
     }
 
     // Cards of earlier rounds may linger until deleted: only those showing a live

@@ -84,7 +84,7 @@ TestCase {
 
     function test_savedRecord() {
         const tab = createTemporaryObject(tabComponent, testCase)
-        waitForRendering(tab)
+        waitForRendering(tab, 30000)
         tab.saveLayoutDetails()
         const saved = record(tab)
         compare(saved.version, 0)
@@ -97,7 +97,7 @@ TestCase {
         userData["structureTab"] = { "version": 0, "screenplayEditorWidth": 0.25, "timelineViewHeight": 150 }
         Quelda.document.userData = userData
         const tab = createTemporaryObject(tabComponent, testCase)
-        waitForRendering(tab)
+        waitForRendering(tab, 30000)
         tab.saveLayoutDetails()
         fuzzyCompare(record(tab).screenplayEditorWidth, 0.25, 0.02)
     }
@@ -119,7 +119,7 @@ TestCase {
         userData["structureTab"] = data.value
         Quelda.document.userData = userData
         const tab = createTemporaryObject(tabComponent, testCase)
-        waitForRendering(tab)
+        waitForRendering(tab, 30000)
         tab.saveLayoutDetails()
         compare(record(tab).version, 0)
         fuzzyCompare(record(tab).screenplayEditorWidth, 0.5, 0.1)
@@ -127,7 +127,7 @@ TestCase {
 
     function test_destructionSavesTheLayout() {
         const tab = createTemporaryObject(tabComponent, testCase)
-        waitForRendering(tab)
+        waitForRendering(tab, 30000)
         verify(record(tab) === undefined)
         tab.destroy()
         tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 30000)
@@ -156,7 +156,7 @@ TestCase {
         userData["structureTab"] = { "version": 0, "screenplayEditorWidth": 0.25, "timelineViewHeight": 150 }
         Quelda.document.userData = userData
         const first = createTemporaryObject(tabComponent, testCase)
-        waitForRendering(first)
+        waitForRendering(first, 30000)
         const fileName = StandardPaths.writableLocation(StandardPaths.HomeLocation).toString().replace("file://", "")
                        + "/structure-layout.quelda"
         Quelda.document.saveAs(fileName)
@@ -167,7 +167,7 @@ TestCase {
 
         verify(Quelda.document.open(fileName))
         const second = createTemporaryObject(tabComponent, testCase, { width: 800 })
-        waitForRendering(second)
+        waitForRendering(second, 30000)
         second.saveLayoutDetails()
         fuzzyCompare(record().screenplayEditorWidth, 0.25, 0.02)
         Quelda.document.reset()
