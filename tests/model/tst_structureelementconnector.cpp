@@ -65,6 +65,8 @@ private slots:
     void labelPositionAlongThePath_data();
     void labelPositionAlongThePath();
     void colourMixesTheScenes();
+    void itemCoversItsLine_data();
+    void itemCoversItsLine();
 };
 
 void tst_StructureElementConnector::init()
@@ -334,5 +336,33 @@ void tst_StructureElementConnector::colourMixesTheScenes()
 }
 
 QTEST_MAIN(tst_StructureElementConnector)
+
+void tst_StructureElementConnector::itemCoversItsLine_data()
+{
+    QTest::addColumn<QRectF>("to");
+    QTest::newRow("down and right") << QRectF(500, 300, 200, 100);
+    QTest::newRow("up and left") << QRectF(-600, -400, 200, 100);
+    QTest::newRow("straight below") << QRectF(0, 400, 200, 100);
+}
+
+// The item is as large as its line: the software renderer paints nothing outside it.
+void tst_StructureElementConnector::itemCoversItsLine()
+{
+    QFETCH(QRectF, to);
+    Structure *structure = QueldaDocument::instance()->structure();
+    StructureElement *a = card(structure, QRectF(0, 0, 200, 100));
+    StructureElement *b = card(structure, to);
+    QQuickWindow window;
+    StructureElementConnector connector(window.contentItem());
+    connector.setFromElement(a);
+    connector.setToElement(b);
+    QTRY_VERIFY_WITH_TIMEOUT(!connector.shape().isEmpty(), 30000);
+    connector.ensurePolished();
+    const QRectF line = connector.shape().boundingRect();
+    const QRectF item(connector.position(), connector.size());
+    QVERIFY2(item.width() > 0 && item.height() > 0, qPrintable(QString::number(item.width())));
+    // A straight line has a bounding box of no width, which no rectangle "contains".
+    QVERIFY(item.contains(line.topLeft()) && item.contains(line.bottomRight()));
+}
 
 #include "tst_structureelementconnector.moc"
