@@ -253,7 +253,7 @@ TestCase {
 
     function test_indexCardFieldRows(data) {
         Quelda.document.structure.indexCardFields = [{ name: "Goal", description: "What is wanted" },
-                                                     { name: "Stakes", description: "What is lost" }]
+                                                     { name: "Stake", description: "What is lost" }]
         EditorActions.setDocumentReadOnly(!data.editable)
         const dialog = opened(StructureIndexCardFieldsDialog.launch())
         tryVerify(() => findChild(dialog.contentInstance, "documentFields") !== null, 30000)
@@ -261,7 +261,7 @@ TestCase {
         const name = findChild(editor, "label1")
         const description = findChild(editor, "description1")
         const remove = findChild(editor, "delete1")
-        compare([name.text, description.text], ["Stakes", "What is lost"])
+        compare([name.text, description.text], ["Stake", "What is lost"])
         verify(findChild(editor, "label2").enabled, "the first empty row takes a field")
         verify(!findChild(editor, "label3").enabled)
         waitForRendering(remove, 30000)
