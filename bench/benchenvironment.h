@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include <cstdio>
+
 // Runs a benchmark offscreen unless a platform is chosen, with a HOME of its own so that
 // the user's settings are neither read nor written. Call before the application object
 // exists; home must outlive it.
@@ -30,4 +32,12 @@ inline QString benchInputFile(const QCoreApplication &app, const QString &descri
     if (options.positionalArguments().size() != 1)
         options.showHelp(2);
     return options.positionalArguments().constFirst();
+}
+
+// Message handler for benchmarks whose figures are their output: the engine's messages about
+// the module are left out, errors still reach stderr.
+inline void benchQuietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "%s\n", qPrintable(message));
 }

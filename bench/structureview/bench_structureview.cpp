@@ -329,13 +329,6 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     return round;
 }
 
-// The figures are the output: the engine's messages about the module are left out.
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void report(const char *label, const std::vector<double> &values, const char *target)
 {
     std::printf("  %-36s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
@@ -351,7 +344,7 @@ int main(int argc, char **argv)
     // As the QML tests draw: without a graphics driver.
     qputenv("QT_QUICK_BACKEND", "software");
     Application app(argc, argv, QVersionNumber(3, 2, 0));
-    qInstallMessageHandler(quietMessages);
+    qInstallMessageHandler(benchQuietMessages);
 
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("rounds"), QStringLiteral("Rounds per size."),

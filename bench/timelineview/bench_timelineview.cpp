@@ -176,12 +176,6 @@ Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
     return round;
 }
 
-void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void report(const char *label, const std::vector<double> &values, const char *target)
 {
     std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
@@ -196,7 +190,7 @@ int main(int argc, char **argv)
     prepareBenchEnvironment(home);
     qputenv("QT_QUICK_BACKEND", "software");
     Application app(argc, argv, QVersionNumber(3, 2, 0));
-    qInstallMessageHandler(quietMessages);
+    qInstallMessageHandler(benchQuietMessages);
 
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("rounds"), QStringLiteral("Rounds."), QStringLiteral("R"),
