@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -115,16 +117,19 @@ bool Screenshot::applySettings()
 {
     if (m_settings.isEmpty())
         return true;
-    // The settings groups are the objects of the Runtime singleton that carry a "category".
-    QQmlEngine *engine = nullptr;
-    const QList<QQuickItem *> items = m_window->contentItem()->childItems();
-    for (const QQuickItem *item : items) {
-        if ((engine = qmlEngine(item)) != nullptr)
-            break;
+    // The settings groups are the objects of the Runtime singleton that carry a "category";
+    // the singleton is reached through a small component of the window's own engine.
+    QQmlEngine *engine = qmlEngine(m_window);
+    QObject *runtime = nullptr;
+    std::unique_ptr<QObject> probe;
+    if (engine != nullptr) {
+        QQmlComponent component(engine);
+        component.setData("import QtQml\nimport Quelda.App\nQtObject { property QtObject runtime: Runtime }",
+                          QUrl());
+        probe.reset(component.create());
+        if (probe != nullptr)
+            runtime = probe->property("runtime").value<QObject *>();
     }
-    const int runtimeId = qmlTypeId("Quelda.App", 1, 0, "Runtime");
-    QObject *runtime = engine != nullptr && runtimeId >= 0
-            ? engine->singletonInstance<QObject *>(runtimeId) : nullptr;
     static const QRegularExpression settingText(QStringLiteral("^([^/]+)/([A-Za-z0-9_]+)=(.*)$"));
     for (const QString &setting : std::as_const(m_settings)) {
         const auto match = settingText.match(setting);
