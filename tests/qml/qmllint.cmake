@@ -42,9 +42,12 @@ if(bound_found)
 endif()
 
 # The 6.4 linter crashes part way, the more often the more files one run holds (most runs
-# over the whole module crash), and has then not looked at every file. The lint target's own
-# command is therefore run over small batches of its files; a batch that crashes is run
-# again, then file by file, and only a file that crashes on its own each time fails the test.
+# over the whole module crash), and has then not looked at every file. The crash hangs on
+# where the address space is laid out: a file that crashes one run in two with randomised
+# addresses passes every run without. The lint target's own command is therefore run over
+# small batches of its files, with fixed addresses where the machine allows it; a batch that
+# crashes is run again, then file by file, and only a file that crashes on its own each time
+# fails the test.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target all_qmltyperegistrations
                 OUTPUT_VARIABLE prepared ERROR_VARIABLE prepared RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
@@ -68,13 +71,29 @@ foreach(word IN LISTS lint_words)
     endif()
 endforeach()
 
-set(attempts 4)
+set(fixed_addresses "")
+find_program(SETARCH setarch)
+if(SETARCH)
+    execute_process(COMMAND ${SETARCH} -R true RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    if(result EQUAL 0)
+        set(fixed_addresses ${SETARCH} -R)
+    endif()
+endif()
+
+set(batch_attempts 4)
+set(file_attempts 12)
 set(output "")
-# Runs the linter over the files in ARGN; sets crashed when every attempt crashed.
-function(lint_batch)
+# Runs the linter ATTEMPTS times at most over the files in ARGN, alternating fixed and random
+# addresses; sets crashed when every attempt crashed.
+function(lint_batch attempts)
     set(crashed TRUE PARENT_SCOPE)
     foreach(attempt RANGE 1 ${attempts})
-        execute_process(COMMAND ${lint_options} ${ARGN} WORKING_DIRECTORY ${lint_dir}
+        math(EXPR odd "${attempt} % 2")
+        set(launcher "")
+        if(odd)
+            set(launcher ${fixed_addresses})
+        endif()
+        execute_process(COMMAND ${launcher} ${lint_options} ${ARGN} WORKING_DIRECTORY ${lint_dir}
                         OUTPUT_VARIABLE batch_output ERROR_VARIABLE batch_errors
                         RESULT_VARIABLE batch_result)
         if(batch_result MATCHES "^[0-9]+$")
@@ -98,10 +117,10 @@ foreach(first RANGE 0 ${file_count} ${batch_size})
     if(NOT batch)
         continue()
     endif()
-    lint_batch(${batch})
+    lint_batch(${batch_attempts} ${batch})
     if(crashed)
         foreach(file IN LISTS batch)
-            lint_batch(${file})
+            lint_batch(${file_attempts} ${file})
             if(crashed)
                 list(APPEND crashed_files "${file}")
             endif()
@@ -109,7 +128,7 @@ foreach(first RANGE 0 ${file_count} ${batch_size})
     endif()
 endforeach()
 if(crashed_files)
-    message(FATAL_ERROR "qmllint crashed in each of ${attempts} runs on:\n${crashed_files}")
+    message(FATAL_ERROR "qmllint crashed in each of ${file_attempts} runs on:\n${crashed_files}")
 endif()
 string(REPLACE ";" "\\;" output "${output}")
 string(REPLACE "\n" ";" lines "${output}")
