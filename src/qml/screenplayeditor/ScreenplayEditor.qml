@@ -221,7 +221,7 @@ Rectangle {
         }
     }
 
-    // Holds the scene list panel once it is built; empty meanwhile.
+    // The scene list panel, in the screenplay tab only.
     Loader {
         id: _sidePanelLoader
 
@@ -232,6 +232,11 @@ Rectangle {
         anchors.bottom: _statusBar.top
         anchors.bottomMargin: 5
         active: Runtime.mainWindowTab === Runtime.ScreenplayTab
+
+        sourceComponent: ScreenplayEditorSidePanel {
+            readOnly: Quelda.document.readOnly
+            screenplayAdapter: Runtime.screenplayAdapter
+        }
     }
 
     ActionHandler {

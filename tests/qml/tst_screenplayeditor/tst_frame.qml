@@ -25,15 +25,6 @@ TestCase {
         ScreenplayEditor { }
     }
 
-    // A panel as the frame holds it: collapsible, with a width of its own when expanded.
-    Component {
-        id: panelComponent
-
-        SidePanel {
-            maxPanelWidth: Runtime.screenplayEditorSettings.sidePanelWidth
-        }
-    }
-
     SignalSpy {
         id: sidePanelWidthSpy
 
@@ -126,8 +117,12 @@ TestCase {
         const ruler = Find.child(frame, "ruler")
         const list = Find.child(frame, "ScreenplayEditorListView")
         const scrollBar = Find.child(frame, "scrollBar")
-        frame.width = ruler.width + data.extra
-        compare(Find.child(frame, "workspace").width, frame.width)
+        // The collapsed scene list panel keeps its strip left of the workspace.
+        const panelStrip = Find.child(frame, "sidePanelLoader").width
+        compare(panelStrip, 25)
+        frame.width = panelStrip + ruler.width + data.extra
+        compare(Find.child(frame, "workspace").x, panelStrip)
+        compare(Find.child(frame, "workspace").width, frame.width - panelStrip)
         compare(ruler.x, data.x)
         compare(list.x, data.x)
         compare(list.width, ruler.width)
@@ -241,8 +236,6 @@ TestCase {
         const frame = makeEditor(1300)
         const loader = Find.child(frame, "sidePanelLoader")
         const handle = Find.child(frame, "splitterHandle")
-        verify(!handle.visible)
-        loader.sourceComponent = panelComponent
         verify(loader.item)
         verify(!handle.visible)
         loader.item.expanded = true
@@ -282,7 +275,6 @@ TestCase {
     function test_panelStateInTheDocument() {
         const frame = makeEditor(1300)
         const loader = Find.child(frame, "sidePanelLoader")
-        loader.sourceComponent = panelComponent
         loader.item.expanded = true
         Quelda.document.userData = { "structureTab": { "version": 0 }, "other": 7 }
 
@@ -312,24 +304,58 @@ TestCase {
     }
 
     function test_panelActions() {
-        const frame = makeEditor(1300)
         const visibility = ActionHub.sceneListPanelOptions.find("sidePanelVisibility")
         const tracks = ActionHub.sceneListPanelOptions.find("displayScreenplayTracks")
+        // Outside the screenplay tab there is no panel to serve them.
+        Runtime.mainWindowTab = Runtime.StructureTab
+        makeEditor(1300)
         verify(!visibility.enabled)
         verify(!tracks.enabled)
+        editor.destroy()
+        editor = null
+
+        Runtime.mainWindowTab = Runtime.ScreenplayTab
+        const frame = makeEditor(1300)
         const loader = Find.child(frame, "sidePanelLoader")
-        loader.sourceComponent = panelComponent
-        verify(visibility.enabled)
+        verify(loader.item)
+        compare(loader.item.width, 25)
+        tryVerify(() => visibility.enabled, 30000)
+        verify(tracks.enabled)
         verify(!visibility.checked)
         visibility.trigger()
         verify(loader.item.expanded)
         verify(visibility.checked)
+        compare(loader.width, loader.item.maxPanelWidth)
+        compare(Find.child(frame, "workspace").x, loader.width)
+        visibility.trigger()
+        verify(!loader.item.expanded)
+        verify(!visibility.checked)
 
         const shown = Runtime.screenplayTracksSettings.displayTracks
         tracks.trigger()
         compare(Runtime.screenplayTracksSettings.displayTracks, !shown)
         tracks.trigger()
         compare(Runtime.screenplayTracksSettings.displayTracks, shown)
+    }
+
+    // The panel is the scene list of the open document, and its title page scrolls the
+    // editor to the top.
+    function test_panelListsTheScreenplay() {
+        Fixtures.build(Quelda.document, Array.from({ length: 40 }, (_, i) => ["Scene " + i + " goes on for a while."]))
+        const frame = makeEditor(1300)
+        const panel = Find.child(frame, "sidePanelLoader").item
+        compare(panel.readOnly, Quelda.document.readOnly)
+        compare(panel.screenplayAdapter, Runtime.screenplayAdapter)
+        panel.expanded = true
+        tryVerify(() => panel.sceneListRow !== null, 30000)
+        tryCompare(panel.sceneListRow.sceneList, "count", Quelda.document.screenplay.elementCount, 30000)
+
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.contentHeight > 2 * list.height, 30000)
+        list.positionViewAtEnd()
+        tryVerify(() => !list.atYBeginning, 30000)
+        mouseClick(Find.child(panel, "titlePageHeader"), 30, 10)
+        tryVerify(() => list.atYBeginning, 30000)
     }
 
     function test_languageQuestion_data() {
