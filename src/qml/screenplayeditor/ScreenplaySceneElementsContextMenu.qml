@@ -12,17 +12,6 @@ QelMenu {
     required property SceneGroup sceneGroup
     property ScreenplayElement element: null
 
-    // The tag-groups menu goes in after "Break Sequence"; made at run time, so that this menu
-    // still works where that one cannot be made.
-    Component.onCompleted: {
-        const component = Qt.createComponent("qrc:/Quelda/App/structureview/StructureGroupsMenu.qml")
-        if (component.status !== Component.Ready)
-            return
-        const groups = component.createObject(root, { "sceneGroup": root.sceneGroup })
-        groups.enabled = Qt.binding(() => _private.writable)
-        root.insertMenu(6, groups)
-    }
-
     QtObject {
         id: _private
 
@@ -125,6 +114,11 @@ QelMenu {
         }
     }
 
+    StructureGroupsMenu {
+        objectName: "tagGroupsMenu"
+        sceneGroup: root.sceneGroup
+        enabled: _private.writable
+    }
 
     QelMenuItem {
         text: _private.label("keywords", "Keywords")
