@@ -98,7 +98,7 @@ QString SMath::formatAsBulletPoints(const QVariantList &items)
         const QString text = item.toString();
         if (text.isEmpty())
             continue;
-        html += QLatin1String("<li>") + text.toHtmlEscaped() + QLatin1String("</li>");
+        html += QLatin1String("<li>") + text + QLatin1String("</li>");
     }
     if (html.isEmpty())
         return html;

@@ -370,8 +370,9 @@ void tst_ValueUtils::bulletPointsAndSpaces()
         QString());
     QCOMPARE(SMath::formatAsBulletPoints({ "one", QString(), 2 }),
         QStringLiteral("<ul><li>one</li><li>2</li></ul>"));
-    QCOMPARE(SMath::formatAsBulletPoints({ "<b>Tom & Jerry</b>" }),
-        QStringLiteral("<ul><li>&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;</li></ul>"));
+    // The items are markup already: bold labels stay bold.
+    QCOMPARE(SMath::formatAsBulletPoints({ "<b>Duration</b> 1:30m" }),
+        QStringLiteral("<ul><li><b>Duration</b> 1:30m</li></ul>"));
 
     const QString text = QStringLiteral("a\tb\n\nc\r\n");
     const QString spaced = SMath::removeNewlineAndTabsIn(text);

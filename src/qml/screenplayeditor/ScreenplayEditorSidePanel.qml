@@ -164,10 +164,10 @@ Item {
                 }
                 text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
                     _selectionTip.group.sceneCount + " scene(s)",
-                    "Duration " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
+                    "<b>Duration</b> " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
                                                                          : TMath.timeLengthString(_selectionTip.group.timeLength)), // qmllint disable
                                                                          // qmllint disable unqualified
-                    "Page Count " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
+                    "<b>Page Count</b> " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
                                                                            : _selectionTip.group.pageCount + " or " + _selectionTip.group.pageLength1_8 + " page(s)")
                 ])
             }

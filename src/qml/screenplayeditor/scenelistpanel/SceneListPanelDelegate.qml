@@ -188,9 +188,9 @@ Rectangle {
                 const count = Quelda.document.screenplay.sceneElementsInBreak(element).length
                 fields.push(count === 1 ? "Has 1 scene" : "Has " + count + " scenes")
             }
-            fields.push("Starts " + TMath.timeLengthString(watcher.timeOffset) + " on Pg. " + (1 + Math.floor(watcher.pageOffset)))
-            const duration = "Duration " + TMath.timeLengthString(watcher.timeLength)
-            const length = "Length " + watcher.pageLength.toFixed(2) + " or " + watcher.pageLength1_8 + " pages"
+            fields.push("<b>Starts</b> " + TMath.timeLengthString(watcher.timeOffset) + " on Pg. " + (1 + Math.floor(watcher.pageOffset)))
+            const duration = "<b>Duration</b> " + TMath.timeLengthString(watcher.timeLength)
+            const length = "<b>Length</b> " + watcher.pageLength.toFixed(2) + " or " + watcher.pageLength1_8 + " pages"
             if (mode === "PAGE" || mode === "")
                 fields.push(duration)
             if (mode === "TIME" || mode === "")
