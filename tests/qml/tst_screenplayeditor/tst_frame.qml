@@ -306,15 +306,6 @@ TestCase {
     function test_panelActions() {
         const visibility = ActionHub.sceneListPanelOptions.find("sidePanelVisibility")
         const tracks = ActionHub.sceneListPanelOptions.find("displayScreenplayTracks")
-        // Outside the screenplay tab there is no panel to serve them.
-        Runtime.mainWindowTab = Runtime.StructureTab
-        makeEditor(1300)
-        verify(!visibility.enabled)
-        verify(!tracks.enabled)
-        editor.destroy()
-        editor = null
-
-        Runtime.mainWindowTab = Runtime.ScreenplayTab
         const frame = makeEditor(1300)
         const loader = Find.child(frame, "sidePanelLoader")
         verify(loader.item)
@@ -336,6 +327,12 @@ TestCase {
         compare(Runtime.screenplayTracksSettings.displayTracks, !shown)
         tracks.trigger()
         compare(Runtime.screenplayTracksSettings.displayTracks, shown)
+
+        // Outside the screenplay tab there is no panel to serve them.
+        Runtime.mainWindowTab = Runtime.StructureTab
+        verify(!loader.item)
+        verify(!visibility.enabled)
+        verify(!tracks.enabled)
     }
 
     // The panel is the scene list of the open document, and its title page scrolls the
