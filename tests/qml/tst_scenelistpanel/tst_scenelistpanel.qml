@@ -44,6 +44,11 @@ TestCase {
         signalName: "collapseSidePanelRequest"
     }
 
+    function initTestCase() {
+        // The test window plays the main window, in which the report dialogs open.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+    }
+
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
@@ -77,6 +82,9 @@ TestCase {
             dialog.close()
             tryVerify(() => Runtime.dialogs.objectCount === 0 || Runtime.dialogs.objectAt(0) !== dialog, 30000)
         }
+        // A closing dialog still covers the window until it has gone from the overlay.
+        const overlay = testCase.Overlay.overlay
+        tryVerify(() => Array.from(overlay.children).every(item => !item.visible), 30000)
     }
 
     function cleanupTestCase() {
@@ -157,10 +165,10 @@ TestCase {
     function test_toolTip_data() {
         return [
             { tag: "interval", at: 9, mode: "TIME", expected: "Interval Break" },
-            { tag: "one scene in the break", at: 6, mode: "NO", contains: ["Has 1 scene<", "Starts "], lacks: ["Duration", "Length"] },
-            { tag: "time shows the length", at: 3, mode: "TIME", contains: ["Starts ", "Length "], lacks: ["Duration"] },
-            { tag: "page shows the duration", at: 3, mode: "PAGE", contains: ["Starts ", "Duration "], lacks: ["Length"] },
-            { tag: "eighths show the start", at: 3, mode: "PAGE_1_8", contains: ["Starts "], lacks: ["Duration", "Length"] }
+            { tag: "one scene in the break", at: 6, mode: "NO", contains: ["<li>Has 1 scene</li>", "<li><b>Starts</b> "], lacks: ["Duration", "Length"] },
+            { tag: "time shows the length", at: 3, mode: "TIME", contains: ["<li><b>Starts</b> ", "<li><b>Length</b> "], lacks: ["Duration"] },
+            { tag: "page shows the duration", at: 3, mode: "PAGE", contains: ["<li><b>Starts</b> ", "<li><b>Duration</b> "], lacks: ["Length"] },
+            { tag: "eighths show the start", at: 3, mode: "PAGE_1_8", contains: ["<li><b>Starts</b> "], lacks: ["Duration", "Length"] }
         ]
     }
 
@@ -181,7 +189,7 @@ TestCase {
 
     function test_lengthLabel_data() {
         return [
-            { tag: "time", mode: "TIME", pattern: /^\d+:\d\d/ },
+            { tag: "time", mode: "TIME", pattern: /^(\d+[smh]|\d+:\d\d[mh]|\d+:\d\d:\d\d)$/ },
             { tag: "page", mode: "PAGE", pattern: /^\d+\.\d\d$/ },
             { tag: "eighths", mode: "PAGE_1_8", pattern: /\/8$/ },
             { tag: "none", mode: "NO", pattern: /^$/ }
@@ -189,7 +197,6 @@ TestCase {
     }
 
     function test_lengthLabel(data) {
-        skip("expectations not yet matched to this screenplay")
         Runtime.sceneListPanelSettings.displaySceneLength = data.mode
         makeList()
         const item = row(3)
@@ -202,21 +209,32 @@ TestCase {
         verify(data.pattern.test(item.sceneLength), item.sceneLength)
     }
 
-    function test_longSceneWarningAboveTheThreshold() {
-        skip("expectations not yet matched to this screenplay")
-        const element = screenplay.elementAt(3)
-        const words = element.scene.wordCount
-        verify(words > 1)
-        makeList()
-        const item = row(3)
-        Runtime.screenplayEditorSettings.longSceneWordTreshold = words
-        verify(!item.longSceneWarningVisible)
-        Runtime.screenplayEditorSettings.longSceneWordTreshold = words - 1
-        verify(item.longSceneWarningVisible)
-        element.omitted = true
-        verify(!item.longSceneWarningVisible)
-        verify(!row(1).longSceneWarningVisible)
+    // The warning shows above the threshold (150 by default), never on an omitted scene.
+    function test_longSceneWarning_data() {
+        return [
+            { tag: "150 words", words: 150, warned: false },
+            { tag: "151 words", words: 151, warned: true },
+            { tag: "151 words, omitted", words: 151, omitted: true, warned: false }
+        ]
+    }
+
+    function test_longSceneWarning(data) {
+        const threshold = Runtime.screenplayEditorSettings.longSceneWordTreshold
+        const enabled = Runtime.screenplayEditorSettings.longSceneWarningEnabled
         Runtime.screenplayEditorSettings.longSceneWordTreshold = 150
+        Runtime.screenplayEditorSettings.longSceneWarningEnabled = true
+        const element = screenplay.elementAt(3)
+        const scene = element.scene
+        scene.heading.enabled = false
+        scene.clearElements()
+        scene.appendElement(Array.from({ length: data.words }, (_, i) => "word" + i).join(" "))
+        tryCompare(scene, "wordCount", data.words, 30000)
+        element.omitted = data.omitted === true
+        makeList()
+        compare(row(3).longSceneWarningVisible, data.warned)
+        verify(!row(1).longSceneWarningVisible)
+        Runtime.screenplayEditorSettings.longSceneWordTreshold = threshold
+        Runtime.screenplayEditorSettings.longSceneWarningEnabled = enabled
     }
 
     function test_summaryLinesClamped_data() {
@@ -237,7 +255,6 @@ TestCase {
     }
 
     function test_clicksSelect() {
-        skip("expectations not yet matched to this screenplay")
         makeList()
         // Shift without a current row takes the clicked scene alone.
         mouseClick(row(3), 20, 10, Qt.LeftButton, Qt.ShiftModifier)
@@ -263,9 +280,9 @@ TestCase {
         compare(selectedRows(), expected)
         compare(Runtime.screenplayAdapter.currentIndex, last)
 
-        // A right click makes current and leaves the selection.
-        mouseClick(row(3), 20, 10, Qt.RightButton)
-        compare(Runtime.screenplayAdapter.currentIndex, 3)
+        // A right click on a selected row makes it current and leaves the selection.
+        mouseClick(row(4), 20, 10, Qt.RightButton)
+        compare(Runtime.screenplayAdapter.currentIndex, 4)
         compare(selectedRows(), expected)
         menuNamed("sceneMenu").close()
 
@@ -314,7 +331,6 @@ TestCase {
     }
 
     function test_commands() {
-        skip("expectations not yet matched to this screenplay")
         makeList()
         const hub = ActionHub.sceneListPanelOptions
         const includeOmit = hub.find("includeOmit")
@@ -327,9 +343,11 @@ TestCase {
 
         includeOmit.trigger()
         verify(screenplay.elementAt(2).omitted && screenplay.elementAt(3).omitted)
-        compare(includeOmit.text, "Include")
+        // The screenplay reports its omit status a moment after the change.
+        tryCompare(includeOmit, "text", "Include", 30000)
         // A mixed selection reads Include and includes.
         screenplay.elementAt(3).omitted = false
+        tryCompare(screenplay, "selectedElementsOmitStatus", Screenplay.PartiallyOmitted, 30000)
         compare(includeOmit.text, "Include")
         includeOmit.trigger()
         verify(!screenplay.elementAt(2).omitted)
@@ -379,7 +397,6 @@ TestCase {
     }
 
     function test_sceneMenuEnabling(data) {
-        skip("expectations not yet matched to this screenplay")
         makeList()
         mouseClick(row(data.rows[0]), 20, 10)
         for (let i = 1; i < data.rows.length; ++i)
@@ -391,12 +408,13 @@ TestCase {
         mouseClick(row(data.rows[0]), 20, 10, Qt.RightButton)
         const menu = menuNamed("sceneMenu")
         tryVerify(() => menu.opened, 30000)
+        // The screenplay reports its omit status a moment after the change.
+        tryVerify(() => menuEntry(menu, data.omit) !== null, 30000)
         compare(menuEntry(menu, "Scene Heading").enabled, data.heading)
         compare(menuEntry(menu, "Page Breaks").enabled, data.breaks)
         compare(menuEntry(menu, "Color").enabled, data.color)
         compare(menuEntry(menu, "Mark Scene As").enabled, data.color && data.omit === "Omit")
         compare(menuEntry(menu, "Remove").enabled, data.remove)
-        verify(menuEntry(menu, data.omit) !== null, data.omit)
         compare(menuEntry(menu, data.omit).enabled, !data.readOnly)
         compare(menuEntry(menu, "Paste After").enabled, false)
         menu.close()
@@ -417,7 +435,6 @@ TestCase {
     }
 
     function test_breakMenu() {
-        skip("expectations not yet matched to this screenplay")
         screenplay.addBreakElementI(Screenplay.Episode)
         const third = screenplay.elementCount - 1
         makeList()
@@ -436,10 +453,16 @@ TestCase {
         tryCompare(menu, "element", null, 30000)
         closeDialogs()
 
-        // With a selection the break menu keeps its hands off.
+        tryVerify(() => !menu.visible, 30000)
+
+        // With a selection the break menu keeps its hands off. (A right click on an element
+        // outside the selection would make it current and so end the selection.)
         mouseClick(row(2), 20, 10)
+        mouseClick(row(1), 20, 10, Qt.LeftButton, Qt.ControlModifier)
+        compare(selectedRows(), [1, 2])
         mouseClick(row(1), 20, 10, Qt.RightButton)
         tryVerify(() => menu.opened, 30000)
+        compare(selectedRows(), [1, 2])
         compare(menuEntry(menu, "Paste After").enabled, false)
         compare(menuEntry(menu, "Remove").enabled, false)
         compare(menuEntry(menu, "Reports").enabled, false)
@@ -447,7 +470,6 @@ TestCase {
     }
 
     function test_sceneMenuReportsTakeTheSelection() {
-        skip("expectations not yet matched to this screenplay")
         makeList()
         mouseClick(row(2), 20, 10)
         mouseClick(row(4), 20, 10, Qt.LeftButton, Qt.ControlModifier)
@@ -455,7 +477,10 @@ TestCase {
         const menu = menuNamed("sceneMenu")
         tryVerify(() => menu.opened, 30000)
         menuEntry(menu, "Reports").subMenu.itemAt(0).triggered()
-        compare(JSON.stringify(reportDialog().getConfigurationValue("sceneNumbers")), "[2,4]")
+        // Scene reports count scenes, not rows: the breaks above have no number.
+        const expected = [screenplay.elementAt(2).elementIndex, screenplay.elementAt(4).elementIndex]
+        compare(expected, [0, 2])
+        compare(JSON.stringify(reportDialog().getConfigurationValue("sceneNumbers")), JSON.stringify(expected))
         menu.close()
     }
 
@@ -466,7 +491,6 @@ TestCase {
     }
 
     function test_characterMenu() {
-        skip("expectations not yet matched to this screenplay")
         const menu = createTemporaryObject(characterMenuComponent, testCase, { characterName: "ANN" })
         menu.popup()
         tryVerify(() => menu.opened, 30000)
