@@ -18,8 +18,8 @@ Rectangle {
     readonly property alias sceneGroup: _sceneGroup
     readonly property alias listView: _list
     // The context menus of break blocks and of scene blocks; see TimelineListView.
-    property var breakElementContextMenu: null
-    property var sceneElementsContextMenu: null
+    property var breakElementContextMenu: _breakElementContextMenu
+    property var sceneElementsContextMenu: _sceneElementsContextMenu
 
     signal requestEditor()
 
@@ -241,6 +241,19 @@ Rectangle {
     }
 
     TimelineViewActionHandlers {
+        sceneGroup: _sceneGroup
+    }
+
+    ScreenplayBreakElementsContextMenu {
+        id: _breakElementContextMenu
+
+        objectName: "breakElementContextMenu"
+    }
+
+    ScreenplaySceneElementsContextMenu {
+        id: _sceneElementsContextMenu
+
+        objectName: "sceneElementsContextMenu"
         sceneGroup: _sceneGroup
     }
 

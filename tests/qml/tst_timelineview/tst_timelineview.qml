@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 import EditorActionsTest
@@ -19,6 +20,8 @@ TestCase {
     property var savedSettings: ({})
 
     function initTestCase() {
+        // The test window plays the main window, in which message boxes open.
+        testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         testCase.animations = Runtime.applicationSettings.enableAnimations
         Runtime.applicationSettings.enableAnimations = false
@@ -63,6 +66,11 @@ TestCase {
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        // A closing dialog still covers the window until it has gone from the overlay; the
+        // summary of a selection is there too.
+        Quelda.document.screenplay.clearSelection()
+        const overlay = testCase.Overlay.overlay
+        tryVerify(() => Array.from(overlay.children).every(item => !item.visible), 30000)
         EditorActions.setDocumentReadOnly(false)
     }
 
@@ -274,6 +282,7 @@ TestCase {
     function test_actions_data() {
         return [
             { tag: "includeOmit reads Include", action: "includeOmit" },
+            { tag: "clear answered No", action: "clear" },
             { tag: "remove after a handle press", action: "remove" }
         ]
     }
@@ -334,6 +343,8 @@ TestCase {
         return [
             { tag: "right", key: Qt.Key_Right, modifiers: Qt.NoModifier, current: 6, removed: false },
             { tag: "left", key: Qt.Key_Left, modifiers: Qt.NoModifier, current: 4, removed: false },
+            { tag: "backspace", key: Qt.Key_Backspace, modifiers: Qt.NoModifier, current: 5, removed: true },
+            { tag: "delete", key: Qt.Key_Delete, modifiers: Qt.NoModifier, current: 5, removed: true },
             { tag: "shift delete", key: Qt.Key_Delete, modifiers: Qt.ShiftModifier, current: 5, removed: false },
             { tag: "ctrl backspace", key: Qt.Key_Backspace, modifiers: Qt.ControlModifier, current: 5, removed: false }
         ]
@@ -345,10 +356,12 @@ TestCase {
         const element = screenplay.elementAt(5)
         screenplay.currentElementIndex = 5
         const list = listOf(view)
+        const count = screenplay.elementCount
         list.forceActiveFocus()
+        // The removal may already have run by the time the key click returns.
         keyClick(data.key, data.modifiers)
         if (data.removed) {
-            tryCompare(screenplay, "elementCount", screenplay.elementCount - 1, 30000)
+            tryCompare(screenplay, "elementCount", count - 1, 30000)
             compare(screenplay.indexOfElement(element), -1)
             return
         }
@@ -358,6 +371,41 @@ TestCase {
         Qt.callLater(() => passed = true)
         tryVerify(() => passed, 30000)
         compare(screenplay.indexOfElement(element), 5)
+    }
+
+    // A right-click on a block opens the menu of its kind, on that block's element.
+    function test_contextMenus_data() {
+        return [
+            { tag: "break", row: 1, menu: "breakElementContextMenu", other: "sceneElementsContextMenu" },
+            { tag: "scene", row: 5, menu: "sceneElementsContextMenu", other: "breakElementContextMenu" }
+        ]
+    }
+
+    function test_contextMenus(data) {
+        const view = makeView()
+        const menu = view[data.menu]
+        verify(menu, data.menu)
+        const element = Quelda.document.screenplay.elementAt(data.row)
+        mouseClick(findChild(blockAt(view, data.row), "mouseArea"), 10, 10, Qt.RightButton)
+        tryVerify(() => menu.opened, 30000)
+        compare(menu.element, element)
+        verify(!view[data.other].opened)
+        menu.close()
+        tryVerify(() => !menu.opened, 30000)
+    }
+
+    // The summary of a selection is markup: its labels are bold, not spelt out.
+    function test_selectionSummary() {
+        const view = makeView()
+        const screenplay = Quelda.document.screenplay
+        screenplay.elementAt(2).selected = true
+        screenplay.elementAt(3).selected = true
+        tryCompare(view.sceneGroup, "sceneCount", 2, 30000)
+        const tip = findChild(view, "selectionSummary")
+        tryVerify(() => tip.visible, 30000)
+        verify(tip.text.indexOf("<li><b>Duration</b> ") > 0, tip.text)
+        verify(tip.text.indexOf("<li><b>Page Count</b> ") > 0, tip.text)
+        verify(tip.text.indexOf("&lt;") < 0, tip.text)
     }
 
     function test_wheel() {
