@@ -415,6 +415,7 @@ TestCase {
         compare(menuEntry(menu, "Color").enabled, data.color)
         compare(menuEntry(menu, "Mark Scene As").enabled, data.color && data.omit === "Omit")
         compare(menuEntry(menu, "Remove").enabled, data.remove)
+        compare(menuEntry(menu, "Tag Groups").enabled, !data.readOnly)
         compare(menuEntry(menu, data.omit).enabled, !data.readOnly)
         compare(menuEntry(menu, "Paste After").enabled, false)
         menu.close()
