@@ -15,6 +15,12 @@ TestCase {
     height: 900
     visible: true
 
+    // The dialogs open over the main window: this window plays it, with the hub in it.
+    function initTestCase() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+    }
+
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("brick-and-steel.fountain")))
