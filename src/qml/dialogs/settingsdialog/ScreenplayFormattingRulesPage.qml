@@ -264,6 +264,7 @@ Item {
         FormattingPreview {
             id: preview
 
+            objectName: "formattingPreview"
             Layout.fillWidth: true
             Layout.fillHeight: true
             selectedType: root.selectedType
