@@ -99,6 +99,17 @@ TestCase {
         return found
     }
 
+    // Scrolls the page so that the item shows, for a click to reach it.
+    function bringIntoView(item) {
+        for (let area = item.parent; area; area = area.parent) {
+            if (area.contentY !== undefined && area.contentItem !== undefined && area.flick !== undefined) {
+                const y = item.mapToItem(area.contentItem, 0, 0).y
+                area.contentY = Math.max(0, Math.min(y - 20, area.contentHeight - area.height))
+                return
+            }
+        }
+    }
+
     // The path, relative to the home folder, of a file beside "settings.ini".
     function besideSettings(fileName) {
         const beats = Quelda.document.structure.defaultGroupsDataFile
