@@ -33,8 +33,8 @@ FocusScope {
     function editCurrentShortcut(): void {
         // Every row is a ShortcutRow, but a 6.4 cast to an inline component gives null.
         const row = actionsView.currentItem
-        if (row && row.shortcutField) // qmllint disable missing-property
-            row.shortcutField.editShortcut() // qmllint disable missing-property
+        if (row && row.shortcutField) // qmllint disable type
+            row.shortcutField.editShortcut() // qmllint disable type
     }
 
     function restoreAll(): void {
