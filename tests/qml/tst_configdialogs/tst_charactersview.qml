@@ -62,4 +62,37 @@ ConfigDialogTestCase {
         mouseClick(findChild(view, "selectAllButton"))
         compare(view.selectedCharacters, ["STEEL", "BRICK"])
     }
+
+    // A search counts the names holding the text; each result is shown in bold and scrolled
+    // wholly into view.
+    function test_searchFindsAndShowsNames() {
+        // Small enough for the names to take several columns.
+        const view = createTemporaryObject(viewComponent, testCase, { width: 200, height: 170 })
+        const area = findChild(view, "namesArea")
+        tryVerify(() => boxes(view).length > 0, 30000)
+        waitForRendering(view, 30000)
+        const all = boxes(view)
+        // A name in the last column lies beyond the right edge until found.
+        const last = all.reduce((found, box) => box.x > found.x ? box : found, all[0])
+        verify(last.x + last.width > area.width, "the names run past the view")
+        const text = last.text.substring(Math.max(0, last.text.length - 3))
+        const matching = all.filter(box => box.text.toUpperCase().indexOf(text.toUpperCase()) >= 0)
+
+        const engine = findChild(view, "searchBar").searchEngine
+        engine.searchString = text
+        tryCompare(engine, "searchResultCount", matching.length, 30000)
+        for (let step = 0; step < matching.length; ++step) {
+            let current = null
+            tryVerify(() => (current = matching.find(box => box.font.bold)) !== undefined, 30000)
+            compare(matching.filter(box => box.font.bold).length, 1)
+            tryVerify(() => current.x >= area.contentX && current.x + current.width <= area.contentX + area.width, 30000,
+                      current.text + " wholly in view")
+            engine.nextSearchResult()
+            if (matching.length > 1)
+                tryVerify(() => !current.font.bold, 30000)
+        }
+        engine.clearSearch()
+        tryVerify(() => all.every(box => !box.font.bold), 30000)
+        compare(engine.searchResultCount, 0)
+    }
 }

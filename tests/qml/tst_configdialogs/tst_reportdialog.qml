@@ -231,4 +231,15 @@ ConfigDialogTestCase {
         }, 30000)
         compare(box.checked, !before)
     }
+
+    // A dialog that is closing is not the open dialog: launching the same report again at
+    // once shows a new one.
+    function test_relaunchWhileClosingShowsANewDialog() {
+        const first = reportDialog("Two Column Report", {}, { "initialPage": "Layout" })
+        first.close()
+        const second = reportDialog("Two Column Report", {}, { "initialPage": "Layout" })
+        verify(second !== first)
+        compare(second.initialPage, "Layout")
+        tryVerify(() => findChild(second.contentInstance, "percentField") !== null, 30000)
+    }
 }

@@ -144,7 +144,9 @@ ConfigDialogTestCase {
             { tag: "INT", type: "INT", moment: "", expected: heading => heading.locationType.indexOf("INT") >= 0 },
             { tag: "EXT by DAY", type: "EXT", moment: "DAY",
               expected: heading => heading.locationType.indexOf("EXT") >= 0 && heading.moment.indexOf("DAY") >= 0 },
-            { tag: "lower case", type: "ext", moment: "", expected: heading => heading.locationType.indexOf("EXT") >= 0 }
+            { tag: "lower case", type: "ext", moment: "", expected: heading => heading.locationType.indexOf("EXT") >= 0 },
+            // The empty word after the comma occurs everywhere: the field stops restricting.
+            { tag: "trailing comma", type: "INT,", moment: "DAY,", expected: heading => true, everything: true }
         ]
     }
 
@@ -160,7 +162,10 @@ ConfigDialogTestCase {
         const expected = scenesWhere(data.expected)
         tryVerify(() => shownBoxes(editor, "sceneBox").length === expected, 30000)
         verify(expected > 0)
-        verify(expected < all)
+        if (data.everything)
+            compare(expected, all)
+        else
+            verify(expected < all)
 
         // "Select All" adds only the listed scenes and keeps a hidden one chosen before.
         const kept = []

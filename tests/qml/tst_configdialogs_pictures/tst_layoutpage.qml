@@ -35,8 +35,6 @@ TestCase {
     }
 
     function test_layoutPage(data) {
-        if (data.tag !== "1366x768-light")
-            skip("Fails: the dialog opened a second time does not yet show its layout page here")
         const window = testCase.Window.window
         window.width = data.width
         window.height = data.height

@@ -216,6 +216,30 @@ NotebookTestCase {
         }
     }
 
+    // A click on a name opens the name's menu; its "Character Notes" opens that name's notes.
+    function test_characterChipOpensItsMenu() {
+        const name = secondScene.characterNames[0]
+        const tab = createTemporaryObject(synopsisComponent, testCase, { scene: secondScene })
+        const list = findNamed(tab, "charactersList")
+        let chip = null
+        tryVerify(() => (chip = findChild(list, item => item.text === name && item.closable !== undefined)) !== null, 30000)
+        waitForRendering(chip, 30000)
+        mouseClick(chip)
+        let entry = null
+        tryVerify(() => (entry = findChild(testCase.Overlay.overlay, item => item.text === "Character Notes" && item.visible)) !== null,
+                  30000, "the menu opens")
+        verify(overlayShows("Rename/Merge Character"))
+
+        const action = ActionHub.notebookOperations.find("characterNotes")
+        let asked = null
+        const record = () => { asked = action.characterName }
+        action.triggered.connect(record)
+        mouseClick(entry)
+        action.triggered.disconnect(record)
+        compare(asked, name)
+        waitForPopupsToLeave()
+    }
+
     function test_invisibleCharactersInItalics_data() {
         return [
             { tag: "captured", capture: true, italic: true, opacity: 0.65 },

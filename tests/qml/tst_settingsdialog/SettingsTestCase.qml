@@ -15,6 +15,12 @@ TestCase {
     height: 900
     visible: true
 
+    // The dialogs open over the main window: this window plays it, with the hub in it.
+    function initTestCase() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        ActionHub.init(testCase)
+    }
+
     function init() {
         EditorActions.setDocumentReadOnly(false)
         verify(Quelda.document.openOrImport(EditorActions.screenplayPath("brick-and-steel.fountain")))
@@ -91,6 +97,17 @@ TestCase {
         const found = findChild(page, name)
         verify(found, name + " is on the page")
         return found
+    }
+
+    // Scrolls the page so that the item shows, for a click to reach it.
+    function bringIntoView(item) {
+        for (let area = item.parent; area; area = area.parent) {
+            if (area.contentY !== undefined && area.contentItem !== undefined && area.flick !== undefined) {
+                const y = item.mapToItem(area.contentItem, 0, 0).y
+                area.contentY = Math.max(0, Math.min(y - 20, area.contentHeight - area.height))
+                return
+            }
+        }
     }
 
     // The path, relative to the home folder, of a file beside "settings.ini".

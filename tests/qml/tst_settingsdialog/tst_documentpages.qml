@@ -202,4 +202,51 @@ SettingsTestCase {
         const names = Array.from(Quelda.document.structure.defaultIndexCardFields).map(field => field.name)
         compare(names, ["Act", "F2", "F3", "F4"])
     }
+
+    // The paragraph under the pointer is highlighted and named, except the selected one.
+    function test_previewNamesTheParagraphUnderThePointer() {
+        const page = formattingPage()
+        const preview = control(page, "formattingPreview")
+        const text = findChild(preview, "sampleText")
+        waitForRendering(text, 30000)
+        const pointAt = type => {
+            const rect = preview.binder.sceneElementBoundingRect(preview.paragraphOf(type))
+            verify(rect.width > 0 && rect.height > 0)
+            mouseMove(text, rect.x + text.leftPadding + rect.width / 2, rect.y + text.topPadding + rect.height / 2)
+        }
+        pointAt(SceneElement.Action)
+        tryCompare(preview, "hoveredElement", preview.paragraphOf(SceneElement.Action), 30000)
+        tryVerify(() => preview.hoverHighlight.visible, 30000)
+        compare(preview.hoverHighlight.opacity, 0.5)
+        compare(preview.hoverToolTip.text, "Action")
+        tryVerify(() => preview.hoverToolTip.visible, 30000)
+
+        pointAt(SceneElement.Heading)
+        tryCompare(preview, "hoveredElement", preview.paragraphOf(SceneElement.Heading), 30000)
+        compare(preview.hoverHighlight.opacity, 0)
+        verify(!preview.hoverToolTip.visible)
+
+        mouseMove(page, 1, 1)
+        tryCompare(preview, "hoveredElement", null, 30000)
+        tryVerify(() => !preview.hoverHighlight.visible, 30000)
+    }
+
+    // Tab runs label, description, next label through the rows that take input, and wraps.
+    function test_indexCardFieldsKeyboardOrder() {
+        const page = settingsPage("Structure", 2)
+        page.fieldsModel.array = [{ name: "Act", description: "Which act" }]
+        let label1 = null
+        tryVerify(() => (label1 = findChild(page, "label1")) !== null && label1.enabled, 30000)
+        verify(!findChild(page, "label2").enabled)
+        const order = ["label0", "description0", "label1", "description1", "label0"]
+        const first = findChild(page, order[0])
+        waitForRendering(first, 30000)
+        first.forceActiveFocus()
+        for (let i = 1; i < order.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => findChild(page, order[i]).activeFocus, 30000, "Tab reaches " + order[i])
+        }
+        keyClick(Qt.Key_Backtab)
+        tryVerify(() => findChild(page, "description1").activeFocus, 30000)
+    }
 }

@@ -54,6 +54,7 @@ SettingsTestCase {
     function test_controlWritesItsKey(data) {
         const page = settingsPage(data.tab, data.page)
         const item = control(page, data.name)
+        bringIntoView(item)
         waitForRendering(item, 30000)
         if (data.text === undefined)
             mouseClick(item)
@@ -186,5 +187,48 @@ SettingsTestCase {
         typeInto(field, data.text)
         compare(Quelda.document.autoSaveDurationInSeconds, data.stored)
         tryCompare(field, "text", data.stored + " seconds", 30000)
+    }
+
+    // Tab and Backtab run through the enabled controls in reading order, buttons included.
+    function test_applicationOptionsKeyboardOrder() {
+        const fontSize = Quelda.app.customFontPointSize
+        const resolution = Quelda.document.displayFormat.pageLayout.customResolution
+        Quelda.document.autoSave = true
+        Quelda.document.maxBackupCount = 5
+        const page = settingsPage("Application", 0)
+        const order = ["enableAnimations", "useNativeTextRendering", "useSoftwareRenderer",
+                       "customResolution", "scale", "customFontPointSize", "showNotebookInStructure",
+                       "showQueldadTab", "autoSave", "autoSaveInterval", "limitBackups",
+                       "maxBackupCount", "vaultEnabled", "reloadPrompt", "notifyMissingRecentFiles",
+                       "flickScrollSpeedFactor", "resetFlickScrollSpeed"]
+        const reachable = order.filter(name => control(page, name).enabled)
+        verify(reachable.indexOf("scale") < 0, "the fixed scale field is passed over")
+        waitForRendering(page, 30000)
+        const first = control(page, reachable[0])
+        first.forceActiveFocus()
+        tryVerify(() => first.activeFocus, 30000)
+        for (let i = 1; i < reachable.length; ++i) {
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => control(page, reachable[i]).activeFocus, 30000, "Tab reaches " + reachable[i])
+        }
+        for (let i = reachable.length - 2; i >= 0; --i) {
+            keyClick(Qt.Key_Backtab)
+            tryVerify(() => control(page, reachable[i]).activeFocus, 30000, "Backtab reaches " + reachable[i])
+        }
+        // Leaving the fields completed their edits.
+        Quelda.app.customFontPointSize = fontSize
+        Quelda.document.displayFormat.pageLayout.customResolution = resolution
+    }
+
+    function test_graphLimitFieldsTabToEachOther() {
+        const page = settingsPage("Notebook", 0)
+        const time = control(page, "graphLayoutMaxTime")
+        const iterations = control(page, "graphLayoutMaxIterations")
+        waitForRendering(time, 30000)
+        time.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => iterations.activeFocus, 30000)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => time.activeFocus, 30000)
     }
 }

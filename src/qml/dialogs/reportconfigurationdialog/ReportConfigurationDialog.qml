@@ -57,6 +57,8 @@ DialogLauncher {
         }
         const dialog = root.doLaunch(props)
         _private.dialog = dialog
+        if (dialog)
+            dialog.aboutToHide.connect(() => _private.forget(dialog))
         if (!dialog && instance)
             instance.discard()
         return dialog
@@ -72,6 +74,13 @@ DialogLauncher {
 
         function openDialog(): var {
             return _private.dialog && _private.dialog.visible ? _private.dialog : null
+        }
+
+        // A closing dialog stays visible while it fades out, but it is going: a launch then
+        // must make a new one rather than hand out one that never opens again.
+        function forget(dialog: var): void {
+            if (_private.dialog === dialog)
+                _private.dialog = null
         }
     }
 

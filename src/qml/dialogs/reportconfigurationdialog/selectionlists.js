@@ -43,6 +43,8 @@ function filterWords(text) {
     return trimmed === "" ? [] : trimmed.split(",").map(word => word.trim().toUpperCase())
 }
 
+// An empty word occurs in every text. It is matched here: the engine's indexOf finds no empty
+// string in the text of an unset heading part.
 function matches(words, text) {
-    return words.length === 0 || words.some(word => text.indexOf(word) >= 0)
+    return words.length === 0 || words.some(word => word === "" || text.indexOf(word) >= 0)
 }

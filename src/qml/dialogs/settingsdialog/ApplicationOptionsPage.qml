@@ -44,6 +44,11 @@ Item {
 
     height: grid.height + 50
 
+    // Tab and Backtab run through the controls group by group, as they read.
+    TabSequenceManager {
+        id: tabSequence
+    }
+
     GridLayout {
         id: grid
 
@@ -65,6 +70,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "enableAnimations"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 0
+                    TabSequenceItem.enabled: enabled
                     text: "Enable Animations"
                     checked: Runtime.applicationSettings.enableAnimations
                     onToggled: Runtime.applicationSettings.enableAnimations = checked
@@ -72,6 +80,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "useNativeTextRendering"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 1
+                    TabSequenceItem.enabled: enabled
                     text: "Use Native Text Rendering"
                     checked: Runtime.applicationSettings.useNativeTextRendering
                     ToolTip.visible: hovered
@@ -86,6 +97,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "useSoftwareRenderer"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 2
+                    TabSequenceItem.enabled: enabled
                     text: "Use Software Renderer"
                     checked: Runtime.applicationSettings.useSoftwareRenderer
                     ToolTip.visible: hovered
@@ -121,6 +135,9 @@ Item {
                     readonly property ScreenplayPageLayout layout: Quelda.document.displayFormat.pageLayout
 
                     objectName: "customResolution"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 3
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     text: dpiField.layout.customResolution > 0 ? dpiField.layout.customResolution + (dpiField.activeFocus ? "" : " dpi") : ""
                     placeholderText: "Default: " + Math.round(dpiField.layout.defaultResolution) + ". Leave empty, or enter a custom value."
@@ -132,6 +149,10 @@ Item {
                 }
 
                 QelTextField {
+                    objectName: "scale"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 4
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     enabled: false
                     text: "Follows OS Settings"
@@ -147,6 +168,9 @@ Item {
                     readonly property int size: Quelda.app.customFontPointSize > 0 ? Quelda.app.customFontPointSize : Runtime.idealFontMetrics.font.pointSize
 
                     objectName: "customFontPointSize"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 5
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     text: fontSizeField.size + (fontSizeField.activeFocus ? "" : " pt")
                     placeholderText: "Ideal font point-size to use for all text in the UI."
@@ -179,6 +203,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "showNotebookInStructure"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 6
+                    TabSequenceItem.enabled: enabled
                     text: "Stack Structure & Notebook"
                     enabled: Runtime.canShowNotebookInStructure
                     checked: Runtime.showNotebookInStructure
@@ -187,6 +214,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "showQueldadTab"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 7
+                    TabSequenceItem.enabled: enabled
                     text: "Show Queldad Tab"
                     checked: Runtime.workspaceSettings.showQueldadTab
                     onToggled: {
@@ -216,6 +246,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "autoSave"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 8
+                    TabSequenceItem.enabled: enabled
                     text: "Auto Save"
                     checked: Quelda.document.autoSave
                     onToggled: Quelda.document.autoSave = checked
@@ -225,6 +258,9 @@ Item {
                     id: intervalField
 
                     objectName: "autoSaveInterval"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 9
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     enabled: Quelda.document.autoSave
                     label: intervalField.enabled ? "Interval in seconds:" : ""
@@ -244,6 +280,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "limitBackups"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 10
+                    TabSequenceItem.enabled: enabled
                     text: "Limit Backups"
                     checked: Quelda.document.maxBackupCount > 0
                     onToggled: Quelda.document.maxBackupCount = checked ? 20 : 0
@@ -253,6 +292,9 @@ Item {
                     id: backupsField
 
                     objectName: "maxBackupCount"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 11
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     enabled: Quelda.document.maxBackupCount > 0
                     label: backupsField.enabled ? "Number of backups to retain:" : ""
@@ -266,6 +308,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "vaultEnabled"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 12
+                    TabSequenceItem.enabled: enabled
                     Layout.columnSpan: 2
                     text: "Enable Restore (" + (Quelda.document.autoSave ? "New Files Only" : "All Files") + ")"
                     checked: Quelda.vault.enabled
@@ -274,6 +319,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "reloadPrompt"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 13
+                    TabSequenceItem.enabled: enabled
                     Layout.columnSpan: 2
                     text: "Ask to Reload if File Changes"
                     checked: Runtime.applicationSettings.reloadPrompt
@@ -282,6 +330,9 @@ Item {
 
                 QelCheckBox {
                     objectName: "notifyMissingRecentFiles"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 14
+                    TabSequenceItem.enabled: enabled
                     Layout.columnSpan: 2
                     text: "Notify Missing Recent Files"
                     checked: Runtime.applicationSettings.notifyMissingRecentFiles
@@ -303,6 +354,9 @@ Item {
 
                 Slider {
                     objectName: "flickScrollSpeedFactor"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 15
+                    TabSequenceItem.enabled: enabled
                     Layout.fillWidth: true
                     from: 0.1
                     to: 3
@@ -319,6 +373,10 @@ Item {
                 }
 
                 FlatToolButton {
+                    objectName: "resetFlickScrollSpeed"
+                    TabSequenceItem.manager: tabSequence
+                    TabSequenceItem.sequence: 16
+                    TabSequenceItem.enabled: enabled
                     iconSource: Runtime.themedIcon("qrc:/icons/action/reset.png")
                     toolTipText: "Reset flick/scroll speed to 100%"
                     onClicked: Runtime.workspaceSettings.flickScrollSpeedFactor = 1

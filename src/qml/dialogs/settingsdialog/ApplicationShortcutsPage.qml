@@ -31,9 +31,10 @@ FocusScope {
     }
 
     function editCurrentShortcut(): void {
-        const row = actionsView.currentItem as ShortcutRow
-        if (row)
-            row.shortcutField.editShortcut()
+        // Every row is a ShortcutRow, but a 6.4 cast to an inline component gives null.
+        const row = actionsView.currentItem
+        if (row && row.shortcutField) // qmllint disable type
+            row.shortcutField.editShortcut() // qmllint disable type
     }
 
     function restoreAll(): void {

@@ -3,7 +3,7 @@ import Quelda.App
 
 // A sample scene laid out with the print format, re-formatted even while the format's
 // transaction is open. The selected type's paragraph is highlighted; a click reports the
-// type of the paragraph under it.
+// type of the paragraph under it, and the paragraph under the pointer is named.
 Item {
     id: root
 
@@ -11,6 +11,10 @@ Item {
     readonly property ScreenplayFormat format: Quelda.document.printFormat
     readonly property alias binder: binder
     readonly property alias scene: sampleScene
+    // The paragraph under the pointer; null while the pointer is away or between paragraphs.
+    readonly property SceneElement hoveredElement: _private.hoverPosition >= 0 ? binder.sceneElementAt(_private.hoverPosition) : null
+    readonly property alias hoverHighlight: hoverHighlight
+    readonly property alias hoverToolTip: hoverToolTip
 
     signal typeClicked(int type)
 
@@ -23,8 +27,8 @@ Item {
         return null
     }
 
-    function updateHighlight(): void {
-        const element = root.paragraphOf(root.selectedType)
+    // Places a highlight 5 pixels around the element's paragraph; hidden without one.
+    function placeHighlight(highlight: Item, element: SceneElement): void {
         const rect = element ? binder.sceneElementBoundingRect(element) : Qt.rect(0, 0, 0, 0)
         highlight.visible = rect.width > 0 && rect.height > 0
         highlight.x = rect.x + sampleText.leftPadding - 5
@@ -33,9 +37,15 @@ Item {
         highlight.height = rect.height + 10
     }
 
+    function updateHighlight(): void {
+        root.placeHighlight(highlight, root.paragraphOf(root.selectedType))
+        root.placeHighlight(hoverHighlight, root.hoveredElement)
+    }
+
     clip: true
 
     onSelectedTypeChanged: Qt.callLater(root.updateHighlight) // qmllint disable type
+    onHoveredElementChanged: Qt.callLater(root.updateHighlight) // qmllint disable type
 
     Scene {
         id: sampleScene
@@ -80,14 +90,44 @@ Item {
             color: Qt.rgba(Runtime.colors.accent.c500.background.r, Runtime.colors.accent.c500.background.g, Runtime.colors.accent.c500.background.b, 0.5)
         }
 
+        Rectangle {
+            id: hoverHighlight
+
+            // Over the selected paragraph the selection highlight says it all.
+            readonly property bool overSelected: root.hoveredElement !== null && root.hoveredElement === root.paragraphOf(root.selectedType)
+
+            objectName: "hoverHighlight"
+            radius: 5
+            opacity: hoverHighlight.overSelected ? 0 : 0.5
+            visible: false
+            color: Qt.rgba(Runtime.colors.primary.c500.background.r, Runtime.colors.primary.c500.background.g, Runtime.colors.primary.c500.background.b, 0.5)
+
+            ToolTipPopup {
+                id: hoverToolTip
+
+                objectName: "hoverToolTip"
+                text: root.hoveredElement ? root.hoveredElement.typeAsString : ""
+                visible: hoverHighlight.visible && !hoverHighlight.overSelected && root.hoveredElement !== null
+            }
+        }
+
         MouseArea {
             anchors.fill: sampleText
+            hoverEnabled: true
+            onPositionChanged: mouse => _private.hoverPosition = sampleText.positionAt(mouse.x, mouse.y)
+            onExited: _private.hoverPosition = -1
             onClicked: mouse => {
                 const element = binder.sceneElementAt(sampleText.positionAt(mouse.x, mouse.y))
                 if (element)
                     root.typeClicked(element.type)
             }
         }
+    }
+
+    QtObject {
+        id: _private
+
+        property int hoverPosition: -1
     }
 
     SceneDocumentBinder {

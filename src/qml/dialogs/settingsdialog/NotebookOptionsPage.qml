@@ -71,8 +71,8 @@ Item {
                         caption: "Max Time In Milliseconds"
                         key: "graphLayoutMaxTime"
                         defaultValue: 1000
-                        bottom: 250
-                        top: 5000
+                        lowest: 250
+                        highest: 5000
                         nextField: maxIterationsField.field
                     }
 
@@ -82,8 +82,8 @@ Item {
                         caption: "Max Iterations"
                         key: "graphLayoutMaxIterations"
                         defaultValue: 50000
-                        bottom: 1000
-                        top: 250000
+                        lowest: 1000
+                        highest: 250000
                         nextField: maxTimeField.field
                     }
                 }
@@ -97,8 +97,9 @@ Item {
         required property string caption
         required property string key
         required property int defaultValue
-        required property int bottom
-        required property int top
+        // Not bottom and top: an item's anchor lines take those names.
+        required property int lowest
+        required property int highest
         property Item nextField
         readonly property alias field: limitText
 
@@ -124,8 +125,8 @@ Item {
             text: Runtime.notebookSettings[limit.key]
             tabItem: limit.nextField
             validator: IntValidator {
-                bottom: limit.bottom
-                top: limit.top
+                bottom: limit.lowest
+                top: limit.highest
             }
             onTextEdited: {
                 const value = limitText.text.trim() === "" ? limit.defaultValue : parseInt(limitText.text, 10)

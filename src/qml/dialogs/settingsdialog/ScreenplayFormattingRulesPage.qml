@@ -19,10 +19,13 @@ Item {
     readonly property alias typeSelector: typeSelector
     readonly property alias copyDialog: copyDialog
 
-    // Writes one attribute into the print format first, then the display format.
+    // Writes one attribute into the print format first, then the display format. The formats
+    // are reached as plain values: a write by name through the typed properties is dropped
+    // by the compiled code of 6.4.
     function setAttribute(name: string, value: var): void {
-        root.printElementFormat[name] = value
-        root.displayElementFormat[name] = value
+        const formats = [root.printElementFormat, root.displayElementFormat]
+        for (const format of formats)
+            format[name] = value
     }
 
     function loadToolbar(): void {
@@ -264,6 +267,7 @@ Item {
         FormattingPreview {
             id: preview
 
+            objectName: "formattingPreview"
             Layout.fillWidth: true
             Layout.fillHeight: true
             selectedType: root.selectedType

@@ -37,9 +37,12 @@ Item {
             return menu
         }
 
-        // The character menu of the screenplay editor joins here once it exists.
+        // The screenplay editor's menu of a name: its reports, its notes, renaming it.
         function popupCharacterMenu(characterName: string, parentItem: Item): var {
-            return null
+            const menu = _characterMenuComponent.createObject(parentItem, { characterName: characterName }) as ScreenplayEditorCharacterMenu
+            menu.closed.connect(menu.destroy)
+            menu.popup()
+            return menu
         }
     }
 
@@ -48,6 +51,12 @@ Item {
 
         wrapAround: true
         enabled: root.visible
+    }
+
+    Component {
+        id: _characterMenuComponent
+
+        ScreenplayEditorCharacterMenu { }
     }
 
     // The 6.4 linter cannot tell the context of a component's bindings.
