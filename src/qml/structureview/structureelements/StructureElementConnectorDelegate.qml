@@ -19,6 +19,9 @@ StructureElementConnector {
     outlineWidth: Quelda.app.devicePixelRatio
                   * Runtime.bounded(1, Math.round(root.canvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
     arrowAndLabelSpacing: _label.width
+    // Painted no more than twice as fine as it is seen, in steps of a power of two so that
+    // zooming repaints the lines only now and then.
+    textureScale: Math.min(1, Math.pow(2, Math.ceil(Math.log2(Math.max(root.canvasScale, 0.01)))))
     visible: root.canBeVisible && GMath.doRectanglesIntersect(root.canvasScrollViewportRect, root.contentRect)
 
     Rectangle {
