@@ -22,7 +22,17 @@ StructureElementConnector {
     // Painted no more than twice as fine as it is seen, in steps of a power of two so that
     // zooming repaints the lines only now and then.
     textureScale: Math.min(1, Math.pow(2, Math.ceil(Math.log2(Math.max(root.canvasScale, 0.01)))))
-    visible: root.canBeVisible && GMath.doRectanglesIntersect(root.canvasScrollViewportRect, root.contentRect)
+    // As GMath.doRectanglesIntersect, worked out in place: every connector asks again at each
+    // step of a zoom or pan, and a call with rectangles costs far more than the comparison.
+    visible: {
+        if (!root.canBeVisible)
+            return false
+        const view = root.canvasScrollViewportRect
+        const line = root.contentRect
+        return view.width > 0 && view.height > 0 && line.width > 0 && line.height > 0
+                && line.x < view.x + view.width && view.x < line.x + line.width
+                && line.y < view.y + view.height && view.y < line.y + line.height
+    }
 
     Rectangle {
         id: _label
