@@ -188,6 +188,23 @@ TestCase {
         compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), 1)
     }
 
+    // The scene type's icon is made for a song, action or montage scene only.
+    function test_sceneTypeIconOnlyForOtherTypes() {
+        const scroll = makeCanvas(firstRows(2))
+        const card = cardAt(scroll, 0)
+        const scene = card.element.scene
+        scene.type = Scene.Standard
+        compare(findChild(card, "sceneTypeImage"), null)
+        scene.type = Scene.Song
+        tryVerify(() => findChild(card, "sceneTypeImage") !== null, 30000)
+        const image = findChild(card, "sceneTypeImage")
+        compare(image.sceneType, Scene.Song)
+        verify(image.source.toString().indexOf("music.png") >= 0)
+        verify(image.visible)
+        scene.type = Scene.Standard
+        tryVerify(() => findChild(card, "sceneTypeImage") === null, 30000)
+    }
+
     function test_movingACard_data() {
         return [
             { tag: "snapped to the grid", dx: 120, dy: 0, x: 220, moved: true },
