@@ -675,8 +675,10 @@ TestCase {
         return [
             { tag: "one above the other at 40 %", dx: 0, dy: 900, zoom: 0.4 },
             { tag: "one above the other at 55 %", dx: 0, dy: 900, zoom: 0.55 },
+            { tag: "one above the other at 70 %", dx: 0, dy: 900, zoom: 0.7 },
             { tag: "side by side at 40 %", dx: 900, dy: 0, zoom: 0.4 },
-            { tag: "side by side at 55 %", dx: 900, dy: 0, zoom: 0.55 }
+            { tag: "side by side at 55 %", dx: 900, dy: 0, zoom: 0.55 },
+            { tag: "side by side at 70 %", dx: 900, dy: 0, zoom: 0.7 }
         ]
     }
 

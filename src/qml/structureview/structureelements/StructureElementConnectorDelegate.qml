@@ -19,9 +19,9 @@ StructureElementConnector {
     outlineWidth: Quelda.app.devicePixelRatio
                   * Runtime.bounded(1, Math.round(root.canvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
     arrowAndLabelSpacing: _label.width
-    // Painted no more than twice as fine as it is seen, in steps of a power of two so that
-    // zooming repaints the lines only now and then.
-    textureScale: Math.min(1, Math.pow(2, Math.ceil(Math.log2(Math.max(root.canvasScale, 0.01)))))
+    // Painted at the size it is seen: painted finer and shrunk on screen, a line keeps only
+    // some of its pixels, and one running straight along a row or column may lose them all.
+    textureScale: Math.min(1, root.canvasScale)
     // As GMath.doRectanglesIntersect, worked out in place: every connector asks again at each
     // step of a zoom or pan, and a call with rectangles costs far more than the comparison.
     visible: {
