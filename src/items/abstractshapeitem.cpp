@@ -4,6 +4,7 @@
 #include "items/triangulation.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <QPainterPathStroker>
 #include <QQuickWindow>
 #include <QSGFlatColorMaterial>
@@ -113,9 +114,34 @@ void AbstractShapeItem::setOutlineStyle(OutlineStyle value)
     update();
 }
 
+void AbstractShapeItem::setTextureScale(qreal value)
+{
+    value = qBound(0.01, value, 1.0);
+    if (qFuzzyCompare(m_textureScale, value))
+        return;
+    m_textureScale = value;
+    emit textureScaleChanged();
+    applyTextureScale();
+    update();
+}
+
+void AbstractShapeItem::applyTextureScale()
+{
+    // At full scale the painted item's own texture sizing stays in force.
+    if (qFuzzyCompare(m_textureScale, 1.0) && textureSize() == size().toSize())
+        return;
+    const QSizeF size = QSizeF(width(), height()) * m_textureScale;
+    setTextureSize(QSize(qMax(1, qCeil(size.width())), qMax(1, qCeil(size.height()))));
+}
+
 void AbstractShapeItem::update()
 {
+    // The geometry is kept even while hidden: it decides whether the item shows.
     polish();
+    if (!isVisible()) {
+        m_repaintWhenShown = true;
+        return;
+    }
     QQuickPaintedItem::update();
 }
 
@@ -153,7 +179,18 @@ void AbstractShapeItem::itemChange(ItemChange change, const ItemChangeData &valu
     // A new window has no node of this item: the next update builds one.
     if (change == ItemSceneChange)
         update();
+    if (change == ItemVisibleHasChanged && value.boolValue && m_repaintWhenShown) {
+        m_repaintWhenShown = false;
+        QQuickPaintedItem::update();
+    }
     QQuickPaintedItem::itemChange(change, value);
+}
+
+void AbstractShapeItem::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        applyTextureScale();
 }
 
 QColor AbstractShapeItem::nodeFillColor() const
@@ -301,8 +338,11 @@ void AbstractShapeItem::paint(QPainter *painter)
 {
     painter->setBrush(m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush));
     if (m_renderType & OutlineOnly) {
-        QPen pen(QBrush(m_outlineColor), m_outlineWidth, Qt::SolidLine, Qt::SquareCap,
-                 Qt::BevelJoin);
+        // A texture drawn shrunk on screen keeps only some of its rows and columns: two
+        // texture pixels keep a line that runs along one of them from vanishing.
+        const qreal width = m_textureScale < 1 ? qMax(m_outlineWidth, 2 / m_textureScale)
+                                               : m_outlineWidth;
+        QPen pen(QBrush(m_outlineColor), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
         pen.setStyle(Qt::PenStyle(m_outlineStyle));
         painter->setPen(pen);
     } else {

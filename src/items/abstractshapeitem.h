@@ -41,6 +41,8 @@ class AbstractShapeItem : public QQuickPaintedItem
     Q_PROPERTY(OutlineStyle outlineStyle READ outlineStyle WRITE setOutlineStyle NOTIFY
                        outlineStyleChanged)
     Q_PROPERTY(QRectF contentRect READ contentRect NOTIFY contentRectChanged)
+    Q_PROPERTY(qreal textureScale READ textureScale WRITE setTextureScale NOTIFY
+                       textureScaleChanged)
 
 public:
     explicit AbstractShapeItem(QQuickItem *parent = nullptr);
@@ -92,6 +94,11 @@ public:
     OutlineStyle outlineStyle() const { return m_outlineStyle; }
     void setOutlineStyle(OutlineStyle value);
 
+    // Texture pixels per unit when the path is painted rather than built from
+    // nodes, at most 1: a shape seen zoomed out need not be painted at full size.
+    qreal textureScale() const { return m_textureScale; }
+    void setTextureScale(qreal value);
+
     // The bounding rectangle of the cached path, in the coordinates shape() gives it in.
     QRectF contentRect() const { return m_path.boundingRect().translated(m_shapeOrigin); }
 
@@ -113,11 +120,13 @@ signals:
     void outlineWidthChanged();
     void outlineStyleChanged();
     void contentRectChanged();
+    void textureScaleChanged();
 
 protected:
     void updatePolish() override;
     QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
     // Builds the node tree for the cached path: a root holding the fill group
     // and the outline group (opacity nodes). Null for an empty path.
@@ -137,6 +146,7 @@ private:
     QColor nodeFillColor() const;
     QColor paintFillColor() const;
     void clearCachedPath();
+    void applyTextureScale();
 
     enum class Mechanism { None, SceneGraph, Painter };
 
@@ -154,4 +164,7 @@ private:
     // next updatePaintNode().
     bool m_pathChanged = false;
     bool m_followsShape = false;
+    // A hidden item paints nothing; its last change is painted once it shows.
+    bool m_repaintWhenShown = false;
+    qreal m_textureScale = 1;
 };

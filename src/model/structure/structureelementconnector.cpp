@@ -11,12 +11,15 @@
 #include <QFutureWatcher>
 #include <QJSEngine>
 #include <QPolygonF>
-#include <QTextStream>
+#include <QPointer>
+#include <QThread>
+#include <QThreadStorage>
 #include <QThreadPool>
 #include <QTimerEvent>
 #include <QTransform>
 #include <QtConcurrent>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -47,6 +50,89 @@ const QString &connectorCurveScript()
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }();
     return script;
+}
+
+// The eight numbers of the curve (start, two controls, end), or the message of
+// the script's failure.
+struct ConnectorCurve
+{
+    QList<qreal> points;
+    QString error;
+};
+
+// The curve script loaded into one engine per worker thread. Making an engine for
+// each curve cost far more than the curve, and the memory it mapped and gave back
+// each time stalled every thread of the program, the GUI thread too.
+class ConnectorCurveEngine
+{
+public:
+    ConnectorCurveEngine()
+    {
+        const QJSValue loaded = engine.evaluate(
+            connectorCurveScript(), QStringLiteral("getBoxToBoxArrow.js"), 1);
+        function = loaded.isError()
+            ? loaded
+            : engine.globalObject().property(QStringLiteral("getBoxToBoxArrow"));
+    }
+
+    ConnectorCurve curve(const QRectF &start, const QRectF &end)
+    {
+        QJSValue result = function;
+        if (function.isCallable()) {
+            QJSValue options = engine.newObject();
+            options.setProperty(QStringLiteral("padStart"), 0);
+            options.setProperty(QStringLiteral("padEnd"), 0);
+            result = function.call({ start.x(), start.y(), start.width(), start.height(),
+                end.x(), end.y(), end.width(), end.height(), options });
+        } else if (!function.isError()) {
+            result = engine.newErrorObject(
+                QJSValue::ReferenceError, QStringLiteral("getBoxToBoxArrow is not defined"));
+        }
+        ConnectorCurve curve;
+        for (quint32 i = 0; result.isArray() && i < 8; ++i) {
+            const qreal value = result.property(i).toNumber();
+            if (!std::isfinite(value)) {
+                result = engine.newErrorObject(
+                    QJSValue::RangeError, QStringLiteral("the curve has no finite point"));
+                break;
+            }
+            curve.points.append(value);
+        }
+        if (result.isError() || !result.isArray()) {
+            curve.points.clear();
+            curve.error = QStringLiteral("Uncaught exception at line ")
+                + QString::number(result.property(QStringLiteral("lineNumber")).toInt())
+                + QStringLiteral(": ") + result.toString();
+        }
+        return curve;
+    }
+
+    QJSEngine engine;
+    QJSValue function;
+};
+
+ConnectorCurve connectorCurve(const QRectF &start, const QRectF &end)
+{
+    // The GUI thread (only tests compute curves there) keeps no engine alive
+    // past the application.
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        return ConnectorCurveEngine().curve(start, end);
+    static QThreadStorage<ConnectorCurveEngine *> engines;
+    if (!engines.hasLocalData())
+        engines.setLocalData(new ConnectorCurveEngine);
+    return engines.localData()->curve(start, end);
+}
+
+// One worker: curves come in bursts of a few hundred after a layout change,
+// and more workers would take the cores the GUI thread draws on.
+QThreadPool *connectorCurvePool()
+{
+    static QPointer<QThreadPool> pool;
+    if (pool.isNull()) {
+        pool = new QThreadPool(QCoreApplication::instance());
+        pool->setMaxThreadCount(1);
+    }
+    return pool.data();
 }
 
 } // namespace
@@ -235,7 +321,7 @@ void StructureElementConnector::updatePath()
             }
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+        watcher->setFuture(QtConcurrent::run(connectorCurvePool(),
             &StructureElementConnector::curvedArrowPath, from, to, qreal(6), false));
         return;
     }
@@ -317,32 +403,19 @@ QPainterPath StructureElementConnector::curvedArrowPath(
         return path;
     }
 
-    QString call;
-    QTextStream ts(&call);
-    ts << "getBoxToBoxArrow(" << start.x() << ", " << start.y() << ", " << start.width() << ", "
-       << start.height() << ", " << end.x() << ", " << end.y() << ", " << end.width() << ", "
-       << end.height() << ", " << "{padStart: 0, padEnd: 0});";
-    ts.flush();
-
-    QJSEngine engine;
-    const QJSValue result = engine.evaluate(
-        connectorCurveScript() + QLatin1Char('\n') + call, QStringLiteral("getBoxToBoxArrow.js"), 1);
-
+    const ConnectorCurve curve = connectorCurve(start, end);
     QPainterPath path;
-    if (result.isError()) {
-        const QString message = QStringLiteral("Uncaught exception at line ")
-            + QString::number(result.property(QStringLiteral("lineNumber")).toInt()) + QStringLiteral(": ")
-            + result.toString() + QLatin1Char('\n');
-        std::fputs(message.toLocal8Bit().constData(), stdout);
+    if (!curve.error.isEmpty()) {
+        std::fputs((curve.error + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
         std::fflush(stdout);
         path.moveTo(start.center());
         path.lineTo(end.center());
         return path;
     }
 
-    auto number = [&result](quint32 index) { return result.property(index).toNumber(); };
-    path.moveTo(number(0), number(1));
-    path.cubicTo(number(2), number(3), number(4), number(5), number(6), number(7));
+    const QList<qreal> &p = curve.points;
+    path.moveTo(p.at(0), p.at(1));
+    path.cubicTo(p.at(2), p.at(3), p.at(4), p.at(5), p.at(6), p.at(7));
 
     const QPointF tip = path.pointAtPercent(1);
     const qreal angle = path.angleAtPercent(1);

@@ -188,6 +188,23 @@ TestCase {
         compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), 1)
     }
 
+    // The scene type's icon is made for a song, action or montage scene only.
+    function test_sceneTypeIconOnlyForOtherTypes() {
+        const scroll = makeCanvas(firstRows(2))
+        const card = cardAt(scroll, 0)
+        const scene = card.element.scene
+        scene.type = Scene.Standard
+        compare(findChild(card, "sceneTypeImage"), null)
+        scene.type = Scene.Song
+        tryVerify(() => findChild(card, "sceneTypeImage") !== null, 30000)
+        const image = findChild(card, "sceneTypeImage")
+        compare(image.sceneType, Scene.Song)
+        verify(image.source.toString().indexOf("music.png") >= 0)
+        verify(image.visible)
+        scene.type = Scene.Standard
+        tryVerify(() => findChild(card, "sceneTypeImage") === null, 30000)
+    }
+
     function test_movingACard_data() {
         return [
             { tag: "snapped to the grid", dx: 120, dy: 0, x: 220, moved: true },
@@ -649,6 +666,82 @@ TestCase {
         tryCompare(connector, "visible", true, 30000)
         stackTogether([structure.elementAt(rows[0]), structure.elementAt(rows[1])])
         tryCompare(connector, "visible", false, 30000)
+    }
+
+    // A straight connector, between cards one above the other or side by side, is drawn along
+    // its whole length when the zoom shrinks it: every row (or column) of the gap between
+    // the cards has a pixel of the line's colour.
+    function test_straightConnectorIsDrawn_data() {
+        return [
+            { tag: "one above the other at 40 %", dx: 0, dy: 900, zoom: 0.4 },
+            { tag: "one above the other at 55 %", dx: 0, dy: 900, zoom: 0.55 },
+            { tag: "one above the other at 70 %", dx: 0, dy: 900, zoom: 0.7 },
+            { tag: "side by side at 40 %", dx: 900, dy: 0, zoom: 0.4 },
+            { tag: "side by side at 55 %", dx: 900, dy: 0, zoom: 0.55 },
+            { tag: "side by side at 70 %", dx: 900, dy: 0, zoom: 0.7 }
+        ]
+    }
+
+    function test_straightConnectorIsDrawn(data) {
+        const structure = Quelda.document.structure
+        const rows = twoScenesOfOneAct()
+        verify(rows[0] >= 0)
+        for (let i = 0; i < structure.elementCount; i++) {
+            structure.elementAt(i).x = 100 + 400 * (i % 20)
+            structure.elementAt(i).y = 3000 + 500 * Math.floor(i / 20)
+        }
+        const from = structure.elementAt(rows[0])
+        const to = structure.elementAt(rows[1])
+        from.x = 100
+        from.y = 100
+        to.x = 100 + data.dx
+        to.y = 100 + data.dy
+        const scroll = createTemporaryObject(scrollAreaComponent, testCase)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        scroll.zoomTo(data.zoom)
+        scroll.contentX = 0
+        scroll.contentY = 0
+        const layer = scroll.elementLayer
+        let connector = null
+        tryVerify(() => {
+            for (let i = 0; i < layer.children.length; i++) {
+                const child = layer.children[i]
+                if (child.fromElement === from && child.toElement === to)
+                    connector = child
+            }
+            return connector !== null && connector.visible && connector.contentRect.height > 0
+                   && connector.suggestedLabelPosition.x > 0
+        }, 30000)
+        waitForRendering(scroll, 30000)
+        const image = grabImage(scroll)
+        const label = findChild(connector, "connectorLabel")
+        const labelRect = label.mapToItem(scroll, 0, 0, label.width, label.height)
+        const lightness = (c) => c.r + c.g + c.b
+        // The gap between the cards, in canvas units, along the line through their middles.
+        const vertical = data.dy > 0
+        const first = vertical ? from.y + from.height : from.x + from.width
+        const last = vertical ? to.y : to.x
+        const across = vertical ? from.x + from.width / 2 : from.y + from.height / 2
+        let samples = 0
+        let drawn = 0
+        for (let along = first + 20; along < last - 20; along += 10) {
+            const p = vertical ? layer.mapToItem(scroll, across, along) : layer.mapToItem(scroll, along, across)
+            if (p.x >= labelRect.x - 2 && p.x <= labelRect.x + labelRect.width + 2
+                    && p.y >= labelRect.y - 2 && p.y <= labelRect.y + labelRect.height + 2)
+                continue
+            samples++
+            // The line is darker than the empty canvas a little to its side.
+            const pixel = (d) => vertical ? image.pixel(Math.round(p.x) + d, Math.round(p.y))
+                                          : image.pixel(Math.round(p.x), Math.round(p.y) + d)
+            const canvas = lightness(pixel(12))
+            let darkest = canvas
+            for (let d = -3; d <= 3; d++)
+                darkest = Math.min(darkest, lightness(pixel(d)))
+            if (canvas - darkest > 0.3)
+                drawn++
+        }
+        verify(samples > 20, samples)
+        verify(drawn === samples, drawn + " of " + samples)
     }
 
     function test_createElementPosition_data() {

@@ -19,7 +19,20 @@ StructureElementConnector {
     outlineWidth: Quelda.app.devicePixelRatio
                   * Runtime.bounded(1, Math.round(root.canvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
     arrowAndLabelSpacing: _label.width
-    visible: root.canBeVisible && GMath.doRectanglesIntersect(root.canvasScrollViewportRect, root.contentRect)
+    // Painted at the size it is seen: painted finer and shrunk on screen, a line keeps only
+    // some of its pixels, and one running straight along a row or column may lose them all.
+    textureScale: Math.min(1, root.canvasScale)
+    // As GMath.doRectanglesIntersect, worked out in place: every connector asks again at each
+    // step of a zoom or pan, and a call with rectangles costs far more than the comparison.
+    visible: {
+        if (!root.canBeVisible)
+            return false
+        const view = root.canvasScrollViewportRect
+        const line = root.contentRect
+        return view.width > 0 && view.height > 0 && line.width > 0 && line.height > 0
+                && line.x < view.x + view.width && view.x < line.x + line.width
+                && line.y < view.y + view.height && view.y < line.y + line.height
+    }
 
     Rectangle {
         id: _label

@@ -426,16 +426,25 @@ AbstractStructureElementUI {
                 width: parent.width
                 spacing: 5
 
-                SceneTypeImage {
-                    objectName: "sceneTypeImage"
+                // Made only for the few scenes of another type: the image carries a tool tip
+                // of its own, which made every card noticeably slower to create.
+                Loader {
+                    objectName: "sceneTypeImageLoader"
                     Layout.preferredWidth: 24
                     Layout.preferredHeight: 24
                     Layout.alignment: Qt.AlignBottom
-                    opacity: 0.5
-                    showTooltip: false
-                    lightBackground: _footer.isLight
-                    sceneType: _private.scene ? _private.scene.type : Scene.Standard
-                    visible: _private.scene !== null && _private.scene.type !== Scene.Standard
+                    active: _private.scene !== null && _private.scene.type !== Scene.Standard
+                    visible: active
+
+                    // qmllint disable unqualified
+                    sourceComponent: SceneTypeImage {
+                        objectName: "sceneTypeImage"
+                        opacity: 0.5
+                        showTooltip: false
+                        lightBackground: _footer.isLight
+                        sceneType: _private.scene ? _private.scene.type : Scene.Standard
+                    }
+                    // qmllint enable unqualified
                 }
 
                 ColumnLayout {

@@ -210,16 +210,24 @@ AbstractStructureElementUI {
         }
     }
 
-    SceneTypeImage {
+    // Made only for the few scenes of another type: the image carries a tool tip of its own,
+    // which made every box noticeably slower to create.
+    Loader {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.margins: 3
         width: 18
         height: 18
-        opacity: 0.5
-        showTooltip: false
-        sceneType: _private.scene ? _private.scene.type : Scene.Standard
-        lightBackground: App.Color.isLight(_background.color)
+        active: _private.scene !== null && _private.scene.type !== Scene.Standard
+
+        // qmllint disable unqualified
+        sourceComponent: SceneTypeImage {
+            opacity: 0.5
+            showTooltip: false
+            sceneType: _private.scene ? _private.scene.type : Scene.Standard
+            lightBackground: App.Color.isLight(_background.color)
+        }
+        // qmllint enable unqualified
     }
 
     Image {
