@@ -427,7 +427,9 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         || index > m_elements.size())
         return;
 
-    auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
+    auto *command = AbstractSceneUndoCommand::recording()
+        ? new SceneInsertElementUndoCommand(this, ptr, index)
+        : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     if (!m_inSetElements)
@@ -456,7 +458,9 @@ void Scene::removeElement(SceneElement *ptr)
     if (ptr == nullptr || index < 0)
         return;
 
-    auto *command = new SceneRemoveElementUndoCommand(this, ptr, index);
+    auto *command = AbstractSceneUndoCommand::recording()
+        ? new SceneRemoveElementUndoCommand(this, ptr, index)
+        : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     if (!m_inSetElements)

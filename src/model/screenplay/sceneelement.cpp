@@ -66,7 +66,8 @@ void SceneElement::setType(Type value)
     if (m_type == value)
         return;
 
-    auto *command = new SceneElementTypeUndoCommand(this);
+    auto *command
+        = AbstractSceneUndoCommand::recording() ? new SceneElementTypeUndoCommand(this) : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_type = value;
@@ -93,7 +94,8 @@ void SceneElement::setText(const QString &value)
     if (m_text == trimmed)
         return;
 
-    auto *command = new SceneElementTextUndoCommand(this);
+    auto *command
+        = AbstractSceneUndoCommand::recording() ? new SceneElementTextUndoCommand(this) : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_text = trimmed;
@@ -114,7 +116,9 @@ void SceneElement::setAlignment(Qt::Alignment value)
     if (m_alignment == value)
         return;
 
-    auto *command = new SceneElementAlignmentUndoCommand(this);
+    auto *command = AbstractSceneUndoCommand::recording()
+        ? new SceneElementAlignmentUndoCommand(this)
+        : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_alignment = value;
@@ -146,7 +150,9 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
             return;
     }
 
-    auto *command = new SceneElementTextFormatsUndoCommand(this);
+    auto *command = AbstractSceneUndoCommand::recording()
+        ? new SceneElementTextFormatsUndoCommand(this)
+        : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_textFormats = formats;

@@ -37,7 +37,8 @@ void SceneHeading::announce(void (SceneHeading::*changed)())
 
 template <typename Store> void SceneHeading::record(Store store)
 {
-    auto *command = new SceneHeadingUndoCommand(this);
+    auto *command
+        = AbstractSceneUndoCommand::recording() ? new SceneHeadingUndoCommand(this) : nullptr;
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
     store();
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
