@@ -72,8 +72,9 @@ void StartupTimes::watch(QQuickWindow *window)
         Qt::DirectConnection);
 
     auto *machine = window->findChild<QObject *>(QStringLiteral("appInitStateMachine"));
-    QObject *splash
-        = machine != nullptr ? machine->findChild<QObject *>(QStringLiteral("s6Splash")) : nullptr;
+    QObject *splash = machine != nullptr
+        ? machine->findChild<QObject *>(QStringLiteral("s6Splash"))
+        : nullptr;
     QObject *done
         = machine != nullptr ? machine->findChild<QObject *>(QStringLiteral("sDone")) : nullptr;
     if (splash != nullptr) {
@@ -98,8 +99,8 @@ void StartupTimes::frameSwapped()
     if (m_done.load() && !m_settled.exchange(true)) {
         const QByteArray line = "settled " + QByteArray::number(startupTimesPeakMemory());
         startupTimesReport(line.constData());
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+            Qt::QueuedConnection);
     }
 }
 

@@ -33,11 +33,6 @@ void AbstractSceneUndoCommand::pushOrDelete(QUndoCommand *command, bool allowed)
         delete command;
 }
 
-bool AbstractSceneUndoCommand::recording()
-{
-    return current == nullptr && UndoHub::active() != nullptr;
-}
-
 Scene *AbstractSceneUndoCommand::scene()
 {
     if (!m_scene.isNull())

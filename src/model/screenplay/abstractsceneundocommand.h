@@ -30,10 +30,6 @@ public:
     // scene command was applying when the change began), a stack is active
     // and the command is not obsolete; deletes it otherwise.
     static void pushOrDelete(QUndoCommand *command, bool allowed);
-    // Whether an edit made now would be recorded: outside any command's own
-    // change, with an undo stack to take it. Edits make their commands only
-    // then: an import sets the text of thousands of paragraphs unrecorded.
-    static bool recording();
 
     // Milliseconds since the epoch at which commands take their time; the
     // merge windows of text and whole-scene commands are measured with it.

@@ -427,9 +427,7 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         || index > m_elements.size())
         return;
 
-    auto *command = AbstractSceneUndoCommand::recording()
-        ? new SceneInsertElementUndoCommand(this, ptr, index)
-        : nullptr;
+    auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     if (!m_inSetElements)
@@ -458,9 +456,7 @@ void Scene::removeElement(SceneElement *ptr)
     if (ptr == nullptr || index < 0)
         return;
 
-    auto *command = AbstractSceneUndoCommand::recording()
-        ? new SceneRemoveElementUndoCommand(this, ptr, index)
-        : nullptr;
+    auto *command = new SceneRemoveElementUndoCommand(this, ptr, index);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     if (!m_inSetElements)

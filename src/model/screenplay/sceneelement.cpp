@@ -66,8 +66,7 @@ void SceneElement::setType(Type value)
     if (m_type == value)
         return;
 
-    auto *command
-        = AbstractSceneUndoCommand::recording() ? new SceneElementTypeUndoCommand(this) : nullptr;
+    auto *command = new SceneElementTypeUndoCommand(this);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_type = value;
@@ -94,8 +93,7 @@ void SceneElement::setText(const QString &value)
     if (m_text == trimmed)
         return;
 
-    auto *command
-        = AbstractSceneUndoCommand::recording() ? new SceneElementTextUndoCommand(this) : nullptr;
+    auto *command = new SceneElementTextUndoCommand(this);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_text = trimmed;
@@ -116,9 +114,7 @@ void SceneElement::setAlignment(Qt::Alignment value)
     if (m_alignment == value)
         return;
 
-    auto *command = AbstractSceneUndoCommand::recording()
-        ? new SceneElementAlignmentUndoCommand(this)
-        : nullptr;
+    auto *command = new SceneElementAlignmentUndoCommand(this);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_alignment = value;
@@ -150,9 +146,7 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
             return;
     }
 
-    auto *command = AbstractSceneUndoCommand::recording()
-        ? new SceneElementTextFormatsUndoCommand(this)
-        : nullptr;
+    auto *command = new SceneElementTextFormatsUndoCommand(this);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
 
     m_textFormats = formats;

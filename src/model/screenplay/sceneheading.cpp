@@ -37,8 +37,7 @@ void SceneHeading::announce(void (SceneHeading::*changed)())
 
 template <typename Store> void SceneHeading::record(Store store)
 {
-    auto *command
-        = AbstractSceneUndoCommand::recording() ? new SceneHeadingUndoCommand(this) : nullptr;
+    auto *command = new SceneHeadingUndoCommand(this);
     const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
     store();
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
