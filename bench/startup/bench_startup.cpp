@@ -69,7 +69,8 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
     environment.insert(
         QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
+    environment.insert(
+        QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("QUELDA_STARTUP_TIMES"), QStringLiteral("1"));
@@ -99,8 +100,8 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
     clock.start();
     program.start();
     if (!program.waitForStarted() || !program.waitForFinished(benchStartupTimeout)) {
-        std::fprintf(stderr, "The program did not start and end: %s\n",
-            qPrintable(program.errorString()));
+        std::fprintf(
+            stderr, "The program did not start and end: %s\n", qPrintable(program.errorString()));
         program.kill();
         program.waitForFinished();
         return false;
@@ -154,15 +155,15 @@ bool benchStartupDocument(const QString &fileName, const QString &path)
     QueldaDocument *document = QueldaDocument::instance();
     document->setAutoSave(false);
     if (!document->importFile(fileName, benchScriptFormat(fileName))) {
-        std::fprintf(stderr, "Import failed: %s\n",
-            qPrintable(document->errorReport()->errorMessage()));
+        std::fprintf(
+            stderr, "Import failed: %s\n", qPrintable(document->errorReport()->errorMessage()));
         return false;
     }
     QCoreApplication::processEvents();
     document->saveAs(path);
     if (!QFile::exists(path)) {
-        std::fprintf(stderr, "Save failed: %s\n",
-            qPrintable(document->errorReport()->errorMessage()));
+        std::fprintf(
+            stderr, "Save failed: %s\n", qPrintable(document->errorReport()->errorMessage()));
         return false;
     }
     return true;
