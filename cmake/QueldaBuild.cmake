@@ -13,6 +13,25 @@ if(QUELDA_LLD)
     add_link_options(-fuse-ld=lld)
 endif()
 
+# Options that shorten loading: libraries nothing uses are not loaded at all, and the relative
+# relocations are packed where the linker can (the loader then reads a few pages, not a
+# megabyte of them). The linker is asked directly: one that does not know the option only
+# warns, which check_linker_flag takes for a yes.
+set(QUELDA_LINK_PROBE ${CMAKE_BINARY_DIR}/CMakeFiles/quelda-link-probe.cpp)
+file(WRITE ${QUELDA_LINK_PROBE} "int main() { return 0; }\n")
+set(QUELDA_LINK_PROBE_OPTIONS -Wl,--fatal-warnings -Wl,-z,pack-relative-relocs)
+if(QUELDA_LLD)
+    list(APPEND QUELDA_LINK_PROBE_OPTIONS -fuse-ld=lld)
+endif()
+execute_process(
+    COMMAND ${CMAKE_CXX_COMPILER} ${QUELDA_LINK_PROBE_OPTIONS} ${QUELDA_LINK_PROBE}
+            -o ${CMAKE_BINARY_DIR}/CMakeFiles/quelda-link-probe
+    RESULT_VARIABLE QUELDA_LINK_PROBE_RESULT OUTPUT_QUIET ERROR_QUIET)
+add_link_options(-Wl,--as-needed -Wl,-O1)
+if(QUELDA_LINK_PROBE_RESULT EQUAL 0)
+    add_link_options(-Wl,-z,pack-relative-relocs)
+endif()
+
 add_compile_options(-Wall -Wextra)
 # Keep file paths relative in debug info so the cache is shared across clones.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)

@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/screenshot.h"
 #include "app/startup.h"
+#include "app/startuptimes.h"
 
 #include <QQmlEngineExtensionPlugin>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
@@ -15,5 +16,6 @@ int main(int argc, char **argv)
     QtWebEngineQuick::initialize();
     Application app(argc, argv, version);
     Screenshot::startFromEnvironment(&app);
+    StartupTimes::startFromEnvironment(&app);
     return Startup::run(app);
 }

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/appwindow.h"
 #include "app/screenshot.h"
+#include "app/startuptimes.h"
 #include "app/systemrequirements.h"
 #include "app/versionsupportcheck.h"
 #include "core/notificationmanager.h"
@@ -189,10 +190,12 @@ void Startup::setupEngine(QQmlEngine *engine)
 
 int Startup::run(Application &app)
 {
-    // A picture of the window is taken with nobody to answer the machine's questions (a
-    // build machine short of disk space or cores would wait for ever): its checks are left out.
+    // A picture of the window, or a timed start, is taken with nobody to answer the machine's
+    // questions (a build machine short of disk space or cores would wait for ever): its checks
+    // are left out.
     SystemRequirements requirements;
-    if (!Screenshot::requested() && !requirements.check())
+    const bool unattended = Screenshot::requested() || StartupTimes::requested();
+    if (!unattended && !requirements.check())
         return -1;
 
     // The service's word on the version arrives while the window shows. A rejection, once the

@@ -76,7 +76,7 @@ struct Fixture
 };
 
 // Which object of the fixture a case watches.
-enum Observed { CardObserved, EntryObserved, ParagraphObserved };
+enum Observed { CardObserved, EntryObserved, ParagraphObserved, SceneObserved, HeadingObserved };
 
 QObject *observedObject(const Fixture &fixture, int observed)
 {
@@ -85,6 +85,10 @@ QObject *observedObject(const Fixture &fixture, int observed)
         return fixture.card;
     case EntryObserved:
         return fixture.entry.get();
+    case SceneObserved:
+        return fixture.scene;
+    case HeadingObserved:
+        return fixture.scene->heading();
     default:
         return fixture.paragraph;
     }
@@ -173,6 +177,42 @@ void tst_ModelChangeSignals::derivedSignalsComeFirst_data()
     QTest::newRow("paragraph type")
         << Change([](Fixture &f) { f.paragraph->setType(SceneElement::Shot); })
         << int(ParagraphObserved) << "elementChanged typeChanged";
+
+    // A change of a scene's part is a change of the scene, raised once and first.
+    QTest::newRow("scene synopsis")
+        << Change([](Fixture &f) { f.scene->setSynopsis(QStringLiteral("He waits.")); })
+        << int(SceneObserved) << "sceneChanged synopsisChanged";
+    QTest::newRow("scene colour")
+        << Change([](Fixture &f) { f.scene->setColor(QColor(Qt::red)); }) << int(SceneObserved)
+        << "sceneChanged colorChanged";
+    QTest::newRow("scene comments")
+        << Change([](Fixture &f) { f.scene->setComments(QStringLiteral("Too long.")); })
+        << int(SceneObserved) << "sceneChanged commentsChanged";
+    QTest::newRow("scene paragraph added") << Change([](Fixture &f) {
+        f.scene->appendElement(QStringLiteral("He sits."), SceneElement::Action);
+    }) << int(SceneObserved) << "sceneChanged elementCountChanged";
+    QTest::newRow("scene paragraph removed")
+        << Change([](Fixture &f) { f.scene->removeElement(f.paragraph); })
+        << int(SceneObserved) << "aboutToRemoveSceneElement sceneChanged elementCountChanged";
+    QTest::newRow("scene paragraph deleted") << Change([](Fixture &f) { delete f.paragraph; })
+                                             << int(SceneObserved)
+                                             << "aboutToRemoveSceneElement sceneChanged "
+                                                "elementCountChanged";
+    QTest::newRow("scene paragraph text")
+        << Change([](Fixture &f) { f.paragraph->setText(QStringLiteral("He runs.")); })
+        << int(SceneObserved) << "sceneChanged";
+    QTest::newRow("scene heading location")
+        << Change([](Fixture &f) { f.scene->heading()->setLocation(QStringLiteral("Roof")); })
+        << int(SceneObserved) << "sceneChanged";
+    QTest::newRow("scene heading enabled")
+        << Change([](Fixture &f) { f.scene->heading()->setEnabled(false); })
+        << int(SceneObserved) << "sceneChanged sceneChanged";
+    QTest::newRow("heading moment")
+        << Change([](Fixture &f) { f.scene->heading()->setMoment(QStringLiteral("NIGHT")); })
+        << int(HeadingObserved) << "textChanged momentChanged";
+    QTest::newRow("heading enabled")
+        << Change([](Fixture &f) { f.scene->heading()->setEnabled(false); })
+        << int(HeadingObserved) << "textChanged enabledChanged";
 }
 
 void tst_ModelChangeSignals::derivedSignalsComeFirst()
@@ -215,6 +255,18 @@ void tst_ModelChangeSignals::changesMarkModified()
     counter = paragraph->modificationCounter();
     paragraph->setTextFormats({});
     QCOMPARE(paragraph->modificationCounter(), counter);
+
+    // The scene counts the changes of its paragraphs and of its heading.
+    Scene *scene = fixture.scene;
+    counter = scene->modificationCounter();
+    paragraph->setText(QStringLiteral("He turns."));
+    QCOMPARE_GT(scene->modificationCounter(), counter);
+    counter = scene->modificationCounter();
+    scene->heading()->setMoment(QStringLiteral("DUSK"));
+    QCOMPARE_GT(scene->modificationCounter(), counter);
+    counter = scene->modificationCounter();
+    scene->setSynopsis(QStringLiteral("The turn."));
+    QCOMPARE_GT(scene->modificationCounter(), counter);
 }
 
 QTEST_MAIN(tst_ModelChangeSignals)

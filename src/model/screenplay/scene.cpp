@@ -37,22 +37,9 @@ Scene::Scene(QObject *parent)
         emit structureElementChanged();
     }
 
-    connect(this, &Scene::synopsisChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::colorChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::groupsChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::elementCountChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::characterRelationshipGraphChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::commentsChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::indexCardFieldValuesChanged, this, &Scene::sceneChanged);
-    connect(m_heading, &SceneHeading::textChanged, this, &Scene::sceneChanged);
-    connect(m_heading, &SceneHeading::enabledChanged, this, &Scene::sceneChanged);
-    connect(this, &Scene::sceneChanged, this, [this] {
-        markAsModified();
-        m_deferred.schedule(SummaryWork, 100);
-    });
-    connect(this, &Scene::sceneElementChanged, this, &Scene::onSceneElementChanged);
-    connect(this, &Scene::aboutToRemoveSceneElement, this, &Scene::onAboutToRemoveSceneElement);
-    connect(this, &Scene::dualDialoguesChanged, this, &Scene::sceneRefreshed);
+    // What a change of the scene's own parts implies is done where the change
+    // is announced (announce, noteSceneChange), not through connections of
+    // the scene to itself: a feature film has hundreds of scenes.
     connect(this, &Scene::sceneAboutToReset, this, [this] {
         m_beingReset = true;
         emit resetStateChanged();
@@ -68,17 +55,50 @@ Scene::Scene(QObject *parent)
 Scene::~Scene()
 {
     for (SceneElement *element : std::as_const(m_elements))
-        disconnect(element, nullptr, this, nullptr);
+        detachElement(element);
     for (SceneDualDialogue *dd : std::as_const(m_dualDialogues))
         disconnect(dd, nullptr, this, nullptr);
     // The children go after this object is gone: nothing of theirs may reach it.
-    for (QObject *child : children())
+    for (QObject *child : children()) {
         disconnect(child, nullptr, this, nullptr);
+        if (auto *element = qobject_cast<SceneElement *>(child))
+            detachElement(element);
+    }
 
     emit aboutToDelete(this);
 
     delete m_undoCapture;
     m_undoCapture = nullptr;
+}
+
+void Scene::noteSceneChange()
+{
+    // Blocked signals once kept the scene's own receivers from running too.
+    if (signalsBlocked())
+        return;
+    markAsModified();
+    m_deferred.schedule(SummaryWork, 100);
+    emit sceneChanged();
+}
+
+void Scene::announce(void (Scene::*changed)())
+{
+    noteSceneChange();
+    emit(this->*changed)();
+}
+
+void Scene::announceElementChange(SceneElement *element, SceneElementChangeType type)
+{
+    if (!signalsBlocked())
+        onSceneElementChanged(element, type);
+    emit sceneElementChanged(element, type);
+}
+
+void Scene::announceElementRemoval(SceneElement *element)
+{
+    if (!signalsBlocked())
+        onAboutToRemoveSceneElement(element);
+    emit aboutToRemoveSceneElement(element);
 }
 
 void Scene::setStructureElement(StructureElement *element)
@@ -100,7 +120,7 @@ Notes *Scene::notes() const
         m_notes = new Notes(self);
         if (!m_notesId.isEmpty())
             m_notes->setId(std::exchange(m_notesId, QString()));
-        connect(m_notes, &Notes::notesModified, self, &Scene::sceneChanged);
+        connect(m_notes, &Notes::notesModified, self, &Scene::noteSceneChange);
     }
     return m_notes;
 }
@@ -119,7 +139,7 @@ Attachments *Scene::attachments() const
     if (m_attachments == nullptr) {
         auto *self = const_cast<Scene *>(this);
         m_attachments = new Attachments(self);
-        connect(m_attachments, &Attachments::attachmentsModified, self, &Scene::sceneChanged);
+        connect(m_attachments, &Attachments::attachmentsModified, self, &Scene::noteSceneChange);
     }
     return m_attachments;
 }
@@ -181,7 +201,7 @@ void Scene::setSynopsis(const QString &value)
         return;
     const auto guard = undoGuard("title");
     m_synopsis = value;
-    emit synopsisChanged();
+    announce(&Scene::synopsisChanged);
 }
 
 void Scene::setSynopsisDirectly(const QString &value)
@@ -189,7 +209,7 @@ void Scene::setSynopsisDirectly(const QString &value)
     if (m_synopsis == value)
         return;
     m_synopsis = value;
-    emit synopsisChanged();
+    announce(&Scene::synopsisChanged);
 }
 
 void Scene::trimSynopsis()
@@ -202,7 +222,7 @@ void Scene::setIndexCardFieldValues(const QStringList &values)
     if (m_indexCardFieldValues == values)
         return;
     m_indexCardFieldValues = values;
-    emit indexCardFieldValuesChanged();
+    announce(&Scene::indexCardFieldValuesChanged);
 }
 
 void Scene::trimIndexCardFieldValues()
@@ -216,7 +236,7 @@ void Scene::trimIndexCardFieldValues()
         return;
     while (m_indexCardFieldValues.size() > fieldCount)
         m_indexCardFieldValues.removeLast();
-    emit indexCardFieldValuesChanged();
+    announce(&Scene::indexCardFieldValuesChanged);
 }
 
 void Scene::setColor(const QColor &value)
@@ -225,7 +245,7 @@ void Scene::setColor(const QColor &value)
         return;
     const auto guard = undoGuard("color");
     m_color = value;
-    emit colorChanged();
+    announce(&Scene::colorChanged);
 }
 
 QColor Scene::highlightColor() const
@@ -256,7 +276,7 @@ void Scene::setComments(const QString &value)
         return;
     const auto guard = undoGuard("comments");
     m_comments = value;
-    emit commentsChanged();
+    announce(&Scene::commentsChanged);
 }
 
 void Scene::setUndoRedoEnabled(bool value)
@@ -324,7 +344,7 @@ void Scene::setCharacterRelationshipGraph(const QJsonObject &value)
     if (m_characterRelationshipGraph == value)
         return;
     m_characterRelationshipGraph = value;
-    emit characterRelationshipGraphChanged();
+    announce(&Scene::characterRelationshipGraphChanged);
 }
 
 // Paragraphs
@@ -384,16 +404,21 @@ void Scene::insertElementBefore(SceneElement *ptr, SceneElement *before)
         insertElementAt(ptr, index);
 }
 
+// A listed paragraph reports its changes and its end to the scene directly:
+// two connections for each of a film's thousands of paragraphs cost more
+// memory than the paragraphs themselves.
 void Scene::attachElement(SceneElement *ptr)
 {
-    connect(ptr, &SceneElement::elementChanged, this, &Scene::sceneChanged);
-    connect(ptr, &SceneElement::aboutToDelete, this, &Scene::removeElement);
+    // A paragraph is listed by one scene at a time.
+    if (Scene *previous = ptr->m_listedIn; previous != nullptr && previous != this)
+        previous->removeElement(ptr);
+    ptr->m_listedIn = this;
 }
 
 void Scene::detachElement(SceneElement *ptr)
 {
-    disconnect(ptr, &SceneElement::elementChanged, this, &Scene::sceneChanged);
-    disconnect(ptr, &SceneElement::aboutToDelete, this, &Scene::removeElement);
+    if (ptr->m_listedIn == this)
+        ptr->m_listedIn = nullptr;
 }
 
 void Scene::insertElementAt(SceneElement *ptr, int index)
@@ -417,10 +442,10 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
     dualDialogueParagraphsChanged();
     if (!m_inSetElements)
         recheckDualDialoguesNear(index);
-    emit elementCountChanged();
+    announce(&Scene::elementCountChanged);
 
     if (ptr->type() == SceneElement::Character)
-        emit sceneElementChanged(ptr, ElementTypeChange);
+        announceElementChange(ptr, ElementTypeChange);
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
 }
@@ -436,7 +461,7 @@ void Scene::removeElement(SceneElement *ptr)
 
     if (!m_inSetElements)
         beginRemoveRows(QModelIndex(), index, index);
-    emit aboutToRemoveSceneElement(ptr);
+    announceElementRemoval(ptr);
     m_elements.removeAt(index);
     SceneElementIndex::removed(m_elements, m_elementSet, ptr);
     detachElement(ptr);
@@ -444,7 +469,7 @@ void Scene::removeElement(SceneElement *ptr)
         endRemoveRows();
 
     dualDialogueParagraphsChanged();
-    emit elementCountChanged();
+    announce(&Scene::elementCountChanged);
 
     if (ptr->parent() == this)
         GarbageCollector::instance()->add(ptr);
@@ -512,7 +537,7 @@ void Scene::setElements(const QList<SceneElement *> &list)
     }
 
     for (SceneElement *element : std::as_const(oldList)) {
-        emit aboutToRemoveSceneElement(element);
+        announceElementRemoval(element);
         if (element->type() == SceneElement::Character)
             m_characterElementMap.remove(element);
         GarbageCollector::instance()->add(element);
@@ -522,8 +547,8 @@ void Scene::setElements(const QList<SceneElement *> &list)
     dualDialogueParagraphsChanged();
     recheckAllDualDialogues();
     if (elementCount() != oldCount)
-        emit elementCountChanged();
-    emit sceneChanged();
+        announce(&Scene::elementCountChanged);
+    noteSceneChange();
     emit sceneRefreshed();
 }
 
@@ -588,9 +613,9 @@ void Scene::deliverElementChanges()
             continue;
         const int kinds = std::exchange(element->m_pendingChanges, 0);
         if (kinds & (1 << ElementTypeChange))
-            emit sceneElementChanged(element, ElementTypeChange);
+            announceElementChange(element, ElementTypeChange);
         if ((kinds & (1 << ElementTextChange)) && !element.isNull() && element->m_scene == this)
-            emit sceneElementChanged(element, ElementTextChange);
+            announceElementChange(element, ElementTextChange);
     }
 }
 

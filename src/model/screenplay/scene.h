@@ -406,6 +406,15 @@ private:
     void parentChanged();
     // A property undo guard when this edit is to be recorded, else null.
     std::unique_ptr<ObjectPropertyUndoGuard> undoGuard(const char *property);
+    // The scene changed: marks it modified, plans its summary and emits
+    // sceneChanged.
+    void noteSceneChange();
+    // Emits changed, a change of one of the scene's parts, after the change
+    // of the scene it implies; the element signals after the scene's own
+    // bookkeeping, as every receiver has always seen them.
+    void announce(void (Scene::*changed)());
+    void announceElementChange(SceneElement *element, SceneElementChangeType type);
+    void announceElementRemoval(SceneElement *element);
     void attachElement(SceneElement *ptr);
     void detachElement(SceneElement *ptr);
     void onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);

@@ -169,11 +169,11 @@ void Scene::addMuteCharacter(const QString &characterName)
         element->setProperty("#mute", true);
         element->setType(SceneElement::Character);
         element->setText(name);
-        emit sceneElementChanged(element, ElementTypeChange);
+        announceElementChange(element, ElementTypeChange);
         added = true;
     }
     if (added)
-        emit sceneChanged();
+        noteSceneChange();
 }
 
 void Scene::removeMuteCharacter(const QString &characterName)
@@ -182,9 +182,9 @@ void Scene::removeMuteCharacter(const QString &characterName)
     if (elements.size() != 1 || !isMute(elements.first()))
         return;
     SceneElement *element = elements.first();
-    emit aboutToRemoveSceneElement(element);
+    announceElementRemoval(element);
     GarbageCollector::instance()->add(element);
-    emit sceneChanged();
+    noteSceneChange();
 }
 
 QHash<QString, QList<SceneElement *>> Scene::dialogueElements() const
@@ -258,7 +258,7 @@ void Scene::renameCharacter(const QString &from, const QString &to)
     QString replaced = Utils::replaceCharacterName(from, to, m_synopsis, &count);
     if (count > 0) {
         m_synopsis = replaced;
-        emit synopsisChanged();
+        announce(&Scene::synopsisChanged);
     }
 
     count = 0;
@@ -291,9 +291,9 @@ void Scene::renameCharacter(const QString &from, const QString &to)
     if (wasMute) {
         const QList<SceneElement *> elements = m_characterElementMap.characterElements(from);
         if (elements.size() == 1 && isMute(elements.first())) {
-            emit aboutToRemoveSceneElement(elements.first());
+            announceElementRemoval(elements.first());
             GarbageCollector::instance()->add(elements.first());
-            emit sceneChanged();
+            noteSceneChange();
         }
         addMuteCharacter(to);
     }
@@ -305,7 +305,7 @@ void Scene::renameCharacter(const QString &from, const QString &to)
     replaced = Utils::replaceCharacterName(from, to, m_comments, &count);
     if (count > 0) {
         m_comments = replaced;
-        emit commentsChanged();
+        announce(&Scene::commentsChanged);
     }
 
     if (wasMute) {
@@ -360,7 +360,7 @@ void Scene::setGroups(const QStringList &value)
     const auto guard = undoGuard("groups");
     const QSet<QString> distinct(value.begin(), value.end());
     m_groups = QStringList(distinct.begin(), distinct.end());
-    emit groupsChanged();
+    announce(&Scene::groupsChanged);
 }
 
 void Scene::addToGroup(const QString &group)
@@ -370,7 +370,7 @@ void Scene::addToGroup(const QString &group)
     const auto guard = undoGuard("groups");
     m_groups.append(group);
     m_groups.sort(Qt::CaseInsensitive);
-    emit groupsChanged();
+    announce(&Scene::groupsChanged);
 }
 
 void Scene::removeFromGroup(const QString &group)
@@ -379,7 +379,7 @@ void Scene::removeFromGroup(const QString &group)
         if (m_groups.at(i).compare(group, Qt::CaseInsensitive) == 0) {
             const auto guard = undoGuard("groups");
             m_groups.removeAt(i);
-            emit groupsChanged();
+            announce(&Scene::groupsChanged);
             return;
         }
     }
@@ -396,7 +396,7 @@ void Scene::verifyGroups(const QJsonArray &groupsModel)
         return;
     if (groupsModel.isEmpty()) {
         m_groups.clear();
-        emit groupsChanged();
+        announce(&Scene::groupsChanged);
         return;
     }
     QStringList kept;
@@ -412,5 +412,5 @@ void Scene::verifyGroups(const QJsonArray &groupsModel)
     if (kept == m_groups)
         return;
     m_groups = kept;
-    emit groupsChanged();
+    announce(&Scene::groupsChanged);
 }

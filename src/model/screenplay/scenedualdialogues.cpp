@@ -264,6 +264,7 @@ SceneDualDialogue *Scene::createDualDialogue(SceneElement *element)
     m_dualDialogues.append(dd);
     if (!m_dualDialogueIndexStale)
         indexDualDialogue(dd);
+    emit sceneRefreshed();
     emit dualDialoguesChanged();
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
@@ -297,6 +298,7 @@ void Scene::dissolvePair(SceneDualDialogue *dd, bool broken)
         dd->m_rightCharacter = nullptr;
         dd->setRuns({}, {}, false, m_dualDialogueEpoch);
     }
+    emit sceneRefreshed();
     emit dualDialoguesChanged();
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
@@ -333,5 +335,6 @@ void Scene::onDualDialogueAboutToDelete(SceneDualDialogue *dd)
     dd->m_listed = false;
     unindexDualDialogue(dd);
     m_dualDialogues.removeOne(dd);
+    emit sceneRefreshed();
     emit dualDialoguesChanged();
 }

@@ -20,6 +20,8 @@ SceneElement::SceneElement(QObject *parent)
 
 SceneElement::~SceneElement()
 {
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->removeElement(this);
     emit aboutToDelete(this);
 }
 
@@ -28,6 +30,8 @@ SceneElement::~SceneElement()
 void SceneElement::emitElementChanged()
 {
     markAsModified();
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->noteSceneChange();
     emit elementChanged();
 }
 

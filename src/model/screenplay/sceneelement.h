@@ -158,6 +158,9 @@ private:
     Qt::Alignment m_alignment;
     QList<QTextLayout::FormatRange> m_textFormats;
     Scene *m_scene = nullptr;
+    // The scene whose list of paragraphs holds this one: it hears of every
+    // change and of the paragraph's end.
+    Scene *m_listedIn = nullptr;
     int m_wordCount = 0;
     bool m_wordCountStale = false;
     // One bit per Scene::SceneElementChangeType not yet delivered.

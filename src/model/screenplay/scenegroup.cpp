@@ -112,7 +112,7 @@ template <typename Edit> void SceneGroup::editGroups(Scene *scene, Edit edit)
     {
         const auto guard = scene->undoGuard("groups");
         scene->m_groups = groups;
-        emit scene->groupsChanged();
+        scene->announce(&Scene::groupsChanged);
     }
     connect(scene, &Scene::groupsChanged, this, &SceneGroup::evaluateLater);
 }

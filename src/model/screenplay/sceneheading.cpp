@@ -12,21 +12,28 @@ SceneHeading::SceneHeading(QObject *parent)
     : QObject(parent)
     , m_scene(qobject_cast<Scene *>(parent))
 {
-    connect(this, &SceneHeading::momentChanged, this, &SceneHeading::textChanged);
-    connect(this, &SceneHeading::enabledChanged, this, &SceneHeading::textChanged);
-    connect(this, &SceneHeading::locationChanged, this, &SceneHeading::textChanged);
-    connect(this, &SceneHeading::locationTypeChanged, this, &SceneHeading::textChanged);
-    connect(this, &SceneHeading::textChanged, this, [this] {
-        markAsModified();
-        m_wordCountStale = true;
-        if (m_scene != nullptr)
-            m_scene->evaluateWordCountLater();
-        else
-            refreshWordCount();
-    });
 }
 
 SceneHeading::~SceneHeading() = default;
+
+void SceneHeading::announce(void (SceneHeading::*changed)())
+{
+    // Every part of the heading is its text, and the text is the scene's.
+    if (!signalsBlocked()) {
+        markAsModified();
+        m_wordCountStale = true;
+        if (m_scene != nullptr) {
+            m_scene->evaluateWordCountLater();
+            m_scene->noteSceneChange();
+        } else {
+            refreshWordCount();
+        }
+    }
+    emit textChanged();
+    if (changed == &SceneHeading::enabledChanged && m_scene != nullptr && !signalsBlocked())
+        m_scene->noteSceneChange();
+    emit(this->*changed)();
+}
 
 template <typename Store> void SceneHeading::record(Store store)
 {
@@ -42,7 +49,7 @@ void SceneHeading::setEnabled(bool value)
         return;
     record([&] {
         m_enabled = value;
-        emit enabledChanged();
+        announce(&SceneHeading::enabledChanged);
     });
 }
 
@@ -53,7 +60,7 @@ void SceneHeading::setLocationType(const QString &value)
         return;
     record([&] {
         m_locationType = normalized;
-        emit locationTypeChanged();
+        announce(&SceneHeading::locationTypeChanged);
     });
 }
 
@@ -64,7 +71,7 @@ void SceneHeading::setLocation(const QString &value)
         return;
     record([&] {
         m_location = normalized;
-        emit locationChanged();
+        announce(&SceneHeading::locationChanged);
     });
 }
 
@@ -75,7 +82,7 @@ void SceneHeading::setMoment(const QString &value)
         return;
     record([&] {
         m_moment = normalized;
-        emit momentChanged();
+        announce(&SceneHeading::momentChanged);
     });
 }
 
@@ -84,7 +91,7 @@ void SceneHeading::setLocationDirectly(const QString &value)
     if (m_location == value)
         return;
     m_location = value;
-    emit locationChanged();
+    announce(&SceneHeading::locationChanged);
 }
 
 void SceneHeading::restoreTexts(
@@ -92,12 +99,12 @@ void SceneHeading::restoreTexts(
 {
     if (m_locationType != locationType) {
         m_locationType = locationType;
-        emit locationTypeChanged();
+        announce(&SceneHeading::locationTypeChanged);
     }
     setLocationDirectly(location);
     if (m_moment != moment) {
         m_moment = moment;
-        emit momentChanged();
+        announce(&SceneHeading::momentChanged);
     }
 }
 

@@ -85,6 +85,9 @@ private:
     friend class SceneHeadingUndoCommand;
 
     template <typename Store> void record(Store store);
+    // Emits textChanged and then changed, with what they imply for the
+    // scene done first, where its receivers always ran.
+    void announce(void (SceneHeading::*changed)());
     // Recounts a stale word count, announcing a new number; the scene calls
     // it before it sums its words.
     void refreshWordCount();

@@ -226,5 +226,5 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
     }
     SceneElementIndex::rebuild(m_elements, m_elementSet);
     endResetModel();
-    emit elementCountChanged();
+    announce(&Scene::elementCountChanged);
 }
