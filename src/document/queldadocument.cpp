@@ -1,12 +1,12 @@
 #include "document/queldadocument.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 #include "document/filemodificationtracker.h"
 #include "document/pagesetup.h"
 #include "formatting/screenplayformat.h"
@@ -45,10 +45,7 @@ constexpr int documentMaximumAutoSaveInterval = 3600;
 // its own over the same file.
 QSettings *documentSettingsStore(std::unique_ptr<QSettings> &ownStore)
 {
-    if (const Application *app = Application::instance(); app && app->settings())
-        return app->settings();
-    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-    return ownStore.get();
+    return ApplicationServices::settingsStore(ownStore);
 }
 
 int clampedAutoSaveInterval(int seconds)

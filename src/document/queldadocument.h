@@ -3,7 +3,7 @@
 #include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocumentbackups.h"
 #include "document/structureelementconnectors.h"
 

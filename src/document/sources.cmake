@@ -1,8 +1,8 @@
 # Native sources and QML files of src/document, relative to src/.
 list(APPEND QUELDA_SOURCES
-    document/zipfunctions.h document/zipfunctions.cpp
-    document/documentfilesystem.h document/documentfilesystem.cpp
-    document/filelocker.h document/filelocker.cpp
+    core/zipfunctions.h document/zipfunctions.cpp
+    core/documentfilesystem.h document/documentfilesystem.cpp
+    core/filelocker.h document/filelocker.cpp
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp

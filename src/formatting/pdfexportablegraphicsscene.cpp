@@ -1,6 +1,6 @@
 #include "formatting/pdfexportablegraphicsscene.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "document/queldadocument.h"
 #include "formatting/graphicsheaderfooteritem.h"
 #include "formatting/graphicswatermarkitem.h"
@@ -103,7 +103,7 @@ void PdfExportableGraphicsScene::addStandardItems(StandardItems items)
     if (header || footer) {
         GraphicsHeaderFooterItem::FieldValues &values = *fieldValues;
         values[HeaderFooter::AppName] = QCoreApplication::applicationName();
-        values[HeaderFooter::AppVersion] = Application::versionAsString();
+        values[HeaderFooter::AppVersion] = ApplicationServices::version().toString();
         if (const Screenplay *screenplay = QueldaDocument::instance()->screenplay()) {
             values[HeaderFooter::Title] = screenplay->title();
             values[HeaderFooter::Subtitle] = screenplay->subtitle();
@@ -184,7 +184,7 @@ bool PdfExportableGraphicsScene::exportToPdf(QPdfWriter *writer)
     writer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     writer->setTitle(m_title);
     writer->setCreator(
-        QCoreApplication::applicationName() + QLatin1Char(' ') + Application::versionAsString());
+        QCoreApplication::applicationName() + QLatin1Char(' ') + ApplicationServices::version().toString());
     writer->setPageSize(pageSize);
     writer->setPageMargins(QMarginsF(0, 0, 0, 0));
     writer->setResolution(int(pdfSceneDpi));

@@ -1,6 +1,6 @@
 #include "formatting/screenplayformat.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "document/queldadocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat_p.h"
@@ -56,7 +56,7 @@ void ScreenplayFormat::resetScreen()
 
 void ScreenplayFormat::setSreeenFromWindow(QObject *windowObject)
 {
-    QScreen *screen = Application::windowScreen(windowObject);
+    QScreen *screen = ApplicationServices::windowScreen(windowObject);
     if (screen == nullptr)
         return;
     if (screen != m_screen.data())

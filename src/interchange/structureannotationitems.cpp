@@ -1,6 +1,6 @@
 #include "interchange/structureannotationitems.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "interchange/linktarget.h"
 #include "interchange/structureexportstyle.h"

@@ -5,7 +5,7 @@
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
 #include "document/filemodificationtracker.h"
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 #include "document/pagesetup.h"
 #include "document/queldadocument.h"
 #include "document/queldadocument_p.h"

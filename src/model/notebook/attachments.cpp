@@ -1,6 +1,6 @@
 #include "model/notebook/attachments.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "model/screenplay/screenplay.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenegroup.h"

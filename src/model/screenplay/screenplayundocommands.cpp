@@ -4,7 +4,7 @@
 #include "core/objectpropertyinfo.h"
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"

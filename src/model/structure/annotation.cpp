@@ -2,7 +2,7 @@
 
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/structure/annotationmetadata.h"
 #include "model/structure/structure.h"

@@ -5,7 +5,7 @@
 #include "core/qobjectlistmodel.h"
 #include "core/smath.h"
 #include "core/utilsmousecursor.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/note.h"

@@ -1,7 +1,6 @@
 #include "model/structure/structure.h"
 
-#include "app/application.h"
-#include "app/quelda.h"
+#include "core/applicationservices.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "core/modelaggregator.h"
@@ -58,8 +57,8 @@ Structure::Structure(QObject *parent)
     m_elementStacks->setStructure(this);
 
     // Sorted by the first refresh of the names.
-    m_transitions = Quelda::defaultTransitions();
-    m_shots = Quelda::defaultShots();
+    m_transitions = Structure::defaultTransitions();
+    m_shots = Structure::defaultShots();
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::groupsDataChanged, this, &Structure::structureChanged);
@@ -257,7 +256,7 @@ void Structure::setIndexCardFields(const QJsonArray &value)
 
 QString Structure::defaultIndexCardFieldsFile()
 {
-    return QDir(Application::appDataFolder()).absoluteFilePath(QStringLiteral("index_card_fields.json"));
+    return QDir(ApplicationServices::appDataFolder()).absoluteFilePath(QStringLiteral("index_card_fields.json"));
 }
 
 void Structure::setDefaultIndexCardFields(const QJsonArray &value)

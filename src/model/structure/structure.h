@@ -419,6 +419,9 @@ public:
     // Scene headings.
     Q_INVOKABLE static QStringList standardLocationTypes();
     Q_INVOKABLE static QStringList standardMoments();
+    // The transitions and shots every new structure starts with.
+    static QStringList defaultTransitions();
+    static QStringList defaultShots();
     // Gives every enabled heading at location (exact text) the new location,
     // upper-cased and trimmed; the number of headings changed.
     Q_INVOKABLE int renameLocation(const QString &location, const QString &newLocation);

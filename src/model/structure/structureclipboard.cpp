@@ -3,7 +3,7 @@
 #include "core/fuzzycompare.h"
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
