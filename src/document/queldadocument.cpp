@@ -8,7 +8,7 @@
 #include "core/utilsmousecursor.h"
 #include "core/filelocker.h"
 #include "document/filemodificationtracker.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "model/notebook/attachments.h"
@@ -86,6 +86,12 @@ void connectStructureSignalByName(
 
 } // namespace
 
+// The model reaches the one document without knowing its class.
+const bool queldaDocumentServesTheModel = [] {
+    ModelDocument::setInstanceFunction([]() -> ModelDocument * { return QueldaDocument::instance(); });
+    return true;
+}();
+
 QueldaDocument *QueldaDocument::instance()
 {
     static QPointer<QueldaDocument> theInstance;
@@ -95,7 +101,7 @@ QueldaDocument *QueldaDocument::instance()
 }
 
 QueldaDocument::QueldaDocument(QObject *parent)
-    : QObject(parent)
+    : FormattedDocument(parent)
 {
     // What runs that ended without cleaning up (a crash, a kill) left in the temporary folder.
     DocumentFileSystem::removeAbandonedFolders();

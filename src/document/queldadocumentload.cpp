@@ -16,7 +16,7 @@
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
 #include "core/filelocker.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"

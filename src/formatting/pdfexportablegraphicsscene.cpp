@@ -1,7 +1,7 @@
 #include "formatting/pdfexportablegraphicsscene.h"
 
 #include "core/applicationservices.h"
-#include "document/queldadocument.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/graphicsheaderfooteritem.h"
 #include "formatting/graphicswatermarkitem.h"
 #include "formatting/headerfooter.h"
@@ -10,6 +10,7 @@
 #include "model/screenplay/screenplay.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileDevice>
 #include <QGraphicsSimpleTextItem>
@@ -104,7 +105,7 @@ void PdfExportableGraphicsScene::addStandardItems(StandardItems items)
         GraphicsHeaderFooterItem::FieldValues &values = *fieldValues;
         values[HeaderFooter::AppName] = QCoreApplication::applicationName();
         values[HeaderFooter::AppVersion] = ApplicationServices::version().toString();
-        if (const Screenplay *screenplay = QueldaDocument::instance()->screenplay()) {
+        if (const Screenplay *screenplay = FormattedDocument::instance()->screenplay()) {
             values[HeaderFooter::Title] = screenplay->title();
             values[HeaderFooter::Subtitle] = screenplay->subtitle();
             values[HeaderFooter::Author] = screenplay->author();

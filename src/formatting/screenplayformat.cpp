@@ -1,7 +1,7 @@
 #include "formatting/screenplayformat.h"
 
 #include "core/applicationservices.h"
-#include "document/queldadocument.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat_p.h"
 #include "formatting/screenplaypagelayout.h"
@@ -18,7 +18,7 @@
 
 ScreenplayFormat::ScreenplayFormat(QObject *parent)
     : QAbstractListModel(parent)
-    , m_queldaDocument(qobject_cast<QueldaDocument *>(parent))
+    , m_queldaDocument(qobject_cast<FormattedDocument *>(parent))
     , m_screen(this, "screen")
 {
     m_pageLayout = new ScreenplayPageLayout(this);

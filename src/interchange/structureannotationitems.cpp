@@ -52,7 +52,7 @@ QString annotationPicturePath(const Annotation *annotation, const QString &attri
     const QString name = annotation->attributes().value(attribute).toString();
     if (name.isEmpty())
         return QString();
-    QueldaDocument *document
+    ModelDocument *document
         = annotation->structure() != nullptr ? annotation->structure()->queldaDocument() : nullptr;
     if (document == nullptr)
         document = QueldaDocument::instance();

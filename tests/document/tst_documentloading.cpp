@@ -10,7 +10,7 @@
 #include "core/scenecolors.h"
 #include "core/documentfilesystem.h"
 #include "core/filelocker.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "document/queldadocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"

@@ -6,7 +6,7 @@
 #include "core/undohub.h"
 #include "document/filemodificationtracker.h"
 #include "core/filelocker.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "document/queldadocument.h"
 #include "document/queldadocument_p.h"
 #include "formatting/screenplayformat.h"

@@ -29,7 +29,7 @@ class ModelAggregator;
 class Notes;
 class QAbstractListModel;
 class QTextCursor;
-class QueldaDocument;
+class ModelDocument;
 class Scene;
 class SceneElement;
 class SceneHeading;
@@ -47,7 +47,7 @@ Q_MOC_INCLUDE("model/structure/character.h")
 Q_MOC_INCLUDE("model/structure/annotation.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
-Q_MOC_INCLUDE("document/queldadocument.h")
+Q_MOC_INCLUDE("model/modeldocument.h")
 
 // The structure canvas of a document: the ordered list of index cards, each
 // holding one scene, with the canvas size, grid, zoom and the current card,
@@ -131,8 +131,8 @@ public:
     bool isUndoRedoEnabled() const { return m_undoRedoEnabled; }
 
     // The parent when it is a document.
-    Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
-    QueldaDocument *queldaDocument() const;
+    Q_PROPERTY(ModelDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
+    ModelDocument *queldaDocument() const;
 
     Q_PROPERTY(QAbstractListModel *charactersModel READ charactersModel CONSTANT STORED false)
     QAbstractListModel *charactersModel() const;

@@ -1,6 +1,6 @@
-# Checks that every include line under a source tree keeps to the layers: a
-# folder includes only itself and the folders below it, and lipimap includes
-# no Qt header.
+# Checks that every include line (and header named for moc) under a source tree
+# keeps to the layers: a folder includes only itself and the folders below it,
+# and lipimap includes no Qt header.
 #
 #   cmake -DSOURCE_DIR=<src> [-DEXCEPTIONS=<file>] -P checklayers.cmake
 #
@@ -60,10 +60,11 @@ foreach(file ${allFiles})
     set(lineNumber 0)
     foreach(line IN LISTS lines)
         math(EXPR lineNumber "${lineNumber} + 1")
-        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]")
+        # A header named for moc ends up included by the generated code.
+        if(NOT line MATCHES "^[ \t]*(#[ \t]*include|Q_MOC_INCLUDE\\()[ \t]*[<\"]([^>\"]+)[>\"]")
             continue()
         endif()
-        set(included "${CMAKE_MATCH_1}")
+        set(included "${CMAKE_MATCH_2}")
         if(layer STREQUAL "lipimap" AND included MATCHES "^Q|^qt")
             message("${file}:${lineNumber}: includes Qt header '${included}'; lipimap stays free of Qt")
             math(EXPR failures "${failures} + 1")

@@ -1,4 +1,4 @@
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 
 #include "core/applicationservices.h"
 #include "core/qobjectserializer.h"
