@@ -13,7 +13,7 @@
 #include "benchenvironment.h"
 
 #include "core/errorreport.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"

@@ -3,6 +3,7 @@
 #include "app/autoupdate.h"
 #include "app/stylehints.h"
 #include "app/vellarynrestapicalls.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/notificationmanager.h"
@@ -38,12 +39,6 @@
 
 
 namespace {
-
-QVersionNumber &applicationVersionNumber()
-{
-    static QVersionNumber version = QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION));
-    return version;
-}
 
 // A version text that does not parse completely counts as no version at all.
 QVersionNumber applicationParsedVersion(const QString &text)
@@ -88,6 +83,10 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     fillInstallationSettings(m_settings);
     migrateSettings(m_settings, Application::version());
     m_settings->sync();
+    ApplicationServices *services = ApplicationServices::instance();
+    services->setSettings(m_settings);
+    connect(services, &ApplicationServices::revealFileRequested, this,
+            &Application::revealFileOnDesktop);
 
     // Warms the cache so that the settings pages open without a pause.
     m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });
@@ -117,6 +116,9 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
 
 Application::~Application()
 {
+    ApplicationServices *services = ApplicationServices::instance();
+    services->setSettings(nullptr);
+    services->setIdealFontPointSize(10);
     m_fontInfoWarmUp.waitForFinished();
 }
 
@@ -127,75 +129,47 @@ Application *Application::instance()
 
 QString Application::appDataFolder()
 {
-    // QDir::homePath() reads HOME, so tests can point the data folder elsewhere.
-    const QString folder = QDir::homePath() + QStringLiteral("/.quelda");
-    QDir().mkpath(folder);
-    return folder;
+    return ApplicationServices::appDataFolder();
 }
 
 QString Application::settingsFilePath()
 {
-    return QDir(appDataFolder()).absoluteFilePath(QStringLiteral("settings.ini"));
+    return ApplicationServices::settingsFilePath();
 }
 
 bool Application::restrictToOwner(const QString &filePath)
 {
-    QFile file(filePath);
-    if (!file.exists() && !file.open(QIODevice::WriteOnly))
-        return false;
-    return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return ApplicationServices::restrictToOwner(filePath);
 }
 
 quint64 Application::byteCipherKey(const QSettings *settings)
 {
-    if (!settings)
-        return defaultByteCipherKey;
-    QString text =
-            settings->value(QStringLiteral("Application/byteCipherKey")).toString().trimmed();
-    if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-        text = text.mid(2);
-    bool ok = false;
-    const quint64 key = text.toULongLong(&ok, 16);
-    return ok && key != 0 ? key : defaultByteCipherKey;
+    return ApplicationServices::byteCipherKey(settings);
 }
 
 QSettings *Application::settingsStore(std::unique_ptr<QSettings> &ownStore)
 {
-    if (const Application *app = Application::instance();
-        app && app->settings() && QThread::currentThread() == app->thread())
-        return app->settings();
-    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-    return ownStore.get();
+    return ApplicationServices::settingsStore(ownStore);
 }
 
 QUrl Application::webAddressSetting(const QString &key, const QSettings *settings)
 {
-    std::unique_ptr<QSettings> ownStore;
-    if (settings == nullptr)
-        settings = settingsStore(ownStore);
-    const QString text = settings->value(key).toString().trimmed();
-    if (text.isEmpty())
-        return QUrl();
-    const QUrl url(text, QUrl::StrictMode);
-    return isWebAddress(url) ? url : QUrl();
+    return ApplicationServices::webAddressSetting(key, settings);
 }
 
 bool Application::isWebAddress(const QUrl &url)
 {
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return ApplicationServices::isWebAddress(url);
 }
 
 QVersionNumber Application::version()
 {
-    return applicationVersionNumber();
+    return ApplicationServices::version();
 }
 
 void Application::setVersion(const QVersionNumber &version)
 {
-    applicationVersionNumber() =
-        version.isNull() ? QVersionNumber::fromString(QStringLiteral(QUELDA_VERSION)) : version;
+    ApplicationServices::setVersion(version);
 }
 
 QString Application::buildTimestamp()
@@ -213,38 +187,17 @@ QString Application::buildTimestamp()
 
 QString Application::installationId()
 {
-    std::unique_ptr<QSettings> ownStore;
-    QSettings *settings = settingsStore(ownStore);
-    const QString key = QStringLiteral("Installation/ClientID");
-    QString id = settings->value(key).toString();
-    if (id.isEmpty()) {
-        id = QUuid::createUuid().toString();
-        settings->setValue(key, id);
-    }
-    return id;
+    return ApplicationServices::installationId();
 }
 
 QDateTime Application::installationTimestamp()
 {
-    std::unique_ptr<QSettings> ownStore;
-    QSettings *settings = settingsStore(ownStore);
-    const QString key = QStringLiteral("Installation/timestamp");
-    const QVariant stored = settings->value(key);
-    QDateTime timestamp = stored.typeId() == QMetaType::QDateTime
-        ? stored.toDateTime()
-        : QDateTime::fromString(stored.toString(), Qt::TextDate);
-    if (!timestamp.isValid()) {
-        timestamp = QDateTime::currentDateTime();
-        settings->setValue(key, timestamp.toString(Qt::TextDate));
-    }
-    return timestamp;
+    return ApplicationServices::installationTimestamp();
 }
 
 int Application::launchCounter()
 {
-    std::unique_ptr<QSettings> ownStore;
-    const QSettings *settings = settingsStore(ownStore);
-    return settings->value(QStringLiteral("Installation/launchCount")).toInt();
+    return ApplicationServices::launchCounter();
 }
 
 void Application::fillInstallationSettings(QSettings *settings)
@@ -337,6 +290,7 @@ void Application::setIdealFontPointSize(int value)
     if (value == m_idealFontPointSize)
         return;
     m_idealFontPointSize = value;
+    ApplicationServices::instance()->setIdealFontPointSize(value);
     emit idealFontPointSizeChanged();
 }
 
@@ -496,27 +450,12 @@ void Application::postNotification(const QString &title, const QString &text)
 
 QScreen *Application::windowScreen(QObject *window)
 {
-    if (window == nullptr)
-        return nullptr;
-    if (auto *qwindow = qobject_cast<QWindow *>(window))
-        return qwindow->screen();
-    if (auto *widget = qobject_cast<QWidget *>(window))
-        return widget->window()->screen();
-    if (auto *item = qobject_cast<QQuickItem *>(window))
-        return item->window() != nullptr ? item->window()->screen() : nullptr;
-    return nullptr;
+    return ApplicationServices::windowScreen(window);
 }
 
 bool Application::hasActiveFocus(QQuickWindow *window, QQuickItem *item)
 {
-    if (!window || !item)
-        return false;
-    for (QQuickItem *focused = window->activeFocusItem(); focused;
-         focused = focused->parentItem()) {
-        if (focused == item)
-            return true;
-    }
-    return false;
+    return ApplicationServices::hasActiveFocus(window, item);
 }
 
 #include "moc_application.cpp"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/applicationservices.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFont>
@@ -79,7 +81,7 @@ public:
     // True for an http or https address with a host.
     static bool isWebAddress(const QUrl &url);
     quint64 byteCipherKey() const { return byteCipherKey(m_settings); }
-    static constexpr quint64 defaultByteCipherKey = Q_UINT64_C(0x5d1e07b2c4a9f318);
+    static constexpr quint64 defaultByteCipherKey = ApplicationServices::defaultByteCipherKey;
 
     // The running program's version: the one given to the application object, else (before
     // one exists, or when it was given none) the version the program was built as. Never
@@ -99,7 +101,7 @@ public:
     // there is none.
     Q_PROPERTY(QString websiteUrl READ websiteUrl CONSTANT)
     QString websiteUrl() const;
-    static QString websiteUrlSettingKey() { return QStringLiteral("Services/websiteUrl"); }
+    static QString websiteUrlSettingKey() { return ApplicationServices::websiteUrlSettingKey(); }
     // The invitation to the users' community chat, "Services/communityInviteUrl" of the
     // settings: an http or https address, else empty (the default).
     Q_PROPERTY(QString communityInviteUrl READ communityInviteUrl CONSTANT)

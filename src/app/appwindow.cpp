@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/quelda.h"
+#include "core/applicationservices.h"
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 
@@ -19,6 +20,7 @@ AppWindow::AppWindow(QQuickWindow *window)
     , m_window(window)
 {
     theAppWindow = this;
+    ApplicationServices::instance()->setMainWindow(window);
     window->setObjectName(QStringLiteral("QueldaWindow"));
 
     if (Application *app = Application::instance())
@@ -58,8 +60,10 @@ AppWindow::AppWindow(QQuickWindow *window)
 
 AppWindow::~AppWindow()
 {
-    if (theAppWindow == this)
+    if (theAppWindow == this) {
         theAppWindow = nullptr;
+        ApplicationServices::instance()->setMainWindow(nullptr);
+    }
 }
 
 AppWindow *AppWindow::qmlAttachedProperties(QObject *object)

@@ -2,8 +2,8 @@
 
 #include "app/library.h"
 #include "app/libraryservice.h"
-#include "app/networkaccessmanager.h"
-#include "app/networkreplyguard.h"
+#include "core/networkaccessmanager.h"
+#include "core/networkreplyguard.h"
 #include "app/restapicall.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"

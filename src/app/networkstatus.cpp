@@ -1,8 +1,8 @@
 #include "app/networkstatus.h"
 
 #include "app/application.h"
-#include "app/networkaccessmanager.h"
-#include "app/networkreplyguard.h"
+#include "core/networkaccessmanager.h"
+#include "core/networkreplyguard.h"
 #include "app/restapicall.h"
 
 #include <QNetworkReply>

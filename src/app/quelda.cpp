@@ -9,6 +9,7 @@
 #include "document/queldadocumentvault.h"
 #include "editing/spellcheckservice.h"
 #include "interchange/linktarget.h"
+#include "model/structure/structure.h"
 
 #include <QDebug>
 #include <QDesktopServices>
@@ -46,22 +47,12 @@ Quelda *Quelda::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
 
 QStringList Quelda::defaultTransitions()
 {
-    return { QStringLiteral("CUT TO"), QStringLiteral("DISSOLVE TO"), QStringLiteral("FADE IN"),
-        QStringLiteral("FADE OUT"), QStringLiteral("FADE TO"), QStringLiteral("FLASHBACK"),
-        QStringLiteral("FLASH CUT TO"), QStringLiteral("FREEZE FRAME"), QStringLiteral("IRIS IN"),
-        QStringLiteral("IRIS OUT"), QStringLiteral("JUMP CUT TO"), QStringLiteral("MATCH CUT TO"),
-        QStringLiteral("MATCH DISSOLVE TO"), QStringLiteral("SMASH CUT TO"),
-        QStringLiteral("STOCK SHOT"), QStringLiteral("TIME CUT"), QStringLiteral("WIPE TO") };
+    return Structure::defaultTransitions();
 }
 
 QStringList Quelda::defaultShots()
 {
-    return { QStringLiteral("AIR"), QStringLiteral("CLOSE ON"), QStringLiteral("CLOSER ON"),
-        QStringLiteral("CLOSEUP"), QStringLiteral("ESTABLISHING"),
-        QStringLiteral("EXTREME CLOSEUP"), QStringLiteral("INSERT"), QStringLiteral("POV"),
-        QStringLiteral("SURFACE"), QStringLiteral("THREE SHOT"), QStringLiteral("TWO SHOT"),
-        QStringLiteral("UNDERWATER"), QStringLiteral("WIDE"), QStringLiteral("WIDE ON"),
-        QStringLiteral("WIDER ANGLE") };
+    return Structure::defaultShots();
 }
 
 Application *Quelda::app()

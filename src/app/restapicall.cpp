@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/localstore.h"
-#include "app/networkaccessmanager.h"
-#include "app/networkreplyguard.h"
+#include "core/networkaccessmanager.h"
+#include "core/networkreplyguard.h"
 #include "app/restapi.h"
 #include "app/restapicallqueue.h"
 #include "core/utilsobject.h"

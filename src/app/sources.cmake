@@ -9,8 +9,6 @@ list(APPEND QUELDA_SOURCES
     app/libraryservice.h app/libraryservice.cpp
     app/libraryserviceopenrecordtask.h app/libraryserviceopenrecordtask.cpp
     app/localstore.h app/localstore.cpp
-    app/networkaccessmanager.h app/networkaccessmanager.cpp
-    app/networkreplyguard.h app/networkreplyguard.cpp
     app/networkstatus.h app/networkstatus.cpp
     app/quelda.h app/quelda.cpp
     app/restapi.h app/restapi.cpp

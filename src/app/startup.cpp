@@ -8,7 +8,7 @@
 #include "app/versionsupportcheck.h"
 #include "core/notificationmanager.h"
 #include "core/undohub.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
 #include "items/basicfileiconprovider.h"

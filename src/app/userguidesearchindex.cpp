@@ -2,8 +2,8 @@
 
 #include "app/apprestapicalls.h"
 #include "app/localstore.h"
-#include "app/networkaccessmanager.h"
-#include "app/networkreplyguard.h"
+#include "core/networkaccessmanager.h"
+#include "core/networkreplyguard.h"
 
 #include <QFutureWatcher>
 #include <QJsonArray>

@@ -1,7 +1,6 @@
 #include "core/focustracker.h"
 
-#include "app/application.h"
-#include "app/appwindow.h"
+#include "core/applicationservices.h"
 #include "core/focustrackerindicator.h"
 #include "core/utilsinstance.h"
 
@@ -24,7 +23,7 @@ FocusTracker::FocusTracker(QObject *parent)
     connect(this, &FocusTracker::hasFocusChanged, m_indicator, &FocusTrackerIndicator::apply);
     focusTrackers().append(this);
     connect(this, &FocusTracker::windowChanged, this, &FocusTracker::evaluate);
-    if (QQuickWindow *mainWindow = AppWindow::window())
+    if (QQuickWindow *mainWindow = ApplicationServices::mainWindow())
         setWindow(mainWindow);
 }
 
@@ -129,7 +128,7 @@ FocusInspector *FocusInspector::create(QQmlEngine *, QJSEngine *)
 
 bool FocusInspector::hasFocus(QQuickItem *item)
 {
-    return item != nullptr && Application::hasActiveFocus(item->window(), item);
+    return item != nullptr && ApplicationServices::hasActiveFocus(item->window(), item);
 }
 
 #include "moc_focustracker.cpp"

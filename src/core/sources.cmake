@@ -81,4 +81,10 @@ list(APPEND QUELDA_SOURCES
     core/placeholdervisibility.h core/placeholdervisibility.cpp
     core/propertyalias.h core/propertyalias.cpp
     core/resetonchange.h core/resetonchange.cpp
+    core/applicationservices.h core/applicationservices.cpp
+    core/networkreplyguard.h core/networkreplyguard.cpp
+    core/networkaccessmanager.h core/networkaccessmanager.cpp
+    core/zipfunctions.h core/zipfunctions.cpp
+    core/documentfilesystem.h core/documentfilesystem.cpp
+    core/filelocker.h core/filelocker.cpp
 )

@@ -1,6 +1,6 @@
 #include "core/tabsequenceitem.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/tabsequencemanager.h"
 
 #include <QQuickItem>
@@ -77,7 +77,7 @@ void TabSequenceItem::setSequence(int value)
 bool TabSequenceItem::hasFocus() const
 {
     QQuickItem *item = m_item;
-    return item != nullptr && Application::hasActiveFocus(item->window(), item);
+    return item != nullptr && ApplicationServices::hasActiveFocus(item->window(), item);
 }
 
 bool TabSequenceItem::focusNext()

@@ -1,6 +1,6 @@
 #include "core/tabsequencemanager.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/tabsequenceitem.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "core/urlattributes.h"
 
-#include "app/application.h"
-#include "app/networkaccessmanager.h"
+#include "core/applicationservices.h"
+#include "core/networkaccessmanager.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -31,7 +31,7 @@ QString UrlAttributes::serviceUrlSettingKey()
 
 QUrl UrlAttributes::serviceUrl(const QSettings *settings)
 {
-    return Application::webAddressSetting(serviceUrlSettingKey(), settings);
+    return ApplicationServices::webAddressSetting(serviceUrlSettingKey(), settings);
 }
 
 QJsonObject UrlAttributes::defaultAttributes(const QUrl &url)
@@ -136,7 +136,7 @@ void UrlAttributes::onReplyFinished(QNetworkReply *reply)
     if (answer.contains(imageKey)) {
         const QJsonValue image = answer.value(imageKey);
         if (!image.isString()
-            || !Application::isWebAddress(QUrl(image.toString(), QUrl::StrictMode)))
+            || !ApplicationServices::isWebAddress(QUrl(image.toString(), QUrl::StrictMode)))
             answer.insert(imageKey, QString());
     }
 

@@ -1,6 +1,6 @@
 #include "utilsfile.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "utilsinstance.h"
 
 #include <QDir>
@@ -72,8 +72,7 @@ bool File::write(const QString &fileName, const QString &content)
 
 void File::revealOnDesktop(const QString &path)
 {
-    if (Application *app = Application::instance())
-        app->revealFileOnDesktop(path);
+    ApplicationServices::instance()->revealFileOnDesktop(path);
 }
 
 QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)

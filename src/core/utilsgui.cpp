@@ -1,6 +1,5 @@
 #include "utilsgui.h"
 
-#include "items/themediconprovider.h"
 #include "utilsinstance.h"
 
 #include <QQuickItem>
@@ -37,7 +36,7 @@ QString Gui::themedIcon(const QString &source, ColorScheme::Value colorScheme)
         return source;
 
     const QString prefix =
-            QStringLiteral("image://") + ThemedIconProvider::name() + QLatin1Char('/');
+            QStringLiteral("image://") + themedIconProviderName() + QLatin1Char('/');
     QString s = source;
     if (s.startsWith(prefix))
         s = s.mid(prefix.size());

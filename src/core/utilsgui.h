@@ -39,6 +39,8 @@ public:
     // The URL of the colour-scheme variant of a resource icon ("qrc:/..."), served by the
     // themed-icon image provider; file paths and web URLs come back unchanged.
     Q_INVOKABLE static QString themedIcon(const QString &source, ColorScheme::Value colorScheme);
+    // The name under which the themed-icon image provider is installed.
+    static QString themedIconProviderName() { return QStringLiteral("icon"); }
 
     // Key sequences of up to four keys, as portable text or as a sequence.
     Q_INVOKABLE static QString shortcut(int k1, int k2, int k3, int k4);

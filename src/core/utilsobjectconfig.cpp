@@ -2,7 +2,7 @@
 
 #include "utilsobject.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "qobjectserializer.h"
 
 #include <QDir>
@@ -146,7 +146,7 @@ ObjectConfig Object::configuration(const QObject *object, const QMetaObject *met
 
 QString Object::configFilePath()
 {
-    return QDir(Application::appDataFolder()).absoluteFilePath(QStringLiteral("objectconfig.json"));
+    return QDir(ApplicationServices::appDataFolder()).absoluteFilePath(QStringLiteral("objectconfig.json"));
 }
 
 bool Object::isPersistent(const QMetaObject *metaObject, const QString &propertyName)

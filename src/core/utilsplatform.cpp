@@ -1,6 +1,6 @@
 #include "utilsplatform.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "utilsinstance.h"
 
 #include <QDir>
@@ -117,12 +117,12 @@ QString Platform::hostName()
 
 QString Platform::settingsPath()
 {
-    return QFileInfo(Application::settingsFilePath()).absoluteFilePath();
+    return QFileInfo(ApplicationServices::settingsFilePath()).absoluteFilePath();
 }
 
 QString Platform::settingsFile()
 {
-    return Application::settingsFilePath();
+    return ApplicationServices::settingsFilePath();
 }
 
 QUrl Platform::settingsLocation()

@@ -1,6 +1,6 @@
 #include "utilssystemenvironment.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "utilsinstance.h"
 
 #include <QDir>
@@ -41,7 +41,7 @@ QString SystemEnvironment::storePath()
 #ifdef Q_OS_WIN
     return QStringLiteral("HKEY_CURRENT_USER\\Environment\\");
 #else
-    return QDir(Application::appDataFolder()).absoluteFilePath(QStringLiteral("environment.ini"));
+    return QDir(ApplicationServices::appDataFolder()).absoluteFilePath(QStringLiteral("environment.ini"));
 #endif
 }
 

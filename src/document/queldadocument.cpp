@@ -1,14 +1,14 @@
 #include "document/queldadocument.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 #include "document/filemodificationtracker.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "model/notebook/attachments.h"
@@ -45,10 +45,7 @@ constexpr int documentMaximumAutoSaveInterval = 3600;
 // its own over the same file.
 QSettings *documentSettingsStore(std::unique_ptr<QSettings> &ownStore)
 {
-    if (const Application *app = Application::instance(); app && app->settings())
-        return app->settings();
-    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-    return ownStore.get();
+    return ApplicationServices::settingsStore(ownStore);
 }
 
 int clampedAutoSaveInterval(int seconds)
@@ -89,6 +86,12 @@ void connectStructureSignalByName(
 
 } // namespace
 
+// The model reaches the one document without knowing its class.
+const bool queldaDocumentServesTheModel = [] {
+    ModelDocument::setInstanceFunction([]() -> ModelDocument * { return QueldaDocument::instance(); });
+    return true;
+}();
+
 QueldaDocument *QueldaDocument::instance()
 {
     static QPointer<QueldaDocument> theInstance;
@@ -98,7 +101,7 @@ QueldaDocument *QueldaDocument::instance()
 }
 
 QueldaDocument::QueldaDocument(QObject *parent)
-    : QObject(parent)
+    : FormattedDocument(parent)
 {
     // What runs that ended without cleaning up (a crash, a kill) left in the temporary folder.
     DocumentFileSystem::removeAbandonedFolders();

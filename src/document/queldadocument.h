@@ -3,9 +3,10 @@
 #include "core/execlatertimer.h"
 #include "core/qobjectproperty.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocumentbackups.h"
 #include "document/structureelementconnectors.h"
+#include "formatting/formatteddocument.h"
 
 #include <QColor>
 #include <QJsonArray>
@@ -36,7 +37,7 @@ class Screenplay;
 class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
-Q_MOC_INCLUDE("document/pagesetup.h")
+Q_MOC_INCLUDE("formatting/pagesetup.h")
 Q_MOC_INCLUDE("interchange/abstractexporter.h")
 Q_MOC_INCLUDE("interchange/abstractimporter.h")
 Q_MOC_INCLUDE("reports/abstractreportgenerator.h")
@@ -54,7 +55,7 @@ Q_MOC_INCLUDE("model/structure/structure.h")
 // the document-level flags (modified, empty, read-only, locked, busy, loading), runs auto-save
 // and builds the window title. reset() turns out a fresh project with one blank scene; objects
 // it replaces are deleted later, never at once. GUI thread only.
-class QueldaDocument : public QObject, public QObjectSerializer::Interface
+class QueldaDocument : public FormattedDocument, public QObjectSerializer::Interface
 {
     Q_OBJECT
     Q_INTERFACES(QObjectSerializer::Interface)
@@ -69,7 +70,7 @@ public:
 
     // Set by loading when the file cannot be written; cleared by reset and by a save.
     Q_PROPERTY(bool readOnly READ isReadOnly NOTIFY readOnlyChanged)
-    bool isReadOnly() const { return m_readOnly; }
+    bool isReadOnly() const override { return m_readOnly; }
     void setReadOnly(bool value);
 
     Q_PROPERTY(bool locked READ isLocked WRITE setLocked NOTIFY lockedChanged)
@@ -118,7 +119,7 @@ public:
 
     Q_PROPERTY(QString busyMessage READ busyMessage NOTIFY busyMessageChanged STORED false)
     QString busyMessage() const { return m_busyMessage; }
-    Q_INVOKABLE void setBusyMessage(const QString &val);
+    Q_INVOKABLE void setBusyMessage(const QString &val) override;
     Q_INVOKABLE void clearBusyMessage() { setBusyMessage(QString()); }
 
     Q_PROPERTY(
@@ -128,13 +129,13 @@ public:
     // Stored properties are read in declaration order: forms before the notes that use them,
     // the structure's scenes before the screenplay entries that bind to them by id.
     Q_PROPERTY(Forms *forms READ forms NOTIFY formsChanged)
-    Forms *forms() const { return m_forms; }
+    Forms *forms() const override { return m_forms; }
 
     Q_PROPERTY(Structure *structure READ structure NOTIFY structureChanged)
-    Structure *structure() const { return m_structure; }
+    Structure *structure() const override { return m_structure; }
 
     Q_PROPERTY(Screenplay *screenplay READ screenplay NOTIFY screenplayChanged)
-    Screenplay *screenplay() const { return m_screenplay; }
+    Screenplay *screenplay() const override { return m_screenplay; }
 
     // The format the editors show; created by the first reset, reset to the user's defaults
     // by later ones.
@@ -144,7 +145,7 @@ public:
     ScreenplayFormat *formatting() const { return m_formatting; }
 
     Q_PROPERTY(ScreenplayFormat *printFormat READ printFormat NOTIFY printFormatChanged)
-    ScreenplayFormat *printFormat() const { return m_printFormat; }
+    ScreenplayFormat *printFormat() const override { return m_printFormat; }
 
     // Words the spell checker accepts in this document; sorted, without duplicates.
     Q_PROPERTY(QStringList spellCheckIgnoreList READ spellCheckIgnoreList WRITE
@@ -159,7 +160,7 @@ public:
 
     // Replaced by every reset; starts with the user's saved page-setup defaults.
     Q_PROPERTY(PageSetup *pageSetup READ pageSetup NOTIFY pageSetupChanged)
-    PageSetup *pageSetup() const { return m_pageSetup; }
+    PageSetup *pageSetup() const override { return m_pageSetup; }
 
     Q_PROPERTY(bool modified READ isModified NOTIFY modifiedChanged)
     bool isModified() const { return m_modified; }
@@ -172,7 +173,7 @@ public:
     // True while a load runs or the user interface is blocked.
     Q_PROPERTY(bool loading READ isLoading NOTIFY loadingChanged STORED false)
     void setLoading(bool value);
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const override { return m_loading; }
     Q_INVOKABLE void blockUI() { setLoading(true); }
     Q_INVOKABLE void unblockUI() { setLoading(false); }
 
@@ -183,8 +184,8 @@ public:
     // Entries {"type", "id"}, kept by the notebook.
     Q_PROPERTY(QJsonArray bookmarkedNotes READ bookmarkedNotes WRITE setBookmarkedNotes NOTIFY
             bookmarkedNotesChanged)
-    void setBookmarkedNotes(const QJsonArray &value);
-    QJsonArray bookmarkedNotes() const { return m_bookmarkedNotes; }
+    void setBookmarkedNotes(const QJsonArray &value) override;
+    QJsonArray bookmarkedNotes() const override { return m_bookmarkedNotes; }
 
     Q_PROPERTY(bool isCreatedOnThisComputer READ isCreatedOnThisComputer NOTIFY
             createdOnThisComputerChanged)
@@ -204,7 +205,7 @@ public:
     QAbstractListModel *structureElementConnectors() { return &m_structureElementConnectors; }
     StructureElementConnectors *connectors() { return &m_structureElementConnectors; }
 
-    DocumentFileSystem *fileSystem() { return &m_container; }
+    DocumentFileSystem *fileSystem() override { return &m_container; }
     FileLocker *fileLocker() const { return m_fileLocker; }
     FileModificationTracker *fileModificationTracker() const { return m_fileModificationTracker; }
     ErrorReport *errorReport() const { return m_errorReport; }
@@ -248,13 +249,13 @@ public:
     // Value-index dictionaries, one per kind; null and no dictionary for an empty kind.
     Q_INVOKABLE QObject *fetchLookupDictionary(const QString &kind);
     Q_INVOKABLE int insertLookupValue(
-        const QString &kind, const QString &key, int defaultValue = -1);
+        const QString &kind, const QString &key, int defaultValue = -1) override;
     Q_INVOKABLE int removeLookupValue(
         const QString &kind, const QString &key, int defaultValue = -1);
     // Makes no dictionary; defaultValue when there is none or it lacks the key.
     Q_INVOKABLE int lookupValue(
         const QString &kind, const QString &key, int defaultValue = -1) const;
-    Q_INVOKABLE void pruneLookupValues(const QString &kind, const QStringList &keys);
+    Q_INVOKABLE void pruneLookupValues(const QString &kind, const QStringList &keys) override;
     // For saving and loading the header: writes "#valueIndexLookups" (left out when no
     // dictionary has keys); appends the dictionaries stored there.
     void writeValueIndexLookups(QJsonObject &json) const;
@@ -282,8 +283,8 @@ public:
     // id with one more use, copying it in from the library forms first when needed (null when
     // neither knows the id); releaseForm() takes one use away and removes the form (deleted
     // later) when none remains. Forms that are not the document's are ignored.
-    Q_INVOKABLE Form *requestForm(const QString &id);
-    Q_INVOKABLE void releaseForm(Form *form);
+    Q_INVOKABLE Form *requestForm(const QString &id) override;
+    Q_INVOKABLE void releaseForm(Form *form) override;
 
     // saveAs() writes the document to fileName and, on success, makes it the document's file;
     // save() writes to the current file (in the background during an auto-save). Failures go
@@ -423,15 +424,12 @@ signals:
     void fileNameChanged();
     void loadingChanged();
     void userDataChanged();
-    void bookmarkedNotesChanged();
     void createdOnThisComputerChanged();
     void maxBackupCountChanged();
     void canImportFromClipboardChanged();
     void aboutToReset();
     void aboutToSave();
-    void justReset();
     void justSaved();
-    void justLoaded();
     void openedAnonymously(const QString &fileName);
     void requiresReload();
 

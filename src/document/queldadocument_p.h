@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 
 #include <QJsonObject>
 #include <QString>

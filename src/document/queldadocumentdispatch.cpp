@@ -4,7 +4,7 @@
 
 #include "document/queldadocument.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
@@ -86,9 +86,9 @@ QJsonObject dispatchReportEntry(const QByteArray &key, const QMetaObject *mo)
 
 QString dispatchSettingString(const QString &key)
 {
-    if (const Application *app = Application::instance(); app && app->settings())
-        return app->settings()->value(key).toString();
-    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    if (const QSettings *own = ApplicationServices::settings())
+        return own->value(key).toString();
+    const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     return settings.value(key).toString();
 }
 

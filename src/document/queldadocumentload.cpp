@@ -6,7 +6,7 @@
 #include "document/queldadocument.h"
 #include "document/queldadocument_p.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/fuzzycompare.h"
 #include "core/notification.h"
@@ -15,8 +15,8 @@
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
-#include "document/filelocker.h"
-#include "document/pagesetup.h"
+#include "core/filelocker.h"
+#include "formatting/pagesetup.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -193,7 +193,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
 
     const QVersionNumber documentVersion
         = QVersionNumber::fromString(meta.value(QStringLiteral("appVersion")).toString());
-    if (Application::version() < documentVersion) {
+    if (ApplicationServices::version() < documentVersion) {
         m_errorReport->setErrorMessage(
             tr("Quelda document '%1' was created using an updated version.").arg(fileName),
             details);
@@ -527,7 +527,7 @@ void QueldaDocument::applyInstallationLock(const QJsonObject &meta)
         return;
     const QString lockedBy
         = meta.value(QStringLiteral("installation")).toObject().value(QStringLiteral("id")).toString();
-    const QString thisInstallation = Application::installationId();
+    const QString thisInstallation = ApplicationServices::installationId();
     if (lockedBy.isEmpty() || thisInstallation.isEmpty())
         return;
 

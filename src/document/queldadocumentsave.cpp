@@ -4,12 +4,12 @@
 
 #include "document/queldadocument.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
 #include "core/utilsfile.h"
 #include "core/utilsmousecursor.h"
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 #include "document/filemodificationtracker.h"
 
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ QString documentSaveFailure(const QString &fileName)
 // (3.2.1) record the release they lead to (3.2.0).
 QString documentSaveCreatedWith()
 {
-    QList<int> parts = Application::version().segments();
+    QList<int> parts = ApplicationServices::version().segments();
     if (parts.size() >= 3 && parts.at(2) % 2 != 0)
         parts[2] -= 1;
     return QVersionNumber(parts).toString();
@@ -71,10 +71,10 @@ QJsonObject documentSaveMeta()
     system.insert(QStringLiteral("productVersion"), QSysInfo::productVersion());
 
     QJsonObject installation;
-    installation.insert(QStringLiteral("id"), Application::installationId());
+    installation.insert(QStringLiteral("id"), ApplicationServices::installationId());
     installation.insert(QStringLiteral("since"),
-        double(Application::installationTimestamp().toMSecsSinceEpoch()));
-    installation.insert(QStringLiteral("launchCount"), Application::launchCounter());
+        double(ApplicationServices::installationTimestamp().toMSecsSinceEpoch()));
+    installation.insert(QStringLiteral("launchCount"), ApplicationServices::launchCounter());
 
     QJsonObject meta;
     meta.insert(QStringLiteral("appName"), QCoreApplication::applicationName());

@@ -4,7 +4,7 @@
 
 #include "document/queldadocument.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/scenecolors.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
@@ -56,10 +56,10 @@ QList<StructureElement *> stackedCardsInScreenplayOrder(
 QColor QueldaDocument::defaultSceneColor() const
 {
     QString name;
-    if (const Application *app = Application::instance(); app && app->settings()) {
-        name = app->settings()->value(QStringLiteral("Workspace/defaultSceneColor")).toString();
+    if (const QSettings *own = ApplicationServices::settings()) {
+        name = own->value(QStringLiteral("Workspace/defaultSceneColor")).toString();
     } else {
-        const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+        const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
         name = settings.value(QStringLiteral("Workspace/defaultSceneColor")).toString();
     }
 

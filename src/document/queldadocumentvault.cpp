@@ -1,11 +1,11 @@
 #include "document/queldadocumentvault.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/execlatertimer.h"
 #include "core/qobjectserializer.h"
 #include "core/utilstmath.h"
 #include "document/queldadocument.h"
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -49,7 +49,7 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         connect(m_document, &QueldaDocument::aboutToDelete, this, &QueldaDocumentVault::finalCopy);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &QueldaDocumentVault::finalCopy);
 
-    QDir dir(Application::appDataFolder());
+    QDir dir(ApplicationServices::appDataFolder());
     if (!dir.cd(QStringLiteral("vault")) && dir.mkpath(QStringLiteral("vault")))
         dir.cd(QStringLiteral("vault"));
     m_folder = dir.absolutePath();
@@ -95,7 +95,7 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         qApp->installEventFilter(this);
 
     std::unique_ptr<QSettings> ownStore;
-    m_enabled = Application::settingsStore(ownStore)->value(vaultEnabledKey, true).toBool();
+    m_enabled = ApplicationServices::settingsStore(ownStore)->value(vaultEnabledKey, true).toBool();
 
     pauseSaveToVaultTimer(vaultPauseAfterLoad);
 }
@@ -116,7 +116,7 @@ void QueldaDocumentVault::setEnabled(bool value)
     else
         m_saveTimer->stop();
     std::unique_ptr<QSettings> ownStore;
-    Application::settingsStore(ownStore)->setValue(vaultEnabledKey, m_enabled);
+    ApplicationServices::settingsStore(ownStore)->setValue(vaultEnabledKey, m_enabled);
     updateModel();
 }
 

@@ -1,8 +1,8 @@
 #include "document/queldafileinfo.h"
 
 #include "core/simplecrypt.h"
-#include "document/documentfilesystem.h"
-#include "document/zipfunctions.h"
+#include "core/documentfilesystem.h"
+#include "core/zipfunctions.h"
 #include "model/screenplay/screenplay.h"
 
 #include <QFile>

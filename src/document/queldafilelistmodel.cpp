@@ -1,6 +1,6 @@
 #include "document/queldafilelistmodel.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
@@ -233,7 +233,7 @@ void QueldaFileListModel::loadRecentFiles()
 {
     m_recentFilesLoaded = true;
     std::unique_ptr<QSettings> ownStore;
-    QSettings *settings = Application::settingsStore(ownStore);
+    QSettings *settings = ApplicationServices::settingsStore(ownStore);
     const QStringList stored = settings->value(recentFilesKey).toStringList();
     setList(stored);
     const QStringList kept = files();

@@ -1,14 +1,10 @@
 # Native sources and QML files of src/document, relative to src/.
 list(APPEND QUELDA_SOURCES
-    document/zipfunctions.h document/zipfunctions.cpp
-    document/documentfilesystem.h document/documentfilesystem.cpp
-    document/filelocker.h document/filelocker.cpp
     document/filemodificationtracker.h document/filemodificationtracker.cpp
     document/queldadocument.h document/queldadocument.cpp
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
     document/queldadocumentload.cpp document/queldadocument_p.h
     document/structureelementconnectors.h document/structureelementconnectors.cpp
-    document/pagesetup.h document/pagesetup.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
     document/queldadocumentdispatch.cpp
     document/valueindexlookup.h document/valueindexlookup.cpp

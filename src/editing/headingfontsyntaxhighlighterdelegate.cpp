@@ -1,6 +1,6 @@
 #include "editing/headingfontsyntaxhighlighterdelegate.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 
 #include <QApplication>
 
@@ -8,8 +8,7 @@ HeadingFontSyntaxHighlighterDelegate::HeadingFontSyntaxHighlighterDelegate(QObje
     : AbstractSyntaxHighlighterDelegate(parent)
 {
     QFont font = QApplication::font();
-    const Application *application = Application::instance();
-    font.setPointSize(application != nullptr ? application->idealFontPointSize() : 10);
+    font.setPointSize(ApplicationServices::instance()->idealFontPointSize());
     initializeWithNormalFontAs(font);
 }
 

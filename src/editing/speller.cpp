@@ -1,6 +1,6 @@
 #include "editing/speller.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "editing/spellingloader.h"
 
 #include <QDir>
@@ -172,7 +172,7 @@ bool Speller::addToPersonal(const QString &word)
 
 QString Speller::personalWordListPath()
 {
-    return QDir(Application::appDataFolder()).filePath(QStringLiteral("personal-dictionary.txt"));
+    return QDir(ApplicationServices::appDataFolder()).filePath(QStringLiteral("personal-dictionary.txt"));
 }
 
 } // namespace Spelling

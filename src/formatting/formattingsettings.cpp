@@ -1,6 +1,6 @@
 #include "formatting/formattingsettings.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 
 #include <QSettings>
 #include <QThread>
@@ -11,10 +11,7 @@ namespace {
 
 QSettings *applicationSettings()
 {
-    Application *app = Application::instance();
-    if (app == nullptr || app->thread() != QThread::currentThread())
-        return nullptr;
-    return app->settings();
+    return ApplicationServices::settings();
 }
 
 } // namespace
@@ -23,7 +20,7 @@ QVariant value(const QString &key, const QVariant &defaultValue)
 {
     if (QSettings *settings = applicationSettings())
         return settings->value(key, defaultValue);
-    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
 
@@ -33,7 +30,7 @@ void setValue(const QString &key, const QVariant &value)
         settings->setValue(key, value);
         return;
     }
-    QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     settings.setValue(key, value);
 }
 

@@ -1,7 +1,7 @@
 #include "formatting/pdfexportablegraphicsscene.h"
 
-#include "app/application.h"
-#include "document/queldadocument.h"
+#include "core/applicationservices.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/graphicsheaderfooteritem.h"
 #include "formatting/graphicswatermarkitem.h"
 #include "formatting/headerfooter.h"
@@ -10,6 +10,7 @@
 #include "model/screenplay/screenplay.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QFileDevice>
 #include <QGraphicsSimpleTextItem>
@@ -103,8 +104,8 @@ void PdfExportableGraphicsScene::addStandardItems(StandardItems items)
     if (header || footer) {
         GraphicsHeaderFooterItem::FieldValues &values = *fieldValues;
         values[HeaderFooter::AppName] = QCoreApplication::applicationName();
-        values[HeaderFooter::AppVersion] = Application::versionAsString();
-        if (const Screenplay *screenplay = QueldaDocument::instance()->screenplay()) {
+        values[HeaderFooter::AppVersion] = ApplicationServices::version().toString();
+        if (const Screenplay *screenplay = FormattedDocument::instance()->screenplay()) {
             values[HeaderFooter::Title] = screenplay->title();
             values[HeaderFooter::Subtitle] = screenplay->subtitle();
             values[HeaderFooter::Author] = screenplay->author();
@@ -184,7 +185,7 @@ bool PdfExportableGraphicsScene::exportToPdf(QPdfWriter *writer)
     writer->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
     writer->setTitle(m_title);
     writer->setCreator(
-        QCoreApplication::applicationName() + QLatin1Char(' ') + Application::versionAsString());
+        QCoreApplication::applicationName() + QLatin1Char(' ') + ApplicationServices::version().toString());
     writer->setPageSize(pageSize);
     writer->setPageMargins(QMarginsF(0, 0, 0, 0));
     writer->setResolution(int(pdfSceneDpi));

@@ -2,8 +2,8 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
-#include "document/pagesetup.h"
-#include "document/queldadocument.h"
+#include "formatting/pagesetup.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/qtextdocumentpagesidebarinterface.h"
 #include "formatting/watermark.h"
 
@@ -112,7 +112,7 @@ QTextDocumentPagedPrinter::~QTextDocumentPagedPrinter() = default;
 void QTextDocumentPagedPrinter::loadSettings(
     HeaderFooter *header, HeaderFooter *footer, Watermark *watermark)
 {
-    const PageSetup *pageSetup = QueldaDocument::instance()->pageSetup();
+    const PageSetup *pageSetup = FormattedDocument::instance()->pageSetup();
     if (pageSetup == nullptr)
         return;
 

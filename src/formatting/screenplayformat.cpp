@@ -1,7 +1,7 @@
 #include "formatting/screenplayformat.h"
 
-#include "app/application.h"
-#include "document/queldadocument.h"
+#include "core/applicationservices.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat_p.h"
 #include "formatting/screenplaypagelayout.h"
@@ -18,7 +18,7 @@
 
 ScreenplayFormat::ScreenplayFormat(QObject *parent)
     : QAbstractListModel(parent)
-    , m_queldaDocument(qobject_cast<QueldaDocument *>(parent))
+    , m_queldaDocument(qobject_cast<FormattedDocument *>(parent))
     , m_screen(this, "screen")
 {
     m_pageLayout = new ScreenplayPageLayout(this);
@@ -56,7 +56,7 @@ void ScreenplayFormat::resetScreen()
 
 void ScreenplayFormat::setSreeenFromWindow(QObject *windowObject)
 {
-    QScreen *screen = Application::windowScreen(windowObject);
+    QScreen *screen = ApplicationServices::windowScreen(windowObject);
     if (screen == nullptr)
         return;
     if (screen != m_screen.data())

@@ -16,11 +16,11 @@
 
 class QScreen;
 class QTextTable;
-class QueldaDocument;
+class FormattedDocument;
 class SceneElementFormat;
 class ScreenplayPageLayout;
 Q_MOC_INCLUDE(<QScreen>)
-Q_MOC_INCLUDE("document/queldadocument.h")
+Q_MOC_INCLUDE("formatting/formatteddocument.h")
 Q_MOC_INCLUDE("formatting/sceneelementformat.h")
 Q_MOC_INCLUDE("formatting/screenplaypagelayout.h")
 
@@ -49,8 +49,8 @@ public:
     ~ScreenplayFormat() override;
 
     // The parent, when the parent is the document.
-    Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
-    QueldaDocument *queldaDocument() const { return m_queldaDocument; }
+    Q_PROPERTY(FormattedDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
+    FormattedDocument *queldaDocument() const { return m_queldaDocument; }
 
     // The screen the text is shown on; its pixel ratio picks the zoom levels.
     Q_PROPERTY(QScreen *screen READ screen WRITE setScreen RESET resetScreen NOTIFY screenChanged
@@ -202,7 +202,7 @@ private:
     QMetaObject::Connection m_transactionConnection;
     QList<int> m_fontZoomPointSizes;
     QVariantList m_fontZoomLevels;
-    QueldaDocument *m_queldaDocument = nullptr;
+    FormattedDocument *m_queldaDocument = nullptr;
     QObjectProperty<QScreen> m_screen;
     ScreenplayPageLayout *m_pageLayout = nullptr;
     QList<SceneElementFormat *> m_elementFormats;

@@ -1,7 +1,7 @@
 #include "formatting/screenplaypaginator.h"
 
 #include "core/qobjectserializer.h"
-#include "document/queldadocument.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/scenecontent.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -169,7 +169,7 @@ void ScreenplayPaginator::useDefaultFormatAndScreenplay()
     if (!m_componentComplete)
         return;
 
-    QueldaDocument *document = QueldaDocument::instance();
+    FormattedDocument *document = FormattedDocument::instance();
     if (document == nullptr)
         return;
     if (m_format == nullptr)
@@ -314,7 +314,7 @@ void ScreenplayPaginator::sendUseFormat()
         return;
     ScreenplayFormat *format = m_format;
     if (format == nullptr) {
-        QueldaDocument *document = QueldaDocument::instance();
+        FormattedDocument *document = FormattedDocument::instance();
         format = document != nullptr ? document->printFormat() : nullptr;
     }
     countRequest();

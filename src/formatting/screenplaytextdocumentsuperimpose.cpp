@@ -7,7 +7,7 @@
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "formatting/formatteddocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -103,7 +103,7 @@ void ScreenplayTextDocument::superImposeStructure(const QJsonObject &model)
     Screenplay *screenplay = m_screenplay;
     if (screenplay == nullptr || m_textDocument == nullptr || m_purpose == ForPrinting)
         return;
-    QueldaDocument *document = screenplay->queldaDocument();
+    ModelDocument *document = screenplay->queldaDocument();
     Structure *structure = document != nullptr ? document->structure() : nullptr;
     if (structure == nullptr)
         return;

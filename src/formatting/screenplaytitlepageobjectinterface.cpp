@@ -1,6 +1,6 @@
 #include "formatting/screenplaytitlepageobjectinterface.h"
 
-#include "document/queldadocument.h"
+#include "formatting/formatteddocument.h"
 #include "formatting/formattingsettings.h"
 #include "formatting/graphicsimagerectitem.h"
 #include "languages/languageengine.h"
@@ -166,7 +166,7 @@ void ScreenplayTitlePageObjectInterface::drawObject(QPainter *painter, const QRe
 
     Screenplay *photoSource = screenplay;
     if (screenplay->property("#useDocumentScreenplayForCoverPagePhoto").toBool()) {
-        if (Screenplay *documentScreenplay = QueldaDocument::instance()->screenplay())
+        if (Screenplay *documentScreenplay = FormattedDocument::instance()->screenplay())
             photoSource = documentScreenplay;
     }
 

@@ -1,6 +1,8 @@
 # Native sources and QML files of src/formatting, relative to src/.
 list(APPEND QUELDA_SOURCES
     formatting/formattingsettings.h formatting/formattingsettings.cpp
+    formatting/pagesetup.h formatting/pagesetup.cpp
+    formatting/formatteddocument.h formatting/formatteddocument.cpp
     formatting/screenplayformat.h formatting/screenplayformat_p.h formatting/screenplayformat.cpp
     formatting/screenplayformatdefaults.cpp
     formatting/sceneelementformat.h formatting/sceneelementformat.cpp

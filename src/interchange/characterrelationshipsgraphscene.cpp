@@ -26,7 +26,7 @@ namespace {
 
 const Screenplay *graphScreenplay(const CharacterRelationshipGraph *graph)
 {
-    QueldaDocument *document = graph->structure() != nullptr
+    ModelDocument *document = graph->structure() != nullptr
         ? graph->structure()->queldaDocument()
         : nullptr;
     if (document == nullptr)

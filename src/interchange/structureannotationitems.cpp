@@ -1,6 +1,6 @@
 #include "interchange/structureannotationitems.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "interchange/linktarget.h"
 #include "interchange/structureexportstyle.h"
@@ -52,7 +52,7 @@ QString annotationPicturePath(const Annotation *annotation, const QString &attri
     const QString name = annotation->attributes().value(attribute).toString();
     if (name.isEmpty())
         return QString();
-    QueldaDocument *document
+    ModelDocument *document
         = annotation->structure() != nullptr ? annotation->structure()->queldaDocument() : nullptr;
     if (document == nullptr)
         document = QueldaDocument::instance();

@@ -164,7 +164,7 @@ StructureExporterScene::~StructureExporterScene() = default;
 
 StructureTitleCard::StructureTitleCard(Structure *structure, const QString &comment)
 {
-    QueldaDocument *document = structure->queldaDocument();
+    ModelDocument *document = structure->queldaDocument();
     if (document == nullptr)
         document = QueldaDocument::instance();
     const Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr;

@@ -1,6 +1,6 @@
 #include "interchange/structureexportstyle.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 
 #include <QApplication>
 #include <QGraphicsRectItem>
@@ -11,8 +11,7 @@ namespace StructureExportStyle {
 QFont baseFont()
 {
     QFont font = QApplication::font();
-    const Application *app = Application::instance();
-    font.setPointSize(app != nullptr ? app->idealFontPointSize() : 10);
+    font.setPointSize(ApplicationServices::instance()->idealFontPointSize());
     return font;
 }
 

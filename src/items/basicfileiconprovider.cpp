@@ -1,9 +1,9 @@
 #include "items/basicfileiconprovider.h"
 
-#include "app/application.h"
-#include "document/documentfilesystem.h"
+#include "core/applicationservices.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 #include "model/notebook/attachment.h"
 
 #include <QDir>
@@ -118,11 +118,10 @@ void BasicFileIconProvider::followDocument()
     connect(document, &QueldaDocument::fileNameChanged, this, handOver);
     connect(document, &QueldaDocument::justLoaded, this, handOver);
 
-    if (Application *app = Application::instance()) {
-        const auto fontSize = [app] { setLabelPointSize(app->idealFontPointSize()); };
-        fontSize();
-        connect(app, &Application::idealFontPointSizeChanged, this, fontSize);
-    }
+    ApplicationServices *services = ApplicationServices::instance();
+    const auto fontSize = [services] { setLabelPointSize(services->idealFontPointSize()); };
+    fontSize();
+    connect(services, &ApplicationServices::idealFontPointSizeChanged, this, fontSize);
 }
 
 void BasicFileIconProvider::setContainerFolder(const QString &folder)

@@ -1,5 +1,7 @@
 #include "themediconprovider.h"
 
+#include "core/utilsgui.h"
+
 namespace {
 
 QImage themedIconScaled(const QImage &image, const QSize &requestedSize)
@@ -20,7 +22,7 @@ ThemedIconProvider::~ThemedIconProvider() = default;
 
 QString ThemedIconProvider::name()
 {
-    return QStringLiteral("icon");
+    return Utils::Gui::themedIconProviderName();
 }
 
 QImage ThemedIconProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)

@@ -1,7 +1,7 @@
 #include "languages/dictpresstransliterationengine.h"
 
-#include "app/application.h"
-#include "app/networkaccessmanager.h"
+#include "core/applicationservices.h"
+#include "core/networkaccessmanager.h"
 #include "languages/defaulttransliteration.h"
 
 #include <QJsonArray>
@@ -69,7 +69,7 @@ QUrl DictpressTransliterationEngine::serviceAddress(int language, const QSetting
 
     std::unique_ptr<QSettings> ownSettings;
     if (settings == nullptr)
-        settings = Application::settingsStore(ownSettings);
+        settings = ApplicationServices::settingsStore(ownSettings);
 
     const QString text = settings->value(key).toString().trimmed();
     if (text.isEmpty())

@@ -5,7 +5,7 @@
 #include "core/progressreport.h"
 #include "core/utilsobject.h"
 #include "document/queldadocument.h"
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 #include "formatting/headerfooter.h"
 #include "formatting/qtextdocumentpagedprinter.h"
 #include "formatting/screenplayformat.h"

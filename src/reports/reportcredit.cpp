@@ -1,12 +1,12 @@
 #include "reports/reportcredit.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 
 #include <QTextCursor>
 
 QString ReportCredit::webAddress()
 {
-    return Application::webAddressSetting(Application::websiteUrlSettingKey()).toString();
+    return ApplicationServices::webAddressSetting(ApplicationServices::websiteUrlSettingKey()).toString();
 }
 
 void ReportCredit::insert(QTextCursor &cursor)

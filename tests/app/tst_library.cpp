@@ -1,7 +1,7 @@
 #include "app/application.h"
 #include "app/library.h"
 #include "app/libraryservice.h"
-#include "app/networkreplyguard.h"
+#include "core/networkreplyguard.h"
 #include "app/restapicall.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"

@@ -1,4 +1,4 @@
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 
 #include "app/application.h"
 #include "core/simplecrypt.h"

@@ -3,8 +3,8 @@
 #include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
-#include "document/documentfilesystem.h"
-#include "document/filelocker.h"
+#include "core/documentfilesystem.h"
+#include "core/filelocker.h"
 #include "document/queldadocument.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "documenttesting.h"
 #include "../interchange/filesizelimit.h"
 
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/filemodificationtracker.h"
 
 #include <QDateTime>

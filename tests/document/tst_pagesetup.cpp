@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "core/qobjectserializer.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"

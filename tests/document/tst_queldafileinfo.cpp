@@ -1,7 +1,7 @@
 #include "documentfiletesting.h"
 #include "../interchange/filesizelimit.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldafileinfo.h"
 #include "model/screenplay/screenplay.h"
 

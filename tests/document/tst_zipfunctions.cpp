@@ -1,4 +1,4 @@
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 
 #include "documenttesting.h"
 #include "../interchange/filesizelimit.h"

@@ -4,7 +4,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 #include "document/queldadocument.h"
 #include "formatting/headerfooter.h"
 #include "formatting/qtextdocumentpagedprinter.h"

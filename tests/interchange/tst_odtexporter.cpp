@@ -2,7 +2,7 @@
 #include "core/errorreport.h"
 #include "document/deviceiofactory.h"
 #include "document/queldadocument.h"
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 #include "interchange/odtexporter.h"
 #include "textexporttesting.h"
 

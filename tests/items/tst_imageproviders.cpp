@@ -1,6 +1,6 @@
 #include <QtTest>
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "items/basicfileiconprovider.h"
 #include "items/colorimageprovider.h"

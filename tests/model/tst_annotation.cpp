@@ -3,7 +3,7 @@
 #include "modeltesting.h"
 
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/structure/annotation.h"
 #include "model/structure/annotationimageprovider.h"
 #include "model/structure/annotationmetadata.h"

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"

@@ -3,7 +3,7 @@
 #include "modeltesting.h"
 
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/sceneelement.h"

@@ -3,7 +3,7 @@
 #include "screenplaytesting.h"
 
 #include "app/application.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/note.h"

@@ -2,7 +2,7 @@
 
 #include "modeltesting.h"
 
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"

@@ -4,7 +4,7 @@
 #include "screenplaytesting.h"
 
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/annotation.h"

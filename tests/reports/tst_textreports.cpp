@@ -2,7 +2,7 @@
 #include "../testsupport.h"
 #include "core/aggregation.h"
 #include "core/errorreport.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "model/notebook/forms.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"

@@ -1,7 +1,7 @@
 #include "model/notebook/attachment.h"
 
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -42,7 +42,7 @@ bool liesIn(const QString &folder, const QString &path)
 
 DocumentFileSystem *fileSystem()
 {
-    return QueldaDocument::instance()->fileSystem();
+    return ModelDocument::instance()->fileSystem();
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "model/notebook/attachments.h"
 
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +50,7 @@ Attachment *Attachments::includeAttachment(const QString &filePath)
 
     // A file already inside the container comes back absolute; keep paths
     // relative to the container.
-    DocumentFileSystem *container = QueldaDocument::instance()->fileSystem();
+    DocumentFileSystem *container = ModelDocument::instance()->fileSystem();
     QString storedPath = container->add(source.absoluteFilePath(), QStringLiteral("attachments"));
     if (QDir::isAbsolutePath(storedPath))
         storedPath = container->relativePath(storedPath);

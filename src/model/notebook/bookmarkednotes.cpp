@@ -1,6 +1,6 @@
 #include "model/notebook/bookmarkednotes.h"
 
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
@@ -20,7 +20,7 @@ bool isBookmarkable(QObject *object)
 }
 
 // The notes list of that id, made now when it belongs to a scene that has not made it yet.
-Notes *findNotes(const QueldaDocument *document, const QString &id)
+Notes *findNotes(const ModelDocument *document, const QString &id)
 {
     if (Notes *notes = Notes::findById(id))
         return notes;
@@ -170,7 +170,7 @@ void BookmarkedNotes::save()
         entry.insert(QStringLiteral("id"), object->property("id").toString());
         array.append(entry);
     }
-    QueldaDocument::instance()->setBookmarkedNotes(array);
+    ModelDocument::instance()->setBookmarkedNotes(array);
 
     m_saving = wasSaving;
 }
@@ -180,8 +180,8 @@ void BookmarkedNotes::reload()
     if (m_saving)
         return;
 
-    QueldaDocument *document = QueldaDocument::instance();
-    disconnect(document, &QueldaDocument::bookmarkedNotesChanged, this, &BookmarkedNotes::reload);
+    ModelDocument *document = ModelDocument::instance();
+    disconnect(document, &ModelDocument::bookmarkedNotesChanged, this, &BookmarkedNotes::reload);
 
     const QJsonArray array = document->bookmarkedNotes();
     for (const QJsonValue &value : array) {
@@ -201,5 +201,5 @@ void BookmarkedNotes::reload()
         }
     }
 
-    connect(document, &QueldaDocument::bookmarkedNotesChanged, this, &BookmarkedNotes::reload);
+    connect(document, &ModelDocument::bookmarkedNotesChanged, this, &BookmarkedNotes::reload);
 }

@@ -2,7 +2,7 @@
 
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/form.h"
 #include "model/notebook/notes.h"
@@ -144,7 +144,7 @@ QJsonValue Note::getFormData(const QString &key) const
 
 void Note::setFormId(const QString &value)
 {
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
     Form *form = document->requestForm(value);
     const QString id = form != nullptr ? value : QString();
     if (id == m_formId) {
@@ -165,7 +165,7 @@ void Note::setForm(Form *form)
         return;
 
     if (!m_form.isNull())
-        QueldaDocument::instance()->releaseForm(m_form);
+        ModelDocument::instance()->releaseForm(m_form);
     m_form = form;
 
     if (form != nullptr) {

@@ -1,7 +1,7 @@
 #include "model/notebook/notebookmodel.h"
 #include "model/notebook/notebookmodel_p.h"
 
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/bookmarkednotes.h"
 #include "model/notebook/forms.h"
 #include "model/notebook/note.h"
@@ -89,9 +89,9 @@ BookmarksItem::BookmarksItem()
 {
     setData(NotebookModel::CategoryType, NotebookModel::TypeRole);
     setData(NotebookModel::BookmarksCategory, NotebookModel::CategoryRole);
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
     m_connection = QObject::connect(
-        document, &QueldaDocument::bookmarkedNotesChanged, document, [this] { updateText(); });
+        document, &ModelDocument::bookmarkedNotesChanged, document, [this] { updateText(); });
     updateText();
 }
 
@@ -102,7 +102,7 @@ BookmarksItem::~BookmarksItem()
 
 void BookmarksItem::updateText()
 {
-    const qsizetype count = QueldaDocument::instance()->bookmarkedNotes().size();
+    const qsizetype count = ModelDocument::instance()->bookmarkedNotes().size();
     setText(QStringLiteral("Bookmarks (") + QString::number(count) + QStringLiteral(")"));
 }
 
@@ -319,19 +319,19 @@ NotebookModel::~NotebookModel()
     clear();
 }
 
-void NotebookModel::setDocument(QueldaDocument *value)
+void NotebookModel::setDocument(ModelDocument *value)
 {
     if (m_document == value)
         return;
     if (m_document) {
-        disconnect(m_document, &QueldaDocument::justReset, this, &NotebookModel::reload);
-        disconnect(m_document, &QueldaDocument::justLoaded, this, &NotebookModel::reload);
+        disconnect(m_document, &ModelDocument::justReset, this, &NotebookModel::reload);
+        disconnect(m_document, &ModelDocument::justLoaded, this, &NotebookModel::reload);
     }
     m_document = value;
     emit documentChanged();
     if (value) {
-        connect(value, &QueldaDocument::justReset, this, &NotebookModel::reload);
-        connect(value, &QueldaDocument::justLoaded, this, &NotebookModel::reload);
+        connect(value, &ModelDocument::justReset, this, &NotebookModel::reload);
+        connect(value, &ModelDocument::justLoaded, this, &NotebookModel::reload);
     }
     reload();
 }

@@ -7,8 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 class BookmarkedNotes;
-class QueldaDocument;
-Q_MOC_INCLUDE("document/queldadocument.h")
+class ModelDocument;
+Q_MOC_INCLUDE("model/modeldocument.h")
 Q_MOC_INCLUDE("model/notebook/bookmarkednotes.h")
 
 // The tree the notebook view browses: bookmarks, story notes, the
@@ -62,10 +62,10 @@ public:
     ~NotebookModel() override;
 
     // Null while the document is loading; the tree is then empty.
-    Q_PROPERTY(QueldaDocument *document READ document WRITE setDocument NOTIFY documentChanged
+    Q_PROPERTY(ModelDocument *document READ document WRITE setDocument NOTIFY documentChanged
             RESET resetDocument)
-    void setDocument(QueldaDocument *value);
-    QueldaDocument *document() const { return m_document; }
+    void setDocument(ModelDocument *value);
+    ModelDocument *document() const { return m_document; }
     // Leaves the model without a document, and empty.
     void resetDocument();
 
@@ -103,7 +103,7 @@ private:
         const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     QList<int> topLevelRowsWithText(const QString &text) const;
 
-    QObjectProperty<QueldaDocument> m_document { this, "document" };
+    QObjectProperty<ModelDocument> m_document { this, "document" };
     BookmarkedNotes *m_bookmarkedNotes = nullptr;
     QTimer m_scenesTimer;
     QTimer m_charactersTimer;

@@ -2,7 +2,7 @@
 
 #include "core/characternames.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/form.h"
 #include "model/notebook/removenoteundocommand.h"
 #include "model/screenplay/scene.h"
@@ -177,7 +177,7 @@ void Notes::connectNote(Note *note)
     connect(note, &Note::aboutToDelete, this, [this](Note *ptr) {
         disconnect(ptr, nullptr, this, nullptr);
         if (ptr->type() == Note::FormNoteType && ptr->form() != nullptr)
-            QueldaDocument::instance()->releaseForm(ptr->form());
+            ModelDocument::instance()->releaseForm(ptr->form());
         remove(ptr);
     });
     connect(note, &Note::noteModified, this, &Notes::notesModified);
@@ -213,7 +213,7 @@ void Notes::removeNote(Note *note)
     QJsonObject formJson;
     if (note->type() == Note::FormNoteType && note->form() != nullptr) {
         formJson = QObjectSerializer::toJson(note->form());
-        QueldaDocument::instance()->releaseForm(note->form());
+        ModelDocument::instance()->releaseForm(note->form());
     }
 
     remove(note);
@@ -255,7 +255,7 @@ void Notes::adoptStoredNotes(const QList<Note *> &notes)
     if (!isEmpty()) {
         for (Note *note : notes) {
             if (note->form() != nullptr)
-                QueldaDocument::instance()->releaseForm(note->form());
+                ModelDocument::instance()->releaseForm(note->form());
             delete note;
         }
         return;

@@ -1,7 +1,7 @@
 #include "model/notebook/removenoteundocommand.h"
 
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/form.h"
 #include "model/notebook/forms.h"
 #include "model/notebook/note.h"
@@ -73,7 +73,7 @@ void RemoveNoteUndoCommand::undo()
 
     // The removal may have taken the last use of a document form with it.
     const QString formId = m_noteJson.value(QStringLiteral("formId")).toString();
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
     if (!formId.isEmpty() && !m_formJson.isEmpty()
         && document->forms()->findForm(formId) == nullptr)
         document->forms()->addForm(m_formJson);

@@ -1,7 +1,7 @@
 #include "model/screenplay/abstractsceneundocommand.h"
 
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/structure/structure.h"
@@ -38,7 +38,7 @@ Scene *AbstractSceneUndoCommand::scene()
     if (!m_scene.isNull())
         return m_scene;
     if (!m_sceneId.isEmpty()) {
-        Structure *structure = QueldaDocument::instance()->structure();
+        Structure *structure = ModelDocument::instance()->structure();
         StructureElement *card
             = structure != nullptr ? structure->findElementBySceneID(m_sceneId) : nullptr;
         if (card != nullptr && card->scene() != nullptr) {

@@ -3,7 +3,7 @@
 
 #include "model/screenplay/sceneelement.h"
 
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelementundocommands.h"
 #include "model/screenplay/sceneheading.h"
@@ -205,7 +205,7 @@ QList<int> SceneElement::autoCapitalizePositions(const QStringList &exceptions) 
 
     // The pronoun "i" and known character names.
     QStringList characterNames;
-    if (Structure *structure = QueldaDocument::instance()->structure())
+    if (Structure *structure = ModelDocument::instance()->structure())
         characterNames = structure->characterNames();
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, m_text);
     qsizetype start = finder.position();

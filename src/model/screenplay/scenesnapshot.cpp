@@ -3,7 +3,7 @@
 
 #include "model/screenplay/scene.h"
 
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/structure.h"
@@ -248,7 +248,7 @@ Scene *Scene::fromByteArray(const QByteArray &snapshot)
     if (stream.status() != QDataStream::Ok)
         return nullptr;
 
-    Structure *structure = QueldaDocument::instance()->structure();
+    Structure *structure = ModelDocument::instance()->structure();
     StructureElement *card
         = structure != nullptr ? structure->findElementBySceneID(sceneId) : nullptr;
     Scene *scene = card != nullptr ? card->scene() : nullptr;

@@ -1,7 +1,7 @@
 #include "model/screenplay/screenplay.h"
 
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/scenegroup.h"
 #include "model/screenplay/sceneheading.h"
@@ -50,7 +50,7 @@ Screenplay::Screenplay(QObject *parent)
         markAsModified();
     });
 
-    if (QueldaDocument *document = queldaDocument()) {
+    if (ModelDocument *document = queldaDocument()) {
         if (DocumentFileSystem *fileSystem = document->fileSystem())
             connect(fileSystem, &DocumentFileSystem::auction, this, &Screenplay::onClaimCoverPhoto);
     }
@@ -71,14 +71,14 @@ Screenplay::~Screenplay()
     emit aboutToDelete(this);
 }
 
-QueldaDocument *Screenplay::queldaDocument() const
+ModelDocument *Screenplay::queldaDocument() const
 {
-    return qobject_cast<QueldaDocument *>(parent());
+    return qobject_cast<ModelDocument *>(parent());
 }
 
 bool Screenplay::isDocumentScreenplay() const
 {
-    const QueldaDocument *document = queldaDocument();
+    const ModelDocument *document = queldaDocument();
     return document != nullptr && document->screenplay() == this;
 }
 
@@ -476,7 +476,7 @@ void Screenplay::serializeToJson(QJsonObject &json)
 
 void Screenplay::deserializeFromJson(const QJsonObject &json)
 {
-    if (QueldaDocument *document = queldaDocument(); document && document->fileSystem()) {
+    if (ModelDocument *document = queldaDocument(); document && document->fileSystem()) {
         const QString path = document->fileSystem()->absolutePath(standardCoverPagePhotoPath());
         if (QFileInfo::exists(path)) {
             m_coverPagePhoto = path;

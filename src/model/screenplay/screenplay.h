@@ -18,13 +18,13 @@
 
 #include <functional>
 
-class QueldaDocument;
+class ModelDocument;
 class Scene;
 class SceneElement;
 class SceneHeading;
 class SceneGroup;
 Q_MOC_INCLUDE("model/screenplay/scenegroup.h")
-Q_MOC_INCLUDE("document/queldadocument.h")
+Q_MOC_INCLUDE("model/modeldocument.h")
 Q_MOC_INCLUDE("model/screenplay/scene.h")
 Q_MOC_INCLUDE("model/screenplay/sceneheading.h")
 
@@ -77,8 +77,8 @@ public:
     ~Screenplay() override;
 
     // The parent when it is the document, else null.
-    Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
-    QueldaDocument *queldaDocument() const;
+    Q_PROPERTY(ModelDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
+    ModelDocument *queldaDocument() const;
 
     // Title page (screenplaytitlepage.cpp).
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 
@@ -41,9 +41,9 @@ private:
 // while no application object exists.
 inline QVariant setting(const QString &key, const QVariant &defaultValue = QVariant())
 {
-    if (Application *app = Application::instance(); app != nullptr && app->settings() != nullptr)
-        return app->settings()->value(key, defaultValue);
-    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
+    if (const QSettings *own = ApplicationServices::settings())
+        return own->value(key, defaultValue);
+    const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
 

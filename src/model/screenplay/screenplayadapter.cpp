@@ -1,6 +1,6 @@
 #include "model/screenplay/screenplayadapter.h"
 
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -49,7 +49,7 @@ void ScreenplayAdapter::resetSource()
 Screenplay *ScreenplayAdapter::privateScreenplay(Scene *scene)
 {
     auto *screenplay = new Screenplay(this);
-    const QueldaDocument *document = QueldaDocument::instance();
+    const ModelDocument *document = ModelDocument::instance();
     if (const Screenplay *main = document != nullptr ? document->screenplay() : nullptr) {
         screenplay->setEmail(main->email());
         screenplay->setTitle(main->title());

@@ -4,7 +4,7 @@
 
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "interchange/fountainparser.h"
 #include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
@@ -146,7 +146,7 @@ void Screenplay::copySelection()
 
 void Screenplay::pasteAfter(int index)
 {
-    const QueldaDocument *document = QueldaDocument::instance();
+    const ModelDocument *document = ModelDocument::instance();
     Structure *structure = document != nullptr ? document->structure() : nullptr;
     // Neither the screenplay's own data nor Fountain text goes into a read-only document.
     if (structure == nullptr || document->isReadOnly())
@@ -206,7 +206,7 @@ int Screenplay::fountainPasteOptions()
 bool Screenplay::readScreenplayClipboard(QJsonObject &json)
 {
     json = QJsonObject();
-    const QueldaDocument *document = QueldaDocument::instance();
+    const ModelDocument *document = ModelDocument::instance();
     if (document == nullptr || document->isReadOnly())
         return false;
     const QClipboard *clipboard = systemClipboard();
@@ -234,7 +234,7 @@ bool Screenplay::canPaste() const
     QJsonObject json;
     if (readScreenplayClipboard(json))
         return true;
-    const QueldaDocument *document = QueldaDocument::instance();
+    const ModelDocument *document = ModelDocument::instance();
     if (document == nullptr || document->isReadOnly() || fountainPasteOptions() == 0)
         return false;
     const QString text = clipboardText();

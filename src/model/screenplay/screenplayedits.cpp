@@ -7,7 +7,7 @@
 #include "core/objectpropertyinfo.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/objectlistcommand.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
@@ -75,7 +75,7 @@ void Screenplay::insertElementAt(ScreenplayElement *ptr, int index)
     emit elementCountChanged();
     emit elementsChanged();
 
-    if (const QueldaDocument *document = queldaDocument();
+    if (const ModelDocument *document = queldaDocument();
         document != nullptr && !document->isLoading())
         setCurrentElementIndex(row);
     if (ptr->elementType() == ScreenplayElement::BreakElementType)

@@ -5,7 +5,7 @@
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
 #include "core/smath.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
@@ -275,7 +275,7 @@ void ScreenplayElement::setSceneFromID(const QString &id)
     Screenplay *screenplay = m_screenplay.data();
     if (screenplay == nullptr || !m_scene.isNull())
         return;
-    QueldaDocument *document = screenplay->queldaDocument();
+    ModelDocument *document = screenplay->queldaDocument();
     if (document == nullptr || document->structure() == nullptr)
         return;
     StructureElement *card = document->structure()->findElementBySceneID(id);

@@ -3,7 +3,7 @@
 #include "model/screenplay/screenplay.h"
 
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/structure.h"
@@ -251,7 +251,7 @@ void Screenplay::updateBreakTitles()
         return;
 
     QStringList actNames;
-    if (const QueldaDocument *document = queldaDocument()) {
+    if (const ModelDocument *document = queldaDocument()) {
         if (const Structure *structure = document->structure()) {
             const QVariantMap categoryActNames = structure->property("categoryActNames").toMap();
             const QString category = structure->property("preferredGroupCategory").toString();

@@ -4,7 +4,7 @@
 #include "model/screenplay/screenplay.h"
 
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
 #include "model/screenplay/screenplayundocommands.h"
@@ -30,7 +30,7 @@ ScreenplayElement *Screenplay::splitElement(
             || ptr->elementType() == ScreenplayElement::BreakElementType)
             return nullptr;
 
-        const QueldaDocument *document = QueldaDocument::instance();
+        const ModelDocument *document = ModelDocument::instance();
         Structure *structure = document != nullptr ? document->structure() : nullptr;
         if (structure == nullptr)
             return nullptr;

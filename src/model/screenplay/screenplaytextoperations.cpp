@@ -2,7 +2,7 @@
 
 #include "model/screenplay/screenplay.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/formatranges.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
@@ -184,7 +184,6 @@ QFont Screenplay::partEditorFont(const QFont &reference) const
             return font;
         }
     }
-    const Application *app = Application::instance();
-    font.setPointSize(qMax((app != nullptr ? app->idealFontPointSize() : 10) - 2, 1));
+    font.setPointSize(qMax(ApplicationServices::instance()->idealFontPointSize() - 2, 1));
     return font;
 }

@@ -4,8 +4,8 @@
 
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
 
@@ -155,7 +155,7 @@ QString Screenplay::standardCoverPagePhotoPath()
 void Screenplay::setCoverPagePhoto(const QString &path)
 {
     const ScreenplayPrivate::WaitCursor waitCursor;
-    QueldaDocument *document = queldaDocument();
+    ModelDocument *document = queldaDocument();
     DocumentFileSystem *fileSystem = document != nullptr ? document->fileSystem() : nullptr;
     if (fileSystem == nullptr) {
         // Without a document there is no container to keep a photo in.

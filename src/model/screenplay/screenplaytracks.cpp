@@ -1,7 +1,7 @@
 #include "model/screenplay/screenplaytracks.h"
 
 #include "core/smath.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
@@ -341,7 +341,7 @@ void ScreenplayTracks::colorTracks()
     const QList<QColor> palette = m_colors.isEmpty() ? defaultColors() : m_colors;
     const qsizetype paletteSize = palette.size();
     const QMetaEnum kindEnum = QMetaEnum::fromType<ScreenplayTrack::Kind>();
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
 
     QMap<QString, QStringList> namesInUse;
     QColor laneColor = Qt::darkGray;

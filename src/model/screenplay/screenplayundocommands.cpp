@@ -4,8 +4,8 @@
 #include "core/objectpropertyinfo.h"
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -55,7 +55,7 @@ ScreenplayElement *recreateElement(Screenplay *screenplay, const QJsonObject &js
 // Keeps the canvas in beat-board order when the structure asks for it.
 void followBeatBoard(Screenplay *screenplay)
 {
-    const QueldaDocument *document = screenplay->queldaDocument();
+    const ModelDocument *document = screenplay->queldaDocument();
     Structure *structure = document != nullptr ? document->structure() : nullptr;
     if (structure == nullptr || !structure->property("forceBeatBoardLayout").toBool())
         return;
@@ -340,13 +340,13 @@ class BusyMessage
 public:
     explicit BusyMessage(const QString &message)
     {
-        if (QueldaDocument *document = QueldaDocument::instance())
+        if (ModelDocument *document = ModelDocument::instance())
             document->setBusyMessage(message);
     }
     ~BusyMessage()
     {
-        if (QueldaDocument *document = QueldaDocument::instance())
-            document->clearBusyMessage();
+        if (ModelDocument *document = ModelDocument::instance())
+            document->setBusyMessage(QString());
     }
     Q_DISABLE_COPY_MOVE(BusyMessage)
 };
@@ -411,7 +411,7 @@ void pasteEntries(Structure *structure, Screenplay *screenplay, int row, const Q
     const UndoSwitchOff undoOff;
     QObjectFactory factory;
     factory.add(&SceneElement::staticMetaObject);
-    DocumentFileSystem *container = QueldaDocument::instance()->fileSystem();
+    DocumentFileSystem *container = ModelDocument::instance()->fileSystem();
 
     QList<ScreenplayElement *> entries;
     QList<StructureElement *> cards;

@@ -1,5 +1,6 @@
 # Native sources and QML files of src/model/screenplay, relative to src/.
 list(APPEND QUELDA_SOURCES
+    model/modeldocument.h model/modeldocument.cpp
     model/screenplay/modifiable.h
     model/screenplay/coalescingtimer.h model/screenplay/coalescingtimer.cpp
     model/screenplay/characterelementmap.h model/screenplay/characterelementmap.cpp

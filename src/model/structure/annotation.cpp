@@ -2,8 +2,8 @@
 
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "model/structure/annotationmetadata.h"
 #include "model/structure/structure.h"
 
@@ -41,9 +41,9 @@ Annotation::~Annotation()
 
 DocumentFileSystem *Annotation::fileSystem() const
 {
-    QueldaDocument *document = m_structure != nullptr ? m_structure->queldaDocument() : nullptr;
+    ModelDocument *document = m_structure != nullptr ? m_structure->queldaDocument() : nullptr;
     if (document == nullptr)
-        document = QueldaDocument::instance();
+        document = ModelDocument::instance();
     return document != nullptr ? document->fileSystem() : nullptr;
 }
 

@@ -1,7 +1,7 @@
 #include "model/structure/annotationimageprovider.h"
 
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -11,7 +11,7 @@ namespace {
 
 std::shared_ptr<const DocumentFolderPath> currentDocumentFolderPath()
 {
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
     DocumentFileSystem *files = document != nullptr ? document->fileSystem() : nullptr;
     return files != nullptr ? files->sharedFolderPath() : nullptr;
 }

@@ -1,6 +1,6 @@
 #include "model/structure/annotationmetadata.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ AnnotationMetaData &AnnotationMetaData::instance()
 
 QString AnnotationMetaData::userCopyPath()
 {
-    return QDir(Application::appDataFolder())
+    return QDir(ApplicationServices::appDataFolder())
         .absoluteFilePath(QStringLiteral("annotations_metadata.json"));
 }
 

@@ -5,8 +5,8 @@
 #include "core/qobjectlistmodel.h"
 #include "core/smath.h"
 #include "core/utilsmousecursor.h"
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
@@ -35,7 +35,7 @@ namespace {
 DocumentFileSystem *characterFileSystem(const Character *character)
 {
     const Structure *structure = character->structure();
-    QueldaDocument *document = structure != nullptr ? structure->queldaDocument() : nullptr;
+    ModelDocument *document = structure != nullptr ? structure->queldaDocument() : nullptr;
     return document != nullptr ? document->fileSystem() : nullptr;
 }
 
@@ -78,7 +78,7 @@ Character::Character(QObject *parent)
     connect(this, &Character::photosChanged, this,
         [this] { applyKeyPhotoIndex(m_photos.isEmpty() ? -1 : qMax(m_keyPhotoIndex, 0)); });
 
-    connect(QueldaDocument::instance()->fileSystem(), &DocumentFileSystem::auction, this,
+    connect(ModelDocument::instance()->fileSystem(), &DocumentFileSystem::auction, this,
         &Character::claimPhoto);
 
     connectStructure(structure());

@@ -1,6 +1,7 @@
 #include "model/structure/graphlayout.h"
 
 #include <QElapsedTimer>
+#include <QLineF>
 #include <QSet>
 #include <QtMath>
 

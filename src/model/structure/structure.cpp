@@ -1,11 +1,10 @@
 #include "model/structure/structure.h"
 
-#include "app/application.h"
-#include "app/quelda.h"
+#include "core/applicationservices.h"
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "core/modelaggregator.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
@@ -58,8 +57,8 @@ Structure::Structure(QObject *parent)
     m_elementStacks->setStructure(this);
 
     // Sorted by the first refresh of the names.
-    m_transitions = Quelda::defaultTransitions();
-    m_shots = Quelda::defaultShots();
+    m_transitions = Structure::defaultTransitions();
+    m_shots = Structure::defaultShots();
 
     connect(this, &Structure::zoomLevelChanged, this, &Structure::structureChanged);
     connect(this, &Structure::groupsDataChanged, this, &Structure::structureChanged);
@@ -81,7 +80,7 @@ Structure::Structure(QObject *parent)
     connect(m_attachments, &Attachments::attachmentsModified, this, &Structure::structureChanged);
 
     // Moves and new breaks in the screenplay may split stacks across acts.
-    const QueldaDocument *document = queldaDocument();
+    const ModelDocument *document = queldaDocument();
     if (Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr) {
         connect(screenplay, &Screenplay::elementMoved, m_elementStacks,
             [this] { m_elementStacks->evaluateStacksLater(); });
@@ -163,9 +162,9 @@ void Structure::setUndoRedoEnabled(bool value)
     emit undoRedoEnabledChanged();
 }
 
-QueldaDocument *Structure::queldaDocument() const
+ModelDocument *Structure::queldaDocument() const
 {
-    return qobject_cast<QueldaDocument *>(parent());
+    return qobject_cast<ModelDocument *>(parent());
 }
 
 QAbstractListModel *Structure::elementsModel() const
@@ -257,7 +256,7 @@ void Structure::setIndexCardFields(const QJsonArray &value)
 
 QString Structure::defaultIndexCardFieldsFile()
 {
-    return QDir(Application::appDataFolder()).absoluteFilePath(QStringLiteral("index_card_fields.json"));
+    return QDir(ApplicationServices::appDataFolder()).absoluteFilePath(QStringLiteral("index_card_fields.json"));
 }
 
 void Structure::setDefaultIndexCardFields(const QJsonArray &value)
@@ -305,7 +304,7 @@ void Structure::insertElement(StructureElement *ptr, int index)
     emit elementCountChanged();
     emit elementsChanged();
 
-    if (const QueldaDocument *document = queldaDocument(); document && !document->isLoading())
+    if (const ModelDocument *document = queldaDocument(); document && !document->isLoading())
         setCurrentElementIndex(index);
 }
 
@@ -484,9 +483,9 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
 
 Screenplay *Structure::documentScreenplay() const
 {
-    const QueldaDocument *document = queldaDocument();
+    const ModelDocument *document = queldaDocument();
     if (document == nullptr)
-        document = QueldaDocument::instance();
+        document = ModelDocument::instance();
     return document != nullptr ? document->screenplay() : nullptr;
 }
 

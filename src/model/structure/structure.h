@@ -29,7 +29,7 @@ class ModelAggregator;
 class Notes;
 class QAbstractListModel;
 class QTextCursor;
-class QueldaDocument;
+class ModelDocument;
 class Scene;
 class SceneElement;
 class SceneHeading;
@@ -47,7 +47,7 @@ Q_MOC_INCLUDE("model/structure/character.h")
 Q_MOC_INCLUDE("model/structure/annotation.h")
 Q_MOC_INCLUDE("model/notebook/notes.h")
 Q_MOC_INCLUDE("model/notebook/attachments.h")
-Q_MOC_INCLUDE("document/queldadocument.h")
+Q_MOC_INCLUDE("model/modeldocument.h")
 
 // The structure canvas of a document: the ordered list of index cards, each
 // holding one scene, with the canvas size, grid, zoom and the current card,
@@ -131,8 +131,8 @@ public:
     bool isUndoRedoEnabled() const { return m_undoRedoEnabled; }
 
     // The parent when it is a document.
-    Q_PROPERTY(QueldaDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
-    QueldaDocument *queldaDocument() const;
+    Q_PROPERTY(ModelDocument *queldaDocument READ queldaDocument CONSTANT STORED false)
+    ModelDocument *queldaDocument() const;
 
     Q_PROPERTY(QAbstractListModel *charactersModel READ charactersModel CONSTANT STORED false)
     QAbstractListModel *charactersModel() const;
@@ -419,6 +419,9 @@ public:
     // Scene headings.
     Q_INVOKABLE static QStringList standardLocationTypes();
     Q_INVOKABLE static QStringList standardMoments();
+    // The transitions and shots every new structure starts with.
+    static QStringList defaultTransitions();
+    static QStringList defaultShots();
     // Gives every enabled heading at location (exact text) the new location,
     // upper-cased and trimmed; the number of headings changed.
     Q_INVOKABLE int renameLocation(const QString &location, const QString &newLocation);

@@ -4,7 +4,7 @@
 #include "core/garbagecollector.h"
 #include "core/smath.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
@@ -199,7 +199,7 @@ QJsonArray Structure::detectCharacters() const
 
 void Structure::scanForMuteCharacters()
 {
-    QueldaDocument *document = queldaDocument();
+    ModelDocument *document = queldaDocument();
     if (document != nullptr)
         document->setBusyMessage(QStringLiteral("Scanning for mute characters.."));
 

@@ -3,8 +3,8 @@
 #include "core/fuzzycompare.h"
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
-#include "document/documentfilesystem.h"
-#include "document/queldadocument.h"
+#include "core/documentfilesystem.h"
+#include "model/modeldocument.h"
 #include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
 #include "model/structure/annotation.h"
@@ -198,9 +198,9 @@ void Structure::copy(QObject *elementOrAnnotation)
 
 QJsonObject Structure::fetchPasteDataFromClipboard(QString *className) const
 {
-    const QueldaDocument *document = queldaDocument();
+    const ModelDocument *document = queldaDocument();
     if (document == nullptr)
-        document = QueldaDocument::instance();
+        document = ModelDocument::instance();
     if (document != nullptr && document->isReadOnly())
         return QJsonObject();
 
@@ -261,7 +261,7 @@ void Structure::paste(const QPointF &position)
     auto *element = qobject_cast<StructureElement *>(object);
     if (element != nullptr) {
         DocumentFileSystem *files = queldaDocument() != nullptr ? queldaDocument()->fileSystem()
-                                                                : QueldaDocument::instance()->fileSystem();
+                                                                : ModelDocument::instance()->fileSystem();
         data.insert(QStringLiteral("scene"),
             clipboardDuplicateStoredFiles(data.value(QStringLiteral("scene")), files));
     }

@@ -1,6 +1,5 @@
 #include "model/structure/structure.h"
 
-#include "app/quelda.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
@@ -164,14 +163,14 @@ void Structure::updateCharacterNamesShotsTransitionsAndTags()
     }
 
     const QStringList shots
-        = structureMergedNames(Quelda::defaultShots(), m_shotElementMap.characterNames());
+        = structureMergedNames(Structure::defaultShots(), m_shotElementMap.characterNames());
     if (shots != m_shots) {
         m_shots = shots;
         emit shotsChanged();
     }
 
     const QStringList transitions = structureMergedNames(
-        Quelda::defaultTransitions(), m_transitionElementMap.characterNames());
+        Structure::defaultTransitions(), m_transitionElementMap.characterNames());
     if (transitions != m_transitions) {
         m_transitions = transitions;
         emit transitionsChanged();
@@ -192,6 +191,26 @@ void Structure::updateSceneTags()
         m_sceneTags = sceneTags;
         emit sceneTagsChanged();
     }
+}
+
+QStringList Structure::defaultTransitions()
+{
+    return { QStringLiteral("CUT TO"), QStringLiteral("DISSOLVE TO"), QStringLiteral("FADE IN"),
+        QStringLiteral("FADE OUT"), QStringLiteral("FADE TO"), QStringLiteral("FLASHBACK"),
+        QStringLiteral("FLASH CUT TO"), QStringLiteral("FREEZE FRAME"), QStringLiteral("IRIS IN"),
+        QStringLiteral("IRIS OUT"), QStringLiteral("JUMP CUT TO"), QStringLiteral("MATCH CUT TO"),
+        QStringLiteral("MATCH DISSOLVE TO"), QStringLiteral("SMASH CUT TO"),
+        QStringLiteral("STOCK SHOT"), QStringLiteral("TIME CUT"), QStringLiteral("WIPE TO") };
+}
+
+QStringList Structure::defaultShots()
+{
+    return { QStringLiteral("AIR"), QStringLiteral("CLOSE ON"), QStringLiteral("CLOSER ON"),
+        QStringLiteral("CLOSEUP"), QStringLiteral("ESTABLISHING"),
+        QStringLiteral("EXTREME CLOSEUP"), QStringLiteral("INSERT"), QStringLiteral("POV"),
+        QStringLiteral("SURFACE"), QStringLiteral("THREE SHOT"), QStringLiteral("TWO SHOT"),
+        QStringLiteral("UNDERWATER"), QStringLiteral("WIDE"), QStringLiteral("WIDE ON"),
+        QStringLiteral("WIDER ANGLE") };
 }
 
 QStringList Structure::standardLocationTypes()

@@ -8,7 +8,7 @@
 #include "core/qobjectserializer.h"
 #include "core/smath.h"
 #include "core/undohub.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -307,7 +307,7 @@ void StructureElement::setStackId(const QString &value)
         // A card whose scene is not in the screenplay cannot be stacked. The screenplay is
         // asked, not the scene: a scene learns its rows only at the next renumbering.
         const Structure *owner = structure();
-        const QueldaDocument *document = owner != nullptr ? owner->queldaDocument() : nullptr;
+        const ModelDocument *document = owner != nullptr ? owner->queldaDocument() : nullptr;
         const Screenplay *screenplay = document != nullptr ? document->screenplay() : nullptr;
         if (screenplay != nullptr && !document->isLoading()
             && screenplay->firstIndexOfScene(m_scene) < 0)

@@ -2,7 +2,7 @@
 
 #include "core/fuzzycompare.h"
 #include "core/smath.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
@@ -190,7 +190,7 @@ void StructureElementStack::evaluate()
     const QScopedValueRollback<bool> busy(m_ready, false);
     Structure *owner = structure();
     Screenplay *screenplay
-        = owner != nullptr ? owner->documentScreenplay() : QueldaDocument::instance()->screenplay();
+        = owner != nullptr ? owner->documentScreenplay() : ModelDocument::instance()->screenplay();
 
     qreal x = 0;
     qreal y = 0;

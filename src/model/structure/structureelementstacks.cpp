@@ -1,7 +1,6 @@
 #include "model/structure/structureelementstacks.h"
 
 #include "core/smath.h"
-#include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"

@@ -4,7 +4,7 @@
 #include "core/modelaggregator.h"
 #include "core/fuzzycompare.h"
 #include "core/modelaggregator.h"
-#include "document/queldadocument.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/structure_p.h"
@@ -131,7 +131,7 @@ QRectF Structure::layoutElements(Structure::LayoutType layoutType)
     if (cards.isEmpty())
         cards = m_elements->list();
 
-    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    Screenplay *screenplay = ModelDocument::instance()->screenplay();
     if (cards.size() < 2 || screenplay == nullptr)
         return result;
 
@@ -212,11 +212,11 @@ void Structure::setForceBeatBoardLayout(bool value)
         return;
     m_forceBeatBoardLayout = value;
 
-    QueldaDocument *document = QueldaDocument::instance();
+    ModelDocument *document = ModelDocument::instance();
     if (value && document->structure() == this) {
         ExecLaterTimer::call(
             "Structure::placeElementsInBeatBoardLayout", this,
-            [this] { placeElementsInBeatBoardLayout(QueldaDocument::instance()->screenplay()); },
+            [this] { placeElementsInBeatBoardLayout(ModelDocument::instance()->screenplay()); },
             m_loadPhase == 0 ? 1000 : 250);
     }
     emit forceBeatBoardLayoutChanged();

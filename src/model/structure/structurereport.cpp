@@ -76,7 +76,7 @@ void Structure::writeToTextCursor(QTextCursor &cursor, const WriteOptions &optio
 AbstractExporter *Structure::createExporterObject()
 {
     auto *exporter = new StructureExporter(this);
-    QueldaDocument *document = queldaDocument();
+    auto *document = qobject_cast<QueldaDocument *>(queldaDocument());
     if (document == nullptr)
         document = QueldaDocument::instance();
     if (document != nullptr)

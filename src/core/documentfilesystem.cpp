@@ -1,10 +1,10 @@
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/simplecrypt.h"
 #include "core/utilsfile.h"
-#include "document/filelocker.h"
-#include "document/zipfunctions.h"
+#include "core/filelocker.h"
+#include "core/zipfunctions.h"
 
 #include <QCoreApplication>
 #include <QDataStream>
@@ -294,12 +294,7 @@ QString DocumentFileSystem::encipheredHeaderFileName()
 
 quint64 DocumentFileSystem::headerCipherKey()
 {
-    Application *app = Application::instance();
-    if (app && QThread::currentThread() == app->thread())
-        return app->byteCipherKey();
-    // The application's settings object belongs to its thread; read the file afresh here.
-    const QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
-    return Application::byteCipherKey(&settings);
+    return ApplicationServices::byteCipherKey();
 }
 
 void DocumentFileSystem::reset()

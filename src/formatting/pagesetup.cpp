@@ -1,6 +1,6 @@
-#include "document/pagesetup.h"
+#include "formatting/pagesetup.h"
 
-#include "app/application.h"
+#include "core/applicationservices.h"
 #include "core/qobjectserializer.h"
 
 #include <QMetaProperty>
@@ -41,10 +41,7 @@ const QString settingsGroupPrefix = QStringLiteral("PageSetup/");
 // settings object of its own over the same file.
 QSettings *settingsStore(std::unique_ptr<QSettings> &ownStore)
 {
-    if (const Application *app = Application::instance(); app && app->settings())
-        return app->settings();
-    ownStore = std::make_unique<QSettings>(Application::settingsFilePath(), QSettings::IniFormat);
-    return ownStore.get();
+    return ApplicationServices::settingsStore(ownStore);
 }
 
 // The stored value properties in declaration order, which is also the order

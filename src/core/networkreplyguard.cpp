@@ -1,4 +1,4 @@
-#include "app/networkreplyguard.h"
+#include "core/networkreplyguard.h"
 
 #include <QLocale>
 #include <QNetworkReply>

@@ -1,4 +1,4 @@
-#include "document/zipfunctions.h"
+#include "core/zipfunctions.h"
 
 #include "core/utilsfile.h"
 

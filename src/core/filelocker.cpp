@@ -1,4 +1,4 @@
-#include "document/filelocker.h"
+#include "core/filelocker.h"
 
 #include "core/utilsfile.h"
 

@@ -1,6 +1,6 @@
-#include "app/networkaccessmanager.h"
+#include "core/networkaccessmanager.h"
 
-#include "app/networkreplyguard.h"
+#include "core/networkreplyguard.h"
 #include "core/garbagecollector.h"
 
 #include <QCoreApplication>
