@@ -34,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -402,10 +403,13 @@ QQuickItem *benchEditorFocusLongScene(EditorBench &bench)
             QMetaObject::invokeMethod(scene, "appendElement", Q_ARG(QString, line), Q_ARG(int, 0));
         scene->setProperty("benchLengthened", true);
     }
+    // The lengthened scene may get a new row while the list lays it out again.
+    const QPointer<QQuickItem> focused(row);
     QMetaObject::invokeMethod(row, "focusIn", Q_ARG(QVariant, -1));
-    if (!benchFrameWhen(*bench.view, [&] { return row->property("hasFocus").toBool(); }))
+    if (!benchFrameWhen(*bench.view, [&] { return focused.isNull() || focused->property("hasFocus").toBool(); })
+        || focused.isNull())
         return nullptr;
-    return row;
+    return focused.data();
 }
 
 // Each key press at the end of the long scene until the frame that shows it is drawn.
