@@ -103,7 +103,6 @@ TestCase {
     }
 
     function test_tabCyclesType() {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const area = focusAt(0, 0)
         const row = rowAt(0)
@@ -165,7 +164,6 @@ TestCase {
     }
 
     function test_focusRequestForALaterRow() {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const last = list.screenplayAdapter.lastSceneElementIndex()
         verify(!list.itemAtIndex(last))
@@ -211,7 +209,6 @@ TestCase {
     }
 
     function test_linkClick(data) {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const area = focusAt(0, 0)
         if (data.control)
@@ -229,20 +226,21 @@ TestCase {
     }
 
     function test_background() {
-        skip("Fails: walking the frames meets an item without children")
         openScreenplay()
         // The first scene holds a dual dialogue: framed only while the text has the focus.
         const row = rowAt(0)
         verify(row.scene.dualDialogues.length > 0)
-        const background = Find.child(row, "currentLineBand").parent
+        const background = textAreaAt(0).background
         compare(Find.all(background, "dualDialogueFrame").length, 0)
         focusAt(0, 0)
         tryVerify(() => Find.all(background, "dualDialogueFrame").some(frame => frame.visible), 30000)
         // Offscreen the software style is used, so there is no current-line band.
         verify(!Quelda.app.usingGpuAcceleratedTheme)
         verify(!Find.child(row, "currentLineBand").visible)
-        focusAt(1, 0)
-        tryCompare(Find.all(background, "dualDialogueFrame"), "length", 0, 30000)
+        // Focus leaves without scrolling: a row scrolled away may be destroyed with its frames.
+        row.focusOut()
+        tryVerify(() => !textAreaAt(0).activeFocus, 30000)
+        tryVerify(() => Find.all(background, "dualDialogueFrame").length === 0, 30000)
     }
 
     function test_emptyScenePlaceholder() {
@@ -261,7 +259,6 @@ TestCase {
     }
 
     function test_completion() {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const row = rowAt(1)
         const scene = row.scene
@@ -292,7 +289,6 @@ TestCase {
 
     // The characters already in the scene come first; a whole name needs no completing.
     function test_sceneCharactersFirst() {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const row = rowAt(1)
         row.scene.appendElement("", SceneElement.Character)
@@ -309,7 +305,6 @@ TestCase {
 
     // A change of mode closes the list at once and offers the new candidates 250 ms later.
     function test_modeChangeClosesTheList() {
-        skip("Fails: the behaviour does not yet show in this fixture")
         openScreenplay()
         const row = rowAt(1)
         row.scene.appendElement("", SceneElement.Character)

@@ -365,7 +365,6 @@ TestCase {
     }
 
     function test_titleCard() {
-        skip("Fails: the card does not yet replace the button in this fixture")
         Fixtures.build(Quelda.document, [["One."]])
         const header = createTemporaryObject(headerComponent, testCase)
         verify(Find.child(header, "editTitlePageButton"))
