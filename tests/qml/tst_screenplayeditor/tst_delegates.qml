@@ -366,6 +366,9 @@ TestCase {
 
     function test_titleCard() {
         Fixtures.build(Quelda.document, [["One."]])
+        // A new document has a version and may carry the user's name as its author.
+        Quelda.document.screenplay.version = ""
+        Quelda.document.screenplay.author = ""
         const header = createTemporaryObject(headerComponent, testCase)
         verify(Find.child(header, "editTitlePageButton"))
         verify(!Find.child(header, "titleCard"))
