@@ -602,8 +602,10 @@ void SceneDocumentBinder::initializeDocument()
         setCurrentElement(m_scene->elementAt(0));
     // A cursor placed while the document was still empty finds its paragraph only now.
     if (m_currentElement == nullptr && m_cursorPosition >= 0
-        && m_cursorPosition < doc->characterCount())
+        && m_cursorPosition < doc->characterCount()) {
         updateCursorState(m_cursorPosition);
+        evaluateAutoCompleteHints();
+    }
 
     ++m_documentLoadCount;
     emit documentLoadCountChanged();
