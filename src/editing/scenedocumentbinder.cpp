@@ -600,12 +600,6 @@ void SceneDocumentBinder::initializeDocument()
 
     if (m_cursorPosition < 1 && m_currentElement == nullptr && m_scene->elementCount() == 1)
         setCurrentElement(m_scene->elementAt(0));
-    // A cursor placed while the document was still empty finds its paragraph only now.
-    if (m_currentElement == nullptr && m_cursorPosition >= 0
-        && m_cursorPosition < doc->characterCount()) {
-        updateCursorState(m_cursorPosition);
-        evaluateAutoCompleteHints();
-    }
 
     ++m_documentLoadCount;
     emit documentLoadCountChanged();

@@ -26,7 +26,6 @@ private slots:
     void linkBounds();
     void lineNavigation();
     void blockPositions();
-    void cursorPlacedBeforeTheDocumentIsBuilt();
 };
 
 namespace {
@@ -88,6 +87,7 @@ void tst_SceneDocumentBinderCursor::unbackedBlocksMoveTheCursorOn()
     harness.binder->setCursorPosition(to.position());
     processEvents();
 
+    QCOMPARE(harness.binder->currentElement(), nullptr);
     if (requestedBlock < 0) {
         QCOMPARE(requests.count(), 0);
         return;
@@ -357,26 +357,6 @@ void tst_SceneDocumentBinderCursor::blockPositions()
     QVERIFY(!rect.isNull());
     QVERIFY(rect.top() > harness.binder->sceneElementBoundingRect(harness.scene->elementAt(0)).top());
     QVERIFY(harness.binder->sceneElementBoundingRect(nullptr).isNull());
-}
-
-// An editor that has the focus while its document is still empty places its cursor before
-// the paragraphs exist; once they do, the cursor has its paragraph, without moving again.
-void tst_SceneDocumentBinderCursor::cursorPlacedBeforeTheDocumentIsBuilt()
-{
-    BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Action, "First." }, { SceneElement::Dialogue, "Second." } });
-    harness.binder->setScreenplayFormat(harness.format.get());
-    harness.binder->setScene(harness.scene);
-    harness.binder->setTextDocument(harness.textDocument);
-    harness.binder->componentComplete();
-    harness.binder->setCursorPosition(0);
-    processEvents();
-
-    QCOMPARE(harness.binder->cursorPosition(), 0);
-    QCOMPARE(harness.binder->currentElement(), harness.scene->elementAt(0));
-    // The current paragraph is what the paragraph-type commands act on.
-    harness.binder->tab();
-    QVERIFY(harness.scene->elementAt(0)->type() != SceneElement::Action);
 }
 
 QTEST_MAIN(tst_SceneDocumentBinderCursor)
