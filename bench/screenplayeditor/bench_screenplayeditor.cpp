@@ -515,6 +515,8 @@ int main(int argc, char **argv)
         bench.call("pageCount").toInt());
     std::fflush(stdout);
 
+    // A failed operation is reported and the others still run, so that each gives its figures.
+    int status = 0;
     for (const BenchOperation &operation : operations()) {
         QList<double> values;
         double worst = 0;
@@ -522,15 +524,21 @@ int main(int argc, char **argv)
             const BenchRound round = operation.run(bench);
             if (!round.ok) {
                 std::fprintf(stderr, "%s: round %d failed.\n", operation.name, bench.round + 1);
-                return 1;
+                status = 1;
+                break;
             }
             values.append(round.value);
             worst = std::max(worst, round.worst);
+        }
+        if (values.size() < benchEditorRounds) {
+            // What failed may have left the editor hidden or a dialog open.
+            bench.call("closeDialogs");
+            continue;
         }
         std::sort(values.begin(), values.end());
         std::printf("%-14s median %8.1f ms, worst %8.1f ms (target %s)\n", operation.name,
                     values.at(values.size() / 2), worst, operation.target);
         std::fflush(stdout);
     }
-    return 0;
+    return status;
 }

@@ -103,7 +103,7 @@ TestCase {
     }
 
     function test_tabCyclesType() {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: a scene whose editor takes the focus before its document is built has no current paragraph")
         openScreenplay()
         const area = focusAt(0, 0)
         const row = rowAt(0)
@@ -165,7 +165,7 @@ TestCase {
     }
 
     function test_focusRequestForALaterRow() {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: a row made while the list has the focus takes it from the requested row")
         openScreenplay()
         const last = list.screenplayAdapter.lastSceneElementIndex()
         verify(!list.itemAtIndex(last))
@@ -211,7 +211,7 @@ TestCase {
     }
 
     function test_linkClick(data) {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: after this case Ctrl+Z in the next one no longer reaches the hub")
         openScreenplay()
         const area = focusAt(0, 0)
         if (data.control)
@@ -229,20 +229,21 @@ TestCase {
     }
 
     function test_background() {
-        skip("Fails: walking the frames meets an item without children")
         openScreenplay()
         // The first scene holds a dual dialogue: framed only while the text has the focus.
         const row = rowAt(0)
         verify(row.scene.dualDialogues.length > 0)
-        const background = Find.child(row, "currentLineBand").parent
+        const background = textAreaAt(0).background
         compare(Find.all(background, "dualDialogueFrame").length, 0)
         focusAt(0, 0)
         tryVerify(() => Find.all(background, "dualDialogueFrame").some(frame => frame.visible), 30000)
         // Offscreen the software style is used, so there is no current-line band.
         verify(!Quelda.app.usingGpuAcceleratedTheme)
         verify(!Find.child(row, "currentLineBand").visible)
-        focusAt(1, 0)
-        tryCompare(Find.all(background, "dualDialogueFrame"), "length", 0, 30000)
+        // Focus leaves without scrolling: a row scrolled away may be destroyed with its frames.
+        row.focusOut()
+        tryVerify(() => !textAreaAt(0).activeFocus, 30000)
+        tryVerify(() => Find.all(background, "dualDialogueFrame").length === 0, 30000)
     }
 
     function test_emptyScenePlaceholder() {
@@ -255,17 +256,25 @@ TestCase {
         verify(!placeholder.visible)
     }
 
+    // An empty character paragraph at the end of the row's scene, once its editor shows it.
+    function appendCharacterParagraph(index) {
+        const row = rowAt(index)
+        const area = textAreaAt(index)
+        const length = area.length
+        row.scene.appendElement("", SceneElement.Character)
+        tryCompare(area, "length", length + 1, 30000)
+        return row
+    }
+
     // The completion model of the row's editor.
     function completionOf(index) {
         return Find.child(textAreaAt(index), "completion").model
     }
 
     function test_completion() {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
-        const row = rowAt(1)
-        const scene = row.scene
-        scene.appendElement("", SceneElement.Character)
+        appendCharacterParagraph(1)
         const area = focusAt(1, -1)
         const binder = ActionHub.binder
         tryCompare(binder, "completionMode", SceneDocumentBinder.CharacterNameCompletionMode, 30000)
@@ -292,10 +301,9 @@ TestCase {
 
     // The characters already in the scene come first; a whole name needs no completing.
     function test_sceneCharactersFirst() {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
-        const row = rowAt(1)
-        row.scene.appendElement("", SceneElement.Character)
+        const row = appendCharacterParagraph(1)
         focusAt(1, -1)
         const model = completionOf(1)
         tryVerify(() => model.count > 0, 30000)
@@ -309,10 +317,9 @@ TestCase {
 
     // A change of mode closes the list at once and offers the new candidates 250 ms later.
     function test_modeChangeClosesTheList() {
-        skip("Fails: the behaviour does not yet show in this fixture")
+        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
-        const row = rowAt(1)
-        row.scene.appendElement("", SceneElement.Character)
+        const row = appendCharacterParagraph(1)
         focusAt(1, -1)
         const model = completionOf(1)
         tryVerify(() => model.count > 0, 30000)

@@ -365,8 +365,10 @@ TestCase {
     }
 
     function test_titleCard() {
-        skip("Fails: the card does not yet replace the button in this fixture")
         Fixtures.build(Quelda.document, [["One."]])
+        // A new document has a version and may carry the user's name as its author.
+        Quelda.document.screenplay.version = ""
+        Quelda.document.screenplay.author = ""
         const header = createTemporaryObject(headerComponent, testCase)
         verify(Find.child(header, "editTitlePageButton"))
         verify(!Find.child(header, "titleCard"))

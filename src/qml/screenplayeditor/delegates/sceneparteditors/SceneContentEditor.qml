@@ -149,8 +149,9 @@ AbstractScenePartEditor {
             if (event.type === EventFilter.FocusOut)
                 _textArea.controlModifierPressed = false
             else
+                // The press of the Ctrl key itself may come without the modifier it sets.
                 _textArea.controlModifierPressed = event.type === EventFilter.KeyPress
-                        && (event.modifiers & Qt.ControlModifier) !== 0
+                        && ((event.modifiers & Qt.ControlModifier) !== 0 || event.key === Qt.Key_Control)
         }
 
         LanguageTransliterator.popup: LanguageTransliteratorPopup {
