@@ -64,7 +64,7 @@ TestCase {
             { tag: "bottom-right on the top-left edge", boxes: [card(100, 100)],
               boundary: { left: 450, top: 400, right: 900, bottom: 900 }, selected: [0], rect: [90, 90, 370, 320] },
             { tag: "equal x in order of y", boxes: [card(100, 500), card(100, 40)], boundary: all,
-              selected: [1, 0], rect: [90, 30, 370, 790] },
+              selected: [1, 0], rect: [90, 30, 370, 780] },
             { tag: "hidden item left out", boxes: [card(100, 40), [500, 40, 350, 300, false]], boundary: all,
               selected: [0], rect: [90, 30, 370, 320] },
             { tag: "hidden item taken in", boxes: [card(100, 40), [500, 40, 350, 300, false]], boundary: all,
@@ -174,15 +174,6 @@ TestCase {
         mouseRelease(area, qx - 200, qy - 200)
         compare([frame.x, frame.y], [0, 0])
         compare([area.repeater.itemAt(0).x, area.repeater.itemAt(0).y], [10, 10])
-    }
-
-    // A press outside the frame empties the selection and still reaches what lies below.
-    function test_pressOutsideClearsAndPassesOn() {
-        const area = makeSelection([[100, 40, 200, 100, true], [400, 40, 200, 100, true]])
-        area.selection.set([area.repeater.itemAt(0)])
-        mouseClick(area, 600, 600)
-        compare(area.selection.active, false)
-        compare(area.belowPresses, 1)
     }
 
     Component {

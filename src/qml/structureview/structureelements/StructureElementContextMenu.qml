@@ -96,7 +96,7 @@ QelMenu {
     QelMenuItem {
         objectName: "cardRemoveFromTimeline"
         text: "Remove From Timeline"
-        enabled: root.editable && root.scene.addedToScreenplay
+        enabled: root.editable && root.scene !== null && root.scene.addedToScreenplay
         onClicked: {
             const item = root.element.follow
             Quelda.document.screenplay.removeSceneElements(root.scene)
