@@ -48,9 +48,10 @@ AbstractSelection {
     }
 
     interactive: false
+    // A fresh menu for each pop-up; the 6.4 linter follows no id into the implicit component.
     contextMenu: SelectionContextMenu {
-        selection: root
-        onDeleteSelectionRequest: root.confirmDelete()
+        selection: root // qmllint disable unqualified
+        onDeleteSelectionRequest: root.confirmDelete() // qmllint disable unqualified
         onEnsureItemVisibleRequest: item => root.ensureItemVisibleRequest(item)
         onRectangleAnnotationRequest: (x, y, w, h) => root.rectangleAnnotationRequest(x, y, w, h)
     }
