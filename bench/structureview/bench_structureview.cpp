@@ -10,7 +10,10 @@
 //       cards, until every card is replaced and drawn; the GUI-thread time of
 //       each frame while a group box of 40 cards is dragged by 200 units in ten
 //       steps; and one evaluation of the episode and group boxes after a burst
-//       of card moves, until its frame. FILE defaults to
+//       of card moves, until its frame; selecting all cards, until its frame; a
+//       horizontal layout of all cards, until a frame shows every card in its
+//       new place; and the preview's new picture after a card moves (rendered
+//       off the GUI thread), until its frame. FILE defaults to
 //       the-last-birthday-card.fountain in $QUELDA_TESTDATA/screenplays.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
@@ -148,6 +151,55 @@ Item {
         host.scroll.elementLayer.evaluateBoxes()
     }
 
+    readonly property int selectedCount: host.scroll ? host.scroll.selection.items.length : 0
+
+    function selectAll(): void {
+        host.scroll.canvas.selectAllElements()
+    }
+
+    function layoutAll(): void {
+        host.scroll.selection.clear()
+        host.scroll.selection.layout(Structure.HorizontalLayout)
+    }
+
+    // Whether every card stands where its element now is.
+    function cardsInPlace() {
+        const layer = host.scroll.elementLayer
+        for (let i = 0; i < layer.elementItemCount; i++) {
+            const item = layer.elementItemAt(i)
+            if (!item || Math.abs(item.x - item.element.x) > 0.5 || Math.abs(item.y - item.element.y) > 0.5)
+                return false
+        }
+        return true
+    }
+
+    // The preview's pictures finished since the view was made.
+    readonly property Item preview: {
+        if (!host.view)
+            return null
+        for (let i = 0; i < host.view.children.length; i++) {
+            if (host.view.children[i].objectName === "canvasPreview")
+                return host.view.children[i]
+        }
+        return null
+    }
+    property int previewPictures: 0
+
+    Connections {
+        target: host.preview
+
+        function onUpdatingThumbnailChanged(): void {
+            if (!host.preview.updatingThumbnail)
+                host.previewPictures = host.previewPictures + 1
+        }
+    }
+
+    function moveOneCard(): void {
+        host.scroll.zoomOne()
+        const element = Quelda.document.structure.elementAt(0)
+        element.x = element.x + 20
+    }
+
     Component {
         id: groupBoxComponent
 
@@ -212,7 +264,34 @@ struct Round
     double toIndexCards = 0;
     std::vector<double> groupDragFrames;
     double boxEvaluation = 0;
+    double selectAll = 0;
+    double layoutAll = 0;
+    double previewAfterMove = 0;
 };
+
+// Milliseconds from calling the host's method until a frame for which ready() holds; -1
+// after 10 s.
+template <typename Ready>
+double untilFrame(QQuickWindow *window, QQuickItem *host, const char *method, Ready ready)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(host, method);
+    double elapsed = waitForFrame(window, clock);
+    while (elapsed >= 0 && !ready()) {
+        if (clock.elapsed() > 10000)
+            return -1;
+        elapsed = waitForFrame(window, clock);
+    }
+    return elapsed;
+}
+
+bool hostAnswers(QQuickItem *host, const char *method)
+{
+    QVariant answer;
+    QMetaObject::invokeMethod(host, method, Q_RETURN_ARG(QVariant, answer));
+    return answer.toBool();
+}
 
 // Milliseconds from switching the canvas mode until a frame shows every card replaced.
 double switchMode(QQuickWindow *window, QQuickItem *host, bool indexCards)
@@ -323,6 +402,17 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     QMetaObject::invokeMethod(host, "evaluateBoxes");
     round.boxEvaluation = waitForFrame(window, clock);
 
+    round.selectAll = untilFrame(window, host, "selectAll",
+                                 [host] { return host->property("selectedCount").toInt() > 0; });
+    // The whole-canvas layout zooms one second later; let that pass as well.
+    round.layoutAll = untilFrame(window, host, "layoutAll", [host] { return hostAnswers(host, "cardsInPlace"); });
+    settle(1300);
+
+    const int pictures = host->property("previewPictures").toInt();
+    round.previewAfterMove = untilFrame(window, host, "moveOneCard", [host, pictures] {
+        return host->property("previewPictures").toInt() > pictures;
+    });
+
     QMetaObject::invokeMethod(host, "dropView");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle(50);
@@ -397,6 +487,7 @@ int main(int argc, char **argv)
 
         std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
         std::vector<double> toBoxes, toCards, dragWorsts, evaluations;
+        std::vector<double> selections, layouts, previews;
         for (int i = 0; i < rounds; ++i) {
             const Round round = measureRound(&window, host);
             firstFrames.push_back(round.firstFrame);
@@ -409,6 +500,9 @@ int main(int argc, char **argv)
             toCards.push_back(round.toIndexCards);
             dragWorsts.push_back(worst(round.groupDragFrames));
             evaluations.push_back(round.boxEvaluation);
+            selections.push_back(round.selectAll);
+            layouts.push_back(round.layoutAll);
+            previews.push_back(round.previewAfterMove);
         }
 
         std::printf("%s x%d: %d cards, %d rounds\n", qPrintable(QFileInfo(source).fileName()),
@@ -423,6 +517,9 @@ int main(int argc, char **argv)
         report("switch to index cards", toCards, "target under 1500 ms");
         report("group drag frame, worst of a round", dragWorsts, "target under 50 ms");
         report("box evaluation after a burst", evaluations, "target under 100 ms");
+        report("select all", selections, "target under 200 ms");
+        report("horizontal layout of all cards", layouts, "target under 1000 ms");
+        report("preview picture after a card move", previews, "target under 300 ms");
     }
 
     delete host;

@@ -63,6 +63,11 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/structureelements/StructureCanvasEpisodeBox.qml
     qml/structureview/structureelements/StructureCanvasGroupBox.qml
     qml/structureview/structureelements/StructureElementConnectorDelegate.qml
+    qml/structureview/structureelements/AbstractSelection.qml
+    qml/structureview/structureelements/StructureElementsSelection.qml
+    qml/structureview/structureelements/SelectionContextMenu.qml
+    qml/structureview/structureelements/StructureElementsLayoutTask.qml
+    qml/structureview/structureelements/StructureElementContextMenu.qml
     qml/timelineview/QueldadView.qml
     qml/timelineview/TimelineView.qml
     qml/timelineview/TimelineListView.qml

@@ -50,6 +50,8 @@ private slots:
     void rowsFollowTheStructure();
     void toggle();
     void openTags();
+    void openTagsIgnoreCase_data();
+    void openTagsIgnoreCase();
     void canBeStacked_data();
     void canBeStacked();
     void stackAndUnstack();
@@ -151,28 +153,85 @@ void tst_SceneGroup::openTags()
     group.addScene(two.at(1));
     QTRY_COMPARE_WITH_TIMEOUT(group.openTags(), QStringList { "A" }, 30000);
 
-    // Scenes without tags leave the open tags as they were; setting the
-    // structure re-evaluates at once.
+    // Scenes that lose their tags take them out of the open tags.
     two.at(0)->setTags({});
     two.at(1)->setTags({});
+    QTRY_VERIFY_WITH_TIMEOUT(group.openTags().isEmpty(), 30000);
     group.setStructure(QueldaDocument::instance()->structure());
-    QCOMPARE(group.openTags(), QStringList { "A" });
 
-    QVERIFY(!group.addOpenTag(QStringLiteral("a")));
     QVERIFY(!group.addOpenTag(QString()));
     QVERIFY(group.addOpenTag(QStringLiteral("Gold")));
     QCOMPARE(two.at(0)->tags(), QStringList { "Gold" });
     QCOMPARE(two.at(1)->tags(), QStringList { "Gold" });
     QVERIFY(group.hasOpenTag(QStringLiteral("GOLD")));
+    QVERIFY(!group.addOpenTag(QStringLiteral("gold")));
 
     two.at(1)->setTags({ "gold" });
     QSignalSpy tagsChanged(two.at(1), &Scene::tagsChanged);
     QVERIFY(group.removeOpenTag(QStringLiteral("Gold")));
     QVERIFY(two.at(0)->tags().isEmpty());
-    // Only the exact spelling goes, but the scene still hears of it.
-    QCOMPARE(two.at(1)->tags(), QStringList { "gold" });
+    QVERIFY(two.at(1)->tags().isEmpty());
     QCOMPARE(tagsChanged.count(), 1);
+    QVERIFY(group.openTags().isEmpty());
     QVERIFY(!group.removeOpenTag(QStringLiteral("Gold")));
+}
+
+// One rule for keywords everywhere: their case does not count.
+void tst_SceneGroup::openTagsIgnoreCase_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QStringList>("open");
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QStringList>("firstLeft");
+    QTest::addColumn<QStringList>("secondLeft");
+
+    QTest::newRow("one spelling") << QStringList { "Night", "Rain" } << QStringList { "Night" }
+                                  << QStringList { "night" } << "night" << QStringList { "Rain" }
+                                  << QStringList {};
+    QTest::newRow("two spellings") << QStringList { "Night" } << QStringList { "NIGHT", "Rain" }
+                                   << QStringList { "night" } << "NiGhT" << QStringList {}
+                                   << QStringList { "Rain" };
+    QTest::newRow("both spellings in one scene")
+        << QStringList { "dusk", "Dusk" } << QStringList { "DUSK" } << QStringList { "dusk" }
+        << "Dusk" << QStringList {} << QStringList {};
+    QTest::newRow("not common") << QStringList { "Dusk" } << QStringList { "Rain" }
+                                << QStringList {} << "dusk" << QStringList { "Dusk" }
+                                << QStringList { "Rain" };
+    QTest::newRow("ascending whatever the case")
+        << QStringList { "b", "A" } << QStringList { "B", "a" } << QStringList { "a", "b" } << "a"
+        << QStringList { "b" } << QStringList { "B" };
+}
+
+void tst_SceneGroup::openTagsIgnoreCase()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QStringList, open);
+    QFETCH(QString, removed);
+    QFETCH(QStringList, firstLeft);
+    QFETCH(QStringList, secondLeft);
+
+    const QList<Scene *> two = scenes(2);
+    two.at(0)->setTags(first);
+    two.at(1)->setTags(second);
+    SceneGroup group;
+    group.addScene(two.at(0));
+    group.addScene(two.at(1));
+    // Whichever spelling shows, one entry per keyword, in ascending order.
+    const auto lowered = [&group] {
+        QStringList list = group.openTags();
+        for (QString &tag : list)
+            tag = tag.toLower();
+        return list;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(lowered(), open, 30000);
+
+    // Removing takes every spelling, and only from the scenes of the group, once it is common.
+    group.removeOpenTag(removed);
+    QCOMPARE(two.at(0)->tags(), firstLeft);
+    QCOMPARE(two.at(1)->tags(), secondLeft);
+    QVERIFY(!group.hasOpenTag(removed));
 }
 
 void tst_SceneGroup::canBeStacked_data()

@@ -344,7 +344,8 @@ void Scene::removeTag(const QString &tag)
     if (!hasTag(tag))
         return;
     const auto guard = undoGuard("tags");
-    m_tags.removeOne(tag);
+    // Every spelling of the keyword goes, as hasTag() matched any of them.
+    m_tags.removeIf([&tag](const QString &own) { return own.compare(tag, Qt::CaseInsensitive) == 0; });
     emit tagsChanged();
 }
 

@@ -198,14 +198,10 @@ bool SceneGroup::removeOpenTag(const QString &tag)
 {
     if (tag.isEmpty() || !hasOpenTag(tag))
         return false;
-    for (Scene *scene : std::as_const(m_scenes)) {
-        if (!scene->tags().contains(tag, Qt::CaseInsensitive))
-            continue;
-        const auto guard = scene->undoGuard("tags");
-        scene->m_tags.removeOne(tag);
-        emit scene->tagsChanged();
-    }
-    m_openTags.removeOne(tag);
+    for (Scene *scene : std::as_const(m_scenes))
+        scene->removeTag(tag);
+    m_openTags.removeIf(
+        [&tag](const QString &open) { return open.compare(tag, Qt::CaseInsensitive) == 0; });
     emit openTagsChanged();
     return true;
 }
@@ -216,6 +212,7 @@ void SceneGroup::addScene(Scene *ptr)
         return;
     connect(ptr, &Scene::aboutToDelete, this, &SceneGroup::removeScene);
     connect(ptr, &Scene::groupsChanged, this, &SceneGroup::evaluateLater);
+    connect(ptr, &Scene::tagsChanged, this, &SceneGroup::evaluateLater);
     m_scenes.append(ptr);
     emit sceneCountChanged();
 }
@@ -226,6 +223,7 @@ void SceneGroup::removeScene(Scene *ptr)
         return;
     disconnect(ptr, &Scene::aboutToDelete, this, &SceneGroup::removeScene);
     disconnect(ptr, &Scene::groupsChanged, this, &SceneGroup::evaluateLater);
+    disconnect(ptr, &Scene::tagsChanged, this, &SceneGroup::evaluateLater);
     m_scenes.removeOne(ptr);
     emit sceneCountChanged();
 }
@@ -295,6 +293,7 @@ void SceneGroup::evaluate()
 {
     QMap<QString, int> groupCounts;
     QMap<QString, int> tagCounts;
+    QMap<QString, QString> tagSpellings;
     QStringList sceneActs;
     QSet<QString> episodes;
     QSet<QString> stackIds;
@@ -302,14 +301,17 @@ void SceneGroup::evaluate()
     for (Scene *scene : std::as_const(m_scenes)) {
         for (const QString &group : scene->groups())
             ++groupCounts[group];
-        if (m_scenes.size() == 1) {
-            if (scene->tags() != m_openTags) {
-                m_openTags = scene->tags();
-                emit openTagsChanged();
-            }
-        } else {
-            for (const QString &tag : scene->tags())
-                ++tagCounts[tag];
+        // Keywords match without regard to case: one spelling counts once per scene, and
+        // the first scene's spelling is the one shown.
+        QSet<QString> seen;
+        for (const QString &tag : scene->tags()) {
+            const QString key = tag.toCaseFolded();
+            if (seen.contains(key))
+                continue;
+            seen.insert(key);
+            if (!tagSpellings.contains(key))
+                tagSpellings.insert(key, tag);
+            ++tagCounts[key];
         }
         const QString act = scene->act();
         if (!act.isEmpty() && m_groupActs.contains(act) && !sceneActs.contains(act))
@@ -350,16 +352,18 @@ void SceneGroup::evaluate()
         emit sceneStackIdsChanged();
     }
 
-    if (!tagCounts.isEmpty()) {
-        QStringList common;
+    QStringList common;
+    if (m_scenes.size() == 1) {
+        common = m_scenes.first()->tags();
+    } else {
         for (auto it = tagCounts.constBegin(); it != tagCounts.constEnd(); ++it) {
             if (it.value() == sceneCount())
-                common.append(it.key());
+                common.append(tagSpellings.value(it.key()));
         }
-        if (common != m_openTags) {
-            m_openTags = common;
-            emit openTagsChanged();
-        }
+    }
+    if (common != m_openTags) {
+        m_openTags = common;
+        emit openTagsChanged();
     }
 
     const bool canBeStacked = !m_structure.isNull()

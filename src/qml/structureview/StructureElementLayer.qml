@@ -78,7 +78,7 @@ Item {
     function selectAllElements(): void {
         _selection.clear()
         const box = root.canvasItemsBoundingBox ? root.canvasItemsBoundingBox.boundingBox : Qt.rect(0, 0, 0, 0)
-        _selection.init(box, true)
+        _selection.init(cards, box, true)
     }
 
     function layoutElementSelection(layout: int): void {
@@ -333,86 +333,33 @@ Item {
             _rubberband.active = true
         }
         onSelect: rectangle => {
-            _selection.clear()
-            _selection.init(rectangle, false)
+            _selection.init(cards, rectangle, false)
             root.selectionModeOffRequest()
         }
     }
 
-    // The cards picked by the rubber band or by Select All.
-    QtObject {
+    // The cards picked by the rubber band, Select All, a group box or a layout.
+    StructureElementsSelection {
         id: _selection
 
-        property var items: []
-        readonly property bool active: _selection.items.length > 0
-        readonly property bool canLayout: _selection.items.length >= 2
+        objectName: "cardSelection"
 
-        function clear(): void {
-            for (const item of _selection.items) {
-                if (item.element)
-                    item.element.selected = false
-            }
-            _selection.items = []
-        }
-
-        function set(picked: var): void {
-            _selection.clear()
-            for (const item of picked)
-                item.element.selected = true
-            _selection.items = picked
-        }
-
-        // Every card with its top-left or bottom-right corner inside area.
-        function init(area: rect, includeHidden: bool): void {
-            let picked = []
-            for (let i = 0; i < cards.count; i++) {
-                const item = cards.itemAt(i)
-                if (!item || (!item.visible && !includeHidden))
-                    continue
-                const inside = (x, y) => x >= area.x && x <= area.x + area.width && y >= area.y && y <= area.y + area.height
-                if (inside(item.x, item.y) || inside(item.x + item.width, item.y + item.height)) {
-                    item.element.selected = true
-                    picked.push(item)
-                }
-            }
-            _selection.items = picked
-        }
-
-        function layout(type: int): void {
-            if (Quelda.document.readOnly || !_selection.canLayout)
-                return
-            root.denyCanvasPreviewRequest()
-            Quelda.document.structure.layoutElements(type)
-            _selection.clear()
-            root.allowCanvasPreviewRequest()
-        }
-
-        function confirmDelete(): void {
-            const elements = _selection.items.map(item => item.element)
-            const kind = Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? " index cards" : " scenes"
-            MessageBox.question("Delete Confirmation", "Are you sure you want to delete the selected " + elements.length + kind,
-                                ["Yes", "No"], answer => {
-                if (answer !== "Yes")
-                    return
-                _selection.clear()
-                root.deleteElementsRequest(elements)
-            })
-        }
+        onZoomOneRequest: root.zoomOneRequest()
+        onDeleteElementsRequest: elementList => root.deleteElementsRequest(elementList)
+        onDenyCanvasPreviewRequest: root.denyCanvasPreviewRequest()
+        onAllowCanvasPreviewRequest: root.allowCanvasPreviewRequest()
+        onEnsureItemVisibleRequest: item => root.ensureItemVisibleRequest(item)
+        onRectangleAnnotationRequest: (x, y, w, h) => root.rectangleAnnotationRequest(x, y, w, h)
+        onInitiateSelectionInBoundaryRequest: boundary => _selection.init(cards, boundary, false)
     }
 
-    // The card's own menu; an index card confirms its deletion itself.
-    QelMenu {
+    // The card's own menu, shared by all cards.
+    StructureElementContextMenu {
         id: _elementContextMenu
 
-        property StructureElement element: null
-
-        objectName: "elementContextMenu"
-
-        QelMenuItem {
-            text: "Delete"
-            enabled: !Quelda.document.readOnly && _elementContextMenu.element !== null
-            onClicked: root.confirmDeleteElementRequest(_elementContextMenu.element)
-        }
+        onRefitSelectionRequest: Runtime.execLater(_selection, 250, _selection.refit)
+        onEnsureItemVisibleRequest: item => root.ensureItemVisibleRequest(item)
+        onConfirmDeleteElementRequest: element => root.confirmDeleteElementRequest(element)
     }
 
     DelayedProperty {

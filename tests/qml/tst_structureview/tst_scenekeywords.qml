@@ -128,6 +128,38 @@ TestCase {
         compare(testCase.undoStack.undoText, undoBase)
     }
 
+    // Keywords match without regard to case: a keyword that the scenes spell differently is
+    // still common to them, shows once, and its chip takes every spelling away, undone in one
+    // step; after the undo the chip is back.
+    function test_keywordCaseIsIgnored_data() {
+        return [
+            { tag: "two spellings", tags: [["Night"], ["NIGHT", "Dusk"], ["night"]], chip: "Night",
+              left: [[], ["Dusk"], []] },
+            { tag: "both spellings in one scene", tags: [["Rain", "rain"], ["RAIN"]], chip: "rain",
+              left: [[], []] }
+        ]
+    }
+
+    function test_keywordCaseIsIgnored(data) {
+        const group = groupOf(data.tags.length, data.tags)
+        const dialog = launched(group)
+        const input = keywordsInput(dialog)
+        tryVerify(() => input.textList.length === 1, 30000)
+        compare(input.textList[0].toLowerCase(), data.chip.toLowerCase())
+
+        // Adding another spelling of a common keyword changes nothing.
+        input.newTextRequest(data.chip.toUpperCase())
+        const scenes = data.tags.map((t, i) => group.sceneAt(i))
+        compare(scenes.map(s => s.tags.length), data.tags.map(t => t.length))
+
+        input.textCloseRequest(input.textList[0], input)
+        compare(scenes.map(s => s.tags), data.left)
+        tryCompare(input, "textList", [], 30000)
+        testCase.undoStack.undo()
+        compare(scenes.map(s => s.tags.length), data.tags.map(t => t.length))
+        tryVerify(() => input.textList.length === 1, 30000)
+    }
+
     function test_secondLaunchShowsTheNewGroup() {
         const dialog = launched(groupOf(1, [["Rain"]]))
         const input = keywordsInput(dialog)

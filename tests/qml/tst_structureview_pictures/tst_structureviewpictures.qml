@@ -106,6 +106,43 @@ TestCase {
         scroll.selection.clear()
     }
 
+    // Four selected cards framed, with the menu that a right click in the frame opens, beside
+    // the preview and above the status bar. The menu lies over the view, so the window is taken.
+    function test_selectionMenu_data() {
+        return [
+            { tag: "light-1366x768", mode: "Light", scheme: ColorScheme.Light, size: [1366, 768] },
+            { tag: "dark-1920x1080", mode: "Dark", scheme: ColorScheme.Dark, size: [1920, 1080] }
+        ]
+    }
+
+    function test_selectionMenu(data) {
+        Runtime.applicationSettings.colorMode = data.mode
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
+        setStacked(false)
+        Quelda.document.structure.canvasUIMode = Structure.IndexCardUI
+        const view = createTemporaryObject(viewComponent, testCase, { width: data.size[0], height: data.size[1] })
+        const scroll = findChild(view, "canvasScroll")
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        tryVerify(() => scroll.currentElementItem !== null, 30000)
+        const cards = [3, 4, 5, 6].map(i => scroll.elementLayer.elementItemAt(i))
+        scroll.selection.set(cards)
+        const frame = scroll.selection.rect
+        scroll.zoomFit(Qt.rect(frame.x - 300, frame.y - 300, frame.width + 1200, frame.height + 600))
+        const preview = findChild(view, "canvasPreview")
+        tryVerify(() => preview.visible && !preview.updatingThumbnail, 30000)
+        const area = findChild(scroll.selection, "selectionArea")
+        tryVerify(() => area.visible && area.width > 0, 30000)
+        wait(2 * Runtime.stdAnimationDuration)
+        mouseClick(area, area.width / 2, area.height / 2, Qt.RightButton)
+        const loader = findChild(scroll.selection, "selectionMenuLoader")
+        tryVerify(() => loader.item !== null && loader.item.opened, 30000)
+        wait(2 * Runtime.stdAnimationDuration)
+        waitForRendering(view, 30000)
+        grabImage(testCase.Window.window.contentItem).save(TestSupport.artefactPath("structureview-selectionmenu-" + data.tag + ".png"))
+        loader.item.close()
+        scroll.selection.clear()
+    }
+
     Component {
         id: viewComponent
 
