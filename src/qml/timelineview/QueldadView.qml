@@ -124,6 +124,8 @@ Item {
                     property int pendingPosition: -1
                     // 1 while a loaded film waits to be paused, 2 while it waits to seek.
                     property int loadStage: 0
+                    // The current film's failure has been shown.
+                    property bool failureReported: false
 
                     function togglePlayback(): void {
                         if (_mediaPlayer.mediaStatus === MediaPlayer.NoMedia)
@@ -151,7 +153,8 @@ Item {
                     }
 
                     function continueLoading(): void {
-                        if (_mediaPlayer.loadStage === 1 && _private.mediaIsLoaded) {
+                        if (_mediaPlayer.loadStage === 1 && _private.isLoadedStatus(_mediaPlayer.mediaStatus)
+                                && _mediaPlayer.error === MediaPlayer.NoError) {
                             _mediaPlayer.pause()
                             _mediaPlayer.loadStage = 2
                         }
@@ -165,6 +168,7 @@ Item {
                     function loadMediaUrl(fileUrl: url): void {
                         const sameSource = "" + _mediaPlayer.source === "" + fileUrl
                         _mediaPlayer.loadStage = 1
+                        _mediaPlayer.failureReported = false
                         _mediaPlayer.source = fileUrl
                         _screenplayOffsetsModel.fileName = _screenplayOffsetsModel.fileNameFrom("" + fileUrl)
                         if (sameSource)
@@ -180,14 +184,23 @@ Item {
                         volume: 1
                     }
 
-                    onMediaStatusChanged: {
-                        if (_mediaPlayer.mediaStatus === MediaPlayer.InvalidMedia) {
-                            _mediaPlayer.loadStage = 0
-                            MessageBox.information("Cannot Load Video", _mediaPlayer.errorString)
+                    // Some backends report a film they cannot read only through its error.
+                    function reportLoadFailure(): void {
+                        if (_mediaPlayer.loadStage === 0 && _mediaPlayer.failureReported)
                             return
-                        }
-                        _mediaPlayer.continueLoading()
+                        _mediaPlayer.loadStage = 0
+                        _mediaPlayer.failureReported = true
+                        MessageBox.information("Cannot Load Video", _mediaPlayer.errorString)
                     }
+
+                    onMediaStatusChanged: {
+                        if (_mediaPlayer.mediaStatus === MediaPlayer.InvalidMedia)
+                            _mediaPlayer.reportLoadFailure()
+                        else
+                            _mediaPlayer.continueLoading()
+                    }
+
+                    onErrorOccurred: _mediaPlayer.reportLoadFailure()
 
                     onSeekableChanged: {
                         if (_mediaPlayer.seekable && _mediaPlayer.pendingPosition >= 0)
@@ -196,6 +209,7 @@ Item {
                     }
 
                     onPositionMsChanged: {
+                        _textDocumentTimeCursor.requestUpdate()
                         if (!_mediaPlayer.keepScreenplayInSyncWithPosition || _mediaPlayer.playbackState !== MediaPlayer.PlayingState)
                             return
                         const position = _mediaPlayer.positionMs
@@ -714,7 +728,29 @@ Item {
                                 width: parent.width
                                 height: 2
                                 color: Runtime.colors.primary.c500.background
+                                // Set while a change waits for the cursor to show again.
+                                property bool stale: false
+
+                                // At most once per turn of the event loop, and not while hidden.
+                                function requestUpdate(): void {
+                                    if (_textDocumentTimeCursor.visible)
+                                        Qt.callLater(_textDocumentTimeCursor.update) // qmllint disable type
+                                    else
+                                        _textDocumentTimeCursor.stale = true
+                                }
+
+                                function update(): void {
+                                    _textDocumentTimeCursor.stale = false
+                                    _textDocumentTimeCursor.y = _screenplayOffsetsModel.evaluatePointAtTime(_mediaPlayer.positionMs).y
+                                                                * _textDocumentView.documentScale
+                                }
+
                                 visible: _private.markersVisible
+
+                                onVisibleChanged: {
+                                    if (_textDocumentTimeCursor.visible && _textDocumentTimeCursor.stale)
+                                        _textDocumentTimeCursor.requestUpdate()
+                                }
 
                                 Behavior on y {
                                     enabled: _private.mediaIsLoaded && _private.mediaIsPlaying
@@ -725,19 +761,11 @@ Item {
                                 }
                             }
 
-                            TrackerPack {
-                                enabled: _textDocumentTimeCursor.visible
-                                onTracked: _textDocumentTimeCursor.y = _screenplayOffsetsModel.evaluatePointAtTime(_mediaPlayer.positionMs).y
-                                                                       * _textDocumentView.documentScale
+                            Connections {
+                                target: _screenplayOffsetsModel
 
-                                TrackProperty {
-                                    target: _mediaPlayer
-                                    property: "positionMs"
-                                }
-
-                                TrackSignal {
-                                    target: _screenplayOffsetsModel
-                                    signal: "dataChanged(QModelIndex,QModelIndex,QVector<int>)"
+                                function onDataChanged(): void {
+                                    _textDocumentTimeCursor.requestUpdate()
                                 }
                             }
                         }
@@ -1451,17 +1479,7 @@ Item {
 
         readonly property int skipDuration: 10
 
-        readonly property bool mediaIsLoaded: {
-            switch (_mediaPlayer.mediaStatus) {
-            case MediaPlayer.LoadedMedia:
-            case MediaPlayer.StalledMedia:
-            case MediaPlayer.BufferingMedia:
-            case MediaPlayer.BufferedMedia:
-            case MediaPlayer.EndOfMedia:
-                return true
-            }
-            return false
-        }
+        readonly property bool mediaIsLoaded: _private.isLoadedStatus(_mediaPlayer.mediaStatus) && _mediaPlayer.error === MediaPlayer.NoError
         readonly property bool mediaIsPaused: _mediaPlayer.playbackState === MediaPlayer.PausedState
         readonly property bool mediaIsPlaying: _mediaPlayer.playbackState === MediaPlayer.PlayingState
         readonly property bool canScrollUp: _textDocumentFlick.contentY > 0
@@ -1490,6 +1508,19 @@ Item {
             if (!File.info(copy).exists && File.copyToFolder(":/misc/queldad_closing_frame_video.mp4", copy) === "")
                 return ""
             return Url.fromPath(copy)
+        }
+
+        // Only a film the player could read counts as loaded, not one it failed on.
+        function isLoadedStatus(status: int): bool {
+            switch (status) {
+            case MediaPlayer.LoadedMedia:
+            case MediaPlayer.StalledMedia:
+            case MediaPlayer.BufferingMedia:
+            case MediaPlayer.BufferedMedia:
+            case MediaPlayer.EndOfMedia:
+                return true
+            }
+            return false
         }
 
         // A page of the maker's web site; empty while the site is not set.
@@ -1618,7 +1649,7 @@ Item {
         enabled: _private.mediaIsLoaded
         checked: _private.mediaIsPlaying
         onTriggered: {
-            const player = _private.player
+            const player = _mediaPlayer
             if (_private.mediaIsPaused && player.hasScenePositions && player.keepScreenplayInSyncWithPosition)
                 _startingFrameAnimation.start()
             else

@@ -37,6 +37,7 @@ TestCase {
         const view = createTemporaryObject(viewComponent, testCase)
         const list = part(view, "_screenplayOffsetsView")
         tryVerify(() => list.count > 10 && !part(view, "_screenplayOffsetsModel").busy, 30000)
+        tryVerify(() => part(view, "_textDocumentView").height > 1000, 30000)
         const path = QueldadClip.copyClip(EditorActions.freshFolder(folder), "Film.mp4")
         part(view, "_private").loadMediaUrl(Url.fromPath(path))
         const player = part(view, "_mediaPlayer")
