@@ -66,7 +66,7 @@ TestCase {
         player.sceneStartPosition = 5000
         player.sceneEndPosition = 40000
         player.keepScreenplayInSyncWithPosition = true
-        tryCompare(player, "position", 5000, 30000)
+        verify(part(view, "_startingFrameOverlay").visible)
         save(view, "starting-frame")
     }
 
