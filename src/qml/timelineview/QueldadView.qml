@@ -431,7 +431,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: Quelda.document.screenplay.elementCount > 0
                                 toolTipText: "Load a video file for this screenplay."
-                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/movie.png"
+                                icon.source: "qrc:/icons/mediaplayer/movie.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.loadMedia()
                             }
@@ -444,8 +444,8 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded
                                 toolTipText: "Play / Pause"
-                                icon.source: _private.mediaIsPlaying ? "image://icon/dark/qrc:/icons/mediaplayer/pause.png"
-                                                                     : "image://icon/dark/qrc:/icons/mediaplayer/play_arrow.png"
+                                icon.source: _private.mediaIsPlaying ? "qrc:/icons/mediaplayer/pause.png"
+                                                                     : "qrc:/icons/mediaplayer/play_arrow.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _mediaPlayer.togglePlayback()
                             }
@@ -468,7 +468,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded && _mediaPlayer.positionMs > 0
                                 toolTipText: "Rewind by " + _private.skipDuration + " seconds"
-                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/rewind_10.png"
+                                icon.source: "qrc:/icons/mediaplayer/rewind_10.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.rewind()
                             }
@@ -478,7 +478,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded && _mediaPlayer.positionMs < _mediaPlayer.durationMs
                                 toolTipText: "Forward by " + _private.skipDuration + " seconds"
-                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/forward_10.png"
+                                icon.source: "qrc:/icons/mediaplayer/forward_10.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.forward()
                             }
@@ -489,7 +489,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded
                                 toolTipText: _videoOutput.fillMode === VideoOutput.PreserveAspectCrop ? "Fit video" : "Fill video"
-                                icon.source: "image://icon/dark/qrc:/icons/navigation/zoom_fit.png"
+                                icon.source: "qrc:/icons/navigation/zoom_fit.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _videoOutput.fillMode = _videoOutput.fillMode === VideoOutput.PreserveAspectCrop
                                            ? VideoOutput.PreserveAspectFit : VideoOutput.PreserveAspectCrop
