@@ -30,3 +30,28 @@ qt_add_resources(queldalib quelda_images
     PREFIX /
     BASE ${_imageOutputRoot}
     FILES ${_imageOutputs})
+
+# The timed view's paper under the text and the closing clip, made from our own frames with
+# ffmpeg: the clip fades the closing frame in from black.
+find_program(QUELDA_FFMPEG ffmpeg REQUIRED)
+set(_queldadPaper ${_imageOutputRoot}/images/white-paper-texture.jpg)
+set(_queldadClip ${_imageOutputRoot}/misc/queldad_closing_frame_video.mp4)
+add_custom_command(
+    OUTPUT ${_queldadPaper}
+    COMMAND ${QUELDA_FFMPEG} -loglevel error -y -f lavfi -i "color=c=0xfbf8f1:s=512x512,noise=alls=5:allf=u"
+            -frames:v 1 -q:v 3 ${_queldadPaper}
+    COMMENT "Making the paper texture"
+    VERBATIM)
+add_custom_command(
+    OUTPUT ${_queldadClip}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_imageOutputRoot}/misc
+    COMMAND ${QUELDA_FFMPEG} -loglevel error -y -loop 1 -framerate 25 -i ${_imageOutputRoot}/images/queldad_closing_frame.png
+            -vf "scale=540:540,fade=t=in:st=0:d=1.5,format=yuv420p" -t 5 -c:v libx264 -preset veryfast
+            -fflags +bitexact -flags:v +bitexact -map_metadata -1 ${_queldadClip}
+    DEPENDS ${_imageOutputRoot}/images/queldad_closing_frame.png
+    COMMENT "Making the closing clip"
+    VERBATIM)
+qt_add_resources(queldalib quelda_queldad_media
+    PREFIX /
+    BASE ${_imageOutputRoot}
+    FILES ${_queldadPaper} ${_queldadClip})

@@ -1,0 +1,238 @@
+// The timed view at 1366x768 on a long screenplay, set up as the QML tests set up the
+// program:
+//
+//   bench_queldadview [--rounds R] [--copies N] [FILE]
+//       prints the median and the worst of R rounds (5 by default) of: the time from creating
+//       the view until its continuous text is drawn; and the frames while the text scrolls
+//       line by line and screen by screen. FILE defaults to the-last-birthday-card.fountain
+//       in $QUELDA_TESTDATA/screenplays, repeated N times (6 by default, about 120 pages).
+//
+// Frames are drawn by the software renderer on the GUI thread, so a frame's time is what the
+// GUI thread spends on it.
+
+#include "benchenvironment.h"
+#include "benchframes.h"
+#include "benchscript.h"
+
+#include "app/application.h"
+#include "app/startup.h"
+#include "document/queldadocument.h"
+#include "model/screenplay/screenplay.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char HostQml[] = R"(
+import QtQuick
+import Quelda.App
+
+Item {
+    id: host
+
+    property Item view: null
+
+    function makeView(): void {
+        host.view = viewComponent.createObject(host, { "width": host.width, "height": host.height })
+    }
+
+    function dropView(): void {
+        if (host.view)
+            host.view.destroy()
+        host.view = null
+    }
+
+    Component {
+        id: viewComponent
+
+        QueldadView { }
+    }
+
+    Component.onCompleted: {
+        Runtime.applicationSettings.enableAnimations = false
+        Runtime.queldadSettings.experimentalFeatureNoticeDisplayed = true
+        Runtime.queldadSettings.codecsNoticeDisplayed = true
+    }
+}
+)";
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+void settle(int msec)
+{
+    QEventLoop loop;
+    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Round
+{
+    double textDrawn = 0;
+    std::vector<double> lineFrames;
+    std::vector<double> screenFrames;
+};
+
+QObject *viewPart(QQuickItem *host, const char *name)
+{
+    auto *view = qvariant_cast<QQuickItem *>(host->property("view"));
+    return view ? view->findChild<QObject *>(QLatin1String(name)) : nullptr;
+}
+
+// Scrolls by steps of function until the text's end or count steps, timing each frame.
+void scrollFrames(QQuickView *window, QQuickItem *host, const char *function, int count,
+                  std::vector<double> &frames)
+{
+    QObject *priv = viewPart(host, "_private");
+    QObject *flick = viewPart(host, "_textDocumentFlick");
+    QElapsedTimer clock;
+    for (int i = 0; i < count; ++i) {
+        if (!priv->property("canScrollDown").toBool())
+            break;
+        const qreal before = flick->property("contentY").toReal();
+        clock.restart();
+        QMetaObject::invokeMethod(priv, function);
+        const bool drawn = benchFrameWhen(*window, [flick, before] {
+            return flick->property("contentY").toReal() != before;
+        });
+        frames.push_back(drawn ? clock.nsecsElapsed() / 1e6 : -1);
+    }
+}
+
+Round measureRound(QQuickView *window, QQuickItem *host)
+{
+    Round round;
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(host, "makeView");
+    const bool drawn = benchFrameWhen(*window, [host] {
+        QObject *model = viewPart(host, "_screenplayOffsetsModel");
+        QObject *text = viewPart(host, "_textDocumentView");
+        QObject *list = viewPart(host, "_screenplayOffsetsView");
+        return model && text && list && !model->property("busy").toBool()
+            && list->property("count").toInt() > 0 && text->property("height").toReal() > 0;
+    });
+    round.textDrawn = drawn ? clock.nsecsElapsed() / 1e6 : -1;
+    settle(200);
+
+    scrollFrames(window, host, "scrollDown", 300, round.lineFrames);
+    scrollFrames(window, host, "scrollNextScreen", 300, round.screenFrames);
+
+    QMetaObject::invokeMethod(host, "dropView");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(50);
+    return round;
+}
+
+void report(const char *label, const std::vector<double> &values, const char *target)
+{
+    std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
+                worst(values), target);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
+    qputenv("QT_QUICK_BACKEND", "software");
+    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    qInstallMessageHandler(benchQuietMessages);
+
+    QCommandLineParser parser;
+    parser.addOption({ QStringLiteral("rounds"), QStringLiteral("Rounds."), QStringLiteral("R"),
+                       QStringLiteral("5") });
+    parser.addOption({ QStringLiteral("copies"), QStringLiteral("Copies of the script."),
+                       QStringLiteral("N"), QStringLiteral("6") });
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Screenplay to show."));
+    parser.process(app);
+    const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
+    const int copies = std::max(1, parser.value(QStringLiteral("copies")).toInt());
+    QString source = parser.positionalArguments().value(0);
+    if (source.isEmpty() && !qEnvironmentVariableIsEmpty("QUELDA_TESTDATA"))
+        source = qEnvironmentVariable("QUELDA_TESTDATA")
+            + QStringLiteral("/screenplays/the-last-birthday-card.fountain");
+    if (source.isEmpty()) {
+        std::fprintf(stderr, "Name a screenplay, or set QUELDA_TESTDATA to tests/data.\n");
+        return 2;
+    }
+
+    Startup::createSingletons();
+    QQmlEngine engine;
+    Startup::setupEngine(&engine);
+
+    QQuickView window(&engine, nullptr);
+    window.resize(1366, 768);
+    window.show();
+    QQmlComponent component(&engine);
+    component.setData(HostQml, QUrl(QStringLiteral("qrc:/bench/QueldadViewHost.qml")));
+    auto *host = qobject_cast<QQuickItem *>(component.create());
+    if (host == nullptr) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return 1;
+    }
+    host->setParentItem(window.contentItem());
+    host->setSize(QSizeF(1366, 768));
+
+    QueldaDocument *document = QueldaDocument::instance();
+    const QTemporaryDir scripts;
+    const QString path = scripts.filePath(QStringLiteral("script.fountain"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(repeatedScript(source, QStringLiteral("Fountain"), copies)) < 0) {
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        return 1;
+    }
+    file.close();
+    if (!document->importFile(path, QStringLiteral("Fountain"))) {
+        std::fprintf(stderr, "Cannot import %s\n", qPrintable(path));
+        return 1;
+    }
+    settle(100);
+
+    std::vector<double> textDrawn, lineMedians, lineWorsts, screenMedians, screenWorsts;
+    for (int i = 0; i < rounds; ++i) {
+        const Round round = measureRound(&window, host);
+        textDrawn.push_back(round.textDrawn);
+        lineMedians.push_back(median(round.lineFrames));
+        lineWorsts.push_back(worst(round.lineFrames));
+        screenMedians.push_back(median(round.screenFrames));
+        screenWorsts.push_back(worst(round.screenFrames));
+    }
+
+    std::printf("%s x%d: %d scenes, %d elements, %d rounds\n",
+                qPrintable(QFileInfo(source).fileName()), copies,
+                document->screenplay()->sceneCount(), document->screenplay()->elementCount(),
+                rounds);
+    report("view created to continuous text drawn", textDrawn, "target under 2000 ms");
+    report("line-scroll frame, median of a round", lineMedians, "target under 16 ms");
+    report("line-scroll frame, worst of a round", lineWorsts, "target under 50 ms");
+    report("screen-scroll frame, median of a round", screenMedians, "target under 16 ms");
+    report("screen-scroll frame, worst of a round", screenWorsts, "target under 50 ms");
+
+    delete host;
+    return 0;
+}
