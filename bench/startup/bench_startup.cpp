@@ -14,7 +14,7 @@
 #include "benchscript.h"
 
 #include "core/errorreport.h"
-#include "document/documentfilesystem.h"
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 
 #include <QCommandLineParser>
