@@ -21,6 +21,7 @@
 
 #include "benchenvironment.h"
 #include "benchscript.h"
+#include "benchview.h"
 
 #include "app/application.h"
 #include "app/startup.h"
@@ -442,14 +443,9 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Screenplay to show."));
     parser.process(app);
     const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
-    QString source = parser.positionalArguments().value(0);
-    if (source.isEmpty() && !qEnvironmentVariableIsEmpty("QUELDA_TESTDATA"))
-        source = qEnvironmentVariable("QUELDA_TESTDATA")
-            + QStringLiteral("/screenplays/the-last-birthday-card.fountain");
-    if (source.isEmpty()) {
-        std::fprintf(stderr, "Name a screenplay, or set QUELDA_TESTDATA to tests/data.\n");
+    const QString source = benchViewScript(parser);
+    if (source.isEmpty())
         return 2;
-    }
 
     Startup::createSingletons();
     QQmlEngine engine;
@@ -458,31 +454,16 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(1366, 768);
     window.show();
-    QQmlComponent component(&engine);
-    component.setData(HostQml, QUrl(QStringLiteral("qrc:/bench/StructureViewHost.qml")));
-    auto *host = qobject_cast<QQuickItem *>(component.create());
-    if (host == nullptr) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    QQuickItem *host = createBenchHost(engine, window, HostQml, QStringLiteral("qrc:/bench/StructureViewHost.qml"),
+                                       QSizeF(1366, 768));
+    if (host == nullptr)
         return 1;
-    }
-    host->setParentItem(window.contentItem());
-    host->setSize(QSizeF(1366, 768));
 
     QueldaDocument *document = QueldaDocument::instance();
     const QTemporaryDir scripts;
     for (int copies : { 1, 4 }) {
-        const QString path = scripts.filePath(QStringLiteral("script-%1.fountain").arg(copies));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(repeatedScript(source, QStringLiteral("Fountain"), copies)) < 0) {
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+        if (!importRepeatedScript(document, source, copies, scripts))
             return 1;
-        }
-        file.close();
-        if (!document->importFile(path, QStringLiteral("Fountain"))) {
-            std::fprintf(stderr, "Cannot import %s\n", qPrintable(path));
-            return 1;
-        }
         settle(100);
 
         std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;

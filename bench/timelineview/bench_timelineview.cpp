@@ -16,6 +16,7 @@
 #include "benchenvironment.h"
 #include "benchframes.h"
 #include "benchscript.h"
+#include "benchview.h"
 
 #include "app/application.h"
 #include "app/startup.h"
@@ -201,14 +202,9 @@ int main(int argc, char **argv)
     parser.process(app);
     const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
     const int copies = std::max(1, parser.value(QStringLiteral("copies")).toInt());
-    QString source = parser.positionalArguments().value(0);
-    if (source.isEmpty() && !qEnvironmentVariableIsEmpty("QUELDA_TESTDATA"))
-        source = qEnvironmentVariable("QUELDA_TESTDATA")
-            + QStringLiteral("/screenplays/the-last-birthday-card.fountain");
-    if (source.isEmpty()) {
-        std::fprintf(stderr, "Name a screenplay, or set QUELDA_TESTDATA to tests/data.\n");
+    const QString source = benchViewScript(parser);
+    if (source.isEmpty())
         return 2;
-    }
 
     Startup::createSingletons();
     QQmlEngine engine;
@@ -217,30 +213,15 @@ int main(int argc, char **argv)
     QQuickView window(&engine, nullptr);
     window.resize(1366, 140);
     window.show();
-    QQmlComponent component(&engine);
-    component.setData(HostQml, QUrl(QStringLiteral("qrc:/bench/TimelineViewHost.qml")));
-    auto *host = qobject_cast<QQuickItem *>(component.create());
-    if (host == nullptr) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    QQuickItem *host = createBenchHost(engine, window, HostQml, QStringLiteral("qrc:/bench/TimelineViewHost.qml"),
+                                       QSizeF(1366, 140));
+    if (host == nullptr)
         return 1;
-    }
-    host->setParentItem(window.contentItem());
-    host->setSize(QSizeF(1366, 140));
 
     QueldaDocument *document = QueldaDocument::instance();
     const QTemporaryDir scripts;
-    const QString path = scripts.filePath(QStringLiteral("script.fountain"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(repeatedScript(source, QStringLiteral("Fountain"), copies)) < 0) {
-        std::fprintf(stderr, "Cannot write %s\n", qPrintable(path));
+    if (!importRepeatedScript(document, source, copies, scripts))
         return 1;
-    }
-    file.close();
-    if (!document->importFile(path, QStringLiteral("Fountain"))) {
-        std::fprintf(stderr, "Cannot import %s\n", qPrintable(path));
-        return 1;
-    }
     settle(100);
 
     std::vector<double> firstFrames, trackFrames, zoomMedians, zoomWorsts, wheelWorsts,
