@@ -30,8 +30,8 @@ inline QString benchViewScript(const QCommandLineParser &parser)
 }
 
 // Imports source, its script body copies times over, through a file in dir; says why not.
-inline bool importRepeatedScript(QueldaDocument *document, const QString &source, int copies,
-                                 const QTemporaryDir &dir)
+inline bool importRepeatedScript(
+    QueldaDocument *document, const QString &source, int copies, const QTemporaryDir &dir)
 {
     const QString path = dir.filePath(QStringLiteral("script-%1.fountain").arg(copies));
     QFile file(path);
@@ -50,7 +50,7 @@ inline bool importRepeatedScript(QueldaDocument *document, const QString &source
 
 // The host item made from qml, filling window at size; null, after saying why, when it fails.
 inline QQuickItem *createBenchHost(QQmlEngine &engine, QQuickWindow &window, const QByteArray &qml,
-                                   const QString &url, const QSizeF &size)
+    const QString &url, const QSizeF &size)
 {
     QQmlComponent component(&engine);
     component.setData(qml, QUrl(url));

@@ -183,8 +183,8 @@ int main(int argc, char **argv)
     QQuickView window(&engine, nullptr);
     window.resize(1366, 768);
     window.show();
-    QQuickItem *host = createBenchHost(engine, window, HostQml, QStringLiteral("qrc:/bench/QueldadViewHost.qml"),
-                                       QSizeF(1366, 768));
+    QQuickItem *host = createBenchHost(engine, window, HostQml,
+        QStringLiteral("qrc:/bench/QueldadViewHost.qml"), QSizeF(1366, 768));
     if (host == nullptr)
         return 1;
 

@@ -454,8 +454,8 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(1366, 768);
     window.show();
-    QQuickItem *host = createBenchHost(engine, window, HostQml, QStringLiteral("qrc:/bench/StructureViewHost.qml"),
-                                       QSizeF(1366, 768));
+    QQuickItem *host = createBenchHost(engine, window, HostQml,
+        QStringLiteral("qrc:/bench/StructureViewHost.qml"), QSizeF(1366, 768));
     if (host == nullptr)
         return 1;
 

@@ -213,8 +213,8 @@ int main(int argc, char **argv)
     QQuickView window(&engine, nullptr);
     window.resize(1366, 140);
     window.show();
-    QQuickItem *host = createBenchHost(engine, window, HostQml, QStringLiteral("qrc:/bench/TimelineViewHost.qml"),
-                                       QSizeF(1366, 140));
+    QQuickItem *host = createBenchHost(engine, window, HostQml,
+        QStringLiteral("qrc:/bench/TimelineViewHost.qml"), QSizeF(1366, 140));
     if (host == nullptr)
         return 1;
 
