@@ -4,14 +4,19 @@
 #include "document/queldadocument.h"
 
 #include <QCommandLineParser>
+#include <QEventLoop>
 #include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
+#include <vector>
 
 // What the benchmarks of one view share: the script they show and the host item that holds
 // the view in a window of the benchmark's own.
@@ -62,4 +67,30 @@ inline QQuickItem *createBenchHost(QQmlEngine &engine, QQuickWindow &window, con
     host->setParentItem(window.contentItem());
     host->setSize(size);
     return host;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values.at(values.size() / 2);
+}
+
+inline double worst(const std::vector<double> &values)
+{
+    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+// Lets every pending timer and deferred call of the view run out.
+inline void settle(int msec)
+{
+    QEventLoop loop;
+    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One line of figures: the median and the worst of values, beside the target they aim at.
+inline void report(const char *label, const std::vector<double> &values, const char *target)
+{
+    std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
+                worst(values), target);
 }

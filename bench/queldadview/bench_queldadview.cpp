@@ -71,24 +71,6 @@ Item {
 }
 )";
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
-void settle(int msec)
-{
-    QEventLoop loop;
-    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 struct Round
 {
     double textDrawn = 0;
@@ -145,12 +127,6 @@ Round measureRound(QQuickView *window, QQuickItem *host)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle(50);
     return round;
-}
-
-void report(const char *label, const std::vector<double> &values, const char *target)
-{
-    std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
-                worst(values), target);
 }
 
 } // namespace

@@ -220,17 +220,6 @@ Item {
 }
 )";
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 // Milliseconds until the window has drawn its next frame; -1 after 10 s.
 double waitForFrame(QQuickWindow *window, const QElapsedTimer &since)
 {
@@ -245,14 +234,6 @@ double waitForFrame(QQuickWindow *window, const QElapsedTimer &since)
     loop.exec();
     QObject::disconnect(connection);
     return swapped ? since.nsecsElapsed() / 1e6 : -1;
-}
-
-// Lets every pending timer and deferred call of the view run out.
-void settle(int msec)
-{
-    QEventLoop loop;
-    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 struct Round
@@ -418,12 +399,6 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     settle(50);
     return round;
-}
-
-void report(const char *label, const std::vector<double> &values, const char *target)
-{
-    std::printf("  %-36s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
-                worst(values), target);
 }
 
 } // namespace

@@ -79,30 +79,12 @@ Item {
 }
 )";
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values.at(values.size() / 2);
-}
-
-double worst(const std::vector<double> &values)
-{
-    return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-}
-
 // Milliseconds since the clock started until a frame was drawn after condition held; -1 when
 // none came.
 double frameAfter(QQuickView *window, const QElapsedTimer &since,
                   const std::function<bool()> &condition = [] { return true; })
 {
     return benchFrameWhen(*window, condition) ? since.nsecsElapsed() / 1e6 : -1;
-}
-
-void settle(int msec)
-{
-    QEventLoop loop;
-    QTimer::singleShot(msec, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 struct Round
@@ -175,12 +157,6 @@ Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
 
     dropView(host);
     return round;
-}
-
-void report(const char *label, const std::vector<double> &values, const char *target)
-{
-    std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
-                worst(values), target);
 }
 
 } // namespace
