@@ -92,5 +92,5 @@ inline void settle(int msec)
 inline void report(const char *label, const std::vector<double> &values, const char *target)
 {
     std::printf("  %-40s median %8.1f ms   worst %8.1f ms   (%s)\n", label, median(values),
-                worst(values), target);
+        worst(values), target);
 }
