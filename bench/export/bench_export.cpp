@@ -21,7 +21,7 @@
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
 #include "formatting/screenplaypaginator.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 #include "interchange/pdfexporter.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"

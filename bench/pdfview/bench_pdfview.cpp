@@ -14,7 +14,7 @@
 #include "benchframes.h"
 #include "benchscript.h"
 #include "document/queldadocument.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 #include "interchange/pdfexporter.h"
 
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 
 #include <QtQml/qqmlregistration.h>
 

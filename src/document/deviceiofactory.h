@@ -6,8 +6,9 @@
 // and writes other formats: importers and exporters keyed by their class info
 // "Format", report generators by their class info "Title". Keys are bytes and
 // compared exactly; a key registered twice creates the class added last.
-// Built on first use with the program's own classes (the constructor holds
-// the one list of them).
+// The folders above fill it with the program's own classes as the program
+// starts (interchange/interchangeformats.cpp, reports/reportformats.cpp):
+// the document creates them by name and never includes them.
 class DeviceIOFactory
 {
 public:
@@ -17,9 +18,9 @@ public:
     const QObjectFactory &exporterFactory() const { return m_exporterFactory; }
     const QObjectFactory &reportGeneratorFactory() const { return m_reportGeneratorFactory; }
 
-    // Register classes beyond the program's own (test doubles). The document
-    // caches the lists it builds from the registry on their first read, so
-    // these must run before that.
+    // The document caches the lists it builds from the registry on their
+    // first read, so classes beyond the program's own (test doubles) must be
+    // added before that.
     static void addImporter(const QMetaObject *mo);
     static void addExporter(const QMetaObject *mo);
     static void addReportGenerator(const QMetaObject *mo);

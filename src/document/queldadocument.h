@@ -38,9 +38,9 @@ class ScreenplayElement;
 class ScreenplayFormat;
 class Structure;
 Q_MOC_INCLUDE("formatting/pagesetup.h")
-Q_MOC_INCLUDE("interchange/abstractexporter.h")
-Q_MOC_INCLUDE("interchange/abstractimporter.h")
-Q_MOC_INCLUDE("reports/abstractreportgenerator.h")
+Q_MOC_INCLUDE("document/abstractexporter.h")
+Q_MOC_INCLUDE("document/abstractimporter.h")
+Q_MOC_INCLUDE("document/abstractreportgenerator.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
 Q_MOC_INCLUDE("model/notebook/form.h")
 Q_MOC_INCLUDE("model/notebook/forms.h")

@@ -8,24 +8,20 @@
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
-#include "core/utilsclipboard.h"
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
-#include "interchange/abstractexporter.h"
-#include "interchange/abstractimporter.h"
-#include "interchange/fountainimporter.h"
-#include "interchange/fountainparser.h"
+#include "document/abstractexporter.h"
+#include "document/abstractimporter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 
-#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -33,7 +29,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMetaClassInfo>
-#include <QMimeData>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSettings>
@@ -155,20 +150,6 @@ void dispatchReleaseReports(QueldaDocument *doc, QObject *io)
     // An equal message would keep the details it was set with.
     target->setErrorMessage(QString());
     target->setErrorMessage(source->errorMessage(), source->details());
-}
-
-// The clipboard test: text of at least two line feeds that the Fountain parser, with the
-// screenplay's paste options, reads into at least one paragraph.
-bool dispatchClipboardHasScreenplay()
-{
-    const QClipboard *clipboard = Utils::Clipboard::applicationClipboard();
-    const QMimeData *mimeData = clipboard != nullptr ? clipboard->mimeData() : nullptr;
-    const QString text = mimeData != nullptr ? mimeData->text() : QString();
-    if (text.isEmpty() || text.count(QStringLiteral("\n")) < 2)
-        return false;
-
-    const Fountain::Parser parser(text, Screenplay::fountainPasteOptions());
-    return !parser.body().isEmpty();
 }
 
 // The "NameFilters" of the importers in key order; classes without one are left out.
@@ -336,9 +317,24 @@ QJsonObject QueldaDocument::tagReports() const
     return reports;
 }
 
+namespace {
+
+// Clipboard text is read as Fountain.
+std::unique_ptr<AbstractImporter> dispatchClipboardImporter(QObject *parent)
+{
+    QObject *object = DeviceIOFactory::instance().importerFactory().create("Fountain", parent);
+    auto *importer = qobject_cast<AbstractImporter *>(object);
+    if (importer == nullptr)
+        delete object;
+    return std::unique_ptr<AbstractImporter>(importer);
+}
+
+} // namespace
+
 bool QueldaDocument::canImportFromClipboard() const
 {
-    return dispatchClipboardHasScreenplay();
+    const std::unique_ptr<AbstractImporter> importer = dispatchClipboardImporter(nullptr);
+    return importer != nullptr && importer->canImportFromClipboard();
 }
 
 AbstractImporter *QueldaDocument::createImporter(const QString &format)
@@ -485,12 +481,12 @@ bool QueldaDocument::importFromClipboard()
     const DispatchWaitCursor waitCursor;
     m_errorReport->clear();
 
-    if (!dispatchClipboardHasScreenplay()) {
+    std::unique_ptr<AbstractImporter> importer = dispatchClipboardImporter(this);
+    if (importer == nullptr || !importer->canImportFromClipboard()) {
         m_errorReport->setErrorMessage(tr("No text in clipboard to import from."));
         return false;
     }
 
-    auto importer = std::make_unique<FountainImporter>(this);
     setLoading(true);
     dispatchFollowReports(this, importer.get());
     importer->setDocument(this);

@@ -20,7 +20,7 @@
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scene.h"

@@ -5,6 +5,11 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
     document/queldadocumentload.cpp document/queldadocument_p.h
     document/structureelementconnectors.h document/structureelementconnectors.cpp
+    document/deferreddelete.h
+    document/abstractdeviceio.h document/abstractdeviceio.cpp
+    document/abstractimporter.h document/abstractimporter.cpp
+    document/abstractexporter.h document/abstractexporter.cpp
+    document/abstractreportgenerator.h document/abstractreportgenerator.cpp
     document/deviceiofactory.h document/deviceiofactory.cpp
     document/queldadocumentdispatch.cpp
     document/valueindexlookup.h document/valueindexlookup.cpp

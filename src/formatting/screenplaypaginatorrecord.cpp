@@ -22,6 +22,16 @@ ScreenplayPaginatorRecord &ScreenplayPaginatorRecord::operator=(
 
 ScreenplayPaginatorRecord::~ScreenplayPaginatorRecord() = default;
 
+ScreenplayElement *ScreenplayPaginatorRecord::element() const
+{
+    return screenplayElement.data();
+}
+
+void ScreenplayPaginatorRecord::setElement(ScreenplayElement *element)
+{
+    screenplayElement = element;
+}
+
 bool ScreenplayPaginatorRecord::operator==(const ScreenplayPaginatorRecord &other) const
 {
     return serialNumber == other.serialNumber && firstCursorPosition == other.firstCursorPosition

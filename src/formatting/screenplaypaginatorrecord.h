@@ -46,8 +46,8 @@ public:
 
     bool isValid() const { return serialNumber > 0; }
 
-    ScreenplayElement *element() const { return screenplayElement.data(); }
-    void setElement(ScreenplayElement *element) { screenplayElement = element; }
+    ScreenplayElement *element() const;
+    void setElement(ScreenplayElement *element);
 
     int serialNumber = -1;
     int firstCursorPosition = -1;

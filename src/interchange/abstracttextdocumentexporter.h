@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 
 class QTextDocument;
 

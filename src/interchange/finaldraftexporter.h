@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 
 #include <QColor>
 #include <QDomDocument>

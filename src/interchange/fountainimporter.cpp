@@ -1,6 +1,7 @@
 #include "interchange/fountainimporter.h"
 
 #include "core/errorreport.h"
+#include "core/utilsclipboard.h"
 #include "document/queldadocument.h"
 #include "interchange/fountainemphasis.h"
 #include "interchange/fountainparser.h"
@@ -96,6 +97,18 @@ bool FountainImporter::doImport(QIODevice *device)
     if (!m_parser)
         m_parser = std::make_unique<Fountain::Parser>(device, Fountain::Parser::AllOptions);
     return importFrom(*m_parser);
+}
+
+bool FountainImporter::canImportFromClipboard() const
+{
+    const QClipboard *clipboard = Utils::Clipboard::applicationClipboard();
+    const QMimeData *mimeData = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    const QString text = mimeData != nullptr ? mimeData->text() : QString();
+    if (text.isEmpty() || text.count(QStringLiteral("\n")) < 2)
+        return false;
+
+    const Fountain::Parser parser(text, Screenplay::fountainPasteOptions());
+    return !parser.body().isEmpty();
 }
 
 bool FountainImporter::importFromClipboard()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 #include "interchange/fountainelement.h"
 
 #include <memory>
@@ -33,10 +33,13 @@ public:
 
     bool canImport(const QString &fileName) const override;
 
+    // Text of at least two line feeds that the parser, with the screenplay's
+    // paste options, reads into at least one paragraph.
+    bool canImportFromClipboard() const override;
     // Imports the clipboard's text as Fountain. A text with no element
     // leaves the document alone and returns false; otherwise the document is
     // replaced as a file import replaces it. The caller deletes the importer.
-    bool importFromClipboard();
+    bool importFromClipboard() override;
 
 protected:
     bool prepareImport(QIODevice *device) override;

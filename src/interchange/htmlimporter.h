@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 
 #include "interchange/xmlelement.h"
 

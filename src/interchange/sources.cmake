@@ -2,9 +2,6 @@
 list(APPEND QUELDA_SOURCES
     interchange/trimmedtext.h interchange/trimmedtext.cpp
     interchange/xmlelement.h interchange/xmlelement.cpp
-    interchange/deferreddelete.h
-    interchange/abstractdeviceio.h interchange/abstractdeviceio.cpp
-    interchange/abstractimporter.h interchange/abstractimporter.cpp
     interchange/fountainelement.h interchange/fountainelement.cpp
     interchange/fountainemphasis.h interchange/fountainemphasis.cpp
     interchange/fountainparser.h interchange/fountainparser.cpp
@@ -13,7 +10,6 @@ list(APPEND QUELDA_SOURCES
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp
     interchange/htmlimporter.h interchange/htmlimporter.cpp
-    interchange/abstractexporter.h interchange/abstractexporter.cpp
     interchange/screenplayexportcopy.h interchange/screenplayexportcopy.cpp
     interchange/abstracttextdocumentexporter.h interchange/abstracttextdocumentexporter.cpp
     interchange/pdfpagetextoptions.h interchange/pdfpagetextoptions.cpp

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 #include "interchange/pdfpagetextoptions.h"
 
 // Writes the whole structure canvas as one PDF page sized to its content.

@@ -10,6 +10,7 @@ list(APPEND QUELDA_SOURCES
     items/painterpathitem.h items/painterpathitem.cpp
     items/textshapeitem.h items/textshapeitem.cpp
     items/boundingboxevaluator.h items/boundingboxevaluator.cpp
+    items/scenesizehintitem.h items/scenesizehintitem.cpp
     items/boundingboxitem.h items/boundingboxitem.cpp
     items/boundingboxpreview.h items/boundingboxpreview.cpp
     items/gridbackgrounditem.h items/gridbackgrounditem.cpp

@@ -351,4 +351,9 @@ bool AbstractScreenplaySubsetReport::doGenerate(QTextDocument *textDocument)
     return true;
 }
 
+Screenplay *AbstractScreenplaySubsetReport::subsetScreenplay() const
+{
+    return m_subset;
+}
+
 #include "moc_abstractscreenplaysubsetreport.cpp"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 #include "reports/reportselectorfields.h"
 
 #include <QList>
@@ -180,7 +180,7 @@ public:
     bool requiresConfiguration() const override { return true; }
 
     // The subset of the last doGenerate; null before one. Owned by the report.
-    Screenplay *subsetScreenplay() const { return m_subset; }
+    Screenplay *subsetScreenplay() const;
 
     // AbstractScreenplayTextDocumentInjectionInterface
     void inject(QTextCursor *cursor, InjectLocation location) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 
 #include <QJsonValue>
 #include <QPointer>

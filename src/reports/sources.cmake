@@ -1,6 +1,5 @@
 # Native sources and QML files of src/reports, relative to src/.
 list(APPEND QUELDA_SOURCES
-    reports/abstractreportgenerator.h reports/abstractreportgenerator.cpp
     reports/reportselectorfields.h
     reports/abstractscreenplaysubsetreport.h reports/abstractscreenplaysubsetreport.cpp
     reports/characterscreenplayreport.h reports/characterscreenplayreport.cpp

@@ -4,14 +4,14 @@
 #include "document/queldadocument.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
-#include "interchange/abstractexporter.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractexporter.h"
+#include "document/abstractimporter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"

@@ -3,7 +3,7 @@
 #include "core/aggregation.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 #include "interchange/fountainelement.h"
 #include "interchange/fountainemphasis.h"
 #include "interchange/printedparagraph.h"

@@ -2,7 +2,7 @@
 #include "core/progressreport.h"
 #include "core/utilsclipboard.h"
 #include "document/queldadocument.h"
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #include "interchangetesting.h"
 #include "../testsupport.h"
 
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>

@@ -6,7 +6,7 @@
 #include "model/notebook/notes.h"
 #include "model/screenplay/abstractsceneundocommand.h"
 #include "model/screenplay/sceneheading.h"
-#include "model/screenplay/scenesizehintitem.h"
+#include "items/scenesizehintitem.h"
 
 #include <QQuickWindow>
 #include <QSGRendererInterface>

@@ -2,7 +2,7 @@
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/screenplay.h"
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 #include "reporttesting.h"
 
 #include <QDir>

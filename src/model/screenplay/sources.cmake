@@ -38,5 +38,4 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/screenplayadapter.h model/screenplay/screenplayadapter.cpp
     model/screenplay/screenplaytrack.h
     model/screenplay/screenplaytracks.h model/screenplay/screenplaytracks.cpp
-    model/screenplay/scenesizehintitem.h model/screenplay/scenesizehintitem.cpp
 )

@@ -38,7 +38,7 @@ class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
-Q_MOC_INCLUDE("interchange/abstractexporter.h")
+Q_MOC_INCLUDE("document/abstractexporter.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")

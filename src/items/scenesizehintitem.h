@@ -50,8 +50,8 @@ public:
     void setTrackSceneChanges(bool value);
     bool trackSceneChanges() const { return m_trackSceneChanges; }
 
-    Q_PROPERTY(ScreenplayFormat *format READ format WRITE setFormat RESET resetFormat NOTIFY
-            formatChanged)
+    Q_PROPERTY(
+        ScreenplayFormat *format READ format WRITE setFormat RESET resetFormat NOTIFY formatChanged)
     void setFormat(ScreenplayFormat *value);
     ScreenplayFormat *format() const { return m_format; }
     void resetFormat();
@@ -68,8 +68,8 @@ public:
     Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY contentHeightChanged)
     qreal contentHeight() const { return m_contentHeight; }
 
-    Q_PROPERTY(bool asynchronous READ isAsynchronous WRITE setAsynchronous NOTIFY
-            asynchronousChanged)
+    Q_PROPERTY(
+        bool asynchronous READ isAsynchronous WRITE setAsynchronous NOTIFY asynchronousChanged)
     void setAsynchronous(bool value);
     bool isAsynchronous() const { return m_asynchronous; }
 
@@ -79,8 +79,8 @@ public:
     bool isActive() const { return m_active; }
 
     // True from a trigger until its evaluation has set the content size.
-    Q_PROPERTY(bool hasPendingComputeSize READ hasPendingComputeSize NOTIFY
-            hasPendingComputeSizeChanged)
+    Q_PROPERTY(
+        bool hasPendingComputeSize READ hasPendingComputeSize NOTIFY hasPendingComputeSizeChanged)
     bool hasPendingComputeSize() const { return m_hasPendingComputeSize; }
 
     QImage previewImage() const { return m_previewImage; }

@@ -1,11 +1,11 @@
-#include "interchange/abstractexporter.h"
+#include "document/abstractexporter.h"
 
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
 #include "core/progressreport.h"
 #include "core/utilsclipboard.h"
 #include "core/utilsobject.h"
-#include "interchange/deferreddelete.h"
+#include "document/deferreddelete.h"
 
 #include <QBuffer>
 #include <QSaveFile>

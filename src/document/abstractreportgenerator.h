@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/utilsobjectconfig.h"
-#include "interchange/abstractdeviceio.h"
+#include "document/abstractdeviceio.h"
 
 #include <QIcon>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "reports/abstractreportgenerator.h"
+#include "document/abstractreportgenerator.h"
 
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
@@ -11,7 +11,7 @@
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "formatting/watermark.h"
-#include "interchange/deferreddelete.h"
+#include "document/deferreddelete.h"
 #include "model/screenplay/screenplay.h"
 
 #include <QBuffer>
@@ -230,7 +230,8 @@ bool AbstractReportGenerator::generateInto(QIODevice *target)
                 printer->setOutputFormat(QPrinter::PdfFormat);
                 printer->setOutputFileName(pdfFile.fileName());
                 setupDevice(printer.get(), false);
-                result = directPrintToPdf(printer.get()) && printer->printerState() != QPrinter::Error;
+                result
+                    = directPrintToPdf(printer.get()) && printer->printerState() != QPrinter::Error;
             }
         }
         result = result && reportCopyDevice(&pdfFile, target);
@@ -291,7 +292,8 @@ bool AbstractReportGenerator::writeOdt(QIODevice *target, QTextDocument *textDoc
         QTemporaryDir folder;
         const QString odtPath = folder.filePath(QStringLiteral("report.odt"));
         QFile odt(odtPath);
-        if (folder.isValid() && odt.open(QIODevice::WriteOnly) && odt.write(content) == content.size()) {
+        if (folder.isValid() && odt.open(QIODevice::WriteOnly)
+            && odt.write(content) == content.size()) {
             odt.close();
             if (polishOdfFile(odtPath) && odt.open(QIODevice::ReadOnly)) {
                 const QByteArray polished = odt.readAll();
@@ -481,7 +483,8 @@ QString AbstractReportGenerator::summarizeTags(const QStringList &tags)
         shown.append(reportTitleCase(names.at(i)));
     QString result = shown.join(QStringLiteral(", "));
     if (names.size() >= 3)
-        result += QStringLiteral(" & ") + QString::number(names.size() - 2) + QStringLiteral(" more");
+        result
+            += QStringLiteral(" & ") + QString::number(names.size() - 2) + QStringLiteral(" more");
     return result + QStringLiteral(" from ") + reportTitleCase(group) + QStringLiteral(" beats");
 }
 

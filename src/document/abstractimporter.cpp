@@ -1,11 +1,11 @@
-#include "interchange/abstractimporter.h"
+#include "document/abstractimporter.h"
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
 #include "core/undohub.h"
 #include "document/queldadocument.h"
-#include "interchange/deferreddelete.h"
+#include "document/deferreddelete.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -254,6 +254,17 @@ void AbstractImporter::configureCanvas(int nrBlocks)
         structure->setCanvasWidth(size);
         structure->setCanvasHeight(size);
     }
+}
+
+bool AbstractImporter::canImportFromClipboard() const
+{
+    return false;
+}
+
+bool AbstractImporter::importFromClipboard()
+{
+    error()->setErrorMessage(tr("This format cannot be imported from the clipboard."));
+    return false;
 }
 
 #include "moc_abstractimporter.cpp"

@@ -1,4 +1,4 @@
-#include "interchange/abstractdeviceio.h"
+#include "document/abstractdeviceio.h"
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"

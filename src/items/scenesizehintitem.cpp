@@ -1,4 +1,4 @@
-#include "model/screenplay/scenesizehintitem.h"
+#include "items/scenesizehintitem.h"
 
 #include "core/fuzzycompare.h"
 #include "core/qobjectserializer.h"
@@ -112,12 +112,11 @@ void SceneSizeHintItem::setFormat(ScreenplayFormat *value)
     if (m_format.data() == value)
         return;
     if (ScreenplayFormat *old = m_format)
-        disconnect(old, &ScreenplayFormat::formatChanged, this,
-            &SceneSizeHintItem::onFormatChanged);
+        disconnect(
+            old, &ScreenplayFormat::formatChanged, this, &SceneSizeHintItem::onFormatChanged);
     m_format = value;
     if (value != nullptr && m_trackFormatChanges)
-        connect(value, &ScreenplayFormat::formatChanged, this,
-            &SceneSizeHintItem::onFormatChanged);
+        connect(value, &ScreenplayFormat::formatChanged, this, &SceneSizeHintItem::onFormatChanged);
     emit formatChanged();
     evaluateSizeHintLater();
 }
@@ -258,9 +257,8 @@ void SceneSizeHintItem::timerEvent(QTimerEvent *event)
 
     auto *watcher = new QFutureWatcher<SceneSizeHintItem_TaskResult>(this);
     watcher->setObjectName(sceneSizeHintWatcherName);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
-        onResult(watcher->result());
-    });
+    connect(watcher, &QFutureWatcherBase::finished, this,
+        [this, watcher] { onResult(watcher->result()); });
     connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
     watcher->setFuture(QtConcurrent::run(&SceneSizeHintItem::evaluateSizeHintFromJson,
         window()->effectiveDevicePixelRatio(), sceneJson(m_scene), formatJson(m_format), true,
@@ -344,8 +342,8 @@ SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHintFromJson(qreal d
     return evaluateSizeHint(devicePixelRatio, &scene, &format, computeSize, preview);
 }
 
-SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHint(qreal devicePixelRatio,
-    Scene *scene, ScreenplayFormat *format, bool computeSize, bool preview)
+SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHint(
+    qreal devicePixelRatio, Scene *scene, ScreenplayFormat *format, bool computeSize, bool preview)
 {
     SceneSizeHintItem_TaskResult result;
     if (scene == nullptr || format == nullptr)
@@ -385,8 +383,8 @@ SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHint(qreal devicePix
             cursor.insertBlock();
         const int alignment
             = paragraph->type() == SceneElement::Action ? int(paragraph->alignment()) : 0;
-        applyFormats(format->elementFormat(paragraph->type()), alignment,
-            i == 0 && !headingEnabled);
+        applyFormats(
+            format->elementFormat(paragraph->type()), alignment, i == 0 && !headingEnabled);
         cursor.insertText(paragraph->text());
     }
 
@@ -419,8 +417,8 @@ QSGNode *SceneSizeHintItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
     auto *opacity = new QSGOpacityNode;
     opacity->setOpacity(this->opacity());
     root->appendChildNode(opacity);
-    auto *preview = new SceneSizeHintPreviewNode(window()->createTextureFromImage(m_previewImage),
-        QRectF(0, 0, width(), height()));
+    auto *preview = new SceneSizeHintPreviewNode(
+        window()->createTextureFromImage(m_previewImage), QRectF(0, 0, width(), height()));
     opacity->appendChildNode(preview);
     return root;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "interchange/abstractdeviceio.h"
+#include "document/abstractdeviceio.h"
 #include "model/screenplay/sceneelement.h"
 
 #include <QSet>
@@ -40,6 +40,12 @@ public:
     // element current and every undo stack cleared. The importer is handed to
     // the garbage collector whatever the outcome.
     Q_INVOKABLE bool read();
+
+    // Whether the clipboard holds text this importer can read into a
+    // screenplay, and the import of it; formats that cannot import from the
+    // clipboard keep these defaults (false, and a failure saying so).
+    virtual bool canImportFromClipboard() const;
+    virtual bool importFromClipboard();
 
 protected:
     // Reads and checks the open device; what it parses may be kept for
