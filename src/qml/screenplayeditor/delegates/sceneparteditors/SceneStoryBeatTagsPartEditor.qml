@@ -1,0 +1,25 @@
+import QtQuick
+import Quelda.App
+
+// The scene's story beats and keywords as one read-only line across the page.
+AbstractScenePartEditor {
+    id: root
+
+    signal sceneTagAdded(string tagName)
+    signal sceneTagClicked(string tagName)
+
+    implicitHeight: _tags.height
+
+    QelText {
+        id: _tags
+
+        objectName: "storyBeats"
+        x: root.pageLeftMargin
+        width: root.pageWidth
+        font.pointSize: Math.max(6, root.font.pointSize * root.zoomLevel)
+        wrapMode: Text.WordWrap
+        textFormat: Text.PlainText
+        text: root.scene ? root.scene.groups.concat(root.scene.tags).join(", ") : ""
+        visible: _tags.text !== ""
+    }
+}

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+
+// Story beats, characters and synopsis of the scene, each shown here exactly while the editor
+// is set not to show it inside the scene block.
+AbstractScenePartEditor {
+    id: root
+
+    Flickable {
+        id: _flickable
+
+        objectName: "metaDataFlickable"
+        anchors.fill: parent
+        anchors.leftMargin: 5
+        anchors.topMargin: 5
+        anchors.bottomMargin: 5
+        contentWidth: _column.width
+        contentHeight: _column.height
+        flickableDirection: Flickable.VerticalFlick
+        interactive: _flickable.contentHeight > _flickable.height
+        clip: _flickable.interactive
+
+        ScrollBar.vertical: QelScrollBar {
+            id: _scrollBar
+
+            flickable: _flickable
+        }
+
+        Column {
+            id: _column
+
+            width: _scrollBar.needed ? _flickable.width - 20 : _flickable.width
+
+            Loader {
+                objectName: "storyBeatsLoader"
+                width: _column.width
+                height: item ? item.implicitHeight : 0
+                active: !Runtime.screenplayEditorSettings.displaySceneCharacters
+                visible: active
+
+                sourceComponent: SceneStoryBeatTagsPartEditor {
+                    index: root.index
+                    screenplayElementDelegateHasFocus: root.hasFocus
+                    sceneID: root.sceneID
+                    screenplayElement: root.screenplayElement
+                    pageMargins: root.pageMargins
+                    isCurrent: root.isCurrent
+                    zoomLevel: 0.75 * root.zoomLevel
+                    partName: "StoryBeats-SidePanel"
+                    fontMetrics: root.fontMetrics
+                    screenplayAdapter: root.screenplayAdapter
+
+                    onEnsureVisible: (item, area) => root.ensureVisible(item, area)
+                    onSceneTagAdded: (tagName) => { }
+                    onSceneTagClicked: (tagName) => { }
+                }
+            }
+
+            Loader {
+                objectName: "characterListLoader"
+                width: _column.width
+                height: item ? item.implicitHeight : 0
+                active: !Runtime.screenplayEditorSettings.displaySceneCharacters
+                visible: active
+
+                sourceComponent: SceneCharacterListPartEditor {
+                    index: root.index
+                    screenplayElementDelegateHasFocus: root.hasFocus
+                    sceneID: root.sceneID
+                    screenplayElement: root.screenplayElement
+                    pageMargins: root.pageMargins
+                    isCurrent: root.isCurrent
+                    zoomLevel: 0.75 * root.zoomLevel
+                    partName: "CharacterList-SidePanel"
+                    fontMetrics: root.fontMetrics
+                    screenplayAdapter: root.screenplayAdapter
+
+                    onEnsureVisible: (item, area) => root.ensureVisible(item, area)
+                    onNewCharacterAdded: (characterName) => { }
+                }
+            }
+
+            Loader {
+                objectName: "synopsisLoader"
+                width: _column.width
+                height: item ? item.implicitHeight : 0
+                active: !Runtime.screenplayEditorSettings.displaySceneSynopsis
+                visible: active
+
+                sourceComponent: SceneSynopsisPartEditor {
+                    index: root.index
+                    screenplayElementDelegateHasFocus: root.hasFocus
+                    sceneID: root.sceneID
+                    screenplayElement: root.screenplayElement
+                    pageMargins: root.pageMargins
+                    isCurrent: root.isCurrent
+                    zoomLevel: root.zoomLevel
+                    partName: "Synopsis-SidePanel"
+                    fontMetrics: root.fontMetrics
+                    screenplayAdapter: root.screenplayAdapter
+
+                    onEnsureVisible: (item, area) => root.ensureVisible(item, area)
+                }
+            }
+        }
+    }
+}
