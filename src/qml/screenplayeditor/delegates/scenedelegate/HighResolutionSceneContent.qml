@@ -172,11 +172,13 @@ Item {
                 }
 
                 Loader {
+                    id: _storyBeatsLoader
+
                     objectName: "storyBeatsLoader"
                     width: _headingColumn.width
-                    height: item ? item.implicitHeight : 0
+                    height: _storyBeatsLoader.item ? _storyBeatsLoader.item.implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneCharacters
-                    visible: active
+                    visible: _storyBeatsLoader.active
 
                     sourceComponent: SceneStoryBeatTagsPartEditor {
                         index: root.sceneDelegate.index
@@ -197,11 +199,13 @@ Item {
                 }
 
                 Loader {
+                    id: _characterListLoader
+
                     objectName: "characterListLoader"
                     width: _headingColumn.width
-                    height: item ? item.implicitHeight : 0
+                    height: _characterListLoader.item ? _characterListLoader.item.implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneCharacters
-                    visible: active
+                    visible: _characterListLoader.active
 
                     sourceComponent: SceneCharacterListPartEditor {
                         index: root.sceneDelegate.index
@@ -221,11 +225,13 @@ Item {
                 }
 
                 Loader {
+                    id: _synopsisLoader
+
                     objectName: "synopsisLoader"
                     width: _headingColumn.width
-                    height: item ? item.implicitHeight : 0
+                    height: _synopsisLoader.item ? _synopsisLoader.item.implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneSynopsis
-                    visible: active
+                    visible: _synopsisLoader.active
 
                     sourceComponent: SceneSynopsisPartEditor {
                         index: root.sceneDelegate.index

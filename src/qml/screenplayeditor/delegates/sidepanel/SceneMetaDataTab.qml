@@ -33,11 +33,13 @@ AbstractScenePartEditor {
             width: _scrollBar.needed ? _flickable.width - 20 : _flickable.width
 
             Loader {
+                id: _storyBeatsLoader
+
                 objectName: "storyBeatsLoader"
                 width: _column.width
-                height: item ? item.implicitHeight : 0
+                height: _storyBeatsLoader.item ? _storyBeatsLoader.item.implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneCharacters
-                visible: active
+                visible: _storyBeatsLoader.active
 
                 sourceComponent: SceneStoryBeatTagsPartEditor {
                     index: root.index
@@ -58,11 +60,13 @@ AbstractScenePartEditor {
             }
 
             Loader {
+                id: _characterListLoader
+
                 objectName: "characterListLoader"
                 width: _column.width
-                height: item ? item.implicitHeight : 0
+                height: _characterListLoader.item ? _characterListLoader.item.implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneCharacters
-                visible: active
+                visible: _characterListLoader.active
 
                 sourceComponent: SceneCharacterListPartEditor {
                     index: root.index
@@ -82,11 +86,13 @@ AbstractScenePartEditor {
             }
 
             Loader {
+                id: _synopsisLoader
+
                 objectName: "synopsisLoader"
                 width: _column.width
-                height: item ? item.implicitHeight : 0
+                height: _synopsisLoader.item ? _synopsisLoader.item.implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneSynopsis
-                visible: active
+                visible: _synopsisLoader.active
 
                 sourceComponent: SceneSynopsisPartEditor {
                     index: root.index
