@@ -330,15 +330,18 @@ TestCase {
     // its interval had passed. Expected: what the delegate received at once and in the end.
     function test_scrollBatching_data() {
         return [
-            { tag: "visible at once", steps: ["visible"], atOnce: ["visible 0"], delivered: ["visible 0"] },
-            { tag: "centred deferred", steps: ["centered"], atOnce: [], delivered: ["centered 0"] },
-            { tag: "visible wins over centred", steps: ["centered", "visible"], atOnce: [], delivered: ["visible 1"] },
-            { tag: "centred does not replace visible", steps: ["centered", "visible", "centered"], atOnce: [], delivered: ["visible 1"] },
+            { tag: "visible at once", steps: ["visible"], intervals: [0], atOnce: ["visible 0"], delivered: ["visible 0"] },
+            { tag: "centred deferred", steps: ["centered"], intervals: [0], atOnce: [], delivered: ["centered 0"] },
+            { tag: "visible wins over centred", steps: ["centered", "visible"], intervals: [0, 0], atOnce: [],
+              delivered: ["visible 1"] },
+            { tag: "centred does not replace visible", steps: ["centered", "visible", "centered"], intervals: [0, 0, 0],
+              atOnce: [], delivered: ["visible 1"] },
             { tag: "held during a reset", steps: ["aboutToReset", "visible", "visible", "centered", "visible", "reset"],
-              atOnce: [], delivered: ["visible 4"], interval: 125 },
-            { tag: "reset with nothing queued", steps: ["aboutToReset", "reset"], atOnce: [], delivered: [], interval: 125 },
-            { tag: "reset that never ends", steps: ["aboutToReset", "visible", "fire"], atOnce: ["visible 1"],
-              delivered: ["visible 1"], interval: 20000 }
+              intervals: [20000, 20000, 20000, 20000, 20000, 125], atOnce: [], delivered: ["visible 4"] },
+            { tag: "reset with nothing queued", steps: ["aboutToReset", "reset"], intervals: [20000, 125], atOnce: [],
+              delivered: [] },
+            { tag: "reset that never ends", steps: ["aboutToReset", "visible", "fire"], intervals: [20000, 20000, 0],
+              atOnce: ["visible 1"], delivered: ["visible 1"] }
         ]
     }
 
@@ -353,24 +356,26 @@ TestCase {
         const onCentered = (item, area) => received.push("centered " + area.x)
         row.ensureVisible.connect(onVisible)
         row.ensureCentered.connect(onCentered)
-        let sawInterval = 0
+        const intervals = []
         data.steps.forEach((step, position) => {
             const area = Qt.rect(position, 10, 20, 30)
-            if (step === "visible")
+            if (step === "visible") {
                 batcher.ensureVisible(content, area)
-            else if (step === "centered")
+            } else if (step === "centered") {
                 batcher.ensureCentered(content, area)
-            else if (step === "aboutToReset")
+            } else if (step === "aboutToReset") {
                 row.scene.sceneAboutToReset()
-            else if (step === "reset")
+            } else if (step === "reset") {
                 row.scene.sceneReset(0)
-            else if (step === "fire")
+            } else if (step === "fire") {
+                // As if the 20 s had passed.
+                batcher.stop()
                 batcher.triggered()
-            sawInterval = Math.max(sawInterval, batcher.interval)
+            }
+            intervals.push(batcher.interval)
         })
+        compare(intervals, data.intervals)
         compare(received, data.atOnce)
-        if (data.interval !== undefined)
-            compare(sawInterval, data.interval)
         tryVerify(() => !batcher.running, 30000)
         compare(received, data.delivered)
         // Back in its immediate state.
