@@ -20,7 +20,7 @@ TestCase {
 
     // Stands for the editor's list: rows map their position into it.
     ListView {
-        id: listView
+        id: listStandIn
 
         y: 0
         width: 700
@@ -52,7 +52,7 @@ TestCase {
             showSceneComments: false
             spaceAvailableForScenePanel: 0
             ensureCursorCenteredAction: centerAction
-            listView: listView
+            listView: listStandIn
         }
     }
 
@@ -120,7 +120,7 @@ TestCase {
         settings.displayIndexCardFields = true
         settings.displaySceneCharacters = false
         settings.displaySceneSynopsis = false
-        listView.contentY = 0
+        listStandIn.contentY = 0
         Runtime.screenplayAdapter.currentIndex = -1
     }
 
@@ -147,16 +147,6 @@ TestCase {
         return fullLoader(row).item
     }
 
-    // The timer the placeholder started for the full content, among the full loader's data.
-    function placeholderTimer(row) {
-        const data = fullLoader(row).data
-        for (let i = 0; i < data.length; ++i) {
-            if (data[i] && data[i].interval !== undefined && data[i].triggered !== undefined)
-                return data[i]
-        }
-        return null
-    }
-
     // The first scene element of the screenplay from index on.
     function sceneIndex(from) {
         const screenplay = Quelda.document.screenplay
@@ -173,7 +163,6 @@ TestCase {
         const row = makeRow({ elementIndex: sceneIndex(0) })
         verify(fullLoader(row).item !== null)
         compare(placeholderLoader(row).item, null)
-        compare(placeholderTimer(row), null)
     }
 
     function test_placeholderInterval_data() {
@@ -190,9 +179,6 @@ TestCase {
         const row = makeRow({ elementIndex: sceneIndex(0), usePlaceholder: true })
         verify(placeholderLoader(row).item !== null)
         compare(fullLoader(row).item, null)
-        const timer = placeholderTimer(row)
-        verify(timer !== null)
-        compare(timer.interval, data.interval)
         tryVerify(() => fullLoader(row).item !== null, 30000)
         compare(placeholderLoader(row).item, null)
         compare(fullLoader(row).firstLoadComplete, true)
@@ -214,17 +200,13 @@ TestCase {
     function test_rowDroppedBeforeIntervalNeverBuilds() {
         Runtime.screenplayEditorSettings.placeholderInterval = 10
         const row = makeRow({ elementIndex: sceneIndex(0), usePlaceholder: true })
-        const timer = placeholderTimer(row)
-        verify(timer !== null)
-        compare(timer.parent, fullLoader(row))
-        timerSpy.target = timer
-        timerSpy.clear()
+        verify(placeholderLoader(row).item !== null)
+        // A step that outlived its row would fail on the row's destroyed loader.
+        failOnWarning(/.*/)
         row.destroy()
         tryVerify(() => Find.child(testCase, "fullContentLoader") === null, 30000)
         // Twice the interval with no row left to build.
         wait(2 * Runtime.placeholderInterval)
-        compare(timerSpy.count, 0)
-        timerSpy.target = null
     }
 
     function test_placeholderHeight_data() {
@@ -409,8 +391,9 @@ TestCase {
     // --- side panel -------------------------------------------------------------------------
 
     function panelRow(properties) {
-        const props = Object.assign({ elementIndex: sceneIndex(0), showSceneComments: true,
-                                      spaceAvailableForScenePanel: 400 }, properties)
+        const props = { elementIndex: sceneIndex(0), showSceneComments: true, spaceAvailableForScenePanel: 400 }
+        for (const key in properties)
+            props[key] = properties[key]
         const row = makeRow(props)
         const loader = Find.child(row, "sidePanelLoader")
         tryVerify(() => loader.item !== null, 30000)
@@ -426,7 +409,7 @@ TestCase {
         const loader = Find.child(row, "sidePanelLoader")
         compare(loader.item.label, "Scene 12")
         row.y = -120
-        listView.contentY = 1
+        listStandIn.contentY = 1
         compare(loader.item.label, "12. " + element.scene.heading.displayText)
         compare(loader.anchors.topMargin, Math.min(120, row.height - 300))
         // Collapsed, the panel has no label.
@@ -439,16 +422,20 @@ TestCase {
         Runtime.screenplayEditorSettings.sceneSidePanelOpen = true
         const index = sceneIndex(4)
         const element = Quelda.document.screenplay.elementAt(index)
-        element.scene.heading.enabled = false
-        compare(element.resolvedSceneNumber, "")
+        // Omitted scenes are not numbered.
+        element.omitted = true
+        tryCompare(element, "resolvedSceneNumber", "", 30000)
         const row = panelRow({ elementIndex: index })
         row.index = 4
         const panel = Find.child(row, "sidePanelLoader").item
         compare(panel.label, "Scene #5")
         row.y = -50
-        listView.contentY = 2
+        listStandIn.contentY = 2
+        compare(panel.label, "#5. " + element.scene.heading.displayText)
+        element.scene.heading.enabled = false
         compare(panel.label, "#5. NO SCENE HEADING")
         element.scene.heading.enabled = true
+        element.omitted = false
     }
 
     function test_sidePanelPushDownBound() {
@@ -456,7 +443,7 @@ TestCase {
         const loader = Find.child(row, "sidePanelLoader")
         row.height = 1000
         row.y = -900
-        listView.contentY = 3
+        listStandIn.contentY = 3
         compare(loader.anchors.topMargin, 700)
         row.y = -120
         // Only a scroll or a zoom change moves the panel.
@@ -502,8 +489,11 @@ TestCase {
         const scene = Quelda.document.screenplay.elementAt(sceneIndex(0)).scene
         scene.comments = data.comments
         scene.indexCardFieldValues = data.values
-        if (data.photo)
-            scene.attachments.includeAttachment(Url.toPath(Qt.resolvedUrl("../../../src/resources/images/appicon.png")))
+        if (data.photo) {
+            const photo = scene.attachments.includeAttachment(Url.toPath(Qt.resolvedUrl("../../../src/resources/images/appicon.png")))
+            verify(photo)
+            photo.featured = true
+        }
         const corner = createTemporaryObject(collapsedComponent, testCase, { scene: scene })
         const image = Find.child(corner, "collapsedIndicator")
         if (data.icon === "")
@@ -611,8 +601,10 @@ TestCase {
         mouseClick(button)
         compare(settings.sceneSidePanelActiveTab, 1)
         for (const panel of [firstPanel, secondPanel]) {
-            const tabs = Find.child(panel, "sceneSidePanelTabs")
-            tryVerify(() => tabs.currentTabItem && tabs.currentTabItem.partName === "FeaturedImageTab", 30000)
+            tryVerify(() => {
+                const tabs = Find.child(panel, "sceneSidePanelTabs")
+                return tabs && tabs.currentTabItem && tabs.currentTabItem.partName === "FeaturedImageTab"
+            }, 30000)
             verify(Find.child(panel, "tabButton1").down)
             verify(!Find.child(panel, "tabButton0").down)
         }

@@ -8,6 +8,9 @@ import Quelda.App
 Item {
     id: root
 
+    // Part editors sit in components; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
+
     required property bool showSceneComments
     required property AbstractScreenplayElementSceneDelegate sceneDelegate
 
@@ -176,7 +179,7 @@ Item {
 
                     objectName: "storyBeatsLoader"
                     width: _headingColumn.width
-                    height: _storyBeatsLoader.item ? _storyBeatsLoader.item.implicitHeight : 0
+                    height: _storyBeatsLoader.item ? (_storyBeatsLoader.item as Item).implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneCharacters
                     visible: _storyBeatsLoader.active
 
@@ -203,7 +206,7 @@ Item {
 
                     objectName: "characterListLoader"
                     width: _headingColumn.width
-                    height: _characterListLoader.item ? _characterListLoader.item.implicitHeight : 0
+                    height: _characterListLoader.item ? (_characterListLoader.item as Item).implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneCharacters
                     visible: _characterListLoader.active
 
@@ -229,7 +232,7 @@ Item {
 
                     objectName: "synopsisLoader"
                     width: _headingColumn.width
-                    height: _synopsisLoader.item ? _synopsisLoader.item.implicitHeight : 0
+                    height: _synopsisLoader.item ? (_synopsisLoader.item as Item).implicitHeight : 0
                     active: Runtime.screenplayEditorSettings.displaySceneSynopsis
                     visible: _synopsisLoader.active
 
@@ -384,4 +387,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

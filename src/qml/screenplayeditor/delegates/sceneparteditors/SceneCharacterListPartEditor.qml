@@ -18,6 +18,13 @@ AbstractScenePartEditor {
         font.pointSize: Math.max(6, root.font.pointSize * root.zoomLevel)
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        text: "Characters: " + (root.scene ? root.scene.characterNames.join(", ") : "")
+        text: {
+            const names = []
+            if (root.scene) {
+                for (const name of root.scene.characterNames)
+                    names.push(name)
+            }
+            return "Characters: " + names.join(", ")
+        }
     }
 }

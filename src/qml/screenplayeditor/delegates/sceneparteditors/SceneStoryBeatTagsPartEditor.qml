@@ -19,7 +19,16 @@ AbstractScenePartEditor {
         font.pointSize: Math.max(6, root.font.pointSize * root.zoomLevel)
         wrapMode: Text.WordWrap
         textFormat: Text.PlainText
-        text: root.scene ? root.scene.groups.concat(root.scene.tags).join(", ") : ""
+        text: {
+            const names = []
+            if (root.scene) {
+                for (const group of root.scene.groups)
+                    names.push(group)
+                for (const tag of root.scene.tags)
+                    names.push(tag)
+            }
+            return names.join(", ")
+        }
         visible: _tags.text !== ""
     }
 }

@@ -7,6 +7,9 @@ import Quelda.App
 Item {
     id: root
 
+    // The buttons are a delegate; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+
     enum Tab { CommentsTab, FeaturedImageTab, IndexCardFieldsTab, SceneMetaDataTab }
 
     required property Scene scene
@@ -112,4 +115,5 @@ Item {
             }
         }
     }
+    // qmllint enable unqualified
 }

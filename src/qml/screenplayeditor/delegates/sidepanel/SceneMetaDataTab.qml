@@ -7,6 +7,9 @@ import Quelda.App
 AbstractScenePartEditor {
     id: root
 
+    // The part editors sit in components; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
+
     Flickable {
         id: _flickable
 
@@ -37,7 +40,7 @@ AbstractScenePartEditor {
 
                 objectName: "storyBeatsLoader"
                 width: _column.width
-                height: _storyBeatsLoader.item ? _storyBeatsLoader.item.implicitHeight : 0
+                height: _storyBeatsLoader.item ? (_storyBeatsLoader.item as Item).implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneCharacters
                 visible: _storyBeatsLoader.active
 
@@ -64,7 +67,7 @@ AbstractScenePartEditor {
 
                 objectName: "characterListLoader"
                 width: _column.width
-                height: _characterListLoader.item ? _characterListLoader.item.implicitHeight : 0
+                height: _characterListLoader.item ? (_characterListLoader.item as Item).implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneCharacters
                 visible: _characterListLoader.active
 
@@ -90,7 +93,7 @@ AbstractScenePartEditor {
 
                 objectName: "synopsisLoader"
                 width: _column.width
-                height: _synopsisLoader.item ? _synopsisLoader.item.implicitHeight : 0
+                height: _synopsisLoader.item ? (_synopsisLoader.item as Item).implicitHeight : 0
                 active: !Runtime.screenplayEditorSettings.displaySceneSynopsis
                 visible: _synopsisLoader.active
 
@@ -111,4 +114,5 @@ AbstractScenePartEditor {
             }
         }
     }
+    // qmllint enable unqualified
 }

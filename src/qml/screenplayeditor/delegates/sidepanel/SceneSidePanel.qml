@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The panel beside a scene block with the scene's comments, featured image, index card fields
@@ -8,6 +7,9 @@ import Quelda.App
 // any panel writes them, so that all panels follow at once.
 AbstractScenePartEditor {
     id: root
+
+    // Corners and tabs are components; the 6.4 linter follows no ids into them.
+    // qmllint disable unqualified
 
     required property ListView listView
     property string label: ""
@@ -179,4 +181,5 @@ AbstractScenePartEditor {
             onEnsureVisible: (item, area) => root.ensureVisible(item, area)
         }
     }
+    // qmllint enable unqualified
 }
