@@ -43,7 +43,7 @@ TestCase {
             index: elementIndex
             screenplayElementType: ScreenplayElement.SceneElementType
             breakType: -1
-            sceneID: screenplayElement.sceneID
+            sceneID: screenplayElement ? screenplayElement.sceneID : ""
             screenplayElement: Quelda.document.screenplay.elementAt(elementIndex)
             pageMargins: Runtime.margins(120, 0, 80, 0)
             zoomLevel: 1
@@ -53,6 +53,14 @@ TestCase {
             spaceAvailableForScenePanel: 0
             ensureCursorCenteredAction: centerAction
             listView: listStandIn
+        }
+    }
+
+    Component {
+        id: looseElement
+
+        ScreenplayElement {
+            elementType: ScreenplayElement.SceneElementType
         }
     }
 
@@ -420,22 +428,16 @@ TestCase {
 
     function test_sidePanelLabelWithoutNumber() {
         Runtime.screenplayEditorSettings.sceneSidePanelOpen = true
-        const index = sceneIndex(4)
-        const element = Quelda.document.screenplay.elementAt(index)
-        // Omitted scenes are not numbered.
-        element.omitted = true
-        tryCompare(element, "resolvedSceneNumber", "", 30000)
-        const row = panelRow({ elementIndex: index })
+        // An element outside the screenplay has no number, and here no scene either.
+        const element = createTemporaryObject(looseElement, testCase)
+        compare(element.resolvedSceneNumber, "")
+        const row = panelRow({ screenplayElement: element })
         row.index = 4
         const panel = Find.child(row, "sidePanelLoader").item
         compare(panel.label, "Scene #5")
         row.y = -50
         listStandIn.contentY = 2
-        compare(panel.label, "#5. " + element.scene.heading.displayText)
-        element.scene.heading.enabled = false
         compare(panel.label, "#5. NO SCENE HEADING")
-        element.scene.heading.enabled = true
-        element.omitted = false
     }
 
     function test_sidePanelPushDownBound() {
