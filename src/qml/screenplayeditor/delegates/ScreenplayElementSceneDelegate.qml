@@ -44,7 +44,9 @@ AbstractScreenplayElementSceneDelegate {
             width: _sceneContent.width
             z: 0
             asynchronous: false
-            active: !_fullLoader.active || _fullLoader.item === null
+            // Shown until the full content has loaded; a row made while the list rests never
+            // makes one.
+            active: !_fullLoader.firstLoadComplete && (root.usePlaceholder || !_fullLoader.active)
             visible: _placeholderLoader.active
 
             sourceComponent: LowResolutionSceneContent {

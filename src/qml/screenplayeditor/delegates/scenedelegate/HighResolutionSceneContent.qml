@@ -119,6 +119,11 @@ Item {
             _contentEditor.assumeFocusAt(cursorPosition)
         }
 
+        // The row gives the focus back when asked, as every row does.
+        function on__FocusOut(): void {
+            _contentEditor.focus = false
+        }
+
         function on__SearchBarSaysReplaceCurrent(replacementText: string, agent: SearchAgent): void {
             _contentEditor.__searchBarSaysReplaceCurrent(replacementText, agent)
         }
