@@ -9,7 +9,10 @@
 //   first frame   the document opened until the editor has drawn its first rows (under 1 s)
 //   last scene    the jump to the last scene until it is drawn (under 200 ms)
 //   flick         GUI-thread time of each frame while the list is flicked from the top to
-//                 the end (median under 16 ms, none over 100 ms)
+//                 the end with its scroll bar held, so that rows come in as placeholders
+//                 (median under 16 ms, none over 100 ms); it also counts the rows whose full
+//                 content came in at another height than their placeholder's (0 once the
+//                 script has been shown)
 //   replace all   replacing a common word everywhere, the task's two settling pauses of
 //                 250 ms left out (under 300 ms)
 //   scene list    expanding the scene list panel with tracks on until every row exists and
@@ -33,6 +36,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QQmlEngine>
@@ -44,6 +48,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -59,6 +64,7 @@ constexpr double benchEditorReplacePauses = 2 * 250.0;
 // functions they call in it.
 const char benchEditorQml[] = R"(
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import Quelda.App
 
@@ -84,6 +90,11 @@ Item {
 
     function pageCount() {
         return Runtime.paginator.pageCount
+    }
+
+    // A held scroll bar makes the list bring new rows in as placeholders.
+    function holdScrollBar(list, held) {
+        list.ScrollBar.vertical.pressed = held
     }
 
     function sidePanel() {
@@ -157,6 +168,8 @@ struct EditorBench
     QQuickItem *root = nullptr;
     QString documentPath;
     int round = 0;
+    // Rows of each flick round whose full content changed the row's height.
+    QList<int> rowsResized;
 
     QQuickItem *list() const
     {
@@ -270,6 +283,45 @@ BenchRound benchEditorJumpToLastScene(EditorBench &bench)
     return { true, ms, ms };
 }
 
+// The scene rows' content containers below item, not looking inside one.
+void benchEditorSceneContents(QQuickItem *item, QList<QQuickItem *> *found)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == QLatin1String("sceneContent"))
+            found->append(child);
+        else
+            benchEditorSceneContents(child, found);
+    }
+}
+
+// Watches the rows that show a placeholder and counts those whose height changed when their
+// full content replaced it.
+struct BenchPlaceholderWatch
+{
+    QHash<QQuickItem *, qreal> placeholderHeights;
+    int resized = 0;
+
+    void look(QQuickItem *list)
+    {
+        QList<QQuickItem *> contents;
+        benchEditorSceneContents(list, &contents);
+        QHash<QQuickItem *, qreal> waiting;
+        for (QQuickItem *content : std::as_const(contents)) {
+            QObject *full = content->findChild<QObject *>(QStringLiteral("fullContentLoader"),
+                                                          Qt::FindDirectChildrenOnly);
+            const bool hasFull = full != nullptr && full->property("item").value<QObject *>() != nullptr;
+            if (!hasFull) {
+                waiting.insert(content, content->height());
+                continue;
+            }
+            const auto it = placeholderHeights.constFind(content);
+            if (it != placeholderHeights.constEnd() && std::abs(it.value() - content->height()) > 0.5)
+                ++resized;
+        }
+        placeholderHeights = waiting;
+    }
+};
+
 // Every frame from the top to the end, a fast flick's distance apart.
 BenchRound benchEditorFlickToEnd(EditorBench &bench)
 {
@@ -284,6 +336,13 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
     const qreal step = 45;
     QList<double> frames;
     QElapsedTimer clock;
+    BenchPlaceholderWatch watch;
+    const auto holdScrollBar = [&](bool held) {
+        QMetaObject::invokeMethod(bench.root, "holdScrollBar",
+                                  Q_ARG(QVariant, QVariant::fromValue<QObject *>(list)),
+                                  Q_ARG(QVariant, held));
+    };
+    holdScrollBar(true);
     for (int guard = 0; guard < 100000; ++guard) {
         const qreal y = list->property("contentY").toReal();
         const qreal end = list->property("originY").toReal()
@@ -295,7 +354,14 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
         if (!benchFrameWhen(*bench.view, [] { return true; }))
             return {};
         frames.append(double(clock.nsecsElapsed()) / 1e6);
+        watch.look(list);
     }
+    // Letting go builds the full content of every placeholder left.
+    holdScrollBar(false);
+    if (!benchFrameWhen(*bench.view, [] { return true; }))
+        return {};
+    watch.look(list);
+    bench.rowsResized.append(watch.resized);
     if (frames.isEmpty())
         return {};
     std::sort(frames.begin(), frames.end());
@@ -520,6 +586,7 @@ int main(int argc, char **argv)
     for (const BenchOperation &operation : operations()) {
         QList<double> values;
         double worst = 0;
+        bench.rowsResized.clear();
         for (bench.round = 0; bench.round < benchEditorRounds; ++bench.round) {
             const BenchRound round = operation.run(bench);
             if (!round.ok) {
@@ -538,6 +605,14 @@ int main(int argc, char **argv)
         std::sort(values.begin(), values.end());
         std::printf("%-14s median %8.1f ms, worst %8.1f ms (target %s)\n", operation.name,
                     values.at(values.size() / 2), worst, operation.target);
+        // Only the flick counts resized rows.
+        if (!bench.rowsResized.isEmpty()) {
+            int later = 0;
+            for (int i = 1; i < bench.rowsResized.size(); ++i)
+                later += bench.rowsResized.at(i);
+            std::printf("%-14s first round %d, later rounds %d (target 0 once shown)\n",
+                        "rows resized", bench.rowsResized.constFirst(), later);
+        }
         std::fflush(stdout);
     }
     return status;

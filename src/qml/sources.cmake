@@ -42,6 +42,20 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/SceneContentEditor.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorBackground.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorCompletionPopup.qml
+    qml/screenplayeditor/delegates/scenedelegate/LowResolutionSceneContent.qml
+    qml/screenplayeditor/delegates/scenedelegate/HighResolutionSceneContent.qml
+    qml/screenplayeditor/delegates/sidepanel/SceneSidePanel.qml
+    qml/screenplayeditor/delegates/sidepanel/CollapsedCorner.qml
+    qml/screenplayeditor/delegates/sidepanel/ExpandedCorner.qml
+    qml/screenplayeditor/delegates/sidepanel/CommentsTab.qml
+    qml/screenplayeditor/delegates/sidepanel/FeaturedImageTab.qml
+    qml/screenplayeditor/delegates/sidepanel/IndexCardFieldsTab.qml
+    qml/screenplayeditor/delegates/sidepanel/SceneMetaDataTab.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneHeadingPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneStoryBeatTagsPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneCharacterListPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneSynopsisPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorPageNumbers.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

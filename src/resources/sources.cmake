@@ -17,6 +17,7 @@ list(APPEND QUELDA_ROOT_RESOURCE_FILES
     resources/icons/navigation/arrow_down.png
     resources/icons/navigation/arrow_right.png
     resources/images/appicon.png
+    resources/images/sample_scene.png
     resources/misc/annotations_metadata.json
     resources/misc/homescreen_info.md
     resources/misc/storybeats.lst

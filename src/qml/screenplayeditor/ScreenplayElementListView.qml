@@ -157,7 +157,9 @@ ListView {
     highlightResizeDuration: 0
     boundsBehavior: Flickable.StopAtBounds
     boundsMovement: Flickable.StopAtBounds
-    clip: true
+    // Scene side panels hang to the right of the rows, outside the list; the editor's
+    // workspace clips them instead.
+    clip: !root.showSceneComments
 
     FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
     FocusTracker.window: Quelda.window

@@ -115,6 +115,16 @@ TestCase {
         return ActionHub.editOptions.find("focusCursorPosition")
     }
 
+    // The row stands at the top of the view; a cursor at the start of its text brings its
+    // heading into the band below the list's top edge, so the row may sit that far down.
+    function verifyHeadingAtTop(index) {
+        tryVerify(() => {
+            const row = list.itemAtIndex(index)
+            const top = row ? row.y - list.contentY : -1
+            return top >= 0 && top <= Math.round(0.05 * list.height) + 1
+        }, 30000)
+    }
+
     function focusRow(index) {
         list.positionViewAtIndex(index, ListView.Beginning)
         settle()
@@ -156,7 +166,7 @@ TestCase {
         // While the list has the focus, a change from outside also sends the cursor there.
         adapter.currentIndex = 4
         settle()
-        compare(list.firstVisibleDelegateIndex, 4)
+        verifyHeadingAtTop(4)
         compare(contentRequests, 1)
     }
 
@@ -274,7 +284,7 @@ TestCase {
         find("jumpLastScene").trigger()
         compare(adapter.currentIndex, last)
         settle()
-        compare(list.firstVisibleDelegateIndex, last)
+        verifyHeadingAtTop(last)
         // The row's editor takes the posted cursor position.
         const lastArea = Find.child(list.itemAtIndex(last).item, "sceneTextArea")
         tryVerify(() => lastArea.activeFocus, 30000)

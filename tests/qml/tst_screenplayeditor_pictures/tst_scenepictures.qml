@@ -101,4 +101,29 @@ TestCase {
         waitForRendering(editor, 30000)
         grabImage(testCase.Window.window.contentItem).save(EditorTest.artefactPath("scene-typing-1366x768.png"))
     }
+
+    // Several scene rows, each with its side panel beside the page, the current one expanded
+    // on its comments.
+    function test_sceneRowsWithSidePanel() {
+        Runtime.screenplayEditorSettings.displaySceneComments = true
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = true
+        Runtime.screenplayEditorSettings.sceneSidePanelActiveTab = 0
+        const editor = makeEditor(1366, 768)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        const index = list.screenplayAdapter.firstSceneElementIndex() + 1
+        list.screenplayAdapter.currentIndex = index
+        list.screenplayAdapter.screenplay.elementAt(index).scene.comments =
+                "Keep the rain loud here: it covers the phone call."
+        list.positionViewAtIndex(index, ListView.Beginning)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
+        const row = list.itemAtIndex(index).item
+        const loader = Find.child(row, "sidePanelLoader")
+        tryVerify(() => loader.item && loader.item.width > 25, 30000)
+        compare(Find.child(loader.item, "commentsArea").text.indexOf("rain") >= 0, true)
+        wait(Runtime.stdAnimationDuration * 2)
+        waitForRendering(editor, 30000)
+        grabImage(editor).save(EditorTest.artefactPath("scene-side-panel-1366x768.png"))
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = false
+        Runtime.screenplayEditorSettings.displaySceneComments = false
+    }
 }

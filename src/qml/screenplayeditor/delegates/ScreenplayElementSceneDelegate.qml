@@ -1,97 +1,81 @@
 import QtQuick
 import Quelda.App
 
-// The row of a scene: its number and heading over the scene's text editor. The editor serves
-// the list's focus, zoom and scroll requests; splits and merges travel up to the list.
+// The row of a scene. Building the full content of every row that passes by during a fast
+// scroll would stall the list, so while the list moves a row shows a light placeholder of the
+// right height first and builds the full content a short interval later, if the row still
+// exists then. Two loaders rather than one swapped component keep the placeholder on screen
+// until the full content exists.
 AbstractScreenplayElementSceneDelegate {
     id: root
 
     // The content is a component; the 6.4 linter follows no ids into it.
     // qmllint disable unqualified
-    Column {
-        id: _content
+    Item {
+        id: _sceneContent
 
-        Item {
-            id: _heading
+        property bool heightFrozen: false
+        property real frozenHeight: 0
 
-            width: _content.width
-            height: _headingText.height
-            visible: root.scene !== null && root.scene.heading.enabled
+        objectName: "sceneContent"
+        height: _sceneContent.heightFrozen ? _sceneContent.frozenHeight
+                                           : (_fullLoader.active ? _fullLoader.height : _placeholderLoader.height)
+        clip: _sceneContent.heightFrozen
 
-            QelText {
-                objectName: "sceneNumber"
-                width: root.pageLeftMargin
-                anchors.baseline: _headingText.baseline
-                rightPadding: 20
-                horizontalAlignment: Text.AlignRight
-                font: _headingText.font
-                color: root.screenplayElement.hasUserSceneNumber ? Runtime.colors.primary.editor.text
-                                                                  : Runtime.colors.primary.c500.background
-                text: root.screenplayElement.resolvedSceneNumber
-            }
-
-            QelText {
-                id: _headingText
-
-                objectName: "sceneHeading"
-                x: root.pageLeftMargin
-                width: root.pageWidth
-                topPadding: 0.5 * root.fontMetrics.lineSpacing
-                font: root.format.elementFormat(SceneElement.Heading).font2
-                wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                text: _heading.visible ? root.scene.heading.text : ""
-            }
-        }
-
-        SceneContentEditor {
-            id: _editor
-
-            width: _content.width
-            focus: true
-            index: root.index
-            screenplayElementDelegateHasFocus: root.hasFocus
-            sceneID: root.sceneID
-            screenplayElement: root.screenplayElement
-            pageMargins: root.pageMargins
-            isCurrent: root.isCurrent
-            zoomLevel: root.zoomLevel
-            partName: "SceneContent"
-            fontMetrics: root.fontMetrics
-            screenplayAdapter: root.screenplayAdapter
-            readOnly: root.readOnly
-            listView: root.listView
-            ensureCursorCenteredAction: root.ensureCursorCenteredAction
-
-            onEnsureVisible: (item, area) => root.ensureVisible(item, area)
-            onEnsureCentered: (item, area) => root.ensureCentered(item, area)
-            onSplitSceneRequest: (paragraph, cursorPosition) => root.splitSceneRequest(paragraph, cursorPosition)
-            onMergeWithPreviousSceneRequest: root.mergeWithPreviousSceneRequest()
-            onCurrentParagraphTypeChanged: root.currentParagraphType = _editor.currentParagraphType
-        }
-
+        // A reset rebuilds the scene's paragraphs one by one; the row keeps its height until
+        // the rebuild is over, so that the rows below do not jump meanwhile.
         Connections {
-            target: root
+            target: root.scene
 
-            function on__FocusIn(cursorPosition: int): void {
-                _editor.assumeFocusAt(cursorPosition)
+            function onSceneAboutToReset(): void {
+                _sceneContent.frozenHeight = _sceneContent.height
+                _sceneContent.heightFrozen = true
             }
 
-            function on__FocusOut(): void {
-                _editor.focus = false
+            function onSceneReset(): void {
+                Runtime.execLater(_sceneContent, 0, () => { _sceneContent.heightFrozen = false })
+            }
+        }
+
+        Loader {
+            id: _placeholderLoader
+
+            objectName: "placeholderLoader"
+            width: _sceneContent.width
+            z: 0
+            asynchronous: false
+            // Shown until the full content has loaded; a row made while the list rests never
+            // makes one.
+            active: !_fullLoader.firstLoadComplete && (root.usePlaceholder || !_fullLoader.active)
+            visible: _placeholderLoader.active
+
+            sourceComponent: LowResolutionSceneContent {
+                sceneDelegate: root
+                showSceneComments: root.showSceneComments
             }
 
-            function on__ZoomLevelAboutToChange(): void {
-                _editor.beforeZoomLevelChange()
+            // The timer belongs to the full-content loader, so a row dropped before it runs
+            // never builds its full content.
+            onLoaded: Runtime.execLater(_fullLoader, Runtime.placeholderInterval, () => { _fullLoader.active = true })
+        }
+
+        Loader {
+            id: _fullLoader
+
+            property bool firstLoadComplete: false
+
+            objectName: "fullContentLoader"
+            width: _sceneContent.width
+            z: 1
+            asynchronous: false
+            active: !root.usePlaceholder || _fullLoader.firstLoadComplete
+
+            sourceComponent: HighResolutionSceneContent {
+                sceneDelegate: root
+                showSceneComments: root.showSceneComments
             }
 
-            function on__ZoomLevelJustChanged(): void {
-                _editor.afterZoomLevelChange()
-            }
-
-            function on__SearchBarSaysReplaceCurrent(replacementText: string, agent: SearchAgent): void {
-                _editor.__searchBarSaysReplaceCurrent(replacementText, agent)
-            }
+            onLoaded: _fullLoader.firstLoadComplete = true
         }
     }
     // qmllint enable unqualified
