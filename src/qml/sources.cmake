@@ -42,6 +42,8 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/SceneContentEditor.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorBackground.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorCompletionPopup.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorContextMenu.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorSpellingSuggestionsMenu.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml
