@@ -56,6 +56,8 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/SceneCharacterListPartEditor.qml
     qml/screenplayeditor/delegates/sceneparteditors/SceneSynopsisPartEditor.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorPageNumbers.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorContextMenu.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorSpellingSuggestionsMenu.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

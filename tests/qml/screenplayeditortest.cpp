@@ -5,7 +5,9 @@
 #include "core/utilsplatform.h"
 #include "languages/languageengine.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -157,6 +159,20 @@ void ScreenplayEditorTestSupport::announceScriptFontChange()
     LanguageEngine *engine = LanguageEngine::instance();
     emit engine->scriptFontFamilyChanged(QChar::Script_Devanagari,
                                          engine->scriptFontFamily(QChar::Script_Devanagari));
+}
+
+QStringList ScreenplayEditorTestSupport::clipboardFormats() const
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr ? data->formats() : QStringList();
+}
+
+void ScreenplayEditorTestSupport::setClipboardData(const QVariantMap &formats)
+{
+    auto *data = new QMimeData;
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        data->setData(it.key(), it.value().toString().toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 QVariant ScreenplayEditorTestSupport::settingsValue(const QString &key) const

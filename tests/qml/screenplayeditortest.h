@@ -54,6 +54,11 @@ public:
     // Announces a new font for a script, as choosing one in the language settings does.
     Q_INVOKABLE void announceScriptFontChange();
 
+    // The formats on the clipboard, and the clipboard replaced by these formats and their
+    // data (text as UTF-8).
+    Q_INVOKABLE QStringList clipboardFormats() const;
+    Q_INVOKABLE void setClipboardData(const QVariantMap &formats);
+
     Q_INVOKABLE QVariant settingsValue(const QString &key) const;
     // The path of fileName in the folder for pictures to review, which is made when missing.
     Q_INVOKABLE QString artefactPath(const QString &fileName) const;

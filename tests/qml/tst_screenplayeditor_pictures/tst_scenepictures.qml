@@ -126,4 +126,31 @@ TestCase {
         Runtime.screenplayEditorSettings.sceneSidePanelOpen = false
         Runtime.screenplayEditorSettings.displaySceneComments = false
     }
+
+    // The text's right-click menu with its "Format" list open.
+    function test_contextMenu() {
+        Runtime.screenplayEditorSettings.enableSpellCheck = false
+        const editor = makeEditor(1366, 768)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        const index = list.screenplayAdapter.firstSceneElementIndex() + 1
+        list.positionViewAtIndex(index, 0)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
+        const row = list.itemAtIndex(index).item
+        row.focusIn(0)
+        const area = Find.child(row, "sceneTextArea")
+        tryVerify(() => area.activeFocus, 30000)
+        const loader = Find.child(row, "contextMenu")
+        mouseClick(area, area.cursorRectangle.x + 40, area.cursorRectangle.y + 4, Qt.RightButton)
+        tryVerify(() => loader.item && loader.item.opened, 30000)
+        const menu = loader.item
+        tryVerify(() => menu.enabled, 30000)
+        menu.formatMenu.open()
+        tryVerify(() => menu.formatMenu.opened, 30000)
+        wait(Runtime.stdAnimationDuration * 2)
+        waitForRendering(editor, 30000)
+        grabImage(testCase.Window.window.contentItem).save(EditorTest.artefactPath("scene-contextmenu-1366x768.png"))
+        loader.close()
+        tryVerify(() => !loader.item, 30000)
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+    }
 }

@@ -18,6 +18,11 @@ AbstractScenePartEditor {
                                                 ? (_binder.currentElement ? _binder.currentElement.type : SceneElement.Action)
                                                 : -1
     readonly property int cursorPosition: _textArea.cursorPosition
+    readonly property bool canSplitScene: _textArea.activeFocus && !_private.readOnly && _binder.currentElement !== null
+                                          && _binder.currentElementCursorPosition === 0
+                                          && Runtime.screenplayAdapter.isSourceScreenplay
+    readonly property bool canJoinToPreviousScene: _textArea.activeFocus && !_private.readOnly
+                                                   && _textArea.cursorPosition === 0 && root.index > 0
 
     signal splitSceneRequest(SceneElement paragraph, int cursorPosition)
     signal mergeWithPreviousSceneRequest()
@@ -174,6 +179,62 @@ AbstractScenePartEditor {
         onLinkActivated: (link) => _private.onLinkActivated(link)
     }
 
+    MouseArea {
+        anchors.fill: _textArea
+        acceptedButtons: Qt.RightButton
+        cursorShape: Qt.IBeamCursor
+        enabled: !_textArea.readOnly && _textArea.activeFocus && !_contextMenu.active && !_spellingMenu.active
+
+        onClicked: (mouse) => _private.onRightClicked(mouse)
+    }
+
+    SceneTextEditorSpellingSuggestionsMenu {
+        id: _spellingMenu
+
+        objectName: "spellingMenu"
+        sceneTextEditor: _textArea
+        sceneDocumentBinder: _binder
+
+        onAddToDictionaryRequest: _private.numberOfWordsAddedToDict += 1
+        onAddToIgnoreListRequest: _private.numberOfWordsAddedToDict += 1
+    }
+
+    SceneTextEditorContextMenu {
+        id: _contextMenu
+
+        objectName: "contextMenu"
+        sceneTextEditor: _textArea
+        sceneDocumentBinder: _binder
+        splitSceneEnabled: root.canSplitScene
+        mergeWithPreviousSceneEnabled: root.canJoinToPreviousScene
+
+        onCutRequest: {
+            _textArea.forceActiveFocus()
+            _private.cut()
+        }
+        onCopyRequest: {
+            _textArea.forceActiveFocus()
+            _private.copy()
+        }
+        onPasteRequest: {
+            _textArea.forceActiveFocus()
+            _private.paste()
+        }
+        onReloadSceneContentRequest: _binder.preserveScrollAndReload()
+        onSplitSceneAtPositionRequest: (position) => {
+            _textArea.forceActiveFocus()
+            _private.splitSceneAt(position)
+        }
+        onMergeWithPreviousSceneRequest: {
+            _textArea.forceActiveFocus()
+            _private.mergeWithPreviousScene(0)
+        }
+        onTranslateSelection: {
+            _textArea.forceActiveFocus()
+            _private.translateToActiveLanguage.trigger()
+        }
+    }
+
     // The text area takes it as its background.
     SceneTextEditorBackground {
         id: _background
@@ -235,6 +296,116 @@ AbstractScenePartEditor {
             Qt.callLater(() => Runtime.paginator.resume()) // qmllint disable type
         }
     }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("cut")
+        enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
+        onTriggered: _private.cut()
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("copy")
+        enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
+        onTriggered: _private.copy()
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("paste")
+        enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
+        onTriggered: _private.paste()
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("splitScene")
+        enabled: !_private.readOnly && root.canSplitScene
+        onTriggered: {
+            const position = _textArea.cursorPosition
+            Qt.callLater(() => _private.splitSceneAt(position)) // qmllint disable type
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("mergeScene")
+        enabled: !_private.readOnly && root.canJoinToPreviousScene
+        onTriggered: {
+            const position = _textArea.cursorPosition
+            Qt.callLater(() => _private.mergeWithPreviousScene(position)) // qmllint disable type
+        }
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("pageUp")
+        enabled: _textArea.activeFocus
+        onTriggered: _private.pageUp()
+    }
+
+    ActionHandler {
+        action: ActionHub.editOptions.find("pageDown")
+        enabled: _textArea.activeFocus
+        onTriggered: _private.pageDown()
+    }
+
+    ActionHandler {
+        id: _transliterateHandler
+
+        property string text: "Transliterate to " + Runtime.language.active.name
+
+        action: _private.translateToActiveLanguage
+        enabled: Runtime.language.textSelectionTransliterationEnabled && _textArea.activeFocus
+                 && _textArea.selectionStart >= 0 && _textArea.selectionEnd > _textArea.selectionStart
+        onTriggered: _private.transliterateSelection()
+    }
+
+    ActionHandler {
+        action: ActionHub.markupTools.find("link")
+        enabled: _textArea.activeFocus
+        onTriggered: _private.editHyperlink()
+    }
+
+    ActionHandler {
+        action: ActionHub.paragraphFormats.find("toggleDualDialogue")
+        enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
+        onTriggered: _private.toggleDualDialogue()
+    }
+
+    TextDocumentSearch {
+        id: _search
+
+        readonly property var userData: root.screenplayElement ? root.screenplayElement.userData : undefined // qmllint disable type
+        property var __searchResultSelection: ({ start: -1, end: -1 })
+
+        textDocument: _textArea.textDocument
+        searchFlags: _search.userData && _search.userData.searchFlags !== undefined ? _search.userData.searchFlags : 0
+        searchString: _search.userData && _binder.documentLoadCount > 0 && _search.userData.searchString !== undefined
+                      ? _search.userData.searchString : ""
+        currentResultIndex: _search.userData && _search.searchResultCount > 0 && _search.userData.sceneResultIndex !== undefined
+                            ? _search.userData.sceneResultIndex : -1
+
+        onHighlightText: (start, end) => {
+            _search.__searchResultSelection = { start: start, end: end }
+        }
+        onClearHighlight: _search.__searchResultSelection = { start: -1, end: -1 }
+        on__SearchResultSelectionChanged: Qt.callLater(_private.highlightSearchResultTextSnippet) // qmllint disable type
+        Component.onCompleted: Qt.callLater(_private.highlightSearchResultTextSnippet) // qmllint disable type
+    }
+
+    Connections {
+        target: _binder
+
+        function onDocumentLoadCountChanged(): void {
+            Qt.callLater(_private.highlightSearchResultTextSnippet) // qmllint disable type
+        }
+    }
+
+    Connections {
+        target: _search.currentResultIndex >= 0 ? _private.searchBar : null
+
+        function onReplaceCurrentRequest(replacementText: string): void {
+            _private.replaceCurrentSelection(replacementText)
+        }
+    }
+
+    on__SearchBarSaysReplaceCurrent: (replacementText) => _private.replaceCurrentSelection(replacementText)
 
     ActionHandler {
         action: ActionHub.editOptions.find("editSceneContent")
@@ -461,6 +632,184 @@ AbstractScenePartEditor {
         function discardCursorOffset(): void {
             _private.globalCursorY = 0
             _private.localCursorRect = Qt.rect(0, 0, 0, 0)
+        }
+
+        readonly property Item searchBar: Runtime.screenplayEditor ? (Runtime.screenplayEditor as ScreenplayEditor).searchBar : null
+
+        function onRightClicked(mouse: MouseEvent): void {
+            mouse.accepted = true
+            _textArea.persistentSelection = true
+            if (!_textArea.hasSelection && _binder.spellCheckEnabled) {
+                _textArea.cursorPosition = _textArea.positionAt(mouse.x, mouse.y)
+                if (_binder.wordUnderCursorIsMisspelled) {
+                    _spellingMenu.popup()
+                    return
+                }
+            }
+            _textArea.persistentSelection = false
+            _contextMenu.popup()
+        }
+
+        function cut(): void {
+            if (_private.readOnly || !_textArea.hasSelection || !_textArea.activeFocus)
+                return
+            _private.captureCursorOffset()
+            _binder.copy(_textArea.selectionStart, _textArea.selectionEnd)
+            Runtime.undoMacro("Cut Paragraphs", () => _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd))
+            _resetRestore.restart()
+        }
+
+        function copy(): void {
+            if (_textArea.hasSelection && _textArea.activeFocus)
+                _binder.copy(_textArea.selectionStart, _textArea.selectionEnd)
+        }
+
+        function paste(): void {
+            if (_private.readOnly || !_textArea.canPaste || !_textArea.activeFocus)
+                return
+            _private.captureCursorOffset()
+            Runtime.undoMacro("Paste Paragraphs Macro", () => {
+                if (_textArea.hasSelection)
+                    _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd)
+                const position = _binder.paste(_textArea.cursorPosition)
+                if (position < 0) {
+                    _textArea.paste()
+                    _private.discardCursorOffset()
+                    return
+                }
+                _textArea.cursorPosition = 0
+                _private.placeCursorAt(position)
+                _resetRestore.restart()
+            })
+        }
+
+        function splitSceneAt(position: int): void {
+            if (!root.canSplitScene || position !== _binder.cursorPosition)
+                return
+            root.splitSceneRequest(_binder.currentElement, position)
+        }
+
+        function mergeWithPreviousScene(position: int): void {
+            if (!root.canJoinToPreviousScene || position !== _binder.cursorPosition)
+                return
+            root.mergeWithPreviousSceneRequest()
+        }
+
+        function pageUp(): void {
+            if (_textArea.cursorPosition > 0) {
+                const pageHeight = root.listView.height * 0.85
+                const rect = _textArea.cursorRectangle
+                if (rect.y < pageHeight) {
+                    _private.placeCursorAt(0)
+                } else {
+                    _private.placeCursorAt(_textArea.positionAt(rect.x, rect.y - pageHeight))
+                    Qt.callLater(_private.keepCursorVisible) // qmllint disable type
+                }
+            } else if (_private.scrollPreviousScene && _private.scrollPreviousScene.enabled) {
+                _private.scrollPreviousScene.trigger()
+            }
+        }
+
+        function pageDown(): void {
+            if (_textArea.cursorPosition < _textArea.length) {
+                const pageHeight = root.listView.height * 0.85
+                const rect = _textArea.cursorRectangle
+                if (rect.y + pageHeight > _textArea.height) {
+                    _private.placeCursorAt(_textArea.length)
+                } else {
+                    _private.placeCursorAt(_textArea.positionAt(rect.x, rect.y + pageHeight))
+                    Qt.callLater(_private.keepCursorVisible) // qmllint disable type
+                }
+            } else if (_private.scrollNextScene && _private.scrollNextScene.enabled) {
+                _private.scrollNextScene.trigger()
+            }
+        }
+
+        function transliterateSelection(): void {
+            if (!_transliterateHandler.enabled)
+                return
+            const option = Runtime.language.active.preferredTransliterationOption()
+            if (!option || !option.valid || !option.inApp)
+                return
+            const start = _textArea.selectionStart
+            const selected = _textArea.selectedText
+            if (selected === "")
+                return
+            const result = option.transliterateParagraph(selected)
+            if (result === "" || result === selected) {
+                MessageBox.information("Translation Error",
+                                       "Couldn't translate the selected text to " + Runtime.language.active.name + ".")
+                return
+            }
+            Runtime.undoMacro(_transliterateHandler.text, () => {
+                _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd)
+                _textArea.insert(start, result)
+            })
+        }
+
+        function editHyperlink(): void {
+            let text = _binder.selectedText
+            let start = _textArea.selectionStart
+            let end = _textArea.selectionEnd
+            let cursorPosition = -1
+            if (text === "") {
+                text = _binder.wordUnderCursor
+                start = _binder.hyperlinkUnderCursorStartPosition
+                end = _binder.hyperlinkUnderCursorEndPosition
+                cursorPosition = _textArea.cursorPosition
+            }
+            if (text === "") {
+                MessageBox.information("Link Error", "Cannot add hyperlink to unselected text.")
+                return
+            }
+            EditHyperlinkDialog.launch(text, _binder.textFormat.link, (newLink) => {
+                _textArea.forceActiveFocus()
+                if (start >= 0 && end >= 0)
+                    _textArea.select(start, end)
+                Qt.callLater(() => { // qmllint disable type
+                    _binder.textFormat.link = newLink
+                    _textArea.deselect()
+                    if (cursorPosition >= 0)
+                        _textArea.cursorPosition = cursorPosition
+                })
+            })
+        }
+
+        function toggleDualDialogue(): void {
+            const report = (reason) => MessageBox.information("Dual Dialogue Toggle Error", reason)
+            _binder.toggleDualDialogueFailureReason.connect(report)
+            try {
+                _binder.toggleDualDialogue()
+            } finally {
+                _binder.toggleDualDialogueFailureReason.disconnect(report)
+            }
+        }
+
+        function highlightSearchResultTextSnippet(): void {
+            const range = _search.__searchResultSelection
+            if (range.start >= 0 && range.end >= 0) {
+                if (_textArea.selectionStart === range.start && _textArea.selectionEnd === range.end)
+                    return
+                _textArea.select(range.start, range.end)
+                _textArea.update()
+                Qt.callLater(() => { // qmllint disable type
+                    const area = GMath.uniteRectangles(_textArea.positionToRectangle(range.start),
+                                                       _textArea.positionToRectangle(range.end))
+                    root.ensureVisible(_textArea, GMath.adjustRectangle(area, -20, -50, 20, 50))
+                })
+            } else {
+                _textArea.deselect()
+            }
+        }
+
+        function replaceCurrentSelection(replacementText: string): void {
+            if (_search.currentResultIndex < 0 || !root.scene || _private.readOnly)
+                return
+            // The search bar may hold the focus: the scene records its change all the same.
+            root.scene.undoRedoEnabled = true
+            root.scene.beginUndoCapture()
+            _search.replace(replacementText)
+            root.scene.endUndoCapture()
         }
 
         function onLinkActivated(link: string): void {
