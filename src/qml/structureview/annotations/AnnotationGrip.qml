@@ -103,7 +103,7 @@ Item {
 
         objectName: "gripMoveArea"
         anchors.fill: parent
-        enabled: root.annotation.movable
+        enabled: root.annotation?.movable ?? false
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: Qt.SizeAllCursor
         hoverEnabled: true
@@ -133,7 +133,7 @@ Item {
 
         gripSize: _private.gripSize
         geometryUpdateInterval: _private.geometryUpdateInterval
-        resizable: root.annotation.resizable
+        resizable: root.annotation?.resizable ?? false
         objectName: "rightGrip"
         x: root.width - _private.gripSize / 2
         y: (root.height - _private.gripSize) / 2
@@ -152,7 +152,7 @@ Item {
 
         gripSize: _private.gripSize
         geometryUpdateInterval: _private.geometryUpdateInterval
-        resizable: root.annotation.resizable
+        resizable: root.annotation?.resizable ?? false
         objectName: "bottomGrip"
         x: (root.width - _private.gripSize) / 2
         y: root.height - _private.gripSize / 2
@@ -171,7 +171,7 @@ Item {
 
         gripSize: _private.gripSize
         geometryUpdateInterval: _private.geometryUpdateInterval
-        resizable: root.annotation.resizable
+        resizable: root.annotation?.resizable ?? false
         objectName: "bottomRightGrip"
         x: root.width - _private.gripSize / 2
         y: root.height - _private.gripSize / 2
@@ -227,11 +227,15 @@ Item {
             item.y = Qt.binding(() => annotation.geometry.y)
         }
 
+        // The layer clears the annotation before it drops the grip: a late write goes nowhere.
         function updateGeometry(rect: rect): void {
-            root.annotation.geometry = rect
+            if (root.annotation)
+                root.annotation.geometry = rect
         }
 
         function filterEvent(event: var, result: var): void {
+            if (!root.annotation)
+                return
             const step = Quelda.document.structure.canvasGridSize * (event.controlModifier ? 5 : 1)
             const resize = event.shiftModifier
             const movable = root.annotation.movable

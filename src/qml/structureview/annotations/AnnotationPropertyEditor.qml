@@ -94,7 +94,8 @@ Item {
                     // Writes one attribute as a whole-object assignment, then keeps the
                     // type's cached attributes as the defaults of new annotations.
                     function changePropertyValue(newValue: var): void {
-                        const attrs = Object.assign({}, root.annotation.attributes) // qmllint disable unqualified
+                        // Reading the attributes gives a copy; assigning it back is one change.
+                        const attrs = root.annotation.attributes // qmllint disable unqualified
                         attrs[block.propertyInfo.name] = newValue
                         root.annotation.attributes = attrs
                         root.annotation.saveAttributesAsDefault()
@@ -120,7 +121,8 @@ Item {
                         enabled: !Quelda.document.readOnly
                         sourceComponent: _private.editorFor(block.propertyInfo.type) // qmllint disable unqualified
                         onLoaded: {
-                            const editor = editorLoader.item as AttributeEditor
+                            // Every editor is an AttributeEditor; 6.4 casts to an inline type give null.
+                            const editor = editorLoader.item as Item
                             editor.objectName = "editor_" + block.propertyInfo.name
                             editor.propertyInfo = block.propertyInfo
                             editor.propertyValue = Qt.binding(() => block.propertyValue)
@@ -381,7 +383,11 @@ Item {
                     defaultFont: area.font
                 }
 
-                onTextEdited: Qt.callLater(textEditor.commitTextChanges) // qmllint disable
+                // Only the user's typing is applied: it happens while the area has the focus.
+                onTextChanged: {
+                    if (area.activeFocus)
+                        Qt.callLater(textEditor.commitTextChanges) // qmllint disable
+                }
                 onCursorRectangleChanged: {
                     if (!area.activeFocus)
                         return

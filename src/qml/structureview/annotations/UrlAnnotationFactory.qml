@@ -27,7 +27,8 @@ AbstractAnnotationFactory {
 
         // Writes the attributes back in one assignment, after change has edited a copy.
         function updateAttributes(change: var): void {
-            const attrs = Object.assign({}, card.annotation.attributes) // qmllint disable type
+            // Reading the attributes gives a copy; assigning it back is one change.
+            const attrs = card.annotation.attributes // qmllint disable type
             change(attrs)
             card.annotation.attributes = attrs
         }
