@@ -4,6 +4,7 @@
 #include "document/queldadocument.h"
 #include "model/structure/annotation.h"
 #include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -36,9 +37,10 @@ QImage paintedPicture()
 // One annotation of each kind in a row below the cards.
 void addAnnotations(Structure *structure)
 {
-    const QRectF cards = structure->elementsBoundingBox();
-    const qreal top = cards.bottom() + 150;
-    const qreal left = cards.left();
+    // Beside the first card, where the structure tab opens.
+    const StructureElement *first = structure->elementCount() > 0 ? structure->elementAt(0) : nullptr;
+    const qreal left = first ? first->x() : 0;
+    const qreal top = first ? first->y() + 400 : 0;
     const auto add = [structure](const QString &type, const QRectF &geometry, const QJsonObject &attributes) {
         Annotation *annotation = structure->createAnnotation(type);
         annotation->setGeometry(geometry);
