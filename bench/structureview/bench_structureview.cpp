@@ -13,7 +13,10 @@
 //       of card moves, until its frame; selecting all cards, until its frame; a
 //       horizontal layout of all cards, until a frame shows every card in its
 //       new place; and the preview's new picture after a card moves (rendered
-//       off the GUI thread), until its frame. FILE defaults to
+//       off the GUI thread), until its frame. Then, on the four copies with 150
+//       annotations among the cards (ten of them 3000 x 2000 pictures), the pan
+//       and wheel-zoom frames again, and the time from a zoom settling until
+//       every picture in view has its new image. FILE defaults to
 //       the-last-birthday-card.fountain in $QUELDA_TESTDATA/screenplays.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
@@ -26,6 +29,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "document/queldadocument.h"
+#include "model/structure/annotation.h"
 #include "model/structure/structure.h"
 
 #include <QCommandLineParser>
@@ -33,6 +37,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -401,6 +407,98 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     return round;
 }
 
+// 150 annotations spread over the cards, every fifteenth a 3000 x 2000 picture.
+void addAnnotations(Structure *structure, const QTemporaryDir &folder)
+{
+    QImage picture(3000, 2000, QImage::Format_RGB32);
+    picture.fill(QColor(0x5a, 0x8f, 0x7b));
+    const QString photo = folder.filePath(QStringLiteral("bench-photo.jpg"));
+    picture.save(photo);
+    const QRectF cards = structure->elementsBoundingBox();
+    const QStringList kinds { QStringLiteral("rectangle"), QStringLiteral("text"), QStringLiteral("oval"),
+                              QStringLiteral("line"), QStringLiteral("url") };
+    for (int i = 0; i < 150; ++i) {
+        const bool image = i % 15 == 0;
+        Annotation *annotation = structure->createAnnotation(image ? QStringLiteral("image") : kinds.at(i % kinds.size()));
+        const qreal x = cards.left() + (i % 15) * cards.width() / 15;
+        const qreal y = cards.top() + (i / 15) * cards.height() / 10;
+        annotation->setGeometry(QRectF(x, y, 300, image ? 220 : 160));
+        structure->addAnnotation(annotation);
+        if (image)
+            annotation->setAttribute(QStringLiteral("image"), annotation->addImage(photo));
+    }
+}
+
+struct AnnotatedRound
+{
+    std::vector<double> panFrames;
+    std::vector<double> zoomFrames;
+    double picturesAfterSettle = 0;
+};
+
+// Whether no annotation picture below item is still loading.
+bool picturesReady(QQuickItem *item)
+{
+    // An image's status while it loads.
+    constexpr int Loading = 2;
+    if (item->objectName() == QLatin1String("annotationPicture") && item->property("status").toInt() == Loading)
+        return false;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::all_of(children.begin(), children.end(), [](QQuickItem *child) { return picturesReady(child); });
+}
+
+AnnotatedRound measureAnnotatedRound(QQuickWindow *window, QQuickItem *host)
+{
+    AnnotatedRound round;
+    QMetaObject::invokeMethod(host, "makeView");
+    QElapsedTimer clock;
+    clock.start();
+    while (host->property("cardCount").toInt() == 0 && waitForFrame(window, clock) >= 0) { }
+    settle(400);
+    auto *scroll = qvariant_cast<QQuickItem *>(host->property("scroll"));
+    auto *view = qvariant_cast<QQuickItem *>(host->property("view"));
+    auto *layer = qvariant_cast<QObject *>(scroll->property("annotationLayer"));
+    const QRectF box = qvariant_cast<QObject *>(scroll->property("itemsBoundingBox"))
+                           ->property("boundingBox").toRectF();
+
+    QMetaObject::invokeMethod(scroll, "zoomOne");
+    for (int step = 0; step < 60; ++step) {
+        clock.restart();
+        scroll->setProperty("contentX", box.left() + step * window->width() / 10.0);
+        scroll->setProperty("contentY", box.top() + step * window->height() / 20.0);
+        round.panFrames.push_back(waitForFrame(window, clock));
+    }
+
+    // Out as far as it goes and in again; the pictures are asked for once the zoom settles.
+    QEventLoop settleLoop;
+    const QMetaObject *layerType = layer->metaObject();
+    const QMetaMethod settledSignal = layerType->method(layerType->indexOfSignal("canvasScaleSettled()"));
+    const QMetaMethod quitSlot = settleLoop.metaObject()->method(settleLoop.metaObject()->indexOfSlot("quit()"));
+    QObject::connect(layer, settledSignal, &settleLoop, quitSlot);
+    const QPointF centre(scroll->width() / 2, scroll->height() / 2);
+    const QPointF global = scroll->mapToGlobal(centre);
+    for (int step = 0; step < 30; ++step) {
+        const int delta = step < 15 ? -120 : 120;
+        QWheelEvent wheel(scroll->mapToScene(centre), global, QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        clock.restart();
+        QCoreApplication::sendEvent(window, &wheel);
+        round.zoomFrames.push_back(waitForFrame(window, clock));
+    }
+    QTimer::singleShot(10000, &settleLoop, &QEventLoop::quit);
+    settleLoop.exec();
+    QElapsedTimer settledAt;
+    settledAt.start();
+    while (!picturesReady(view) && settledAt.elapsed() < 10000)
+        waitForFrame(window, settledAt);
+    round.picturesAfterSettle = picturesReady(view) ? settledAt.nsecsElapsed() / 1e6 : -1;
+
+    QMetaObject::invokeMethod(host, "dropView");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle(50);
+    return round;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -477,6 +575,24 @@ int main(int argc, char **argv)
         report("horizontal layout of all cards", layouts, "target under 1000 ms");
         report("preview picture after a card move", previews, "target under 300 ms");
     }
+
+    addAnnotations(document->structure(), scripts);
+    settle(100);
+    std::vector<double> panMedians, panWorsts, zoomMedians, zoomWorsts, pictures;
+    for (int i = 0; i < rounds; ++i) {
+        const AnnotatedRound round = measureAnnotatedRound(&window, host);
+        panMedians.push_back(median(round.panFrames));
+        panWorsts.push_back(worst(round.panFrames));
+        zoomMedians.push_back(median(round.zoomFrames));
+        zoomWorsts.push_back(worst(round.zoomFrames));
+        pictures.push_back(round.picturesAfterSettle);
+    }
+    std::printf("with %d annotations, %d rounds\n", document->structure()->annotationCount(), rounds);
+    report("pan frame, median of a round", panMedians, "target under 16 ms");
+    report("pan frame, worst of a round", panWorsts, "target under 100 ms");
+    report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
+    report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
+    report("pictures after a zoom settles", pictures, "target under 300 ms");
 
     delete host;
     return 0;

@@ -70,6 +70,11 @@ list(APPEND QUELDA_QML_FILES
     qml/structureview/StructureViewStatusBar.qml
     qml/structureview/annotations/AnnotationLayer.qml
     qml/structureview/annotations/CreateAnnotationMouseArea.qml
+    qml/structureview/annotations/AbstractAnnotationDelegate.qml
+    qml/structureview/annotations/AbstractAnnotationFactory.qml
+    qml/structureview/annotations/AnnotationGrip.qml
+    qml/structureview/annotations/AnnotationToolBar.qml
+    qml/structureview/annotations/AnnotationPropertyEditor.qml
     qml/structureview/structureelements/AbstractStructureElementUI.qml
     qml/structureview/structureelements/ActiveStructureElementBackdrop.qml
     qml/structureview/structureelements/CreateStructureElementMouseArea.qml
@@ -405,4 +410,26 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/reportconfigurationdialog/selectionlists.js
     qml/dialogs/reportconfigurationdialog/CharactersView.qml
     qml/dialogs/pdfdialog/PdfDialogImpl.qml
+)
+
+# The annotation kinds' factories and the annotation property dock.
+set_source_files_properties(
+    qml/structureview/annotations/AnnotationFactory.qml
+    qml/structureview/annotations/RectangleAnnotationFactory.qml
+    qml/structureview/annotations/OvalAnnotationFactory.qml
+    qml/structureview/annotations/TextAnnotationFactory.qml
+    qml/structureview/annotations/LineAnnotationFactory.qml
+    qml/structureview/annotations/ImageAnnotationFactory.qml
+    qml/structureview/annotations/UrlAnnotationFactory.qml
+    qml/structureview/annotations/AnnotationPropertyEditorDock.qml
+    PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+list(APPEND QUELDA_QML_FILES
+    qml/structureview/annotations/AnnotationFactory.qml
+    qml/structureview/annotations/RectangleAnnotationFactory.qml
+    qml/structureview/annotations/OvalAnnotationFactory.qml
+    qml/structureview/annotations/TextAnnotationFactory.qml
+    qml/structureview/annotations/LineAnnotationFactory.qml
+    qml/structureview/annotations/ImageAnnotationFactory.qml
+    qml/structureview/annotations/UrlAnnotationFactory.qml
+    qml/structureview/annotations/AnnotationPropertyEditorDock.qml
 )

@@ -2,22 +2,84 @@
 #include "app/startup.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
+#include "model/structure/annotation.h"
+#include "model/structure/structure.h"
+#include "model/structure/structureelement.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QJsonObject>
+#include <QLinearGradient>
+#include <QPainter>
 
 #include <cstdio>
 
+namespace {
+
+// A picture to show in an image annotation: a sky over the sea, with a sun.
+QImage paintedPicture()
+{
+    QImage image(900, 600, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient sky(0, 0, 0, 600);
+    sky.setColorAt(0, QColor(0x8e, 0xc5, 0xe8));
+    sky.setColorAt(0.6, QColor(0xf3, 0xd9, 0xa4));
+    sky.setColorAt(0.61, QColor(0x2f, 0x6d, 0x8c));
+    sky.setColorAt(1, QColor(0x1d, 0x3f, 0x55));
+    painter.fillRect(image.rect(), sky);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xf8, 0xa3, 0x3b));
+    painter.drawEllipse(QPointF(620, 330), 70, 70);
+    return image;
+}
+
+// One annotation of each kind in a row below the cards.
+void addAnnotations(Structure *structure)
+{
+    // Beside the first card, where the structure tab opens.
+    const StructureElement *first = structure->elementCount() > 0 ? structure->elementAt(0) : nullptr;
+    const qreal left = first ? first->x() : 0;
+    const qreal top = first ? first->y() + 400 : 0;
+    const auto add = [structure](const QString &type, const QRectF &geometry, const QJsonObject &attributes) {
+        Annotation *annotation = structure->createAnnotation(type);
+        annotation->setGeometry(geometry);
+        for (auto it = attributes.begin(); it != attributes.end(); ++it)
+            annotation->setAttribute(it.key(), it.value());
+        structure->addAnnotation(annotation);
+        return annotation;
+    };
+    add(QStringLiteral("text"), QRectF(left, top, 260, 60),
+        { { "text", "Research: the harbour in 1952" } });
+    add(QStringLiteral("oval"), QRectF(left + 300, top, 120, 120), {});
+    Annotation *image = add(QStringLiteral("image"), QRectF(left + 460, top, 300, 230),
+                            { { "caption", "The old pier" } });
+    image->setAttribute(QStringLiteral("image"), image->addImage(QVariant::fromValue(paintedPicture())));
+    add(QStringLiteral("rectangle"), QRectF(left + 800, top, 200, 200), { { "color", "#ffe08a" } });
+    Annotation *link = add(QStringLiteral("url"), QRectF(left + 1040, top, 300, 350),
+                           { { "url", "https://example.test/harbour" }, { "url2", "https://example.test/harbour" },
+                               { "title", "The Harbour" },
+                               { "description", "Ships, cranes and the old pier, as they were." } });
+    link->setResizable(false);
+    add(QStringLiteral("line"), QRectF(left + 1380, top, 20, 300), { { "orientation", "Vertical" } });
+    add(QStringLiteral("line"), QRectF(left, top + 260, 400, 20), { { "orientation", "Horizontal" } });
+}
+
+} // namespace
+
 // Imports a screenplay through the program's own import and saves it as a Quelda document:
-// quelda-makedocument SOURCE OUT.quelda. The pictures of the program with a document open
-// start from a real screenplay this way.
+// quelda-makedocument [--annotations] SOURCE OUT.quelda. With --annotations one annotation of
+// each kind stands below the cards. The pictures of the program with a document open start
+// from a real screenplay this way.
 int main(int argc, char **argv)
 {
     // The program's own name and version, or the program takes the document for a stranger's.
     const QVersionNumber version = setupApplicationIdentity();
     Application app(argc, argv, version);
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    const bool annotations = arguments.removeAll(QStringLiteral("--annotations")) > 0;
     if (arguments.size() != 3) {
-        std::fprintf(stderr, "usage: quelda-makedocument SOURCE OUT.quelda\n");
+        std::fprintf(stderr, "usage: quelda-makedocument [--annotations] SOURCE OUT.quelda\n");
         return 2;
     }
     Startup::createSingletons();
@@ -29,6 +91,8 @@ int main(int argc, char **argv)
     };
     if (!document->openOrImport(arguments.at(1)))
         return failed("cannot import");
+    if (annotations)
+        addAnnotations(document->structure());
     const QString target = QFileInfo(arguments.at(2)).absoluteFilePath();
     document->saveAs(target);
     if (document->fileName() != target || !QFileInfo(target).isFile())

@@ -184,6 +184,8 @@ GridBackground {
 
         onCanvasActiveFocusRequest: root.forceActiveFocus()
         onEnsureAreaVisibleRequest: area => root.ensureAreaVisibleRequest(area)
+        // The property dock reads positions relative to the canvas items' bounding box.
+        Component.onCompleted: AnnotationPropertyEditorDock.canvasItemsBoundingBox = _itemsBoundingBox
     }
 
     StructureElementLayer {

@@ -1,51 +1,33 @@
 import QtQuick
 import Quelda.App
 
-// The free annotations of the canvas, drawn as their frames, and the functions that create
-// them. Nothing is created on a read-only document.
+// The annotations of the canvas: one delegate per annotation, at most one of them gripped,
+// and the functions that create them. Above 100 annotations only those meeting the visible
+// area get delegates.
 Item {
     id: root
 
-    property real canvasScale: 1
-    property Item canvasContextMenu: null
-    property bool canvasScrollMoving: false
-    property bool canvasScrollFlicking: false
-    property rect canvasScrollViewportRect
-    property BoundingBoxEvaluator canvasItemsBoundingBox: null
+    required property real canvasScale
+    required property Item canvasContextMenu
+    required property bool canvasScrollMoving
+    required property bool canvasScrollFlicking
+    required property rect canvasScrollViewportRect
+    required property BoundingBoxEvaluator canvasItemsBoundingBox
 
-    // The gripped annotation's grip; none is gripped in this layer yet.
-    readonly property Item grip: null
-    readonly property var availableAnnotationKeys: [
-        { "title": "Text", "what": "text" },
-        { "title": "Oval", "what": "oval" },
-        { "title": "Image", "what": "image" },
-        { "title": "Rectangle", "what": "rectangle" },
-        { "title": "Website Link", "what": "url" },
-        { "title": "Vertical Line", "what": "vline" },
-        { "title": "Horizontal Line", "what": "hline" }
-    ]
+    readonly property AnnotationGrip grip: _gripLoader.item as AnnotationGrip
+    readonly property var availableAnnotationKeys: AnnotationFactory.keys
+    // Whether only the annotations in view have delegates.
+    readonly property alias viewportFiltered: _filterModel.enabled
 
     signal canvasActiveFocusRequest()
     signal ensureAreaVisibleRequest(rect area)
+    signal canvasScaleSettled()
 
-    // A kind's annotation centred on (x, y) in canvas units, added to the structure.
+    // A kind's annotation around (x, y) in canvas units, added to the structure.
     function createAnnotation(type: string, x: real, y: real): Annotation {
         if (Quelda.document.readOnly)
             return null
-        const sizes = { "text": [200, 50], "oval": [200, 200], "image": [300, 200], "rectangle": [200, 200],
-                        "url": [300, 350], "vline": [20, 300], "hline": [300, 20] }
-        const size = sizes[type]
-        if (size === undefined)
-            return null
-        const structure = Quelda.document.structure
-        const geometry = Qt.rect(structure.snapToGrid(x - size[0] / 2), structure.snapToGrid(y - size[1] / 2), size[0], size[1])
-        const isLine = type === "vline" || type === "hline"
-        const annotation = Runtime.newAnnotation(structure, isLine ? "line" : type, geometry,
-                                                 isLine ? { "orientation": type === "vline" ? "Vertical" : "Horizontal" } : null)
-        if (!annotation)
-            return null
-        structure.addAnnotation(annotation)
-        return annotation
+        return AnnotationFactory.create(type, x, y, root)
     }
 
     function dropRectangleAnnotation(x: real, y: real, w: real, h: real): Annotation {
@@ -57,36 +39,173 @@ Item {
 
     function dropImageAnnotation(x: real, y: real, imagePath: string): Annotation {
         const annotation = root.createAnnotation("image", x, y)
-        if (annotation)
-            annotation.setAttribute("image", annotation.addImage(imagePath))
+        if (!annotation)
+            return null
+        const name = annotation.addImage(imagePath)
+        if (name !== "")
+            annotation.setAttribute("image", name)
         return annotation
     }
 
+    function snapAnnotationToGrid(annotation: Annotation): void {
+        if (!annotation)
+            return
+        const structure = Quelda.document.structure
+        const geometry = annotation.geometry
+        annotation.geometry = Qt.rect(structure.snapToGrid(geometry.x), structure.snapToGrid(geometry.y),
+                                      structure.snapToGrid(geometry.width), structure.snapToGrid(geometry.height))
+    }
+
     function resetGrip(): void {
+        root.snapAnnotationToGrid(_gripLoader.annotation)
+        _gripLoader.annotation = null
+        _gripLoader.annotationItem = null
+    }
+
+    onCanvasScaleChanged: _zoomSettleTimer.restart()
+
+    MouseArea {
+        objectName: "annotationLayerBackground"
+        anchors.fill: parent
+        enabled: _gripLoader.active
+        acceptedButtons: Qt.LeftButton
+        onClicked: root.resetGrip()
+    }
+
+    StructureCanvasViewportFilterModel {
+        id: _filterModel
+
+        type: StructureCanvasViewportFilterModel.AnnotationType
+        structure: Quelda.document.structure
+        viewportRect: root.canvasScrollViewportRect
+        filterStrategy: StructureCanvasViewportFilterModel.IntersectsStrategy
+        computeStrategy: StructureCanvasViewportFilterModel.PreComputeStrategy
+        enabled: !Quelda.document.loading && Quelda.document.structure.annotationCount > 100
+    }
+
+    Timer {
+        id: _zoomSettleTimer
+
+        objectName: "zoomSettleTimer"
+        interval: 300
+        repeat: false
+        onTriggered: root.canvasScaleSettled()
     }
 
     Repeater {
-        model: Quelda.document.structure.annotationsModel
+        objectName: "annotationContainers"
+        model: _filterModel
 
-        delegate: Rectangle {
-            id: frame
+        delegate: Item {
+            id: container
 
+            required property int index
             required property Annotation modelData
-            // The repeater places its frames in the layer.
-            readonly property AnnotationLayer owner: frame.parent as AnnotationLayer
 
-            x: frame.modelData.geometry.x
-            y: frame.modelData.geometry.y
-            width: frame.modelData.geometry.width
-            height: frame.modelData.geometry.height
-            radius: frame.modelData.type === "oval" ? Math.min(width, height) / 2 : 0
-            color: "transparent"
-            border.width: 2
-            border.color: Runtime.colors.accent.c400.background
+            readonly property int annotationIndex: container.index
+            readonly property Annotation annotation: container.modelData
+            property AbstractAnnotationDelegate delegate: null
+            // Every row of the filter model meets the viewport, or the filter is off.
+            property bool active: true
 
-            BoundingBoxItem.evaluator: frame.owner?.canvasItemsBoundingBox ?? null
-            BoundingBoxItem.stackOrder: 4.0
-            BoundingBoxItem.livePreview: false
+            visible: container.active
+
+            function build(): void {
+                if (container.delegate) {
+                    root.canvasScaleSettled.disconnect(container.delegate.canvasScaleSettled) // qmllint disable unqualified
+                    container.delegate.destroy()
+                    container.delegate = null
+                }
+                if (!container.active)
+                    return
+                const item = AnnotationFactory.createDelegate(container.annotation, container.annotationIndex, container)
+                if (!item)
+                    return
+                item.currentAnnotationItem = Qt.binding(() => _gripLoader.annotationItem)
+                item.canvasScrollMoving = Qt.binding(() => root.canvasScrollMoving)
+                item.canvasScrollFlicking = Qt.binding(() => root.canvasScrollFlicking)
+                item.canvasScale = Qt.binding(() => root.canvasScale)
+                item.BoundingBoxItem.evaluator = root.canvasItemsBoundingBox
+                item.BoundingBoxItem.livePreview = true
+                item.gripRequest.connect(_gripLoader.grip)
+                root.canvasScaleSettled.connect(item.canvasScaleSettled)
+                Runtime.execLater(item, 0, () => item.canvasScaleSettled())
+                container.delegate = item
+                root.canvasItemsBoundingBox?.recomputeBoundingBox()
+            }
+
+            onActiveChanged: container.build()
+            Component.onCompleted: container.build()
+            Component.onDestruction: {
+                if (container.delegate)
+                    root.canvasScaleSettled.disconnect(container.delegate.canvasScaleSettled) // qmllint disable unqualified
+            }
+        }
+    }
+
+    Loader {
+        id: _gripLoader
+
+        property Annotation annotation: null
+        property Item annotationItem: null
+
+        function grip(item: Item, annotation: Annotation): void {
+            root.resetGrip()
+            _gripLoader.annotationItem = item
+            _gripLoader.annotation = annotation
+        }
+
+        active: _gripLoader.annotation !== null && _gripLoader.annotationItem !== null
+        sourceComponent: AnnotationGrip {
+            annotation: _gripLoader.annotation // qmllint disable unqualified
+            annotationItem: _gripLoader.annotationItem // qmllint disable unqualified
+            annotationContainer: root // qmllint disable unqualified
+            structureCanvasScale: root.canvasScale // qmllint disable unqualified
+            onResetRequest: root.resetGrip() // qmllint disable unqualified
+            onSnapToGridRequest: root.snapAnnotationToGrid(_gripLoader.annotation) // qmllint disable unqualified
+            onRequestCanvasFocus: root.canvasActiveFocusRequest() // qmllint disable unqualified
+        }
+
+        onAnnotationChanged: {
+            AnnotationPropertyEditorDock.annotation = _gripLoader.annotation
+            if (!_gripLoader.annotation)
+                _gripLoader.annotationItem = null
+        }
+
+        Component.onDestruction: root.resetGrip()
+    }
+
+    Connections {
+        target: Quelda.document.structure
+
+        function onAnnotationCountChanged(): void {
+            root.resetGrip()
+        }
+
+        function onCurrentElementIndexChanged(): void {
+            if (Quelda.document.structure.currentElementIndex >= 0)
+                root.resetGrip()
+        }
+    }
+
+    Connections {
+        target: Quelda.document.screenplay
+
+        function onCurrentElementIndexChanged(): void {
+            const screenplay = Quelda.document.screenplay
+            const element = screenplay.elementAt(screenplay.currentElementIndex)
+            if (!element)
+                return
+            const info = Quelda.document.structure.queryBreakElements(element)
+            const indexes = info.indexes
+            if (!Array.isArray(indexes) || indexes.length === 0)
+                return
+            const card = Quelda.document.structure.elementAt(indexes[0])
+            if (!card)
+                return
+            const geometry = card.geometry
+            const up = element.breakType === Screenplay.Episode ? 150 : 90
+            root.ensureAreaVisibleRequest(Qt.rect(geometry.x - 50, geometry.y - up, geometry.width, geometry.height))
         }
     }
 }
