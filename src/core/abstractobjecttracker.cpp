@@ -16,11 +16,13 @@ AbstractObjectTracker::~AbstractObjectTracker() = default;
 
 void AbstractObjectTracker::setTarget(QObject *value)
 {
-    if (m_target.data() == value)
+    if (m_target.data() == value && m_hasTarget == (value != nullptr))
         return;
     disconnectTarget();
     m_target = value;
     m_hasTarget = value != nullptr;
+    if (value != nullptr)
+        connect(value, &QObject::destroyed, this, &AbstractObjectTracker::resetTarget);
     emit targetChanged();
     track();
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/qobjectproperty.h"
-
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
@@ -51,7 +50,9 @@ protected:
 private:
     bool m_enabled = true;
     bool m_componentComplete = true;
-    QObjectProperty<QObject> m_target { this, "target" };
+    // Guarded, not only told of its end: a target may drop all its connections while it is
+    // destroyed (a media player does), so destroyed() never reaches the tracker.
+    QPointer<QObject> m_target;
     bool m_hasTarget = false; // still true while a destroyed target is being reset
 };
 

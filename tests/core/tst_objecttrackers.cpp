@@ -39,6 +39,16 @@ private:
     int m_silent = 0;
 };
 
+// Drops every connection it has while it is destroyed, before QObject would announce its
+// end, as a media player does.
+class SilentlyDestroyed : public Watched
+{
+    Q_OBJECT
+
+public:
+    ~SilentlyDestroyed() override { disconnect(); }
+};
+
 } // namespace
 
 class tst_ObjectTrackers : public QObject
@@ -47,6 +57,7 @@ class tst_ObjectTrackers : public QObject
 
 private slots:
     void propertyTracker();
+    void targetGoneWithoutNotice();
     void signalTrackerNeedsFullSignature_data();
     void signalTrackerNeedsFullSignature();
     void modelRowTracker_data();
@@ -85,6 +96,26 @@ void tst_ObjectTrackers::propertyTracker()
     }
     QCOMPARE(tracker.target(), nullptr);
     QCOMPARE(targetChanged.count(), 2);
+}
+
+void tst_ObjectTrackers::targetGoneWithoutNotice()
+{
+    TrackerPack pack;
+    auto *tracker = new TrackProperty(&pack);
+    pack.addTracker(tracker);
+    tracker->setProperty(QStringLiteral("count"));
+    auto *target = new SilentlyDestroyed;
+    tracker->setTarget(target);
+    delete target;
+    // Nothing dangles: the target reads null, and a new one is taken and tracked.
+    QCOMPARE(tracker->target(), nullptr);
+    QSignalSpy tracked(tracker, &AbstractObjectTracker::tracked);
+    Watched next;
+    tracker->setTarget(&next);
+    next.setCount(1);
+    QCOMPARE(tracked.count(), 1);
+    tracker->setTarget(nullptr);
+    QCOMPARE(tracker->target(), nullptr);
 }
 
 void tst_ObjectTrackers::signalTrackerNeedsFullSignature_data()

@@ -122,8 +122,10 @@ void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 
 int main(int argc, char **argv)
 {
-    // Pictures and logic alike are drawn without a graphics driver.
-    qputenv("QT_QUICK_BACKEND", "software");
+    // Pictures and logic alike are drawn without a graphics driver, unless the test names a
+    // backend itself (an empty name: the default one, for what software cannot draw, as video).
+    if (!qEnvironmentVariableIsSet("QT_QUICK_BACKEND"))
+        qputenv("QT_QUICK_BACKEND", "software");
 #ifdef QUELDA_QUICK_TEST_WEB_VIEWS
     // Web views share OpenGL contexts: set up before the application object exists.
     QtWebEngineQuick::initialize();

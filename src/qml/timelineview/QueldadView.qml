@@ -209,7 +209,6 @@ Item {
                     }
 
                     onPositionMsChanged: {
-                        _textDocumentTimeCursor.requestUpdate()
                         if (!_mediaPlayer.keepScreenplayInSyncWithPosition || _mediaPlayer.playbackState !== MediaPlayer.PlayingState)
                             return
                         const position = _mediaPlayer.positionMs
@@ -728,29 +727,7 @@ Item {
                                 width: parent.width
                                 height: 2
                                 color: Runtime.colors.primary.c500.background
-                                // Set while a change waits for the cursor to show again.
-                                property bool stale: false
-
-                                // At most once per turn of the event loop, and not while hidden.
-                                function requestUpdate(): void {
-                                    if (_textDocumentTimeCursor.visible)
-                                        Qt.callLater(_textDocumentTimeCursor.update) // qmllint disable type
-                                    else
-                                        _textDocumentTimeCursor.stale = true
-                                }
-
-                                function update(): void {
-                                    _textDocumentTimeCursor.stale = false
-                                    _textDocumentTimeCursor.y = _screenplayOffsetsModel.evaluatePointAtTime(_mediaPlayer.positionMs).y
-                                                                * _textDocumentView.documentScale
-                                }
-
                                 visible: _private.markersVisible
-
-                                onVisibleChanged: {
-                                    if (_textDocumentTimeCursor.visible && _textDocumentTimeCursor.stale)
-                                        _textDocumentTimeCursor.requestUpdate()
-                                }
 
                                 Behavior on y {
                                     enabled: _private.mediaIsLoaded && _private.mediaIsPlaying
@@ -761,11 +738,20 @@ Item {
                                 }
                             }
 
-                            Connections {
-                                target: _screenplayOffsetsModel
+                            // At most once per turn of the event loop, and not while hidden.
+                            TrackerPack {
+                                enabled: _textDocumentTimeCursor.visible
+                                onTracked: _textDocumentTimeCursor.y = _screenplayOffsetsModel.evaluatePointAtTime(_mediaPlayer.positionMs).y
+                                                                       * _textDocumentView.documentScale
 
-                                function onDataChanged(): void {
-                                    _textDocumentTimeCursor.requestUpdate()
+                                TrackProperty {
+                                    target: _mediaPlayer
+                                    property: "positionMs"
+                                }
+
+                                TrackSignal {
+                                    target: _screenplayOffsetsModel
+                                    signal: "dataChanged(QModelIndex,QModelIndex,QList<int>)"
                                 }
                             }
                         }
