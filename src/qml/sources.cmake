@@ -42,6 +42,12 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/SceneContentEditor.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorBackground.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorCompletionPopup.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorPageNumbers.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneMenu.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneHeadingPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneCharacterListPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneSynopsisPartEditor.qml
+    qml/screenplayeditor/delegates/sceneparteditors/SceneStoryBeatTagsPartEditor.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

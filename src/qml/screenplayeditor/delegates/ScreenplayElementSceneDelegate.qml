@@ -1,8 +1,9 @@
 import QtQuick
 import Quelda.App
 
-// The row of a scene: its number and heading over the scene's text editor. The editor serves
-// the list's focus, zoom and scroll requests; splits and merges travel up to the list.
+// The row of a scene: its heading row over the scene's text editor, with page tags in the
+// margin beside the text. The editor serves the list's focus, zoom and scroll requests;
+// splits and merges travel up to the list.
 AbstractScreenplayElementSceneDelegate {
     id: root
 
@@ -15,59 +16,74 @@ AbstractScreenplayElementSceneDelegate {
             id: _heading
 
             width: _content.width
-            height: _headingText.height
-            visible: root.scene !== null && root.scene.heading.enabled
+            height: _headingEditor.height
 
-            QelText {
-                objectName: "sceneNumber"
-                width: root.pageLeftMargin
-                anchors.baseline: _headingText.baseline
-                rightPadding: 20
-                horizontalAlignment: Text.AlignRight
-                font: _headingText.font
-                color: root.screenplayElement.hasUserSceneNumber ? Runtime.colors.primary.editor.text
-                                                                  : Runtime.colors.primary.c500.background
-                text: root.screenplayElement.resolvedSceneNumber
+            Rectangle {
+                anchors.fill: parent
+                color: root.scene ? Runtime.colors.tintTx(root.scene.color, Runtime.colors.sceneHeadingTint)
+                                  : Runtime.colors.primary.c10.background
             }
 
-            QelText {
-                id: _headingText
+            SceneHeadingPartEditor {
+                id: _headingEditor
 
-                objectName: "sceneHeading"
-                x: root.pageLeftMargin
-                width: root.pageWidth
-                topPadding: 0.5 * root.fontMetrics.lineSpacing
-                font: root.format.elementFormat(SceneElement.Heading).font2
-                wrapMode: Text.WordWrap
-                textFormat: Text.PlainText
-                text: _heading.visible ? root.scene.heading.text : ""
+                width: _heading.width
+                height: _headingEditor.implicitHeight
+                index: root.index
+                screenplayElementDelegateHasFocus: root.hasFocus
+                sceneID: root.sceneID
+                screenplayElement: root.screenplayElement
+                pageMargins: root.pageMargins
+                isCurrent: root.isCurrent
+                zoomLevel: root.zoomLevel
+                partName: "SceneHeading"
+                fontMetrics: root.fontMetrics
+                screenplayAdapter: root.screenplayAdapter
+
+                onEnsureVisible: (item, area) => root.ensureVisible(item, area)
             }
         }
 
-        SceneContentEditor {
-            id: _editor
-
+        Item {
             width: _content.width
-            focus: true
-            index: root.index
-            screenplayElementDelegateHasFocus: root.hasFocus
-            sceneID: root.sceneID
-            screenplayElement: root.screenplayElement
-            pageMargins: root.pageMargins
-            isCurrent: root.isCurrent
-            zoomLevel: root.zoomLevel
-            partName: "SceneContent"
-            fontMetrics: root.fontMetrics
-            screenplayAdapter: root.screenplayAdapter
-            readOnly: root.readOnly
-            listView: root.listView
-            ensureCursorCenteredAction: root.ensureCursorCenteredAction
+            height: _editor.height
 
-            onEnsureVisible: (item, area) => root.ensureVisible(item, area)
-            onEnsureCentered: (item, area) => root.ensureCentered(item, area)
-            onSplitSceneRequest: (paragraph, cursorPosition) => root.splitSceneRequest(paragraph, cursorPosition)
-            onMergeWithPreviousSceneRequest: root.mergeWithPreviousSceneRequest()
-            onCurrentParagraphTypeChanged: root.currentParagraphType = _editor.currentParagraphType
+            SceneContentEditor {
+                id: _editor
+
+                width: _content.width
+                focus: true
+                index: root.index
+                screenplayElementDelegateHasFocus: root.hasFocus
+                sceneID: root.sceneID
+                screenplayElement: root.screenplayElement
+                pageMargins: root.pageMargins
+                isCurrent: root.isCurrent
+                zoomLevel: root.zoomLevel
+                partName: "SceneContent"
+                fontMetrics: root.fontMetrics
+                screenplayAdapter: root.screenplayAdapter
+                readOnly: root.readOnly
+                listView: root.listView
+                ensureCursorCenteredAction: root.ensureCursorCenteredAction
+
+                onEnsureVisible: (item, area) => root.ensureVisible(item, area)
+                onEnsureCentered: (item, area) => root.ensureCentered(item, area)
+                onSplitSceneRequest: (paragraph, cursorPosition) => root.splitSceneRequest(paragraph, cursorPosition)
+                onMergeWithPreviousSceneRequest: root.mergeWithPreviousSceneRequest()
+                onCurrentParagraphTypeChanged: root.currentParagraphType = _editor.currentParagraphType
+            }
+
+            // The page tags stand in the left margin, beside the lines where pages begin.
+            SceneTextEditorPageNumbers {
+                anchors.fill: parent
+                isCurrent: root.isCurrent
+                zoomLevel: root.zoomLevel
+                sceneTextEditor: _editor.editor as TextEdit
+                fontMetrics: Runtime.idealFontMetrics
+                screenplayElement: root.screenplayElement
+                zeroPositionOffset: _heading.height
+            }
         }
 
         Connections {
