@@ -231,7 +231,7 @@ AbstractScenePartEditor {
         }
 
         function popupMarkSceneAsMenu(): void {
-            const menu = _markSceneAsMenuComponent.createObject(root, { scene: root.scene }) as MarkSceneAsMenu
+            const menu = _markSceneAsMenuComponent.createObject(root, { scene: root.scene, enabled: !root.readOnly }) as MarkSceneAsMenu
             if (!menu)
                 return
             menu.closed.connect(menu.destroy)
