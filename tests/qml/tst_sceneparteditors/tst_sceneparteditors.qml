@@ -310,8 +310,11 @@ TestCase {
         const field = Find.child(editor, data.field)
         field.forceActiveFocus()
         verify(field.activeFocus)
-        if (data.field === "sceneHeadingField")
-            tryVerify(() => field.DelayedProperty.value === false, 30000)
+        // A heading without completions, so that Return ends the heading.
+        if (data.field === "sceneHeadingField") {
+            keyClicks("INT. HOUSE - ZZ")
+            tryVerify(() => !field.completionHasSuggestions && field.DelayedProperty.value === false, 30000)
+        }
         keyClick(data.key)
         compare(contentRequests, data.requests)
         compare(focusSink.activeFocus, data.requests > 0)

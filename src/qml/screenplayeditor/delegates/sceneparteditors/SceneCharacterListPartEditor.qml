@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quelda.App
 
 // The characters of a scene as chips under its heading. Mute characters (in the scene

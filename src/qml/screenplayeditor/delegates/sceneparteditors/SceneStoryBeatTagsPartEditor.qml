@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quelda.App
 
 // The two kinds of tag of a scene: the story-beat groups of the structure it is tagged with,

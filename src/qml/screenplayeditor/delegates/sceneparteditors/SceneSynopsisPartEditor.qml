@@ -30,6 +30,8 @@ AbstractScenePartEditor {
         anchors.bottomMargin: 0.5 * root.fontMetrics.lineSpacing * root.zoomLevel
         lod: LodLoader.LOD.Low
 
+        // The content is a component; the 6.4 linter follows no ids into it.
+        // qmllint disable unqualified
         lowDetailComponent: Item {
             implicitHeight: _view.height
 
@@ -109,6 +111,7 @@ AbstractScenePartEditor {
 
             Component.onCompleted: Runtime.execLater(_field, 0, _field.takeSynopsis)
         }
+        // qmllint enable unqualified
     }
 
     QtObject {

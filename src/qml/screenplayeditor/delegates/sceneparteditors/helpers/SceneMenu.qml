@@ -15,6 +15,8 @@ MenuLoader {
 
     property Scene scene: root.screenplayElement ? root.screenplayElement.scene : null
 
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     menu: QelMenu {
         id: _menu
 
@@ -164,4 +166,5 @@ MenuLoader {
             }
         }
     }
+    // qmllint enable unqualified
 }

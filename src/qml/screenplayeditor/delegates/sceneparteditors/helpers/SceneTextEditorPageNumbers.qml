@@ -29,6 +29,8 @@ Loader {
     onShowPageNumbersChanged: root.displayPageNumbersIfPossible()
     Component.onCompleted: root.displayPageNumbersIfPossible()
 
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
     sourceComponent: Item {
         id: _content
 
@@ -123,4 +125,5 @@ Loader {
             }
         }
     }
+    // qmllint enable unqualified
 }
