@@ -58,6 +58,7 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorPageNumbers.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorContextMenu.qml
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorSpellingSuggestionsMenu.qml
+    qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneMenu.qml
     qml/structureview/StructureView.qml
     qml/structureview/StructureCanvas.qml
     qml/structureview/StructureCanvasContextMenu.qml

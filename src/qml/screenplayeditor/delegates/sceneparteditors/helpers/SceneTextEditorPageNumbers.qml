@@ -1,12 +1,129 @@
 import QtQuick
 import Quelda.App
 
-// The page-number gutter beside a scene's text; it marks nothing yet.
-Item {
+// Tags in the left margin where a printed page begins inside a scene block: at the top of the
+// block when the page begins with the heading, else beside the page's first line. The page
+// numbers are the background paginator's; this only places them on the scene's text area,
+// whose coordinates the gutter shares.
+Loader {
+    id: root
+
     required property bool isCurrent
     required property real zoomLevel
-    required property Item sceneTextEditor
+    required property TextEdit sceneTextEditor
     required property FontMetrics fontMetrics
     required property ScreenplayElement screenplayElement
+    // How far above the text area the scene block begins (heading and other parts).
     required property real zeroPositionOffset
+
+    readonly property bool showPageNumbers: !Runtime.paginator.paused
+
+    function displayPageNumbersIfPossible(): void {
+        if (root.showPageNumbers)
+            Runtime.execLater(root, Runtime.stdAnimationDuration / 2, () => { root.active = true })
+        else
+            root.active = false
+    }
+
+    active: false
+    onShowPageNumbersChanged: root.displayPageNumbersIfPossible()
+    Component.onCompleted: root.displayPageNumbersIfPossible()
+
+    // The content is a component; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    sourceComponent: Item {
+        id: _content
+
+        ScreenplayPaginatorWatcher {
+            id: _watcher
+
+            paginator: root.showPageNumbers ? Runtime.paginator : null
+            element: root.screenplayElement
+        }
+
+        Repeater {
+            model: _watcher.pageBreaks
+
+            delegate: Item {
+                id: _break
+
+                required property var modelData
+
+                readonly property int pageNumber: _break.modelData.pageNumber
+                readonly property int cursorPosition: _break.modelData.cursorPosition
+                // Taken once per position: a later change of the text's layout leaves the tag
+                // where the page break was published.
+                property rect cursorRect: Qt.rect(0, 0, 0, 0)
+
+                function evaluateCursorRect(): void {
+                    _break.cursorRect = _break.cursorPosition >= 0 && root.sceneTextEditor
+                            ? root.sceneTextEditor.positionToRectangle(_break.cursorPosition) : Qt.rect(0, 0, 0, 0)
+                }
+
+                objectName: "pageBreakTag"
+                x: 0
+                width: _content.width
+                y: _break.cursorPosition >= 0 ? _break.cursorRect.y : -root.zeroPositionOffset
+                height: _break.cursorRect.height
+
+                onCursorPositionChanged: _break.evaluateCursorRect()
+                Component.onCompleted: _break.evaluateCursorRect()
+
+                PainterPathItem {
+                    id: _tag
+
+                    readonly property color fillColor: root.isCurrent && root.screenplayElement && root.screenplayElement.scene
+                                                       ? root.screenplayElement.scene.highlightColor
+                                                       : Runtime.colors.primary.c600.background
+
+                    anchors.right: parent.left
+                    anchors.rightMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(1.5 * _label.contentWidth * root.zoomLevel, 30)
+                    height: _label.height * root.zoomLevel
+                    renderType: PainterPathItem.OutlineAndFill
+                    backgroundColor: _tag.fillColor
+                    outlineColor: _tag.fillColor
+                    outlineWidth: 1
+                    painterPath: PainterPath {
+                        id: _path
+
+                        // The point sticks out past the right edge, towards the text.
+                        readonly property real arrow: _label.height / 4
+                        // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+                        readonly property var area: _path.itemRect // qmllint disable type
+                        readonly property real left: _path.area.left
+                        readonly property real top: _path.area.top
+                        readonly property real right: _path.area.right
+                        readonly property real bottom: _path.area.bottom
+                        readonly property real middle: (_path.top + _path.bottom) / 2
+
+                        MoveTo { x: _path.left; y: _path.top }
+                        LineTo { x: _path.right; y: _path.top }
+                        LineTo { x: _path.right; y: _path.middle - _path.arrow }
+                        LineTo { x: _path.right + _path.arrow; y: _path.middle }
+                        LineTo { x: _path.right; y: _path.middle + _path.arrow }
+                        LineTo { x: _path.right; y: _path.bottom }
+                        LineTo { x: _path.left; y: _path.bottom }
+                        CloseSubpath { }
+                    }
+
+                    QelLabel {
+                        id: _label
+
+                        objectName: "pageNumberLabel"
+                        anchors.centerIn: parent
+                        scale: root.zoomLevel
+                        padding: 3
+                        font: root.fontMetrics.font
+                        color: root.isCurrent && root.screenplayElement && root.screenplayElement.scene
+                               ? Color.textColorFor(root.screenplayElement.scene.highlightColor)
+                               : Runtime.colors.primary.c600.text
+                        text: "Pg " + _break.pageNumber
+                    }
+                }
+            }
+        }
+    }
+    // qmllint enable unqualified
 }
