@@ -257,13 +257,19 @@ Item {
                 root.editorRequest()
             }
 
-            ToolTipPopup {
-                objectName: "toolTip"
-                container: _boxArea
-                parseShortcutInText: false
-                y: -height - 15
-                text: _mouseArea.containsMouse ? root.evalToolTipText() : ""
-                visible: _mouseArea.containsMouse && text !== ""
+            // Made on hover only: a tip in every block would slow down scrolling.
+            Loader {
+                active: _mouseArea.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    objectName: "toolTip"
+                    parent: _mouseArea
+                    container: _boxArea
+                    parseShortcutInText: false
+                    y: -height - 15
+                    text: root.evalToolTipText()
+                    visible: text !== ""
+                }
             }
         }
 
@@ -307,10 +313,15 @@ Item {
                             hoverEnabled: true
                         }
 
-                        ToolTipPopup {
-                            text: root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                  + ").\nRefer Settings > Screenplay > Options tab."
-                            visible: _warningArea.containsMouse
+                        Loader {
+                            active: _warningArea.containsMouse
+
+                            sourceComponent: ToolTipPopup {
+                                parent: _warningArea
+                                text: root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                      + ").\nRefer Settings > Screenplay > Options tab."
+                                visible: true
+                            }
                         }
                     }
                 }

@@ -251,16 +251,21 @@ Rectangle {
                 visible: root.isSelection
             }
 
-            SceneTypeImage {
+            // A standard scene has no icon: only the others make one.
+            Loader {
                 x: root.sceneIconPadding
                 y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
                 width: root.sceneIconSize
                 height: root.sceneIconSize
-                visible: root.leftPaddingRatio > 0
+                active: root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard
+                visible: active
                 opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
-                sceneType: root.scene ? root.scene.type : Scene.Standard
-                showTooltip: false
-                lightBackground: App.Color.isLight(root.color)
+
+                sourceComponent: SceneTypeImage {
+                    sceneType: root.scene ? root.scene.type : Scene.Standard // qmllint disable unqualified
+                    showTooltip: false
+                    lightBackground: App.Color.isLight(root.color) // qmllint disable unqualified
+                }
             }
 
             RowLayout {
@@ -296,10 +301,15 @@ Rectangle {
                             acceptedButtons: Qt.NoButton
                         }
 
-                        ToolTipPopup {
-                            visible: _warningHover.containsMouse
-                            text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                               + ").\nRefer Settings > Screenplay > Options tab." : ""
+                        Loader {
+                            active: _warningHover.containsMouse
+
+                            sourceComponent: ToolTipPopup {
+                                parent: _warningHover
+                                visible: true
+                                text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                                   + ").\nRefer Settings > Screenplay > Options tab." : ""
+                            }
                         }
                     }
                 }
@@ -325,10 +335,15 @@ Rectangle {
                         acceptedButtons: Qt.NoButton
                     }
 
-                    ToolTipPopup {
-                        visible: _stackHover.containsMouse
-                        text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
-                              + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                    Loader {
+                        active: _stackHover.containsMouse
+
+                        sourceComponent: ToolTipPopup {
+                            parent: _stackHover
+                            visible: true
+                            text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
+                                  + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                        }
                     }
                 }
 
@@ -358,10 +373,15 @@ Rectangle {
                         acceptedButtons: Qt.NoButton
                     }
 
-                    ToolTipPopup {
-                        visible: _labelHover.enabled && _labelHover.containsMouse
-                        text: _private.tooltipText
-                        parseShortcutInText: false
+                    Loader {
+                        active: _labelHover.enabled && _labelHover.containsMouse
+
+                        sourceComponent: ToolTipPopup {
+                            parent: _labelHover
+                            visible: true
+                            text: _private.tooltipText
+                            parseShortcutInText: false
+                        }
                     }
                 }
 
