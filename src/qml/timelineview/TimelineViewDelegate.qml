@@ -262,13 +262,16 @@ Item {
                 active: _mouseArea.containsMouse
 
                 sourceComponent: ToolTipPopup {
+                    id: _blockTip
+
                     objectName: "toolTip"
                     parent: _mouseArea
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _blockTip.visible = _blockTip.text !== ""
                     container: _boxArea
                     parseShortcutInText: false
                     y: -height - 15
                     text: root.evalToolTipText()
-                    visible: text !== ""
                 }
             }
         }
@@ -317,10 +320,12 @@ Item {
                             active: _warningArea.containsMouse
 
                             sourceComponent: ToolTipPopup {
+                                id: _warningTip
+
                                 parent: _warningArea
+                                Component.onCompleted: _warningTip.visible = true
                                 text: root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
                                       + ").\nRefer Settings > Screenplay > Options tab."
-                                visible: true
                             }
                         }
                     }

@@ -305,8 +305,11 @@ Rectangle {
                             active: _warningHover.containsMouse
 
                             sourceComponent: ToolTipPopup {
+                                id: _warningTip
+
                                 parent: _warningHover
-                                visible: true
+                                // Shown once made, so that the tip's hover delay still applies.
+                                Component.onCompleted: _warningTip.visible = true
                                 text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
                                                    + ").\nRefer Settings > Screenplay > Options tab." : ""
                             }
@@ -314,35 +317,41 @@ Rectangle {
                     }
                 }
 
-                Item {
+                Loader {
                     Layout.preferredWidth: Runtime.idealFontMetrics.height
                     Layout.preferredHeight: Runtime.idealFontMetrics.height
                     Layout.alignment: _row.sideAlignment
                     z: 1
-                    visible: _private.stackHint
+                    active: _private.stackHint
+                    visible: active
 
-                    Image {
-                        anchors.fill: parent
-                        source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
-                        fillMode: Image.PreserveAspectFit
-                    }
+                    sourceComponent: Item {
+                        Image {
+                            anchors.fill: parent
+                            source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
+                            fillMode: Image.PreserveAspectFit
+                        }
 
-                    MouseArea {
-                        id: _stackHover
+                        MouseArea {
+                            id: _stackHover
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        acceptedButtons: Qt.NoButton
-                    }
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
 
-                    Loader {
-                        active: _stackHover.containsMouse
+                        Loader {
+                            active: _stackHover.containsMouse
 
-                        sourceComponent: ToolTipPopup {
-                            parent: _stackHover
-                            visible: true
-                            text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
-                                  + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                            sourceComponent: ToolTipPopup {
+                                id: _stackTip
+
+                                parent: _stackHover
+                                // Shown once made, so that the tip's hover delay still applies.
+                                Component.onCompleted: _stackTip.visible = true
+                                text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
+                                      + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                            }
                         }
                     }
                 }
@@ -377,8 +386,11 @@ Rectangle {
                         active: _labelHover.enabled && _labelHover.containsMouse
 
                         sourceComponent: ToolTipPopup {
+                            id: _labelTip
+
                             parent: _labelHover
-                            visible: true
+                            // Shown once made, so that the tip's hover delay still applies.
+                            Component.onCompleted: _labelTip.visible = true
                             text: _private.tooltipText
                             parseShortcutInText: false
                         }
