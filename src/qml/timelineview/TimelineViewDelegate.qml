@@ -257,13 +257,22 @@ Item {
                 root.editorRequest()
             }
 
-            ToolTipPopup {
-                objectName: "toolTip"
-                container: _boxArea
-                parseShortcutInText: false
-                y: -height - 15
-                text: _mouseArea.containsMouse ? root.evalToolTipText() : ""
-                visible: _mouseArea.containsMouse && text !== ""
+            // Made on hover only: a tip in every block would slow down scrolling.
+            Loader {
+                active: _mouseArea.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    id: _blockTip
+
+                    objectName: "toolTip"
+                    parent: _mouseArea
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _blockTip.visible = _blockTip.text !== ""
+                    container: _boxArea
+                    parseShortcutInText: false
+                    y: -height - 15
+                    text: root.evalToolTipText()
+                }
             }
         }
 
@@ -307,10 +316,17 @@ Item {
                             hoverEnabled: true
                         }
 
-                        ToolTipPopup {
-                            text: root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                  + ").\nRefer Settings > Screenplay > Options tab."
-                            visible: _warningArea.containsMouse
+                        Loader {
+                            active: _warningArea.containsMouse
+
+                            sourceComponent: ToolTipPopup {
+                                id: _warningTip
+
+                                parent: _warningArea
+                                Component.onCompleted: _warningTip.visible = true
+                                text: root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                      + ").\nRefer Settings > Screenplay > Options tab."
+                            }
                         }
                     }
                 }

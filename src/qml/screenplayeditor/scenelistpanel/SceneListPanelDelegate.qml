@@ -251,16 +251,21 @@ Rectangle {
                 visible: root.isSelection
             }
 
-            SceneTypeImage {
+            // A standard scene has no icon: only the others make one.
+            Loader {
                 x: root.sceneIconPadding
                 y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
                 width: root.sceneIconSize
                 height: root.sceneIconSize
-                visible: root.leftPaddingRatio > 0
+                active: root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard
+                visible: active
                 opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
-                sceneType: root.scene ? root.scene.type : Scene.Standard
-                showTooltip: false
-                lightBackground: App.Color.isLight(root.color)
+
+                sourceComponent: SceneTypeImage {
+                    sceneType: root.scene ? root.scene.type : Scene.Standard // qmllint disable unqualified
+                    showTooltip: false
+                    lightBackground: App.Color.isLight(root.color) // qmllint disable unqualified
+                }
             }
 
             RowLayout {
@@ -296,39 +301,58 @@ Rectangle {
                             acceptedButtons: Qt.NoButton
                         }
 
-                        ToolTipPopup {
-                            visible: _warningHover.containsMouse
-                            text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                               + ").\nRefer Settings > Screenplay > Options tab." : ""
+                        Loader {
+                            active: _warningHover.containsMouse
+
+                            sourceComponent: ToolTipPopup {
+                                id: _warningTip
+
+                                parent: _warningHover
+                                // Shown once made, so that the tip's hover delay still applies.
+                                Component.onCompleted: _warningTip.visible = true
+                                text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                                   + ").\nRefer Settings > Screenplay > Options tab." : ""
+                            }
                         }
                     }
                 }
 
-                Item {
+                Loader {
                     Layout.preferredWidth: Runtime.idealFontMetrics.height
                     Layout.preferredHeight: Runtime.idealFontMetrics.height
                     Layout.alignment: _row.sideAlignment
                     z: 1
-                    visible: _private.stackHint
+                    active: _private.stackHint
+                    visible: active
 
-                    Image {
-                        anchors.fill: parent
-                        source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
-                        fillMode: Image.PreserveAspectFit
-                    }
+                    sourceComponent: Item {
+                        Image {
+                            anchors.fill: parent
+                            source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
+                            fillMode: Image.PreserveAspectFit
+                        }
 
-                    MouseArea {
-                        id: _stackHover
+                        MouseArea {
+                            id: _stackHover
 
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        acceptedButtons: Qt.NoButton
-                    }
+                            anchors.fill: parent
+                            hoverEnabled: true
+                            acceptedButtons: Qt.NoButton
+                        }
 
-                    ToolTipPopup {
-                        visible: _stackHover.containsMouse
-                        text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
-                              + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                        Loader {
+                            active: _stackHover.containsMouse
+
+                            sourceComponent: ToolTipPopup {
+                                id: _stackTip
+
+                                parent: _stackHover
+                                // Shown once made, so that the tip's hover delay still applies.
+                                Component.onCompleted: _stackTip.visible = true
+                                text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
+                                      + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                            }
+                        }
                     }
                 }
 
@@ -358,10 +382,18 @@ Rectangle {
                         acceptedButtons: Qt.NoButton
                     }
 
-                    ToolTipPopup {
-                        visible: _labelHover.enabled && _labelHover.containsMouse
-                        text: _private.tooltipText
-                        parseShortcutInText: false
+                    Loader {
+                        active: _labelHover.enabled && _labelHover.containsMouse
+
+                        sourceComponent: ToolTipPopup {
+                            id: _labelTip
+
+                            parent: _labelHover
+                            // Shown once made, so that the tip's hover delay still applies.
+                            Component.onCompleted: _labelTip.visible = true
+                            text: _private.tooltipText
+                            parseShortcutInText: false
+                        }
                     }
                 }
 
