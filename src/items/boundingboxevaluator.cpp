@@ -79,11 +79,22 @@ void BoundingBoxEvaluator::setPreviewScale(qreal value)
     emit previewScaleChanged();
 }
 
+void BoundingBoxEvaluator::setViewportRect(const QRectF &value)
+{
+    if (m_viewportRect == value)
+        return;
+    m_viewportRect = value;
+    for (BoundingBoxItem *item : std::as_const(m_items))
+        item->followViewportRect(value);
+    emit viewportRectChanged();
+}
+
 void BoundingBoxEvaluator::addItem(BoundingBoxItem *item)
 {
     connect(item, &BoundingBoxItem::aboutToDestroy, this, &BoundingBoxEvaluator::removeItem);
     connect(item, &BoundingBoxItem::previewUpdated, this, &BoundingBoxEvaluator::markPreviewDirty);
     m_items.append(item);
+    item->followViewportRect(m_viewportRect);
     recomputeLater(BoundingBoxDelay);
     emit itemCountChanged();
 }

@@ -48,6 +48,8 @@ class BoundingBoxEvaluator : public QObject
     Q_PROPERTY(qreal previewScale READ previewScale WRITE setPreviewScale NOTIFY
                        previewScaleChanged)
     Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
+    Q_PROPERTY(QRectF viewportRect READ viewportRect WRITE setViewportRect NOTIFY
+                       viewportRectChanged)
 
 public:
     explicit BoundingBoxEvaluator(QObject *parent = nullptr);
@@ -76,6 +78,12 @@ public:
     void setPreviewScale(qreal value);
 
     int itemCount() const { return int(m_items.size()); }
+
+    // The visible part of the canvas, handed in one pass to every item that
+    // sets no viewport rectangle of its own: a zoom or pan step then costs one
+    // loop instead of a binding per item.
+    QRectF viewportRect() const { return m_viewportRect; }
+    void setViewportRect(const QRectF &value);
 
     // Called by BoundingBoxItem when its evaluator is set, changed or cleared.
     void addItem(BoundingBoxItem *item);
@@ -109,6 +117,7 @@ signals:
     void initialRectChanged();
     void previewScaleChanged();
     void itemCountChanged();
+    void viewportRectChanged();
     void previewUpdated();
 
 protected:
@@ -123,6 +132,7 @@ private:
     qreal m_previewScale = 1.0;
     QRectF m_boundingBox;
     QRectF m_tightBoundingBox;
+    QRectF m_viewportRect;
     QList<BoundingBoxItem *> m_items;
     QPicture m_preview;
     mutable QMutex m_previewLock;

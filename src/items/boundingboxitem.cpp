@@ -198,7 +198,17 @@ void BoundingBoxItem::resetViewportItem()
 
 void BoundingBoxItem::setViewportRect(const QRectF &value)
 {
+    m_ownViewportRect = true;
     if (m_viewportRect == value)
+        return;
+    m_viewportRect = value;
+    emit viewportRectChanged();
+    evaluateItemVisibility();
+}
+
+void BoundingBoxItem::followViewportRect(const QRectF &value)
+{
+    if (m_ownViewportRect || m_viewportRect == value)
         return;
     m_viewportRect = value;
     emit viewportRectChanged();

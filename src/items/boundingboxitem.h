@@ -104,8 +104,11 @@ public:
     void setViewportItem(QQuickItem *value);
     void resetViewportItem();
 
+    // Until set, the evaluator's viewport rectangle.
     QRectF viewportRect() const { return m_viewportRect; }
     void setViewportRect(const QRectF &value);
+    // Called by the evaluator; ignored once a rectangle of the item's own is set.
+    void followViewportRect(const QRectF &value);
 
     QByteArray visibilityProperty() const { return m_visibilityProperty; }
     void setVisibilityProperty(const QByteArray &value);
@@ -171,5 +174,6 @@ private:
     bool m_livePreview = true;
     VisibilityMode m_visibilityMode = AlwaysVisible;
     QRectF m_viewportRect;
+    bool m_ownViewportRect = false;
     QByteArray m_visibilityProperty;
 };

@@ -88,6 +88,7 @@ private slots:
     void previewImageFitsTopLeft();
     void previewRequestDuringRenderIsKept();
     void visibilityModes();
+    void evaluatorViewportReachesItems();
 };
 
 void tst_BoundingBox::emptyEvaluatorIsItsMargin()
@@ -362,6 +363,59 @@ Item {
     hiddenAttachment->setVisibilityMode(BoundingBoxItem::AlwaysVisible);
     QVERIFY(hidden->isVisible());
     QCOMPARE(hiddenChanges.count(), 0);
+}
+
+void tst_BoundingBox::evaluatorViewportReachesItems()
+{
+    QQmlEngine engine;
+    std::unique_ptr<QObject> object = QmlTesting::create(engine, R"(
+import QtQuick
+import Quelda.App
+Item {
+    width: 400; height: 400
+    property alias evaluator: evaluator
+    property alias card: card
+    property alias own: own
+    BoundingBoxEvaluator { id: evaluator }
+    Rectangle {
+        id: card
+        x: 10; y: 10; width: 50; height: 50
+        BoundingBoxItem.evaluator: evaluator
+        BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
+    }
+    Rectangle {
+        id: own
+        x: 10; y: 10; width: 50; height: 50
+        BoundingBoxItem.evaluator: evaluator
+        BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
+        BoundingBoxItem.viewportRect: Qt.rect(0, 0, 100, 100)
+    }
+}
+)");
+    QVERIFY(object);
+    auto *evaluator = object->property("evaluator").value<BoundingBoxEvaluator *>();
+    auto *card = object->property("card").value<QQuickItem *>();
+    auto *own = object->property("own").value<QQuickItem *>();
+    QVERIFY(evaluator && card && own);
+
+    // A pan away hides the item that follows the evaluator; one with its own
+    // rectangle keeps to it.
+    evaluator->setViewportRect(QRectF(500, 500, 100, 100));
+    QVERIFY(!card->isVisible());
+    QVERIFY(own->isVisible());
+    evaluator->setViewportRect(QRectF(0, 0, 30, 30));
+    QVERIFY(card->isVisible());
+
+    // An item registered later starts with the evaluator's rectangle.
+    QQuickItem late(qobject_cast<QQuickItem *>(object.get()));
+    late.setPosition(QPointF(200, 200));
+    late.setSize(QSizeF(20, 20));
+    auto *attachment = qobject_cast<BoundingBoxItem *>(
+            qmlAttachedPropertiesObject<BoundingBoxItem>(&late, true));
+    attachment->setVisibilityMode(BoundingBoxItem::VisibleUponViewportIntersection);
+    attachment->setEvaluator(evaluator);
+    QVERIFY(!late.isVisible());
+    QCOMPARE(attachment->viewportRect(), QRectF(0, 0, 30, 30));
 }
 
 QTEST_MAIN(tst_BoundingBox)

@@ -283,6 +283,8 @@ GridBackground {
 
         margin: 50
         initialRect: GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
+        // Shows and hides every card and box in one pass per zoom or pan step.
+        viewportRect: root.canvasScrollViewportRect
     }
 
     DelayedProperty {

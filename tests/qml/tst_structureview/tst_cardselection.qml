@@ -131,9 +131,16 @@ TestCase {
             compare(zoomed.count, 1)
         }
         if (data.reselects) {
-            // Known gap: the boundary is tested before the cards stand in their new places.
-            expectFail(data.tag, "the laid-out cards are not selected again yet")
-            verify(selection.active)
+            // Laid out in a column taller than the view: cards beyond it are hidden, yet all
+            // three are selected again, framed where they landed.
+            verify(picked.some(item => !item.visible))
+            for (const item of picked)
+                verify(selection.items.includes(item), "card " + item.elementIndex + " selected again")
+            const frame = selection.rect
+            for (const item of picked) {
+                verify(frame.x <= item.x && frame.y <= item.y)
+                verify(frame.x + frame.width >= item.x + item.width && frame.y + frame.height >= item.y + item.height)
+            }
         }
     }
 

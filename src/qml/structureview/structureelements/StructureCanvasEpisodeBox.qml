@@ -29,7 +29,6 @@ Rectangle {
     BoundingBoxItem.stackOrder: 1.0 + root.episodeBoxIndex / Math.max(1, root.episodeBoxCount)
     BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
-    BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
     BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
     BoundingBoxItem.previewFillColor: Qt.rgba(0, 0, 0, 0.05)
     BoundingBoxItem.previewBorderColor: Qt.rgba(0, 0, 0, 0.5)

@@ -50,7 +50,6 @@ Rectangle {
     BoundingBoxItem.livePreview: false
     BoundingBoxItem.previewEnabled: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
-    BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
     BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
 
     // Several position changes within one pass make one move of the cards.

@@ -78,7 +78,6 @@ AbstractStructureElementUI {
     BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
     BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
-    BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
     BoundingBoxItem.visibilityMode: _private.isStackedOnTop ? BoundingBoxItem.VisibleUponViewportIntersection
                                                             : BoundingBoxItem.IgnoreVisibility
     BoundingBoxItem.visibilityProperty: "isVisibleInViewport"

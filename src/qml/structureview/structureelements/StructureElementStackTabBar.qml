@@ -20,7 +20,6 @@ Item {
     BoundingBoxItem.evaluator: root.canvasItemsBoundingBox
     BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
-    BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
     BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
     BoundingBoxItem.previewFillColor: Qt.rgba(0, 0, 0, 0)
     BoundingBoxItem.previewBorderColor: Qt.rgba(0, 0, 0, 0)

@@ -35,7 +35,6 @@ AbstractStructureElementUI {
     BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
     BoundingBoxItem.livePreview: false
     BoundingBoxItem.viewportItem: root.canvasScrollViewport
-    BoundingBoxItem.viewportRect: root.canvasScrollViewportRect
     BoundingBoxItem.visibilityMode: BoundingBoxItem.VisibleUponViewportIntersection
     BoundingBoxItem.previewFillColor: root.isSelected ? Qt.darker(_private.sceneColor) : _private.sceneColor
     BoundingBoxItem.previewBorderColor: App.Color.isLight(_private.sceneColor) ? "black" : _background.color

@@ -9,10 +9,13 @@ SequentialAnimation {
 
     // The layout under way; -1 while idle.
     readonly property int layoutType: root.__type
+    // The cards of the layout under way, until it selects them again.
+    readonly property var laidOutItems: root.__laidOut
 
     property int __type: -1
     property var __items: []
     property var __area: null
+    property var __laidOut: []
 
     signal clearSelectionRequest()
     signal denyCanvasPreviewRequest()
@@ -30,7 +33,8 @@ SequentialAnimation {
 
     function __layout(): void {
         const structure = Quelda.document.structure
-        const elements = root.__items.map(item => item.element).filter(element => element)
+        root.__laidOut = root.__items.filter(item => item && item.element)
+        const elements = root.__laidOut.map(item => item.element)
         root.__items = []
         for (const element of elements)
             element.selected = true
@@ -54,6 +58,7 @@ SequentialAnimation {
                 bottom: area.y + area.height - 1
             })
         }
+        root.__laidOut = []
         root.allowCanvasPreviewRequest()
     }
 

@@ -72,6 +72,13 @@ AbstractSelection {
         onClearSelectionRequest: root.clear()
         onDenyCanvasPreviewRequest: root.denyCanvasPreviewRequest()
         onAllowCanvasPreviewRequest: root.allowCanvasPreviewRequest()
-        onSelectItemsInBoundaryRequest: boundary => root.initiateSelectionInBoundaryRequest(boundary)
+        onSelectItemsInBoundaryRequest: boundary => {
+            root.initiateSelectionInBoundaryRequest(boundary)
+            // The boundary finds visible cards only, and a card laid out beyond the view is
+            // hidden; yet every laid-out card was meant.
+            const missed = _layoutTask.laidOutItems.filter(item => !root.items.includes(item))
+            if (missed.length > 0)
+                root.set(root.items.concat(missed))
+        }
     }
 }
