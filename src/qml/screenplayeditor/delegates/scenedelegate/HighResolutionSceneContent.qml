@@ -312,7 +312,7 @@ Item {
                 zoomLevel: root.sceneDelegate.zoomLevel
                 screenplayElement: root.sceneDelegate.screenplayElement
                 fontMetrics: Runtime.idealFontMetrics
-                sceneTextEditor: _contentEditor.editor
+                sceneTextEditor: _contentEditor.editor as TextEdit
                 zeroPositionOffset: _headingColumn.height
             }
 

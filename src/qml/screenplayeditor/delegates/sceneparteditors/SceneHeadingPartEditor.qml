@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // The top row of a scene block: type icon, long-scene warning and scene number in the left
 // margin, the heading across the text column, the scene menu in the right margin. When the
@@ -57,7 +58,7 @@ AbstractScenePartEditor {
                     visible: sceneType !== Scene.Standard
                     showTooltip: false
                     lightBackground: root.scene !== null
-                                     && Color.isLight(Runtime.colors.tintTx(root.scene.color, Runtime.colors.sceneHeadingTint))
+                                     && App.Color.isLight(Runtime.colors.tintTx(root.scene.color, Runtime.colors.sceneHeadingTint))
                     onClicked: _private.popupMarkSceneAsMenu()
                 }
 
@@ -225,7 +226,11 @@ AbstractScenePartEditor {
 
         readonly property Action editSceneContentAction: ActionHub.editOptions.find("editSceneContent") // qmllint disable type
 
+        // Only from a field that still has the focus: a field that lost it has handed it on
+        // already, and its closing editingFinished must not pull it back.
         function editSceneContent(): void {
+            if (!_numberField.activeFocus && !_headingField.activeFocus)
+                return
             if (_private.editSceneContentAction)
                 _private.editSceneContentAction.trigger()
         }

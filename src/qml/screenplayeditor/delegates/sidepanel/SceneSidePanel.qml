@@ -1,5 +1,6 @@
 import QtQuick
 import Quelda.App
+import Quelda.App as App
 
 // The panel beside a scene block with the scene's comments, featured image, index card fields
 // and metadata. Whether panels are open and which tab is active are two settings shared by
@@ -22,7 +23,7 @@ AbstractScenePartEditor {
     readonly property var tabComponentsArray: [_commentsTab, _featuredImageTab, _indexCardFieldsTab, _metaDataTab]
     readonly property color indicatorColor: {
         const sceneColor = root.scene ? root.scene.color : Runtime.colors.primary.c50.background
-        if (Color.isLight(sceneColor))
+        if (App.Color.isLight(sceneColor))
             return root.isCurrent ? Runtime.colors.primary.c200.background : Runtime.colors.primary.c50.background
         return Runtime.colors.tintTx(sceneColor, root.isCurrent ? Runtime.colors.selectedSceneHeadingTint
                                                                 : Runtime.colors.sceneControlTint)
