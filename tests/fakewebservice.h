@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QHostAddress>
@@ -54,6 +55,18 @@ public:
             return Reply { status, QJsonDocument(object).toJson(QJsonDocument::Compact) };
         }
     };
+
+    // One service for the whole test program, made on first use and owned by the
+    // application, for QML test programs whose cases share it.
+    static FakeWebService *applicationInstance()
+    {
+        static QPointer<FakeWebService> theService;
+        if (theService.isNull()) {
+            theService = new FakeWebService;
+            theService->setParent(QCoreApplication::instance());
+        }
+        return theService;
+    }
 
     FakeWebService()
     {

@@ -65,15 +65,7 @@ public:
     Q_INVOKABLE QString previewPath() const { return UrlAttributes::servicePath; }
 
 private:
-    static FakeWebService *service()
-    {
-        static QPointer<FakeWebService> theService;
-        if (theService.isNull()) {
-            theService = new FakeWebService;
-            theService->setParent(QCoreApplication::instance());
-        }
-        return theService;
-    }
+    static FakeWebService *service() { return FakeWebService::applicationInstance(); }
 };
 
 static void registerAnnotationsSupport()

@@ -122,15 +122,7 @@ public:
     }
 
 private:
-    static FakeWebService *service()
-    {
-        static QPointer<FakeWebService> theService;
-        if (theService.isNull()) {
-            theService = new FakeWebService;
-            theService->setParent(QCoreApplication::instance());
-        }
-        return theService;
-    }
+    static FakeWebService *service() { return FakeWebService::applicationInstance(); }
 
     static QJsonObject listing(const QString &baseUrl, const QJsonArray &records)
     {
