@@ -1553,13 +1553,19 @@ Item {
             return Math.max(0, Math.min((start + secs) * 1000, duration))
         }
 
-        // Milliseconds as h:m:s, or m:s under an hour, rounded to whole seconds.
+        // Milliseconds as h:mm:ss, or m:ss under an hour, rounded to whole seconds. Seconds
+        // (and minutes after hours) keep two digits: "1:5" would read as a minute and fifty.
         function timeText(ms: real): string {
             const total = Math.round(Math.max(0, ms) / 1000)
             const seconds = total % 60
             const minutes = ((total - seconds) / 60) % 60
             const hours = Math.floor(total / 3600)
-            return hours > 0 ? hours + ":" + minutes + ":" + seconds : minutes + ":" + seconds
+            return hours > 0 ? hours + ":" + _private.twoDigits(minutes) + ":" + _private.twoDigits(seconds)
+                             : minutes + ":" + _private.twoDigits(seconds)
+        }
+
+        function twoDigits(n: int): string {
+            return (n < 10 ? "0" : "") + n
         }
 
         function scrollTo(y: real): void {

@@ -132,11 +132,11 @@ TestCase {
 
     function test_timeText_data() {
         return [
-            { tag: "65.4 s", ms: 65400, expected: "1:5" },
-            { tag: "3725 s", ms: 3725000, expected: "1:2:5" },
-            { tag: "one hour", ms: 3600000, expected: "1:0:0" },
-            { tag: "nothing", ms: 0, expected: "0:0" },
-            { tag: "half a second up", ms: 59500, expected: "1:0" },
+            { tag: "65.4 s", ms: 65400, expected: "1:05" },
+            { tag: "3725 s", ms: 3725000, expected: "1:02:05" },
+            { tag: "one hour", ms: 3600000, expected: "1:00:00" },
+            { tag: "nothing", ms: 0, expected: "0:00" },
+            { tag: "half a second up", ms: 59500, expected: "1:00" },
             { tag: "just under half", ms: 59499, expected: "0:59" }
         ]
     }
@@ -152,7 +152,7 @@ TestCase {
         const player = part(view, "_mediaPlayer")
         const label = part(view, "_timeLabel")
         seek(view, 0)
-        compare(label.text, "0:0 / " + part(view, "_private").timeText(player.duration))
+        compare(label.text, "0:00 / " + part(view, "_private").timeText(player.duration))
         trigger("rewind1")
         compare(player.position, 0, "stays at the start")
         trigger("forward1")
@@ -166,7 +166,7 @@ TestCase {
         player.traverse(0)
         compare(player.position, 0)
         seek(view, 64400)
-        tryCompare(label, "text", "1:4 / " + part(view, "_private").timeText(player.duration), 30000)
+        tryCompare(label, "text", "1:04 / " + part(view, "_private").timeText(player.duration), 30000)
         player.traverse(1)
         tryCompare(player, "position", player.duration, 30000)
     }
