@@ -37,7 +37,7 @@ Item {
         // The structure stores a name trimmed, upper-cased and with runs of blanks collapsed;
         // the lookup takes the same form, so that it finds what the add would return.
         function findOrAdd(typed: string): void {
-            const name = typed.trim().replace(/\s+/g, " ")
+            const name = typed.replace(/\s+/g, " ").trim()
             if (name === "")
                 return
             const structure = Quelda.document.structure
