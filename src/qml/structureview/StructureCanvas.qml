@@ -28,6 +28,9 @@ GridBackground {
     readonly property bool interactiveCreationMode: root.createItemMode !== ""
     readonly property var currentAnnotation: root.annotationOf(_annotationLayer.grip)
     readonly property alias itemsBoundingBox: _itemsBoundingBox
+    // The canvas takes its size from its cards a pass after they change it; until then a
+    // position set on it is clamped to the smaller canvas.
+    readonly property bool sizeSettled: widthBinder.get === widthBinder.set && heightBinder.get === heightBinder.set
     readonly property alias tabSequence: _tabSequence
     readonly property alias elementLayer: _elementLayer
     readonly property alias annotationLayer: _annotationLayer

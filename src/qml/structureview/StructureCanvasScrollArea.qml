@@ -155,6 +155,15 @@ ScrollArea {
             structure.placeElementsInBeatBoardLayout(Quelda.document.screenplay)
         _canvas.itemsBoundingBox.markPreviewDirty()
         _canvas.itemsBoundingBox.recomputeBoundingBox()
+        if (_canvas.sizeSettled)
+            root.settleFirstView()
+        else
+            _private.settlePending = true
+    }
+
+    // The first zoom and position, once the canvas has its size.
+    function settleFirstView(): void {
+        _private.settlePending = false
         root.zoomOneToCurrentItem()
         root.animatePanAndZoom = true
         // No card is left in editing when the view opens.
@@ -196,6 +205,11 @@ ScrollArea {
         canvasScrollSuggestedScale: root.suggestedScale
         canvasPreviewUpdatingThumbnail: root.canvasPreviewUpdatingThumbnail
 
+        onSizeSettledChanged: {
+            if (_canvas.sizeSettled && _private.settlePending)
+                root.settleFirstView()
+        }
+
         onZoomOneRequest: root.zoomOneToCurrentItem()
         onZoomOneToItemRequest: item => root.zoomOneToItem(item)
         onEnsureItemVisibleRequest: item => root.ensureItemVisible(item)
@@ -222,6 +236,12 @@ ScrollArea {
                     root.zoomOneToItem(_canvas.editElementItem)
             })
         }
+    }
+
+    QtObject {
+        id: _private
+
+        property bool settlePending: false
     }
 
     // Escape ends the editing of a card, which unlocks the canvas.

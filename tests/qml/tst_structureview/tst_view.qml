@@ -98,6 +98,13 @@ TestCase {
             compare(card.element, element)
             verify(card.x * scroll.zoomScale >= scroll.contentX && (card.x + card.width) * scroll.zoomScale <= scroll.contentX + scroll.width)
             verify(card.y * scroll.zoomScale >= scroll.contentY && (card.y + card.height) * scroll.zoomScale <= scroll.contentY + scroll.height)
+        } else {
+            // Settled on the middle of the cards, not clamped to the canvas it had before
+            // it took its size.
+            const middle = scroll.canvas.itemsBoundingBox.center
+            tryVerify(() => scroll.viewportRect.x <= middle.x && middle.x <= scroll.viewportRect.x + scroll.viewportRect.width
+                      && scroll.viewportRect.y <= middle.y && middle.y <= scroll.viewportRect.y + scroll.viewportRect.height,
+                      30000, JSON.stringify(scroll.viewportRect) + " " + JSON.stringify(middle))
         }
         view.destroy()
         tryCompare(Runtime, "structureView", null, 30000)
