@@ -37,10 +37,16 @@ QImage paintedPicture()
 // One annotation of each kind in a row below the cards.
 void addAnnotations(Structure *structure)
 {
-    // Beside the first card, where the structure tab opens.
-    const StructureElement *first = structure->elementCount() > 0 ? structure->elementAt(0) : nullptr;
-    const qreal left = first ? first->x() : 0;
-    const qreal top = first ? first->y() + 400 : 0;
+    // The structure tab opens on the current card, or else on the middle of the cards: the
+    // program opens this document on its first paragraph, an act break, so the middle it is.
+    // Cards have no size until they are shown; a card is about 350 x 250.
+    QRectF cards;
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        const StructureElement *element = structure->elementAt(i);
+        cards |= QRectF(element->x(), element->y(), 350, 250);
+    }
+    const qreal left = cards.center().x() + 90;
+    const qreal top = cards.center().y();
     const auto add = [structure](const QString &type, const QRectF &geometry, const QJsonObject &attributes) {
         Annotation *annotation = structure->createAnnotation(type);
         annotation->setGeometry(geometry);
