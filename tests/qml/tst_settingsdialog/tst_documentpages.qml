@@ -21,7 +21,7 @@ SettingsTestCase {
     // An edit lands in both formats at once, inside a transaction that holds back the
     // editor's re-formatting until the page goes.
     function test_formattingEditLandsInBothFormats() {
-        skip("Fails: the element formats do not report the page's transaction")
+        skip("Fails: a formatting page of an earlier case, destroyed after this one opens, ends this page's transaction")
         // A closed dialog goes later: the page of an earlier case would close this one's
         // transaction as it goes.
         tryVerify(() => !Quelda.document.formatting.inTransaction && !Quelda.document.printFormat.inTransaction, 30000)
@@ -37,7 +37,7 @@ SettingsTestCase {
         // 250 % is kept as the format's largest line height.
         compare([display.lineHeight, print.lineHeight], [2.0, 2.0])
         verify(Quelda.document.formatting.hasChangesToCommit())
-        const committed = createTemporaryObject(spyComponent, testCase, { target: display, signalName: "inTransactionChanged" })
+        const committed = signalSpy(display, "inTransactionChanged")
         const gone = destroyedSpy(page)
         ScreenplayFormattingRulesDialog.closeSingleInstance()
         gone.wait(30000)
@@ -209,7 +209,6 @@ SettingsTestCase {
 
     // The paragraph under the pointer is highlighted and named, except the selected one.
     function test_previewNamesTheParagraphUnderThePointer() {
-        skip("Fails: the pointer's moves do not reach the preview in this program yet")
         const page = formattingPage()
         const preview = control(page, "formattingPreview")
         const text = findChild(preview, "sampleText")

@@ -112,8 +112,12 @@ Item {
         }
 
         MouseArea {
+            id: hoverArea
+
             anchors.fill: sampleText
             hoverEnabled: true
+            // The pointer's first position comes with the enter alone, without a move.
+            onEntered: _private.hoverPosition = sampleText.positionAt(hoverArea.mouseX, hoverArea.mouseY)
             onPositionChanged: mouse => _private.hoverPosition = sampleText.positionAt(mouse.x, mouse.y)
             onExited: _private.hoverPosition = -1
             onClicked: mouse => {
