@@ -117,8 +117,12 @@ TestCase {
         return folder.substring(folder.indexOf("/.quelda/") + 1) + fileName
     }
 
+    function signalSpy(target, signalName) {
+        return createTemporaryObject(spyComponent, testCase, { target: target, signalName: signalName })
+    }
+
     function destroyedSpy(object) {
-        return createTemporaryObject(spyComponent, testCase, { target: object.Component, signalName: "destruction" })
+        return testCase.signalSpy(object.Component, "destruction")
     }
 
     Component {
