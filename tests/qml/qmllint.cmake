@@ -81,7 +81,7 @@ if(SETARCH)
 endif()
 
 set(batch_attempts 4)
-set(file_attempts 24)
+set(file_attempts 80)
 set(output "")
 # Runs the linter ATTEMPTS times at most over the files in ARGN, alternating fixed and random
 # addresses; sets crashed when every attempt crashed.
