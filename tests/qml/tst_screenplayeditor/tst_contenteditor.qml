@@ -103,7 +103,6 @@ TestCase {
     }
 
     function test_tabCyclesType() {
-        skip("Fails: a scene whose editor takes the focus before its document is built has no current paragraph")
         openScreenplay()
         const area = focusAt(0, 0)
         const row = rowAt(0)

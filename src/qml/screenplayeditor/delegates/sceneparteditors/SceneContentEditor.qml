@@ -264,7 +264,9 @@ AbstractScenePartEditor {
         transitions: Quelda.document.structure.transitions
         shots: Quelda.document.structure.shots
         bottomMargin: Runtime.sceneEditorFontMetrics.lineSpacing
-        cursorPosition: _textArea.activeFocus ? _textArea.cursorPosition : -1
+        // Binding the document puts the binder's cursor at 0: reading textDocument here
+        // writes the editor's value again once the document is bound.
+        cursorPosition: _binder.textDocument && _textArea.activeFocus ? _textArea.cursorPosition : -1
         selectionStartPosition: _textArea.activeFocus ? _textArea.selectionStart : -1
         selectionEndPosition: _textArea.activeFocus ? _textArea.selectionEnd : -1
         applyTextFormat: true
