@@ -271,7 +271,6 @@ TestCase {
     }
 
     function test_completion() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         appendCharacterParagraph(1)
         const area = focusAt(1, -1)
@@ -300,23 +299,25 @@ TestCase {
 
     // The characters already in the scene come first; a whole name needs no completing.
     function test_sceneCharactersFirst() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         const row = appendCharacterParagraph(1)
         focusAt(1, -1)
         const model = completionOf(1)
         tryVerify(() => model.count > 0, 30000)
-        keyClick(Qt.Key_S)
-        tryVerify(() => model.currentRow === 0, 30000)
-        verify(ActionHub.binder.priorityAutoCompleteHints.indexOf(model.currentCompletion) >= 0)
-        for (const key of [Qt.Key_T, Qt.Key_E, Qt.Key_E, Qt.Key_L])
+        // Only DAN and JACK speak in this scene; BRICK would lead in alphabetical order.
+        const sceneNames = ActionHub.binder.priorityAutoCompleteHints
+        verify(sceneNames.length > 0 && sceneNames.indexOf("BRICK") < 0)
+        keyClick(Qt.Key_Down)
+        tryCompare(model, "currentRow", 0, 30000)
+        verify(sceneNames.indexOf(model.currentCompletion) >= 0)
+        for (const key of [Qt.Key_J, Qt.Key_A, Qt.Key_C, Qt.Key_K])
             keyClick(key)
         tryCompare(model, "count", 0, 30000)
+        compare(ActionHub.binder.currentElement.text.toUpperCase(), "JACK")
     }
 
     // A change of mode closes the list at once and offers the new candidates 250 ms later.
     function test_modeChangeClosesTheList() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         const row = appendCharacterParagraph(1)
         focusAt(1, -1)
