@@ -164,12 +164,19 @@ TestCase {
     }
 
     function test_focusRequestForALaterRow() {
-        skip("Fails: a row made while the list has the focus takes it from the requested row")
         openScreenplay()
         const last = list.screenplayAdapter.lastSceneElementIndex()
         verify(!list.itemAtIndex(last))
+        // The list places itself at its current row once after it is made, dropping the rows
+        // made before; then it tells its first visible row.
+        tryVerify(() => list.firstVisibleDelegateIndex >= 0, 30000)
         ActionHub.editOptions.find("focusCursorPosition").set(last, -1)
+        // A row made and dropped again at once leaves the request to the row made after it.
+        const dropped = textAreaAt(last)
+        list.positionViewAtBeginning()
+        verify(!list.itemAtIndex(last))
         const area = textAreaAt(last)
+        verify(area !== dropped)
         tryVerify(() => area.activeFocus, 30000)
         tryCompare(area, "cursorPosition", area.length, 30000)
     }
@@ -210,7 +217,6 @@ TestCase {
     }
 
     function test_linkClick(data) {
-        skip("Fails: after this case Ctrl+Z in the next one no longer reaches the hub")
         openScreenplay()
         const area = focusAt(0, 0)
         if (data.control)

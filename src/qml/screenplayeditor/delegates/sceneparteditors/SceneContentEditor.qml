@@ -504,6 +504,8 @@ AbstractScenePartEditor {
         property rect localCursorRect: Qt.rect(0, 0, 0, 0)
         property int cursorPositionBeforeZoom: -1
         property CompletionModel completionModel: null
+        // A row the list drops is deleted only later; until then its timers still fire.
+        property bool dropped: false
 
         readonly property Action scrollNextScene: ActionHub.editOptions.find("scrollNextScene") // qmllint disable type
         readonly property Action scrollPreviousScene: ActionHub.editOptions.find("scrollPreviousScene") // qmllint disable type
@@ -516,8 +518,11 @@ AbstractScenePartEditor {
                 Runtime.execLater(_private, 0, _private.placeFocusCursor)
         }
 
+        Component.onDestruction: _private.dropped = true
+
+        // A dropped row must not take the request from the row made in its place.
         function placeFocusCursor(): void {
-            if (!_private.focusCursorPosition)
+            if (_private.dropped || !_private.focusCursorPosition)
                 return
             const position = _private.focusCursorPosition.get(root.index) // qmllint disable type
             if (position >= -1)
