@@ -42,6 +42,7 @@ private slots:
     void completionClearsWithoutFocus();
     void completionTakesListsThatArriveLater_data();
     void completionTakesListsThatArriveLater();
+    void completionLeavesOutTheCueBeingTyped();
     void capitalisationWaitsForAPauseInTyping();
     void noCapitalisationInANonLatinLanguage();
     void characterIsPolishedAfterTheCursorLeaves();
@@ -502,6 +503,28 @@ void tst_SceneDocumentBinderCommands::completionTakesListsThatArriveLater()
     else
         harness.binder->setTransitions({ candidate });
     QCOMPARE(harness.binder->autoCompleteHints(), QStringList { candidate });
+}
+
+// The document's list holds a cue as soon as it is typed; as a whole name it would close the
+// list on the first letter.
+void tst_SceneDocumentBinderCommands::completionLeavesOutTheCueBeingTyped()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "GUARD" }, { SceneElement::Dialogue, "Halt." },
+        { SceneElement::Character, "G" } });
+    harness.binder->setCharacterNames({ "G", "GUARD", "KING" });
+    harness.binder->setAutoPolishParagraphs(false);
+    harness.bind();
+
+    harness.binder->setCursorPosition(harness.positionIn(2, 1));
+    QCOMPARE(harness.binder->completionPrefix(), QStringLiteral("G"));
+    QCOMPARE(harness.binder->autoCompleteHints(), QStringList({ "GUARD", "KING" }));
+    QVERIFY(!harness.binder->priorityAutoCompleteHints().contains("G"));
+
+    // A name that another cue gives stays, whole names closing the list as before.
+    harness.type(harness.positionIn(2, 1), QStringLiteral("UARD"));
+    QCOMPARE(harness.binder->completionPrefix(), QStringLiteral("GUARD"));
+    QVERIFY(harness.binder->autoCompleteHints().contains("GUARD"));
 }
 
 void tst_SceneDocumentBinderCommands::capitalisationWaitsForAPauseInTyping()
