@@ -75,7 +75,8 @@ void SceneDocumentBinder::evaluateAutoCompleteHints()
             priorityHints = sceneNames;
             // The cue being typed is no name to complete to: taken for a whole name, it would
             // close the list on the first letter.
-            const QString typed = m_scene.isNull() ? QString()
+            const QString typed = m_scene.isNull()
+                ? QString()
                 : nameGivenOnlyBy(m_currentElement, m_scene,
                     m_screenplayElement.isNull() ? nullptr : m_screenplayElement->screenplay());
             if (!typed.isEmpty()) {

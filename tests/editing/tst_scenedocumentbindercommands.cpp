@@ -510,8 +510,8 @@ void tst_SceneDocumentBinderCommands::completionTakesListsThatArriveLater()
 void tst_SceneDocumentBinderCommands::completionLeavesOutTheCueBeingTyped()
 {
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Character, "GUARD" }, { SceneElement::Dialogue, "Halt." },
-        { SceneElement::Character, "G" } });
+    harness.addParagraphs({ { SceneElement::Character, "GUARD" },
+        { SceneElement::Dialogue, "Halt." }, { SceneElement::Character, "G" } });
     harness.binder->setCharacterNames({ "G", "GUARD", "KING" });
     harness.binder->setAutoPolishParagraphs(false);
     harness.bind();

@@ -245,8 +245,8 @@ void tst_SceneDocumentBinderCursor::reformatLeavesLaterCursorChangesAlone()
     QFETCH(bool, rebuild);
 
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Character, "ANN" },
-        { SceneElement::Dialogue, "Hello there." } });
+    harness.addParagraphs(
+        { { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hello there." } });
     harness.bind();
     harness.binder->setCursorPosition(harness.positionIn(1, 5));
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
@@ -263,8 +263,8 @@ void tst_SceneDocumentBinderCursor::reformatLeavesLaterCursorChangesAlone()
         } else {
             harness.binder->setCursorPosition(0);
         }
-        QTimer::singleShot(0, &context,
-            [&] { QTimer::singleShot(0, &context, [&] { settled = true; }); });
+        QTimer::singleShot(
+            0, &context, [&] { QTimer::singleShot(0, &context, [&] { settled = true; }); });
     });
 
     harness.scene->elementAt(1)->setType(SceneElement::Action);
