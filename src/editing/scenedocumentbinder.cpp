@@ -351,6 +351,7 @@ void SceneDocumentBinder::setCharacterNames(const QStringList &value)
         return;
     m_characterNames = value;
     emit characterNamesChanged();
+    evaluateAutoCompleteHints();
 }
 
 void SceneDocumentBinder::setTransitions(const QStringList &value)
@@ -359,6 +360,7 @@ void SceneDocumentBinder::setTransitions(const QStringList &value)
         return;
     m_transitions = value;
     emit transitionsChanged();
+    evaluateAutoCompleteHints();
 }
 
 void SceneDocumentBinder::setShots(const QStringList &value)
@@ -367,6 +369,7 @@ void SceneDocumentBinder::setShots(const QStringList &value)
         return;
     m_shots = value;
     emit shotsChanged();
+    evaluateAutoCompleteHints();
 }
 
 void SceneDocumentBinder::setForceSyncDocument(bool value)

@@ -147,6 +147,8 @@ public:
     void setApplyTextFormat(bool value);
     bool isApplyTextFormat() const { return m_applyTextFormat; }
 
+    // The names completion offers; a change reaches the hints of the paragraph at the cursor
+    // at once.
     Q_PROPERTY(QStringList characterNames READ characterNames WRITE setCharacterNames NOTIFY
             characterNamesChanged)
     void setCharacterNames(const QStringList &value);

@@ -67,7 +67,10 @@ public:
 // Puts the cursor back into a block whose format was just set again, once the
 // event loop has run (the editor moves its cursor when the layout changes).
 // A child of the block's document; deletes itself after it fired, or when
-// its binder or block is gone.
+// its binder or block is gone. A rebuild of the document before it fires
+// leaves it nothing to do: the block may then stand for another paragraph,
+// and the rebuild has put the cursor back itself. A cursor the writer moved
+// meanwhile stays where it went.
 class ForceCursorPositionHack : public QObject
 {
 public:
@@ -83,6 +86,8 @@ private:
     int m_relativePosition = 0;
     ExecLaterTimer m_timer { QStringLiteral("ForceCursorPositionHack.m_timer") };
     QPointer<SceneDocumentBinder> m_binder;
+    int m_documentLoadCount = 0;
+    int m_cursorPosition = -1;
 };
 
 // Restores the binder's cursor state when it goes out of scope.

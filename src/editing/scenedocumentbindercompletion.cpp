@@ -2,6 +2,10 @@
 
 #include "editing/scenedocumentbinder.h"
 
+#include "model/screenplay/characterelementmap.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
+
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -17,6 +21,28 @@ const QStringList &characterExtensions()
         QStringLiteral("ON TV"), QStringLiteral("ON COMPUTER"), QStringLiteral("ON SPEAKERPHONE"),
         QStringLiteral("OVER INTERCOM") };
     return extensions;
+}
+
+// The name cue gives when no other cue of its scene or of the screenplay gives it: a name
+// still being typed, which the lists of names already hold as soon as it is typed.
+QString nameGivenOnlyBy(const SceneElement *cue, const Scene *scene, const Screenplay *screenplay)
+{
+    const QString name = CharacterElementMap::nameOf(cue, SceneElement::Character);
+    if (name.isEmpty())
+        return name;
+    for (int i = 0; i < scene->elementCount(); ++i) {
+        const SceneElement *other = scene->elementAt(i);
+        if (other != cue && other->type() == SceneElement::Character
+            && CharacterElementMap::nameOf(other, SceneElement::Character) == name)
+            return QString();
+    }
+    for (int i = 0; screenplay != nullptr && i < screenplay->elementCount(); ++i) {
+        const ScreenplayElement *element = screenplay->elementAt(i);
+        const Scene *other = element != nullptr ? element->scene() : nullptr;
+        if (other != nullptr && other != scene && other->characterNames().contains(name))
+            return QString();
+    }
+    return name;
 }
 
 } // namespace
@@ -47,6 +73,16 @@ void SceneDocumentBinder::evaluateAutoCompleteHints()
         if (text == marker || !text.contains(marker)) {
             hints = m_characterNames;
             priorityHints = sceneNames;
+            // The cue being typed is no name to complete to: taken for a whole name, it would
+            // close the list on the first letter.
+            const QString typed = m_scene.isNull()
+                ? QString()
+                : nameGivenOnlyBy(m_currentElement, m_scene,
+                    m_screenplayElement.isNull() ? nullptr : m_screenplayElement->screenplay());
+            if (!typed.isEmpty()) {
+                hints.removeAll(typed);
+                priorityHints.removeAll(typed);
+            }
             prefix = text;
             mode = CharacterNameCompletionMode;
         } else {

@@ -387,6 +387,8 @@ ForceCursorPositionHack::ForceCursorPositionHack(
     , m_block(block)
     , m_relativePosition(relativePosition)
     , m_binder(binder)
+    , m_documentLoadCount(binder->documentLoadCount())
+    , m_cursorPosition(binder->cursorPosition())
 {
     m_timer.start(0, this);
 }
@@ -400,13 +402,15 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
     m_timer.stop();
 
     SceneDocumentBinder *binder = m_binder;
-    if (binder == nullptr || !m_block.isValid() || m_block.document() != binder->document()) {
+    if (binder == nullptr || !m_block.isValid() || m_block.document() != binder->document()
+        || binder->documentLoadCount() != m_documentLoadCount) {
         GarbageCollector::instance()->add(this);
         return;
     }
 
     {
         const QScopedValueRollback<bool> taskRunning(binder->m_sceneElementTaskRunning, true);
+        const bool cursorStayed = binder->cursorPosition() == m_cursorPosition;
 
         // Typing and removing a character makes the layout take the block's
         // new format.
@@ -435,7 +439,8 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
 
         if (!binder->autoCompleteHints().isEmpty())
             binder->evaluateAutoCompleteHints();
-        emit binder->requestCursorPosition(m_block.position() + m_relativePosition);
+        if (cursorStayed)
+            emit binder->requestCursorPosition(m_block.position() + m_relativePosition);
     }
     // Highlighting skipped the block while it was touched here.
     binder->rehighlightBlockLater(m_block);

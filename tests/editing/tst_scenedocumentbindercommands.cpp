@@ -40,6 +40,9 @@ private slots:
     void completion_data();
     void completion();
     void completionClearsWithoutFocus();
+    void completionTakesListsThatArriveLater_data();
+    void completionTakesListsThatArriveLater();
+    void completionLeavesOutTheCueBeingTyped();
     void capitalisationWaitsForAPauseInTyping();
     void noCapitalisationInANonLatinLanguage();
     void characterIsPolishedAfterTheCursorLeaves();
@@ -468,6 +471,60 @@ void tst_SceneDocumentBinderCommands::completionClearsWithoutFocus()
     QVERIFY(harness.binder->completionPrefix().isEmpty());
     QCOMPARE(harness.binder->completionPrefixStart(), -1);
     QCOMPARE(harness.binder->completionMode(), SceneDocumentBinder::CharacterNameCompletionMode);
+}
+
+void tst_SceneDocumentBinderCommands::completionTakesListsThatArriveLater_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("candidate");
+
+    QTest::newRow("character names") << int(SceneElement::Character) << "GUARD";
+    QTest::newRow("shots") << int(SceneElement::Shot) << "WIDE";
+    QTest::newRow("transitions") << int(SceneElement::Transition) << "CUT TO:";
+}
+
+// The document's lists may be gathered only after the cursor entered the paragraph.
+void tst_SceneDocumentBinderCommands::completionTakesListsThatArriveLater()
+{
+    QFETCH(int, type);
+    QFETCH(QString, candidate);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Type(type), QString() } });
+    harness.binder->setAutoPolishParagraphs(false);
+    harness.bind();
+    harness.binder->setCursorPosition(0);
+    QVERIFY(harness.binder->autoCompleteHints().isEmpty());
+
+    if (type == SceneElement::Character)
+        harness.binder->setCharacterNames({ candidate });
+    else if (type == SceneElement::Shot)
+        harness.binder->setShots({ candidate });
+    else
+        harness.binder->setTransitions({ candidate });
+    QCOMPARE(harness.binder->autoCompleteHints(), QStringList { candidate });
+}
+
+// The document's list holds a cue as soon as it is typed; as a whole name it would close the
+// list on the first letter.
+void tst_SceneDocumentBinderCommands::completionLeavesOutTheCueBeingTyped()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "GUARD" },
+        { SceneElement::Dialogue, "Halt." }, { SceneElement::Character, "G" } });
+    harness.binder->setCharacterNames({ "G", "GUARD", "KING" });
+    harness.binder->setAutoPolishParagraphs(false);
+    harness.bind();
+
+    harness.binder->setCursorPosition(harness.positionIn(2, 1));
+    QCOMPARE(harness.binder->completionPrefix(), QStringLiteral("G"));
+    QCOMPARE(harness.binder->autoCompleteHints(), QStringList({ "GUARD", "KING" }));
+    QVERIFY(!harness.binder->priorityAutoCompleteHints().contains("G"));
+
+    // A name that another cue gives stays, whole names closing the list as before.
+    harness.type(harness.positionIn(2, 1), QStringLiteral("UARD"));
+    QCOMPARE(harness.binder->completionPrefix(), QStringLiteral("GUARD"));
+    QVERIFY(harness.binder->autoCompleteHints().contains("GUARD"));
 }
 
 void tst_SceneDocumentBinderCommands::capitalisationWaitsForAPauseInTyping()

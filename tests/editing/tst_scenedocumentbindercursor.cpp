@@ -20,6 +20,8 @@ private slots:
     void savedStateOfADeletedParagraphRequestsNothing();
     void parentheticalGetsItsBrackets_data();
     void parentheticalGetsItsBrackets();
+    void reformatLeavesLaterCursorChangesAlone_data();
+    void reformatLeavesLaterCursorChangesAlone();
     void selectionQueries_data();
     void selectionQueries();
     void linkBounds_data();
@@ -228,6 +230,51 @@ void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets()
     QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(harness.blockOf(1).text(), blockText);
     QCOMPARE(requests.last().first().toInt(), harness.positionIn(1, requestedOffset));
+}
+
+void tst_SceneDocumentBinderCursor::reformatLeavesLaterCursorChangesAlone_data()
+{
+    QTest::addColumn<bool>("rebuild");
+
+    QTest::newRow("the writer moves the cursor") << false;
+    QTest::newRow("the document is rebuilt") << true;
+}
+
+void tst_SceneDocumentBinderCursor::reformatLeavesLaterCursorChangesAlone()
+{
+    QFETCH(bool, rebuild);
+
+    BinderHarness harness;
+    harness.addParagraphs(
+        { { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hello there." } });
+    harness.bind();
+    harness.binder->setCursorPosition(harness.positionIn(1, 5));
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+
+    // Runs once the binder has reformatted the block under the cursor, before the cursor is
+    // put back in it; the second hop of the marker comes after that.
+    QObject context;
+    bool settled = false;
+    QObject::connect(harness.scene, &Scene::sceneElementChanged, &context, [&] {
+        QObject::disconnect(harness.scene, &Scene::sceneElementChanged, &context, nullptr);
+        if (rebuild) {
+            harness.scene->appendElement(QStringLiteral("Later."), SceneElement::Action);
+            harness.binder->reload();
+        } else {
+            harness.binder->setCursorPosition(0);
+        }
+        QTimer::singleShot(
+            0, &context, [&] { QTimer::singleShot(0, &context, [&] { settled = true; }); });
+    });
+
+    harness.scene->elementAt(1)->setType(SceneElement::Action);
+    QTRY_VERIFY_WITH_TIMEOUT(settled, 30000);
+
+    // The rebuild's own request, and none that takes the cursor from where it went.
+    const int expected = rebuild ? harness.positionIn(1, 5) : 0;
+    QVERIFY(!rebuild || !requests.isEmpty());
+    for (const QList<QVariant> &request : std::as_const(requests))
+        QCOMPARE(request.first().toInt(), expected);
 }
 
 void tst_SceneDocumentBinderCursor::selectionQueries_data()

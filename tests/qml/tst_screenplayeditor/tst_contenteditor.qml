@@ -103,7 +103,6 @@ TestCase {
     }
 
     function test_tabCyclesType() {
-        skip("Fails: a scene whose editor takes the focus before its document is built has no current paragraph")
         openScreenplay()
         const area = focusAt(0, 0)
         const row = rowAt(0)
@@ -165,12 +164,19 @@ TestCase {
     }
 
     function test_focusRequestForALaterRow() {
-        skip("Fails: a row made while the list has the focus takes it from the requested row")
         openScreenplay()
         const last = list.screenplayAdapter.lastSceneElementIndex()
         verify(!list.itemAtIndex(last))
+        // The list places itself at its current row once after it is made, dropping the rows
+        // made before; then it tells its first visible row.
+        tryVerify(() => list.firstVisibleDelegateIndex >= 0, 30000)
         ActionHub.editOptions.find("focusCursorPosition").set(last, -1)
+        // A row made and dropped again at once leaves the request to the row made after it.
+        const dropped = textAreaAt(last)
+        list.positionViewAtBeginning()
+        verify(!list.itemAtIndex(last))
         const area = textAreaAt(last)
+        verify(area !== dropped)
         tryVerify(() => area.activeFocus, 30000)
         tryCompare(area, "cursorPosition", area.length, 30000)
     }
@@ -211,7 +217,6 @@ TestCase {
     }
 
     function test_linkClick(data) {
-        skip("Fails: after this case Ctrl+Z in the next one no longer reaches the hub")
         openScreenplay()
         const area = focusAt(0, 0)
         if (data.control)
@@ -272,7 +277,6 @@ TestCase {
     }
 
     function test_completion() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         appendCharacterParagraph(1)
         const area = focusAt(1, -1)
@@ -301,23 +305,25 @@ TestCase {
 
     // The characters already in the scene come first; a whole name needs no completing.
     function test_sceneCharactersFirst() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         const row = appendCharacterParagraph(1)
         focusAt(1, -1)
         const model = completionOf(1)
         tryVerify(() => model.count > 0, 30000)
-        keyClick(Qt.Key_S)
-        tryVerify(() => model.currentRow === 0, 30000)
-        verify(ActionHub.binder.priorityAutoCompleteHints.indexOf(model.currentCompletion) >= 0)
-        for (const key of [Qt.Key_T, Qt.Key_E, Qt.Key_E, Qt.Key_L])
+        // Only DAN and JACK speak in this scene; BRICK would lead in alphabetical order.
+        const sceneNames = ActionHub.binder.priorityAutoCompleteHints
+        verify(sceneNames.length > 0 && sceneNames.indexOf("BRICK") < 0)
+        keyClick(Qt.Key_Down)
+        tryCompare(model, "currentRow", 0, 30000)
+        verify(sceneNames.indexOf(model.currentCompletion) >= 0)
+        for (const key of [Qt.Key_J, Qt.Key_A, Qt.Key_C, Qt.Key_K])
             keyClick(key)
         tryCompare(model, "count", 0, 30000)
+        compare(ActionHub.binder.currentElement.text.toUpperCase(), "JACK")
     }
 
     // A change of mode closes the list at once and offers the new candidates 250 ms later.
     function test_modeChangeClosesTheList() {
-        skip("Fails: focusing a scene with a dual dialogue rebuilds its document and moves the cursor off the new paragraph")
         openScreenplay()
         const row = appendCharacterParagraph(1)
         focusAt(1, -1)

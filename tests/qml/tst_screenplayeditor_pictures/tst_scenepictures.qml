@@ -72,7 +72,6 @@ TestCase {
     }
 
     function test_typingScene() {
-        skip("Fails: the completion list does not yet open in this fixture")
         const editor = makeEditor(1366, 768)
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = list.screenplayAdapter.firstSceneElementIndex() + 1

@@ -264,7 +264,9 @@ AbstractScenePartEditor {
         transitions: Quelda.document.structure.transitions
         shots: Quelda.document.structure.shots
         bottomMargin: Runtime.sceneEditorFontMetrics.lineSpacing
-        cursorPosition: _textArea.activeFocus ? _textArea.cursorPosition : -1
+        // Binding the document puts the binder's cursor at 0: reading textDocument here
+        // writes the editor's value again once the document is bound.
+        cursorPosition: _binder.textDocument && _textArea.activeFocus ? _textArea.cursorPosition : -1
         selectionStartPosition: _textArea.activeFocus ? _textArea.selectionStart : -1
         selectionEndPosition: _textArea.activeFocus ? _textArea.selectionEnd : -1
         applyTextFormat: true
@@ -502,6 +504,8 @@ AbstractScenePartEditor {
         property rect localCursorRect: Qt.rect(0, 0, 0, 0)
         property int cursorPositionBeforeZoom: -1
         property CompletionModel completionModel: null
+        // A row the list drops is deleted only later; until then its timers still fire.
+        property bool dropped: false
 
         readonly property Action scrollNextScene: ActionHub.editOptions.find("scrollNextScene") // qmllint disable type
         readonly property Action scrollPreviousScene: ActionHub.editOptions.find("scrollPreviousScene") // qmllint disable type
@@ -514,8 +518,11 @@ AbstractScenePartEditor {
                 Runtime.execLater(_private, 0, _private.placeFocusCursor)
         }
 
+        Component.onDestruction: _private.dropped = true
+
+        // A dropped row must not take the request from the row made in its place.
         function placeFocusCursor(): void {
-            if (!_private.focusCursorPosition)
+            if (_private.dropped || !_private.focusCursorPosition)
                 return
             const position = _private.focusCursorPosition.get(root.index) // qmllint disable type
             if (position >= -1)
