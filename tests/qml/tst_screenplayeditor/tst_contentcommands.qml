@@ -173,31 +173,37 @@ TestCase {
         tryVerify(() => rowAt(1).scene.elementAt(0).text.startsWith("Plain words"), 30000)
     }
 
+    // Paragraph 4 of the second scene is the cue "DAN". (A parenthetical cannot open a
+    // scene: the scene itself refuses to be split there.)
     function test_split_data() {
         return [
-            { tag: "at a paragraph start", paragraph: 2, offset: 0, splits: true },
-            { tag: "inside a paragraph", paragraph: 2, offset: 3, splits: false }
+            { tag: "at a paragraph start", paragraph: 4, offset: 0, splits: true },
+            { tag: "inside a paragraph", paragraph: 4, offset: 2, splits: false }
         ]
     }
 
     function test_split(data) {
-        if (data.splits)
-            skip("Fails: the split asked for at a paragraph start leaves the screenplay as it was")
         const area = focusAt(1, 0)
         const screenplay = Quelda.document.screenplay
         const count = screenplay.elementCount
+        const before = paragraphs(screenplay.elementAt(1).scene)
         area.cursorPosition = paragraphStart(area, data.paragraph) + data.offset
         tryCompare(ActionHub.binder, "cursorPosition", area.cursorPosition, 30000)
         if (!data.splits) {
             verify(!textAreaAt(1).parent.canSplitScene)
             return
         }
+        compare(ActionHub.binder.currentElement.text, "DAN")
         trigger(ActionHub.editOptions, "splitScene")
         tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before.slice(0, data.paragraph))
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
         UndoHub.undo()
         tryCompare(screenplay, "elementCount", count, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before)
         UndoHub.redo()
         tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
     }
 
     // A split asked for while the writer's cursor stood elsewhere is dropped.
