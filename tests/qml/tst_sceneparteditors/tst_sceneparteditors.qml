@@ -509,7 +509,6 @@ TestCase {
     }
 
     function test_keywords() {
-        skip("Fails: undo on the test's stack does not take the added keyword back")
         const stack = createTemporaryObject(undoStackComponent, testCase, { isActive: true })
         const editor = make(tagsComponent, 1)
         tagAddedSpy.target = editor
@@ -529,8 +528,11 @@ TestCase {
         compare(tagAddedSpy.signalArguments[0][0], "chase")
         compare(contentRequests, 1)
 
+        // One step gives back the keywords as they were.
         stack.undo()
         verify(!scene.hasTag("chase"))
+        compare(scene.tags, before)
+        verify(!stack.canUndo)
         stack.redo()
         verify(scene.hasTag("chase"))
 
