@@ -401,11 +401,25 @@ TestCase {
         return null
     }
 
-    // Opens the context menu with a right click in the focused text area; the menu.
+    // Right-clicks the text at position once the list has scrolled it into view: a click
+    // reaches only what is on screen.
+    function rightClickAt(area, position) {
+        const onScreen = () => {
+            const rect = area.positionToRectangle(position)
+            const y = area.mapToItem(list, rect.x, rect.y).y
+            return y >= 0 && y + rect.height <= list.height
+        }
+        tryVerify(onScreen, 30000)
+        const rect = area.positionToRectangle(position)
+        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+    }
+
+    // Opens the context menu with a right click at the cursor of the focused text area; the
+    // menu, once it takes choices.
     function openContextMenu(area) {
         const loader = Find.child(area.parent, "contextMenu")
-        mouseClick(area, area.cursorRectangle.x + 1, area.cursorRectangle.y + 2, Qt.RightButton)
-        tryVerify(() => loader.item && loader.item.opened, 30000)
+        rightClickAt(area, area.cursorPosition)
+        tryVerify(() => loader.item && loader.item.opened && loader.item.enabled, 30000)
         return loader.item
     }
 
@@ -417,7 +431,6 @@ TestCase {
     }
 
     function test_contextMenu(data) {
-        skip("Fails: the menu opened by the right click has no paragraph in its snapshot")
         Runtime.screenplayEditorSettings.enableSpellCheck = false
         const area = focusAt(data.row, 0)
         const row = rowAt(data.row)
