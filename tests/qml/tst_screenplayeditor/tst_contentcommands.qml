@@ -489,22 +489,28 @@ TestCase {
         tryCompare(scene.dualDialogues, "length", count, 30000)
     }
 
-    function test_spellingSuggestion() {
-        skip("Fails: a right click on a misspelled word does not open the spelling menu here")
-        Runtime.screenplayEditorSettings.enableSpellCheck = true
-        const area = focusAt(1, 0)
-        const scene = rowAt(1).scene
-        watchedScene = scene
-        scene.elementAt(0).text = "This is the hoem of the band."
-        const at = area.text.indexOf("hoem")
+    // Writes the first paragraph of a row while its text is not being edited (an editor with
+    // the focus keeps the text it has), then focuses the row with the cursor inside word; the
+    // word's position.
+    function placeCursorInWord(row, text, word) {
+        rowAt(row).scene.elementAt(0).text = text
+        tryVerify(() => textAreaAt(row).text.startsWith(text), 30000)
+        const area = focusAt(row, 0)
+        const at = text.indexOf(word)
         area.cursorPosition = at + 1
+        return at
+    }
+
+    function test_spellingSuggestion() {
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+        const at = placeCursorInWord(1, "This is the hoem of the band.", "hoem")
+        const area = textAreaAt(1)
+        const scene = rowAt(1).scene
         tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled, 30000)
-        const rect = area.positionToRectangle(at + 1)
-        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+        rightClickAt(area, at + 1)
         const loader = Find.child(area.parent, "spellingMenu")
         tryVerify(() => loader.item && loader.item.opened, 30000)
         verify(ActionHub.binder.spellingSuggestions.indexOf("home") >= 0)
-        const before = paragraphs(scene)
         loader.replaceRequest("home")
         loader.close()
         tryCompare(scene.elementAt(0), "text", "This is the home of the band.", 30000)
@@ -513,16 +519,11 @@ TestCase {
     }
 
     function test_addToDictionary() {
-        skip("Fails: a right click on a misspelled word does not open the spelling menu here")
         Runtime.screenplayEditorSettings.enableSpellCheck = true
-        const area = focusAt(1, 0)
-        const scene = rowAt(1).scene
-        scene.elementAt(0).text = "The qwzxv gang."
-        const at = area.text.indexOf("qwzxv")
-        area.cursorPosition = at + 1
+        const at = placeCursorInWord(1, "The qwzxv gang.", "qwzxv")
+        const area = textAreaAt(1)
         tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled, 30000)
-        const rect = area.positionToRectangle(at + 1)
-        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+        rightClickAt(area, at + 1)
         const loader = Find.child(area.parent, "spellingMenu")
         tryVerify(() => loader.item && loader.item.opened, 30000)
         loader.close()
