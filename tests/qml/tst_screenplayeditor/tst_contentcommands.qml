@@ -271,7 +271,6 @@ TestCase {
     }
 
     function test_hyperlink() {
-        skip("Fails: the link set after the dialog answers is not found under the cursor")
         const area = focusAt(0, 2)
         const binder = ActionHub.binder
         // "A gorgeous day." : the word under the cursor is linked.
