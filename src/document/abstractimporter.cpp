@@ -151,12 +151,16 @@ SceneElement::Type AbstractImporter::sceneElementTypeOfCode(int typeCode)
 void AbstractImporter::completeImport(bool inferSynopses)
 {
     QueldaDocument *doc = document();
-    if (inferSynopses) {
-        Structure *structure = doc->structure();
-        for (int i = 0; i < structure->elementCount(); ++i) {
-            if (Scene *scene = structure->elementAt(i)->scene())
-                scene->inferSynopsis();
-        }
+    Structure *structure = doc->structure();
+    for (int i = 0; i < structure->elementCount(); ++i) {
+        Scene *scene = structure->elementAt(i)->scene();
+        if (scene == nullptr)
+            continue;
+        if (inferSynopses)
+            scene->inferSynopsis();
+        // As after a load: the writer's first change of a scene's keywords, colour or
+        // type can be undone, even before its text was ever edited.
+        scene->setUndoRedoEnabled(true);
     }
     doc->screenplay()->setCurrentElementIndex(0);
 }

@@ -61,8 +61,9 @@ protected:
     // Removes everything from the document: a reset, then every remaining
     // screenplay element and index card.
     void clearDocument();
-    // What every successful import ends with: synopses inferred (when asked)
-    // and the first screenplay element current.
+    // What every import ends with: synopses inferred (when asked), every
+    // scene recording its edits for undo and the first screenplay element
+    // current.
     void completeImport(bool inferSynopses);
 
     // Appends a new index card, scene and screenplay element; an empty

@@ -568,8 +568,17 @@ void SceneDocumentBinder::onSpellCheckUpdated()
     // Blocks around dual-dialogue tables shift the numbering.
     if (data == nullptr || data->sceneElement != element)
         block = blockForElement(element);
-    if (block.isValid())
-        rehighlightBlockLater(block);
+    if (!block.isValid())
+        return;
+    rehighlightBlockLater(block);
+
+    // A result that arrives while the cursor rests in the paragraph judges the word there
+    // again: the writer who typed a word and right-clicks it gets its suggestions.
+    if (m_cursorPosition >= 0 && block.contains(m_cursorPosition)) {
+        const WordCursor word = wordCursorAt(m_cursorPosition);
+        setWordUnderCursorIsMisspelled(word.isMisspelled());
+        setSpellingSuggestions(spellingSuggestionsOf(word));
+    }
 }
 
 // Applying textFormat

@@ -33,6 +33,7 @@ private slots:
     void toggleDualDialogue();
     void dualDialogueRectangle();
     void spellingStateAtTheCursor();
+    void lateSpellingResultReachesTheCursor();
     void suggestionsFollowTheActiveLanguage();
     void spellingCommands();
     void acceptedWordLosesItsMark_data();
@@ -292,6 +293,32 @@ void tst_SceneDocumentBinderCommands::spellingStateAtTheCursor()
     QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
     QVERIFY(harness.binder->spellingSuggestions().isEmpty());
     QCOMPARE(harness.binder->wordUnderCursor(), QStringLiteral("turns"));
+}
+
+// The writer changes a word and leaves the cursor in it: the paragraph's check, which
+// reports later, judges the word at the cursor again, both ways.
+void tst_SceneDocumentBinderCommands::lateSpellingResultReachesTheCursor()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "The world turns." } });
+    harness.bind();
+    harness.binder->setLiveSpellCheckEnabled(true);
+    QTextCursor cursor(harness.doc);
+
+    cursor.setPosition(5);
+    cursor.deleteChar();
+    harness.binder->setCursorPosition(6);
+    QVERIFY(!harness.binder->isWordUnderCursorIsMisspelled());
+    QTRY_VERIFY_WITH_TIMEOUT(harness.binder->isWordUnderCursorIsMisspelled(), 30000);
+    QVERIFY(harness.binder->spellingSuggestions().contains(QStringLiteral("world")));
+    QCOMPARE(harness.binder->cursorPosition(), 6);
+
+    cursor.setPosition(5);
+    cursor.insertText(QStringLiteral("o"));
+    harness.binder->setCursorPosition(7);
+    QTRY_VERIFY_WITH_TIMEOUT(!harness.binder->isWordUnderCursorIsMisspelled(), 30000);
+    QVERIFY(harness.binder->spellingSuggestions().isEmpty());
+    QCOMPARE(harness.paragraphTexts(), QStringList { QStringLiteral("The world turns.") });
 }
 
 void tst_SceneDocumentBinderCommands::suggestionsFollowTheActiveLanguage()

@@ -263,6 +263,15 @@ void tst_AbstractImporter::readCompletesImport()
     QCOMPARE(screenplay->elementAt(0)->scene()->synopsis(), QStringLiteral("The door opens."));
     QCOMPARE(
         screenplay->elementAt(1)->scene()->synopsis(), QStringLiteral("Scene number #2 at road"));
+    // The imported scenes record the writer's first edits.
+    for (int i = 0; i < screenplay->elementCount(); ++i) {
+        Scene *imported = screenplay->elementAt(i)->scene();
+        imported->addTag(QStringLiteral("chase"));
+        QCOMPARE(stack.count(), 1);
+        stack.undo();
+        QVERIFY(!imported->hasTag(QStringLiteral("chase")));
+        stack.clear();
+    }
 
     clearDocument();
     Scene *scene

@@ -48,7 +48,11 @@ DialogLauncher {
             readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
             readonly property bool canAccept: linkField.text !== "" && linkField.text !== form.dialog.existingLink
 
-            Component.onCompleted: Qt.callLater(() => linkField.forceActiveFocus()) // qmllint disable type
+            // A dialog answered already leaves the focus where its answer put it.
+            Component.onCompleted: Qt.callLater(() => { // qmllint disable type
+                if (!form.dialog._answered)
+                    linkField.forceActiveFocus()
+            })
 
             ActionHandler {
                 action: form.dialog.acceptAction

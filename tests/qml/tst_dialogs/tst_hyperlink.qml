@@ -11,6 +11,13 @@ DialogTestCase {
 
     property var results: []
 
+    TextInput {
+        id: elsewhere
+
+        width: 100
+        height: 20
+    }
+
     function init() {
         testCase.results = []
     }
@@ -62,6 +69,20 @@ DialogTestCase {
             compare(testCase.results, [])
             verify(dialog.visible)
         }
+    }
+
+    // The caller takes the focus back as the answer comes, even before the dialog's own
+    // field took it: the closing dialog leaves it there.
+    function test_answerLeavesTheFocusWithTheCaller() {
+        const dialog = EditHyperlinkDialog.launch("the harbour", "", link => {
+            testCase.results.push(link)
+            elsewhere.forceActiveFocus()
+        })
+        verify(dialog)
+        dialog.answer("https://example.org")
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        compare(testCase.results, ["https://example.org"])
+        verify(elsewhere.activeFocus)
     }
 
     function test_removeLink() {

@@ -389,7 +389,6 @@ TestCase {
     }
 
     function test_sceneMenuEnabling(data) {
-        skip("Fails: the menu's items read as disabled in this fixture, the editable row included")
         const el = element(3)
         if (data.omitted)
             el.omitted = true
@@ -399,9 +398,8 @@ TestCase {
             tryVerify(() => adapter.elementCount === 1 && !adapter.isSourceScreenplay, 30000)
         }
         EditorActions.setDocumentReadOnly(data.readOnly === true)
-        const loader = make(menuComponent, 3, { screenplayAdapter: adapter })
-        loader.popup()
-        tryVerify(() => loader.item && loader.item.opened, 30000)
+        // Read once the menu takes choices: a fresh menu is disabled for its first moments.
+        const loader = openMenu(3, adapter)
         const items = menuItems(loader.item)
         for (const key in data.expected) {
             if (data.expected[key] === undefined)
@@ -421,8 +419,8 @@ TestCase {
         return null
     }
 
-    function openMenu(index) {
-        const loader = make(menuComponent, index, { screenplayAdapter: Runtime.screenplayAdapter })
+    function openMenu(index, adapter) {
+        const loader = make(menuComponent, index, { screenplayAdapter: adapter || Runtime.screenplayAdapter })
         loader.popup()
         tryVerify(() => loader.item && loader.item.opened && loader.item.enabled, 30000)
         return loader
@@ -509,7 +507,6 @@ TestCase {
     }
 
     function test_keywords() {
-        skip("Fails: undo on the test's stack does not take the added keyword back")
         const stack = createTemporaryObject(undoStackComponent, testCase, { isActive: true })
         const editor = make(tagsComponent, 1)
         tagAddedSpy.target = editor
@@ -529,8 +526,11 @@ TestCase {
         compare(tagAddedSpy.signalArguments[0][0], "chase")
         compare(contentRequests, 1)
 
+        // One step gives back the keywords as they were.
         stack.undo()
         verify(!scene.hasTag("chase"))
+        compare(scene.tags, before)
+        verify(!stack.canUndo)
         stack.redo()
         verify(scene.hasTag("chase"))
 

@@ -173,31 +173,37 @@ TestCase {
         tryVerify(() => rowAt(1).scene.elementAt(0).text.startsWith("Plain words"), 30000)
     }
 
+    // Paragraph 4 of the second scene is the cue "DAN". (A parenthetical cannot open a
+    // scene: the scene itself refuses to be split there.)
     function test_split_data() {
         return [
-            { tag: "at a paragraph start", paragraph: 2, offset: 0, splits: true },
-            { tag: "inside a paragraph", paragraph: 2, offset: 3, splits: false }
+            { tag: "at a paragraph start", paragraph: 4, offset: 0, splits: true },
+            { tag: "inside a paragraph", paragraph: 4, offset: 2, splits: false }
         ]
     }
 
     function test_split(data) {
-        if (data.splits)
-            skip("Fails: the split asked for at a paragraph start leaves the screenplay as it was")
         const area = focusAt(1, 0)
         const screenplay = Quelda.document.screenplay
         const count = screenplay.elementCount
+        const before = paragraphs(screenplay.elementAt(1).scene)
         area.cursorPosition = paragraphStart(area, data.paragraph) + data.offset
         tryCompare(ActionHub.binder, "cursorPosition", area.cursorPosition, 30000)
         if (!data.splits) {
             verify(!textAreaAt(1).parent.canSplitScene)
             return
         }
+        compare(ActionHub.binder.currentElement.text, "DAN")
         trigger(ActionHub.editOptions, "splitScene")
         tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before.slice(0, data.paragraph))
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
         UndoHub.undo()
         tryCompare(screenplay, "elementCount", count, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before)
         UndoHub.redo()
         tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
     }
 
     // A split asked for while the writer's cursor stood elsewhere is dropped.
@@ -265,7 +271,6 @@ TestCase {
     }
 
     function test_hyperlink() {
-        skip("Fails: the link set after the dialog answers is not found under the cursor")
         const area = focusAt(0, 2)
         const binder = ActionHub.binder
         // "A gorgeous day." : the word under the cursor is linked.
@@ -395,11 +400,25 @@ TestCase {
         return null
     }
 
-    // Opens the context menu with a right click in the focused text area; the menu.
+    // Right-clicks the text at position once the list has scrolled it into view: a click
+    // reaches only what is on screen.
+    function rightClickAt(area, position) {
+        const onScreen = () => {
+            const rect = area.positionToRectangle(position)
+            const y = area.mapToItem(list, rect.x, rect.y).y
+            return y >= 0 && y + rect.height <= list.height
+        }
+        tryVerify(onScreen, 30000)
+        const rect = area.positionToRectangle(position)
+        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+    }
+
+    // Opens the context menu with a right click at the cursor of the focused text area; the
+    // menu, once it takes choices.
     function openContextMenu(area) {
         const loader = Find.child(area.parent, "contextMenu")
-        mouseClick(area, area.cursorRectangle.x + 1, area.cursorRectangle.y + 2, Qt.RightButton)
-        tryVerify(() => loader.item && loader.item.opened, 30000)
+        rightClickAt(area, area.cursorPosition)
+        tryVerify(() => loader.item && loader.item.opened && loader.item.enabled, 30000)
         return loader.item
     }
 
@@ -411,7 +430,6 @@ TestCase {
     }
 
     function test_contextMenu(data) {
-        skip("Fails: the menu opened by the right click has no paragraph in its snapshot")
         Runtime.screenplayEditorSettings.enableSpellCheck = false
         const area = focusAt(data.row, 0)
         const row = rowAt(data.row)
@@ -470,22 +488,28 @@ TestCase {
         tryCompare(scene.dualDialogues, "length", count, 30000)
     }
 
-    function test_spellingSuggestion() {
-        skip("Fails: a right click on a misspelled word does not open the spelling menu here")
-        Runtime.screenplayEditorSettings.enableSpellCheck = true
-        const area = focusAt(1, 0)
-        const scene = rowAt(1).scene
-        watchedScene = scene
-        scene.elementAt(0).text = "This is the hoem of the band."
-        const at = area.text.indexOf("hoem")
+    // Writes the first paragraph of a row while its text is not being edited (an editor with
+    // the focus keeps the text it has), then focuses the row with the cursor inside word; the
+    // word's position.
+    function placeCursorInWord(row, text, word) {
+        rowAt(row).scene.elementAt(0).text = text
+        tryVerify(() => textAreaAt(row).text.startsWith(text), 30000)
+        const area = focusAt(row, 0)
+        const at = text.indexOf(word)
         area.cursorPosition = at + 1
+        return at
+    }
+
+    function test_spellingSuggestion() {
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+        const at = placeCursorInWord(1, "This is the hoem of the band.", "hoem")
+        const area = textAreaAt(1)
+        const scene = rowAt(1).scene
         tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled, 30000)
-        const rect = area.positionToRectangle(at + 1)
-        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+        rightClickAt(area, at + 1)
         const loader = Find.child(area.parent, "spellingMenu")
         tryVerify(() => loader.item && loader.item.opened, 30000)
         verify(ActionHub.binder.spellingSuggestions.indexOf("home") >= 0)
-        const before = paragraphs(scene)
         loader.replaceRequest("home")
         loader.close()
         tryCompare(scene.elementAt(0), "text", "This is the home of the band.", 30000)
@@ -494,16 +518,11 @@ TestCase {
     }
 
     function test_addToDictionary() {
-        skip("Fails: a right click on a misspelled word does not open the spelling menu here")
         Runtime.screenplayEditorSettings.enableSpellCheck = true
-        const area = focusAt(1, 0)
-        const scene = rowAt(1).scene
-        scene.elementAt(0).text = "The qwzxv gang."
-        const at = area.text.indexOf("qwzxv")
-        area.cursorPosition = at + 1
+        const at = placeCursorInWord(1, "The qwzxv gang.", "qwzxv")
+        const area = textAreaAt(1)
         tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled, 30000)
-        const rect = area.positionToRectangle(at + 1)
-        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+        rightClickAt(area, at + 1)
         const loader = Find.child(area.parent, "spellingMenu")
         tryVerify(() => loader.item && loader.item.opened, 30000)
         loader.close()

@@ -771,9 +771,13 @@ AbstractScenePartEditor {
             }
             EditHyperlinkDialog.launch(text, _binder.textFormat.link, (newLink) => {
                 _textArea.forceActiveFocus()
-                if (start >= 0 && end >= 0)
-                    _textArea.select(start, end)
+                // The focus going to the dialog and back may have rebuilt the document and
+                // moved the cursor: the link goes where the writer asked for it.
                 Qt.callLater(() => { // qmllint disable type
+                    if (start >= 0 && end >= 0)
+                        _textArea.select(start, end)
+                    else if (cursorPosition >= 0)
+                        _textArea.cursorPosition = cursorPosition
                     _binder.textFormat.link = newLink
                     _textArea.deselect()
                     if (cursorPosition >= 0)
