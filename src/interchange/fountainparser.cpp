@@ -426,6 +426,9 @@ void Parser::classifySectionsAndSynopses()
                                .trimmed();
             continue;
         }
+        // Only a line that starts with "#" can match.
+        if (!trimmed.startsWith(QLatin1Char('#')))
+            continue;
         const QRegularExpressionMatch match = section.match(trimmed);
         if (match.hasMatch()) {
             element.type = Element::Section;
