@@ -28,8 +28,15 @@ bool CharacterElementMap::include(SceneElement *element)
     if (element->type() != m_elementType)
         return m_forwardMap.contains(element) ? remove(element) : false;
 
-    const bool removed = remove(element);
     const QString name = nameOf(element, m_elementType);
+    // Entering again what is already last under its name changes nothing: a paragraph is
+    // re-entered on every change, and a script's main character has thousands of cues.
+    if (!name.isEmpty() && m_forwardMap.value(element) == name) {
+        const auto it = m_reverseMap.constFind(name);
+        if (it != m_reverseMap.cend() && !it->isEmpty() && it->constLast() == element)
+            return true;
+    }
+    const bool removed = remove(element);
     if (name.isEmpty())
         return removed;
     m_forwardMap.insert(element, name);
