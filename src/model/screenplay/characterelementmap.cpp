@@ -29,13 +29,10 @@ bool CharacterElementMap::include(SceneElement *element)
         return m_forwardMap.contains(element) ? remove(element) : false;
 
     const QString name = nameOf(element, m_elementType);
-    // Entering again what is already last under its name changes nothing: a paragraph is
+    // Entering again what is already filed under its name changes nothing: a paragraph is
     // re-entered on every change, and a script's main character has thousands of cues.
-    if (!name.isEmpty() && m_forwardMap.value(element) == name) {
-        const auto it = m_reverseMap.constFind(name);
-        if (it != m_reverseMap.cend() && !it->isEmpty() && it->constLast() == element)
-            return true;
-    }
+    if (!name.isEmpty() && m_forwardMap.value(element) == name && m_reverseMap.contains(name))
+        return true;
     const bool removed = remove(element);
     if (name.isEmpty())
         return removed;
@@ -51,10 +48,16 @@ bool CharacterElementMap::remove(SceneElement *element)
         return false;
 
     auto it = m_reverseMap.find(name);
-    if (it == m_reverseMap.end() || !it->contains(element))
+    if (it == m_reverseMap.end())
         return false;
-
-    it->removeOne(element);
+    const qsizetype index = it->indexOf(element);
+    if (index < 0)
+        return false;
+    // The paragraphs of a name are in no particular order: the last one takes the place of
+    // the one that goes, rather than all after it moving up.
+    if (index != it->size() - 1)
+        (*it)[index] = it->constLast();
+    it->removeLast();
     if (it->isEmpty()) {
         m_reverseMap.erase(it);
         return true;
