@@ -14,23 +14,59 @@ if(QUELDA_LLD)
 endif()
 
 # Options that shorten loading: libraries nothing uses are not loaded at all, and the relative
-# relocations are packed where the linker can (the loader then reads a few pages, not a
-# megabyte of them). The linker is asked directly: one that does not know the option only
-# warns, which check_linker_flag takes for a yes.
+# relocations are packed where the linker and the system's loader can (the loader then reads a
+# few pages, not a megabyte of them). The probe must link without a warning (a linker that
+# does not know an option may only warn) and run: the loader refuses packed relocations that
+# the linker did not declare as its loader requires (lld before 15 does not), and the probe's
+# pointer is right only when they were applied.
 set(QUELDA_LINK_PROBE ${CMAKE_BINARY_DIR}/CMakeFiles/quelda-link-probe.cpp)
-file(WRITE ${QUELDA_LINK_PROBE} "int main() { return 0; }\n")
-set(QUELDA_LINK_PROBE_OPTIONS -Wl,--fatal-warnings -Wl,-z,pack-relative-relocs)
-if(QUELDA_LLD)
-    list(APPEND QUELDA_LINK_PROBE_OPTIONS -fuse-ld=lld)
-endif()
-execute_process(
-    COMMAND ${CMAKE_CXX_COMPILER} ${QUELDA_LINK_PROBE_OPTIONS} ${QUELDA_LINK_PROBE}
-            -o ${CMAKE_BINARY_DIR}/CMakeFiles/quelda-link-probe
-    RESULT_VARIABLE QUELDA_LINK_PROBE_RESULT OUTPUT_QUIET ERROR_QUIET)
+file(WRITE ${QUELDA_LINK_PROBE}
+    "static int probeValue = 7;\nint *probePointer = &probeValue;\n"
+    "int main() { return probePointer == &probeValue && *probePointer == 7 ? 0 : 1; }\n")
+function(quelda_probe_link result)
+    set(program ${CMAKE_BINARY_DIR}/CMakeFiles/quelda-link-probe)
+    file(REMOVE ${program})
+    execute_process(
+        COMMAND ${CMAKE_CXX_COMPILER} -Wl,--fatal-warnings -fPIE -pie ${ARGN} ${QUELDA_LINK_PROBE}
+                -o ${program}
+        RESULT_VARIABLE linked OUTPUT_QUIET ERROR_QUIET)
+    set(ran 1)
+    if(linked EQUAL 0)
+        execute_process(COMMAND ${program} RESULT_VARIABLE ran OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(ran EQUAL 0)
+        set(${result} TRUE PARENT_SCOPE)
+    else()
+        set(${result} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 add_link_options(-Wl,--as-needed -Wl,-O1)
-if(QUELDA_LINK_PROBE_RESULT EQUAL 0)
-    add_link_options(-Wl,-z,pack-relative-relocs)
+set(QUELDA_PACKED_RELOCATIONS -Wl,-z,pack-relative-relocs)
+set(QUELDA_PROGRAM_LINK_OPTIONS)
+if(QUELDA_LLD)
+    quelda_probe_link(QUELDA_PACKS -fuse-ld=lld ${QUELDA_PACKED_RELOCATIONS})
+else()
+    quelda_probe_link(QUELDA_PACKS ${QUELDA_PACKED_RELOCATIONS})
 endif()
+if(QUELDA_PACKS)
+    add_link_options(${QUELDA_PACKED_RELOCATIONS})
+elseif(QUELDA_LLD)
+    # The program and the benchmarks, which are timed, then link with the system's linker;
+    # the tests keep the faster one.
+    quelda_probe_link(QUELDA_PACKS -fuse-ld=bfd ${QUELDA_PACKED_RELOCATIONS})
+    if(QUELDA_PACKS)
+        set(QUELDA_PROGRAM_LINK_OPTIONS -fuse-ld=bfd ${QUELDA_PACKED_RELOCATIONS})
+    endif()
+endif()
+
+# Links target as a program that users or benchmarks start: with packed relocations where
+# only the system's linker packs them.
+function(quelda_link_as_program target)
+    if(QUELDA_PROGRAM_LINK_OPTIONS)
+        target_link_options(${target} PRIVATE ${QUELDA_PROGRAM_LINK_OPTIONS})
+    endif()
+endfunction()
 
 add_compile_options(-Wall -Wextra)
 # Keep file paths relative in debug info so the cache is shared across clones.
@@ -93,6 +129,7 @@ endfunction()
 function(quelda_add_bench name)
     cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${B_SOURCES})
+    quelda_link_as_program(${name})
     target_link_libraries(${name} PRIVATE ${B_LIBS})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 endfunction()

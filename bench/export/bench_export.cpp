@@ -7,6 +7,13 @@
 // of the PDF, and how much longer every stage takes for the longer copy.
 //
 //   bench_export [--rounds R] INPUT.fountain|INPUT.fdx|INPUT.osf OUTPUT.pdf
+//   bench_export --processes N INPUT OUTPUT.pdf
+//
+// With --processes, the benchmark instead runs itself N times as a one-shot export (a
+// process that imports the file as given and writes its PDF, nothing else) and prints the
+// median of the whole process on the clock, of the time before the import starts (loading,
+// relocation, static initialisation and the application object), of the import and of the
+// PDF, and the peak resident memory.
 //
 // Each stage is also given in processor time (all threads of the process), which
 // other programs running at the same time disturb less than the clock.
@@ -31,14 +38,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextDocument>
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -180,6 +191,89 @@ void benchExportPrint(const char *label, const BenchExportRun &run)
     std::printf("  total               %9.1f  %9.1f ms\n", run.total().wall, run.total().cpu);
 }
 
+// Nanoseconds on the system's monotonic clock, which every process shares.
+qint64 benchExportNow()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The child of --processes: one import and one PDF, each line "NAME VALUE" on stdout.
+int benchExportOneShot(const QString &input, const QString &output)
+{
+    std::printf("import-start %lld\n", static_cast<long long>(benchExportNow()));
+    BenchExportTime import;
+    if (!benchExportImport(input, &import))
+        return 1;
+    BenchExportTime pdf;
+    int pages = 0;
+    if (!benchExportPdf(output, true, &pdf, &pages))
+        return 1;
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("import %.3f\npdf %.3f\npages %d\npeak %ld\n", import.wall, pdf.wall, pages,
+        usage.ru_maxrss);
+    std::fflush(stdout);
+    return 0;
+}
+
+double benchExportMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Runs the one-shot export in count processes of its own and prints the medians.
+int benchExportProcesses(const QString &input, const QString &output, int count)
+{
+    std::vector<double> whole, beforeImport, import, pdf, peak;
+    int pages = 0;
+    for (int i = 0; i < count; ++i) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const qint64 started = benchExportNow();
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("--one-shot"), input, output });
+        if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit
+            || child.exitCode() != 0) {
+            std::fprintf(stderr, "The one-shot export failed.\n");
+            return 1;
+        }
+        const qint64 ended = benchExportNow();
+        whole.push_back(double(ended - started) / 1e6);
+        const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
+        for (const QByteArray &line : lines) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.size() != 2)
+                continue;
+            const QByteArray &name = words.at(0);
+            if (name == "import-start")
+                beforeImport.push_back(double(words.at(1).toLongLong() - started) / 1e6);
+            else if (name == "import")
+                import.push_back(words.at(1).toDouble());
+            else if (name == "pdf")
+                pdf.push_back(words.at(1).toDouble());
+            else if (name == "pages")
+                pages = words.at(1).toInt();
+            else if (name == "peak")
+                peak.push_back(words.at(1).toDouble() / 1024.0);
+        }
+    }
+    if (beforeImport.empty() || import.empty() || pdf.empty() || peak.empty()) {
+        std::fprintf(stderr, "The one-shot export reported nothing.\n");
+        return 1;
+    }
+    std::printf("one-shot export of %s, median of %d processes\n", qPrintable(input), count);
+    std::printf("  whole process       %9.1f ms\n", benchExportMedian(whole));
+    std::printf("  before the import   %9.1f ms\n", benchExportMedian(beforeImport));
+    std::printf("  import              %9.1f ms\n", benchExportMedian(import));
+    std::printf("  pdf                 %9.1f ms   %d pages\n", benchExportMedian(pdf), pages);
+    std::printf("  peak memory         %9.1f MiB\n", benchExportMedian(peak));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +291,12 @@ int main(int argc, char **argv)
         QStringLiteral("Run every stage R times and keep the best."), QStringLiteral("R"),
         QStringLiteral("3"));
     options.addOption(rounds);
+    const QCommandLineOption processes(QStringLiteral("processes"),
+        QStringLiteral("Time N one-shot export processes instead."), QStringLiteral("N"));
+    options.addOption(processes);
+    const QCommandLineOption oneShot(QStringLiteral("one-shot"),
+        QStringLiteral("Import and export once, reporting on stdout (used by --processes)."));
+    options.addOption(oneShot);
     options.addPositionalArgument(
         QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PDF to write."));
@@ -208,6 +308,10 @@ int main(int argc, char **argv)
     const QString input = options.positionalArguments().at(0);
     const QString output = options.positionalArguments().at(1);
     const int roundCount = qMax(1, options.value(rounds).toInt());
+    if (options.isSet(oneShot))
+        return benchExportOneShot(input, output);
+    if (options.isSet(processes))
+        return benchExportProcesses(input, output, qMax(1, options.value(processes).toInt()));
 
     QTemporaryDir work;
     const QString longer

@@ -1,5 +1,7 @@
 // Builds a feature-length document (240 scenes, about 120 pages, of action, character and
-// dialogue paragraphs) and prints how long saving it and opening it again take.
+// dialogue paragraphs) and prints how long saving it and opening it again take, on the clock
+// and in processor time (all threads of the process), which other programs running at the
+// same time disturb less.
 //
 //   bench_saveload [--scenes N] [--rounds R]
 
@@ -21,8 +23,14 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+
+double benchCpuMs(std::clock_t since)
+{
+    return double(std::clock() - since) * 1000.0 / CLOCKS_PER_SEC;
+}
 
 const QStringList benchPlaces = { QStringLiteral("INT. KITCHEN - NIGHT"),
     QStringLiteral("EXT. HARBOUR - DAY"), QStringLiteral("INT. TRAIN - CONTINUOUS"),
@@ -96,8 +104,10 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("feature.quelda"));
     for (int round = 1; round <= rounds; ++round) {
         timer.restart();
+        std::clock_t cpu = std::clock();
         doc->saveAs(path);
         const qint64 saveTime = timer.elapsed();
+        const double saveCpu = benchCpuMs(cpu);
         if (!doc->errorReport()->errorMessage().isEmpty()) {
             std::fprintf(stderr, "save failed: %s\n",
                 qPrintable(doc->errorReport()->errorMessage()));
@@ -110,15 +120,19 @@ int main(int argc, char **argv)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
         timer.restart();
+        cpu = std::clock();
         const bool loaded = doc->open(path);
         const qint64 loadTime = timer.elapsed();
+        const double loadCpu = benchCpuMs(cpu);
         if (!loaded) {
             std::fprintf(stderr, "load failed: %s\n",
                 qPrintable(doc->errorReport()->errorMessage()));
             return 1;
         }
-        std::printf("round %d: save %lld ms, load %lld ms, file %lld bytes, %d scenes\n", round,
-            saveTime, loadTime, QFileInfo(path).size(), doc->screenplay()->elementCount());
+        std::printf("round %d: save %lld ms (cpu %.1f), load %lld ms (cpu %.1f), file %lld bytes, "
+                    "%d scenes\n",
+            round, saveTime, saveCpu, loadTime, loadCpu, QFileInfo(path).size(),
+            doc->screenplay()->elementCount());
     }
     return 0;
 }

@@ -2,9 +2,9 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/startuptimes.h"
+#include "editing/webengineaccess.h"
 
 #include <QQmlEngineExtensionPlugin>
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     const QVersionNumber version = setupApplicationIdentity();
     // Web views, and the off-screen pages that convert rich text, need this (it shares
     // OpenGL contexts) before the application object exists.
-    QtWebEngineQuick::initialize();
+    WebEngineAccess::initialize();
     Application app(argc, argv, version);
     Screenshot::startFromEnvironment(&app);
     StartupTimes::startFromEnvironment(&app);

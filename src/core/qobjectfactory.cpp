@@ -23,6 +23,11 @@ void QObjectFactory::add(const QMetaObject *mo)
         keys = QByteArray(mo->classInfo(infoIndex).value()).split(';');
 
     m_keysOfClass.insert(mo, keys);
+    // Named as QMetaObject::newInstance() names it: the class name without its scope.
+    QByteArray constructor(mo->className());
+    constructor.remove(0, constructor.lastIndexOf(':') + 1);
+    constructor += "(QObject*)";
+    m_constructorOfClass.insert(mo, mo->indexOfConstructor(constructor.constData()));
     for (const QByteArray &key : std::as_const(keys))
         m_classesOfKey[key].append(mo);
 }
@@ -40,5 +45,13 @@ QObject *QObjectFactory::create(const QByteArray &key, QObject *parent) const
     const QMetaObject *mo = find(key);
     if (mo == nullptr)
         return nullptr;
-    return mo->newInstance(Q_ARG(QObject *, parent));
+    const int constructor = m_constructorOfClass.value(mo, -1);
+    if (constructor < 0)
+        return nullptr;
+    QObject *created = nullptr;
+    void *arguments[] = { &created, &parent };
+    // A class without a static meta-call handles nothing (the call returns 0).
+    if (mo->static_metacall(QMetaObject::CreateInstance, constructor, arguments) >= 0)
+        return nullptr;
+    return created;
 }

@@ -39,6 +39,9 @@ public:
 
 private:
     QMap<const QMetaObject *, QList<QByteArray>> m_keysOfClass;
+    // The index of each class's (QObject *) constructor, -1 for none: looked up once, as a
+    // document creates thousands of objects.
+    QMap<const QMetaObject *, int> m_constructorOfClass;
     QMap<QByteArray, QList<const QMetaObject *>> m_classesOfKey;
     QByteArray m_classInfoName;
 };

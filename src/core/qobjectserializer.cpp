@@ -8,6 +8,8 @@
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QQmlListReference>
+#include <QReadWriteLock>
+#include <QVarLengthArray>
 
 #include <optional>
 
@@ -34,22 +36,8 @@ bool isObjectPointer(const QMetaProperty &prop)
     return prop.metaType().flags().testFlag(QMetaType::PointerToQObject);
 }
 
-// The object's classes from the base-most to its own, less those the hooks
-// leave out as a whole.
-QList<const QMetaObject *> classChain(const QObject *object, Interface *iface)
+bool isStoredProperty(const QMetaObject *mo, const QMetaProperty &prop)
 {
-    QList<const QMetaObject *> chain;
-    for (const QMetaObject *mo = object->metaObject(); mo != nullptr; mo = mo->superClass()) {
-        if (iface == nullptr || iface->canSerialize(mo, QMetaProperty()))
-            chain.prepend(mo);
-    }
-    return chain;
-}
-
-bool isEligible(const QMetaObject *mo, const QMetaProperty &prop, Interface *iface)
-{
-    if (iface != nullptr && !iface->canSerialize(mo, prop))
-        return false;
     if (qstrcmp(prop.name(), "objectName") == 0)
         return false;
     if (mo == &QGraphicsObject::staticMetaObject && qstrcmp(prop.name(), "parent") == 0)
@@ -59,15 +47,52 @@ bool isEligible(const QMetaObject *mo, const QMetaProperty &prop, Interface *ifa
     return prop.isWritable() || isObjectPointer(prop) || isListProperty(prop);
 }
 
-// Calls fn(prop, key) for every eligible property, base class first.
+struct StoredProperty
+{
+    QMetaProperty prop;
+    QString key;
+};
+
+// The properties that mo itself declares (not its bases) and that are written and read
+// unless an object's hooks say otherwise, with their keys. Gathered once per class: a
+// document writes and reads thousands of objects of a few classes. Any thread.
+const QList<StoredProperty> &storedPropertiesOf(const QMetaObject *mo)
+{
+    static QReadWriteLock lock;
+    // Never freed nor moved, so that the lists handed out stay valid.
+    static QHash<const QMetaObject *, const QList<StoredProperty> *> lists;
+    {
+        const QReadLocker locker(&lock);
+        if (const QList<StoredProperty> *found = lists.value(mo))
+            return *found;
+    }
+    const QWriteLocker locker(&lock);
+    if (const QList<StoredProperty> *found = lists.value(mo))
+        return *found;
+    auto *list = new QList<StoredProperty>;
+    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
+        const QMetaProperty prop = mo->property(i);
+        if (isStoredProperty(mo, prop))
+            list->append({ prop, QString::fromLatin1(prop.name()) });
+    }
+    lists.insert(mo, list);
+    return *list;
+}
+
+// Calls fn(prop, key) for every eligible property, base class first; the hooks may leave
+// out a class as a whole or single properties.
 template <typename Fn> void forEachEligibleProperty(const QObject *object, Interface *iface, Fn fn)
 {
-    const QList<const QMetaObject *> chain = classChain(object, iface);
-    for (const QMetaObject *mo : chain) {
-        for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
-            const QMetaProperty prop = mo->property(i);
-            if (isEligible(mo, prop, iface))
-                fn(prop, QString::fromLatin1(prop.name()));
+    QVarLengthArray<const QMetaObject *, 8> chain;
+    for (const QMetaObject *mo = object->metaObject(); mo != nullptr; mo = mo->superClass()) {
+        if (iface == nullptr || iface->canSerialize(mo, QMetaProperty()))
+            chain.append(mo);
+    }
+    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
+        const QMetaObject *mo = *it;
+        for (const StoredProperty &stored : storedPropertiesOf(mo)) {
+            if (iface == nullptr || iface->canSerialize(mo, stored.prop))
+                fn(stored.prop, stored.key);
         }
     }
 }

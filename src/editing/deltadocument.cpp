@@ -2,7 +2,7 @@
 
 #include "core/execlatertimer.h"
 #include "editing/transformattributes.h"
-#include "editing/transformrequestinterceptor.h"
+#include "editing/webengineaccess.h"
 
 #include <QEventLoop>
 #include <QPointer>
@@ -11,9 +11,6 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTimer>
-#include <QWebChannel>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
 
 #include <memory>
 
@@ -27,18 +24,14 @@ QUrl &transformPage()
     return url;
 }
 
-// The page of one conversion, talking to attributes over a channel of its
-// own. Both become children of parent, the page first so that it goes first.
-QWebEnginePage *createTransformPage(TransformAttributes *attributes, QObject *parent)
+// Opens the page of one conversion, talking to attributes over a channel of its
+// own; both become children of parent. False when no page can be opened.
+bool openTransformPage(
+    TransformAttributes *attributes, QObject *parent, const std::function<void()> &onLoadFailed)
 {
-    QWebEngineProfile *profile = TransformRequestInterceptor::profile();
-    if (profile == nullptr)
-        return nullptr;
-    auto *page = new QWebEnginePage(profile, parent);
-    auto *channel = new QWebChannel(parent);
-    channel->registerObject(QStringLiteral("transform"), attributes);
-    page->setWebChannel(channel);
-    return page;
+    const WebEngineFunctions *web = WebEngineAccess::functions();
+    return web != nullptr
+        && web->openTransformPage(attributes, parent, transformPage(), onLoadFailed);
 }
 
 } // namespace
@@ -110,7 +103,6 @@ void DeltaDocument::resolve(const QJsonObject &delta, int tag, QObject *context,
 {
     auto *attributes = new TransformAttributes(context);
     attributes->setContent(delta);
-    QWebEnginePage *page = createTransformPage(attributes, attributes);
 
     auto *timeout = new QTimer(attributes);
     timeout->setSingleShot(true);
@@ -133,18 +125,11 @@ void DeltaDocument::resolve(const QJsonObject &delta, int tag, QObject *context,
             callback(result);
     };
     QObject::connect(timeout, &QTimer::timeout, attributes, [finish] { finish(false); });
-    if (page == nullptr) {
-        timeout->start(0);
-        return;
-    }
     QObject::connect(attributes, &TransformAttributes::quitRequest, attributes,
         [finish] { finish(true); });
-    QObject::connect(page, &QWebEnginePage::loadFinished, attributes, [finish](bool ok) {
-        if (!ok)
-            finish(false);
-    });
     timeout->start(s_resolveTimeout);
-    page->load(transformPage());
+    if (!openTransformPage(attributes, attributes, [finish] { finish(false); }))
+        timeout->start(0);
 }
 
 DeltaDocument::ResolveResult DeltaDocument::blockingResolve(const QJsonObject &delta, int tag)
@@ -154,23 +139,17 @@ DeltaDocument::ResolveResult DeltaDocument::blockingResolve(const QJsonObject &d
 
     TransformAttributes attributes;
     attributes.setContent(delta);
-    QObject owner;
-    QWebEnginePage *page = createTransformPage(&attributes, &owner);
-    if (page == nullptr)
-        return result;
-
     QEventLoop loop;
+    // Holds the page and its channel; goes before the loop their signals reach.
+    QObject owner;
     bool answered = false;
     QObject::connect(&attributes, &TransformAttributes::quitRequest, &loop, [&] {
         answered = true;
         loop.quit();
     });
-    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&loop](bool ok) {
-        if (!ok)
-            loop.quit();
-    });
     QTimer::singleShot(s_resolveTimeout, &loop, &QEventLoop::quit);
-    page->load(transformPage());
+    if (!openTransformPage(&attributes, &owner, [&loop] { loop.quit(); }))
+        return result;
     loop.exec();
 
     if (answered) {

@@ -4,7 +4,7 @@ list(APPEND QUELDA_SOURCES
     editing/searchagent.h editing/searchagent.cpp
     editing/textdocumentsearch.h editing/textdocumentsearch.cpp
     editing/transformattributes.h editing/transformattributes.cpp
-    editing/transformrequestinterceptor.h editing/transformrequestinterceptor.cpp
+    editing/webengineaccess.h editing/webengineaccess.cpp
     editing/webprofileguard.h editing/webprofileguard.cpp
     editing/deltadocument.h editing/deltadocument.cpp
     editing/speller.h editing/speller.cpp
@@ -33,6 +33,3 @@ list(APPEND QUELDA_SOURCES
     editing/textlimitersyntaxhighlighterdelegate.h editing/textlimitersyntaxhighlighterdelegate.cpp
     editing/spellchecksyntaxhighlighterdelegate.h editing/spellchecksyntaxhighlighterdelegate.cpp
 )
-
-# The one source that needs the web engine's Quick headers is compiled on its own.
-set_source_files_properties(editing/webprofileguard.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

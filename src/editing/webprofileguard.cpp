@@ -1,10 +1,9 @@
 #include "editing/webprofileguard.h"
 
-#include "editing/transformrequestinterceptor.h"
+#include "editing/webengineaccess.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
-#include <QtWebEngineQuick/QQuickWebEngineProfile>
 
 WebProfileGuard::WebProfileGuard(QObject *parent) : QObject(parent) { }
 
@@ -19,9 +18,6 @@ WebProfileGuard *WebProfileGuard::create(QQmlEngine *, QJSEngine *)
 
 bool WebProfileGuard::protect(QObject *profile)
 {
-    auto *webProfile = qobject_cast<QQuickWebEngineProfile *>(profile);
-    if (webProfile == nullptr)
-        return false;
-    webProfile->setUrlRequestInterceptor(new TransformRequestInterceptor(webProfile));
-    return true;
+    const WebEngineFunctions *web = WebEngineAccess::functions();
+    return profile != nullptr && web != nullptr && web->protectProfile(profile);
 }

@@ -109,8 +109,8 @@ namespace {
 bool takeOutEmphasisMarkers(
     const QString &text, QString &outText, QList<int> &outFlags, QList<int> &outPositions)
 {
-    static const QRegularExpression anyMarker(QStringLiteral("\\*{1,3}|_{1}"));
-    if (!text.contains(anyMarker))
+    // Most lines hold no marker at all.
+    if (!text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('_')))
         return false;
 
     // Markers are dropped as their pairs are found.

@@ -15,12 +15,34 @@ const QRegularExpression &fountainLineBreak()
     return re;
 }
 
+// text split at "\r\n", "\r" and "\n", empty lines kept: a scan, as an expression costs
+// more than the rest of the parse.
+QStringList fountainLines(const QString &text)
+{
+    QStringList lines;
+    lines.reserve(text.size() / 32 + 1);
+    const QChar *data = text.constData();
+    const qsizetype size = text.size();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r')
+            continue;
+        lines.append(text.mid(from, i - from));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        from = i + 1;
+    }
+    lines.append(text.mid(from));
+    return lines;
+}
+
 // A letter that has no case in a script other than Latin (Devanagari, Tamil,
 // Arabic, CJK...): an "upper-case" test says nothing about such a line.
 bool hasCaselessLetters(const QString &text)
 {
     for (const QChar ch : text) {
-        if (ch.isLetter() && ch.script() != QChar::Script_Latin && !ch.isUpper() && !ch.isLower())
+        if (ch.unicode() >= 0x80 && ch.isLetter() && ch.script() != QChar::Script_Latin && !ch.isUpper() && !ch.isLower())
             return true;
     }
     return false;
@@ -28,8 +50,9 @@ bool hasCaselessLetters(const QString &text)
 
 bool hasNonLatinLetters(const QString &text)
 {
+    // Every letter below 0x80 is Latin.
     for (const QChar ch : text) {
-        if (ch.isLetter() && ch.script() != QChar::Script_Latin)
+        if (ch.unicode() >= 0x80 && ch.isLetter() && ch.script() != QChar::Script_Latin)
             return true;
     }
     return false;
@@ -73,8 +96,10 @@ void takeSceneNumber(Fountain::Element &element)
 // up equals word, word + ":" or word + "." for one word of the list.
 QString matchingListedWord(const QString &up, const QStringList &words)
 {
+    const QChar last = up.isEmpty() ? QChar() : up.back();
+    const bool marked = last == QLatin1Char(':') || last == QLatin1Char('.');
     for (const QString &word : words) {
-        if (up == word || up == word + QLatin1Char(':') || up == word + QLatin1Char('.'))
+        if (up == word || (marked && up.size() == word.size() + 1 && up.startsWith(word)))
             return word;
     }
     return QString();
@@ -242,7 +267,7 @@ void Parser::parse(const QString &text)
         QStringLiteral("^[A-Z ]*: *\\b(INT|EXT|EST|INT\\.?\\/ ?EXT|I\\/E)\\b"));
 
     QString prepared = removeBoneyard(text.trimmed());
-    QStringList lines = prepared.split(fountainLineBreak());
+    QStringList lines = fountainLines(prepared);
     for (QString &line : lines) {
         if (line.contains(QLatin1Char(':')) && line.contains(transitionThenHeading))
             line.insert(line.indexOf(QLatin1Char(':')) + 1, QLatin1String("\n\n"));
@@ -401,6 +426,9 @@ void Parser::classifySectionsAndSynopses()
                                .trimmed();
             continue;
         }
+        // Only a line that starts with "#" can match.
+        if (!trimmed.startsWith(QLatin1Char('#')))
+            continue;
         const QRegularExpressionMatch match = section.match(trimmed);
         if (match.hasMatch()) {
             element.type = Element::Section;
@@ -717,7 +745,11 @@ void Parser::extractNotes()
 {
     static const QRegularExpression note(QStringLiteral("\\[\\[(.*?)\\]\\]"));
     for (Element &element : m_body) {
+        // Most paragraphs hold no note: the expression runs only where one may start.
+        const bool mayHoldNote = element.text.contains(QLatin1String("[["));
         if (element.type == Element::Action || element.type == Element::Dialogue) {
+            if (!mayHoldNote)
+                continue;
             QStringList notes;
             QRegularExpressionMatchIterator it = note.globalMatch(element.text);
             while (it.hasNext())
@@ -728,7 +760,8 @@ void Parser::extractNotes()
             element.text.remove(note);
             element.text = element.text.simplified();
         } else {
-            element.text.remove(note);
+            if (mayHoldNote)
+                element.text.remove(note);
             element.text = element.text.simplified();
             element.notes.clear();
         }

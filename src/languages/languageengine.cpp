@@ -465,9 +465,56 @@ QChar::Script LanguageEngine::scriptForLanguage(QLocale::Language language, QCha
     return script;
 }
 
+namespace {
+
+// The words of a text of ASCII characters only, counted as the word boundaries of Unicode
+// count them (a word starts at a letter or digit that does not continue one: letters and
+// digits join, "_" joins what follows, an apostrophe joins letters, and ",", ";", "." and an
+// apostrophe join digits); -1 for any other text. A scan: the boundary finder costs more
+// than the rest of an import's paragraph updates.
+int asciiWordCount(const QString &text)
+{
+    const auto isLetter = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    };
+    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype size = text.size();
+    int count = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = chars[i];
+        if (c >= 0x80)
+            return -1;
+        if (!isLetter(c) && !isDigit(c))
+            continue;
+        if (i > 0) {
+            const char16_t previous = chars[i - 1];
+            if (isLetter(previous) || isDigit(previous) || previous == u'_')
+                continue;
+            if (i > 1) {
+                const char16_t before = chars[i - 2];
+                if (isLetter(before) && isLetter(c) && previous == u'\'')
+                    continue;
+                if (isDigit(before) && isDigit(c)
+                    && (previous == u',' || previous == u';' || previous == u'.'
+                        || previous == u'\''))
+                    continue;
+            }
+        }
+        ++count;
+    }
+    return count;
+}
+
+} // namespace
+
 int LanguageEngine::wordCount(const QString &text)
 {
     static const QChar softHyphen(0x00AD);
+
+    const int ascii = asciiWordCount(text);
+    if (ascii >= 0)
+        return ascii;
 
     int count = 0;
     QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);

@@ -6,6 +6,8 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QRandomGenerator>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -60,6 +62,7 @@ class tst_LanguageEngine : public QObject
 private slots:
     void wordCount_data();
     void wordCount();
+    void wordCountMatchesBoundaries();
     void sentenceCount_data();
     void sentenceCount();
     void insertTextAtCursorAppliesRanges();
@@ -84,6 +87,50 @@ void tst_LanguageEngine::wordCount_data()
     QTest::newRow("soft hyphen") << "in\u00ADcredible" << 1;
     QTest::newRow("devanagari")
         << "\u0928\u092E\u0938\u094D\u0924\u0947 \u0926\u0941\u0928\u093F\u092F\u093E" << 2;
+    QTest::newRow("contraction") << "don't" << 1;
+    QTest::newRow("initials") << "(O.S.)" << 2;
+    QTest::newRow("colon between letters") << "a:b" << 2;
+    QTest::newRow("decimal") << "3.14" << 1;
+    QTest::newRow("thousands") << "3,000" << 1;
+    QTest::newRow("time") << "10:30" << 2;
+    QTest::newRow("underscore joins") << "a_b" << 1;
+    QTest::newRow("underscore first") << "_abc" << 0;
+    QTest::newRow("letters and digits") << "D90 2nd" << 2;
+    QTest::newRow("line breaks") << "one\ntwo\r\nthree" << 3;
+}
+
+namespace {
+
+// The boundary finder's count, which every text must match.
+int finderWordCount(const QString &text)
+{
+    int count = 0;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    for (qsizetype position = finder.position(); position >= 0 && position < text.size();
+         position = finder.toNextBoundary()) {
+        if (finder.boundaryReasons().testFlag(QTextBoundaryFinder::StartOfItem)
+            && text.at(position) != QChar(0x00AD))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+void tst_LanguageEngine::wordCountMatchesBoundaries()
+{
+    // Short texts of the characters whose neighbours decide where words start, drawn from a
+    // fixed seed.
+    const QString alphabet = QStringLiteral("aZb90_ .,:;'\"-!?()\t\r\n#*@/\u00E9");
+    QRandomGenerator random(88);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        const int length = random.bounded(1, 12);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(random.bounded(int(alphabet.size())));
+        if (LanguageEngine::wordCount(text) != finderWordCount(text))
+            QFAIL(qPrintable(QStringLiteral("Counts differ for \"%1\"").arg(text)));
+    }
 }
 
 void tst_LanguageEngine::wordCount()

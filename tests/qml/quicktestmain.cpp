@@ -18,7 +18,7 @@
 #include <QtQuickTest>
 
 #ifdef QUELDA_QUICK_TEST_WEB_VIEWS
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+#include "editing/webengineaccess.h"
 #endif
 
 QVariant QuickTestSupport::settingsValue(const QString &key) const
@@ -128,7 +128,7 @@ int main(int argc, char **argv)
         qputenv("QT_QUICK_BACKEND", "software");
 #ifdef QUELDA_QUICK_TEST_WEB_VIEWS
     // Web views share OpenGL contexts: set up before the application object exists.
-    QtWebEngineQuick::initialize();
+    WebEngineAccess::initialize();
 #endif
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     Startup::createSingletons();

@@ -33,6 +33,13 @@ void AbstractSceneUndoCommand::pushOrDelete(QUndoCommand *command, bool allowed)
         delete command;
 }
 
+bool AbstractSceneUndoCommand::recording(const Scene *scene)
+{
+    if (scene != nullptr)
+        scene->id();
+    return current == nullptr && UndoHub::active() != nullptr;
+}
+
 Scene *AbstractSceneUndoCommand::scene()
 {
     if (!m_scene.isNull())

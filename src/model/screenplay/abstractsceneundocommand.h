@@ -30,6 +30,11 @@ public:
     // scene command was applying when the change began), a stack is active
     // and the command is not obsolete; deletes it otherwise.
     static void pushOrDelete(QUndoCommand *command, bool allowed);
+    // True when a change of scene made now would be recorded: no command is being applied
+    // and an undo stack is active. A command that would only be deleted is not made at all
+    // (an import makes thousands of changes with undo off); the scene's id is fixed all the
+    // same, as a command does, since snapshots find their scene by it.
+    static bool recording(const Scene *scene);
 
     // Milliseconds since the epoch at which commands take their time; the
     // merge windows of text and whole-scene commands are measured with it.

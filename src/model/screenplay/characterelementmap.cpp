@@ -28,8 +28,12 @@ bool CharacterElementMap::include(SceneElement *element)
     if (element->type() != m_elementType)
         return m_forwardMap.contains(element) ? remove(element) : false;
 
-    const bool removed = remove(element);
     const QString name = nameOf(element, m_elementType);
+    // Entering again what is already filed under its name changes nothing: a paragraph is
+    // re-entered on every change, and a script's main character has thousands of cues.
+    if (!name.isEmpty() && m_forwardMap.value(element) == name && m_reverseMap.contains(name))
+        return true;
+    const bool removed = remove(element);
     if (name.isEmpty())
         return removed;
     m_forwardMap.insert(element, name);
@@ -44,10 +48,16 @@ bool CharacterElementMap::remove(SceneElement *element)
         return false;
 
     auto it = m_reverseMap.find(name);
-    if (it == m_reverseMap.end() || !it->contains(element))
+    if (it == m_reverseMap.end())
         return false;
-
-    it->removeOne(element);
+    const qsizetype index = it->indexOf(element);
+    if (index < 0)
+        return false;
+    // The paragraphs of a name are in no particular order: the last one takes the place of
+    // the one that goes, rather than all after it moving up.
+    if (index != it->size() - 1)
+        (*it)[index] = it->constLast();
+    it->removeLast();
     if (it->isEmpty()) {
         m_reverseMap.erase(it);
         return true;

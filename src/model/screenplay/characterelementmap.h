@@ -27,6 +27,7 @@ public:
     bool remove(SceneElement *element);
 
     QStringList characterNames() const { return m_reverseMap.keys(); }
+    // The paragraphs filed under name, in no particular order.
     QList<SceneElement *> characterElements(const QString &name) const;
     bool containsCharacter(const QString &name) const;
     bool isEmpty() const { return m_forwardMap.isEmpty(); }

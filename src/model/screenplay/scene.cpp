@@ -427,8 +427,8 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         || index > m_elements.size())
         return;
 
-    auto *command = new SceneInsertElementUndoCommand(this, ptr, index);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(this);
+    auto *command = mayPush ? new SceneInsertElementUndoCommand(this, ptr, index) : nullptr;
 
     if (!m_inSetElements)
         beginInsertRows(QModelIndex(), index, index);
@@ -456,8 +456,8 @@ void Scene::removeElement(SceneElement *ptr)
     if (ptr == nullptr || index < 0)
         return;
 
-    auto *command = new SceneRemoveElementUndoCommand(this, ptr, index);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(this);
+    auto *command = mayPush ? new SceneRemoveElementUndoCommand(this, ptr, index) : nullptr;
 
     if (!m_inSetElements)
         beginRemoveRows(QModelIndex(), index, index);

@@ -244,8 +244,8 @@ SceneDualDialogue *Scene::createDualDialogue(SceneElement *element)
     if (!canCreateDualDialogue(element))
         return nullptr;
 
-    auto *command = new CreateDualDialogueCommand(element);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(this);
+    auto *command = mayPush ? new CreateDualDialogueCommand(element) : nullptr;
 
     int leftEnd = -1;
     const QList<SceneElement *> run = characterDialogueRun(element);
@@ -286,8 +286,8 @@ void Scene::dissolvePair(SceneDualDialogue *dd, bool broken)
 {
     // Undo creates the pair again from its left cue: a paragraph of the right
     // run would start a pair of its own.
-    auto *command = new DissolveDualDialogueCommand(dd->leftCharacter());
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(this);
+    auto *command = mayPush ? new DissolveDualDialogueCommand(dd->leftCharacter()) : nullptr;
 
     unindexDualDialogue(dd);
     m_dualDialogues.removeOne(dd);

@@ -66,8 +66,8 @@ void SceneElement::setType(Type value)
     if (m_type == value)
         return;
 
-    auto *command = new SceneElementTypeUndoCommand(this);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(m_scene);
+    auto *command = mayPush ? new SceneElementTypeUndoCommand(this) : nullptr;
 
     m_type = value;
     emitElementChanged();
@@ -93,8 +93,8 @@ void SceneElement::setText(const QString &value)
     if (m_text == trimmed)
         return;
 
-    auto *command = new SceneElementTextUndoCommand(this);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(m_scene);
+    auto *command = mayPush ? new SceneElementTextUndoCommand(this) : nullptr;
 
     m_text = trimmed;
     if (m_spellCheck != nullptr)
@@ -114,8 +114,8 @@ void SceneElement::setAlignment(Qt::Alignment value)
     if (m_alignment == value)
         return;
 
-    auto *command = new SceneElementAlignmentUndoCommand(this);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(m_scene);
+    auto *command = mayPush ? new SceneElementAlignmentUndoCommand(this) : nullptr;
 
     m_alignment = value;
     emit alignmentChanged();
@@ -146,8 +146,8 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
             return;
     }
 
-    auto *command = new SceneElementTextFormatsUndoCommand(this);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(m_scene);
+    auto *command = mayPush ? new SceneElementTextFormatsUndoCommand(this) : nullptr;
 
     m_textFormats = formats;
     emitElementChanged();

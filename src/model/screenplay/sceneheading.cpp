@@ -37,8 +37,8 @@ void SceneHeading::announce(void (SceneHeading::*changed)())
 
 template <typename Store> void SceneHeading::record(Store store)
 {
-    auto *command = new SceneHeadingUndoCommand(this);
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(scene());
+    auto *command = mayPush ? new SceneHeadingUndoCommand(this) : nullptr;
     store();
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
 }

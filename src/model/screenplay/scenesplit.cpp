@@ -53,8 +53,9 @@ Scene *Scene::splitScene(SceneElement *element, int textPosition, QObject *paren
         || element->type() == SceneElement::Parenthetical)
         return nullptr;
 
-    auto *command = new SceneUndoCommand(this, true, QStringLiteral("Split Scene"));
-    const bool mayPush = AbstractSceneUndoCommand::current == nullptr;
+    const bool mayPush = AbstractSceneUndoCommand::recording(this);
+    auto *command
+        = mayPush ? new SceneUndoCommand(this, true, QStringLiteral("Split Scene")) : nullptr;
     Scene *scene = splitSceneQuietly(element, index, textPosition, parent);
     // The command's snapshots cover every paragraph that moved: one step.
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);

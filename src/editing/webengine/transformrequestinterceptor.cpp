@@ -1,4 +1,4 @@
-#include "editing/transformrequestinterceptor.h"
+#include "editing/webengine/transformrequestinterceptor.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
