@@ -251,6 +251,9 @@ QQuickItem *benchEditorShownList(EditorBench &bench)
 BenchRound benchEditorFirstFrame(EditorBench &bench)
 {
     bench.root->setProperty("editorShown", false);
+    // The loader deletes the editor later: gone now, it cannot build rows for the document
+    // opened next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QueldaDocument::instance()->reset();
     QCoreApplication::processEvents();
 
