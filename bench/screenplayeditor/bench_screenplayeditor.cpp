@@ -3,7 +3,9 @@
 // shown in the editor in a 1366x768 window. Each operation runs five rounds and prints the
 // median and the worst of them.
 //
-//   bench_screenplayeditor INPUT.fountain|INPUT.fdx|INPUT.osf
+//   bench_screenplayeditor [--only NAME]... INPUT.fountain|INPUT.fdx|INPUT.osf
+//
+// --only runs the named operations alone (repeatable; "first frame", "typing"...).
 //
 // Operations and targets:
 //   first frame   the document opened until the editor has drawn its first rows (under 1 s)
@@ -32,6 +34,7 @@
 #include "benchscript.h"
 #include "document/queldadocument.h"
 
+#include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -248,6 +251,9 @@ QQuickItem *benchEditorShownList(EditorBench &bench)
 BenchRound benchEditorFirstFrame(EditorBench &bench)
 {
     bench.root->setProperty("editorShown", false);
+    // The loader deletes the editor later: gone now, it cannot build rows for the document
+    // opened next.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QueldaDocument::instance()->reset();
     QCoreApplication::processEvents();
 
@@ -542,8 +548,20 @@ int main(int argc, char **argv)
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     Startup::createSingletons();
 
-    const QString input
-        = benchInputFile(app, QStringLiteral("Times the screenplay editor on a long screenplay."));
+    QCommandLineParser options;
+    options.setApplicationDescription(
+        QStringLiteral("Times the screenplay editor on a long screenplay."));
+    options.addHelpOption();
+    options.addOption({ QStringLiteral("only"),
+                        QStringLiteral("Runs only the named operation (repeatable)."),
+                        QStringLiteral("NAME") });
+    options.addPositionalArgument(
+        QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
+    options.process(app);
+    if (options.positionalArguments().size() != 1)
+        options.showHelp(2);
+    const QString input = options.positionalArguments().constFirst();
+    const QStringList only = options.values(QStringLiteral("only"));
 
     QTemporaryDir work;
     EditorBench bench;
@@ -571,9 +589,12 @@ int main(int argc, char **argv)
         return 1;
     }
     view.show();
+    // Keys reach the editor, and its rows count as focused, only in the active window.
+    view.requestActivate();
     bench.call("setUp");
     if (!benchEditorShow(bench)
-        || !benchFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })) {
+        || !benchFrameWhen(view, [&] { return bench.call("paginatorIdle").toBool(); })
+        || !benchFrameWhen(view, [&] { return view.isActive(); })) {
         std::fprintf(stderr, "The editor draws nothing.\n");
         return 1;
     }
@@ -584,6 +605,8 @@ int main(int argc, char **argv)
     // A failed operation is reported and the others still run, so that each gives its figures.
     int status = 0;
     for (const BenchOperation &operation : operations()) {
+        if (!only.isEmpty() && !only.contains(QLatin1String(operation.name)))
+            continue;
         QList<double> values;
         double worst = 0;
         bench.rowsResized.clear();

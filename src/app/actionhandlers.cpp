@@ -21,11 +21,10 @@ ActionHandlers *ActionHandlers::instance()
 
 void ActionHandlers::add(ActionHandler *handler)
 {
-    if (m_quitting || m_handlers.contains(handler))
+    if (m_quitting || m_registrations.contains(handler))
         return;
-    m_handlers.append(handler);
     m_registrations.insert(handler, ++m_registrationCount);
-    sortHandlers();
+    placeHandler(handler);
 
     if (handler->action() != nullptr)
         emit handlerAvailabilityChanged(handler->action(), handler);
@@ -35,7 +34,10 @@ void ActionHandlers::add(ActionHandler *handler)
     connect(handler, &ActionHandler::actionChanged, this,
         [this, handler] { announceAvailability(handler); });
     connect(handler, &ActionHandler::priorityChanged, this, [this, handler] {
-        sortHandlers();
+        if (m_quitting)
+            return;
+        m_handlers.removeOne(handler);
+        placeHandler(handler);
         announceAvailability(handler);
     });
     connect(handler, &QQuickItem::enabledChanged, this,
@@ -67,7 +69,7 @@ void ActionHandlers::add(ActionHandler *handler)
 
 void ActionHandlers::remove(ActionHandler *handler)
 {
-    if (!m_handlers.contains(handler))
+    if (!m_registrations.contains(handler))
         return;
     disconnect(handler, nullptr, this, nullptr);
     m_handlers.removeOne(handler);
@@ -99,18 +101,19 @@ QList<ActionHandler *> ActionHandlers::enabledHandlers(const QObject *action) co
     return handlers;
 }
 
-void ActionHandlers::sortHandlers()
+void ActionHandlers::placeHandler(ActionHandler *handler)
 {
-    if (m_quitting)
-        return;
     // Of handlers with the same priority the one made last is in charge: it belongs to the
-    // view the user opened most recently.
-    std::sort(m_handlers.begin(), m_handlers.end(),
-        [this](const ActionHandler *a, const ActionHandler *b) {
-            if (a->priority() != b->priority())
-                return a->priority() > b->priority();
-            return m_registrations.value(a) > m_registrations.value(b);
-        });
+    // view the user opened most recently. The list stays in that order, so a handler goes
+    // straight to its place: a scrolling editor makes and drops thousands of them, and
+    // sorting the whole list for each one cost seconds.
+    const auto before = [this](const ActionHandler *a, const ActionHandler *b) {
+        if (a->priority() != b->priority())
+            return a->priority() > b->priority();
+        return m_registrations.value(a) > m_registrations.value(b);
+    };
+    m_handlers.insert(std::lower_bound(m_handlers.begin(), m_handlers.end(), handler, before),
+        handler);
 }
 
 void ActionHandlers::announceAvailability(ActionHandler *handler)

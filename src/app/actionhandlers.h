@@ -35,7 +35,8 @@ signals:
 
 private:
     ActionHandlers();
-    void sortHandlers();
+    // Inserts handler where the order puts it.
+    void placeHandler(ActionHandler *handler);
     void announceAvailability(ActionHandler *handler);
 
     bool m_quitting = false;

@@ -243,6 +243,31 @@ TestCase {
         compare(list.contentY, 2000 + data.expected)
     }
 
+    // Paragraphs added to a scene elsewhere reach its row's height only when the list is next
+    // drawn; a cursor sent at once to their end still keeps the row, and shows the cursor.
+    function test_cursorAtTheEndOfParagraphsAddedElsewhere() {
+        openLongScreenplay()
+        makeList()
+        let index = 10
+        while (list.screenplayAdapter.at(index).delegateKind !== "scene")
+            ++index
+        list.screenplayAdapter.currentIndex = index
+        settle()
+        const row = delegateAt(index)
+        verify(row)
+        for (let i = 0; i < 120; ++i)
+            row.scene.appendElement("The rain keeps on falling over the empty yard while they wait.", 0)
+        row.focusIn(-1)
+        tryVerify(() => row.hasFocus, 30000)
+        const area = Find.child(row, "sceneTextArea")
+        tryVerify(() => area.height > 5 * list.height, 30000)
+        tryVerify(() => {
+            const cursorY = area.mapToItem(list, 0, area.cursorRectangle.y).y
+            return cursorY >= 0 && cursorY < list.height
+        }, 30000)
+        compare(delegateAt(index), row)
+    }
+
     function test_rowRequestsScrollOnlyWhenCurrent() {
         openLongScreenplay()
         makeList({ height: 1000 })

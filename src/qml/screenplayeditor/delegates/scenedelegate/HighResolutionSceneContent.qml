@@ -28,7 +28,13 @@ Item {
         return Math.max(_column.height + root.sceneDelegate.fontMetrics.lineSpacing, panelHeight)
     }
 
-    onHeightChanged: _heightHintWriter.start()
+    onHeightChanged: {
+        _heightHintWriter.start()
+        if (_batcher.waitingForHeight) {
+            _batcher.waitingForHeight = false
+            _batcher.start()
+        }
+    }
 
     // One write each time control returns to the event loop, however often the height
     // changed before.
@@ -50,24 +56,35 @@ Item {
         property int kind: 0
         property Item item: null
         property rect area: Qt.rect(0, 0, 0, 0)
+        // A text item takes the height of new text a turn or two after its cursor stands in
+        // it. A request below the row's present height waits until the row has grown to it:
+        // the list would otherwise scroll past the row and drop it.
+        property bool waitingForHeight: false
+
+        function beyondRow(item_: Item, area_: rect): bool {
+            return item_.mapToItem(root, 0, area_.y + area_.height).y > root.height + 1
+        }
 
         function ensureVisible(item_: Item, area_: rect): void {
-            if (_batcher.interval === 0 && !_batcher.running) {
+            if (_batcher.interval === 0 && !_batcher.running && !_batcher.waitingForHeight
+                    && !_batcher.beyondRow(item_, area_)) {
                 root.sceneDelegate.ensureVisible(item_, area_)
                 return
             }
             _batcher.kind = _batcher.ensureVisibleKind
             _batcher.item = item_
             _batcher.area = area_
+            _batcher.waitingForHeight = false
             _batcher.start()
         }
 
         function ensureCentered(item_: Item, area_: rect): void {
-            if (_batcher.running && _batcher.kind === _batcher.ensureVisibleKind)
+            if ((_batcher.running || _batcher.waitingForHeight) && _batcher.kind === _batcher.ensureVisibleKind)
                 return
             _batcher.kind = _batcher.ensureCenteredKind
             _batcher.item = item_
             _batcher.area = area_
+            _batcher.waitingForHeight = false
             _batcher.start()
         }
 
@@ -82,6 +99,11 @@ Item {
 
         onTriggered: {
             const known = _batcher.kind === _batcher.ensureVisibleKind || _batcher.kind === _batcher.ensureCenteredKind
+            if (_batcher.item !== null && known && _batcher.beyondRow(_batcher.item, _batcher.area)) {
+                _batcher.waitingForHeight = true
+                _batcher.interval = 0
+                return
+            }
             if (_batcher.item !== null && known && !_batcher.isEmpty(_batcher.area)) {
                 if (_batcher.kind === _batcher.ensureVisibleKind)
                     root.sceneDelegate.ensureVisible(_batcher.item, _batcher.area)
