@@ -37,6 +37,8 @@ Item {
     property int mainWindowTab: Runtime.ScreenplayTab
     property int placeholderInterval: root.bounded(50, root.screenplayEditorSettings.placeholderInterval, 1000)
     property int visibleTooltipCount: 0
+    // Counts the formatting pages made: the latest one owns the formats' transaction.
+    property int formattingPagesMade: 0
     property var helpTips: undefined
     property bool canShowNotebookInStructure: root.width > root.minWindowWidthForShowingNotebookInStructure
     property bool showNotebookInStructure: root.workspaceSettings.showNotebookInStructure && root.canShowNotebookInStructure

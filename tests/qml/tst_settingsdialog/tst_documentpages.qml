@@ -21,10 +21,8 @@ SettingsTestCase {
     // An edit lands in both formats at once, inside a transaction that holds back the
     // editor's re-formatting until the page goes.
     function test_formattingEditLandsInBothFormats() {
-        skip("Fails: a formatting page of an earlier case, destroyed after this one opens, ends this page's transaction")
-        // A closed dialog goes later: the page of an earlier case would close this one's
-        // transaction as it goes.
-        tryVerify(() => !Quelda.document.formatting.inTransaction && !Quelda.document.printFormat.inTransaction, 30000)
+        // The page of the case before may still go while this one lives (a closed dialog is
+        // destroyed later); it must leave this page's transaction open.
         const page = formattingPage()
         page.typeSelector.currentIndex = 1
         compare(page.selectedType, SceneElement.Action)

@@ -69,14 +69,26 @@ Item {
     onPrintElementFormatChanged: root.loadToolbar()
 
     Component.onCompleted: {
+        Runtime.formattingPagesMade += 1
+        _private.serial = Runtime.formattingPagesMade
         root.displayFormat.beginTransaction()
         root.printFormat.beginTransaction()
         root.loadToolbar()
     }
 
+    // Transactions do not nest: a page that goes after a newer one was made (a closed dialog
+    // is destroyed later) leaves the newer page's transaction alone.
     Component.onDestruction: {
+        if (_private.serial !== Runtime.formattingPagesMade)
+            return
         root.displayFormat.commitTransaction()
         root.printFormat.commitTransaction()
+    }
+
+    QtObject {
+        id: _private
+
+        property int serial: 0
     }
 
     GenericArrayModel {
