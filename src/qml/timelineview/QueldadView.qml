@@ -1249,6 +1249,7 @@ Item {
                     orientation: Qt.Vertical
                 }
                 keyNavigationEnabled: false
+                reuseItems: true
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
                 highlightRangeMode: ListView.ApplyRange
