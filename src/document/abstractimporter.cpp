@@ -117,7 +117,11 @@ bool AbstractImporter::prepareImport(QIODevice *device)
 
 void AbstractImporter::clearDocument()
 {
-    QueldaDocument *doc = document();
+    clearDocument(document());
+}
+
+void AbstractImporter::clearDocument(QueldaDocument *doc)
+{
     doc->reset();
 
     Screenplay *screenplay = doc->screenplay();

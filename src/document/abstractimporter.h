@@ -61,6 +61,12 @@ protected:
     // Removes everything from the document: a reset, then every remaining
     // screenplay element and index card.
     void clearDocument();
+
+public:
+    // What clearDocument does, for any document.
+    static void clearDocument(QueldaDocument *document);
+
+protected:
     // What every import ends with: synopses inferred (when asked), every
     // scene recording its edits for undo and the first screenplay element
     // current.

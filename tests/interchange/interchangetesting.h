@@ -177,14 +177,7 @@ inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QB
 // Empties the document as an import does.
 inline void clearDocument()
 {
-    QueldaDocument *doc = QueldaDocument::instance();
-    doc->reset();
-    Screenplay *screenplay = doc->screenplay();
-    while (screenplay->elementCount() > 0)
-        screenplay->removeElement(screenplay->elementAt(0));
-    Structure *structure = doc->structure();
-    while (structure->elementCount() > 0)
-        structure->removeElement(structure->elementAt(0));
+    AbstractImporter::clearDocument(QueldaDocument::instance());
 }
 
 // Appends a scene to the document: heading (empty disables it), then one
