@@ -72,8 +72,9 @@ constexpr int MarkerPassCharacters = 3000;
 class LoadEditBlock
 {
 public:
-    explicit LoadEditBlock(QTextDocument *document)
+    LoadEditBlock(QTextDocument *document, bool keepGlyphs)
         : m_cursor(document)
+        , m_keepGlyphs(keepGlyphs)
     {
         m_cursor.beginEditBlock();
     }
@@ -90,13 +91,32 @@ public:
 
     void end()
     {
-        if (m_open)
-            m_cursor.endEditBlock();
+        if (!m_open)
+            return;
+        if (m_keepGlyphs)
+            keepGlyphsOfNewParagraphs();
+        m_cursor.endEditBlock();
         m_open = false;
     }
 
 private:
+    // A paragraph's layout drops its shaped glyphs once laid out unless told
+    // to keep them, and printing shapes every line a second time to draw it.
+    // Set before the edit block ends, as the layout runs then.
+    void keepGlyphsOfNewParagraphs()
+    {
+        // Markers inserted meanwhile move the count on a little: those
+        // paragraphs are only visited again.
+        const QTextDocument *document = m_cursor.document();
+        for (QTextBlock block = document->findBlockByNumber(m_keptBlocks); block.isValid();
+             block = block.next())
+            block.layout()->setCacheEnabled(true);
+        m_keptBlocks = qMax(0, document->blockCount() - 1);
+    }
+
     QTextCursor m_cursor;
+    int m_keptBlocks = 0;
+    bool m_keepGlyphs = false;
     bool m_open = true;
 };
 
@@ -228,7 +248,7 @@ void ScreenplayTextDocument::loadScreenplay()
 
     // One edit block: the document is laid out once, when it is complete,
     // instead of again after every insertion.
-    LoadEditBlock editBlock(document);
+    LoadEditBlock editBlock(document, m_purpose == ForPrinting);
     QTextCursor cursor(document);
     // The paragraph the document starts with takes no room. Scenes are
     // written after it, never into it, so that a scene put first later on
