@@ -120,6 +120,31 @@ private:
     bool m_open = true;
 };
 
+// Keeps the paragraph formats made during one load, and forgets them on every way out.
+class ParagraphFormatsScope
+{
+public:
+    ParagraphFormatsScope(
+        bool &keep, QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> &formats)
+        : m_keep(keep)
+        , m_formats(formats)
+    {
+        m_formats.clear();
+        m_keep = true;
+    }
+    ~ParagraphFormatsScope()
+    {
+        m_keep = false;
+        m_formats.clear();
+    }
+    ParagraphFormatsScope(const ParagraphFormatsScope &) = delete;
+    ParagraphFormatsScope &operator=(const ParagraphFormatsScope &) = delete;
+
+private:
+    bool &m_keep;
+    QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> &m_formats;
+};
+
 QTextCharFormat highlightFormat()
 {
     QTextCharFormat format;
@@ -245,6 +270,9 @@ void ScreenplayTextDocument::loadScreenplay()
     document->setProperty("#email", screenplay->email());
     document->setProperty("#website", screenplay->website());
     document->setProperty("#includeLoglineInTitlePage", m_includeLoglineInTitlePage);
+
+    // The format stays as it is while the scenes are written (a change reloads).
+    const ParagraphFormatsScope paragraphFormats(m_keepParagraphFormats, m_paragraphFormats);
 
     // One edit block: the document is laid out once, when it is complete,
     // instead of again after every insertion.
@@ -493,9 +521,19 @@ void ScreenplayTextDocument::loadScreenplayElement(
     // space below it).
     qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
     const auto prepare = [&](SceneElement::Type type, int alignment, bool first) {
-        SceneElementFormat *format = formatting->elementFormat(type);
-        QTextBlockFormat blockFormat = format->createQTextBlockFormat(alignment);
-        const QTextCharFormat charFormat = format->createQTextCharFormat();
+        QTextBlockFormat blockFormat;
+        QTextCharFormat charFormat;
+        const qint64 key = (qint64(type) << 32) | quint32(alignment);
+        if (const auto it = m_paragraphFormats.constFind(key); it != m_paragraphFormats.cend()) {
+            blockFormat = it->first;
+            charFormat = it->second;
+        } else {
+            SceneElementFormat *format = formatting->elementFormat(type);
+            blockFormat = format->createQTextBlockFormat(alignment);
+            charFormat = format->createQTextCharFormat();
+            if (m_keepParagraphFormats)
+                m_paragraphFormats.insert(key, { blockFormat, charFormat });
+        }
         if (first) {
             if (firstTopMargin >= 0)
                 blockFormat.setTopMargin(firstTopMargin);
