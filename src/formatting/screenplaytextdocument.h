@@ -455,6 +455,10 @@ private:
     bool m_updating = false;
     Purpose m_purpose = ForDisplay;
     QStringList m_highlightDialoguesOf;
+    // While a whole load writes the scenes: the paragraph formats made so far, by type and
+    // alignment, as a load writes thousands of paragraphs of a few formats.
+    bool m_keepParagraphFormats = false;
+    QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> m_paragraphFormats;
 
     int m_pageCount = 0;
     int m_currentPage = 0;

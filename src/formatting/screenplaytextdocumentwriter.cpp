@@ -72,8 +72,9 @@ constexpr int MarkerPassCharacters = 3000;
 class LoadEditBlock
 {
 public:
-    explicit LoadEditBlock(QTextDocument *document)
+    LoadEditBlock(QTextDocument *document, bool keepGlyphs)
         : m_cursor(document)
+        , m_keepGlyphs(keepGlyphs)
     {
         m_cursor.beginEditBlock();
     }
@@ -90,14 +91,58 @@ public:
 
     void end()
     {
-        if (m_open)
-            m_cursor.endEditBlock();
+        if (!m_open)
+            return;
+        if (m_keepGlyphs)
+            keepGlyphsOfNewParagraphs();
+        m_cursor.endEditBlock();
         m_open = false;
     }
 
 private:
+    // A paragraph's layout drops its shaped glyphs once laid out unless told
+    // to keep them, and printing shapes every line a second time to draw it.
+    // Set before the edit block ends, as the layout runs then.
+    void keepGlyphsOfNewParagraphs()
+    {
+        // Markers inserted meanwhile move the count on a little: those
+        // paragraphs are only visited again.
+        const QTextDocument *document = m_cursor.document();
+        for (QTextBlock block = document->findBlockByNumber(m_keptBlocks); block.isValid();
+             block = block.next())
+            block.layout()->setCacheEnabled(true);
+        m_keptBlocks = qMax(0, document->blockCount() - 1);
+    }
+
     QTextCursor m_cursor;
+    int m_keptBlocks = 0;
+    bool m_keepGlyphs = false;
     bool m_open = true;
+};
+
+// Keeps the paragraph formats made during one load, and forgets them on every way out.
+class ParagraphFormatsScope
+{
+public:
+    ParagraphFormatsScope(
+        bool &keep, QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> &formats)
+        : m_keep(keep)
+        , m_formats(formats)
+    {
+        m_formats.clear();
+        m_keep = true;
+    }
+    ~ParagraphFormatsScope()
+    {
+        m_keep = false;
+        m_formats.clear();
+    }
+    ParagraphFormatsScope(const ParagraphFormatsScope &) = delete;
+    ParagraphFormatsScope &operator=(const ParagraphFormatsScope &) = delete;
+
+private:
+    bool &m_keep;
+    QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> &m_formats;
 };
 
 QTextCharFormat highlightFormat()
@@ -226,9 +271,12 @@ void ScreenplayTextDocument::loadScreenplay()
     document->setProperty("#website", screenplay->website());
     document->setProperty("#includeLoglineInTitlePage", m_includeLoglineInTitlePage);
 
+    // The format stays as it is while the scenes are written (a change reloads).
+    const ParagraphFormatsScope paragraphFormats(m_keepParagraphFormats, m_paragraphFormats);
+
     // One edit block: the document is laid out once, when it is complete,
     // instead of again after every insertion.
-    LoadEditBlock editBlock(document);
+    LoadEditBlock editBlock(document, m_purpose == ForPrinting);
     QTextCursor cursor(document);
     // The paragraph the document starts with takes no room. Scenes are
     // written after it, never into it, so that a scene put first later on
@@ -473,9 +521,19 @@ void ScreenplayTextDocument::loadScreenplayElement(
     // space below it).
     qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
     const auto prepare = [&](SceneElement::Type type, int alignment, bool first) {
-        SceneElementFormat *format = formatting->elementFormat(type);
-        QTextBlockFormat blockFormat = format->createQTextBlockFormat(alignment);
-        const QTextCharFormat charFormat = format->createQTextCharFormat();
+        QTextBlockFormat blockFormat;
+        QTextCharFormat charFormat;
+        const qint64 key = (qint64(type) << 32) | quint32(alignment);
+        if (const auto it = m_paragraphFormats.constFind(key); it != m_paragraphFormats.cend()) {
+            blockFormat = it->first;
+            charFormat = it->second;
+        } else {
+            SceneElementFormat *format = formatting->elementFormat(type);
+            blockFormat = format->createQTextBlockFormat(alignment);
+            charFormat = format->createQTextCharFormat();
+            if (m_keepParagraphFormats)
+                m_paragraphFormats.insert(key, { blockFormat, charFormat });
+        }
         if (first) {
             if (firstTopMargin >= 0)
                 blockFormat.setTopMargin(firstTopMargin);
