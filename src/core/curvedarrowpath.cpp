@@ -51,8 +51,8 @@ class ConnectorCurveEngine
 public:
     ConnectorCurveEngine()
     {
-        const QJSValue loaded = engine.evaluate(
-            connectorCurveScript(), QStringLiteral("getBoxToBoxArrow.js"), 1);
+        const QJSValue loaded
+            = engine.evaluate(connectorCurveScript(), QStringLiteral("getBoxToBoxArrow.js"), 1);
         function = loaded.isError()
             ? loaded
             : engine.globalObject().property(QStringLiteral("getBoxToBoxArrow"));
@@ -65,8 +65,8 @@ public:
             QJSValue options = engine.newObject();
             options.setProperty(QStringLiteral("padStart"), 0);
             options.setProperty(QStringLiteral("padEnd"), 0);
-            result = function.call({ start.x(), start.y(), start.width(), start.height(),
-                end.x(), end.y(), end.width(), end.height(), options });
+            result = function.call({ start.x(), start.y(), start.width(), start.height(), end.x(),
+                end.y(), end.width(), end.height(), options });
         } else if (!function.isError()) {
             result = engine.newErrorObject(
                 QJSValue::ReferenceError, QStringLiteral("getBoxToBoxArrow is not defined"));

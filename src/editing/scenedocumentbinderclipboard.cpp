@@ -241,7 +241,7 @@ int SceneDocumentBinder::paste(int fromPosition)
             const QList<TextParagraph> body = format != nullptr
                 ? format->paragraphs(text, Screenplay::fountainPasteOptions())
                 : QList<TextParagraph>();
-            if (body.size() == 1 && body.first().kind == TextParagraph::SceneParagraph
+            if (body.size() == 1 && body.first().kind == TextParagraph::Text
                 && body.first().type == SceneElement::Action) {
                 for (const QString &line : text.split(u'\n'))
                     records.append({ line, SceneElement::Action, 0, {}, false });
@@ -257,7 +257,7 @@ int SceneDocumentBinder::paste(int fromPosition)
                         }
                         type = SceneElement::Action;
                         break;
-                    case TextParagraph::SceneParagraph:
+                    case TextParagraph::Text:
                         if (type == SceneElement::Character && element.dualDialogue) {
                             for (auto it = records.rbegin(); it != records.rend(); ++it) {
                                 if (it->type == SceneElement::Character) {

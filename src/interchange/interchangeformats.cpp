@@ -1,6 +1,7 @@
 // Registers the program's importers and exporters with the document's registry,
-// and hands the model its text format and exporters, as the program starts. Linked into every program as an object of its own: no
-// call reaches this file, so from an archive the linker would drop it.
+// and hands the model its text format and exporters, as the program starts.
+// Linked into every program as an object of its own: no call reaches this file,
+// so from an archive the linker would drop it.
 
 #include "document/deviceiofactory.h"
 #include "document/queldadocument.h"

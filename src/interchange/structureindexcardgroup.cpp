@@ -1,10 +1,10 @@
 #include "interchange/structureindexcardgroup.h"
 
+#include "core/curvedarrowpath.h"
 #include "interchange/structureexportstyle.h"
 #include "model/screenplay/scene.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
-#include "core/curvedarrowpath.h"
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
 

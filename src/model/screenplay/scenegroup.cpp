@@ -105,15 +105,14 @@ QTime SceneGroup::timeLength() const
 
 qreal SceneGroup::pixelLength() const
 {
-    return m_paginator != nullptr
-        ? std::trunc(m_paginator->property("totalPixelLength").toReal())
-        : 0;
+    return m_paginator != nullptr ? std::trunc(m_paginator->property("totalPixelLength").toReal())
+                                  : 0;
 }
 
 QString SceneGroup::pageLength1_8() const
 {
     return m_paginator != nullptr ? m_paginator->property("totalPageLength1_8").toString()
-                                 : QString();
+                                  : QString();
 }
 
 template <typename Edit> void SceneGroup::editGroups(Scene *scene, Edit edit)

@@ -27,9 +27,9 @@ public:
     // One paragraph of scene text as the scene editor copies and pastes it.
     struct Paragraph
     {
-        // Other stands for what a scene editor does not paste.
-        enum Kind { Heading, Synopsis, SceneParagraph, Other };
-        Kind kind = SceneParagraph;
+        // Text: a paragraph of the scene, of type; Other: what a scene editor does not paste.
+        enum Kind { Heading, Synopsis, Text, Other };
+        Kind kind = Text;
         // The type of a scene paragraph.
         SceneElement::Type type = SceneElement::Action;
         QString text;
@@ -50,8 +50,8 @@ public:
     virtual bool hasContent(const QString &text, int options) const = 0;
     // A command that pastes the scenes of text after row of screenplay (their cards on
     // structure); null when the text holds nothing.
-    virtual QUndoCommand *createPasteCommand(Structure *structure, Screenplay *screenplay,
-        int row, const QString &text, int options) const = 0;
+    virtual QUndoCommand *createPasteCommand(Structure *structure, Screenplay *screenplay, int row,
+        const QString &text, int options) const = 0;
 
     virtual QString paragraphsText(const QList<Paragraph> &paragraphs, int options) const = 0;
     virtual QList<Paragraph> paragraphs(const QString &text, int options) const = 0;

@@ -241,8 +241,7 @@ void CharacterRelationshipGraph::setExporterFactory(
 
 QObject *CharacterRelationshipGraph::createExporterObject()
 {
-    return characterGraphExporterFactory != nullptr ? characterGraphExporterFactory(this)
-                                                    : nullptr;
+    return characterGraphExporterFactory != nullptr ? characterGraphExporterFactory(this) : nullptr;
 }
 
 void CharacterRelationshipGraph::saveNodeRect(CharacterRelationshipGraphNode *node)

@@ -1,9 +1,9 @@
 #include "model/structure/characterrelationshipgraphedge.h"
 
+#include "core/curvedarrowpath.h"
 #include "core/painterpathtext.h"
 #include "model/structure/characterrelationshipgraphnode.h"
 #include "model/structure/relationship.h"
-#include "core/curvedarrowpath.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
