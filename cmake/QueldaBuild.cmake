@@ -72,6 +72,10 @@ add_compile_options(-Wall -Wextra)
 # Keep file paths relative in debug info so the cache is shared across clones.
 add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 
+# The source folders built as static libraries of their own (quelda_<folder>), lowest
+# first; a folder uses only those before it. lipimap, below languages, is a library apart.
+set(QUELDA_FOLDERS core languages model formatting document editing interchange reports items app)
+
 # The Qt headers nearly every native file includes, precompiled once for the
 # program library. Tests do without: loading a large precompiled header costs a
 # test file about as much as it saves.

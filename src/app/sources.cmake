@@ -4,7 +4,6 @@ list(APPEND QUELDA_SOURCES
     app/apprestapicalls.h app/apprestapicalls.cpp
     app/appwindow.h app/appwindow.cpp
     app/autoupdate.h app/autoupdate.cpp
-    app/currentuser.h app/currentuser.cpp
     app/library.h app/library.cpp
     app/libraryservice.h app/libraryservice.cpp
     app/libraryserviceopenrecordtask.h app/libraryserviceopenrecordtask.cpp
@@ -20,6 +19,7 @@ list(APPEND QUELDA_SOURCES
     app/session.h app/session.cpp
     app/stylehints.h app/stylehints.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp
+    app/queldadocumentcollaborators.h app/queldadocumentcollaborators.cpp
     app/actionproperties.h app/actionproperties.cpp
     app/actionmanager.h app/actionmanager.cpp
     app/shortcutoverrides.h app/shortcutoverrides.cpp

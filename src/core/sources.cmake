@@ -10,6 +10,7 @@ list(APPEND QUELDA_SOURCES
     core/sortfilterobjectlistmodel.h core/sortfilterobjectlistmodel.cpp
     core/undohub.h core/undohub.cpp
     core/undostack.h core/undostack.cpp
+    core/currentuser.h core/currentuser.cpp
     core/objectpropertyinfo.h core/objectpropertyinfo.cpp
     core/objectpropertyundocommand.h core/objectpropertyundocommand.cpp
     core/objectpropertyundoguard.h core/objectpropertyundoguard.cpp
@@ -18,6 +19,8 @@ list(APPEND QUELDA_SOURCES
     core/color.h core/color.cpp
     core/colorscheme.h core/colorscheme.cpp
     core/painterpathtext.h core/painterpathtext.cpp
+    core/textsearch.h core/textsearch.cpp
+    core/curvedarrowpath.h core/curvedarrowpath.cpp
     core/qobjectfactory.h core/qobjectfactory.cpp
     core/qobjectserializer.h core/qobjectserializer_p.h core/qobjectserializer.cpp
     core/qobjectserializerhelpers.cpp

@@ -3,7 +3,7 @@
 
 #include "document/queldadocument.h"
 
-#include "app/currentuser.h"
+#include "core/currentuser.h"
 #include "document/valueindexlookup.h"
 
 #include <QDateTime>

@@ -14,7 +14,6 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentdispatch.cpp
     document/valueindexlookup.h document/valueindexlookup.cpp
     document/queldadocumentbackups.h document/queldadocumentbackups.cpp
-    document/queldadocumentcollaborators.h document/queldadocumentcollaborators.cpp
     document/queldadocumentextras.cpp
     document/queldafileinfo.h document/queldafileinfo.cpp
     document/queldafilelistmodel.h document/queldafilelistmodel.cpp

@@ -1,4 +1,4 @@
-// Copy and paste of scene paragraphs: "quelda/scene" JSON with a Fountain twin.
+// Copy and paste of scene paragraphs: "quelda/scene" JSON with a plain-text (Fountain) twin.
 
 #include "editing/scenedocumentbinder.h"
 
@@ -6,12 +6,11 @@
 #include "editing/scenedocumentblockuserdata.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
-#include "interchange/fountainparser.h"
-#include "interchange/fountainwriter.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
+#include "model/screenplay/screenplaytextformat.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -72,8 +71,9 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
     if (doc == nullptr || clipboard == nullptr)
         return;
 
+    using TextParagraph = ScreenplayTextFormat::Paragraph;
     QJsonArray json;
-    Fountain::Body body;
+    QList<TextParagraph> body;
     const int end = doc->characterCount() - 1;
     const bool wholeScene = fromPosition < 1 && toPosition == end;
     if (wholeScene && !m_scene.isNull() && m_scene->heading()->isEnabled()) {
@@ -81,14 +81,14 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
         const QString sceneNumber = m_screenplayElement.isNull()
             ? QString()
             : m_screenplayElement->userSceneNumber();
-        Fountain::Element headingElement;
-        headingElement.type = Fountain::Element::Heading;
+        TextParagraph headingElement;
+        headingElement.kind = TextParagraph::Heading;
         headingElement.text = heading;
         headingElement.sceneNumber = sceneNumber;
         body.append(headingElement);
         if (!m_scene->synopsis().isEmpty()) {
-            Fountain::Element synopsis;
-            synopsis.type = Fountain::Element::Synopsis;
+            TextParagraph synopsis;
+            synopsis.kind = TextParagraph::Synopsis;
             synopsis.text = m_scene->synopsis();
             body.append(synopsis);
         }
@@ -137,11 +137,8 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
         jsonIndex.insert(element, int(json.size()));
         json.append(paragraph);
 
-        Fountain::Element fountain;
-        bool known = false;
-        fountain.type = Fountain::elementTypeOf(element->type(), &known);
-        if (!known)
-            fountain.type = Fountain::Element::Action;
+        TextParagraph fountain;
+        fountain.type = element->type();
         fountain.text = text;
         fountain.formats = ranges;
         fountainIndex.insert(element, int(body.size()));
@@ -170,14 +167,15 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
                 json.replace(index, object);
             }
             if (fountainIndex.contains(dd->rightCharacter()))
-                body[fountainIndex.value(dd->rightCharacter())].isDualDialogue = true;
+                body[fountainIndex.value(dd->rightCharacter())].dualDialogue = true;
         }
     }
 
     auto *mimeData = new QMimeData;
     mimeData->setData(sceneMimeType, QJsonDocument(json).toJson(QJsonDocument::Compact));
     const int options = body.size() >= 2 ? Screenplay::fountainCopyOptions() : 0;
-    mimeData->setText(Fountain::Writer(body, options).toString());
+    if (const ScreenplayTextFormat *format = ScreenplayTextFormat::instance())
+        mimeData->setText(format->paragraphsText(body, options));
     clipboard->setMimeData(mimeData);
 }
 
@@ -238,27 +236,29 @@ int SceneDocumentBinder::paste(int fromPosition)
         if (!text.contains(u'\n')) {
             records.append({ text, SceneElement::Action, 0, {}, false });
         } else {
-            const Fountain::Parser parser(text, Screenplay::fountainPasteOptions());
-            const Fountain::Body &body = parser.body();
-            if (body.size() == 1 && body.first().type == Fountain::Element::Action) {
+            using TextParagraph = ScreenplayTextFormat::Paragraph;
+            const ScreenplayTextFormat *format = ScreenplayTextFormat::instance();
+            const QList<TextParagraph> body = format != nullptr
+                ? format->paragraphs(text, Screenplay::fountainPasteOptions())
+                : QList<TextParagraph>();
+            if (body.size() == 1 && body.first().kind == TextParagraph::Text
+                && body.first().type == SceneElement::Action) {
                 for (const QString &line : text.split(u'\n'))
                     records.append({ line, SceneElement::Action, 0, {}, false });
             } else {
-                for (const Fountain::Element &element : body) {
-                    SceneElement::Type type = SceneElement::Action;
-                    switch (element.type) {
-                    case Fountain::Element::Heading:
+                for (const TextParagraph &element : body) {
+                    SceneElement::Type type = element.type;
+                    switch (element.kind) {
+                    case TextParagraph::Heading:
                         if (headingFlag && scene != nullptr) {
                             useHeading(element.text, element.sceneNumber);
                             headingFlag = false;
                             continue;
                         }
+                        type = SceneElement::Action;
                         break;
-                    case Fountain::Element::Action:
-                        break;
-                    case Fountain::Element::Character:
-                        type = SceneElement::Character;
-                        if (element.isDualDialogue) {
+                    case TextParagraph::Text:
+                        if (type == SceneElement::Character && element.dualDialogue) {
                             for (auto it = records.rbegin(); it != records.rend(); ++it) {
                                 if (it->type == SceneElement::Character) {
                                     it->dualDialogue = true;
@@ -267,19 +267,7 @@ int SceneDocumentBinder::paste(int fromPosition)
                             }
                         }
                         break;
-                    case Fountain::Element::Dialogue:
-                        type = SceneElement::Dialogue;
-                        break;
-                    case Fountain::Element::Parenthetical:
-                        type = SceneElement::Parenthetical;
-                        break;
-                    case Fountain::Element::Shot:
-                        type = SceneElement::Shot;
-                        break;
-                    case Fountain::Element::Transition:
-                        type = SceneElement::Transition;
-                        break;
-                    case Fountain::Element::Synopsis:
+                    case TextParagraph::Synopsis:
                         if (!element.text.isEmpty() && scene != nullptr) {
                             const QString old = scene->synopsis();
                             scene->setSynopsis(old.isEmpty()

@@ -1,46 +1,19 @@
 #include "editing/searchagent.h"
 
+#include "core/textsearch.h"
 #include "editing/searchengine.h"
 
 #include <QJsonObject>
 #include <QTextDocument>
 
-namespace {
+static_assert(int(SearchEngine::SearchCaseSensitively) == int(Utils::TextSearch::CaseSensitively)
+    && int(SearchEngine::SearchWholeWords) == int(Utils::TextSearch::WholeWords));
 
-bool isWordCharacter(QChar ch)
-{
-    return ch.isLetterOrNumber() || ch.isMark() || ch == u'_';
-}
+namespace {
 
 QList<SearchAgent::Range> findRanges(const QString &of, const QString &in, int flags)
 {
-    QList<SearchAgent::Range> ranges;
-    if (of.isEmpty())
-        return ranges;
-
-    const Qt::CaseSensitivity cs = (flags & SearchEngine::SearchCaseSensitively)
-        ? Qt::CaseSensitive
-        : Qt::CaseInsensitive;
-    const bool wholeWords = (flags & SearchEngine::SearchWholeWords) != 0;
-
-    qsizetype from = 0;
-    while (from <= in.length() - of.length()) {
-        const qsizetype hit = in.indexOf(of, from, cs);
-        if (hit < 0)
-            break;
-        const qsizetype after = hit + of.length();
-        const bool whole = !wholeWords
-            || ((hit == 0 || !isWordCharacter(in.at(hit - 1)))
-                && (after >= in.length() || !isWordCharacter(in.at(after))));
-        if (whole) {
-            ranges.append({ int(hit), int(after) });
-            from = after;
-        } else {
-            // A whole word may still begin inside a rejected hit.
-            from = hit + 1;
-        }
-    }
-    return ranges;
+    return Utils::TextSearch::findRanges(of, in, flags);
 }
 
 } // namespace
@@ -154,15 +127,7 @@ QString SearchAgent::createMarkupText(
 
 QJsonArray SearchAgent::findAll(const QString &of, const QString &in, int flags)
 {
-    QJsonArray result;
-    const QList<Range> ranges = findRanges(of, in, flags);
-    for (const Range &range : ranges) {
-        QJsonObject item;
-        item.insert(QStringLiteral("from"), range.first);
-        item.insert(QStringLiteral("to"), range.second - 1);
-        result.append(item);
-    }
-    return result;
+    return Utils::TextSearch::findAll(of, in, flags);
 }
 
 QList<SearchAgent::Range> SearchAgent::findInDocument(

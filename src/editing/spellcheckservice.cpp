@@ -6,6 +6,7 @@
 #include "editing/spellers.h"
 #include "editing/spellingloader.h"
 #include "editing/speller.h"
+#include "model/screenplay/sceneelement.h"
 #include "model/structure/structure.h"
 
 #include <QFutureWatcher>
@@ -226,6 +227,20 @@ SpellCheckServiceResult SpellCheckService::check(const SpellCheckServiceRequest 
             result.misspelledFragments.append(fragment);
     }
     return result;
+}
+
+SpellCheckService *SpellCheckService::createForParagraph(SceneElement *element)
+{
+    auto *service = new SpellCheckService(element);
+    service->setMethod(SpellCheckService::OnDemand);
+    service->setAsynchronous(true);
+    service->setText(element->text());
+    return service;
+}
+
+SpellCheckService *SceneElement::spellCheck()
+{
+    return qobject_cast<SpellCheckService *>(spellCheckObject());
 }
 
 #include "moc_spellcheckservice.cpp"

@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+class SceneElement;
+
 // The spell checker of one text: checks it on the spell-check thread
 // (SpellCheckThreadPool) and publishes its misspelled words. Checks are
 // debounced by 500 ms; a result computed for an older revision of the text
@@ -29,6 +31,9 @@ public:
     Q_ENUM(Method)
 
     explicit SpellCheckService(QObject *parent = nullptr);
+    // A paragraph's own checker (SceneElement::spellCheck): on demand, asynchronous, a child
+    // of the paragraph and fed with its text.
+    static SpellCheckService *createForParagraph(SceneElement *element);
     ~SpellCheckService() override;
 
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY textChanged)

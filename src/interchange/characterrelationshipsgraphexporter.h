@@ -2,10 +2,9 @@
 
 #include "document/abstractexporter.h"
 #include "interchange/pdfpagetextoptions.h"
+#include "model/structure/characterrelationshipgraph.h"
 
 #include <QPointer>
-
-class CharacterRelationshipGraph;
 
 // Writes one character relationship graph as a single PDF page: the
 // characters as cards, the relationships as labelled curves.

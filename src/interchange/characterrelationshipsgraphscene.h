@@ -1,6 +1,7 @@
 #pragma once
 
 #include "formatting/pdfexportablegraphicsscene.h"
+#include "model/structure/characterrelationshipgraphnode.h"
 
 #include <QGraphicsPathItem>
 #include <QGraphicsRectItem>
@@ -8,7 +9,6 @@
 
 class CharacterRelationshipGraph;
 class CharacterRelationshipGraphEdge;
-class CharacterRelationshipGraphNode;
 
 // The graphics scene of the relationship-graph PDF export: a frame holding
 // one card per character and one labelled curve per relationship, with a

@@ -6,6 +6,7 @@ list(APPEND QUELDA_SOURCES
     interchange/fountainemphasis.h interchange/fountainemphasis.cpp
     interchange/fountainparser.h interchange/fountainparser.cpp
     interchange/fountainwriter.h interchange/fountainwriter.cpp
+    interchange/fountaintextformat.h interchange/fountaintextformat.cpp
     interchange/fountainimporter.h interchange/fountainimporter.cpp
     interchange/finaldraftimporter.h interchange/finaldraftimporter.cpp
     interchange/osfimporter.h interchange/osfimporter.cpp

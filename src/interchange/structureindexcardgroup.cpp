@@ -1,10 +1,10 @@
 #include "interchange/structureindexcardgroup.h"
 
+#include "core/curvedarrowpath.h"
 #include "interchange/structureexportstyle.h"
 #include "model/screenplay/scene.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
-#include "model/structure/structureelementconnector.h"
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
 
@@ -69,7 +69,7 @@ StructureIndexCardConnector::StructureIndexCardConnector(
 {
     const QRectF f = from->mapToScene(from->boundingRect()).boundingRect();
     const QRectF t = to->mapToScene(to->boundingRect()).boundingRect();
-    const QPainterPath path = StructureElementConnector::curvedArrowPath(f, t, 7, false);
+    const QPainterPath path = Utils::curvedArrowPath(f, t, 7, false);
     setPath(path);
     setPen(QPen(Qt::black, 1));
     setBrush(Qt::NoBrush);

@@ -3,6 +3,7 @@ list(APPEND QUELDA_SOURCES
     items/themediconprovider.h items/themediconprovider.cpp
     items/triangulation.h items/triangulation.cpp
     items/abstractshapeitem.h items/abstractshapeitem.cpp
+    items/structureelementconnector.h items/structureelementconnector.cpp
     items/flatcolornode.h
     items/abstractpathelement.h items/abstractpathelement.cpp
     items/pathelements.h items/pathelements.cpp

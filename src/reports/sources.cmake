@@ -1,6 +1,9 @@
 # Native sources and QML files of src/reports, relative to src/.
 list(APPEND QUELDA_SOURCES
     reports/reportselectorfields.h
+    reports/notereportsection.cpp reports/characterreportsection.cpp
+    reports/scenereportsection.cpp reports/screenplayreportsection.cpp
+    reports/structurereportsection.cpp
     reports/abstractscreenplaysubsetreport.h reports/abstractscreenplaysubsetreport.cpp
     reports/characterscreenplayreport.h reports/characterscreenplayreport.cpp
     reports/screenplaysubsetreport.h reports/screenplaysubsetreport.cpp

@@ -1,7 +1,7 @@
 #include <QtTest>
 
 #include "app/startup.h"
-#include "model/structure/structureelementconnector.h"
+#include "items/structureelementconnector.h"
 
 #include <QGuiApplication>
 #include <QProcess>

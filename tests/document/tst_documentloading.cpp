@@ -3,7 +3,7 @@
 #include "../testsupport.h"
 
 #include "app/application.h"
-#include "app/currentuser.h"
+#include "core/currentuser.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/qobjectserializer.h"

@@ -1,9 +1,9 @@
 #include "app/application.h"
-#include "app/currentuser.h"
+#include "core/currentuser.h"
 #include "app/restapicall.h"
 #include "app/usercheckrestapicall.h"
 #include "document/queldadocument.h"
-#include "document/queldadocumentcollaborators.h"
+#include "app/queldadocumentcollaborators.h"
 #include "fakeuserservice.h"
 
 #include <QAbstractItemModelTester>

@@ -46,7 +46,8 @@ void tst_StructureExporter::init()
 
 void tst_StructureExporter::createdByTheStructure()
 {
-    QPointer<AbstractExporter> exporter = structure()->createExporterObject();
+    QPointer<AbstractExporter> exporter
+        = qobject_cast<AbstractExporter *>(structure()->createExporterObject());
     QVERIFY(qobject_cast<StructureExporter *>(exporter) != nullptr);
     QCOMPARE(exporter->parent(), structure());
     QCOMPARE(exporter->document(), QueldaDocument::instance());

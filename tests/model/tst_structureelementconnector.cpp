@@ -3,7 +3,7 @@
 #include "modeltesting.h"
 
 #include "core/color.h"
-#include "model/structure/structureelementconnector.h"
+#include "items/structureelementconnector.h"
 
 #include <QBuffer>
 #include <QJSEngine>

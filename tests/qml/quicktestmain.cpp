@@ -1,7 +1,7 @@
 #include "quicktestsetup.h"
 
 #include "app/application.h"
-#include "app/currentuser.h"
+#include "core/currentuser.h"
 #include "app/startup.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"

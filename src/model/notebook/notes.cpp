@@ -362,24 +362,6 @@ QString Notes::summary() const
     return QString();
 }
 
-void Notes::writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const
-{
-    Note::WriteOptions noteOptions;
-    noteOptions.headingLevel = 2;
-    noteOptions.includeTitle = true;
-    noteOptions.includeSummary = true;
-    noteOptions.includeAnswerHints = true;
-    noteOptions.skipUnansweredQuestions = true;
-
-    for (const Note *note : list()) {
-        const bool selected = (note->type() == Note::TextNoteType && options.includeTextNotes)
-            || (note->type() == Note::FormNoteType && options.includeFormNotes)
-            || (note->type() == Note::CheckListNoteType && options.includeCheckListNotes);
-        if (selected)
-            note->writeToTextCursor(cursor, noteOptions);
-    }
-}
-
 void Notes::serializeToJson(QJsonObject &json)
 {
     json.insert(QStringLiteral("id"), id());

@@ -1,6 +1,6 @@
 # Native sources and QML files of src/model/notebook, relative to src/.
 list(APPEND QUELDA_SOURCES
-    model/notebook/note.h model/notebook/note.cpp model/notebook/notereport.cpp
+    model/notebook/note.h model/notebook/note.cpp
     model/notebook/notes.h model/notebook/notes.cpp
     model/notebook/removenoteundocommand.h model/notebook/removenoteundocommand.cpp
     model/notebook/attachment.h model/notebook/attachment.cpp

@@ -1,7 +1,6 @@
 #include "model/screenplay/sceneelement.h"
 
-#include "editing/searchagent.h"
-#include "editing/spellcheckservice.h"
+#include "core/textsearch.h"
 #include "languages/languageengine.h"
 #include "model/screenplay/abstractsceneundocommand.h"
 #include "model/screenplay/scene.h"
@@ -35,14 +34,22 @@ void SceneElement::emitElementChanged()
     emit elementChanged();
 }
 
-SpellCheckService *SceneElement::spellCheck()
+namespace {
+
+// Constant-initialised: set before main() by the layer that provides it.
+QObject *(*sceneElementSpellCheckFactory)(SceneElement *) = nullptr;
+
+} // namespace
+
+void SceneElement::setSpellCheckFactory(QObject *(*factory)(SceneElement *element))
 {
-    if (m_spellCheck == nullptr) {
-        m_spellCheck = new SpellCheckService(this);
-        m_spellCheck->setMethod(SpellCheckService::OnDemand);
-        m_spellCheck->setAsynchronous(true);
-        m_spellCheck->setText(m_text);
-    }
+    sceneElementSpellCheckFactory = factory;
+}
+
+QObject *SceneElement::spellCheckObject()
+{
+    if (m_spellCheck == nullptr && sceneElementSpellCheckFactory != nullptr)
+        m_spellCheck = sceneElementSpellCheckFactory(this);
     return m_spellCheck;
 }
 
@@ -98,7 +105,7 @@ void SceneElement::setText(const QString &value)
 
     m_text = trimmed;
     if (m_spellCheck != nullptr)
-        m_spellCheck->setText(m_text);
+        m_spellCheck->setProperty("text", m_text);
     emitElementChanged();
     emit textChanged(value);
     reportChange(Scene::ElementTextChange);
@@ -158,7 +165,7 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
 
 QJsonArray SceneElement::find(const QString &text, int flags) const
 {
-    return SearchAgent::findAll(text, m_text, flags);
+    return Utils::TextSearch::findAll(text, m_text, flags);
 }
 
 void SceneElement::discardPendingChanges()
@@ -342,7 +349,7 @@ void SceneElement::setTextDirectly(const QString &value)
         return;
     m_text = value;
     if (m_spellCheck != nullptr)
-        m_spellCheck->setText(m_text);
+        m_spellCheck->setProperty("text", m_text);
     emitElementChanged();
     emit textChanged(m_text);
     reportChange(Scene::ElementTextChange);

@@ -13,7 +13,6 @@
 class Scene;
 class SpellCheckService;
 Q_MOC_INCLUDE("model/screenplay/scene.h")
-Q_MOC_INCLUDE("editing/spellcheckservice.h")
 
 // One paragraph of a scene: an id, a type, a trimmed text, an alignment (in
 // effect for Action paragraphs only) and character-format ranges over the
@@ -57,9 +56,15 @@ public:
     Q_PROPERTY(Scene *scene READ scene CONSTANT STORED false)
     Scene *scene() const { return m_scene; }
 
-    // Created on first read, checking on demand, fed with the paragraph's text.
-    Q_PROPERTY(SpellCheckService *spellCheck READ spellCheck CONSTANT STORED false)
+    // Created on first read, checking on demand, fed with the paragraph's text; null while
+    // the program has no spell checker (setSpellCheckFactory).
+    Q_PROPERTY(QObject *spellCheck READ spellCheckObject CONSTANT STORED false)
+    QObject *spellCheckObject();
+    // The same; defined with the spell checker, which lives above the model.
     SpellCheckService *spellCheck();
+    // Makes a paragraph's spell checker, with a "text" property kept equal to the paragraph's.
+    // The editing layer sets it as the program starts.
+    static void setSpellCheckFactory(QObject *(*factory)(SceneElement *element));
 
     // A braced UUID is assigned on first read; once set or read it never changes.
     Q_PROPERTY(QString id READ id WRITE setId NOTIFY idChanged)
@@ -91,7 +96,7 @@ public:
     void setTextFormats(const QList<QTextLayout::FormatRange> &formats);
     QList<QTextLayout::FormatRange> textFormats() const { return m_textFormats; }
 
-    // Occurrences of text in the paragraph as {"from", "to"} objects (see SearchAgent::findAll).
+    // Occurrences of text in the paragraph as {"from", "to"} objects (see Utils::TextSearch::findAll).
     Q_INVOKABLE QJsonArray find(const QString &text, int flags) const;
 
     // The text as printed: capitals for cues, headings, shots and transitions,
@@ -165,5 +170,5 @@ private:
     bool m_wordCountStale = false;
     // One bit per Scene::SceneElementChangeType not yet delivered.
     int m_pendingChanges = 0;
-    SpellCheckService *m_spellCheck = nullptr;
+    QObject *m_spellCheck = nullptr;
 };

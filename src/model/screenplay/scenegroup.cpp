@@ -1,8 +1,6 @@
 #include "model/screenplay/scenegroup.h"
 
 #include "core/objectpropertyundoguard.h"
-#include "document/queldadocument.h"
-#include "formatting/screenplaypaginator.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/structure.h"
@@ -15,6 +13,18 @@
 #include <QUuid>
 
 #include <cmath>
+
+namespace {
+
+// Constant-initialised: set before main() by the layer that paginates.
+QObject *(*sceneGroupPaginatorFactory)(QObject *) = nullptr;
+
+} // namespace
+
+void SceneGroup::setPaginatorFactory(QObject *(*factory)(QObject *parent))
+{
+    sceneGroupPaginatorFactory = factory;
+}
 
 SceneGroup::SceneGroup(QObject *parent)
     : GenericArrayModel(parent)
@@ -80,27 +90,29 @@ void SceneGroup::setEvaluateLengths(bool value)
 
 bool SceneGroup::isEvaluatingLengths() const
 {
-    return m_paginator != nullptr && m_paginator->isSyncing();
+    return m_paginator != nullptr && m_paginator->property("syncing").toBool();
 }
 
 int SceneGroup::pageCount() const
 {
-    return m_paginator != nullptr ? m_paginator->pageCount() : 0;
+    return m_paginator != nullptr ? m_paginator->property("pageCount").toInt() : 0;
 }
 
 QTime SceneGroup::timeLength() const
 {
-    return m_paginator != nullptr ? m_paginator->totalTime() : QTime();
+    return m_paginator != nullptr ? m_paginator->property("totalTime").toTime() : QTime();
 }
 
 qreal SceneGroup::pixelLength() const
 {
-    return m_paginator != nullptr ? std::trunc(m_paginator->totalPixelLength()) : 0;
+    return m_paginator != nullptr ? std::trunc(m_paginator->property("totalPixelLength").toReal())
+                                  : 0;
 }
 
 QString SceneGroup::pageLength1_8() const
 {
-    return m_paginator != nullptr ? m_paginator->totalPageLength1_8() : QString();
+    return m_paginator != nullptr ? m_paginator->property("totalPageLength1_8").toString()
+                                  : QString();
 }
 
 template <typename Edit> void SceneGroup::editGroups(Scene *scene, Edit edit)
@@ -391,16 +403,16 @@ void SceneGroup::updateLengths()
     if (m_paginator == nullptr) {
         if (m_scenes.size() < 2)
             return;
-        m_paginator = new ScreenplayPaginator(this);
-        if (const QueldaDocument *document = QueldaDocument::instance())
-            m_paginator->setFormat(document->printFormat());
-        connect(m_paginator, &ScreenplayPaginator::paginationUpdated, this,
-            &SceneGroup::lengthsUpdated);
-        connect(m_paginator, &ScreenplayPaginator::syncingChanged, this,
-            &SceneGroup::evaluatingLengthsChanged);
+        if (sceneGroupPaginatorFactory == nullptr)
+            return;
+        m_paginator = sceneGroupPaginatorFactory(this);
+        if (m_paginator == nullptr)
+            return;
+        connect(m_paginator, SIGNAL(paginationUpdated()), this, SIGNAL(lengthsUpdated()));
+        connect(m_paginator, SIGNAL(syncingChanged()), this, SIGNAL(evaluatingLengthsChanged()));
     }
 
-    Screenplay *old = m_paginator->screenplay();
+    Screenplay *old = m_paginator->property("screenplay").value<Screenplay *>();
     if (old != nullptr && old->parent() == m_paginator)
         old->deleteLater();
     Screenplay *screenplay = nullptr;
@@ -409,7 +421,7 @@ void SceneGroup::updateLengths()
         for (Scene *scene : std::as_const(m_scenes))
             screenplay->addScene(scene);
     }
-    m_paginator->setScreenplay(screenplay);
+    m_paginator->setProperty("screenplay", QVariant::fromValue(screenplay));
 }
 
 #include "moc_scenegroup.cpp"

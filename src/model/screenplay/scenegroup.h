@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class Scene;
-class ScreenplayPaginator;
 class Structure;
 Q_MOC_INCLUDE("model/screenplay/scene.h")
 Q_MOC_INCLUDE("model/structure/structure.h")
@@ -73,7 +72,11 @@ public:
     Q_PROPERTY(int sceneCount READ sceneCount NOTIFY sceneCountChanged)
     int sceneCount() const { return int(m_scenes.size()); }
 
-    // Lengths are computed only while this is set and for two or more scenes.
+    // Lengths are computed only while this is set and for two or more scenes, by a paginator
+    // with the document's print format. The pagination lives above the model: its layer sets
+    // the factory as the program starts (an object with the properties and signals of a
+    // paginator); without one no lengths are computed.
+    static void setPaginatorFactory(QObject *(*factory)(QObject *parent));
     Q_PROPERTY(bool evaluateLengths READ isEvaluateLengths WRITE setEvaluateLengths NOTIFY
             evaluateLengthsChanged)
     void setEvaluateLengths(bool value);
@@ -146,7 +149,8 @@ private:
     QStringList m_sceneStackIds;
     QList<Scene *> m_scenes;
     ExecLaterTimer m_updateTimer;
-    ScreenplayPaginator *m_paginator = nullptr;
+    // Paginates the group's scenes; made by the paginator factory.
+    QObject *m_paginator = nullptr;
     QObjectProperty<Structure> m_structure { this, "structure" };
     QMetaObject::Connection m_groupsModelConnection;
 };

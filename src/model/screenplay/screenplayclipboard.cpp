@@ -5,10 +5,9 @@
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
 #include "model/modeldocument.h"
-#include "interchange/fountainparser.h"
-#include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
+#include "model/screenplay/screenplaytextformat.h"
 #include "model/screenplay/screenplayundocommands.h"
 
 #include <QClipboard>
@@ -116,7 +115,7 @@ void Screenplay::copySelection()
 {
     QJsonArray data;
     QJsonObject scenes;
-    Fountain::Body body;
+    QList<ScreenplayElement *> copied;
     for (ScreenplayElement *element : std::as_const(m_elements)) {
         if (!element->isSelected())
             continue;
@@ -124,7 +123,7 @@ void Screenplay::copySelection()
         const QString id = element->sceneID();
         if (!scenes.contains(id))
             scenes.insert(id, QObjectSerializer::toJson(element->scene()));
-        Fountain::appendScreenplayElement(element, body);
+        copied.append(element);
     }
 
     QJsonObject json;
@@ -138,9 +137,9 @@ void Screenplay::copySelection()
         return;
     auto *mimeData = new QMimeData;
     mimeData->setData(s_mimeType, QJsonDocument(json).toJson(QJsonDocument::Indented));
-    mimeData->setText(
-        Fountain::Writer(body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis)
-            .toString());
+    if (const ScreenplayTextFormat *format = ScreenplayTextFormat::instance())
+        mimeData->setText(format->entriesText(
+            copied, ScreenplayTextFormat::StrictSyntax | ScreenplayTextFormat::Emphasis));
     clipboard->setMimeData(mimeData);
 }
 
@@ -163,12 +162,12 @@ void Screenplay::pasteAfter(int index)
     } else {
         const int options = fountainPasteOptions();
         const QString text = clipboardText();
-        if (options == 0 || text.isEmpty())
+        const ScreenplayTextFormat *format = ScreenplayTextFormat::instance();
+        if (options == 0 || text.isEmpty() || format == nullptr)
             return;
-        const Fountain::Parser parser(text, options);
-        if (parser.body().isEmpty())
+        command = format->createPasteCommand(structure, this, index, text, options);
+        if (command == nullptr)
             return;
-        command = new ScreenplayPasteFromFountainUndoCommand(structure, this, index, parser.body());
     }
 
     if (QUndoStack *stack = UndoHub::active()) {
@@ -238,5 +237,7 @@ bool Screenplay::canPaste() const
     if (document == nullptr || document->isReadOnly() || fountainPasteOptions() == 0)
         return false;
     const QString text = clipboardText();
-    return !text.isEmpty() && !Fountain::Parser(text, Fountain::Parser::AllOptions).body().isEmpty();
+    const ScreenplayTextFormat *format = ScreenplayTextFormat::instance();
+    return !text.isEmpty() && format != nullptr
+        && format->hasContent(text, ScreenplayTextFormat::AllReadOptions);
 }

@@ -7,6 +7,7 @@
 #include "core/documentfilesystem.h"
 #include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplay_p.h"
@@ -16,6 +17,8 @@
 
 #include <QJsonObject>
 #include <QTimer>
+
+#include <utility>
 
 using ScreenplayPrivate::UndoSwitchOff;
 using ScreenplayPrivate::WaitCursor;
@@ -683,19 +686,17 @@ void ScreenplayPasteUndoCommand::undo()
     m_screenplay->setCurrentElementIndex(m_row);
 }
 
-ScreenplayPasteFromFountainUndoCommand::ScreenplayPasteFromFountainUndoCommand(
-    Structure *structure, Screenplay *screenplay, int row, const Fountain::Body &body)
+ScreenplayPasteFromTextUndoCommand::ScreenplayPasteFromTextUndoCommand(
+    Structure *structure, Screenplay *screenplay, int row)
     : m_row(row)
-    , m_body(body)
     , m_structure(structure)
     , m_screenplay(screenplay)
 {
-    setText(QStringLiteral("Paste Fountain"));
 }
 
-ScreenplayPasteFromFountainUndoCommand::~ScreenplayPasteFromFountainUndoCommand() = default;
+ScreenplayPasteFromTextUndoCommand::~ScreenplayPasteFromTextUndoCommand() = default;
 
-void ScreenplayPasteFromFountainUndoCommand::redo()
+void ScreenplayPasteFromTextUndoCommand::redo()
 {
     if (m_structure.isNull() || m_screenplay.isNull()) {
         setObsolete(true);
@@ -710,54 +711,47 @@ void ScreenplayPasteFromFountainUndoCommand::redo()
         setObsolete(true);
 }
 
-void ScreenplayPasteFromFountainUndoCommand::build()
+Scene *ScreenplayPasteFromTextUndoCommand::addScene(bool withHeading, ScreenplayElement **entry)
+{
+    auto *card = new StructureElement(m_structure);
+    auto *scene = new Scene(card);
+    card->setScene(scene);
+    m_structure->addElement(card);
+    scene->setUndoRedoEnabled(true);
+    auto *sceneEntry = new ScreenplayElement(m_screenplay);
+    sceneEntry->setScene(scene);
+    if (!withHeading)
+        scene->heading()->setEnabled(false);
+    m_createdScenes.append(scene);
+    m_createdEntries.append(sceneEntry);
+    m_buildEntries.append(sceneEntry);
+    m_buildCards.append(card);
+    if (entry != nullptr)
+        *entry = sceneEntry;
+    return scene;
+}
+
+void ScreenplayPasteFromTextUndoCommand::addDualDialogueStart(SceneElement *left)
+{
+    m_buildDualDialogueStarts.append(left);
+}
+
+void ScreenplayPasteFromTextUndoCommand::build()
 {
     const UndoSwitchOff undoOff;
-    Scene *scene = nullptr;
-    ScreenplayElement *entry = nullptr;
-    QList<ScreenplayElement *> entries;
-    QList<StructureElement *> cards;
-    QList<SceneElement *> dualDialogueStarts;
+    buildScenes();
+    const QList<ScreenplayElement *> entries = std::exchange(m_buildEntries, {});
+    const QList<StructureElement *> cards = std::exchange(m_buildCards, {});
+    const QList<SceneElement *> dualDialogueStarts = std::exchange(m_buildDualDialogueStarts, {});
 
-    for (const Fountain::Element &element : std::as_const(m_body)) {
-        // Blank lines and page breaks only separate elements.
-        if (element.text.trimmed().isEmpty() || element.type == Fountain::Element::Blank
-            || element.type == Fountain::Element::PageBreak)
-            continue;
-        if (element.type == Fountain::Element::Heading || scene == nullptr) {
-            auto *card = new StructureElement(m_structure);
-            scene = new Scene(card);
-            card->setScene(scene);
-            m_structure->addElement(card);
-            scene->setUndoRedoEnabled(true);
-            entry = new ScreenplayElement(m_screenplay);
-            entry->setScene(scene);
-            if (element.type != Fountain::Element::Heading)
-                scene->heading()->setEnabled(false);
-            m_createdScenes.append(scene);
-            m_createdEntries.append(entry);
-            entries.append(entry);
-            cards.append(card);
-        }
-        if (element.type == Fountain::Element::Character && element.isDualDialogue) {
-            for (int i = scene->elementCount() - 1; i >= 0; --i) {
-                if (scene->elementAt(i)->type() == SceneElement::Character) {
-                    dualDialogueStarts.append(scene->elementAt(i));
-                    break;
-                }
-            }
-        }
-        element.addToScene(scene, entry);
-    }
-
-    for (SceneElement *left : std::as_const(dualDialogueStarts)) {
+    for (SceneElement *left : dualDialogueStarts) {
         if (Scene *owner = left->scene())
             owner->createDualDialogue(left);
     }
     if (!entries.isEmpty()) {
         m_screenplay->insertElementsAt(entries, m_row + 1);
         m_screenplay->setSelection(entries);
-        for (StructureElement *card : std::as_const(cards))
+        for (StructureElement *card : cards)
             m_structure->placeElement(card, m_screenplay);
     }
 
@@ -770,7 +764,7 @@ void ScreenplayPasteFromFountainUndoCommand::build()
     m_built = true;
 }
 
-void ScreenplayPasteFromFountainUndoCommand::undo()
+void ScreenplayPasteFromTextUndoCommand::undo()
 {
     if (m_structure.isNull() || m_screenplay.isNull()) {
         setObsolete(true);

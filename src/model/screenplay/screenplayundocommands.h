@@ -1,7 +1,5 @@
 #pragma once
 
-#include "interchange/fountainelement.h"
-
 #include <QByteArray>
 #include <QHash>
 #include <QJsonArray>
@@ -14,9 +12,11 @@
 #include <QVariantList>
 
 class Scene;
+class SceneElement;
 class Screenplay;
 class ScreenplayElement;
 class Structure;
+class StructureElement;
 
 // Undo commands of the screenplay's list edits, splits, merges and pastes.
 // All but the paste commands are pushed after their builder (Screenplay) has
@@ -203,31 +203,43 @@ private:
     QPointer<Screenplay> m_screenplay;
 };
 
-// Pasting Fountain text: the first redo builds scenes and entries from the
-// parsed body; later ones make exactly those again (same ids) from the JSON
-// kept of them. Undo removes the entries and their scenes.
-class ScreenplayPasteFromFountainUndoCommand : public QUndoCommand
+// Pasting scenes read from text: the first redo has buildScenes() make the
+// scenes and their paragraphs; later ones make exactly those again (same ids)
+// from the JSON kept of them. Undo removes the entries and their scenes. The
+// reading of the text lives with the text format, above the model.
+class ScreenplayPasteFromTextUndoCommand : public QUndoCommand
 {
 public:
-    ScreenplayPasteFromFountainUndoCommand(
-        Structure *structure, Screenplay *screenplay, int row, const Fountain::Body &body);
-    ~ScreenplayPasteFromFountainUndoCommand() override;
+    ScreenplayPasteFromTextUndoCommand(Structure *structure, Screenplay *screenplay, int row);
+    ~ScreenplayPasteFromTextUndoCommand() override;
 
     void undo() override;
     void redo() override;
     int id() const override { return 108; }
     bool mergeWith(const QUndoCommand *) override { return false; }
 
+protected:
+    // Makes the pasted scenes, in order, with addScene().
+    virtual void buildScenes() = 0;
+    // A new scene on a new card of the structure, with its entry (returned in entry),
+    // shown after the scenes made before it; its heading is off unless withHeading.
+    Scene *addScene(bool withHeading, ScreenplayElement **entry);
+    // The character cue left, of a scene made here, starts a dual dialogue once every
+    // scene is made.
+    void addDualDialogueStart(SceneElement *left);
+
 private:
     void build();
 
     bool m_built = false;
     int m_row = -1;
-    Fountain::Body m_body;
     QJsonObject m_scenes;
     QJsonArray m_data;
     QList<QPointer<Scene>> m_createdScenes;
     QList<QPointer<ScreenplayElement>> m_createdEntries;
+    QList<ScreenplayElement *> m_buildEntries;
+    QList<StructureElement *> m_buildCards;
+    QList<SceneElement *> m_buildDualDialogueStarts;
     QPointer<Structure> m_structure;
     QPointer<Screenplay> m_screenplay;
 };

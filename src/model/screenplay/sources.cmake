@@ -10,8 +10,6 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/scene.h model/screenplay/scene_p.h model/screenplay/scene.cpp
     model/screenplay/scenecharacters.cpp
     model/screenplay/scenesynopsis.cpp
-    model/screenplay/scenereport.cpp
-    model/screenplay/screenplayreport.cpp
     model/screenplay/scenesplit.cpp
     model/screenplay/scenedualdialogues.cpp
     model/screenplay/scenejson.cpp
@@ -35,6 +33,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/screenplaytextoperations.cpp
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
+    model/screenplay/screenplaytextformat.h model/screenplay/screenplaytextformat.cpp
     model/screenplay/screenplayadapter.h model/screenplay/screenplayadapter.cpp
     model/screenplay/screenplaytrack.h
     model/screenplay/screenplaytracks.h model/screenplay/screenplaytracks.cpp

@@ -1,8 +1,7 @@
 #include "model/structure/characterrelationshipgraph.h"
 
 #include "core/garbagecollector.h"
-#include "document/queldadocument.h"
-#include "interchange/characterrelationshipsgraphexporter.h"
+#include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
 #include "model/structure/character.h"
@@ -227,13 +226,22 @@ void CharacterRelationshipGraph::reset()
     scheduleBuild();
 }
 
+namespace {
+
+// Constant-initialised: set before main() by the layer of the exporters.
+QObject *(*characterGraphExporterFactory)(CharacterRelationshipGraph *) = nullptr;
+
+} // namespace
+
+void CharacterRelationshipGraph::setExporterFactory(
+    QObject *(*factory)(CharacterRelationshipGraph *graph))
+{
+    characterGraphExporterFactory = factory;
+}
+
 QObject *CharacterRelationshipGraph::createExporterObject()
 {
-    auto *exporter = new CharacterRelationshipsGraphExporter(this);
-    if (QueldaDocument *document = QueldaDocument::instance())
-        document->setupExporter(exporter);
-    exporter->setGraph(this);
-    return exporter;
+    return characterGraphExporterFactory != nullptr ? characterGraphExporterFactory(this) : nullptr;
 }
 
 void CharacterRelationshipGraph::saveNodeRect(CharacterRelationshipGraphNode *node)
@@ -302,7 +310,7 @@ void CharacterRelationshipGraph::setBusy(bool value)
 
 void CharacterRelationshipGraph::updateTitle()
 {
-    const QueldaDocument *document = QueldaDocument::instance();
+    const ModelDocument *document = ModelDocument::instance();
     const QString screenplayTitle = document != nullptr && document->screenplay() != nullptr
         ? document->screenplay()->title()
         : QString();

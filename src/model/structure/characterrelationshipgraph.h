@@ -114,8 +114,11 @@ public:
     Q_INVOKABLE void reload();
     // Forgets the arranged positions and builds afresh.
     Q_INVOKABLE void reset();
-    // A new exporter of this graph, a child of it, prepared by the document.
+    // A new exporter of this graph, a child of it, prepared by the document; null while
+    // the program has no such exporter. The exporters live above the model: their layer
+    // sets the factory as the program starts.
     Q_INVOKABLE QObject *createExporterObject();
+    static void setExporterFactory(QObject *(*factory)(CharacterRelationshipGraph *graph));
 
     // Stores a node's rectangle in the shown object's arrangement.
     void saveNodeRect(CharacterRelationshipGraphNode *node);

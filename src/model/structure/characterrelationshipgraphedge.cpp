@@ -1,9 +1,9 @@
 #include "model/structure/characterrelationshipgraphedge.h"
 
+#include "core/curvedarrowpath.h"
 #include "core/painterpathtext.h"
 #include "model/structure/characterrelationshipgraphnode.h"
 #include "model/structure/relationship.h"
-#include "model/structure/structureelementconnector.h"
 
 #include <QFutureWatcher>
 #include <QtConcurrent>
@@ -99,7 +99,7 @@ void CharacterRelationshipGraphEdge::evaluateEdge()
     });
     watcher->setFuture(
         QtConcurrent::run([first, second] {
-            return StructureElementConnector::curvedArrowPath(first, second, 5, false);
+            return Utils::curvedArrowPath(first, second, 5, false);
         }));
 }
 

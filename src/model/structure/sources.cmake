@@ -4,11 +4,10 @@ list(APPEND QUELDA_SOURCES
     model/structure/structurecharacters.cpp model/structure/structurederivedlists.cpp
     model/structure/structurebreaks.cpp model/structure/structuregroups.cpp
     model/structure/structureplacement.cpp model/structure/structurestorybeats.cpp
-    model/structure/structurereport.cpp
     model/structure/structureelement.h model/structure/structureelement.cpp
     model/structure/structureelementstack.h model/structure/structureelementstack.cpp
     model/structure/structureelementstacks.h model/structure/structureelementstacks.cpp
-    model/structure/character.h model/structure/character.cpp model/structure/characterreport.cpp
+    model/structure/character.h model/structure/character.cpp
     model/structure/relationship.h model/structure/relationship.cpp
     model/structure/graphlayout.h model/structure/graphlayout.cpp
     model/structure/characternamesmodel.h model/structure/characternamesmodel.cpp
@@ -25,5 +24,4 @@ list(APPEND QUELDA_SOURCES
     model/structure/structureannotations.cpp
     model/structure/structurepersistence.cpp
     model/structure/structureclipboard.cpp
-    model/structure/structureelementconnector.h model/structure/structureelementconnector.cpp
 )

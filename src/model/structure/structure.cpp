@@ -523,4 +523,21 @@ void Structure::timerEvent(QTimerEvent *event)
     }
 }
 
+namespace {
+
+// Constant-initialised: set before main() by the layer of the exporters.
+QObject *(*structureExporterFactory)(Structure *) = nullptr;
+
+} // namespace
+
+void Structure::setExporterFactory(QObject *(*factory)(Structure *structure))
+{
+    structureExporterFactory = factory;
+}
+
+QObject *Structure::createExporterObject()
+{
+    return structureExporterFactory != nullptr ? structureExporterFactory(this) : nullptr;
+}
+
 #include "moc_structure.cpp"

@@ -19,7 +19,6 @@
 
 #include <functional>
 
-class AbstractExporter;
 class Annotation;
 class AnnotationList;
 class Attachments;
@@ -38,7 +37,6 @@ class ScreenplayElement;
 class StructureElement;
 class StructureElementList;
 class StructureElementStacks;
-Q_MOC_INCLUDE("document/abstractexporter.h")
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
@@ -432,10 +430,13 @@ public:
     Q_INVOKABLE QJsonObject queryBreakElements(ScreenplayElement *breakElement) const;
 
     // A new exporter of the whole canvas to PDF, a child of the structure,
-    // prepared by the structure's document (else the application's).
-    Q_INVOKABLE AbstractExporter *createExporterObject();
+    // prepared by the structure's document (else the application's); null while
+    // the program has no such exporter. The exporters live above the model: their
+    // layer sets the factory as the program starts.
+    Q_INVOKABLE QObject *createExporterObject();
+    static void setExporterFactory(QObject *(*factory)(Structure *structure));
 
-    // Writes, for a report, the story notes, or the characters section: a
+    // Writes, for a report (defined with the reports), the story notes, or the characters section: a
     // numbered list of characterNames, then each character's profile on a
     // page of its own, in locale-aware name order. Nothing without a kind of
     // notes selected. The cursor ends after what was written.

@@ -5,8 +5,8 @@
 #include "core/qobjectserializer.h"
 #include "core/documentfilesystem.h"
 #include "model/modeldocument.h"
-#include "interchange/fountainwriter.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplaytextformat.h"
 #include "model/structure/annotation.h"
 #include "model/structure/structure_p.h"
 #include "model/structure/structureelement.h"
@@ -187,12 +187,10 @@ void Structure::copy(QObject *elementOrAnnotation)
 
     auto *mime = new QMimeData;
     mime->setData(clipboardMimeType(), QJsonDocument(root).toJson(QJsonDocument::Indented));
-    if (element != nullptr && element->scene() != nullptr) {
-        Fountain::Body body;
-        Fountain::appendScene(element->scene(), body);
-        mime->setText(Fountain::Writer(body, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis)
-                          .toString());
-    }
+    const ScreenplayTextFormat *format = ScreenplayTextFormat::instance();
+    if (element != nullptr && element->scene() != nullptr && format != nullptr)
+        mime->setText(format->sceneText(element->scene(),
+            ScreenplayTextFormat::StrictSyntax | ScreenplayTextFormat::Emphasis));
     clipboard->setMimeData(mime, QClipboard::Clipboard);
 }
 

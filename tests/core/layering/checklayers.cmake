@@ -2,11 +2,7 @@
 # keeps to the layers: a folder includes only itself and the folders below it,
 # and lipimap includes no Qt header.
 #
-#   cmake -DSOURCE_DIR=<src> [-DEXCEPTIONS=<file>] -P checklayers.cmake
-#
-# EXCEPTIONS lists known violations, one "<file> <included path>" per line,
-# both relative to SOURCE_DIR ('#' starts a comment). A listed violation that
-# no longer occurs is reported too, so that the list only ever shrinks.
+#   cmake -DSOURCE_DIR=<src> -P checklayers.cmake
 
 cmake_minimum_required(VERSION 3.16)
 
@@ -35,21 +31,7 @@ foreach(file ${allFiles})
     endif()
 endforeach()
 
-set(allowed)
-if(EXCEPTIONS)
-    file(STRINGS "${EXCEPTIONS}" exceptionLines)
-    foreach(line ${exceptionLines})
-        string(REGEX REPLACE "#.*" "" line "${line}")
-        string(STRIP "${line}" line)
-        if(line)
-            string(REGEX REPLACE "[ \t]+" " " line "${line}")
-            list(APPEND allowed "${line}")
-        endif()
-    endforeach()
-endif()
-
 set(failures 0)
-set(excused)
 foreach(file ${allFiles})
     string(REGEX MATCH "^[^/]+" layer "${file}")
     if(NOT DEFINED rank_${layer})
@@ -84,26 +66,12 @@ foreach(file ${allFiles})
         if(NOT DEFINED rank_${targetLayer} OR NOT rank_${targetLayer} GREATER rank_${layer})
             continue()
         endif()
-        set(key "${file} ${target}")
-        if(key IN_LIST allowed)
-            list(APPEND excused "${key}")
-            continue()
-        endif()
         message("${file}:${lineNumber}: includes '${included}' from ${targetLayer}, which is above ${layer}")
         math(EXPR failures "${failures} + 1")
     endforeach()
 endforeach()
 
-foreach(key ${allowed})
-    if(NOT key IN_LIST excused)
-        message("Listed exception no longer occurs, remove it: ${key}")
-        math(EXPR failures "${failures} + 1")
-    endif()
-endforeach()
-
-list(REMOVE_DUPLICATES excused)
-list(LENGTH excused excusedCount)
 if(failures GREATER 0)
     message(FATAL_ERROR "${failures} include line(s) against the layers")
 endif()
-message("Layers kept; ${excusedCount} listed exception(s)")
+message("Layers kept")

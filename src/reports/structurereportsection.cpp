@@ -1,10 +1,8 @@
 // Structure::writeToTextCursor: the story notes or the characters section
-// of the notebook report; and the canvas exporter.
+// of the notebook report.
 
 #include "model/structure/structure.h"
 
-#include "document/queldadocument.h"
-#include "interchange/structureexporter.h"
 #include "model/notebook/notes.h"
 #include "model/structure/character.h"
 
@@ -71,15 +69,4 @@ void Structure::writeToTextCursor(QTextCursor &cursor, const WriteOptions &optio
             structureReportPageBreak(cursor);
         characters.at(i)->writeToTextCursor(cursor, characterOptions);
     }
-}
-
-AbstractExporter *Structure::createExporterObject()
-{
-    auto *exporter = new StructureExporter(this);
-    auto *document = qobject_cast<QueldaDocument *>(queldaDocument());
-    if (document == nullptr)
-        document = QueldaDocument::instance();
-    if (document != nullptr)
-        document->setupExporter(exporter);
-    return exporter;
 }

@@ -1,4 +1,4 @@
-#include "app/currentuser.h"
+#include "core/currentuser.h"
 
 #include <QCoreApplication>
 #include <QPointer>

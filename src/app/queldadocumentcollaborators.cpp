@@ -1,4 +1,4 @@
-#include "document/queldadocumentcollaborators.h"
+#include "app/queldadocumentcollaborators.h"
 
 #include "app/usercheckrestapicall.h"
 #include "document/queldadocument.h"

@@ -1,10 +1,12 @@
-// Note::writeToTextCursor and its parts: how a note appears in reports.
+// Note::writeToTextCursor and its parts: how a note appears in reports; and
+// Notes::writeToTextCursor, a notebook's notes of the kinds asked for.
 
 #include "model/notebook/note.h"
 
 #include "editing/deltadocument.h"
 #include "model/notebook/form.h"
 #include "model/notebook/formquestion.h"
+#include "model/notebook/notes.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -210,4 +212,22 @@ void Note::writeCheckList(QTextCursor &cursor) const
     }
 
     cursor = frame->lastCursorPosition();
+}
+
+void Notes::writeToTextCursor(QTextCursor &cursor, const WriteOptions &options) const
+{
+    Note::WriteOptions noteOptions;
+    noteOptions.headingLevel = 2;
+    noteOptions.includeTitle = true;
+    noteOptions.includeSummary = true;
+    noteOptions.includeAnswerHints = true;
+    noteOptions.skipUnansweredQuestions = true;
+
+    for (const Note *note : list()) {
+        const bool selected = (note->type() == Note::TextNoteType && options.includeTextNotes)
+            || (note->type() == Note::FormNoteType && options.includeFormNotes)
+            || (note->type() == Note::CheckListNoteType && options.includeCheckListNotes);
+        if (selected)
+            note->writeToTextCursor(cursor, noteOptions);
+    }
 }

@@ -1,0 +1,4 @@
+int layeringHigh()
+{
+    return 1;
+}
