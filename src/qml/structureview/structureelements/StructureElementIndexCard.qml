@@ -355,12 +355,14 @@ AbstractStructureElementUI {
                     Layout.fillHeight: true
                     focus: true
                     lod: _private.lod
-                    sanctioned: parent.visible
+                    // Follows the content mode, not the card's visibility: a card scrolled into
+                    // view keeps its text instead of building it again.
+                    sanctioned: _private.synopsisMode
                     resetHeightBeforeLodChange: false
                     lowDetailComponent: _synopsisViewer
                     highDetailComponent: _synopsisEditor
 
-                    TabSequenceItem.manager: parent.visible ? _private.tabSequence : null
+                    TabSequenceItem.manager: _private.synopsisMode ? _private.tabSequence : null
                     TabSequenceItem.sequence: _private.tabSequenceBase + 1
                     TabSequenceItem.onAboutToReceiveFocus: root.select()
 
@@ -378,11 +380,11 @@ AbstractStructureElementUI {
                     Layout.fillWidth: true
                     Layout.preferredHeight: _fields.implicitHeight
                     visible: _fields.hasFields
-                    sanctioned: parent.visible
+                    sanctioned: _private.synopsisMode
                     structureElement: root.element
                     lod: _synopsisLoader.lod
                     tabSequenceEnabled: true
-                    tabSequenceManager: parent.visible ? _private.tabSequence : null
+                    tabSequenceManager: _private.synopsisMode ? _private.tabSequence : null
                     startTabSequence: _private.tabSequenceBase + 2
                     onFieldAboutToReceiveFocus: root.select()
                 }
