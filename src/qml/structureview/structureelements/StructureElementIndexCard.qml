@@ -68,6 +68,7 @@ AbstractStructureElementUI {
     visible: root.isVisibleInViewport && _private.isStackedOnTop
 
     Component.onCompleted: {
+        _private.shown = root.visible
         root.determineElementStack()
         root.element.follow = root
     }
@@ -105,6 +106,8 @@ AbstractStructureElementUI {
         readonly property bool isEditing: root.FocusTracker.hasFocus
         readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
         property bool isBeingDragged: false
+        // Whether the card has been in view: its synopsis is built then, and kept afterwards.
+        property bool shown: false
         property StructureElementStack elementStack: null
         readonly property bool isStackedOnTop: _private.elementStack === null
                                                || _private.elementStack.topmostElement === root.element
@@ -233,7 +236,9 @@ AbstractStructureElementUI {
 
     // A card hidden under its stack or outside the view gives up a field that holds the keyboard.
     onVisibleChanged: {
-        if (!root.visible && Quelda.app.hasActiveFocus(Quelda.window, _content))
+        if (root.visible)
+            _private.shown = true
+        else if (Quelda.app.hasActiveFocus(Quelda.window, _content))
             root.canvasTabSequence.releaseFocus()
     }
 
@@ -355,9 +360,9 @@ AbstractStructureElementUI {
                     Layout.fillHeight: true
                     focus: true
                     lod: _private.lod
-                    // Follows the content mode, not the card's visibility: a card scrolled into
-                    // view keeps its text instead of building it again.
-                    sanctioned: _private.synopsisMode
+                    // Built when the card first comes into view, and kept: a card scrolled into
+                    // view again keeps its text instead of building it anew.
+                    sanctioned: _private.synopsisMode && _private.shown
                     resetHeightBeforeLodChange: false
                     lowDetailComponent: _synopsisViewer
                     highDetailComponent: _synopsisEditor
@@ -380,7 +385,7 @@ AbstractStructureElementUI {
                     Layout.fillWidth: true
                     Layout.preferredHeight: _fields.implicitHeight
                     visible: _fields.hasFields
-                    sanctioned: _private.synopsisMode
+                    sanctioned: _private.synopsisMode && _private.shown
                     structureElement: root.element
                     lod: _synopsisLoader.lod
                     tabSequenceEnabled: true
