@@ -470,7 +470,9 @@ AbstractStructureElementUI {
                     QelLabel {
                         objectName: "charactersLabel"
                         Layout.fillWidth: true
-                        textFormat: Text.RichText
+                        // Styled text draws the bold word as rich text does, without a text
+                        // document per card.
+                        textFormat: Text.StyledText
                         text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
                         visible: _private.scene !== null && _private.scene.hasCharacters
                         color: _footer.isLight ? "black" : "white"
