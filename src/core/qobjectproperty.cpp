@@ -26,10 +26,11 @@ void QObjectPropertyBase::setPointer(QObject *ptr)
         return;
 
     if (m_pointer != nullptr)
-        disconnect(m_pointer, &QObject::destroyed, this, &QObjectPropertyBase::objectDestroyed);
+        disconnect(m_destroyedConnection);
     m_pointer = ptr;
     if (m_pointer != nullptr)
-        connect(m_pointer, &QObject::destroyed, this, &QObjectPropertyBase::objectDestroyed);
+        m_destroyedConnection = connect(m_pointer, &QObject::destroyed, this,
+                                        &QObjectPropertyBase::objectDestroyed);
 }
 
 void QObjectPropertyBase::objectDestroyed(QObject *object)

@@ -34,6 +34,9 @@ private:
 
     QPointer<QObject> m_owner;
     QObject *m_pointer = nullptr;
+    // Disconnected by handle: a lookup by sender and signal walks every connection of a
+    // pointee that many properties follow, such as a canvas or a tab sequence.
+    QMetaObject::Connection m_destroyedConnection;
     QMetaProperty m_property;
 };
 

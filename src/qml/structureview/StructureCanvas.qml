@@ -31,6 +31,13 @@ GridBackground {
     // The canvas takes its size from its cards a pass after they change it; until then a
     // position set on it is clamped to the smaller canvas.
     readonly property bool sizeSettled: widthBinder.get === widthBinder.set && heightBinder.get === heightBinder.set
+    // A zoom step sets the scroll area's content size and position one after another; the
+    // layers follow the rectangle a pass later, once it has settled, so that every card is
+    // shown or hidden once per step instead of at each rectangle in between.
+    readonly property rect settledViewportRect: _private.settledViewportRect
+    // The zoom 300 ms after it last changed: what is painted at the zoom it is seen at is
+    // painted again only then, and scaled from its last picture meanwhile.
+    readonly property real settledScale: _private.settledScale
     readonly property alias tabSequence: _tabSequence
     readonly property alias elementLayer: _elementLayer
     readonly property alias annotationLayer: _annotationLayer
@@ -56,6 +63,10 @@ GridBackground {
     signal allowCanvasPreviewRequest()
     signal ensureItemVisibleRequest(Item item)
     signal ensureAreaVisibleRequest(rect area)
+
+    function settleViewportRect(): void {
+        _private.settledViewportRect = root.canvasScrollViewportRect
+    }
 
     // The annotation a grip holds; the grip's type comes with the annotation layer.
     function annotationOf(grip: var): var {
@@ -132,9 +143,31 @@ GridBackground {
     FocusTracker.window: Quelda.window
     FocusTracker.evaluationMethod: FocusTracker.StandardFocusEvaluation
 
+    onCanvasScrollViewportRectChanged: Qt.callLater(root.settleViewportRect) // qmllint disable type
+    onScaleChanged: _scaleSettleTimer.restart()
+    Component.onCompleted: {
+        root.settleViewportRect()
+        _private.settledScale = root.scale
+    }
+
     onScaleIsLessForEditChanged: {
         if (root.scaleIsLessForEdit)
             _tabSequence.releaseFocus()
+    }
+
+    QtObject {
+        id: _private
+
+        property rect settledViewportRect
+        property real settledScale: 1
+    }
+
+    Timer {
+        id: _scaleSettleTimer
+
+        interval: 300
+        repeat: false
+        onTriggered: _private.settledScale = root.scale
     }
 
     // The drop target of last resort for a dragged scene whose card sits in a stack; cards
@@ -172,7 +205,7 @@ GridBackground {
         canvasContextMenu: _canvasContextMenu.contentItem
         canvasScrollMoving: root.canvasScrollMoving
         canvasScrollFlicking: root.canvasScrollFlicking
-        canvasScrollViewportRect: root.canvasScrollViewportRect
+        canvasScrollViewportRect: root.settledViewportRect
         canvasItemsBoundingBox: _itemsBoundingBox
         opacity: _elementLayer.rubberband.selectionMode || _elementLayer.rubberband.selecting ? 0.1 : 1
         enabled: !root.interactiveCreationMode && _annotationLayer.opacity === 1
@@ -197,8 +230,9 @@ GridBackground {
         anchors.fill: parent
         canvasScrollMoving: root.canvasScrollMoving
         canvasScrollFlicking: root.canvasScrollFlicking
-        canvasScrollViewportRect: root.canvasScrollViewportRect
+        canvasScrollViewportRect: root.settledViewportRect
         canvasScale: root.scale
+        canvasSettledScale: root.settledScale
         canvasTabSequence: _tabSequence
         canvasScrollViewport: root
         canvasHasActiveFocus: root.activeFocus
@@ -287,7 +321,7 @@ GridBackground {
         margin: 50
         initialRect: GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
         // Shows and hides every card and box in one pass per zoom or pan step.
-        viewportRect: root.canvasScrollViewportRect
+        viewportRect: root.settledViewportRect
     }
 
     DelayedProperty {

@@ -16,6 +16,8 @@ Item {
     property bool canvasInInteractiveCreationMode: false
     property rect canvasScrollViewportRect
     property real canvasScale: 1
+    // The zoom once it has settled; see StructureCanvas.settledScale.
+    property real canvasSettledScale: 1
     property Item canvasScrollViewport: null
     property TabSequenceManager canvasTabSequence: null
     property BoundingBoxEvaluator canvasItemsBoundingBox: null
@@ -268,6 +270,7 @@ Item {
             toElement: connector.connectorToElement
             labelText: connector.connectorLabel
             canvasScale: root.canvasScale
+            settledCanvasScale: root.canvasSettledScale
             canvasScrollViewport: root.canvasScrollViewport
             canvasScrollViewportRect: root.canvasScrollViewportRect
             canvasItemsBoundingBox: root.canvasItemsBoundingBox

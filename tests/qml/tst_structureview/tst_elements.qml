@@ -712,6 +712,8 @@ TestCase {
             return connector !== null && connector.visible && connector.contentRect.height > 0
                    && connector.suggestedLabelPosition.x > 0
         }, 30000)
+        // The line is painted again for the new zoom once the zoom settles.
+        tryCompare(connector, "textureScale", Math.min(1, data.zoom), 30000)
         waitForRendering(scroll, 30000)
         const image = grabImage(scroll)
         const label = findChild(connector, "connectorLabel")

@@ -14,6 +14,9 @@ StructureElementConnector {
     required property Item canvasScrollViewport
     required property BoundingBoxEvaluator canvasItemsBoundingBox
     property bool labelVisible: true
+    // The zoom the line is painted for; the canvas hands it over once a zoom settles, so
+    // that the lines are not painted again at every step of it.
+    property real settledCanvasScale: root.canvasScale
 
     lineType: StructureElementConnector.CurvedLine
     outlineWidth: Quelda.app.devicePixelRatio
@@ -21,7 +24,7 @@ StructureElementConnector {
     arrowAndLabelSpacing: _label.width
     // Painted at the size it is seen: painted finer and shrunk on screen, a line keeps only
     // some of its pixels, and one running straight along a row or column may lose them all.
-    textureScale: Math.min(1, root.canvasScale)
+    textureScale: Math.min(1, root.settledCanvasScale)
     // As GMath.doRectanglesIntersect, worked out in place: every connector asks again at each
     // step of a zoom or pan, and a call with rectangles costs far more than the comparison.
     visible: {

@@ -68,6 +68,7 @@ AbstractStructureElementUI {
     visible: root.isVisibleInViewport && _private.isStackedOnTop
 
     Component.onCompleted: {
+        _private.shown = root.visible
         root.determineElementStack()
         root.element.follow = root
     }
@@ -105,6 +106,8 @@ AbstractStructureElementUI {
         readonly property bool isEditing: root.FocusTracker.hasFocus
         readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
         property bool isBeingDragged: false
+        // Whether the card has been in view: its synopsis is built then, and kept afterwards.
+        property bool shown: false
         property StructureElementStack elementStack: null
         readonly property bool isStackedOnTop: _private.elementStack === null
                                                || _private.elementStack.topmostElement === root.element
@@ -233,7 +236,9 @@ AbstractStructureElementUI {
 
     // A card hidden under its stack or outside the view gives up a field that holds the keyboard.
     onVisibleChanged: {
-        if (!root.visible && Quelda.app.hasActiveFocus(Quelda.window, _content))
+        if (root.visible)
+            _private.shown = true
+        else if (Quelda.app.hasActiveFocus(Quelda.window, _content))
             root.canvasTabSequence.releaseFocus()
     }
 
@@ -355,12 +360,14 @@ AbstractStructureElementUI {
                     Layout.fillHeight: true
                     focus: true
                     lod: _private.lod
-                    sanctioned: parent.visible
+                    // Built when the card first comes into view, and kept: a card scrolled into
+                    // view again keeps its text instead of building it anew.
+                    sanctioned: _private.synopsisMode && _private.shown
                     resetHeightBeforeLodChange: false
                     lowDetailComponent: _synopsisViewer
                     highDetailComponent: _synopsisEditor
 
-                    TabSequenceItem.manager: parent.visible ? _private.tabSequence : null
+                    TabSequenceItem.manager: _private.synopsisMode ? _private.tabSequence : null
                     TabSequenceItem.sequence: _private.tabSequenceBase + 1
                     TabSequenceItem.onAboutToReceiveFocus: root.select()
 
@@ -378,11 +385,11 @@ AbstractStructureElementUI {
                     Layout.fillWidth: true
                     Layout.preferredHeight: _fields.implicitHeight
                     visible: _fields.hasFields
-                    sanctioned: parent.visible
+                    sanctioned: _private.synopsisMode && _private.shown
                     structureElement: root.element
                     lod: _synopsisLoader.lod
                     tabSequenceEnabled: true
-                    tabSequenceManager: parent.visible ? _private.tabSequence : null
+                    tabSequenceManager: _private.synopsisMode ? _private.tabSequence : null
                     startTabSequence: _private.tabSequenceBase + 2
                     onFieldAboutToReceiveFocus: root.select()
                 }
@@ -463,7 +470,9 @@ AbstractStructureElementUI {
                     QelLabel {
                         objectName: "charactersLabel"
                         Layout.fillWidth: true
-                        textFormat: Text.RichText
+                        // Styled text draws the bold word as rich text does, without a text
+                        // document per card.
+                        textFormat: Text.StyledText
                         text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
                         visible: _private.scene !== null && _private.scene.hasCharacters
                         color: _footer.isLight ? "black" : "white"
