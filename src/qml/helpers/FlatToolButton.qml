@@ -105,7 +105,7 @@ Item {
     // The component reads this file's ids; the 6.4 linter follows no ids into it.
     // qmllint disable unqualified
     Loader {
-        active: _private.tipWanted
+        active: _private.tipWanted || root.toolTipVisible
 
         sourceComponent: ToolTipPopup {
             container: root
