@@ -36,11 +36,6 @@ Item {
 
     property int mainWindowTab: Runtime.ScreenplayTab
     property int placeholderInterval: root.bounded(50, root.screenplayEditorSettings.placeholderInterval, 1000)
-    // Rows of the screenplay editor whose placeholder time is up build their full content in
-    // turns this far apart (ms): several coming due together would otherwise stall one frame.
-    readonly property int fullContentSpacing: 16
-    // When the last of those builds ended (Date.now()).
-    property real lastFullContentBuild: 0
     property int visibleTooltipCount: 0
     // Counts the formatting pages made: the latest one owns the formats' transaction.
     property int formattingPagesMade: 0

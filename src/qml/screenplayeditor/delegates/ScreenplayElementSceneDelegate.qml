@@ -56,7 +56,7 @@ AbstractScreenplayElementSceneDelegate {
 
             // The timer belongs to the full-content loader, so a row dropped before it runs
             // never builds its full content.
-            onLoaded: Runtime.execLater(_fullLoader, Runtime.placeholderInterval, _fullLoader.build)
+            onLoaded: Runtime.execLater(_fullLoader, Runtime.placeholderInterval, () => { _fullLoader.active = true })
         }
 
         Loader {
@@ -76,20 +76,6 @@ AbstractScreenplayElementSceneDelegate {
             }
 
             onLoaded: _fullLoader.firstLoadComplete = true
-
-            // Waits its turn after other rows' builds; a row dropped meanwhile takes its
-            // timer with it.
-            function build(): void {
-                if (_fullLoader.active)
-                    return
-                const since = Date.now() - Runtime.lastFullContentBuild
-                if (since >= 0 && since < Runtime.fullContentSpacing) {
-                    Runtime.execLater(_fullLoader, Runtime.fullContentSpacing - since, _fullLoader.build)
-                    return
-                }
-                _fullLoader.active = true
-                Runtime.lastFullContentBuild = Date.now()
-            }
         }
     }
     // qmllint enable unqualified
