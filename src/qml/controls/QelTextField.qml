@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Quelda.App
 
 // The single-line text input of every form: completion from the caller's strings,
@@ -23,7 +24,8 @@ TextField {
     property bool userTypedSomeText: false
     // Kept for callers; transliteration follows readOnly alone.
     property bool enableTransliteration: false
-    readonly property alias contextMenu: _contextMenu
+    // Made the first time the field takes the focus; null before.
+    readonly property T.Menu contextMenu: _contextMenuLoader.item as T.Menu
 
     property alias completionStrings: _completionModel.strings
     property alias completionPrefix: _completionModel.completionPrefix
@@ -67,9 +69,7 @@ TextField {
     PlaceholderVisibility.visible: !root.activeFocus && root.text === ""
     ContextMenuEvent.onPopup: (mouse) => _private.showContextMenu(mouse)
 
-    LanguageTransliterator.popup: LanguageTransliteratorPopup {
-        editorFont: root.font
-    }
+    LanguageTransliterator.popup: _transliteratorPopup.item
     LanguageTransliterator.option: Runtime.language.activeTransliterationOption
     LanguageTransliterator.enabled: !root.readOnly
 
@@ -119,6 +119,10 @@ TextField {
 
     onTextEdited: _private.allowEnable = true
     onActiveFocusChanged: {
+        if (root.activeFocus) {
+            _transliteratorPopup.active = true
+            _contextMenuLoader.active = true
+        }
         _private.allowEnable = true
         if (root.activeFocus && !root.readOnly) {
             _private.editingCompleteEmitted = false
@@ -142,6 +146,21 @@ TextField {
             root.editingComplete()
     }
 
+    // Suggestions come only while typing: a field that never had the focus needs no popup,
+    // and forms hold many fields.
+    // The component reads this file's ids; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    Loader {
+        id: _transliteratorPopup
+
+        active: false
+
+        sourceComponent: LanguageTransliteratorPopup {
+            editorFont: root.font
+        }
+    }
+    // qmllint enable unqualified
+
     FontMetrics {
         id: _fontMetrics
 
@@ -160,7 +179,10 @@ TextField {
                 root.forceActiveFocus()
                 root.cursorPosition = root.positionAt(mouse.x, mouse.y)
             }
-            _contextMenu.popup(root, mouse.x, mouse.y)
+            _contextMenuLoader.active = true
+            const menu = _contextMenuLoader.item as T.Menu
+            if (menu)
+                menu.popup(root, mouse.x, mouse.y)
         }
 
         function shortcutOf(name: string): string {
@@ -322,35 +344,46 @@ TextField {
         visible: root.labelAlwaysVisible || (root.activeFocus && root.text !== "")
     }
 
-    QelMenu {
-        id: _contextMenu
+    // A menu is costly to make and most fields never show theirs: it is made on the
+    // field's first focus, which a right click gives too.
+    // The component reads this file's ids; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    Loader {
+        id: _contextMenuLoader
 
-        focus: false
+        active: false
 
-        onAboutToShow: {
-            _private.persistentSelectionBeforeMenu = root.persistentSelection
-            root.persistentSelection = true
-        }
-        onAboutToHide: root.persistentSelection = _private.persistentSelectionBeforeMenu
+        sourceComponent: QelMenu {
+            id: _contextMenu
 
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Cut\t" + _private.shortcutOf("cut")
-            enabled: root.selectedText !== ""
-            onClicked: root.cut()
-        }
+            focus: false
 
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Copy\t" + _private.shortcutOf("copy")
-            enabled: root.selectedText !== ""
-            onClicked: root.copy()
-        }
+            onAboutToShow: {
+                _private.persistentSelectionBeforeMenu = root.persistentSelection
+                root.persistentSelection = true
+            }
+            onAboutToHide: root.persistentSelection = _private.persistentSelectionBeforeMenu
 
-        QelMenuItem {
-            focusPolicy: Qt.NoFocus
-            text: "Paste\t" + _private.shortcutOf("paste")
-            onClicked: root.paste()
+            QelMenuItem {
+                focusPolicy: Qt.NoFocus
+                text: "Cut\t" + _private.shortcutOf("cut")
+                enabled: root.selectedText !== ""
+                onClicked: root.cut()
+            }
+
+            QelMenuItem {
+                focusPolicy: Qt.NoFocus
+                text: "Copy\t" + _private.shortcutOf("copy")
+                enabled: root.selectedText !== ""
+                onClicked: root.copy()
+            }
+
+            QelMenuItem {
+                focusPolicy: Qt.NoFocus
+                text: "Paste\t" + _private.shortcutOf("paste")
+                onClicked: root.paste()
+            }
         }
     }
+    // qmllint enable unqualified
 }

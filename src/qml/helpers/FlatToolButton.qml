@@ -101,9 +101,28 @@ Item {
         onClicked: root.click()
     }
 
-    ToolTipPopup {
-        container: root
-        text: root.toolTipText
-        visible: root.toolTipText !== "" && root.toolTipVisible
+    // Made on the first hover: views hold many of these buttons and few are ever pointed at.
+    // The component reads this file's ids; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    Loader {
+        active: _private.tipWanted || root.toolTipVisible
+
+        sourceComponent: ToolTipPopup {
+            container: root
+            text: root.toolTipText
+            visible: root.toolTipText !== "" && root.toolTipVisible
+        }
+    }
+    // qmllint enable unqualified
+
+    QtObject {
+        id: _private
+
+        property bool tipWanted: false
+    }
+
+    onToolTipVisibleChanged: {
+        if (root.toolTipVisible)
+            _private.tipWanted = true
     }
 }

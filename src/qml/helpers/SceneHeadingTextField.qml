@@ -62,8 +62,10 @@ QelTextField {
         }
     }
 
-    Component.onCompleted: {
-        _private.showHeadingText()
+    Component.onCompleted: _private.showHeadingText()
+    onContextMenuChanged: {
+        if (!root.contextMenu)
+            return
         root.contextMenu.addItem(_separatorComponent.createObject(root))
         root.contextMenu.addItem(_transliterateItemComponent.createObject(root))
     }

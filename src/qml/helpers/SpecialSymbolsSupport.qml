@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Quelda.App
 
 // Gives a text editor the F3 popup of symbols, accented letters and emoji. Anchor the
@@ -10,7 +11,7 @@ Item {
     id: root
 
     property bool includeEmojis: true
-    readonly property bool showingSymbols: _popup.visible
+    readonly property bool showingSymbols: _popupLoader.item !== null && (_popupLoader.item as T.Menu).visible
     property bool textEditorHasCursorInterface: false
     property Item textEditor: null
 
@@ -23,8 +24,8 @@ Item {
         if (!root.enabled)
             return
         // The popup takes no focus, so its Escape arrives here.
-        if (event.key === Qt.Key_Escape && _popup.visible) {
-            _popup.close()
+        if (event.key === Qt.Key_Escape && root.showingSymbols) {
+            _private.close()
             result.filter = true
             result.acceptEvent = true
             return
@@ -32,7 +33,7 @@ Item {
         if (root.textEditorHasCursorInterface && root.textEditor.readOnly)
             return
         if (event.key === Qt.Key_F3) {
-            _popup.open()
+            _private.open()
             result.filter = true
             result.acceptEvent = true
         }
@@ -41,11 +42,24 @@ Item {
     QtObject {
         id: _private
 
+        function open(): void {
+            _popupLoader.active = true
+            const menu = _popupLoader.item as T.Menu
+            if (menu)
+                menu.open()
+        }
+
+        function close(): void {
+            const menu = _popupLoader.item as T.Menu
+            if (menu)
+                menu.close()
+        }
+
         function insert(text: string): void {
             if (!root.enabled)
                 return
             if (!root.textEditorHasCursorInterface) {
-                _popup.close()
+                _private.close()
                 root.symbolSelected(text)
                 return
             }
@@ -56,7 +70,7 @@ Item {
             const after = position + text.length
             editor.insert(position, text)
             editor.cursorPosition = after
-            _popup.close()
+            _private.close()
             editor.forceActiveFocus()
             // Closing the popup may move the cursor a little later; put it back after the
             // symbol then, unless the user has moved it or typed on meanwhile.
@@ -68,29 +82,41 @@ Item {
         }
     }
 
-    QelMenu {
-        id: _popup
+    // Every text input carries this support, most never show the popup: it is made on the
+    // first F3 and kept.
+    // The component reads this file's ids; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    Loader {
+        id: _popupLoader
 
-        objectName: "symbolsPopup"
+        active: false
 
-        width: 514
-        autoWidth: false
-        focus: false
-        padding: 0
+        sourceComponent: QelMenu {
+            parent: root
+            id: _popup
 
-        QelMenuItem {
+            objectName: "symbolsPopup"
+
             width: 514
-            height: 400
-            focusPolicy: Qt.NoFocus
-            background: null
+            autoWidth: false
+            focus: false
             padding: 0
-            contentItem: SpecialSymbolsPanel {
-                objectName: "symbolsPanel"
-                includeEmojis: root.includeEmojis
-                onSymbolClicked: (text) => _private.insert(text)
+
+            QelMenuItem {
+                width: 514
+                height: 400
+                focusPolicy: Qt.NoFocus
+                background: null
+                padding: 0
+                contentItem: SpecialSymbolsPanel {
+                    objectName: "symbolsPanel"
+                    includeEmojis: root.includeEmojis
+                    onSymbolClicked: (text) => _private.insert(text)
+                }
             }
         }
     }
+    // qmllint enable unqualified
 
     // Without bound component behaviour, which keeps Qt 6.4 from making a view's highlight and
     // header, the 6.4 linter cannot tell that these components see this file's ids.

@@ -227,12 +227,14 @@ TestCase {
         const cut = testCase.ensureEditAction("cut", "Ctrl+X")
         const copy = testCase.ensureEditAction("copy", "Ctrl+C")
         const paste = testCase.ensureEditAction("paste", "Ctrl+V")
+        // The menu is made as the field first takes the focus.
+        field.forceActiveFocus()
         const menu = field.contextMenu
+        verify(menu)
         compare(menu.itemAt(0).text, "Cut\t" + Gui.portableShortcut(cut.shortcut))
         compare(menu.itemAt(1).text, "Copy\t" + Gui.portableShortcut(copy.shortcut))
         compare(menu.itemAt(2).text, "Paste\t" + Gui.portableShortcut(paste.shortcut))
         field.text = "words"
-        field.forceActiveFocus()
         field.deselect()
         verify(!menu.itemAt(0).enabled)
         verify(!menu.itemAt(1).enabled)

@@ -175,7 +175,7 @@ TestCase {
     function test_toolTip(data) {
         Runtime.sceneListPanelSettings.displaySceneLength = data.mode
         makeList()
-        const tip = row(data.at).tooltipText
+        const tip = row(data.at).tooltipText()
         if (data.expected) {
             compare(tip, data.expected)
             return

@@ -31,7 +31,6 @@ Rectangle {
     readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
     readonly property bool multiSelection: root.screenplayAdapter.screenplay !== null && root.screenplayAdapter.screenplay.selectedElementsCount > 1
     readonly property string text: _private.text
-    readonly property string tooltipText: _private.tooltipText
     readonly property string sceneLength: _sceneLengthWatcher.sceneLength
     readonly property bool longSceneWarningVisible: _private.longScene
     readonly property int labelLineCount: _label.maximumLineCount
@@ -45,6 +44,12 @@ Rectangle {
     signal dropEntered(var drag)
     signal dropExited()
     signal dropRequest(var drop)
+
+    // The label's tool tip. Worked out when asked, as the tip shows only under the mouse:
+    // a binding would run for every row at every change of pagination.
+    function tooltipText(): string {
+        return _private.tooltipText()
+    }
 
     // Runs a click with the given button and keyboard modifiers.
     function handleClick(button: int, modifiers: int): void {
@@ -175,7 +180,7 @@ Rectangle {
             return "UNKNOWN"
         }
 
-        readonly property string tooltipText: {
+        function tooltipText(): string {
             const element = root.screenplayElement
             if (!element)
                 return ""
@@ -391,7 +396,7 @@ Rectangle {
                             parent: _labelHover
                             // Shown once made, so that the tip's hover delay still applies.
                             Component.onCompleted: _labelTip.visible = true
-                            text: _private.tooltipText
+                            text: _private.tooltipText()
                             parseShortcutInText: false
                         }
                     }

@@ -159,9 +159,7 @@ AbstractScenePartEditor {
                         && ((event.modifiers & Qt.ControlModifier) !== 0 || event.key === Qt.Key_Control)
         }
 
-        LanguageTransliterator.popup: LanguageTransliteratorPopup {
-            editorFont: _textArea.font
-        }
+        LanguageTransliterator.popup: _transliteratorPopup.item
         LanguageTransliterator.option: Runtime.language.activeTransliterationOption
         LanguageTransliterator.enabled: !_textArea.readOnly
 
@@ -174,10 +172,29 @@ AbstractScenePartEditor {
         Keys.onDownPressed: (event) => _private.onDownPressed(event)
         Keys.onPressed: (event) => _private.onKeyPressed(event)
 
-        onActiveFocusChanged: _private.onFocusChanged()
+        onActiveFocusChanged: {
+            if (_textArea.activeFocus)
+                _transliteratorPopup.active = true
+            _private.onFocusChanged()
+        }
         onCursorRectangleChanged: Runtime.execLater(_private, 0, _private.keepCursorVisible)
         onLinkActivated: (link) => _private.onLinkActivated(link)
     }
+
+    // Suggestions come only while typing: a row that never had the focus, as most rows of a
+    // scroll never do, needs no popup.
+    // The component reads this file's ids; the 6.4 linter follows no ids into it.
+    // qmllint disable unqualified
+    Loader {
+        id: _transliteratorPopup
+
+        active: false
+
+        sourceComponent: LanguageTransliteratorPopup {
+            editorFont: _textArea.font
+        }
+    }
+    // qmllint enable unqualified
 
     MouseArea {
         anchors.fill: _textArea

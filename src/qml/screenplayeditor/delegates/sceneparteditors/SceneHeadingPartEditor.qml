@@ -82,13 +82,20 @@ AbstractScenePartEditor {
                         hoverEnabled: true
                         onClicked: SettingsDialog.launch("Screenplay")
 
-                        ToolTipPopup {
-                            container: _warningArea
-                            parseShortcutInText: false
-                            visible: _warningArea.containsMouse
-                            text: (root.scene ? root.scene.wordCount : 0) + " words (limit: "
-                                  + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                  + ").\nRefer Settings > Screenplay > Options tab."
+                        // Made while hovered: most rows are never pointed at.
+                        Loader {
+                            active: _warningArea.containsMouse
+
+                            // qmllint disable unqualified
+                            sourceComponent: ToolTipPopup {
+                                container: _warningArea
+                                parseShortcutInText: false
+                                visible: true
+                                text: (root.scene ? root.scene.wordCount : 0) + " words (limit: "
+                                      + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                      + ").\nRefer Settings > Screenplay > Options tab."
+                            }
+                            // qmllint enable unqualified
                         }
                     }
                 }
