@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -111,6 +112,10 @@ void dropView(QQuickItem *host)
     settle(50);
 }
 
+// Frames slower than this many milliseconds are printed with where the strip stood; set by
+// QUELDA_BENCH_TRACE.
+const double traceAbove = qEnvironmentVariableIntValue("QUELDA_BENCH_TRACE");
+
 Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
 {
     Round round;
@@ -138,9 +143,19 @@ Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
             break;
         QWheelEvent wheel(list->mapToScene(centre), list->mapToGlobal(centre), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        const int before = list->property("contentItem").value<QQuickItem *>()->childItems().size();
+        const double x = list->property("contentX").toDouble();
+        timespec start {};
+        clock_gettime(CLOCK_MONOTONIC, &start);
         clock.restart();
         QCoreApplication::sendEvent(window, &wheel);
         round.wheelFrames.push_back(frameAfter(window, clock));
+        if (traceAbove > 0 && round.wheelFrames.back() > traceAbove) {
+            std::fprintf(stderr, "monotonic %ld.%06ld: ", long(start.tv_sec), start.tv_nsec / 1000);
+            const int after = list->property("contentItem").value<QQuickItem *>()->childItems().size();
+            std::fprintf(stderr, "slow wheel frame %.1f ms at contentX %.0f, items %d -> %d\n",
+                         round.wheelFrames.back(), x, before, after);
+        }
     }
 
     // Another view walks the current scene along the screenplay; the strip repositions 150 ms

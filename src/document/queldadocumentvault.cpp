@@ -184,7 +184,9 @@ bool QueldaDocumentVault::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
-        // The copy waits until the user pauses.
+    case QEvent::Wheel:
+        // The copy waits until the user pauses: written on this thread, it would stall a
+        // scroll in progress.
         if (m_saveTimer->isActive())
             m_saveTimer->start();
         break;

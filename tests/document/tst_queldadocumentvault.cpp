@@ -90,6 +90,14 @@ void tst_QueldaDocumentVault::copyFollowsTheLastEdit()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->remainingTime() > 1000, true);
 
+    // So does scrolling.
+    QTRY_VERIFY(timer->remainingTime() < 1900);
+    QWheelEvent wheel(QPointF(), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QVERIFY(vault()->eventFilter(qApp, &wheel) == false);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->remainingTime() >= 1900, true);
+
     const QString copy = vault()->vaultFilePath();
     QCOMPARE(QFileInfo(copy).fileName(), firstId + QStringLiteral(".quelda"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
