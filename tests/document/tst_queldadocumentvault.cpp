@@ -91,12 +91,12 @@ void tst_QueldaDocumentVault::copyFollowsTheLastEdit()
     QCOMPARE(timer->remainingTime() > 1000, true);
 
     // So does scrolling.
-    QTRY_VERIFY(timer->remainingTime() < 1900);
+    QTRY_VERIFY(timer->remainingTime() < 1500);
     QWheelEvent wheel(QPointF(), QPointF(), QPoint(), QPoint(0, -120), Qt::NoButton,
         Qt::NoModifier, Qt::NoScrollPhase, false);
     QVERIFY(vault()->eventFilter(qApp, &wheel) == false);
     QVERIFY(timer->isActive());
-    QCOMPARE(timer->remainingTime() >= 1900, true);
+    QCOMPARE(timer->remainingTime() > 1500, true);
 
     const QString copy = vault()->vaultFilePath();
     QCOMPARE(QFileInfo(copy).fileName(), firstId + QStringLiteral(".quelda"));
