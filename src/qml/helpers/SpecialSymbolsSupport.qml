@@ -92,10 +92,10 @@ Item {
         active: false
 
         sourceComponent: QelMenu {
-            parent: root
             id: _popup
 
             objectName: "symbolsPopup"
+            parent: root
 
             width: 514
             autoWidth: false
