@@ -90,4 +90,5 @@ list(APPEND QUELDA_SOURCES
     core/zipfunctions.h core/zipfunctions.cpp
     core/documentfilesystem.h core/documentfilesystem.cpp
     core/filelocker.h core/filelocker.cpp
+    core/programmodule.h core/programmodule.cpp
 )

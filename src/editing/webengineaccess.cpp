@@ -1,11 +1,9 @@
 #include "editing/webengineaccess.h"
 
+#include "core/programmodule.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
-#include <QFileInfo>
-#include <QString>
-
-#include <dlfcn.h>
 
 #include <cstdio>
 
@@ -24,31 +22,12 @@ Q_CONSTRUCTOR_FUNCTION(shareOpenGLContextsForWebEngine)
 
 const WebEngineFunctions *loadWebEngineModule()
 {
-    // The program's own library path first (the build's lib folder), then the folder of the
-    // libraries beside the program and the program's folder. Found by the process's own
-    // file, as the application object may not exist yet.
-    const QString programFolder
-        = QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
-    const QByteArray candidates[] = { QByteArray(webEngineModule),
-        (programFolder + QStringLiteral("/../lib/")).toLocal8Bit() + webEngineModule,
-        (programFolder + QLatin1Char('/')).toLocal8Bit() + webEngineModule };
-    void *handle = nullptr;
     QByteArray error;
-    for (const QByteArray &candidate : candidates) {
-        handle = ::dlopen(candidate.constData(), RTLD_NOW | RTLD_LOCAL);
-        if (handle != nullptr)
-            break;
-        if (error.isEmpty())
-            error = ::dlerror();
-    }
-    if (handle == nullptr) {
-        std::fprintf(stderr, "Rich text is unavailable: %s\n", error.constData());
-        return nullptr;
-    }
     using Entry = const WebEngineFunctions *(*)();
-    const auto entry = reinterpret_cast<Entry>(::dlsym(handle, "queldaWebEngineFunctions"));
+    const auto entry = reinterpret_cast<Entry>(
+        loadProgramModuleEntry(webEngineModule, "queldaWebEngineFunctions", &error));
     if (entry == nullptr) {
-        std::fprintf(stderr, "Rich text is unavailable: %s has no entry point.\n", webEngineModule);
+        std::fprintf(stderr, "Rich text is unavailable: %s\n", error.constData());
         return nullptr;
     }
     return entry();

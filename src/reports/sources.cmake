@@ -16,6 +16,7 @@ list(APPEND QUELDA_SOURCES
     reports/characterreport.h reports/characterreport.cpp
     reports/notebookreport.h reports/notebookreport.cpp
     reports/twocolumnreport.h reports/twocolumnreport.cpp
+    reports/chartaccess.h reports/chartaccess.cpp
     reports/statisticsreport.h reports/statisticsreport.cpp
     reports/statisticsreportdialogueactionratio.h reports/statisticsreportdialogueactionratio.cpp
     reports/statisticsreportgraphvlegend.h reports/statisticsreportgraphvlegend.cpp

@@ -1,15 +1,14 @@
 #include "reports/statisticsreportdialogueactionratio.h"
 
 #include "core/color.h"
+#include "reports/chartaccess.h"
 #include "reports/statisticsreport.h"
 #include "reports/statisticsreportgraphvlegend.h"
 
 #include <QApplication>
 #include <QBrush>
+#include <QGraphicsWidget>
 #include <QPen>
-#include <QtCharts/QChart>
-#include <QtCharts/QPieSeries>
-#include <QtCharts/QPieSlice>
 
 StatisticsReportDialogueActionRatio::StatisticsReportDialogueActionRatio(
     const StatisticsReport *report, QGraphicsItem *parent)
@@ -20,33 +19,24 @@ StatisticsReportDialogueActionRatio::StatisticsReportDialogueActionRatio(
 
     const QList<StatisticsReport::Distribution> slices = report->paragraphTypeDistribution(true);
 
-    auto *chart = new QChart(this);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->resize(200, 200);
-    chart->setBackgroundVisible(true);
-
     QFont labelFont = QApplication::font();
     labelFont.setPointSize(8);
 
-    auto *legend = new StatisticsReportGraphVLegend(this);
-
-    auto *series = new QPieSeries(chart);
+    QList<ChartSlice> pieSlices;
     for (const StatisticsReport::Distribution &slice : slices) {
-        const QColor color = StatisticsReport::pickColor(int(series->count()), true, 0);
-        QPieSlice *pieSlice = series->append(slice.name, slice.ratio);
-        pieSlice->setBrush(QBrush(color, Qt::SolidPattern));
-        pieSlice->setLabel(slice.percent);
-        pieSlice->setLabelFont(labelFont);
-        pieSlice->setLabelColor(Utils::Color::textColorFor(color));
-        pieSlice->setLabelVisible(true);
-        pieSlice->setLabelPosition(QPieSlice::LabelInsideNormal);
-        legend->add(color, slice.name);
+        const QColor color = StatisticsReport::pickColor(int(pieSlices.size()), true, 0);
+        pieSlices.append({ slice.percent, slice.ratio, color, Utils::Color::textColorFor(color) });
     }
-    chart->addSeries(series);
-    chart->setPlotArea(QRectF(0, 0, 200, 200));
+    const ChartFunctions *charts = ChartAccess::functions();
+    QGraphicsWidget *chart
+        = charts != nullptr ? charts->pie(this, pieSlices, labelFont, true) : nullptr;
 
-    placeBeside(legend, chart->boundingRect(), Qt::AlignRight);
+    auto *legend = new StatisticsReportGraphVLegend(this);
+    for (int i = 0; i < slices.size(); ++i)
+        legend->add(pieSlices.at(i).color, slices.at(i).name);
+
+    placeBeside(
+        legend, chart != nullptr ? chart->boundingRect() : QRectF(0, 0, 200, 200), Qt::AlignRight);
     setRect(childrenBoundingRect());
 }
 

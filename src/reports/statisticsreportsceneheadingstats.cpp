@@ -2,6 +2,7 @@
 
 #include "core/color.h"
 #include "document/queldadocument.h"
+#include "reports/chartaccess.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -12,14 +13,8 @@
 #include <QApplication>
 #include <QBrush>
 #include <QFontMetricsF>
+#include <QGraphicsWidget>
 #include <QPen>
-#include <QtCharts/QBarCategoryAxis>
-#include <QtCharts/QBarSet>
-#include <QtCharts/QChart>
-#include <QtCharts/QPieSeries>
-#include <QtCharts/QPieSlice>
-#include <QtCharts/QStackedBarSeries>
-#include <QtCharts/QValueAxis>
 
 #include <algorithm>
 #include <cmath>
@@ -52,25 +47,6 @@ int headingStatsTotal(const QMap<QString, int> &counts)
     for (int count : counts)
         total += count;
     return total;
-}
-
-QChart *headingStatsChart(QGraphicsItem *parent)
-{
-    auto *chart = new QChart(parent);
-    chart->legend()->hide();
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->setBackgroundVisible(false);
-    return chart;
-}
-
-// Scene counts are whole numbers: ticks fall on integers, so that "%d" never
-// labels a fractional tick with the integer below it.
-void headingStatsCountAxis(QValueAxis *axis, int largest)
-{
-    axis->setRange(0, std::max(largest, 1));
-    axis->setTickType(QValueAxis::TicksDynamic);
-    axis->setTickAnchor(0);
-    axis->setTickInterval(std::max(1, int(std::ceil(largest / 5.0))));
 }
 
 } // namespace
@@ -152,142 +128,111 @@ StatisticsReportSceneHeadingStats::StatisticsReportSceneHeadingStats(
     trimMoments(moments);
     const QString mergedNote = trimLocations(locations);
 
+    const ChartFunctions *charts = ChartAccess::functions();
+    // Without the charts the legends still say what the page counts.
+    const auto chartRect = [](const QGraphicsWidget *chart, qreal x, qreal width) {
+        return chart != nullptr ? chart->mapRectToParent(chart->boundingRect())
+                                : QRectF(x, 0, width, 200);
+    };
+
     // Location-type pie.
     auto *legendA = new StatisticsReportGraphVLegend(this);
-    QChart *pieChart = headingStatsChart(this);
-    pieChart->resize(200, 200);
-    auto *pie = new QPieSeries(pieChart);
+    QList<ChartSlice> typeSlices;
     QList<std::pair<QString, QColor>> typeColors;
     for (const auto &type : std::as_const(types)) {
-        const QColor color = StatisticsReport::pickColor(int(pie->count()), false, 0);
+        const QColor color = StatisticsReport::pickColor(int(typeSlices.size()), false, 0);
         const qint64 percent
             = sceneCount > 0 ? qint64(std::round(type.second * 100.0 / sceneCount)) : 0;
         const QString label = QString::number(type.second) + QStringLiteral(" Scenes: ")
             + QString::number(percent) + QLatin1Char('%');
-        QPieSlice *slice = pie->append(label, type.second);
-        slice->setBrush(QBrush(color, Qt::SolidPattern));
-        slice->setLabelVisible(true);
-        slice->setLabel(label);
-        slice->setLabelFont(smallFont);
-        slice->setLabelColor(Utils::Color::textColorFor(color));
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        typeSlices.append({ label, qreal(type.second), color, Utils::Color::textColorFor(color) });
         legendA->add(color, type.first);
         headingStatsEntry(typeColors, type.first) = color;
     }
-    pieChart->addSeries(pie);
-    pieChart->setPlotArea(QRectF(0, 0, 200, 200));
+    QGraphicsWidget *pieChart
+        = charts != nullptr ? charts->pie(this, typeSlices, smallFont, false) : nullptr;
 
     // Moment chart.
-    QChart *momentChart = headingStatsChart(this);
-    auto *momentSeries = new QStackedBarSeries(momentChart);
-    momentSeries->setLabelsVisible(true);
-    momentSeries->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-    auto *momentAxis = new QBarCategoryAxis(momentChart);
-    momentAxis->setVisible(true);
-    momentAxis->setLabelsVisible(true);
-    momentAxis->setLabelsFont(labelFont);
-    momentAxis->setGridLineVisible(false);
-    auto *momentValues = new QValueAxis(momentChart);
-    momentValues->setVisible(true);
-    momentValues->setLabelsFont(smallFont);
-    momentValues->setLabelFormat(QStringLiteral("%d"));
-    QStringList momentNames;
+    ChartBars momentBars;
+    momentBars.categoryFont = smallFont;
+    momentBars.valueFont = smallFont;
     for (const auto &moment : std::as_const(moments))
-        momentNames << headingStatsCategory(moment.first);
-    momentAxis->setCategories(momentNames);
-    momentChart->addAxis(momentAxis, Qt::AlignBottom);
-    momentChart->addAxis(momentValues, Qt::AlignLeft);
-
+        momentBars.categories << headingStatsCategory(moment.first);
+    for (const auto &type : std::as_const(typeColors)) {
+        ChartBarSet set;
+        set.name = type.first;
+        set.color = type.second;
+        set.labelColor = Utils::Color::textColorFor(type.second);
+        set.labelFont = labelFont;
+        momentBars.sets.append(set);
+    }
     qreal columnWidth = 60;
-    int largestTotal = 0;
-    const QFontMetricsF labelMetrics(momentAxis->labelsFont());
+    const QFontMetricsF labelMetrics(labelFont);
     for (const auto &moment : std::as_const(moments)) {
         columnWidth = std::max(
             columnWidth, labelMetrics.horizontalAdvance(headingStatsCategory(moment.first)));
         int total = 0;
-        for (const auto &type : std::as_const(typeColors)) {
-            QBarSet *set = nullptr;
-            const QList<QBarSet *> sets = momentSeries->barSets();
-            for (QBarSet *candidate : sets) {
-                if (candidate->objectName() == type.first) {
-                    set = candidate;
-                    break;
-                }
-            }
-            if (set == nullptr) {
-                set = new QBarSet(type.first);
-                set->setObjectName(type.first);
-                set->setColor(type.second);
-                set->setLabelFont(labelFont);
-                set->setLabelColor(Utils::Color::textColorFor(type.second));
-                momentSeries->append(set);
-            }
-            const int count = moment.second.value(type.first);
-            set->append(count);
+        for (ChartBarSet &set : momentBars.sets) {
+            const int count = moment.second.value(set.name);
+            set.values.append(count);
             total += count;
         }
-        largestTotal = std::max(largestTotal, total);
+        momentBars.largest = std::max(momentBars.largest, total);
     }
-    momentAxis->setLabelsFont(smallFont);
-    headingStatsCountAxis(momentValues, largestTotal);
-    momentChart->addSeries(momentSeries);
-    momentSeries->attachAxis(momentAxis);
-    momentSeries->attachAxis(momentValues);
+    // The sets are made at the first moment: without moments there are none.
+    if (moments.isEmpty())
+        momentBars.sets.clear();
     columnWidth *= 1.2;
-    momentChart->resize(moments.size() * columnWidth, 200);
+    QGraphicsWidget *momentChart
+        = charts != nullptr ? charts->stackedBars(this, momentBars) : nullptr;
+    if (momentChart != nullptr)
+        momentChart->resize(moments.size() * columnWidth, 200);
 
     // Location chart.
-    QChart *locationChart = headingStatsChart(this);
-    auto *locationSeries = new QStackedBarSeries(locationChart);
-    locationSeries->setLabelsVisible(true);
-    locationSeries->setLabelsPosition(QAbstractBarSeries::LabelsCenter);
-    auto *locationAxis = new QBarCategoryAxis(locationChart);
-    locationAxis->setVisible(true);
-    locationAxis->setLabelsVisible(true);
-    locationAxis->setLabelsFont(labelFont);
-    locationAxis->setGridLineVisible(false);
-    auto *locationValues = new QValueAxis(locationChart);
-    locationValues->setVisible(true);
-    locationValues->setLabelsFont(smallFont);
-    locationValues->setLabelFormat(QStringLiteral("%d"));
-
     const QColor barColor = StatisticsReport::pickColor(0, false, 1);
-    auto *locationSet = new QBarSet(QString());
-    locationSet->setColor(barColor);
-    locationSet->setLabelFont(smallFont);
-    locationSet->setLabelColor(Utils::Color::textColorFor(barColor));
-    locationSeries->append(locationSet);
+    ChartBars locationBars;
+    locationBars.categoryFont = smallFont;
+    locationBars.valueFont = smallFont;
+    locationBars.axesAfterSeries = true;
+    ChartBarSet locationSet;
+    locationSet.color = barColor;
+    locationSet.labelFont = smallFont;
+    locationSet.labelColor = Utils::Color::textColorFor(barColor);
 
-    auto *legendB = new StatisticsReportGraphVLegend(this);
-    legendB->setFont(labelFont);
     const QStringList legendLines = locationLegendLines(locations, mergedNote);
     for (int i = 0; i < locations.size(); ++i) {
         if (locations.at(i).first != headingStatsOthers) {
-            locationSet->append(locations.at(i).second);
-            locationAxis->append(QStringLiteral("L%1").arg(locationAxis->count() + 1));
+            locationSet.values.append(locations.at(i).second);
+            locationBars.categories
+                << QStringLiteral("L%1").arg(locationBars.categories.size() + 1);
+            locationBars.largest = std::max(locationBars.largest, locations.at(i).second);
         }
-        legendB->add(Qt::transparent, legendLines.at(i));
     }
-    locationAxis->setLabelsFont(smallFont);
-    locationChart->addSeries(locationSeries);
-    locationChart->addAxis(locationAxis, Qt::AlignBottom);
-    locationChart->addAxis(locationValues, Qt::AlignLeft);
-    locationSeries->attachAxis(locationAxis);
-    locationSeries->attachAxis(locationValues);
-    int largestCount = 0;
-    for (int i = 0; i < locationSet->count(); ++i)
-        largestCount = std::max(largestCount, int(locationSet->at(i)));
-    headingStatsCountAxis(locationValues, largestCount);
+    locationBars.sets.append(locationSet);
+    QGraphicsWidget *locationChart
+        = charts != nullptr ? charts->stackedBars(this, locationBars) : nullptr;
     // With no location the width would be negative.
-    locationChart->resize(std::max<qreal>(0, (locations.size() - 1) * columnWidth), 200);
+    const qreal locationWidth = std::max<qreal>(0, (locations.size() - 1) * columnWidth);
+    if (locationChart != nullptr)
+        locationChart->resize(locationWidth, 200);
+
+    auto *legendB = new StatisticsReportGraphVLegend(this);
+    legendB->setFont(labelFont);
+    for (const QString &line : legendLines)
+        legendB->add(Qt::transparent, line);
 
     // Layout.
-    pieChart->setPos(0, 0);
-    placeBeside(legendA, pieChart->mapRectToParent(pieChart->boundingRect()), Qt::AlignRight);
-    momentChart->setPos(legendA->mapRectToParent(legendA->boundingRect()).right(), 0);
-    locationChart->setPos(momentChart->mapRectToParent(momentChart->boundingRect()).right(), 0);
-    placeBeside(
-        legendB, locationChart->mapRectToParent(locationChart->boundingRect()), Qt::AlignRight);
+    if (pieChart != nullptr)
+        pieChart->setPos(0, 0);
+    placeBeside(legendA, chartRect(pieChart, 0, 200), Qt::AlignRight);
+    const qreal momentLeft = legendA->mapRectToParent(legendA->boundingRect()).right();
+    if (momentChart != nullptr)
+        momentChart->setPos(momentLeft, 0);
+    const qreal locationLeft
+        = chartRect(momentChart, momentLeft, moments.size() * columnWidth).right();
+    if (locationChart != nullptr)
+        locationChart->setPos(locationLeft, 0);
+    placeBeside(legendB, chartRect(locationChart, locationLeft, locationWidth), Qt::AlignRight);
     setRect(childrenBoundingRect());
 }
 
