@@ -1250,6 +1250,9 @@ Item {
                 }
                 keyNavigationEnabled: false
                 reuseItems: true
+                // Rows kept beyond the visible ones are rebound too whenever the current row
+                // jumps with the text; only the visible rows are worth that.
+                cacheBuffer: 0
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
                 highlightRangeMode: ListView.ApplyRange
