@@ -150,7 +150,7 @@ void TextDocumentItem::updateViewport()
 
     const qreal dpr = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSizeF logicalSize(s * region.width(), s * region.height());
-    QImage image((logicalSize * dpr).toSize(), QImage::Format_ARGB32);
+    QImage image((logicalSize * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     {
