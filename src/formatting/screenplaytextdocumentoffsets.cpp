@@ -470,17 +470,27 @@ QJsonObject ScreenplayTextDocumentOffsets::offsetInfoAtPoint(const QPointF &pos)
     const QJsonArray &items = array();
     if (items.isEmpty() || pos.x() < 0 || m_document.isNull() || pos.x() >= m_document->textWidth())
         return defaultOffsetItem();
-    if (items.size() >= 2) {
-        for (qsizetype i = 0; i < items.size(); ++i) {
-            const qreal y = items.at(i).toObject().value(kPixelOffset).toDouble();
-            if (y < pos.y())
-                continue;
-            if (qFuzzyCompare(y, pos.y()))
-                return items.at(i).toObject();
-            return items.at(std::max<qsizetype>(i - 1, 0)).toObject();
+    // The layout makes the offsets ascend with the rows; a view asks on every scroll, so the
+    // first item at or below pos.y is found by halving.
+    const auto offsetAt = [&items](qsizetype i) {
+        return items.at(i).toObject().value(kPixelOffset).toDouble();
+    };
+    qsizetype first = 0;
+    qsizetype count = items.size();
+    while (count > 0) {
+        const qsizetype half = count / 2;
+        if (offsetAt(first + half) < pos.y()) {
+            first += half + 1;
+            count -= half + 1;
+        } else {
+            count = half;
         }
     }
-    return items.last().toObject();
+    if (items.size() < 2 || first == items.size())
+        return items.last().toObject();
+    if (qFuzzyCompare(offsetAt(first), pos.y()))
+        return items.at(first).toObject();
+    return items.at(std::max<qsizetype>(first - 1, 0)).toObject();
 }
 
 QJsonObject ScreenplayTextDocumentOffsets::offsetInfoAtTime(int timeInMs, int rowHint) const

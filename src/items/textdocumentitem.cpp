@@ -3,6 +3,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QSGImageNode>
 
 #include <cmath>
 
@@ -150,7 +151,7 @@ void TextDocumentItem::updateViewport()
 
     const qreal dpr = window() != nullptr ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSizeF logicalSize(s * region.width(), s * region.height());
-    QImage image((logicalSize * dpr).toSize(), QImage::Format_ARGB32);
+    QImage image((logicalSize * dpr).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
     image.fill(Qt::transparent);
     {
@@ -173,8 +174,9 @@ void TextDocumentItem::updateViewport()
 }
 
 TextDocumentViewportItem::TextDocumentViewportItem(QQuickItem *parent)
-    : QQuickPaintedItem(parent)
+    : QQuickItem(parent)
 {
+    setFlag(QQuickItem::ItemHasContents, true);
 }
 
 TextDocumentViewportItem::~TextDocumentViewportItem() = default;
@@ -182,10 +184,27 @@ TextDocumentViewportItem::~TextDocumentViewportItem() = default;
 void TextDocumentViewportItem::setImage(const QImage &image)
 {
     m_image = image;
+    m_imageChanged = true;
     update();
 }
 
-void TextDocumentViewportItem::paint(QPainter *painter)
+QSGNode *TextDocumentViewportItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
-    painter->drawImage(0, 0, m_image);
+    auto *node = static_cast<QSGImageNode *>(oldNode);
+    if (m_image.isNull() || width() <= 0 || height() <= 0 || window() == nullptr) {
+        delete node;
+        return nullptr;
+    }
+    if (node == nullptr) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        m_imageChanged = true;
+    }
+    if (m_imageChanged) {
+        node->setTexture(window()->createTextureFromImage(m_image));
+        m_imageChanged = false;
+    }
+    node->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->setRect(boundingRect());
+    return node;
 }

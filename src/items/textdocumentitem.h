@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QPointer>
 #include <QQuickItem>
-#include <QQuickPaintedItem>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -75,8 +74,9 @@ private:
     QList<QMetaObject::Connection> m_flickableConnections;
 };
 
-// The child of a TextDocumentItem that paints the rendered band at (0, 0).
-class TextDocumentViewportItem : public QQuickPaintedItem
+// The child of a TextDocumentItem that shows the rendered band at (0, 0), one texture
+// per band: the band is drawn once, not again into a painted item's own surface.
+class TextDocumentViewportItem : public QQuickItem
 {
 public:
     explicit TextDocumentViewportItem(QQuickItem *parent = nullptr);
@@ -85,8 +85,10 @@ public:
     void setImage(const QImage &image);
     QImage image() const { return m_image; }
 
-    void paint(QPainter *painter) override;
+protected:
+    QSGNode *updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *data) override;
 
 private:
     QImage m_image;
+    bool m_imageChanged = false;
 };

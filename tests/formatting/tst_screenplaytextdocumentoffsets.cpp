@@ -709,6 +709,8 @@ void tst_ScreenplayTextDocumentOffsets::lookups_data()
 
     QTest::newRow("between items") << 1500 << -1 << 1 << 10.0 << 150.0 << 1;
     QTest::newRow("on an item") << 2000 << -1 << 2 << 10.0 << 200.0 << 2;
+    QTest::newRow("just short of the last") << 5999 << -1 << 5 << 10.0 << 599.0 << 5;
+    QTest::newRow("on the last") << 6000 << -1 << 6 << 10.0 << 600.0 << 6;
     QTest::newRow("beyond the last") << 9000 << -1 << 6 << 10.0 << 900.0 << 6;
     QTest::newRow("hint past the answer") << 1500 << 4 << 3 << 10.0 << 0.0 << 0;
     QTest::newRow("negative time, left of the text") << -1 << -1 << -1 << -1.0 << 150.0 << -1;

@@ -1219,6 +1219,8 @@ Item {
                 id: _screenplayOffsetsView
 
                 property bool displayTimeOffset: true
+                readonly property string lockedIcon: Runtime.themedIcon("qrc:/icons/action/lock_outline.png")
+                readonly property string unlockedIcon: Runtime.themedIcon("qrc:/icons/action/lock_open.png")
                 readonly property bool scrollBarVisible: _screenplayOffsetsView.contentHeight > _screenplayOffsetsView.height
 
                 // Moves the text (unless the user has just scrolled it) and the film to the
@@ -1250,6 +1252,9 @@ Item {
                 }
                 keyNavigationEnabled: false
                 reuseItems: true
+                // Rows kept beyond the visible ones are rebound too whenever the current row
+                // jumps with the text; only the visible rows are worth that.
+                cacheBuffer: 0
                 highlightMoveDuration: 0
                 highlightResizeDuration: 0
                 highlightRangeMode: ListView.ApplyRange
@@ -1284,10 +1289,17 @@ Item {
                 delegate: Rectangle {
                     id: _offsetDelegate
 
-                    required property var arrayItem
+                    // Members of the row's item, one role each: rebinding a row then converts
+                    // no whole item to a script object.
+                    required property var type
+                    required property var locked
+                    required property var number
+                    required property var snippet
+                    required property var pageNumber
+                    required property var timestamp
                     required property int index
 
-                    readonly property bool sceneRow: _offsetDelegate.arrayItem.type === SceneElement.Heading
+                    readonly property bool sceneRow: _offsetDelegate.type === SceneElement.Heading
                     readonly property real textWidth: _offsetDelegate.width - 40
 
                     width: _screenplayOffsetsView.width - (_screenplayOffsetsView.scrollBarVisible ? 20 : 1) // qmllint disable unqualified
@@ -1311,12 +1323,12 @@ Item {
                         height: parent.height
 
                         Image {
+                            objectName: "lockIcon"
                             anchors.fill: parent
                             anchors.margins: 5
                             fillMode: Image.PreserveAspectFit
-                            opacity: _offsetDelegate.arrayItem.locked ? 1 : 0.1
-                            source: Runtime.themedIcon(_offsetDelegate.arrayItem.locked ? "qrc:/icons/action/lock_outline.png"
-                                                                                        : "qrc:/icons/action/lock_open.png")
+                            opacity: _offsetDelegate.locked ? 1 : 0.1
+                            source: _offsetDelegate.locked ? _screenplayOffsetsView.lockedIcon : _screenplayOffsetsView.unlockedIcon // qmllint disable unqualified
                         }
 
                         MouseArea {
@@ -1338,7 +1350,7 @@ Item {
                             font.family: "Courier Prime"
                             font.pointSize: 14
                             font.bold: _offsetDelegate.sceneRow
-                            text: _offsetDelegate.sceneRow ? _offsetDelegate.arrayItem.number : ""
+                            text: _offsetDelegate.sceneRow ? _offsetDelegate.number : ""
                         }
 
                         QelLabel {
@@ -1350,7 +1362,7 @@ Item {
                             font.family: "Courier Prime"
                             font.pointSize: 14
                             font.bold: _offsetDelegate.sceneRow
-                            text: _offsetDelegate.arrayItem.snippet
+                            text: _offsetDelegate.snippet
                         }
 
                         QelLabel {
@@ -1361,7 +1373,7 @@ Item {
                             font.family: "Courier Prime"
                             font.pointSize: 14
                             font.bold: _offsetDelegate.sceneRow
-                            text: _offsetDelegate.sceneRow ? _offsetDelegate.arrayItem.pageNumber : ""
+                            text: _offsetDelegate.sceneRow ? _offsetDelegate.pageNumber : ""
                         }
 
                         QelLabel {
@@ -1374,7 +1386,7 @@ Item {
                             font.family: "Courier Prime"
                             font.pointSize: 14
                             font.bold: _offsetDelegate.sceneRow
-                            text: _screenplayOffsetsModel.timestampToString(_offsetDelegate.arrayItem.timestamp) // qmllint disable unqualified
+                            text: _screenplayOffsetsModel.timestampToString(_offsetDelegate.timestamp) // qmllint disable unqualified
                         }
                     }
                 }
@@ -1403,6 +1415,7 @@ Item {
         property bool allowScreenplay: false
 
         objectName: "_screenplayOffsetsModel"
+        objectMembers: ["type", "locked", "number", "snippet", "pageNumber", "timestamp"]
         format: Quelda.document.loading ? null : Quelda.document.printFormat
         screenplay: _screenplayOffsetsModel.allowScreenplay && !Quelda.document.loading ? Quelda.document.screenplay : null
 

@@ -377,6 +377,7 @@ TestCase {
                row.timestamp + " lies on the line to the anchor")
     }
 
+    // The row shows its item as it changes: the lock and the time.
     function test_lockColumnOfAnotherRow() {
         const view = makeView()
         const list = part(view, "_screenplayOffsetsView")
@@ -385,8 +386,12 @@ TestCase {
         mouseClick(findChild(row, "lockColumn"))
         tryVerify(() => model.offsetInfoAt(2).locked === true, 30000)
         compare(list.currentIndex, 0)
+        compare(findChild(list.itemAtIndex(2), "lockIcon").opacity, 1)
         mouseClick(findChild(list.itemAtIndex(2), "lockColumn"))
         tryVerify(() => model.offsetInfoAt(2).locked === false, 30000)
+        compare(findChild(list.itemAtIndex(2), "lockIcon").opacity, 0.1)
+        model.setTime(2, 61000)
+        compare(findChild(list.itemAtIndex(2), "time").text, model.timestampToString(61000))
     }
 
     // A row chosen while the film is paused moves text and film; while it plays, neither.
