@@ -118,6 +118,7 @@ void ScreenplayPaginator::setScreenplay(Screenplay *value)
             [this](ScreenplayElement *element) { onElementSceneHeadingChanged(element); });
         connect(value, &S::elementSceneElementChanged, this, &P::onElementSceneElementChanged);
         connect(value, &S::modelReset, this, &P::sendReset);
+        connect(value, &S::elementsReordered, this, &P::sendReset);
         connect(value, &S::currentElementIndexChanged, this, &P::sendCursorQuery);
         connect(value, &S::aboutToDelete, this, &P::onScreenplayAboutToDelete);
     }

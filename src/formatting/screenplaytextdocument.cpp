@@ -378,6 +378,8 @@ void ScreenplayTextDocument::connectToScreenplaySignals()
                &ScreenplayTextDocument::onElementMoved, Qt::UniqueConnection)
         << connect(screenplay, &Screenplay::modelReset, this,
                &ScreenplayTextDocument::onScreenplayReset, Qt::UniqueConnection)
+        << connect(screenplay, &Screenplay::elementsReordered, this,
+               &ScreenplayTextDocument::onScreenplayReset, Qt::UniqueConnection)
         << connect(screenplay, &Screenplay::elementRemoved, this,
                [this](ScreenplayElement *element, int) { removeElement(element); })
         << connect(screenplay, &Screenplay::elementInserted, this,

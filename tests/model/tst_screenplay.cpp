@@ -60,6 +60,8 @@ private slots:
     void removeSelectedFromRowZero();
     void moveSelectedUndoRedo();
     void moveOntoSelectedRowDoesNothing();
+    void moveKeepsRows_data();
+    void moveKeepsRows();
     void clearUndoRestoresEveryEntry();
     void clearEmptyScreenplayStillRecords();
     void removeElementsInRuns();
@@ -370,6 +372,52 @@ void tst_Screenplay::moveOntoSelectedRowDoesNothing()
     QCOMPARE(about.count(), 1);
     QCOMPARE(reset.count(), 0);
     QCOMPARE(stack->count(), 0);
+}
+
+// A move reports row moves, never a reset, so that views keep their rows; the selection lands
+// together before the drop row in its order, and those who rebuild on a reset hear of it once.
+void tst_Screenplay::moveKeepsRows_data()
+{
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QList<int>>("order");
+
+    QTest::newRow("one up") << QList<int> { 3 } << 1 << QList<int> { 0, 3, 1, 2, 4, 5 };
+    QTest::newRow("one down") << QList<int> { 1 } << 4 << QList<int> { 0, 2, 3, 1, 4, 5 };
+    QTest::newRow("apart, to the end") << QList<int> { 0, 2, 4 } << 6 << QList<int> { 1, 3, 5, 0, 2, 4 };
+    QTest::newRow("apart, to the start") << QList<int> { 2, 5 } << 0 << QList<int> { 2, 5, 0, 1, 3, 4 };
+    QTest::newRow("around the target") << QList<int> { 1, 4 } << 3 << QList<int> { 0, 2, 1, 4, 3, 5 };
+    QTest::newRow("already there") << QList<int> { 4, 5 } << 6 << QList<int> { 0, 1, 2, 3, 4, 5 };
+}
+
+void tst_Screenplay::moveKeepsRows()
+{
+    QFETCH(QList<int>, selected);
+    QFETCH(int, target);
+    QFETCH(QList<int>, order);
+
+    ActiveUndoStack stack;
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, { "S", "A", "S", "S", "S", "S" });
+    const QStringList original = sceneIds(screenplay);
+    QList<ScreenplayElement *> elements;
+    for (int row = 0; row < screenplay->elementCount(); ++row)
+        elements.append(screenplay->elementAt(row));
+    select(screenplay, selected);
+    stack->clear();
+
+    QAbstractItemModelTester tester(screenplay, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy reset(screenplay, &QAbstractItemModel::modelReset);
+    QSignalSpy reordered(screenplay, &Screenplay::elementsReordered);
+    screenplay->moveSelectedElements(target);
+
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(reordered.count(), 1);
+    for (int row = 0; row < order.size(); ++row)
+        QCOMPARE(screenplay->elementAt(row), elements.at(order.at(row)));
+    QCOMPARE(stack->count(), 1);
+    stack->undo();
+    QCOMPARE(sceneIds(screenplay), original);
 }
 
 void tst_Screenplay::clearUndoRestoresEveryEntry()

@@ -358,6 +358,9 @@ signals:
     void elementSceneHeadingChanged(ScreenplayElement *element, SceneHeading *sceneHeading);
     void elementSceneElementChanged(ScreenplayElement *element, SceneElement *sceneElement);
     void aboutToMoveElements(int at);
+    // The selection has been moved row by row (rowsMoved for each); those who rebuild
+    // everything on a reset rebuild once here.
+    void elementsReordered();
     void elementTagsChanged(ScreenplayElement *ptr);
     void elementSceneGroupsChanged(ScreenplayElement *ptr);
     void breakTitleChanged();

@@ -250,34 +250,39 @@ void Screenplay::moveSelectedElements(int toRow)
 
     emit aboutToMoveElements(at);
 
-    ScreenplayElement *atElement = elementAt(at);
-    ScreenplayElementsMoveCommand *command = nullptr;
     QList<ScreenplayElement *> moving;
     QHash<ScreenplayElement *, int> oldRows;
-    for (int row = elementCount() - 1; row >= 0; --row) {
+    for (int row = 0; row < elementCount(); ++row) {
         ScreenplayElement *element = m_elements.at(row);
-        if (!element->isSelected())
-            continue;
-        if (command == nullptr) {
-            command = new ScreenplayElementsMoveCommand(this);
-            beginResetModel();
+        if (element->isSelected()) {
+            moving.append(element);
+            oldRows.insert(element, row);
         }
-        moving.prepend(element);
-        oldRows.insert(element, row);
-        m_elements.removeAt(row);
     }
     if (moving.isEmpty())
         return;
 
-    int insertionRow = atElement != nullptr ? indexOfElement(atElement) : -1;
-    if (insertionRow < 0)
-        insertionRow = elementCount();
-    QHash<ScreenplayElement *, QPair<int, int>> moves;
-    for (int i = 0; i < moving.size(); ++i) {
-        m_elements.insert(insertionRow + i, moving.at(i));
-        moves.insert(moving.at(i), qMakePair(oldRows.value(moving.at(i)), insertionRow + i));
+    // The element the selection lands before stays put (it is not selected); none means the end.
+    ScreenplayElement *atElement = elementAt(at);
+    auto *command = new ScreenplayElementsMoveCommand(this);
+    // Row moves rather than a reset, so that views keep their delegates: each selected
+    // element in turn goes just before the landing element, which gathers them there in
+    // their order.
+    for (ScreenplayElement *element : std::as_const(moving)) {
+        const int from = int(m_elements.indexOf(element));
+        const int before = atElement != nullptr ? int(m_elements.indexOf(atElement)) : elementCount();
+        if (from + 1 == before)
+            continue;
+        beginMoveRows(QModelIndex(), from, from, QModelIndex(), before);
+        m_elements.move(from, before > from ? before - 1 : before);
+        endMoveRows();
     }
-    endResetModel();
+    emit elementsReordered();
+
+    const int insertionRow = int(m_elements.indexOf(moving.constFirst()));
+    QHash<ScreenplayElement *, QPair<int, int>> moves;
+    for (int i = 0; i < moving.size(); ++i)
+        moves.insert(moving.at(i), qMakePair(oldRows.value(moving.at(i)), insertionRow + i));
     emit elementsChanged();
     m_breakTitleTimer.start(0);
 

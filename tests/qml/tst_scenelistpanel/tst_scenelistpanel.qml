@@ -421,13 +421,11 @@ TestCase {
         menu.close()
     }
 
-    // Menus are no items: they sit among the list's resources.
+    // The list makes its element menus at their first use; they are no items.
     function menuNamed(name) {
-        for (let i = 0; i < list.data.length; ++i) {
-            if (list.data[i].objectName === name)
-                return list.data[i]
-        }
-        return null
+        const menu = findChild(list, name)
+        verify(menu, name)
+        return menu
     }
 
     function reportDialog() {
@@ -439,8 +437,8 @@ TestCase {
         screenplay.addBreakElementI(Screenplay.Episode)
         const third = screenplay.elementCount - 1
         makeList()
-        const menu = menuNamed("breakMenu")
         mouseClick(row(third), 20, 10, Qt.RightButton)
+        const menu = menuNamed("breakMenu")
         tryVerify(() => menu.opened, 30000)
         compare(menu.element, screenplay.elementAt(third))
         compare(menuEntry(menu, "Remove").enabled, true)

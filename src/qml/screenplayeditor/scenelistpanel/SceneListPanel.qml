@@ -83,6 +83,8 @@ ListView {
         sceneIconPadding: _private.sceneIconPadding
         dragDropMimeType: _private.dragDropMimeType
         screenplayAdapter: root.screenplayAdapter
+        multiSelection: _private.multiSelection
+        labelFontFamily: _labelFont.font.family
 
         Component.onCompleted: _private.delegateCount += 1
         Component.onDestruction: _private.delegateCount -= 1
@@ -93,13 +95,10 @@ ListView {
         onDropRequest: drop => _moveTask.targetIndex = _row.index
         onCollapseSideListPanelRequest: root.collapseSidePanelRequest()
         onContextMenuRequest: {
-            if (_row.screenplayElementType === ScreenplayElement.BreakElementType) {
-                _breakMenu.element = _row.screenplayElement
-                _breakMenu.popup(_row)
-            } else {
-                _sceneMenu.element = _row.screenplayElement
-                _sceneMenu.popup(_row)
-            }
+            const menu = _private.menu(_row.screenplayElementType === ScreenplayElement.BreakElementType ? _breakMenuComponent
+                                                                                                       : _sceneMenuComponent)
+            menu.element = _row.screenplayElement
+            menu.popup(_row)
         }
     }
 
@@ -112,6 +111,7 @@ ListView {
         readonly property real sceneIconSize: _fontMetrics.height
         readonly property real sceneIconPadding: 8
         property int delegateCount: 0
+        readonly property bool multiSelection: _private.adapterScreenplay !== null && _private.adapterScreenplay.selectedElementsCount > 1
         readonly property bool writable: !Quelda.document.readOnly
         readonly property Screenplay screenplay: Quelda.document.screenplay
         readonly property Screenplay adapterScreenplay: root.screenplayAdapter.screenplay
@@ -122,10 +122,28 @@ ListView {
                                        && (Object.isOfType(_private.focusItem, "QQuickTextInput") || Object.isOfType(_private.focusItem, "QQuickTextEdit"))
                                        && !_private.focusItem.readOnly // qmllint disable
 
+        // The element menus are made at their first use: most panels never show them, and
+        // they would cost every opening of the panel.
+        property var menus: ({})
+
+        function menu(component: Component): var {
+            const key = component === _breakMenuComponent ? "break" : "scene"
+            if (!_private.menus[key])
+                _private.menus[key] = component.createObject(root)
+            return _private.menus[key]
+        }
+
         function relayout(): void {
             root.forceLayout()
             root.updateCacheBuffer()
         }
+    }
+
+    // The family a label of the interface takes, for the rows' plain texts.
+    QelLabel {
+        id: _labelFont
+
+        visible: false
     }
 
     FontMetrics {
@@ -153,20 +171,28 @@ ListView {
         evaluateLengths: true
     }
 
-    ScreenplayBreakElementsContextMenu {
-        id: _breakMenu
+    // The menus read the list's ids; the 6.4 linter follows no ids into components.
+    // qmllint disable unqualified
+    Component {
+        id: _breakMenuComponent
 
-        objectName: "breakMenu"
-        enabled: !root.readOnly
+        ScreenplayBreakElementsContextMenu {
+            objectName: "breakMenu"
+            enabled: !root.readOnly
+        }
     }
 
-    ScreenplaySceneElementsContextMenu {
-        id: _sceneMenu
+    Component {
+        id: _sceneMenuComponent
 
-        objectName: "sceneMenu"
-        enabled: !root.readOnly
-        sceneGroup: _sceneGroup
+        ScreenplaySceneElementsContextMenu {
+            objectName: "sceneMenu"
+            enabled: !root.readOnly
+            sceneGroup: _sceneGroup
+        }
     }
+
+    // qmllint enable unqualified
 
     SceneListPanelMoveElementsTask {
         id: _moveTask

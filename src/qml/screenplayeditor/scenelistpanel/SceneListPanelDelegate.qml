@@ -25,11 +25,13 @@ Rectangle {
     required property real sceneIconPadding
     required property string dragDropMimeType
     required property ScreenplayAdapter screenplayAdapter
+    // Worked out once by the list rather than by every row.
+    required property bool multiSelection
+    required property string labelFontFamily
 
     readonly property bool isCurrent: root.screenplayAdapter.currentIndex === root.index
     readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
     readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
-    readonly property bool multiSelection: root.screenplayAdapter.screenplay !== null && root.screenplayAdapter.screenplay.selectedElementsCount > 1
     readonly property string text: _private.text
     readonly property string sceneLength: _sceneLengthWatcher.sceneLength
     readonly property bool longSceneWarningVisible: _private.longScene
@@ -107,7 +109,7 @@ Rectangle {
     }
 
     height: _column.height
-    color: root.isSelection ? _private.selectedColor : _private.normalColor
+    color: _private.rowColor
     opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
@@ -131,10 +133,13 @@ Rectangle {
         readonly property color delegateColor: root.scene ? root.scene.color
                                                           : (_private.isEpisodeBreak ? Runtime.colors.accent.c300.background
                                                                                      : Runtime.colors.accent.c200.background)
-        readonly property color normalColor: root.scene ? Runtime.colors.tintTx(_private.delegateColor, Runtime.colors.sceneHeadingTint)
-                                                        : Qt.lighter(_private.delegateColor, 1.25)
-        readonly property color selectedColor: root.scene ? Runtime.colors.tintTx(_private.delegateColor, Runtime.colors.selectedSceneHeadingTint)
-                                                          : _private.delegateColor
+        // Only the shade in use is worked out.
+        readonly property color rowColor: {
+            if (!root.scene)
+                return root.isSelection ? _private.delegateColor : Qt.lighter(_private.delegateColor, 1.25)
+            return Runtime.colors.tintTx(_private.delegateColor, root.isSelection ? Runtime.colors.selectedSceneHeadingTint
+                                                                                 : Runtime.colors.sceneHeadingTint)
+        }
         readonly property color textColor: App.Color.textColorFor(root.color)
         readonly property var dragMimeData: {
             const data = {}
@@ -257,20 +262,23 @@ Rectangle {
             }
 
             // A standard scene has no icon: only the others make one.
+            // Its geometry is bound in the icon, so that rows without one evaluate none of it.
             Loader {
-                x: root.sceneIconPadding
-                y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
-                width: root.sceneIconSize
-                height: root.sceneIconSize
                 active: root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard
                 visible: active
-                opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
 
+                // qmllint disable unqualified
                 sourceComponent: SceneTypeImage {
-                    sceneType: root.scene ? root.scene.type : Scene.Standard // qmllint disable unqualified
+                    x: root.sceneIconPadding
+                    y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
+                    width: root.sceneIconSize
+                    height: root.sceneIconSize
+                    opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
+                    sceneType: root.scene ? root.scene.type : Scene.Standard
                     showTooltip: false
-                    lightBackground: App.Color.isLight(root.color) // qmllint disable unqualified
+                    lightBackground: App.Color.isLight(root.color)
                 }
+                // qmllint enable unqualified
             }
 
             RowLayout {
@@ -361,7 +369,9 @@ Rectangle {
                     }
                 }
 
-                QelLabel {
+                // Plain text rows: the label control's style lookups cost every row, and the
+                // family and size are set here anyway.
+                Text {
                     id: _label
 
                     Layout.fillWidth: true
@@ -372,6 +382,7 @@ Rectangle {
                     textFormat: Text.StyledText
                     color: _private.textColor
                     font.family: Runtime.sceneEditorFontMetrics.font.family
+                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
                     font.bold: root.isCurrent || root.isBreak
                     font.capitalization: root.isBreak || _private.headingMode ? Font.AllUppercase : Font.MixedCase
                     wrapMode: _private.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
@@ -428,11 +439,12 @@ Rectangle {
 
                 // qmllint enable unqualified
 
-                QelLabel {
+                Text {
                     Layout.alignment: _row.sideAlignment
                     text: _sceneLengthWatcher.sceneLength
                     color: _private.textColor
                     opacity: root.isBreak ? 0.75 : 0.5
+                    font.family: root.labelFontFamily
                     font.bold: root.isBreak
                     font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
                     visible: text !== ""

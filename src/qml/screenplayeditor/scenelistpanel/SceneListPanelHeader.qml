@@ -49,9 +49,18 @@ Rectangle {
                 onClicked: root.clicked()
             }
 
-            ToolTipPopup {
-                text: _title.text
-                visible: _title.truncated && _titleArea.containsMouse
+            // Tips and the menu are made when first needed, not with every opening of the panel.
+            Loader {
+                active: _title.truncated && _titleArea.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    id: _titleTip
+
+                    parent: _titleArea // qmllint disable unqualified
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _titleTip.visible = true
+                    text: _title.text // qmllint disable unqualified
+                }
             }
         }
 
@@ -70,20 +79,41 @@ Rectangle {
 
                 anchors.fill: parent
                 hoverEnabled: true
-                onClicked: _menu.open()
+                onClicked: {
+                    _menuLoader.active = true
+                    _menuLoader.item.open() // qmllint disable
+                }
             }
 
-            ToolTipPopup {
-                text: "Scene List Options"
-                visible: _optionsArea.containsMouse
+            Loader {
+                active: _optionsArea.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    id: _optionsTip
+
+                    parent: _optionsArea // qmllint disable unqualified
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _optionsTip.visible = true
+                    text: "Scene List Options"
+                }
             }
 
-            Item {
+            Loader {
+                id: _menuLoader
+
                 y: _optionsButton.height
                 width: _optionsButton.width
+                active: false
 
-                SceneListPanelMenu {
-                    id: _menu
+                sourceComponent: Item {
+                    // The menu's own holder, at the button's foot.
+                    function open(): void {
+                        _menu.open()
+                    }
+
+                    SceneListPanelMenu {
+                        id: _menu
+                    }
                 }
             }
         }
