@@ -44,6 +44,7 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/delegates/sceneparteditors/helpers/SceneTextEditorCompletionPopup.qml
     qml/screenplayeditor/delegates/scenedelegate/LowResolutionSceneContent.qml
     qml/screenplayeditor/delegates/scenedelegate/HighResolutionSceneContent.qml
+    qml/screenplayeditor/delegates/scenedelegate/SceneContentBuildQueue.qml
     qml/screenplayeditor/delegates/sidepanel/SceneSidePanel.qml
     qml/screenplayeditor/delegates/sidepanel/CollapsedCorner.qml
     qml/screenplayeditor/delegates/sidepanel/ExpandedCorner.qml
@@ -240,6 +241,7 @@ list(APPEND QUELDA_QML_FILES
 # Singletons of the module.
 set_source_files_properties(
     qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/screenplayeditor/delegates/scenedelegate/SceneContentBuildQueue.qml
     qml/floatingdockpanels/FloatingDockLayer.qml
     qml/floatingdockpanels/FloatingMarkupToolsDock.qml
     qml/globals/ActionHub.qml

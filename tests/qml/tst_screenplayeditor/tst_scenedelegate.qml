@@ -217,6 +217,30 @@ TestCase {
         wait(2 * Runtime.placeholderInterval)
     }
 
+    // Rows whose placeholders come due together build one turn at a time, in order, and a
+    // row the list has let go of is passed over.
+    function test_buildQueueSpreadsBuilds() {
+        const built = []
+        let seenAfterFirst = -1
+        const slowBuild = (name) => () => {
+            built.push(name)
+            // Longer than a turn's budget, whatever the machine's speed.
+            const started = Date.now()
+            while (Date.now() - started <= SceneContentBuildQueue.budget) { }
+            if (name === "a")
+                Qt.callLater(() => { seenAfterFirst = built.length })
+        }
+        const kept = createTemporaryQmlObject("import QtQuick; QtObject { property bool dropped: false }", testCase)
+        const gone = createTemporaryQmlObject("import QtQuick; QtObject { property bool dropped: true }", testCase)
+        SceneContentBuildQueue.enqueue(kept, slowBuild("a"))
+        SceneContentBuildQueue.enqueue(gone, slowBuild("dropped"))
+        SceneContentBuildQueue.enqueue(kept, slowBuild("b"))
+        SceneContentBuildQueue.enqueue(kept, slowBuild("c"))
+        tryVerify(() => built.length === 3, 30000)
+        compare(built, ["a", "b", "c"])
+        compare(seenAfterFirst, 1)
+    }
+
     function test_placeholderHeight_data() {
         return [
             { tag: "hint at zoom 1.5", hint: 400, zoom: 1.5, comments: false, room: 0, height: 600 },

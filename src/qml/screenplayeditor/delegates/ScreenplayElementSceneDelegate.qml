@@ -16,11 +16,24 @@ AbstractScreenplayElementSceneDelegate {
 
         property bool heightFrozen: false
         property real frozenHeight: 0
+        property bool dropped: false
+
+        function buildFullContentSoon(): void {
+            if (!_sceneContent.dropped)
+                SceneContentBuildQueue.enqueue(_sceneContent, _sceneContent.buildFullContent)
+        }
+
+        function buildFullContent(): void {
+            if (!_sceneContent.dropped)
+                _fullLoader.active = true
+        }
 
         objectName: "sceneContent"
         height: _sceneContent.heightFrozen ? _sceneContent.frozenHeight
                                            : (_fullLoader.active ? _fullLoader.height : _placeholderLoader.height)
         clip: _sceneContent.heightFrozen
+
+        Component.onDestruction: _sceneContent.dropped = true
 
         // A reset rebuilds the scene's paragraphs one by one; the row keeps its height until
         // the rebuild is over, so that the rows below do not jump meanwhile.
@@ -54,9 +67,10 @@ AbstractScreenplayElementSceneDelegate {
                 showSceneComments: root.showSceneComments
             }
 
-            // The timer belongs to the full-content loader, so a row dropped before it runs
-            // never builds its full content.
-            onLoaded: Runtime.execLater(_fullLoader, Runtime.placeholderInterval, () => { _fullLoader.active = true })
+            // The timer belongs to the full-content loader, and a row the list let go of says
+            // so at once, although it is deleted only later: such a row never builds its full
+            // content.
+            onLoaded: Runtime.execLater(_fullLoader, Runtime.placeholderInterval, _sceneContent.buildFullContentSoon)
         }
 
         Loader {

@@ -317,54 +317,6 @@ AbstractScenePartEditor {
     }
 
     ActionHandler {
-        action: ActionHub.editOptions.find("cut")
-        enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
-        onTriggered: _private.cut()
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("copy")
-        enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
-        onTriggered: _private.copy()
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("paste")
-        enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
-        onTriggered: _private.paste()
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("splitScene")
-        enabled: !_private.readOnly && root.canSplitScene
-        onTriggered: {
-            const position = _textArea.cursorPosition
-            Qt.callLater(() => _private.splitSceneAt(position)) // qmllint disable type
-        }
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("mergeScene")
-        enabled: !_private.readOnly && root.canJoinToPreviousScene
-        onTriggered: {
-            const position = _textArea.cursorPosition
-            Qt.callLater(() => _private.mergeWithPreviousScene(position)) // qmllint disable type
-        }
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("pageUp")
-        enabled: _textArea.activeFocus
-        onTriggered: _private.pageUp()
-    }
-
-    ActionHandler {
-        action: ActionHub.editOptions.find("pageDown")
-        enabled: _textArea.activeFocus
-        onTriggered: _private.pageDown()
-    }
-
-    ActionHandler {
         id: _transliterateHandler
 
         property string text: "Transliterate to " + Runtime.language.active.name
@@ -375,17 +327,77 @@ AbstractScenePartEditor {
         onTriggered: _private.transliterateSelection()
     }
 
-    ActionHandler {
-        action: ActionHub.markupTools.find("link")
-        enabled: _textArea.activeFocus
-        onTriggered: _private.editHyperlink()
-    }
+    // The editing commands serve only the text area that has the focus: the other rows of a
+    // scroll never make them.
+    // The handlers read this file's ids; the 6.4 linter follows no ids into the component.
+    // qmllint disable unqualified
+    Loader {
+        objectName: "focusedEditingCommands"
+        active: _textArea.activeFocus
 
-    ActionHandler {
-        action: ActionHub.paragraphFormats.find("toggleDualDialogue")
-        enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
-        onTriggered: _private.toggleDualDialogue()
+        sourceComponent: Item {
+            ActionHandler {
+                action: ActionHub.editOptions.find("cut")
+                enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
+                onTriggered: _private.cut()
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("copy")
+                enabled: !_private.readOnly && root.isCurrent && _textArea.hasSelection && _textArea.activeFocus
+                onTriggered: _private.copy()
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("paste")
+                enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
+                onTriggered: _private.paste()
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("splitScene")
+                enabled: !_private.readOnly && root.canSplitScene
+                onTriggered: {
+                    const position = _textArea.cursorPosition
+                    Qt.callLater(() => _private.splitSceneAt(position)) // qmllint disable type
+                }
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("mergeScene")
+                enabled: !_private.readOnly && root.canJoinToPreviousScene
+                onTriggered: {
+                    const position = _textArea.cursorPosition
+                    Qt.callLater(() => _private.mergeWithPreviousScene(position)) // qmllint disable type
+                }
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("pageUp")
+                enabled: _textArea.activeFocus
+                onTriggered: _private.pageUp()
+            }
+
+            ActionHandler {
+                action: ActionHub.editOptions.find("pageDown")
+                enabled: _textArea.activeFocus
+                onTriggered: _private.pageDown()
+            }
+
+            ActionHandler {
+                action: ActionHub.markupTools.find("link")
+                enabled: _textArea.activeFocus
+                onTriggered: _private.editHyperlink()
+            }
+
+            ActionHandler {
+                action: ActionHub.paragraphFormats.find("toggleDualDialogue")
+                enabled: !_private.readOnly && root.isCurrent && _textArea.activeFocus
+                onTriggered: _private.toggleDualDialogue()
+            }
+        }
     }
+    // qmllint enable unqualified
 
     TextDocumentSearch {
         id: _search

@@ -145,6 +145,6 @@ Item {
         font: root.sceneTextEditor.font
         opacity: 0.5
         text: "Click here to type scene content ..."
-        visible: root.sceneTextEditor.text === "" && !root.sceneTextEditor.activeFocus
+        visible: root.sceneTextEditor.length === 0 && !root.sceneTextEditor.activeFocus
     }
 }

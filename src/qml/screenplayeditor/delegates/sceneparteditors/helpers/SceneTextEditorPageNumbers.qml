@@ -18,9 +18,12 @@ Loader {
 
     readonly property bool showPageNumbers: !Runtime.paginator.paused
 
+    // A row the list let go of is deleted only later; until then its timers still fire.
+    property bool __dropped: false
+
     function displayPageNumbersIfPossible(): void {
         if (root.showPageNumbers)
-            Runtime.execLater(root, Runtime.stdAnimationDuration / 2, () => { root.active = true })
+            Runtime.execLater(root, Runtime.stdAnimationDuration / 2, () => { root.active = !root.__dropped })
         else
             root.active = false
     }
@@ -28,6 +31,7 @@ Loader {
     active: false
     onShowPageNumbersChanged: root.displayPageNumbersIfPossible()
     Component.onCompleted: root.displayPageNumbersIfPossible()
+    Component.onDestruction: root.__dropped = true
 
     // The content is a component; the 6.4 linter follows no ids into it.
     // qmllint disable unqualified
