@@ -406,11 +406,27 @@ Item {
             required property int index
             required property StructureElement modelData
 
-            // The repeater places its cards in the layer.
-            readonly property StructureElementLayer owner: card.parent as StructureElementLayer
+            // The repeater places its cards in the layer. A card it lets go first loses its
+            // row (index -1, no element) and its parent; it keeps the last real ones, so that it
+            // does not rebuild its content on its way out.
+            property StructureElementLayer owner: null
+            property int keptIndex: -1
+            property StructureElement keptElement: null
 
-            elementIndex: card.index
-            element: card.modelData
+            function adopt(): void {
+                if (card.index >= 0)
+                    card.keptIndex = card.index
+                if (card.modelData)
+                    card.keptElement = card.modelData
+                const layer = card.parent as StructureElementLayer
+                if (layer && !card.owner) {
+                    card.owner = layer
+                    layer.connectCard(card)
+                }
+            }
+
+            elementIndex: card.index >= 0 ? card.index : card.keptIndex
+            element: card.modelData ?? card.keptElement
             canvasScrollMoving: card.owner?.canvasScrollMoving ?? false
             canvasScrollFlicking: card.owner?.canvasScrollFlicking ?? false
             canvasScaleIsLessForEdit: card.owner?.canvasScaleIsLessForEdit ?? false
@@ -419,10 +435,10 @@ Item {
             canvasTabSequence: card.owner?.canvasTabSequence ?? null
             canvasItemsBoundingBox: card.owner?.canvasItemsBoundingBox ?? null
 
-            onOwnerChanged: {
-                if (card.owner)
-                    card.owner.connectCard(card)
-            }
+            onIndexChanged: card.adopt()
+            onModelDataChanged: card.adopt()
+            onParentChanged: card.adopt()
+            Component.onCompleted: card.adopt()
         }
     }
 
@@ -435,11 +451,27 @@ Item {
             required property int index
             required property StructureElement modelData
 
-            // The repeater places its cards in the layer.
-            readonly property StructureElementLayer owner: box.parent as StructureElementLayer
+            // The repeater places its cards in the layer. A card it lets go first loses its
+            // row (index -1, no element) and its parent; it keeps the last real ones, so that it
+            // does not rebuild its content on its way out.
+            property StructureElementLayer owner: null
+            property int keptIndex: -1
+            property StructureElement keptElement: null
 
-            elementIndex: box.index
-            element: box.modelData
+            function adopt(): void {
+                if (box.index >= 0)
+                    box.keptIndex = box.index
+                if (box.modelData)
+                    box.keptElement = box.modelData
+                const layer = box.parent as StructureElementLayer
+                if (layer && !box.owner) {
+                    box.owner = layer
+                    layer.connectCard(box)
+                }
+            }
+
+            elementIndex: box.index >= 0 ? box.index : box.keptIndex
+            element: box.modelData ?? box.keptElement
             canvasScrollMoving: box.owner?.canvasScrollMoving ?? false
             canvasScrollFlicking: box.owner?.canvasScrollFlicking ?? false
             canvasScaleIsLessForEdit: box.owner?.canvasScaleIsLessForEdit ?? false
@@ -448,10 +480,10 @@ Item {
             canvasTabSequence: box.owner?.canvasTabSequence ?? null
             canvasItemsBoundingBox: box.owner?.canvasItemsBoundingBox ?? null
 
-            onOwnerChanged: {
-                if (box.owner)
-                    box.owner.connectCard(box)
-            }
+            onIndexChanged: box.adopt()
+            onModelDataChanged: box.adopt()
+            onParentChanged: box.adopt()
+            Component.onCompleted: box.adopt()
         }
     }
 }

@@ -378,20 +378,28 @@ AbstractStructureElementUI {
                     }
                 }
 
-                IndexCardFields {
-                    id: _fields
+                // Made only when the document has index card fields: most have none, and
+                // every card would otherwise carry an empty form.
+                Loader {
+                    id: _fieldsLoader
 
-                    objectName: "indexCardFields"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: _fields.implicitHeight
-                    visible: _fields.hasFields
-                    sanctioned: _private.synopsisMode && _private.shown
-                    structureElement: root.element
-                    lod: _synopsisLoader.lod
-                    tabSequenceEnabled: true
-                    tabSequenceManager: _private.synopsisMode ? _private.tabSequence : null
-                    startTabSequence: _private.tabSequenceBase + 2
-                    onFieldAboutToReceiveFocus: root.select()
+                    Layout.preferredHeight: _fieldsLoader.implicitHeight
+                    active: Quelda.document.structure.indexCardFields.length > 0 // qmllint disable type
+                    visible: _fieldsLoader.active
+
+                    // qmllint disable unqualified
+                    sourceComponent: IndexCardFields {
+                        objectName: "indexCardFields"
+                        sanctioned: _private.synopsisMode && _private.shown
+                        structureElement: root.element
+                        lod: _synopsisLoader.lod
+                        tabSequenceEnabled: true
+                        tabSequenceManager: _private.synopsisMode ? _private.tabSequence : null
+                        startTabSequence: _private.tabSequenceBase + 2
+                        onFieldAboutToReceiveFocus: root.select()
+                    }
+                    // qmllint enable unqualified
                 }
             }
 
