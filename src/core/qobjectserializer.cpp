@@ -492,9 +492,12 @@ bool writeText(const QObject *object, QByteArray &out)
         members.append({ &addedKeys.constLast(), begin, out.size() });
     }
 
-    // Stable, so that of equal keys the last written, as a QJsonObject's last insert, wins.
-    std::stable_sort(members.begin(), members.end(),
-        [](const TextMember &a, const TextMember &b) { return *a.key < *b.key; });
+    // Equal keys stay in the order written, so that the last, as a QJsonObject's last
+    // insert, wins; the values lie in that order in out.
+    std::sort(members.begin(), members.end(), [](const TextMember &a, const TextMember &b) {
+        const int order = a.key->compare(*b.key);
+        return order < 0 || (order == 0 && a.begin < b.begin);
+    });
 
     QByteArray text;
     text.reserve(out.size() - start + members.size() * 24 + 2);
