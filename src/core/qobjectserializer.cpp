@@ -4,6 +4,7 @@
 
 #include <QGraphicsObject>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QMetaProperty>
@@ -11,6 +12,8 @@
 #include <QReadWriteLock>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace QObjectSerializer {
@@ -51,6 +54,8 @@ struct StoredProperty
 {
     QMetaProperty prop;
     QString key;
+    // The same key, for lookups in a JSON object without comparing UTF-16 to its keys.
+    QLatin1String latin1Key;
 };
 
 // The properties that mo itself declares (not its bases) and that are written and read
@@ -73,13 +78,13 @@ const QList<StoredProperty> &storedPropertiesOf(const QMetaObject *mo)
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty prop = mo->property(i);
         if (isStoredProperty(mo, prop))
-            list->append({ prop, QString::fromLatin1(prop.name()) });
+            list->append({ prop, QString::fromLatin1(prop.name()), QLatin1String(prop.name()) });
     }
     lists.insert(mo, list);
     return *list;
 }
 
-// Calls fn(prop, key) for every eligible property, base class first; the hooks may leave
+// Calls fn(stored) for every eligible property, base class first; the hooks may leave
 // out a class as a whole or single properties.
 template <typename Fn> void forEachEligibleProperty(const QObject *object, Interface *iface, Fn fn)
 {
@@ -92,7 +97,7 @@ template <typename Fn> void forEachEligibleProperty(const QObject *object, Inter
         const QMetaObject *mo = *it;
         for (const StoredProperty &stored : storedPropertiesOf(mo)) {
             if (iface == nullptr || iface->canSerialize(mo, stored.prop))
-                fn(stored.prop, stored.key);
+                fn(stored);
         }
     }
 }
@@ -136,6 +141,31 @@ bool mayEnter(const QObject *object)
 
 std::optional<QJsonObject> write(const QObject *object);
 
+// The JSON form of a plain value (no list, enumeration or object); undefined when the key is
+// left out.
+QJsonValue valueJson(const QVariant &value, QMetaType type, const Helper *helper)
+{
+    if (type == QMetaType::fromType<QJsonValue>()) {
+        const QJsonValue json = value.value<QJsonValue>();
+        return json.isNull() ? QJsonValue(QJsonValue::Undefined) : json;
+    }
+    if (type == QMetaType::fromType<QJsonObject>()) {
+        const QJsonObject json = value.value<QJsonObject>();
+        return json.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(json);
+    }
+    if (type == QMetaType::fromType<QJsonArray>()) {
+        const QJsonArray json = value.value<QJsonArray>();
+        return json.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(json);
+    }
+    if (helper != nullptr) {
+        const QJsonValue json = helper->toJson(value);
+        return json.isNull() ? QJsonValue(QJsonValue::Undefined) : json;
+    }
+    if (!value.isValid())
+        return QJsonValue::Undefined;
+    return QJsonValue::fromVariant(value);
+}
+
 QJsonArray writeList(const QObject *object, const QMetaProperty &prop)
 {
     QJsonArray array;
@@ -174,26 +204,7 @@ QJsonValue writeProperty(const QObject *object, const QMetaProperty &prop)
         return *json;
     }
 
-    const QMetaType type = prop.metaType();
-    if (type == QMetaType::fromType<QJsonValue>()) {
-        const QJsonValue json = value.value<QJsonValue>();
-        return json.isNull() ? QJsonValue(QJsonValue::Undefined) : json;
-    }
-    if (type == QMetaType::fromType<QJsonObject>()) {
-        const QJsonObject json = value.value<QJsonObject>();
-        return json.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(json);
-    }
-    if (type == QMetaType::fromType<QJsonArray>()) {
-        const QJsonArray json = value.value<QJsonArray>();
-        return json.isEmpty() ? QJsonValue(QJsonValue::Undefined) : QJsonValue(json);
-    }
-    if (const Helper *helper = findHelper(type.id())) {
-        const QJsonValue json = helper->toJson(value);
-        return json.isNull() ? QJsonValue(QJsonValue::Undefined) : json;
-    }
-    if (!value.isValid())
-        return QJsonValue::Undefined;
-    return QJsonValue::fromVariant(value);
+    return valueJson(value, prop.metaType(), findHelper(prop.metaType().id()));
 }
 
 std::optional<QJsonObject> write(const QObject *object)
@@ -207,15 +218,306 @@ std::optional<QJsonObject> write(const QObject *object)
         iface->prepareForSerialization();
 
     QJsonObject json;
-    forEachEligibleProperty(object, iface, [&](const QMetaProperty &prop, const QString &key) {
-        const QJsonValue value = writeProperty(object, prop);
+    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+        if (iface != nullptr && !iface->canWriteProperty(stored.prop))
+            return;
+        const QJsonValue value = writeProperty(object, stored.prop);
         if (!value.isUndefined())
-            json.insert(key, value);
+            json.insert(stored.key, value);
     });
 
     if (iface != nullptr)
         iface->serializeToJson(json);
     return json;
+}
+
+// The text writer. It writes what QJsonDocument writes for the objects write() builds: keys in
+// the order a QJsonObject keeps them (UTF-16 code units), values in the same forms.
+
+constexpr char hexDigits[] = "0123456789abcdef";
+
+// Appends text's JSON string form, quotes included, escaped as QJsonDocument escapes it.
+void appendString(QByteArray &out, QStringView text)
+{
+    const qsizetype start = out.size();
+    // At most six bytes per UTF-16 unit ("\u00XX", or a lone surrogate's "\uXXXX").
+    out.resize(start + 2 + text.size() * 6);
+    char *dst = out.data() + start;
+    *dst++ = '"';
+    const char16_t *src = text.utf16();
+    const char16_t *const end = src + text.size();
+    while (src != end) {
+        const char16_t u = *src++;
+        if (u < 0x80) {
+            if (u >= 0x20 && u != u'"' && u != u'\\') {
+                *dst++ = char(u);
+                continue;
+            }
+            *dst++ = '\\';
+            switch (u) {
+            case u'"':
+                *dst++ = '"';
+                break;
+            case u'\\':
+                *dst++ = '\\';
+                break;
+            case 0x08:
+                *dst++ = 'b';
+                break;
+            case 0x0c:
+                *dst++ = 'f';
+                break;
+            case 0x0a:
+                *dst++ = 'n';
+                break;
+            case 0x0d:
+                *dst++ = 'r';
+                break;
+            case 0x09:
+                *dst++ = 't';
+                break;
+            default:
+                *dst++ = 'u';
+                *dst++ = '0';
+                *dst++ = '0';
+                *dst++ = hexDigits[u >> 4];
+                *dst++ = hexDigits[u & 0xf];
+            }
+        } else if (u < 0x800) {
+            *dst++ = char(0xc0 | (u >> 6));
+            *dst++ = char(0x80 | (u & 0x3f));
+        } else if (!QChar::isSurrogate(u)) {
+            *dst++ = char(0xe0 | (u >> 12));
+            *dst++ = char(0x80 | ((u >> 6) & 0x3f));
+            *dst++ = char(0x80 | (u & 0x3f));
+        } else if (QChar::isHighSurrogate(u) && src != end && QChar::isLowSurrogate(*src)) {
+            const char32_t code = QChar::surrogateToUcs4(u, *src++);
+            *dst++ = char(0xf0 | (code >> 18));
+            *dst++ = char(0x80 | ((code >> 12) & 0x3f));
+            *dst++ = char(0x80 | ((code >> 6) & 0x3f));
+            *dst++ = char(0x80 | (code & 0x3f));
+        } else {
+            // A lone surrogate has no UTF-8 form.
+            *dst++ = '\\';
+            *dst++ = 'u';
+            *dst++ = hexDigits[u >> 12];
+            *dst++ = hexDigits[(u >> 8) & 0xf];
+            *dst++ = hexDigits[(u >> 4) & 0xf];
+            *dst++ = hexDigits[u & 0xf];
+        }
+    }
+    *dst++ = '"';
+    out.truncate(dst - out.constData());
+}
+
+void appendLatin1String(QByteArray &out, const char *text)
+{
+    appendString(out, QString::fromLatin1(text));
+}
+
+void appendInteger(QByteArray &out, qint64 number)
+{
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), number);
+    out.append(digits, result.ptr - digits);
+}
+
+// A scalar in QJsonDocument's form; arrays and objects are written by QJsonDocument itself.
+void appendJsonValue(QByteArray &out, const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Bool:
+        out.append(value.toBool() ? "true" : "false");
+        return;
+    case QJsonValue::Double: {
+        // A JSON number is kept as an integer when it is one that a double holds exactly, and
+        // written as one; only the variant tells the two apart.
+        const QVariant number = value.toVariant();
+        if (number.typeId() == QMetaType::LongLong) {
+            appendInteger(out, number.toLongLong());
+            return;
+        }
+        const double real = value.toDouble();
+        if (qIsFinite(real))
+            out.append(QByteArray::number(real, 'g', QLocale::FloatingPointShortest));
+        else
+            out.append("null");
+        return;
+    }
+    case QJsonValue::String:
+        appendString(out, value.toString());
+        return;
+    case QJsonValue::Array:
+        out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+        return;
+    case QJsonValue::Object:
+        out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+        return;
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        out.append("null");
+        return;
+    }
+}
+
+bool writeText(const QObject *object, QByteArray &out);
+
+void writeListText(const QObject *object, const QMetaProperty &prop, QByteArray &out)
+{
+    out.append('[');
+    bool first = true;
+    QQmlListReference list(const_cast<QObject *>(object), prop.name());
+    for (qsizetype i = 0; i < list.count(); ++i) {
+        const QObject *element = list.at(i);
+        if (element == nullptr)
+            continue;
+        const qsizetype before = out.size();
+        if (!first)
+            out.append(',');
+        if (writeText(element, out))
+            first = false;
+        else
+            out.truncate(before);
+    }
+    out.append(']');
+}
+
+// Appends one property's value; false, leaving out as it was, when the key is left out.
+bool writePropertyText(const QObject *object, const QMetaProperty &prop, QByteArray &out)
+{
+    if (isListProperty(prop)) {
+        writeListText(object, prop, out);
+        return true;
+    }
+
+    const QVariant value = prop.read(object);
+    if (prop.isFlagType()) {
+        appendString(out, QString::fromLatin1(prop.enumerator().valueToKeys(value.toInt())));
+        return true;
+    }
+    if (prop.isEnumType()) {
+        appendLatin1String(out, prop.enumerator().valueToKey(value.toInt()));
+        return true;
+    }
+
+    if (isObjectPointer(prop)) {
+        const QObject *pointee = value.value<QObject *>();
+        if (pointee == nullptr)
+            return false;
+        const qsizetype before = out.size();
+        if (!writeText(pointee, out))
+            return false;
+        if (out.size() - before == 2) { // "{}"
+            out.truncate(before);
+            return false;
+        }
+        return true;
+    }
+
+    const QMetaType type = prop.metaType();
+    const Helper *helper = findHelper(type.id());
+    if (helper == nullptr) {
+        // The common types, without a QJsonValue in between.
+        switch (type.id()) {
+        case QMetaType::QString:
+            appendString(out, *static_cast<const QString *>(value.constData()));
+            return true;
+        case QMetaType::Bool:
+            out.append(value.toBool() ? "true" : "false");
+            return true;
+        case QMetaType::Int:
+            appendInteger(out, value.toInt());
+            return true;
+        default:
+            break;
+        }
+    }
+    const QJsonValue json = valueJson(value, type, helper);
+    if (json.isUndefined())
+        return false;
+    appendJsonValue(out, json);
+    return true;
+}
+
+// A key and where its value's text lies in the output.
+struct TextMember
+{
+    const QString *key;
+    qsizetype begin;
+    qsizetype end;
+};
+
+// Appends object's JSON text; false, leaving out as it was, when it is not written (a cycle
+// or too deep).
+bool writeText(const QObject *object, QByteArray &out)
+{
+    Interface *iface = interfaceOf(object);
+    if (iface != nullptr && !iface->serializeToJsonOnlyAdds()) {
+        // Its hook reads or removes what the properties wrote: it needs them as JSON.
+        const std::optional<QJsonObject> json = write(object);
+        if (!json)
+            return false;
+        out.append(QJsonDocument(*json).toJson(QJsonDocument::Compact));
+        return true;
+    }
+
+    if (!mayEnter(object))
+        return false;
+    const PathEntry entry(object);
+    if (iface != nullptr)
+        iface->prepareForSerialization();
+
+    // The values are written first, after start, and the object's text then replaces them.
+    const qsizetype start = out.size();
+    QVarLengthArray<TextMember, 32> members;
+    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+        if (iface != nullptr && !iface->canWriteProperty(stored.prop))
+            return;
+        const qsizetype begin = out.size();
+        if (writePropertyText(object, stored.prop, out))
+            members.append({ &stored.key, begin, out.size() });
+        else
+            out.truncate(begin);
+    });
+
+    QJsonObject added;
+    if (iface != nullptr)
+        iface->serializeToJson(added);
+    QList<QString> addedKeys;
+    addedKeys.reserve(added.size());
+    for (auto it = added.constBegin(); it != added.constEnd(); ++it) {
+        addedKeys.append(it.key());
+        const qsizetype begin = out.size();
+        appendJsonValue(out, it.value());
+        members.append({ &addedKeys.constLast(), begin, out.size() });
+    }
+
+    // Equal keys stay in the order written, so that the last, as a QJsonObject's last
+    // insert, wins; the values lie in that order in out.
+    std::sort(members.begin(), members.end(), [](const TextMember &a, const TextMember &b) {
+        const int order = a.key->compare(*b.key);
+        return order < 0 || (order == 0 && a.begin < b.begin);
+    });
+
+    QByteArray text;
+    text.reserve(out.size() - start + members.size() * 24 + 2);
+    text.append('{');
+    bool first = true;
+    for (qsizetype i = 0; i < members.size(); ++i) {
+        const TextMember &member = members.at(i);
+        if (i + 1 < members.size() && *members.at(i + 1).key == *member.key)
+            continue;
+        if (!first)
+            text.append(',');
+        first = false;
+        appendString(text, *member.key);
+        text.append(':');
+        text.append(out.constData() + member.begin, member.end - member.begin);
+    }
+    text.append('}');
+    out.truncate(start);
+    out.append(text);
+    return true;
 }
 
 const QMetaObject *listElementClass(const QQmlListReference &list, const QMetaProperty &prop)
@@ -229,6 +531,40 @@ const QMetaObject *listElementClass(const QQmlListReference &list, const QMetaPr
         return nullptr;
     const QByteArray elementName = typeName.mid(open + 1, close - open - 1) + '*';
     return QMetaType::fromName(elementName).metaObject();
+}
+
+// The index of elementClass's constructor taking a parent, as QObjectFactory finds it; -1
+// when it has none. Looked up once per class: a document has a list per scene. Any thread.
+int listElementConstructor(const QMetaObject *elementClass)
+{
+    static QReadWriteLock lock;
+    static QHash<const QMetaObject *, int> constructors;
+    {
+        const QReadLocker locker(&lock);
+        const auto it = constructors.constFind(elementClass);
+        if (it != constructors.constEnd())
+            return it.value();
+    }
+    // Named as QMetaObject::newInstance() names it: the class name without its scope.
+    QByteArray signature(elementClass->className());
+    signature.remove(0, signature.lastIndexOf(':') + 1);
+    signature += "(QObject*)";
+    const int constructor = elementClass->indexOfConstructor(signature.constData());
+    const QWriteLocker locker(&lock);
+    constructors.insert(elementClass, constructor);
+    return constructor;
+}
+
+QObject *createListElement(const QMetaObject *elementClass, int constructor, QObject *parent)
+{
+    if (constructor < 0)
+        return nullptr;
+    QObject *created = nullptr;
+    void *arguments[] = { &created, &parent };
+    // A class without a static meta-call handles nothing (the call returns 0).
+    if (elementClass->static_metacall(QMetaObject::CreateInstance, constructor, arguments) >= 0)
+        return nullptr;
+    return created;
 }
 
 // QQmlListReference refuses objects whose class the QML type system does not
@@ -259,9 +595,7 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
     if (elementClass == nullptr)
         return;
 
-    QObjectFactory listFactory;
-    listFactory.add(elementClass);
-    const QByteArray elementKey(elementClass->className());
+    const int constructor = listElementConstructor(elementClass);
 
     const bool canAppend = list.canAppend();
     const bool handOver = iface != nullptr && iface->canSetPropertyFromObjectList(key) && canAppend;
@@ -274,7 +608,7 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonObject item = array.at(i).toObject();
         if (canAppend) {
-            QObject *element = listFactory.create(elementKey, list.object());
+            QObject *element = createListElement(elementClass, constructor, list.object());
             if (element == nullptr)
                 continue;
             fromJson(item, element, factory);
@@ -381,6 +715,14 @@ QJsonObject toJson(const QObject *object)
     return write(object).value_or(QJsonObject());
 }
 
+QByteArray toJsonText(const QObject *object)
+{
+    QByteArray out;
+    if (object == nullptr || !writeText(object, out))
+        return QByteArrayLiteral("{}");
+    return out;
+}
+
 bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
 {
     if (object == nullptr || json.isEmpty())
@@ -390,10 +732,10 @@ bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
     if (iface != nullptr)
         iface->prepareForDeserialization();
 
-    forEachEligibleProperty(object, iface, [&](const QMetaProperty &prop, const QString &key) {
-        const auto it = json.constFind(key);
+    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+        const auto it = json.constFind(stored.latin1Key);
         if (it != json.constEnd())
-            readProperty(object, iface, prop, key, it.value(), factory);
+            readProperty(object, iface, stored.prop, stored.key, it.value(), factory);
     });
 
     if (iface != nullptr)

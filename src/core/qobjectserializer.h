@@ -38,8 +38,21 @@ public:
         return true;
     }
 
-    // Called last; may add, replace or remove keys.
+    // Asked only while writing, for each property canSerialize() lets through: false leaves
+    // its key out of what is written (a value in the JSON read is still read).
+    virtual bool canWriteProperty(const QMetaProperty &prop)
+    {
+        Q_UNUSED(prop)
+        return true;
+    }
+
+    // Called last; may add, replace or remove keys (but see serializeToJsonOnlyAdds()).
     virtual void serializeToJson(QJsonObject &json) { Q_UNUSED(json) }
+    // True when serializeToJson() only adds keys or replaces them, and reads nothing from json:
+    // toJsonText() then hands it an empty object and writes the properties as text, without
+    // building them as JSON first. A hook that removes keys or reads the properties' values
+    // must answer false; to leave a property out, answer canWriteProperty() instead.
+    virtual bool serializeToJsonOnlyAdds() const { return true; }
     // Called last, with the whole JSON object read.
     virtual void deserializeFromJson(const QJsonObject &json) { Q_UNUSED(json) }
 
@@ -78,6 +91,10 @@ Helper *findHelper(int type);
 // met again on its own path (a cycle), or a path deeper than maxDepth, is not
 // written again: a warning is logged and that branch is left out.
 QJsonObject toJson(const QObject *object);
+
+// The compact JSON text of toJson(object), byte for byte what QJsonDocument writes for it,
+// without building the JSON objects where the hooks allow. Empty for a null object.
+QByteArray toJsonText(const QObject *object);
 
 // Fills object from json. False, touching nothing, when object is null or json
 // is empty; true otherwise. factory is handed to every nested call and creates

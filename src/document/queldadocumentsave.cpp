@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
@@ -225,9 +224,8 @@ void QueldaDocument::saveAs(const QString &fileName)
     m_progressReport->start();
     emit aboutToSave();
 
-    const QJsonObject json = QObjectSerializer::toJson(this);
     // Compact: indentation triples the header of a long script, towards what the loader takes.
-    const QByteArray bytes = QJsonDocument(json).toJson(QJsonDocument::Compact);
+    const QByteArray bytes = QObjectSerializer::toJsonText(this);
     m_container.setHeader(bytes);
 
     // A document with collaborators is never written in clear, not even on request.

@@ -8,6 +8,7 @@
 #include "languages/languageengine.h"
 
 #include <QFontDatabase>
+#include <QMetaProperty>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QScreen>
@@ -360,11 +361,14 @@ QHash<int, QByteArray> ScreenplayFormat::roleNames() const
     return { { Qt::UserRole, QByteArrayLiteral("sceneElementFormat") } };
 }
 
-void ScreenplayFormat::serializeToJson(QJsonObject &json)
+bool ScreenplayFormat::canWriteProperty(const QMetaProperty &prop)
 {
     // An unset link colour would be written as black and read back as black.
-    if (!m_hyperlinkTextColor.isValid())
-        json.remove(QStringLiteral("hyperlinkTextColor"));
+    return m_hyperlinkTextColor.isValid() || qstrcmp(prop.name(), "hyperlinkTextColor") != 0;
+}
+
+void ScreenplayFormat::serializeToJson(QJsonObject &json)
+{
     json.insert(QStringLiteral("defaultLanguage"), FormatJson::languageJson(m_defaultLanguageCode));
 }
 

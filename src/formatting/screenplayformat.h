@@ -161,6 +161,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // QObjectSerializer::Interface
+    bool canWriteProperty(const QMetaProperty &prop) override;
     void serializeToJson(QJsonObject &json) override;
     void deserializeFromJson(const QJsonObject &json) override;
 

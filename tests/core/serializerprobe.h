@@ -246,6 +246,7 @@ public:
 
     // Hook settings and a record of the calls.
     bool skipBaseClass = false;
+    bool hookReadsJson = true;
     QStringList calls;
     QList<QList<QObject *>> handedOver;
     QJsonObject jsonSeenOnRead;
@@ -259,10 +260,23 @@ public:
             return !(skipBaseClass && mo == &ProbeBase::staticMetaObject);
         return qstrcmp(prop.name(), "hidden") != 0;
     }
+    // A property whose key writing leaves out.
+    QByteArray leftOutOnWrite;
+    bool canWriteProperty(const QMetaProperty &prop) override
+    {
+        return leftOutOnWrite != prop.name();
+    }
+    // Unless told otherwise, the hook reads what the properties wrote.
+    bool serializeToJsonOnlyAdds() const override { return !hookReadsJson; }
     void serializeToJson(QJsonObject &json) override
     {
         calls << QStringLiteral("save");
-        json.insert(QStringLiteral("#extra"), json.size());
+        if (hookReadsJson) {
+            json.insert(QStringLiteral("#extra"), json.size());
+        } else {
+            json.insert(QStringLiteral("#extra"), -1);
+            json.insert(QStringLiteral("number"), 7);
+        }
     }
     void deserializeFromJson(const QJsonObject &json) override
     {

@@ -20,6 +20,10 @@ private slots:
     void writesTheDocumentedForms();
     void writesEdgeValues_data();
     void writesEdgeValues();
+    void textIsWhatTheDocumentWriterWrites_data();
+    void textIsWhatTheDocumentWriterWrites();
+    void textLeavesOutCyclesAlike();
+    void keyLeftOutOnWriteIsStillRead();
     void readsEdgeValues_data();
     void readsEdgeValues();
     void onlyObjectNameGivesEmptyObject();
@@ -242,6 +246,96 @@ void tst_QObjectSerializer::writesEdgeValues()
         QVERIFY2(!json.contains(key), qPrintable(QJsonDocument(json).toJson()));
     else
         QCOMPARE(json.value(key), expected);
+}
+
+void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites_data()
+{
+    QTest::addColumn<QByteArray>("property"); // empty: the filled probe as it is
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("filled probe") << QByteArray() << QVariant();
+    QString controls;
+    for (char16_t u = 0; u < 0x20; ++u)
+        controls += QChar(u);
+    QTest::newRow("control characters") << QByteArray("text") << QVariant(controls);
+    QTest::newRow("quotes, slashes, delete")
+        << QByteArray("text") << QVariant(QStringLiteral("a\"b\\c/d\x7f"));
+    QTest::newRow("two and three byte characters")
+        << QByteArray("text") << QVariant(QStringLiteral("é€ क ñ"));
+    QTest::newRow("surrogate pair")
+        << QByteArray("text") << QVariant(QString(QChar(0xd83d)) + QChar(0xde00));
+    QTest::newRow("lone surrogates") << QByteArray(
+        "text") << QVariant(QString(QChar(0xd83d)) + u'x' + QChar(0xde00) + QChar(0xd800));
+    QTest::newRow("empty string") << QByteArray("text") << QVariant(QString());
+    QTest::newRow("negative number") << QByteArray("number") << QVariant(-2147483647 - 1);
+    for (const double real : { 0.1, 2.0, -0.0, 1e15, 1e16, 123456789.5, 1e300, -3e-9 })
+        QTest::addRow("real %g", real) << QByteArray("real") << QVariant(real);
+    QTest::newRow("real not a number") << QByteArray("real") << QVariant(qQNaN());
+    QTest::newRow("real infinite") << QByteArray("real") << QVariant(qInf());
+    QTest::newRow("enum value without key") << QByteArray("kind") << QVariant(3);
+    QTest::newRow("flags 0") << QByteArray("marks") << QVariant::fromValue(Probe::Marks());
+    QTest::newRow("null child") << QByteArray("child")
+                                << QVariant::fromValue(static_cast<ProbeItem *>(nullptr));
+    QTest::newRow("child writing {}")
+        << QByteArray("blank") << QVariant::fromValue(new ProbeBlank(this));
+    QTest::newRow("null json value")
+        << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue());
+    QTest::newRow("json value number")
+        << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue(2.5));
+    QTest::newRow("invalid date") << QByteArray("when") << QVariant(QDateTime());
+}
+
+void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, value);
+
+    // Both kinds of hook: one that reads the written properties and one that only adds.
+    for (const bool hookReadsJson : { true, false }) {
+        Probe probe;
+        fillProbe(probe);
+        probe.hookReadsJson = hookReadsJson;
+        if (!property.isEmpty())
+            QVERIFY(probe.setProperty(property.constData(), value));
+        const QByteArray expected
+            = QJsonDocument(QObjectSerializer::toJson(&probe)).toJson(QJsonDocument::Compact);
+        QCOMPARE(QObjectSerializer::toJsonText(&probe), expected);
+    }
+    QCOMPARE(QObjectSerializer::toJsonText(nullptr), QByteArray("{}"));
+}
+
+void tst_QObjectSerializer::textLeavesOutCyclesAlike()
+{
+    Probe a;
+    Probe b;
+    a.hookReadsJson = false;
+    a.setPeer(&b);
+    b.setPeer(&a);
+    QTest::ignoreMessage(QtWarningMsg, cycleWarning);
+    const QByteArray expected
+        = QJsonDocument(QObjectSerializer::toJson(&a)).toJson(QJsonDocument::Compact);
+    QTest::ignoreMessage(QtWarningMsg, cycleWarning);
+    QCOMPARE(QObjectSerializer::toJsonText(&a), expected);
+}
+
+void tst_QObjectSerializer::keyLeftOutOnWriteIsStillRead()
+{
+    Probe source;
+    source.m_text = QStringLiteral("kept");
+    source.m_number = 12;
+    source.leftOutOnWrite = "text";
+    const QJsonObject json = QObjectSerializer::toJson(&source);
+    QVERIFY(!json.contains(QStringLiteral("text")));
+    QCOMPARE(json.value(QStringLiteral("number")), QJsonValue(12));
+    source.hookReadsJson = false;
+    QCOMPARE(QObjectSerializer::toJsonText(&source),
+        QJsonDocument(QObjectSerializer::toJson(&source)).toJson(QJsonDocument::Compact));
+
+    Probe target;
+    target.leftOutOnWrite = "text";
+    QVERIFY(QObjectSerializer::fromJson(
+        QJsonObject { { QStringLiteral("text"), QStringLiteral("read") } }, &target));
+    QCOMPARE(target.m_text, QStringLiteral("read"));
 }
 
 void tst_QObjectSerializer::readsEdgeValues_data()

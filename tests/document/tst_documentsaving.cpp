@@ -5,7 +5,11 @@
 #include "core/errorreport.h"
 #include "core/documentfilesystem.h"
 #include "core/filelocker.h"
+#include "core/qobjectserializer.h"
 #include "document/queldadocument.h"
+#include "model/notebook/note.h"
+#include "model/structure/character.h"
+#include "model/structure/structureelement.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,6 +72,7 @@ private slots:
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
     void savedHeaderIsCompactAndReopens();
+    void savedHeaderIsTheModelsJson();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -571,6 +576,46 @@ void tst_DocumentSaving::savedHeaderIsCompactAndReopens()
         errorMessage().contains(QStringLiteral("it was not saved")), qPrintable(errorMessage()));
     QVERIFY(doc->isModified());
     QCOMPARE(DocumentTesting::readFile(path), before);
+}
+
+void tst_DocumentSaving::savedHeaderIsTheModelsJson()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("rich.quelda"));
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT"), QStringLiteral("EXT. ROAD - DAY"),
+        QStringLiteral("INT. TRAIN - CONTINUOUS") });
+
+    // What the writers' hooks add or leave out: notes, text formats, characters and their
+    // relationships, a typed card title beside one that repeats its heading, text to escape.
+    Scene *first = doc->screenplay()->elementAt(0)->scene();
+    Note *note = first->notes()->addTextNote();
+    note->setTitle(QStringLiteral("Tab\there, \"quotes\", é and 😀"));
+    note->setContent(QJsonValue(QStringLiteral("line one\nline two")));
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    first->elementAt(0)->setTextFormats({ { 0, 6, bold } });
+    Character *maya = doc->structure()->addCharacter(QStringLiteral("MAYA"));
+    maya->notes()->addTextNote()->setTitle(QStringLiteral("Backstory"));
+    doc->structure()->addCharacter(QStringLiteral("RAO"));
+    doc->structure()->elementAt(1)->setTitle(QStringLiteral("The road, typed"));
+    doc->structure()->notes()->addTextNote()->setTitle(QStringLiteral("Structure note"));
+    processEvents();
+
+    doc->saveAs(path);
+    QCOMPARE(errorMessage(), QString());
+    const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    QCOMPARE(header, QJsonDocument(QObjectSerializer::toJson(doc)).toJson(QJsonDocument::Compact));
+
+    const QJsonArray cards = QJsonDocument::fromJson(header)
+                                 .object()
+                                 .value(QStringLiteral("structure"))
+                                 .toObject()
+                                 .value(QStringLiteral("elements"))
+                                 .toArray();
+    QCOMPARE(cards.size(), 3);
+    QVERIFY(!cards.at(0).toObject().contains(QStringLiteral("title")));
+    QCOMPARE(cards.at(1).toObject().value(QStringLiteral("title")).toString(),
+        QStringLiteral("The road, typed"));
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSaving)

@@ -474,9 +474,19 @@ StructureElement *Structure::findElementBySceneID(const QString &id) const
 {
     if (id.isEmpty())
         return nullptr;
-    for (StructureElement *element : m_elements->list()) {
-        if (element->scene() != nullptr && element->scene()->id() == id)
+    // A load binds every screenplay entry to its card, mostly in the cards' own order: the
+    // search starts after the last card found. Scene ids are unique, so where it starts does
+    // not change the answer.
+    const QList<StructureElement *> &list = m_elements->list();
+    const int count = int(list.size());
+    const int start = m_sceneSearchStart < count ? m_sceneSearchStart : 0;
+    for (int i = 0; i < count; ++i) {
+        const int row = (start + i) % count;
+        StructureElement *element = list.at(row);
+        if (element->scene() != nullptr && element->scene()->id() == id) {
+            m_sceneSearchStart = row + 1;
             return element;
+        }
     }
     return nullptr;
 }

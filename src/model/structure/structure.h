@@ -293,7 +293,7 @@ public:
     Q_INVOKABLE void clearElements();
     Q_INVOKABLE int indexOfElement(StructureElement *element) const;
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
-    // The first card whose scene has the id; null for an empty id or no match.
+    // The card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
     // The location texts of the enabled scene headings, ascending; as of the
     // last rebuild of the location index.
@@ -560,6 +560,8 @@ private:
     CharacterList *m_characters = nullptr;
     Notes *m_notes = nullptr;
     StructureElementList *m_elements = nullptr;
+    // The row after the card findElementBySceneID() found last, where it looks first.
+    mutable int m_sceneSearchStart = 0;
     Attachments *m_attachments = nullptr;
     StructureElementStacks *m_elementStacks = nullptr;
     QJsonArray m_indexCardFields;

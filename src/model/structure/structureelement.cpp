@@ -17,6 +17,7 @@
 #include <QChildEvent>
 #include <QEvent>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QPointer>
 #include <QQuickItem>
 #include <QScopedValueRollback>
@@ -459,12 +460,13 @@ void StructureElement::unstack()
     setStackId(QString());
 }
 
-void StructureElement::serializeToJson(QJsonObject &json)
+bool StructureElement::canWriteProperty(const QMetaProperty &prop)
 {
+    if (qstrcmp(prop.name(), "title") != 0)
+        return true;
     if (m_scene == nullptr || m_scene->heading() == nullptr || !m_scene->heading()->isEnabled())
-        return;
-    if (title() == m_scene->heading()->text())
-        json.remove(QStringLiteral("title"));
+        return true;
+    return title() != m_scene->heading()->text();
 }
 
 bool StructureElement::event(QEvent *event)

@@ -141,7 +141,7 @@ public:
     Q_INVOKABLE void unstack();
 
     // Leaves "title" out when it equals the enabled heading's text.
-    void serializeToJson(QJsonObject &json) override;
+    bool canWriteProperty(const QMetaProperty &prop) override;
 
 protected:
     bool event(QEvent *event) override;
