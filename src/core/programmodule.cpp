@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <cstdio>
+
 #include <dlfcn.h>
 
 void *loadProgramModuleEntry(const char *fileName, const char *entry, QByteArray *error)
@@ -30,4 +32,9 @@ void *loadProgramModuleEntry(const char *fileName, const char *entry, QByteArray
     if (function == nullptr && error != nullptr)
         *error = QByteArray(fileName) + " has no entry point.";
     return function;
+}
+
+void reportProgramModuleUnavailable(const char *unavailable, const QByteArray &reason)
+{
+    std::fprintf(stderr, "%s: %s\n", unavailable, reason.constData());
 }

@@ -45,7 +45,11 @@ QObject *QObjectFactory::create(const QByteArray &key, QObject *parent) const
     const QMetaObject *mo = find(key);
     if (mo == nullptr)
         return nullptr;
-    const int constructor = m_constructorOfClass.value(mo, -1);
+    return construct(mo, m_constructorOfClass.value(mo, -1), parent);
+}
+
+QObject *QObjectFactory::construct(const QMetaObject *mo, int constructor, QObject *parent)
+{
     if (constructor < 0)
         return nullptr;
     QObject *created = nullptr;

@@ -31,6 +31,10 @@ public:
     // registered under key or the class has no invokable (QObject*) constructor.
     QObject *create(const QByteArray &key, QObject *parent = nullptr) const;
 
+    // A new instance of mo made through its constructor of that index (a Q_INVOKABLE one
+    // taking a QObject *parent); null for a negative index or a class that makes nothing.
+    static QObject *construct(const QMetaObject *mo, int constructor, QObject *parent);
+
     // Every key that some class is registered under, in key order.
     QList<QByteArray> keys() const { return m_classesOfKey.keys(); }
 

@@ -555,18 +555,6 @@ int listElementConstructor(const QMetaObject *elementClass)
     return constructor;
 }
 
-QObject *createListElement(const QMetaObject *elementClass, int constructor, QObject *parent)
-{
-    if (constructor < 0)
-        return nullptr;
-    QObject *created = nullptr;
-    void *arguments[] = { &created, &parent };
-    // A class without a static meta-call handles nothing (the call returns 0).
-    if (elementClass->static_metacall(QMetaObject::CreateInstance, constructor, arguments) >= 0)
-        return nullptr;
-    return created;
-}
-
 // QQmlListReference refuses objects whose class the QML type system does not
 // know yet (nothing registered, or no engine has loaded the module); the class
 // was checked already, so hand the object to the property's own append.
@@ -608,7 +596,7 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonObject item = array.at(i).toObject();
         if (canAppend) {
-            QObject *element = createListElement(elementClass, constructor, list.object());
+            QObject *element = QObjectFactory::construct(elementClass, constructor, list.object());
             if (element == nullptr)
                 continue;
             fromJson(item, element, factory);

@@ -2,10 +2,7 @@
 
 #include "core/programmodule.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
-
-#include <cstdio>
 
 namespace {
 
@@ -22,15 +19,8 @@ Q_CONSTRUCTOR_FUNCTION(shareOpenGLContextsForWebEngine)
 
 const WebEngineFunctions *loadWebEngineModule()
 {
-    QByteArray error;
-    using Entry = const WebEngineFunctions *(*)();
-    const auto entry = reinterpret_cast<Entry>(
-        loadProgramModuleEntry(webEngineModule, "queldaWebEngineFunctions", &error));
-    if (entry == nullptr) {
-        std::fprintf(stderr, "Rich text is unavailable: %s\n", error.constData());
-        return nullptr;
-    }
-    return entry();
+    return loadProgramModuleTable<WebEngineFunctions>(
+        webEngineModule, "queldaWebEngineFunctions", "Rich text is unavailable");
 }
 
 } // namespace

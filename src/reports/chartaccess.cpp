@@ -2,23 +2,12 @@
 
 #include "core/programmodule.h"
 
-#include <QByteArray>
-
-#include <cstdio>
-
 namespace {
 
 const ChartFunctions *loadChartModule()
 {
-    QByteArray error;
-    using Entry = const ChartFunctions *(*)();
-    const auto entry = reinterpret_cast<Entry>(
-        loadProgramModuleEntry("libqueldacharts.so", "queldaChartFunctions", &error));
-    if (entry == nullptr) {
-        std::fprintf(stderr, "Charts are unavailable: %s\n", error.constData());
-        return nullptr;
-    }
-    return entry();
+    return loadProgramModuleTable<ChartFunctions>(
+        "libqueldacharts.so", "queldaChartFunctions", "Charts are unavailable");
 }
 
 } // namespace
