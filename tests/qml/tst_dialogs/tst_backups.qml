@@ -29,6 +29,8 @@ DialogTestCase {
         Quelda.document.createNewScene()
         Quelda.document.screenplay.addBreakElementI(Screenplay.Act)
         Quelda.document.screenplay.addBreakElementI(Screenplay.Act)
+        // The acts' titles are worked out later and would mark the saved document modified.
+        tryCompare(Quelda.document.screenplay.elementAt(4), "breakTitle", "ACT 3", 30000)
         Quelda.document.screenplay.title = "First Draft"
         testCase.documentPath = DialogsTest.freshFolder("backups") + "/story.quelda"
         Quelda.document.saveAs(testCase.documentPath)
@@ -52,7 +54,7 @@ DialogTestCase {
         const dialog = opened(BackupsDialog.launch())
         const list = named(dialog, "backups")
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
-        waitForRendering(list, 30000)
+        waitForItemPolished(list)
         verify(!findButton(dialog, "Open in This Window").enabled)
         mouseClick(list.itemAtIndex(0))
         compare(list.currentIndex, 0)
