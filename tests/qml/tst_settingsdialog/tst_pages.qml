@@ -55,7 +55,7 @@ SettingsTestCase {
         const page = settingsPage(data.tab, data.page)
         const item = control(page, data.name)
         bringIntoView(item)
-        waitForRendering(item, 30000)
+        waitForItemPolished(item)
         if (data.text === undefined)
             mouseClick(item)
         else
@@ -88,7 +88,7 @@ SettingsTestCase {
     // Only a change against the value in force since start-up asks for a restart.
     function test_restartNotices(data) {
         const box = control(settingsPage("Application", 0), data.name)
-        waitForRendering(box, 30000)
+        waitForItemPolished(box)
         mouseClick(box)
         compare(messageBox("Requires Restart").message, data.message)
         answer("Requires Restart", "Ok")
@@ -203,7 +203,7 @@ SettingsTestCase {
                        "flickScrollSpeedFactor", "resetFlickScrollSpeed"]
         const reachable = order.filter(name => control(page, name).enabled)
         verify(reachable.indexOf("scale") < 0, "the fixed scale field is passed over")
-        waitForRendering(page, 30000)
+        waitForItemPolished(page)
         const first = control(page, reachable[0])
         first.forceActiveFocus()
         tryVerify(() => first.activeFocus, 30000)
@@ -224,7 +224,7 @@ SettingsTestCase {
         const page = settingsPage("Notebook", 0)
         const time = control(page, "graphLayoutMaxTime")
         const iterations = control(page, "graphLayoutMaxIterations")
-        waitForRendering(time, 30000)
+        waitForItemPolished(time)
         time.forceActiveFocus()
         keyClick(Qt.Key_Tab)
         tryVerify(() => iterations.activeFocus, 30000)
