@@ -264,7 +264,7 @@ TestCase {
         compare([name.text, description.text], ["Stake", "What is lost"])
         verify(findChild(editor, "label2").enabled, "the first empty row takes a field")
         verify(!findChild(editor, "label3").enabled)
-        waitForRendering(remove, 30000)
+        waitForItemPolished(remove)
         mouseClick(remove)
         tryCompare(editor.fieldsModel, "count", 1, 30000)
         compare(findChild(editor, "applyButton").enabled, data.editable)

@@ -192,7 +192,7 @@ TestCase {
         compare(dialog.currentBackupFilePath, "")
         const list = listIn(dialog.contentInstance)
         tryVerify(() => list.itemAtIndex(0) !== null, 30000)
-        waitForRendering(list, 30000)
+        waitForItemPolished(list)
         mouseClick(list.itemAtIndex(0))
         compare(dialog.currentIndex, 0)
         compare(list.currentIndex, 0)
@@ -223,7 +223,7 @@ TestCase {
         const list = listIn(dialog.contentInstance)
         tryCompare(list, "count", 2, 30000)
         tryVerify(() => list.itemAtIndex(1) !== null, 30000)
-        waitForRendering(list, 30000)
+        waitForItemPolished(list)
         const rows = [list.itemAtIndex(0), list.itemAtIndex(1)]
         compare(rows.map(row => row.collaboratorEmail).sort(), ["friend@example.org", "guest@example.org"])
         mouseClick(findChild(rows.find(row => row.collaboratorEmail === "friend@example.org"), "remove"))

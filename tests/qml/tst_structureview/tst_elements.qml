@@ -714,7 +714,7 @@ TestCase {
         }, 30000)
         // The line is painted again for the new zoom once the zoom settles.
         tryCompare(connector, "textureScale", Math.min(1, data.zoom), 30000)
-        waitForRendering(scroll, 30000)
+        waitForItemPolished(scroll)
         const image = grabImage(scroll)
         const label = findChild(connector, "connectorLabel")
         const labelRect = label.mapToItem(scroll, 0, 0, label.width, label.height)
