@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
 #include <QSettings>
 #include <QtQuickTest>
 
@@ -102,6 +105,16 @@ void QuickTestSupport::reportError(QObject *report, const QString &message,
 {
     if (auto *errors = qobject_cast<ErrorReport *>(report))
         errors->setErrorMessage(message, details);
+}
+
+bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)
+{
+    QQuickWindow *window = item != nullptr ? item->window() : nullptr;
+    if (window == nullptr)
+        return false;
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return drawn.wait(timeout);
 }
 
 QStringList &DesktopRecorder::opened()

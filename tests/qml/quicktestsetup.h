@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class QQmlEngine;
+class QQuickItem;
 
 // What the QML tests need of the test program itself, as the singleton TestSupport of the
 // module QueldaTest: the settings file as the native side sees it, and where pictures go.
@@ -43,6 +44,10 @@ public:
     // Sets the error of report (an ErrorReport) as a failing operation would.
     Q_INVOKABLE void reportError(QObject *report, const QString &message,
                                  const QJsonObject &details = QJsonObject());
+    // Asks item's window for a frame and waits until it is drawn; false when none comes within
+    // timeout. A window with nothing to change draws no frame of its own, so waiting for one
+    // without asking takes the whole timeout.
+    Q_INVOKABLE bool waitForFrame(QQuickItem *item, int timeout = 30000);
 };
 
 // Takes the addresses that would open in the desktop's applications, for every test file.

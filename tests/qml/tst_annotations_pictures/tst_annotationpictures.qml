@@ -50,7 +50,7 @@ TestCase {
         // The docks float above the view made after their layer.
         FloatingDockLayer.item.z = 1
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(testCase).save(TestSupport.artefactPath("annotations-every-kind.png"))
     }
 

@@ -17,7 +17,7 @@ TestCase {
 
     function save(fileName) {
         // The popups lie on the window's overlay, which a picture of the window includes.
-        waitForRendering(testCase, 30000)
+        TestSupport.waitForFrame(testCase)
         grabImage(testCase).save(TestSupport.artefactPath(fileName))
     }
 

@@ -49,7 +49,7 @@ TestCase {
         tryVerify(() => dialog.opened, 30000)
         tryVerify(() => findChild(dialog.contentInstance, "percentField") !== null, 30000)
         tryCompare(findChild(dialog.contentInstance, "percentField"), "text", "50%", 30000)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         grabImage(testCase).save(TestSupport.artefactPath("report-twocolumn-layout-" + data.tag + ".png"))
         dialog.close()
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)

@@ -43,7 +43,7 @@ TestCase {
 
     function test_controls(data) {
         showScheme(data.mode, data.scheme)
-        waitForRendering(sheet, 30000)
+        TestSupport.waitForFrame(sheet)
         grabImage(sheet).save(TestSupport.artefactPath("controls-" + data.tag + ".png"))
     }
 
@@ -51,7 +51,7 @@ TestCase {
         showScheme("Light", ColorScheme.Light)
         tipHost.tip.visible = true
         tryCompare(tipHost.tip, "opened", true, 30000)
-        waitForRendering(sheet, 30000)
+        TestSupport.waitForFrame(sheet)
         grabImage(sheet).save(TestSupport.artefactPath("controls-tooltip.png"))
         tipHost.tip.visible = false
     }
@@ -61,7 +61,7 @@ TestCase {
         BusyOverlay.init(testCase)
         BusyOverlay.ref("Generating the character report, please wait ...", testCase)
         tryCompare(BusyOverlay.__popup, "opened", true, 30000)
-        waitForRendering(testCase, 30000)
+        TestSupport.waitForFrame(testCase)
         grabImage(testCase).save(TestSupport.artefactPath("controls-busy.png"))
         BusyOverlay.deref(testCase)
         tryCompare(BusyOverlay.__popup, "visible", false, 30000)

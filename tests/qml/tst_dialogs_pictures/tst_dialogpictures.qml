@@ -64,7 +64,7 @@ TestCase {
         verify(dialog)
         tryVerify(() => dialog.opened, 30000)
         tryVerify(() => data.settled(dialog), 30000)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         grabImage(testCase).save(TestSupport.artefactPath("dialog-" + data.tag + ".png"))
         dialog.close()
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)

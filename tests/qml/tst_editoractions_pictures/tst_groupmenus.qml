@@ -39,7 +39,7 @@ TestCase {
         compare(menu.count, data.items)
         menu.popup(backdrop, 10, 10)
         tryVerify(() => menu.opened, 30000)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         const image = grabImage(testCase)
         image.save(TestSupport.artefactPath("group-menu-" + data.tag + ".png"))
         menu.close()

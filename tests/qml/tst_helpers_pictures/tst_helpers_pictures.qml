@@ -30,7 +30,7 @@ TestCase {
         verify(Helpers.writePdf(folder + "/five.pdf", 5))
         const pdf = pdfComponent.createObject(board, { source: Url.fromPath(folder + "/five.pdf") })
         tryVerify(() => pageImagesReady(pdf) >= 2 && pageImagesReady(pdf) === pageImageCount(pdf), 30000)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(pdf).save(TestSupport.artefactPath("pdfview-" + data.tag + ".png"))
         pdf.destroy()
 
@@ -50,7 +50,7 @@ TestCase {
             keyClick(character)
         tryVerify(() => field.completionHasSuggestions, 30000)
         wait(Runtime.stdAnimationDuration)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(testCase.Window.window.contentItem).save(TestSupport.artefactPath("sceneheadingfield-" + data.tag + ".png"))
         field.destroy()
         Quelda.document.reset()

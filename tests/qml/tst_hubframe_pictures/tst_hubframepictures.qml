@@ -20,9 +20,9 @@ TestCase {
 
     function save(name) {
         // Two frames, so that transitions have settled into what is saved.
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         // The window's content item, so that the overlay's popups are in the picture.
         grabImage(testCase.parent).save(TestSupport.artefactPath(name))
     }

@@ -87,7 +87,7 @@ TestCase {
             if (shot[1] === textNote)
                 waitForRichText(findNamed(content.item, "richContentEditor"))
             wait(Runtime.stdAnimationDuration)
-            waitForRendering(board, 30000)
+            TestSupport.waitForFrame(board)
             grabImage(board).save(TestSupport.artefactPath("notebook-" + shot[0] + "-" + name + ".png"))
         }
         view.destroy()

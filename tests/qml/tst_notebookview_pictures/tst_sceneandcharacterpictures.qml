@@ -59,7 +59,7 @@ TestCase {
     }
 
     function save(name) {
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath(name))
     }
 

@@ -61,7 +61,7 @@ TestCase {
         tryVerify(() => !view.graphIsEmpty && !view.graph.busy && findNamed(view, "graphNode") !== null, 30000)
         // The view fits the graph 250 ms after it was laid out.
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath("notebook-relationship-graph-1366x768.png"))
         view.destroy()
     }
@@ -70,7 +70,7 @@ TestCase {
         const tab = titlePageComponent.createObject(board)
         const photo = findNamed(tab, "coverPhoto")
         tryVerify(() => photo.status === Image.Ready, 30000)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath("notebook-title-page-tab-1366x768.png"))
         tab.destroy()
     }

@@ -46,7 +46,7 @@ TestCase {
     }
 
     function save(view, name) {
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(view).save(TestSupport.artefactPath("queldadview-" + name + ".png"))
     }
 
@@ -76,7 +76,7 @@ TestCase {
         const pane = part(view, "_playerArea")
         player.seekTo(12000)
         tryCompare(player, "position", 12000, 30000)
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         pane.grabKeyFrame()
         tryVerify(() => !pane.keyFrameGrabMode, 30000)
         const image = part(view, "_keyFrameImage")

@@ -30,7 +30,7 @@ TestCase {
         tryVerify(() => js(editor, "document.body.classList.contains('dark-mode') && quill.getText()") === "The storm breaks at dawn.\nEveryone is late.\n", 30000)
         // The page paints a frame or two after it changed.
         wait(500)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath("richtextedit-dark.png"))
         editor.destroy()
         Runtime.applicationSettings.colorMode = "System"

@@ -114,7 +114,7 @@ TestCase {
 
     function save(item, name) {
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(item, 30000)
+        TestSupport.waitForFrame(item)
         grabImage(item).save(TestSupport.artefactPath(name))
     }
 

@@ -45,7 +45,7 @@ TestCase {
         const dialog = data.open()
         verify(dialog)
         tryVerify(() => dialog.opened, 30000)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         grabImage(testCase).save(TestSupport.artefactPath("settings-" + data.tag + ".png"))
         dialog.close()
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)

@@ -72,7 +72,7 @@ TestCase {
         const preview = findChild(view, "canvasPreview")
         tryVerify(() => preview.visible && !preview.updatingThumbnail, 30000)
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(view).save(TestSupport.artefactPath("structureview-" + data.tag + ".png"))
     }
 
@@ -100,7 +100,7 @@ TestCase {
         const menu = findChild(view, "tagMenu")
         tryCompare(menu, "opened", true, 30000)
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(view).save(TestSupport.artefactPath("structureview-tagmenu-" + data.tag + ".png"))
         menu.close()
         scroll.selection.clear()
@@ -137,7 +137,7 @@ TestCase {
         const loader = findChild(scroll.selection, "selectionMenuLoader")
         tryVerify(() => loader.item !== null && loader.item.opened, 30000)
         wait(2 * Runtime.stdAnimationDuration)
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(testCase.Window.window.contentItem).save(TestSupport.artefactPath("structureview-selectionmenu-" + data.tag + ".png"))
         loader.item.close()
         scroll.selection.clear()

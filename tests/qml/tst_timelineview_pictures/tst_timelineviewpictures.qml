@@ -49,7 +49,7 @@ TestCase {
         const list = findChild(view, "timelineList")
         tryVerify(() => list.count > 0, 30000)
         list.positionViewAtBeginning()
-        waitForRendering(view, 30000)
+        TestSupport.waitForFrame(view)
         grabImage(view).save(TestSupport.artefactPath("timelineview-" + data.tag + ".png"))
     }
 

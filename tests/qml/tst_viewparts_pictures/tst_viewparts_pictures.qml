@@ -30,7 +30,7 @@ TestCase {
         // The menu's entry animation must have settled before the picture.
         tryVerify(() => colorMenu.opacity === 1 && colorMenu.scale === 1, 30000)
         wait(Runtime.stdAnimationDuration)
-        waitForRendering(board, 30000)
+        TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath("viewparts-" + data.tag + ".png"))
         grabImage(tabs).save(TestSupport.artefactPath("trapezium-tabs-" + data.tag + ".png"))
         grabImage(panelHost).save(TestSupport.artefactPath("side-panel-" + data.tag + ".png"))

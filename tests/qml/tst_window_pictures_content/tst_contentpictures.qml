@@ -32,9 +32,9 @@ TestCase {
 
     function save(name) {
         // Two frames, so that images have loaded and transitions settled.
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(backdrop, 30000)
+        TestSupport.waitForFrame(backdrop)
         grabImage(testCase.parent).save(TestSupport.artefactPath(name))
     }
 
@@ -50,7 +50,7 @@ TestCase {
         // A wide picture, as the service sends, drawn here so that nothing is fetched.
         const imagePath = TestSupport.artefactPath("content-helptip-image.png")
         sampleArt.visible = true
-        waitForRendering(sampleArt, 30000)
+        TestSupport.waitForFrame(sampleArt)
         grabImage(sampleArt).save(imagePath)
         sampleArt.visible = false
         Runtime.helpTips = {

@@ -21,9 +21,9 @@ TestCase {
 
     function save(item, name) {
         // Two frames, so that transitions have settled into what is saved.
-        waitForRendering(item, 30000)
+        TestSupport.waitForFrame(item)
         wait(Runtime.stdAnimationDuration * 2)
-        waitForRendering(item, 30000)
+        TestSupport.waitForFrame(item)
         grabImage(item).save(TestSupport.artefactPath(name))
     }
 
