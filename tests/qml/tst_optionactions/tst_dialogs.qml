@@ -83,7 +83,7 @@ TestCase {
         const tabs = findChild(dialog.contentInstance, "settingsTabBar")
         compare(tabs.count, 5)
         compare([0, 1, 2, 3, 4].map(i => tabs.itemAt(i).text), ["Application", "Structure", "Screenplay", "Notebook", "Language"])
-        waitForRendering(tabs, 30000)
+        waitForItemPolished(tabs)
         mouseClick(tabs.itemAt(3))
         compare(dialog.currentTabIndex, 3)
     }
