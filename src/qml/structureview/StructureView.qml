@@ -143,33 +143,21 @@ Item {
     }
 
     // The first position at 100 %, before the scroll area settles it on the current card.
-    SequentialAnimation {
-        id: initialPositioning
-
-        PauseAnimation {
-            duration: 50
-        }
-        ScriptAction {
-            script: canvasScroll.zoomOne()
-        }
-        PauseAnimation {
-            duration: 10
-        }
-        ScriptAction {
-            script: {
-                // On a busy machine the whole sequence can run in one frame, before the
-                // scroll area has taken over its current card: then ask the layer directly.
-                const item = canvasScroll.currentElementItem
-                             ?? canvasScroll.elementLayer.elementItemAt(Quelda.document.structure.currentElementIndex)
-                canvasScroll.contentX = item ? item.x - 50 : 4950
-                canvasScroll.contentY = item ? item.y - 100 : 4950
-            }
-        }
+    // Timers rather than an animation: they keep their order with the scroll area's own
+    // settling timer however slowly frames come.
+    function takeFirstPosition(): void {
+        // On a busy machine the scroll area may not have taken over its current card yet:
+        // then ask the layer directly.
+        const item = canvasScroll.currentElementItem
+                     ?? canvasScroll.elementLayer.elementItemAt(Quelda.document.structure.currentElementIndex)
+        canvasScroll.contentX = item ? item.x - 50 : 4950
+        canvasScroll.contentY = item ? item.y - 100 : 4950
     }
 
     Component.onCompleted: {
         Runtime.structureView = root
-        initialPositioning.start()
+        Runtime.execLater(root, 50, () => canvasScroll.zoomOne())
+        Runtime.execLater(root, 60, () => root.takeFirstPosition())
     }
     Component.onDestruction: {
         if (Runtime.structureView === root)
