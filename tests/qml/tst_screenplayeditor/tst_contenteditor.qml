@@ -308,8 +308,10 @@ TestCase {
         openScreenplay()
         const row = appendCharacterParagraph(1)
         focusAt(1, -1)
+        tryCompare(ActionHub.binder, "completionMode", SceneDocumentBinder.CharacterNameCompletionMode, 30000)
+        // The row's editor may still be replaced while the list settles: ask for it afresh.
+        tryVerify(() => completionOf(1).count > 0, 30000)
         const model = completionOf(1)
-        tryVerify(() => model.count > 0, 30000)
         // Only DAN and JACK speak in this scene; BRICK would lead in alphabetical order.
         const sceneNames = ActionHub.binder.priorityAutoCompleteHints
         verify(sceneNames.length > 0 && sceneNames.indexOf("BRICK") < 0)
