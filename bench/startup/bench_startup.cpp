@@ -1,6 +1,7 @@
 // Times the program's start under an X server, with a fresh HOME each time: once without a
 // document and, given a screenplay file, once with a document made from it passed on the
-// command line. Prints, in milliseconds from the process's start (the best of the rounds):
+// command line. Prints, in milliseconds from the process's start (the best of the rounds,
+// with the median and the worst):
 // the main window's first drawn frame; the splash screen's timed show, which is the start-up
 // sequence's own pause; the end of the start-up sequence, also without that pause; the first
 // frame after it; and the peak resident memory then.
@@ -21,14 +22,16 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
-#include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -114,38 +117,53 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
     return true;
 }
 
-void benchStartupKeepBest(BenchStartupRun &best, const BenchStartupRun &run)
+// The best, the median and the worst of the figures of the rounds that have one.
+struct BenchStartupFigure
 {
-    for (const auto &[name, ms] : run.at) {
-        const auto found = best.at.find(name);
-        if (found == best.at.end() || ms < found->second)
-            best.at[name] = ms;
+    std::vector<double> values;
+
+    void add(double value)
+    {
+        if (value >= 0)
+            values.push_back(value);
     }
-    if (best.peakKiB < 0 || (run.peakKiB >= 0 && run.peakKiB < best.peakKiB))
-        best.peakKiB = run.peakKiB;
-}
+    void print(const char *name, const char *unit, const char *note = "")
+    {
+        if (values.empty()) {
+            std::printf("  %-27s        - %s\n", name, note);
+            return;
+        }
+        std::sort(values.begin(), values.end());
+        const std::size_t n = values.size();
+        const double median = n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+        std::printf("  %-27s %8.1f %s (median %.1f, worst %.1f)%s\n", name, values.front(), unit,
+            median, values.back(), note);
+    }
+};
 
 bool benchStartup(const char *label, const QString &document, int rounds)
 {
-    BenchStartupRun best;
-    double bestWithoutPause = std::numeric_limits<double>::max();
+    BenchStartupFigure firstFrame, splash, done, doneWithoutPause, settled, peak;
     for (int round = 0; round < rounds; ++round) {
         BenchStartupRun run;
         if (!benchStartupOnce(document, &run))
             return false;
-        benchStartupKeepBest(best, run);
-        bestWithoutPause = qMin(bestWithoutPause, run.doneWithoutPause());
+        firstFrame.add(run.value("first-frame"));
+        if (run.value("splash-shown") >= 0 && run.value("splash-closed") >= 0)
+            splash.add(run.value("splash-closed") - run.value("splash-shown"));
+        done.add(run.value("done"));
+        doneWithoutPause.add(run.doneWithoutPause());
+        settled.add(run.value("settled"));
+        if (run.peakKiB >= 0)
+            peak.add(double(run.peakKiB) / 1024.0);
     }
-    const double splash = best.value("splash-shown") >= 0 && best.value("splash-closed") >= 0
-        ? best.value("splash-closed") - best.value("splash-shown")
-        : 0;
-    std::printf("%s\n", label);
-    std::printf("  first frame                %8.1f ms\n", best.value("first-frame"));
-    std::printf("  splash screen shown        %8.1f ms (its timed show)\n", splash);
-    std::printf("  start-up done              %8.1f ms, %.1f ms without the splash's show\n",
-        best.value("done"), bestWithoutPause);
-    std::printf("  first frame after start-up %8.1f ms\n", best.value("settled"));
-    std::printf("  peak memory                %8.1f MiB\n", double(best.peakKiB) / 1024.0);
+    std::printf("%s (best of %d)\n", label, rounds);
+    firstFrame.print("first frame", "ms");
+    splash.print("splash screen shown", "ms", " its timed show");
+    done.print("start-up done", "ms");
+    doneWithoutPause.print("  without the splash's show", "ms");
+    settled.print("first frame after start-up", "ms");
+    peak.print("peak memory", "MiB");
     return true;
 }
 
@@ -164,6 +182,15 @@ bool benchStartupDocument(const QString &fileName, const QString &path)
     if (!QFile::exists(path)) {
         std::fprintf(
             stderr, "Save failed: %s\n", qPrintable(document->errorReport()->errorMessage()));
+        return false;
+    }
+    // The saved file stays locked to this process while its document is open: the program
+    // would then meet another instance's lock. A user's file is closed and writable.
+    document->reset();
+    QCoreApplication::processEvents();
+    if (QFile::exists(path + QStringLiteral(".lock"))
+        || !QFileInfo(path).permission(QFileDevice::WriteUser)) {
+        std::fprintf(stderr, "The saved document is still locked or read-only.\n");
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/startuptimes.h"
-#include "editing/webengineaccess.h"
 
 #include <QQmlEngineExtensionPlugin>
 
@@ -11,9 +10,9 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 int main(int argc, char **argv)
 {
     const QVersionNumber version = setupApplicationIdentity();
-    // Web views, and the off-screen pages that convert rich text, need this (it shares
-    // OpenGL contexts) before the application object exists.
-    WebEngineAccess::initialize();
+    // The web engine's module is loaded when rich text is first shown or converted, not at
+    // start: the OpenGL contexts that it shares are asked for before the application object
+    // exists as soon as this program is loaded (see webengineaccess.cpp).
     Application app(argc, argv, version);
     Screenshot::startFromEnvironment(&app);
     StartupTimes::startFromEnvironment(&app);

@@ -68,6 +68,10 @@ DialogLauncher {
 
             objectName: "splashImage"
             source: "qrc:/images/splash.png"
+            // Decoded at the size it shows, not the picture's full size: the picture, its
+            // texture and the texture's smaller copies are held while start-up goes on.
+            sourceSize.width: Math.ceil(splash.width)
+            sourceSize.height: Math.ceil(splash.height)
             fillMode: Image.Stretch
             smooth: true
             mipmap: true

@@ -107,6 +107,10 @@ DSM.StateMachine {
             ActionHub.init(root.contentLoader)
             HelpCenter.init(root.contentLoader)
             CommandCenter.init(root.contentLoader)
+            // A file named on the command line replaces the empty document soon: its tab is
+            // built once, for that file, rather than first for the empty one.
+            if (Quelda.fileNameToOpen !== "")
+                Runtime.loadMainUiContent = false
             // The content comes after the hub exists and before the layers above it.
             root.contentLoader.active = true
             BusyOverlay.init(root.contentLoader)
@@ -185,6 +189,7 @@ DSM.StateMachine {
                     HomeScreen.launch()
             } else {
                 Quelda.document.open(Quelda.fileNameToOpen)
+                Runtime.loadMainUiContent = true
             }
             Qt.callLater(s7HomeOrFile.done) // qmllint disable
         }

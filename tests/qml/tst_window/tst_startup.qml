@@ -36,6 +36,13 @@ TestCase {
         signalName: "runningChanged"
     }
 
+    SignalSpy {
+        id: mainUiSpy
+
+        target: Runtime
+        signalName: "loadMainUiContentChanged"
+    }
+
     // With no document named, start-up brings everything up in order and ends on the home
     // screen; the interface's font size is measured and stored once.
     function initTestCase() {
@@ -75,5 +82,10 @@ TestCase {
             tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
         else
             compare(Runtime.dialogs.objectCount, 0)
+        // The tabs are held back only while a named file waits to replace the empty document;
+        // without one, nothing ever holds them back.
+        verify(Runtime.loadMainUiContent)
+        if (Quelda.fileNameToOpen === "")
+            compare(mainUiSpy.count, 0)
     }
 }
