@@ -66,8 +66,10 @@ Item {
         host.view = null
     }
 
+    // The row ends at originX + contentWidth: blocks made on the way move its origin.
     function atEnd(): bool {
-        return host.list.contentX >= host.list.contentWidth - host.list.width - 0.5
+        const list = host.list
+        return list.contentX >= list.originX + list.contentWidth - list.width - 0.5
     }
 
     Component {
@@ -137,9 +139,13 @@ Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
     // The wheel towards the user, 20 px a turn, until the strip's end.
     const QPointF centre(list->width() / 2, list->height() / 2);
     for (int turn = 0; turn < 2000; ++turn) {
-        QVariant atEnd;
-        QMetaObject::invokeMethod(host, "atEnd", Q_RETURN_ARG(QVariant, atEnd));
-        if (atEnd.toBool())
+        // The function is typed: a QVariant return slot would not match it and stay unset.
+        bool atEnd = false;
+        if (!QMetaObject::invokeMethod(host, "atEnd", Q_RETURN_ARG(bool, atEnd))) {
+            std::fprintf(stderr, "Cannot tell where the strip stands\n");
+            break;
+        }
+        if (atEnd)
             break;
         QWheelEvent wheel(list->mapToScene(centre), list->mapToGlobal(centre), QPoint(),
                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -157,6 +163,10 @@ Round measureRound(QQuickView *window, QQuickItem *host, Screenplay *screenplay)
                          round.wheelFrames.back(), x, before, after);
         }
     }
+
+    if (traceAbove > 0)
+        std::fprintf(stderr, "wheel: %zu turns to contentX %.0f\n", round.wheelFrames.size(),
+                     list->property("contentX").toDouble());
 
     // Another view walks the current scene along the screenplay; the strip repositions 150 ms
     // after each change. Every frame until then counts, the one that repositions among them.
