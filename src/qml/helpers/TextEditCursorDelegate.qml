@@ -36,6 +36,11 @@ Item {
                 pulseAnimation.start()
         }
 
+        function showPulse(): void {
+            pulse.t = pulse.tMin
+            pulse.visible = true
+        }
+
         function stopPulse(): void {
             pulseAnimation.stop()
             pulse.t = pulse.tMin
@@ -96,10 +101,7 @@ Item {
         onFinished: privateData.stopPulse()
 
         ScriptAction {
-            script: {
-                pulse.t = pulse.tMin
-                pulse.visible = true
-            }
+            script: privateData.showPulse()
         }
         NumberAnimation {
             target: pulse
