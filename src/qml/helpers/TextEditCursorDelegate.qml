@@ -28,29 +28,21 @@ Item {
         property int flashTime: Quelda.app.styleHints.cursorFlashTime
         readonly property bool blinks: privateData.flashTime > 0
         readonly property rect cursorRectangle: root.textEdit ? root.textEdit.cursorRectangle : Qt.rect(0, 0, 0, 0)
-        property Animation focusAnimation: null
 
         function startPulse(): void {
             privateData.stopPulse()
             // Without a flash time a pulse would be an endless zero-length loop of nothing.
-            if (!privateData.blinks)
-                return
-            const animation = pulseComponent.createObject(pulse, { pulse: pulse, flashTime: privateData.flashTime }) as SequentialAnimation
-            animation.stopped.connect(() => {
-                if (privateData.focusAnimation === animation)
-                    privateData.stopPulse()
-            })
-            privateData.focusAnimation = animation
-            animation.start()
+            if (privateData.blinks)
+                pulseAnimation.start()
+        }
+
+        function showPulse(): void {
+            pulse.t = pulse.tMin
+            pulse.visible = true
         }
 
         function stopPulse(): void {
-            if (privateData.focusAnimation) {
-                const animation = privateData.focusAnimation
-                privateData.focusAnimation = null
-                animation.stop()
-                animation.destroy()
-            }
+            pulseAnimation.stop()
             pulse.t = pulse.tMin
             pulse.visible = false
         }
@@ -100,36 +92,30 @@ Item {
         PauseAnimation { duration: privateData.flashTime / 2 }
     }
 
-    // Made for each pulse; what it animates is handed in, as a component sees no outer ids.
-    Component {
-        id: pulseComponent
+    // Declared rather than made per pulse: a handler connected by hand to a made animation
+    // outlived this item's context and ran with its ids gone when the item was destroyed
+    // mid-pulse.
+    SequentialAnimation {
+        id: pulseAnimation
 
-        SequentialAnimation {
-            id: pulseAnimation
+        onFinished: privateData.stopPulse()
 
-            required property var pulse
-            required property int flashTime
-
-            ScriptAction {
-                script: {
-                    pulseAnimation.pulse.t = pulseAnimation.pulse.tMin
-                    pulseAnimation.pulse.visible = true
-                }
-            }
-            NumberAnimation {
-                target: pulseAnimation.pulse
-                property: "t"
-                from: pulseAnimation.pulse.tMin
-                to: pulseAnimation.pulse.tMax
-                duration: pulseAnimation.flashTime / 4
-            }
-            NumberAnimation {
-                target: pulseAnimation.pulse
-                property: "t"
-                from: pulseAnimation.pulse.tMax
-                to: pulseAnimation.pulse.tMin
-                duration: pulseAnimation.flashTime / 4
-            }
+        ScriptAction {
+            script: privateData.showPulse()
+        }
+        NumberAnimation {
+            target: pulse
+            property: "t"
+            from: pulse.tMin
+            to: pulse.tMax
+            duration: privateData.flashTime / 4
+        }
+        NumberAnimation {
+            target: pulse
+            property: "t"
+            from: pulse.tMax
+            to: pulse.tMin
+            duration: privateData.flashTime / 4
         }
     }
 

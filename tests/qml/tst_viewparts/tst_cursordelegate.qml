@@ -120,4 +120,15 @@ TestCase {
         tryVerify(() => pulse.visible, 30000)
         tryVerify(() => !pulse.visible, 30000)
     }
+
+    function test_destroyedMidPulseWarnsNothing() {
+        failOnWarning(/TextEditCursorDelegate/)
+        const host = createEditor(4000)
+        const pulse = named(host.cursor, "cursorPulse")
+        tryVerify(() => pulse.visible, 30000)
+        let gone = false
+        host.Component.destruction.connect(() => gone = true)
+        host.destroy()
+        tryVerify(() => gone, 30000)
+    }
 }
