@@ -161,6 +161,7 @@ Item {
     }
 
     Component.onCompleted: Runtime.execLater(root, 250, root.evaluateBoxes)
+    onGroupCategoryChanged: Runtime.execLater(root, 250, root.evaluateBoxes)
 
     Connections {
         target: Quelda.document.structure
@@ -177,7 +178,6 @@ Item {
             root.showCardKind()
         }
     }
-    onGroupCategoryChanged: Runtime.execLater(root, 250, root.evaluateBoxes)
 
     QtObject {
         id: _private
