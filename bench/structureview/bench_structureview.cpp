@@ -1,7 +1,7 @@
 // The structure view at 1366x768 on a real screenplay and on four copies of it
 // in one script (192 cards), set up as the QML tests set up the program:
 //
-//   bench_structureview [--rounds R] [FILE]
+//   bench_structureview [--rounds R] [--only NAME]... [--name-slow] [FILE]
 //       prints, for each size, the median and the worst of R rounds (5 by
 //       default) of: the time from creating the view to the first frame that
 //       shows its cards; the GUI-thread time of each frame while the canvas is
@@ -18,6 +18,12 @@
 //       and wheel-zoom frames again, and the time from a zoom settling until
 //       every picture in view has its new image. FILE defaults to
 //       the-last-birthday-card.fountain in $QUELDA_TESTDATA/screenplays.
+//
+//   --only NAME runs the named operations alone (the view is still made, and
+//   its first frame timed, every round): first, pan, zoom, fit, modes, drag,
+//   boxes, select, layout, preview and annotations. --name-slow prints, for
+//   every frame over its target, which items were made, dropped, moved, shown
+//   or hidden in it, by type; that census is taken outside the timed frames.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
 // time is what the GUI thread spends on it.
@@ -50,8 +56,13 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
 namespace {
@@ -242,6 +253,98 @@ double waitForFrame(QQuickWindow *window, const QElapsedTimer &since)
     return swapped ? since.nsecsElapsed() / 1e6 : -1;
 }
 
+
+// The operations chosen with --only; all of them when none is named.
+QSet<QString> s_only;
+
+bool wanted(const char *operation)
+{
+    return s_only.isEmpty() || s_only.contains(QLatin1String(operation));
+}
+
+// What a frame over its target did to the window's items, for --name-slow.
+class SlowFrames
+{
+public:
+    void enable(QQuickWindow *window) { m_window = window; }
+
+    // Call before the event that starts a measured frame.
+    void before()
+    {
+        if (m_window)
+            m_before = census();
+    }
+
+    // Call after the frame; prints what changed when it took longer than target.
+    void after(const char *operation, double msec, double target)
+    {
+        if (!m_window || msec <= target)
+            return;
+        const Census now = census();
+        std::map<QByteArray, int> made, dropped, moved, shown, hidden;
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            const auto old = m_before.constFind(it.key());
+            if (old == m_before.cend() || old->type != it->type) {
+                ++made[it->type];
+                continue;
+            }
+            if (old->visible != it->visible)
+                ++(it->visible ? shown : hidden)[it->type];
+            else if (old->geometry != it->geometry)
+                ++moved[it->type];
+        }
+        for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+            if (!now.contains(it.key()))
+                ++dropped[it->type];
+        }
+        std::fprintf(stderr, "slow %s frame %.1f ms:", operation, msec);
+        const auto list = [](const char *what, const std::map<QByteArray, int> &counts) {
+            if (counts.empty())
+                return;
+            std::fprintf(stderr, "\n    %s:", what);
+            for (const auto &[type, count] : counts)
+                std::fprintf(stderr, " %d %s", count, type.constData());
+        };
+        list("made", made);
+        list("dropped", dropped);
+        list("shown", shown);
+        list("hidden", hidden);
+        list("moved or resized", moved);
+        std::fprintf(stderr, "\n");
+    }
+
+private:
+    struct State
+    {
+        QByteArray type;
+        QRectF geometry;
+        bool visible = false;
+    };
+    using Census = QHash<const QQuickItem *, State>;
+
+    Census census() const
+    {
+        Census items;
+        std::vector<const QQuickItem *> pending { m_window->contentItem() };
+        static const QRegularExpression generated(QStringLiteral("_QML(TYPE)?_[0-9]+$"));
+        while (!pending.empty()) {
+            const QQuickItem *item = pending.back();
+            pending.pop_back();
+            QString type = QString::fromLatin1(item->metaObject()->className());
+            type.remove(generated);
+            items.insert(item, { type.toLatin1(), QRectF(item->position(), item->size()), item->isVisible() });
+            const QList<QQuickItem *> children = item->childItems();
+            pending.insert(pending.end(), children.cbegin(), children.cend());
+        }
+        return items;
+    }
+
+    QQuickWindow *m_window = nullptr;
+    Census m_before;
+};
+
+SlowFrames s_slowFrames;
+
 struct Round
 {
     double firstFrame = 0;
@@ -285,6 +388,7 @@ bool hostAnswers(QQuickItem *host, const char *method)
 double switchMode(QQuickWindow *window, QQuickItem *host, bool indexCards)
 {
     QMetaObject::invokeMethod(host, "markCards");
+    s_slowFrames.before();
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(host, "setIndexCards", Q_ARG(QVariant, indexCards));
@@ -299,6 +403,7 @@ double switchMode(QQuickWindow *window, QQuickItem *host, bool indexCards)
             break;
         elapsed = waitForFrame(window, clock);
     }
+    s_slowFrames.after(indexCards ? "switch to index cards" : "switch to synopsis boxes", elapsed, 1500);
     return replaced ? elapsed : -1;
 }
 
@@ -325,9 +430,11 @@ std::vector<double> dragGroupBox(QQuickWindow *window, QQuickItem *host)
     waitForFrame(window, clock);
     std::vector<double> frames;
     for (int step = 1; step <= 10; ++step) {
+        s_slowFrames.before();
         clock.restart();
         sendMouse(window, QEvent::MouseMove, at + QPointF(30 + 20 * step, 0), Qt::LeftButton);
         frames.push_back(waitForFrame(window, clock));
+        s_slowFrames.after("group drag", frames.back(), 50);
     }
     sendMouse(window, QEvent::MouseButtonRelease, at + QPointF(230, 0), Qt::NoButton);
     QMetaObject::invokeMethod(host, "dropGroupBox");
@@ -335,15 +442,49 @@ std::vector<double> dragGroupBox(QQuickWindow *window, QQuickItem *host)
     return frames;
 }
 
+// Pans at the present zoom from box's top-left, 60 steps of a tenth of the view.
+void panAcross(QQuickWindow *window, QQuickItem *scroll, const QRectF &box, std::vector<double> &frames)
+{
+    QElapsedTimer clock;
+    for (int step = 0; step < 60; ++step) {
+        s_slowFrames.before();
+        clock.restart();
+        scroll->setProperty("contentX", box.left() + step * window->width() / 10.0);
+        scroll->setProperty("contentY", box.top() + step * window->height() / 20.0);
+        frames.push_back(waitForFrame(window, clock));
+        s_slowFrames.after("pan", frames.back(), 16);
+    }
+}
+
+// Wheel steps about the middle of the view: steps out, and as many in again.
+void wheelZoom(QQuickWindow *window, QQuickItem *scroll, int steps, std::vector<double> &frames)
+{
+    const QPointF centre(scroll->width() / 2, scroll->height() / 2);
+    const QPointF global = scroll->mapToGlobal(centre);
+    QElapsedTimer clock;
+    for (int step = 0; step < 2 * steps; ++step) {
+        const int delta = step < steps ? -120 : 120;
+        QWheelEvent wheel(scroll->mapToScene(centre), global, QPoint(), QPoint(0, delta),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        s_slowFrames.before();
+        clock.restart();
+        QCoreApplication::sendEvent(window, &wheel);
+        frames.push_back(waitForFrame(window, clock));
+        s_slowFrames.after("wheel-zoom", frames.back(), 16);
+    }
+}
+
 Round measureRound(QQuickWindow *window, QQuickItem *host)
 {
     Round round;
+    s_slowFrames.before();
     QElapsedTimer clock;
     clock.start();
     QMetaObject::invokeMethod(host, "makeView");
     round.firstFrame = waitForFrame(window, clock);
     while (host->property("cardCount").toInt() == 0 && round.firstFrame >= 0)
         round.firstFrame = waitForFrame(window, clock);
+    s_slowFrames.after("first", round.firstFrame, 1000);
 
     // Past the view's own start-up, which settles the first zoom after 250 ms.
     settle(400);
@@ -352,54 +493,58 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
                            ->property("boundingBox").toRectF();
 
     // Panning across the cards at 100 %, 60 steps of a tenth of the view.
-    QMetaObject::invokeMethod(scroll, "zoomOne");
-    const qreal startX = box.left();
-    const qreal startY = box.top();
-    for (int step = 0; step < 60; ++step) {
-        clock.restart();
-        scroll->setProperty("contentX", startX + step * window->width() / 10.0);
-        scroll->setProperty("contentY", startY + step * window->height() / 20.0);
-        round.panFrames.push_back(waitForFrame(window, clock));
+    if (wanted("pan")) {
+        QMetaObject::invokeMethod(scroll, "zoomOne");
+        panAcross(window, scroll, box, round.panFrames);
     }
 
     // Wheel zooming about the middle of the view: out as far as it goes, and in again.
-    const QPointF centre(scroll->width() / 2, scroll->height() / 2);
-    const QPointF global = scroll->mapToGlobal(centre);
-    for (int step = 0; step < 40; ++step) {
-        const int delta = step < 20 ? -120 : 120;
-        QWheelEvent wheel(scroll->mapToScene(centre), global, QPoint(), QPoint(0, delta),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    if (wanted("zoom"))
+        wheelZoom(window, scroll, 20, round.zoomFrames);
+
+    if (wanted("fit")) {
+        s_slowFrames.before();
         clock.restart();
-        QCoreApplication::sendEvent(window, &wheel);
-        round.zoomFrames.push_back(waitForFrame(window, clock));
+        QMetaObject::invokeMethod(host, "zoomFit");
+        round.zoomFit = waitForFrame(window, clock);
+        s_slowFrames.after("zoom fit", round.zoomFit, 200);
     }
 
-    clock.restart();
-    QMetaObject::invokeMethod(host, "zoomFit");
-    round.zoomFit = waitForFrame(window, clock);
+    if (wanted("modes")) {
+        round.toSynopsisBoxes = switchMode(window, host, false);
+        settle(300);
+        round.toIndexCards = switchMode(window, host, true);
+        settle(300);
+    }
 
-    round.toSynopsisBoxes = switchMode(window, host, false);
-    settle(300);
-    round.toIndexCards = switchMode(window, host, true);
-    settle(300);
+    if (wanted("drag"))
+        round.groupDragFrames = dragGroupBox(window, host);
 
-    round.groupDragFrames = dragGroupBox(window, host);
+    if (wanted("boxes")) {
+        QMetaObject::invokeMethod(host, "moveCards");
+        s_slowFrames.before();
+        clock.restart();
+        QMetaObject::invokeMethod(host, "evaluateBoxes");
+        round.boxEvaluation = waitForFrame(window, clock);
+        s_slowFrames.after("box evaluation", round.boxEvaluation, 100);
+    }
 
-    QMetaObject::invokeMethod(host, "moveCards");
-    clock.restart();
-    QMetaObject::invokeMethod(host, "evaluateBoxes");
-    round.boxEvaluation = waitForFrame(window, clock);
+    if (wanted("select")) {
+        round.selectAll = untilFrame(window, host, "selectAll",
+                                     [host] { return host->property("selectedCount").toInt() > 0; });
+    }
+    if (wanted("layout")) {
+        // The whole-canvas layout zooms one second later; let that pass as well.
+        round.layoutAll = untilFrame(window, host, "layoutAll", [host] { return hostAnswers(host, "cardsInPlace"); });
+        settle(1300);
+    }
 
-    round.selectAll = untilFrame(window, host, "selectAll",
-                                 [host] { return host->property("selectedCount").toInt() > 0; });
-    // The whole-canvas layout zooms one second later; let that pass as well.
-    round.layoutAll = untilFrame(window, host, "layoutAll", [host] { return hostAnswers(host, "cardsInPlace"); });
-    settle(1300);
-
-    const int pictures = host->property("previewPictures").toInt();
-    round.previewAfterMove = untilFrame(window, host, "moveOneCard", [host, pictures] {
-        return host->property("previewPictures").toInt() > pictures;
-    });
+    if (wanted("preview")) {
+        const int pictures = host->property("previewPictures").toInt();
+        round.previewAfterMove = untilFrame(window, host, "moveOneCard", [host, pictures] {
+            return host->property("previewPictures").toInt() > pictures;
+        });
+    }
 
     QMetaObject::invokeMethod(host, "dropView");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -462,12 +607,7 @@ AnnotatedRound measureAnnotatedRound(QQuickWindow *window, QQuickItem *host)
                            ->property("boundingBox").toRectF();
 
     QMetaObject::invokeMethod(scroll, "zoomOne");
-    for (int step = 0; step < 60; ++step) {
-        clock.restart();
-        scroll->setProperty("contentX", box.left() + step * window->width() / 10.0);
-        scroll->setProperty("contentY", box.top() + step * window->height() / 20.0);
-        round.panFrames.push_back(waitForFrame(window, clock));
-    }
+    panAcross(window, scroll, box, round.panFrames);
 
     // Out as far as it goes and in again; the pictures are asked for once the zoom settles.
     QEventLoop settleLoop;
@@ -475,16 +615,7 @@ AnnotatedRound measureAnnotatedRound(QQuickWindow *window, QQuickItem *host)
     const QMetaMethod settledSignal = layerType->method(layerType->indexOfSignal("canvasScaleSettled()"));
     const QMetaMethod quitSlot = settleLoop.metaObject()->method(settleLoop.metaObject()->indexOfSlot("quit()"));
     QObject::connect(layer, settledSignal, &settleLoop, quitSlot);
-    const QPointF centre(scroll->width() / 2, scroll->height() / 2);
-    const QPointF global = scroll->mapToGlobal(centre);
-    for (int step = 0; step < 30; ++step) {
-        const int delta = step < 15 ? -120 : 120;
-        QWheelEvent wheel(scroll->mapToScene(centre), global, QPoint(), QPoint(0, delta), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        clock.restart();
-        QCoreApplication::sendEvent(window, &wheel);
-        round.zoomFrames.push_back(waitForFrame(window, clock));
-    }
+    wheelZoom(window, scroll, 15, round.zoomFrames);
     QTimer::singleShot(10000, &settleLoop, &QEventLoop::quit);
     settleLoop.exec();
     QElapsedTimer settledAt;
@@ -513,9 +644,15 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.addOption({ QStringLiteral("rounds"), QStringLiteral("Rounds per size."),
                        QStringLiteral("R"), QStringLiteral("5") });
+    parser.addOption({ QStringLiteral("only"), QStringLiteral("Runs only the named operation (repeatable)."),
+                       QStringLiteral("NAME") });
+    parser.addOption({ QStringLiteral("name-slow"),
+                       QStringLiteral("Names what changed in every frame over its target.") });
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("Screenplay to show."));
     parser.process(app);
     const int rounds = std::max(1, parser.value(QStringLiteral("rounds")).toInt());
+    const QStringList only = parser.values(QStringLiteral("only"));
+    s_only = QSet<QString>(only.cbegin(), only.cend());
     const QString source = benchViewScript(parser);
     if (source.isEmpty())
         return 2;
@@ -527,6 +664,8 @@ int main(int argc, char **argv)
     QQuickWindow window;
     window.resize(1366, 768);
     window.show();
+    if (parser.isSet(QStringLiteral("name-slow")))
+        s_slowFrames.enable(&window);
     QQuickItem *host = createBenchHost(engine, window, HostQml,
         QStringLiteral("qrc:/bench/StructureViewHost.qml"), QSizeF(1366, 768));
     if (host == nullptr)
@@ -542,6 +681,9 @@ int main(int argc, char **argv)
         std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
         std::vector<double> toBoxes, toCards, dragWorsts, evaluations;
         std::vector<double> selections, layouts, previews;
+        // The pictures' pass alone still needs the four copies loaded.
+        if (s_only == QSet<QString> { QStringLiteral("annotations") })
+            continue;
         for (int i = 0; i < rounds; ++i) {
             const Round round = measureRound(&window, host);
             firstFrames.push_back(round.firstFrame);
@@ -562,20 +704,36 @@ int main(int argc, char **argv)
         std::printf("%s x%d: %d cards, %d rounds\n", qPrintable(QFileInfo(source).fileName()),
                     copies, document->structure()->elementCount(), rounds);
         report("view created to first frame", firstFrames, "target under 1000 ms");
-        report("pan frame, median of a round", panMedians, "target under 16 ms");
-        report("pan frame, worst of a round", panWorsts, "target under 100 ms");
-        report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
-        report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
-        report("zoom fit", fits, "target under 200 ms");
-        report("switch to synopsis boxes", toBoxes, "target under 1500 ms");
-        report("switch to index cards", toCards, "target under 1500 ms");
-        report("group drag frame, worst of a round", dragWorsts, "target under 50 ms");
-        report("box evaluation after a burst", evaluations, "target under 100 ms");
-        report("select all", selections, "target under 200 ms");
-        report("horizontal layout of all cards", layouts, "target under 1000 ms");
-        report("preview picture after a card move", previews, "target under 300 ms");
+        if (wanted("pan")) {
+            report("pan frame, median of a round", panMedians, "target under 16 ms");
+            report("pan frame, worst of a round", panWorsts, "target under 100 ms");
+        }
+        if (wanted("zoom")) {
+            report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
+            report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
+        }
+        if (wanted("fit"))
+            report("zoom fit", fits, "target under 200 ms");
+        if (wanted("modes")) {
+            report("switch to synopsis boxes", toBoxes, "target under 1500 ms");
+            report("switch to index cards", toCards, "target under 1500 ms");
+        }
+        if (wanted("drag"))
+            report("group drag frame, worst of a round", dragWorsts, "target under 50 ms");
+        if (wanted("boxes"))
+            report("box evaluation after a burst", evaluations, "target under 100 ms");
+        if (wanted("select"))
+            report("select all", selections, "target under 200 ms");
+        if (wanted("layout"))
+            report("horizontal layout of all cards", layouts, "target under 1000 ms");
+        if (wanted("preview"))
+            report("preview picture after a card move", previews, "target under 300 ms");
     }
 
+    if (!wanted("annotations")) {
+        delete host;
+        return 0;
+    }
     addAnnotations(document->structure(), scripts);
     settle(100);
     std::vector<double> panMedians, panWorsts, zoomMedians, zoomWorsts, pictures;

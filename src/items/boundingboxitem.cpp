@@ -14,6 +14,7 @@ namespace {
 
 constexpr int BoundingBoxItemCaptureDelay = 500;
 constexpr int BoundingBoxItemRecomputeDelay = 100;
+constexpr int PreviewImageSize = 128;
 
 QJsonObject boundingRectJson(const QRectF &r)
 {
@@ -28,13 +29,8 @@ QJsonObject boundingRectJson(const QRectF &r)
 BoundingBoxItem::BoundingBoxItem(QObject *parent)
     : QObject(parent), m_target(qobject_cast<QQuickItem *>(parent))
 {
-    m_descriptionTimer.setSingleShot(true);
-    m_descriptionTimer.setInterval(0);
-    connect(&m_descriptionTimer, &QTimer::timeout, this, &BoundingBoxItem::updatePreviewJson);
-
     const auto followGeometry = [this](auto signal, auto *sender) {
         connect(sender, signal, this, &BoundingBoxItem::geometryChanged);
-        connect(sender, signal, &m_descriptionTimer, qOverload<>(&QTimer::start));
         connect(sender, signal, this, &BoundingBoxItem::evaluateItemVisibility);
     };
     if (QQuickItem *target = m_target) {
@@ -52,7 +48,7 @@ BoundingBoxItem::BoundingBoxItem(QObject *parent)
                          &BoundingBoxItem::previewBorderWidthChanged,
                          &BoundingBoxItem::previewImageSourceChanged,
                          &BoundingBoxItem::livePreviewChanged, &BoundingBoxItem::previewUpdated })
-        connect(this, signal, &m_descriptionTimer, qOverload<>(&QTimer::start));
+        connect(this, signal, this, &BoundingBoxItem::describeAgain);
 }
 
 BoundingBoxItem::~BoundingBoxItem()
@@ -131,14 +127,14 @@ void BoundingBoxItem::setPreviewImageSource(const QString &value)
     if (value.isEmpty()) {
         if (!m_sourceImage.isNull()) {
             m_sourceImage = QImage();
-            m_descriptionTimer.start();
+            describeAgain();
         }
         return;
     }
     auto *watcher = new QFutureWatcher<QImage>(this);
     connect(watcher, &QFutureWatcher<QImage>::finished, this, [this, watcher] {
         m_sourceImage = watcher->future().resultCount() > 0 ? watcher->result() : QImage();
-        m_descriptionTimer.start();
+        describeAgain();
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(&BoundingBoxItem::loadPreviewImage, value));
@@ -250,13 +246,24 @@ void BoundingBoxItem::markPreviewDirty()
 
 void BoundingBoxItem::geometryChanged()
 {
+    // The evaluator draws its picture again after the recompute.
+    m_descriptionDirty = true;
     if (BoundingBoxEvaluator *evaluator = m_evaluator)
         evaluator->recomputeLater(BoundingBoxItemRecomputeDelay);
     markPreviewDirty();
 }
 
-void BoundingBoxItem::updatePreviewJson()
+void BoundingBoxItem::describeAgain()
 {
+    m_descriptionDirty = true;
+    if (BoundingBoxEvaluator *evaluator = m_evaluator)
+        evaluator->markPreviewDirty();
+}
+
+QJsonObject BoundingBoxItem::previewJson() const
+{
+    if (!m_descriptionDirty)
+        return m_previewJson;
     QJsonObject json{
         { QStringLiteral("stackOrder"), m_stackOrder },
         { QStringLiteral("previewFillColor"), m_previewFillColor.name(QColor::HexArgb) },
@@ -276,8 +283,8 @@ void BoundingBoxItem::updatePreviewJson()
         json.insert(QStringLiteral("preview"), QString::fromLatin1(png.toBase64()));
     }
     m_previewJson = json;
-    if (BoundingBoxEvaluator *evaluator = m_evaluator)
-        evaluator->markPreviewDirty();
+    m_descriptionDirty = false;
+    return json;
 }
 
 void BoundingBoxItem::timerEvent(QTimerEvent *event)
@@ -383,8 +390,15 @@ QImage BoundingBoxItem::loadPreviewImage(const QString &source)
         return QImage();
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Decoding at the preview's size spares a large photo's full decode. The box is square,
+    // so a rotation that autoTransform applies afterwards fits it all the same.
+    const QSize fullSize = reader.size();
+    if (fullSize.isValid())
+        reader.setScaledSize(fullSize.scaled(PreviewImageSize, PreviewImageSize, Qt::KeepAspectRatio));
     const QImage image = reader.read();
     if (image.isNull())
         return QImage();
-    return image.scaled(128, 128, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (fullSize.isValid())
+        return image;
+    return image.scaled(PreviewImageSize, PreviewImageSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
 }

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSharedPointer>
-#include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -117,8 +116,9 @@ public:
     // itemRect when it holds a rectangle, else the target's geometry in its
     // parent; null without a target.
     QRectF effectiveItemRect() const;
-    // The item's description for the evaluator's renderer.
-    QJsonObject previewJson() const { return m_previewJson; }
+    // The item's description for the evaluator's renderer, taken again on the first call
+    // after a change; the evaluator asks for it once per picture it draws.
+    QJsonObject previewJson() const;
     QImage liveImage() const { return m_liveImage; }
 
     Q_INVOKABLE void markPreviewDirty();
@@ -150,17 +150,18 @@ protected:
 
 private:
     void geometryChanged();
-    void updatePreviewJson();
+    // Marks the description stale and tells the evaluator its picture is out of date.
+    void describeAgain();
     void capturePreview();
     void evaluateItemVisibility();
     void setLiveImage(const QImage &image);
 
     QPointer<QQuickItem> m_target;
-    QJsonObject m_previewJson;
+    mutable QJsonObject m_previewJson;
+    mutable bool m_descriptionDirty = true;
     QImage m_liveImage;
     QImage m_sourceImage;
     QSharedPointer<QQuickItemGrabResult> m_grabResult;
-    QTimer m_descriptionTimer;
     ExecLaterTimer m_previewTimer{ QStringLiteral("BoundingBoxItem.updatePreviewTimer") };
     QObjectProperty<BoundingBoxEvaluator> m_evaluator{ this, "evaluator" };
     QObjectProperty<QQuickItem> m_viewportItem{ this, "viewportItem" };

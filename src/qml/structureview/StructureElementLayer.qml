@@ -95,8 +95,14 @@ Item {
             root[property] = null
     }
 
-    // Both kinds of card send the same requests.
+    // Both kinds of card follow the canvas and send the same requests.
     function connectCard(card: var): void {
+        card.canvasScrollMoving = Qt.binding(() => root.canvasScrollMoving)
+        card.canvasScrollFlicking = Qt.binding(() => root.canvasScrollFlicking)
+        card.canvasScaleIsLessForEdit = Qt.binding(() => root.canvasScaleIsLessForEdit)
+        card.canvasScrollViewport = Qt.binding(() => root.canvasScrollViewport)
+        card.canvasTabSequence = Qt.binding(() => root.canvasTabSequence)
+        card.canvasItemsBoundingBox = Qt.binding(() => root.canvasItemsBoundingBox)
         card.isEditingChanged.connect(() => root.follow(card, "editElementItem", card.isEditing))
         card.isBeingDraggedChanged.connect(() => root.follow(card, "draggedElementItem", card.isBeingDragged))
         card.editorRequest.connect(root.editorRequest)
@@ -112,6 +118,15 @@ Item {
 
     function elementItemAt(index: int): AbstractStructureElementUI {
         return index >= 0 && index < cards.count ? cards.itemAt(index) as AbstractStructureElementUI : null
+    }
+
+    function showCardKind(): void {
+        const kind = Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? indexCard : synopsisBox
+        if (cards.delegate === kind)
+            return
+        cards.model = null
+        cards.delegate = kind
+        cards.model = Qt.binding(() => Quelda.document.loading ? null : Quelda.document.structure.elementsModel)
     }
 
     function evaluateBoxes(): void {
@@ -147,6 +162,22 @@ Item {
 
     Component.onCompleted: Runtime.execLater(root, 250, root.evaluateBoxes)
     onGroupCategoryChanged: Runtime.execLater(root, 250, root.evaluateBoxes)
+
+    Connections {
+        target: Quelda.document.structure
+
+        function onCanvasUIModeChanged(): void {
+            root.showCardKind()
+        }
+    }
+
+    Connections {
+        target: Quelda.document
+
+        function onStructureChanged(): void {
+            root.showCardKind()
+        }
+    }
 
     QtObject {
         id: _private
@@ -317,12 +348,15 @@ Item {
         onDropped: drop => root.dropOnCanvas(drop)
     }
 
+    // The delegate changes with the model detached: a repeater given a new delegate makes
+    // every card for it and then makes them all again.
     Repeater {
         id: cards
 
         objectName: "elementItems"
-        model: Quelda.document.loading ? null : Quelda.document.structure.elementsModel
-        delegate: Quelda.document.structure.canvasUIMode === Structure.IndexCardUI ? indexCard : synopsisBox
+
+        onItemAdded: (index, item) => root.connectCard(item)
+        Component.onCompleted: root.showCardKind()
     }
 
     RubberBand {
@@ -400,90 +434,12 @@ Item {
     Component {
         id: indexCard
 
-        StructureElementIndexCard {
-            id: card
-
-            required property int index
-            required property StructureElement modelData
-
-            // The repeater places its cards in the layer. A card it lets go first loses its
-            // row (index -1, no element) and its parent; it keeps the last real ones, so that it
-            // does not rebuild its content on its way out.
-            property StructureElementLayer owner: null
-            property int keptIndex: -1
-            property StructureElement keptElement: null
-
-            function adopt(): void {
-                if (card.index >= 0)
-                    card.keptIndex = card.index
-                if (card.modelData)
-                    card.keptElement = card.modelData
-                const layer = card.parent as StructureElementLayer
-                if (layer && !card.owner) {
-                    card.owner = layer
-                    layer.connectCard(card)
-                }
-            }
-
-            elementIndex: card.index >= 0 ? card.index : card.keptIndex
-            element: card.modelData ?? card.keptElement
-            canvasScrollMoving: card.owner?.canvasScrollMoving ?? false
-            canvasScrollFlicking: card.owner?.canvasScrollFlicking ?? false
-            canvasScaleIsLessForEdit: card.owner?.canvasScaleIsLessForEdit ?? false
-            canvasScrollViewport: card.owner?.canvasScrollViewport ?? null
-            canvasScrollViewportRect: card.owner?.canvasScrollViewportRect ?? Qt.rect(0, 0, 0, 0)
-            canvasTabSequence: card.owner?.canvasTabSequence ?? null
-            canvasItemsBoundingBox: card.owner?.canvasItemsBoundingBox ?? null
-
-            onIndexChanged: card.adopt()
-            onModelDataChanged: card.adopt()
-            onParentChanged: card.adopt()
-            Component.onCompleted: card.adopt()
-        }
+        StructureElementIndexCard { }
     }
 
     Component {
         id: synopsisBox
 
-        StructureElementSynopsisBox {
-            id: box
-
-            required property int index
-            required property StructureElement modelData
-
-            // The repeater places its cards in the layer. A card it lets go first loses its
-            // row (index -1, no element) and its parent; it keeps the last real ones, so that it
-            // does not rebuild its content on its way out.
-            property StructureElementLayer owner: null
-            property int keptIndex: -1
-            property StructureElement keptElement: null
-
-            function adopt(): void {
-                if (box.index >= 0)
-                    box.keptIndex = box.index
-                if (box.modelData)
-                    box.keptElement = box.modelData
-                const layer = box.parent as StructureElementLayer
-                if (layer && !box.owner) {
-                    box.owner = layer
-                    layer.connectCard(box)
-                }
-            }
-
-            elementIndex: box.index >= 0 ? box.index : box.keptIndex
-            element: box.modelData ?? box.keptElement
-            canvasScrollMoving: box.owner?.canvasScrollMoving ?? false
-            canvasScrollFlicking: box.owner?.canvasScrollFlicking ?? false
-            canvasScaleIsLessForEdit: box.owner?.canvasScaleIsLessForEdit ?? false
-            canvasScrollViewport: box.owner?.canvasScrollViewport ?? null
-            canvasScrollViewportRect: box.owner?.canvasScrollViewportRect ?? Qt.rect(0, 0, 0, 0)
-            canvasTabSequence: box.owner?.canvasTabSequence ?? null
-            canvasItemsBoundingBox: box.owner?.canvasItemsBoundingBox ?? null
-
-            onIndexChanged: box.adopt()
-            onModelDataChanged: box.adopt()
-            onParentChanged: box.adopt()
-            Component.onCompleted: box.adopt()
-        }
+        StructureElementSynopsisBox { }
     }
 }

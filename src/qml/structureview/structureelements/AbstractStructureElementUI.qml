@@ -1,22 +1,49 @@
 import QtQuick
 import Quelda.App
 
-// The contract between a scene card and the structure canvas: what the canvas hands every
-// card, and the requests a card sends back. Concrete cards add isEditing, isBeingDragged,
-// editorRequest(), requestContextMenu(element) and resetAnnotationGripRequest().
+// A scene card as the structure canvas's repeater shows it: the row the repeater hands it, the
+// canvas state the element layer binds once the card is added, and the requests a card sends
+// back. Concrete cards add isEditing, isBeingDragged, editorRequest(),
+// requestContextMenu(element) and resetAnnotationGripRequest().
 FocusScope {
-    required property int elementIndex
-    required property StructureElement element
-    required property bool canvasScrollMoving
-    required property bool canvasScrollFlicking
-    required property bool canvasScaleIsLessForEdit
-    required property Item canvasScrollViewport
-    required property rect canvasScrollViewportRect
-    required property TabSequenceManager canvasTabSequence
-    required property BoundingBoxEvaluator canvasItemsBoundingBox
+    id: root
+
+    // The repeater's row. A card it lets go first loses its row (index -1, no element); the card
+    // keeps the last real one, so that it does not rebuild its content on its way out.
+    required property int index
+    required property StructureElement modelData
+    readonly property int elementIndex: root.index >= 0 ? root.index : _kept.index
+    readonly property StructureElement element: root.modelData ?? _kept.element
+
+    property bool canvasScrollMoving: false
+    property bool canvasScrollFlicking: false
+    property bool canvasScaleIsLessForEdit: false
+    property Item canvasScrollViewport: null
+    property TabSequenceManager canvasTabSequence: null
+    property BoundingBoxEvaluator canvasItemsBoundingBox: null
 
     signal zoomOneToItemRequest(Item item)
     signal deleteElementRequest(StructureElement element)
     signal finishEditingRequest()
     signal canvasActiveFocusRequest()
+
+    onIndexChanged: {
+        if (root.index >= 0)
+            _kept.index = root.index
+    }
+    onModelDataChanged: {
+        if (root.modelData)
+            _kept.element = root.modelData
+    }
+    Component.onCompleted: {
+        _kept.index = root.index
+        _kept.element = root.modelData
+    }
+
+    QtObject {
+        id: _kept
+
+        property int index: -1
+        property StructureElement element: null
+    }
 }

@@ -569,32 +569,39 @@ AbstractStructureElementUI {
 
     // The detail views read the card's own ids; the 6.4 linter follows no ids into them.
     // qmllint disable unqualified
+    // The text takes its final width from the start, and the loader reads the size of the item
+    // around it, which asks the text for no unwrapped width: the text is laid out the fewest times.
     Component {
         id: _headingViewer
 
-        TextEdit {
-            id: _headingText
+        Item {
+            implicitHeight: _headingText.height
 
-            readOnly: true
-            enabled: false
-            selectByMouse: false
-            selectByKeyboard: false
-            text: root.element && root.element.hasTitle ? root.element.title : "Index Card Title"
-            opacity: root.element && root.element.hasTitle ? 1 : 0.5
-            color: _private.textColor
-            font.bold: true
-            font.pointSize: Runtime.idealFontMetrics.font.pointSize
-            padding: 4
-            wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
+            TextEdit {
+                id: _headingText
 
-            SyntaxHighlighter.textDocument: _headingText.textDocument
-            SyntaxHighlighter.delegates: [_headingLanguageFont]
+                width: _content.width
+                readOnly: true
+                enabled: false
+                selectByMouse: false
+                selectByKeyboard: false
+                text: root.element && root.element.hasTitle ? root.element.title : "Index Card Title"
+                opacity: root.element && root.element.hasTitle ? 1 : 0.5
+                color: _private.textColor
+                font.bold: true
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                padding: 4
+                wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
 
-            LanguageFontSyntaxHighlighterDelegate {
-                id: _headingLanguageFont
+                SyntaxHighlighter.textDocument: _headingText.textDocument
+                SyntaxHighlighter.delegates: [_headingLanguageFont]
 
-                enabled: Runtime.screenplayEditorSettings.useLanguageFonts
-                defaultFont: _headingText.font
+                LanguageFontSyntaxHighlighterDelegate {
+                    id: _headingLanguageFont
+
+                    enabled: Runtime.screenplayEditorSettings.useLanguageFonts
+                    defaultFont: _headingText.font
+                }
             }
         }
     }
@@ -657,10 +664,12 @@ AbstractStructureElementUI {
             border.width: _synopsisFrame.truncated ? 1 : 0
             border.color: Runtime.colors.primary.borderColor
 
+            // As wide as the card from the start, so that the text is not laid out at no width first.
             TextEdit {
                 id: _synopsisText
 
-                anchors.fill: parent
+                width: _content.width
+                height: _synopsisFrame.height
                 readOnly: true
                 enabled: false
                 selectByMouse: false
