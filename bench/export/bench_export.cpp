@@ -10,10 +10,10 @@
 //   bench_export --processes N INPUT OUTPUT.pdf
 //
 // With --processes, the benchmark instead runs itself N times as a one-shot export (a
-// process that imports the file as given and writes its PDF, nothing else) and prints the
-// median of the whole process on the clock, of the time before the import starts (loading,
-// relocation, static initialisation and the application object), of the import and of the
-// PDF, and the peak resident memory.
+// process that imports the file as given, writes its PDF and ends without tearing down what
+// it built) and prints the median of the whole process on the clock, of the time before the
+// import starts (loading, relocation, static initialisation and the application object), of
+// the import and of the PDF, and the peak resident memory.
 //
 // Each stage is also given in processor time (all threads of the process), which
 // other programs running at the same time disturb less than the clock.
@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <memory>
@@ -278,7 +279,7 @@ int benchExportProcesses(const QString &input, const QString &output, int count)
 
 int main(int argc, char **argv)
 {
-    const QTemporaryDir home;
+    QTemporaryDir home;
     prepareBenchEnvironment(home);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
@@ -308,8 +309,14 @@ int main(int argc, char **argv)
     const QString input = options.positionalArguments().at(0);
     const QString output = options.positionalArguments().at(1);
     const int roundCount = qMax(1, options.value(rounds).toInt());
-    if (options.isSet(oneShot))
-        return benchExportOneShot(input, output);
+    if (options.isSet(oneShot)) {
+        // Like a one-shot export that has written its file, the process ends without
+        // destroying what it built; the document's working folders remove themselves.
+        const int status = benchExportOneShot(input, output);
+        std::fflush(stdout);
+        home.remove();
+        std::quick_exit(status);
+    }
     if (options.isSet(processes))
         return benchExportProcesses(input, output, qMax(1, options.value(processes).toInt()));
 

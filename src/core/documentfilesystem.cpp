@@ -32,8 +32,10 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <initializer_list>
 #include <limits>
+#include <mutex>
 #include <utility>
 
 #ifdef Q_OS_UNIX
@@ -89,11 +91,46 @@ QString workingFolderHostPrefix()
     return QLatin1String(WorkingFolderPrefix) + host + QLatin1Char('-');
 }
 
-std::unique_ptr<QTemporaryDir> newWorkingFolder()
+// The working folders that exist in this process. quick_exit() runs no destructors, so a
+// handler removes them then; the list is never destroyed for that reason.
+struct WorkingFolderRegistry
 {
-    return std::make_unique<QTemporaryDir>(QDir::tempPath() + QLatin1Char('/')
-        + workingFolderHostPrefix() + QString::number(QCoreApplication::applicationPid())
-        + QStringLiteral("-XXXXXX"));
+    std::mutex mutex;
+    QStringList paths;
+};
+
+void removeWorkingFoldersAtQuickExit();
+
+WorkingFolderRegistry &workingFolderRegistry()
+{
+    static WorkingFolderRegistry *const registry = [] {
+        auto *created = new WorkingFolderRegistry;
+        std::at_quick_exit(removeWorkingFoldersAtQuickExit);
+        return created;
+    }();
+    return *registry;
+}
+
+void removeWorkingFoldersAtQuickExit()
+{
+    WorkingFolderRegistry &registry = workingFolderRegistry();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    for (const QString &path : std::as_const(registry.paths))
+        QDir(path).removeRecursively();
+    registry.paths.clear();
+}
+
+std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
+{
+    std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> folder(
+        new QTemporaryDir(QDir::tempPath() + QLatin1Char('/') + workingFolderHostPrefix()
+            + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
+    if (folder->isValid()) {
+        WorkingFolderRegistry &registry = workingFolderRegistry();
+        const std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.paths.append(folder->path());
+    }
+    return folder;
 }
 
 // Whether the file begins as a ZIP archive does, with a local file header.
@@ -246,6 +283,20 @@ void DocumentFile::unregister()
     if (m_fileSystem)
         m_fileSystem->m_files.removeOne(this);
     m_fileSystem.clear();
+}
+
+void DocumentWorkingFolderDeleter::operator()(QTemporaryDir *folder) const
+{
+    if (folder == nullptr)
+        return;
+    const QString path = folder->path();
+    const bool registered = folder->isValid();
+    delete folder;
+    if (!registered)
+        return;
+    WorkingFolderRegistry &registry = workingFolderRegistry();
+    const std::lock_guard<std::mutex> lock(registry.mutex);
+    registry.paths.removeOne(path);
 }
 
 DocumentFileSystem::DocumentFileSystem(QObject *parent)

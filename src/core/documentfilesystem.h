@@ -20,6 +20,13 @@ class QTemporaryDir;
 class DocumentFileSystem;
 struct DocumentSaveState;
 
+// Deletes a container's working folder and takes it off the list of folders that a
+// quick_exit() of the process still removes.
+struct DocumentWorkingFolderDeleter
+{
+    void operator()(QTemporaryDir *folder) const;
+};
+
 // The path of a container's folder, readable from any thread. The container keeps it current as
 // its folder changes; readers on other threads hold this copy instead of the container.
 class DocumentFolderPath
@@ -214,7 +221,7 @@ private:
     QByteArray m_header;
     QList<DocumentFile *> m_files;
     std::shared_ptr<DocumentSaveState> m_saveState;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> m_folder;
     std::shared_ptr<DocumentFolderPath> m_sharedFolderPath;
     qint64 m_counter = 0;
     QString m_errorMessage;

@@ -21,6 +21,8 @@
 
 #include <climits>
 
+#include <zlib.h>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -81,6 +83,25 @@ public:
 private:
     // glibc's own starting value for both limits.
     static constexpr int DefaultThreshold = 128 * 1024;
+};
+
+// Whether this thread is printing; see deflateInit_() below.
+thread_local bool t_pagedPrinterPrinting = false;
+
+class PagedPrinterDeflateScope
+{
+public:
+    PagedPrinterDeflateScope()
+        : m_wasPrinting(t_pagedPrinterPrinting)
+    {
+        t_pagedPrinterPrinting = true;
+    }
+    ~PagedPrinterDeflateScope() { t_pagedPrinterPrinting = m_wasPrinting; }
+    PagedPrinterDeflateScope(const PagedPrinterDeflateScope &) = delete;
+    PagedPrinterDeflateScope &operator=(const PagedPrinterDeflateScope &) = delete;
+
+private:
+    bool m_wasPrinting;
 };
 
 bool isPaginated(const QTextDocument *document)
@@ -201,6 +222,7 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
         device->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
 
     const PrintAllocationScope allocationScope;
+    const PagedPrinterDeflateScope deflateScope;
     QPainter painter(device);
     if (!painter.isActive())
         return false;
@@ -363,6 +385,21 @@ void QTextDocumentPagedPrinter::paintDecorations(
         QPointF(body.left() * sx, m_headerRect.bottom()), m_footerRect.topLeft());
     m_sideBar->paint(painter, QTextDocumentPageSideBarInterface::RightSide, rightStrip, view);
     m_sideBar->paint(painter, QTextDocumentPageSideBarInterface::LeftSide, leftStrip, view);
+}
+
+// Qt's PDF engine deflates every page, font and image stream at zlib's default level, which
+// takes longer than drawing the pages. This definition replaces zlib's own in the process:
+// while a thread prints, streams it starts at the default level use the fastest level
+// instead (a somewhat larger file, the same content); everything else is left as zlib has it.
+// Exported, so that it is the definition Qt and zlib itself call through the dynamic linker.
+extern "C" __attribute__((visibility("default"))) int deflateInit_(z_streamp stream, int level, const char *version, int streamSize)
+{
+    if (t_pagedPrinterPrinting && level == Z_DEFAULT_COMPRESSION)
+        level = Z_BEST_SPEED;
+    // zlib's deflateInit_() with its default window, memory level and strategy.
+    constexpr int DefaultMemLevel = 8;
+    return deflateInit2_(stream, level, Z_DEFLATED, MAX_WBITS, DefaultMemLevel,
+        Z_DEFAULT_STRATEGY, version, streamSize);
 }
 
 #include "moc_qtextdocumentpagedprinter.cpp"

@@ -9,6 +9,7 @@
 #include <QDataStream>
 #include <QDateTime>
 #include <QImage>
+#include <QProcess>
 #include <QJsonDocument>
 #include <QSet>
 #include <QSettings>
@@ -16,6 +17,9 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -68,6 +72,7 @@ private slots:
     void oversizedHeadersAreRefused_data();
     void oversizedHeadersAreRefused();
     void abandonedWorkingFoldersAreRemoved();
+    void quickExitRemovesTheProcessFolders();
 
     void auctionDeletesUnclaimedFiles();
     void failedSaveKeepsTheOldFile();
@@ -406,6 +411,45 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
     QVERIFY(QFileInfo::exists(temp.filePath(file)));
 }
 
+void tst_DocumentFileSystem::quickExitRemovesTheProcessFolders()
+{
+    // Another run of this program fills two containers, drops a third and ends through
+    // quick_exit(), which runs no destructors.
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--quick-exit") });
+    QVERIFY(child.waitForFinished(60000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QStringList folders
+        = QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(folders.size(), 2);
+    for (const QString &folder : folders) {
+        QVERIFY2(folder.startsWith(QDir::tempPath() + QStringLiteral("/quelda-doc-")),
+            qPrintable(folder));
+        QVERIFY2(!QFileInfo::exists(folder), qPrintable(folder));
+    }
+}
+
+// The child of quickExitRemovesTheProcessFolders(): prints the folders it leaves.
+[[noreturn]] void quickExitWithFolders()
+{
+    const auto fill = [](DocumentFileSystem &container) {
+        QFile file(container.absolutePath(QStringLiteral("photos/1.png"), true));
+        if (!file.open(QIODevice::WriteOnly) || file.write("png") != 3)
+            std::exit(EXIT_FAILURE);
+        return QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+    };
+    static DocumentFileSystem first;
+    auto *second = new DocumentFileSystem;
+    {
+        DocumentFileSystem dropped;
+        fill(dropped);
+    }
+    std::printf("%s\n%s\n", qPrintable(fill(first)), qPrintable(fill(*second)));
+    std::fflush(stdout);
+    std::quick_exit(EXIT_SUCCESS);
+}
+
 void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()
 {
     QTemporaryDir work;
@@ -737,5 +781,13 @@ void tst_DocumentFileSystem::resetClosesOpenFilesAndEmptiesTheFolder()
     QVERIFY(container.absolutePath(QStringLiteral("x")) != oldFolder + QStringLiteral("/x"));
 }
 
-QTEST_GUILESS_MAIN(tst_DocumentFileSystem)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--quick-exit") == 0)
+        quickExitWithFolders();
+    tst_DocumentFileSystem test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_documentfilesystem.moc"

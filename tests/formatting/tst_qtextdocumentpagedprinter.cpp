@@ -22,6 +22,9 @@
 #include <QTextFrame>
 
 #include <memory>
+#include <thread>
+
+#include <zlib.h>
 
 namespace {
 
@@ -88,6 +91,64 @@ public:
     QList<Call> calls;
 };
 
+// The level zlib wrote into the header of a qCompress()ed buffer: 0x9c for the default
+// level, 0x01 for the fastest.
+int compressedLevelFlag()
+{
+    const QByteArray compressed = qCompress(bodyLine.repeated(50).toUtf8());
+    return compressed.size() > 5 ? quint8(compressed.at(5)) : -1;
+}
+
+// The deflate streams of a PDF file, as written.
+QList<QByteArray> pdfStreams(const QByteArray &pdf)
+{
+    QList<QByteArray> streams;
+    qsizetype at = 0;
+    while ((at = pdf.indexOf("stream\n", at)) >= 0) {
+        const qsizetype start = at + 7;
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        if (pdf.lastIndexOf("/FlateDecode", at) > pdf.lastIndexOf("obj", at))
+            streams.append(pdf.mid(start, end - start));
+        at = end + 9;
+    }
+    return streams;
+}
+
+// Whether data is one whole zlib stream.
+bool inflatesWhole(const QByteArray &data)
+{
+    z_stream stream {};
+    if (inflateInit(&stream) != Z_OK)
+        return false;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    QByteArray out(64 * 1024, Qt::Uninitialized);
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef *>(out.data());
+        stream.avail_out = uInt(out.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+    // Qt ends a stream with a line break before "endstream".
+    return status == Z_STREAM_END && stream.avail_in <= 1;
+}
+
+class CompressingSideBar : public QTextDocumentPageSideBarInterface
+{
+public:
+    void paint(QPainter *, Side, const QRectF &, const QRectF &) override
+    {
+        printingThread = compressedLevelFlag();
+        std::thread other([this] { otherThread = compressedLevelFlag(); });
+        other.join();
+    }
+    int printingThread = -1;
+    int otherThread = -1;
+};
+
 } // namespace
 
 // Printing a text document page by page with header, footer, watermark and
@@ -108,6 +169,7 @@ private slots:
     void unpaginatedDocumentGetsMargins();
     void otherDevicesGetUnscaledDecorations();
     void refusedPageEndsPrinting();
+    void printingDeflatesFastOnItsThreadOnly();
 
     void fieldKeys();
     void headerWithoutFieldsPaintsNothing();
@@ -359,6 +421,40 @@ void tst_QTextDocumentPagedPrinter::refusedPageEndsPrinting()
     QCOMPARE(device.engine().textsOnPage(1).count(title), 1);
     QCOMPARE(printer.progressReport()->status(), ProgressReport::Finished);
     QVERIFY(printer.header()->columnRects().isEmpty());
+}
+
+void tst_QTextDocumentPagedPrinter::printingDeflatesFastOnItsThreadOnly()
+{
+    constexpr int DefaultLevel = 0x9c;
+    constexpr int FastestLevel = 0x01;
+    QCOMPARE(compressedLevelFlag(), DefaultLevel);
+
+    const QString fileName = m_folder.filePath(QStringLiteral("fast.pdf"));
+    const auto document = makeDocument(100, true);
+    CompressingSideBar sideBar;
+    {
+        QTextDocumentPagedPrinter printer;
+        printer.setSideBar(&sideBar);
+        QPdfWriter writer(fileName);
+        QVERIFY(printer.print(document.get(), &writer));
+    }
+    QCOMPARE(sideBar.printingThread, FastestLevel);
+    QCOMPARE(sideBar.otherThread, DefaultLevel);
+    QCOMPARE(compressedLevelFlag(), DefaultLevel);
+
+    // Every stream of the file, pages and fonts alike, is fast and whole.
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> streams = pdfStreams(file.readAll());
+    QVERIFY(streams.size() > document->pageCount());
+    for (const QByteArray &stream : streams) {
+        QCOMPARE(quint8(stream.at(1)), FastestLevel);
+        QVERIFY(inflatesWhole(stream));
+    }
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), document->pageCount());
+    QVERIFY(pdfPageText(pdf, 1).contains(compact(bodyLine)));
 }
 
 void tst_QTextDocumentPagedPrinter::fieldKeys()
