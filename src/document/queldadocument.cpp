@@ -376,20 +376,25 @@ void QueldaDocument::setLocked(bool value)
 
 bool QueldaDocument::isEmpty() const
 {
+    // The blank first scene counts once in each of the two lists; past those two, anything
+    // makes the document non-empty, and the screenplay's own test is the costly one.
+    constexpr int blankScene = 2;
     int count = int(m_collaborators.size());
+    if (m_screenplay)
+        count += m_screenplay->elementCount();
+    if (count > blankScene)
+        return false;
     if (m_structure) {
         count += m_structure->elementCount();
+        if (count > blankScene)
+            return false;
         count += structureCountByName(m_structure, "annotationCount");
         count += structureCountByName(m_structure, "characterCount");
         count += m_structure->attachments()->attachmentCount();
         count += m_structure->notes()->noteCount();
     }
-    if (m_screenplay) {
-        count += m_screenplay->elementCount();
-        // The blank first scene counts once in each of the two lists.
-        if (m_screenplay->isEmpty())
-            count -= 2;
-    }
+    if (m_screenplay && m_screenplay->isEmpty())
+        count -= blankScene;
     return count <= 0;
 }
 

@@ -9,6 +9,25 @@
 
 namespace {
 
+// text.simplified(), sharing text when it is simplified already, as most lines are:
+// simplified() allocates a new string for every line.
+QString simplifiedLine(const QString &text)
+{
+    bool afterSpace = true; // white space at the start needs work as well
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            if (afterSpace || c != QLatin1Char(' '))
+                return text.simplified();
+            afterSpace = true;
+        } else {
+            afterSpace = false;
+        }
+    }
+    if (afterSpace && !text.isEmpty())
+        return text.simplified();
+    return text;
+}
+
 const QRegularExpression &fountainLineBreak()
 {
     static const QRegularExpression re(QStringLiteral("\r\n|\r|\n"));
@@ -360,7 +379,7 @@ Element Parser::parseLine(const QString &line) const
     element.type = Element::Unclassified;
     element.text = text;
     element.trimmedText = plain.trimmed();
-    element.simplifiedText = plain.simplified();
+    element.simplifiedText = simplifiedLine(plain);
     element.hasNonLatinLetters = ::hasNonLatinLetters(line);
     return element;
 }
@@ -493,7 +512,7 @@ void Parser::classifyHeadings()
             continue;
         for (const QString &prefix : prefixes) {
             if (element.simplifiedText.startsWith(prefix)) {
-                element.text = element.text.simplified();
+                element.text = simplifiedLine(element.text);
                 takeSceneNumber(element);
                 element.type = Element::Heading;
                 break;
@@ -560,7 +579,7 @@ void Parser::classifyTransitionsAndShots()
             continue;
 
         const QString up = element.simplifiedText.toUpper();
-        const QString markedUp = element.text.simplified().toUpper();
+        const QString markedUp = simplifiedLine(element.text).toUpper();
         if (up.endsWith(QLatin1String("TO:"))) {
             element.text = markedUp;
             element.type = Element::Transition;
@@ -609,7 +628,7 @@ void Parser::classifyCharacters()
             continue;
 
         QString name = forced ? s.mid(1).trimmed() : s;
-        QString markedName = element.text.simplified();
+        QString markedName = simplifiedLine(element.text);
         if (forced)
             markedName
                 = FountainMarkedLine(markedName, resolvesEmphasis()).withoutFirst().trimmed();
@@ -657,7 +676,7 @@ void Parser::classifyDialogues()
         for (; j < m_body.size() && m_body.at(j).type == Element::Unclassified; ++j) {
             Element &element = m_body[j];
             const QString &plain = element.simplifiedText;
-            element.text = element.text.simplified();
+            element.text = simplifiedLine(element.text);
             if (plain.startsWith(QLatin1Char('('))) {
                 element.type = Element::Parenthetical;
                 if (!plain.endsWith(QLatin1Char(')')))
@@ -758,11 +777,11 @@ void Parser::extractNotes()
                 continue;
             element.notes = notes;
             element.text.remove(note);
-            element.text = element.text.simplified();
+            element.text = simplifiedLine(element.text);
         } else {
             if (mayHoldNote)
                 element.text.remove(note);
-            element.text = element.text.simplified();
+            element.text = simplifiedLine(element.text);
             element.notes.clear();
         }
     }

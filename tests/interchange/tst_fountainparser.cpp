@@ -183,6 +183,17 @@ void tst_FountainParser::rules_data()
     QTest::newRow("lyrics") << "~ la la la" << all << QStringList { "Lyrics:la la la" }
                             << QStringList();
 
+    // White space inside headings, cues and speech collapses to single spaces.
+    QTest::newRow("runs of white space in a heading, kept in action")
+        << "INT.  HOUSE\t- DAY\n\nHe  waits." << all
+        << QStringList { "Heading:INT. HOUSE - DAY", "Action:He  waits." } << QStringList();
+    QTest::newRow("no-break and trailing space in dialogue")
+        << "BOB\nHi\u00a0there. \nBye." << all
+        << QStringList { "Character:BOB", "Dialogue:Hi there. Bye." } << QStringList();
+    QTest::newRow("spaced cue") << "BOB  (V.O.)\nHi." << all
+                                << QStringList { "Character:BOB (V.O.)", "Dialogue:Hi." }
+                                << QStringList();
+
     // Line ends and the plain mode.
     QTest::newRow("carriage returns")
         << "INT. HOUSE - DAY\r\n\r\nHe waits.\r\n"

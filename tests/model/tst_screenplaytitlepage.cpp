@@ -49,6 +49,8 @@ private slots:
 
     void emptinessWithSettings_data();
     void emptinessWithSettings();
+    void emptinessOfEntries_data();
+    void emptinessOfEntries();
     void coverPhotoScaledToFit_data();
     void coverPhotoScaledToFit();
     void unreadablePhotoKeepsExisting();
@@ -111,6 +113,36 @@ void tst_ScreenplayTitlePage::emptinessWithSettings()
     QCOMPARE(screenplay.isEmpty(), empty);
     if (value != setting)
         QCOMPARE(emptyChanged.count(), 1);
+}
+
+void tst_ScreenplayTitlePage::emptinessOfEntries_data()
+{
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("no entries") << QStringList() << QString() << true;
+    QTest::newRow("one blank scene") << QStringList { "S" } << QString() << true;
+    QTest::newRow("one scene with text") << QStringList { "S" } << "Rain." << false;
+    QTest::newRow("two blank scenes") << QStringList { "S", "S" } << QString() << false;
+    QTest::newRow("an act break") << QStringList { "A" } << QString() << false;
+}
+
+void tst_ScreenplayTitlePage::emptinessOfEntries()
+{
+    QFETCH(QStringList, entries);
+    QFETCH(QString, text);
+    QFETCH(bool, empty);
+
+    Screenplay screenplay;
+    build(&screenplay, entries);
+    if (!text.isEmpty())
+        screenplay.elementAt(0)->scene()->appendElement(text);
+    QCOMPARE(screenplay.isEmpty(), empty);
+
+    // A title makes any of them non-empty.
+    screenplay.setTitle(QStringLiteral("Tide"));
+    QVERIFY(!screenplay.isEmpty());
 }
 
 void tst_ScreenplayTitlePage::coverPhotoScaledToFit_data()

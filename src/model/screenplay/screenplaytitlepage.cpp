@@ -116,26 +116,28 @@ void Screenplay::setTitlePageIsCentered(bool value)
 
 bool Screenplay::isEmpty() const
 {
+    // The settings are read last, and only for a script that is otherwise blank: this runs on
+    // every change of the document.
+    if (m_elements.size() > 1)
+        return false;
     if (!m_title.isEmpty() || !m_subtitle.isEmpty() || !m_logline.isEmpty() || !m_basedOn.isEmpty())
-        return false;
-    if (m_author != QSysInfo::machineHostName()
-        && m_author != titlePageSetting(QStringLiteral("author")))
-        return false;
-    if (!isDefaultContactField(m_contact, QStringLiteral("contact"))
-        || !isDefaultContactField(m_address, QStringLiteral("address"))
-        || !isDefaultContactField(m_phoneNumber, QStringLiteral("phone"))
-        || !isDefaultContactField(m_email, QStringLiteral("email"))
-        || !isDefaultContactField(m_website, QStringLiteral("website")))
         return false;
     if (m_version != QStringLiteral("Initial Draft"))
         return false;
-    if (m_elements.isEmpty())
-        return true;
-    if (m_elements.size() > 1)
+    if (m_elements.size() == 1) {
+        const ScreenplayElement *only = m_elements.first();
+        if (only->elementType() != ScreenplayElement::SceneElementType || only->scene() == nullptr
+            || !only->scene()->isEmpty())
+            return false;
+    }
+    if (m_author != QSysInfo::machineHostName()
+        && m_author != titlePageSetting(QStringLiteral("author")))
         return false;
-    const ScreenplayElement *only = m_elements.first();
-    return only->elementType() == ScreenplayElement::SceneElementType && only->scene() != nullptr
-        && only->scene()->isEmpty();
+    return isDefaultContactField(m_contact, QStringLiteral("contact"))
+        && isDefaultContactField(m_address, QStringLiteral("address"))
+        && isDefaultContactField(m_phoneNumber, QStringLiteral("phone"))
+        && isDefaultContactField(m_email, QStringLiteral("email"))
+        && isDefaultContactField(m_website, QStringLiteral("website"));
 }
 
 void Screenplay::updateHasTitlePageAttributes()

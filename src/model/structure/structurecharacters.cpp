@@ -172,18 +172,27 @@ QStringList Structure::sortCharacterNames(const QStringList &names) const
     if (names.size() < 2)
         return names;
 
-    const auto priorityOf = [this](const QString &name) {
-        const Character *character = findCharacter(name);
-        return character != nullptr ? character->priority() : 0;
+    // Each name's priority once, not at every comparison: finding a character walks the list.
+    struct Ranked
+    {
+        int priority;
+        QString name;
     };
-    QStringList sorted = names;
-    std::sort(sorted.begin(), sorted.end(), [&priorityOf](const QString &a, const QString &b) {
-        const int pa = priorityOf(a);
-        const int pb = priorityOf(b);
-        if (pa != pb)
-            return pa > pb;
-        return a < b;
+    QList<Ranked> ranked;
+    ranked.reserve(names.size());
+    for (const QString &name : names) {
+        const Character *character = findCharacter(name);
+        ranked.append({ character != nullptr ? character->priority() : 0, name });
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.priority != b.priority)
+            return a.priority > b.priority;
+        return a.name < b.name;
     });
+    QStringList sorted;
+    sorted.reserve(ranked.size());
+    for (Ranked &entry : ranked)
+        sorted.append(std::move(entry.name));
     return sorted;
 }
 
