@@ -95,6 +95,13 @@ bool AbstractImporter::read()
     else
         file.open(QIODevice::ReadOnly);
 
+    // Filled as a load fills it: without following every new row as the current one, each
+    // of which searched the whole structure for its card. The program's import marks the
+    // document so already and keeps its own signals.
+    QueldaDocument *doc = document();
+    const bool wasLoading = doc->isLoading();
+    doc->setLoading(true);
+
     clearDocument();
 
     bool success = false;
@@ -103,6 +110,7 @@ bool AbstractImporter::read()
         success = doImport(&file);
         completeImport(success);
     }
+    doc->setLoading(wasLoading);
 
     progress()->finish();
     file.close();

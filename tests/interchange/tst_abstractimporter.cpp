@@ -63,6 +63,7 @@ private slots:
     void readRefusals_data();
     void readRefusals();
     void readCompletesImport();
+    void readHoldsDocumentLoading();
     void readDeletesImporter();
     void createScenePlacesCards();
     void createSceneSynopsis();
@@ -288,6 +289,37 @@ void tst_AbstractImporter::readCompletesImport()
     scene->setSynopsis("Kept.");
     scene->inferSynopsis();
     QCOMPARE(scene->synopsis(), QStringLiteral("Kept."));
+}
+
+// The document is filled as a load fills it, whoever calls read(); a caller that marked it
+// loading already keeps the mark, and its own signals.
+void tst_AbstractImporter::readHoldsDocumentLoading()
+{
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "s.fountain", "He waits.");
+    QueldaDocument *doc = QueldaDocument::instance();
+    for (const bool callerLoading : { false, true }) {
+        doc->setLoading(callerLoading);
+        ProbeImporter importer;
+        importer.setDocument(doc);
+        importer.setFileName(path);
+        bool loadingWhileBuilding = false;
+        importer.build = [&] {
+            loadingWhileBuilding = doc->isLoading();
+            importer.createScene(QStringLiteral("INT. HALL - DAY"));
+            importer.createScene(QStringLiteral("EXT. ROAD - NIGHT"));
+            return true;
+        };
+        QSignalSpy loadingChanges(doc, &QueldaDocument::loadingChanged);
+        QVERIFY(importer.read());
+        QVERIFY(loadingWhileBuilding);
+        QCOMPARE(doc->isLoading(), callerLoading);
+        QCOMPARE(loadingChanges.count(), callerLoading ? 0 : 2);
+        // Where an import leaves the current scene, as when it followed every new row.
+        QCOMPARE(doc->screenplay()->currentElementIndex(), 0);
+        QCOMPARE(doc->structure()->currentElementIndex(), 0);
+        doc->setLoading(false);
+    }
 }
 
 void tst_AbstractImporter::readDeletesImporter()
