@@ -241,7 +241,9 @@ bool zipFolderEntries(
         }
         const QString path = info.absoluteFilePath();
         const QuaZipNewInfo newInfo(base.relativeFilePath(path), path);
-        if (!zipOneFile(zip, path, newInfo, Z_DEFAULT_COMPRESSION, path, buffer, error))
+        // The fastest level: a document is saved often, and deflating its header at the
+        // default level took longer than writing it, for a file a sixth smaller.
+        if (!zipOneFile(zip, path, newInfo, Z_BEST_SPEED, path, buffer, error))
             return false;
     }
     return true;
