@@ -141,6 +141,15 @@ bool mayEnter(const QObject *object)
 
 std::optional<QJsonObject> write(const QObject *object);
 
+// The number of an enumeration read from a property, without QVariant's generic conversion.
+int enumNumber(const QVariant &value)
+{
+    const QMetaType type = value.metaType();
+    if (type.flags().testFlag(QMetaType::IsEnumeration) && type.sizeOf() == int(sizeof(qint32)))
+        return *static_cast<const qint32 *>(value.constData());
+    return value.toInt();
+}
+
 // The JSON form of a plain value (no list, enumeration or object); undefined when the key is
 // left out.
 QJsonValue valueJson(const QVariant &value, QMetaType type, const Helper *helper)
@@ -192,7 +201,7 @@ QJsonValue writeProperty(const QObject *object, const QMetaProperty &prop)
         return QString::fromLatin1(keys);
     }
     if (prop.isEnumType())
-        return QString::fromLatin1(prop.enumerator().valueToKey(value.toInt()));
+        return QString::fromLatin1(prop.enumerator().valueToKey(enumNumber(value)));
 
     if (isObjectPointer(prop)) {
         const QObject *pointee = value.value<QObject *>();
@@ -396,7 +405,7 @@ bool writePropertyText(const QObject *object, const QMetaProperty &prop, QByteAr
         return true;
     }
     if (prop.isEnumType()) {
-        appendLatin1String(out, prop.enumerator().valueToKey(value.toInt()));
+        appendLatin1String(out, prop.enumerator().valueToKey(enumNumber(value)));
         return true;
     }
 
