@@ -9,6 +9,7 @@
 #include "core/notificationmanager.h"
 #include "core/progressreport.h"
 #include "editing/spellcheckservice.h"
+#include "languages/languageengine.h"
 #include "model/notebook/forms.h"
 
 #include <QChildEvent>
@@ -71,7 +72,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
         QStringLiteral(":/fonts/Rubik/Rubik-Italic.ttf"),
         QStringLiteral(":/fonts/Rubik/Rubik-Bold.ttf") };
     for (const QString &file : fontFiles)
-        QFontDatabase::addApplicationFont(file);
+        LanguageEngine::addResourceFont(file);
     setFont(QFont(QStringLiteral("Rubik")));
     setWindowIcon(QIcon(QStringLiteral(":/images/appicon.png")));
 
