@@ -336,6 +336,14 @@ int Application::multisamplingSamples(const QString &environmentValue)
 
 void Application::chooseRendering()
 {
+    // Qt Quick sizes its texture atlas after the window, up to 2048x2048 pixels, and holds all
+    // of it from the first small picture on; the interface's icons fill far less. Pictures
+    // that do not fit get textures of their own. Values set by the user are kept.
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSamples(multisamplingSamples(qEnvironmentVariable("QUELDA_OPENGL_MULTISAMPLING")));
     QSurfaceFormat::setDefaultFormat(format);
