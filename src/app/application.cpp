@@ -9,6 +9,7 @@
 #include "core/notificationmanager.h"
 #include "core/progressreport.h"
 #include "editing/spellcheckservice.h"
+#include "languages/languageengine.h"
 #include "model/notebook/forms.h"
 
 #include <QChildEvent>
@@ -71,7 +72,7 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
         QStringLiteral(":/fonts/Rubik/Rubik-Italic.ttf"),
         QStringLiteral(":/fonts/Rubik/Rubik-Bold.ttf") };
     for (const QString &file : fontFiles)
-        QFontDatabase::addApplicationFont(file);
+        LanguageEngine::addResourceFont(file);
     setFont(QFont(QStringLiteral("Rubik")));
     setWindowIcon(QIcon(QStringLiteral(":/images/appicon.png")));
 
@@ -335,6 +336,14 @@ int Application::multisamplingSamples(const QString &environmentValue)
 
 void Application::chooseRendering()
 {
+    // Qt Quick sizes its texture atlas after the window, up to 2048x2048 pixels, and holds all
+    // of it from the first small picture on; the interface's icons fill far less. Pictures
+    // that do not fit get textures of their own. Values set by the user are kept.
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSamples(multisamplingSamples(qEnvironmentVariable("QUELDA_OPENGL_MULTISAMPLING")));
     QSurfaceFormat::setDefaultFormat(format);

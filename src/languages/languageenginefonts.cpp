@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QMutex>
+#include <QResource>
 
 #include <atomic>
 
@@ -72,7 +73,15 @@ int LanguageEngine::addResourceFont(const QString &file)
         return it.value();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return -1;
-    const int id = QFontDatabase::addApplicationFont(file);
+    // An uncompressed resource is registered in place: reading it would keep a copy of
+    // the whole file for the program's life, and another once a text uses it.
+    const QResource resource(file);
+    const int id = resource.isValid()
+            && resource.compressionAlgorithm() == QResource::NoCompression
+            && resource.data() != nullptr
+        ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+            reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+        : QFontDatabase::addApplicationFont(file);
     if (id < 0)
         qCWarning(lcLanguageFonts) << "Could not load the font" << file;
     ids.insert(file, id);

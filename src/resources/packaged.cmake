@@ -63,7 +63,17 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
 list(APPEND QUELDA_PACKAGED_FILES ${QUELDA_PACKAGED_DIR}/arcwright-curved-arrows/getBoxToBoxArrow.js)
 quelda_package_file(${_curves}/LICENSE arcwright-curved-arrows/LICENSE)
 
+# Fonts are stored uncompressed: the font database then reads them where the program is
+# mapped instead of holding a copy of each on the heap.
+set(_packaged_fonts ${QUELDA_PACKAGED_FILES})
+list(FILTER _packaged_fonts INCLUDE REGEX "/packaged/fonts/")
+list(FILTER QUELDA_PACKAGED_FILES EXCLUDE REGEX "/packaged/fonts/")
 qt_add_resources(queldalib quelda_packaged
     PREFIX /
     BASE ${QUELDA_PACKAGED_DIR}
     FILES ${QUELDA_PACKAGED_FILES})
+qt_add_resources(queldalib quelda_packaged_fonts
+    PREFIX /
+    BASE ${QUELDA_PACKAGED_DIR}
+    FILES ${_packaged_fonts}
+    OPTIONS --no-compress)

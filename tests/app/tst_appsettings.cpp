@@ -43,6 +43,7 @@ private slots:
     void styleChoice_data();
     void styleChoice();
     void offscreenDrawsInSoftwareWithBasicStyle();
+    void textureAtlasIsSmallUnlessChosen();
     void systemFontInfoIsComputedOnce();
     void legacyDataMigrationMarker();
     void communityInviteIsAWebAddress_data();
@@ -270,6 +271,13 @@ void tst_AppSettings::offscreenDrawsInSoftwareWithBasicStyle()
     QVERIFY(!app->usingGpuAcceleratedTheme());
 }
 
+void tst_AppSettings::textureAtlasIsSmallUnlessChosen()
+{
+    // main() chose the height before the application object was made.
+    QCOMPARE(qgetenv("QSG_ATLAS_WIDTH"), QByteArray("1024"));
+    QCOMPARE(qgetenv("QSG_ATLAS_HEIGHT"), QByteArray("256"));
+}
+
 void tst_AppSettings::systemFontInfoIsComputedOnce()
 {
     const QJsonObject first = Application::systemFontInfo();
@@ -394,6 +402,8 @@ void tst_AppSettings::settingsArePrivateToTheirOwner()
 int main(int argc, char **argv)
 {
     qputenv("QUELDA_OPENGL_MULTISAMPLING", " half ");
+    qunsetenv("QSG_ATLAS_WIDTH");
+    qputenv("QSG_ATLAS_HEIGHT", "256");
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.2 (Linux 64-bit)"));
     {

@@ -7,6 +7,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QRandomGenerator>
+#include <QResource>
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -230,8 +231,14 @@ void tst_LanguageEngine::resourceFonts()
     QVERIFY(engine);
     QCOMPARE(engine->scriptFontFamily(QChar::Script(script)), family);
     QCOMPARE(engine->scriptFontFiles(QChar::Script(script)), files);
-    for (const QString &file : files)
+    for (const QString &file : files) {
         QVERIFY2(QFile::exists(file), qPrintable(file));
+        // Stored uncompressed, the font is registered in place rather than copied.
+        QCOMPARE(QResource(file).compressionAlgorithm(), QResource::NoCompression);
+        const int id = LanguageEngine::addResourceFont(file);
+        QVERIFY2(id >= 0, qPrintable(file));
+        QVERIFY(QFontDatabase::applicationFontFamilies(id).contains(family));
+    }
     QVERIFY(QFontDatabase::hasFamily(family));
 }
 

@@ -83,6 +83,28 @@ TestCase {
         compare(stack.depth, 3)
     }
 
+    // The banner and the logo are decoded at the size they show, not at the pictures' own.
+    function test_picturesDecodedAtShownSize_data() {
+        return [
+            { tag: "layout 1", width: 800, height: 960, banner: "topBanner", logo: "logoOverlay" },
+            { tag: "layout 2", width: 800, height: 640, banner: "sideBannerImage", logo: "sideLogoOverlay" }
+        ]
+    }
+
+    function test_picturesDecodedAtShownSize(data) {
+        const homeScreen = makeHomeScreen({ width: data.width, height: data.height })
+        stackOf(homeScreen)
+        for (const name of [data.banner, data.logo]) {
+            const picture = findChild(homeScreen, name)
+            verify(picture, name)
+            tryCompare(picture, "status", Image.Ready, 30000)
+            verify(picture.width > 0, name)
+            // The whole shown width, no more: neither the full picture nor a placeholder.
+            verify(picture.implicitWidth <= Math.ceil(picture.width), name + " " + picture.implicitWidth)
+            verify(picture.implicitWidth >= Math.floor(picture.width) - 1, name + " " + picture.implicitWidth)
+        }
+    }
+
     function test_staleHideLeavesTheNewerTooltipAndPoster_data() {
         return [
             { tag: "layout 1", width: 800, height: 960, tooltip: "bannerTooltip", poster: "bannerPoster" },

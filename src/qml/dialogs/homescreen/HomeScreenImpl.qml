@@ -101,6 +101,7 @@ Item {
 
         Column {
             TopBanner {
+                objectName: "topBanner"
                 stackView: layout1Stack
                 width: parent.width
                 height: (1080 / 1920) * width
@@ -384,6 +385,8 @@ Item {
         mipmap: true
         visible: false
         source: logo.suppressed ? "" : "qrc:/images/banner_logo_overlay.png"
+        // Decoded at the width it shows: the full picture is several times larger.
+        sourceSize.width: Math.max(1, Math.ceil(logo.width))
 
         Component.onCompleted: Runtime.execLater(logo, 50, () => { logo.visible = true })
     }
@@ -402,6 +405,9 @@ Item {
 
         fillMode: Image.PreserveAspectFit
         source: banner.pageBanner !== "" ? banner.pageBanner : (banner.homeScreen ? banner.homeScreen._private.defaultBannerImage : "")
+        // The banners are drawn for a whole screen; the home screen shows them far smaller.
+        sourceSize.width: Math.max(1, Math.ceil(banner.width))
+        sourceSize.height: Math.max(1, Math.ceil(banner.height))
 
         LogoOverlay {
             objectName: "logoOverlay"
@@ -516,12 +522,16 @@ Item {
         Image {
             id: sideBannerImage
 
+            objectName: "sideBannerImage"
             Layout.fillWidth: true
             Layout.preferredHeight: (1080 / 1920) * width
             fillMode: Image.PreserveAspectFit
             source: sideBanner.homeScreen ? sideBanner.homeScreen._private.defaultBannerImage : ""
+            sourceSize.width: Math.max(1, Math.ceil(sideBannerImage.width))
+            sourceSize.height: Math.max(1, Math.ceil(sideBannerImage.height))
 
             LogoOverlay {
+                objectName: "sideLogoOverlay"
                 width: 0.3 * sideBannerImage.width
                 suppressed: {
                     const page = sideBanner.stackView ? sideBanner.stackView.currentItem : null
@@ -1238,6 +1248,8 @@ Item {
                     fillMode: Image.PreserveAspectFit
                     // The banner of the page this body belongs to.
                     source: "qrc:/images/homescreen_vellaryn_banner.png"
+                    sourceSize.width: Math.max(1, Math.ceil(pageBannerImage.width))
+                    sourceSize.height: Math.max(1, Math.ceil(pageBannerImage.height))
 
                     Poster {
                         id: pagePoster
