@@ -80,10 +80,13 @@ Item {
         visible: false
     }
 
+    // Blinks only while shown: a running animation makes the window draw frame after frame,
+    // and every editor keeps its cursor after losing focus.
     SequentialAnimation {
         id: blinkAnimation
 
-        running: privateData.blinks
+        objectName: "cursorBlink"
+        running: privateData.blinks && root.visible
         loops: Animation.Infinite
 
         PropertyAction { target: bar; property: "visible"; value: true }

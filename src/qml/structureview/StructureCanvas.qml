@@ -28,9 +28,15 @@ GridBackground {
     readonly property bool interactiveCreationMode: root.createItemMode !== ""
     readonly property var currentAnnotation: root.annotationOf(_annotationLayer.grip)
     readonly property alias itemsBoundingBox: _itemsBoundingBox
+    // Whether the rectangle in view counts towards the items' bounding box. The scroll area
+    // leaves it out until it has taken its first position: a rectangle in view before then
+    // is where the view happened to start, not a place anyone looked at.
+    property bool viewportInBoundingBox: true
     // The canvas takes its size from its cards a pass after they change it; until then a
-    // position set on it is clamped to the smaller canvas.
+    // position set on it is clamped to the smaller canvas. The canvas's own size is part of
+    // the test: it follows the binders a moment after they agree.
     readonly property bool sizeSettled: widthBinder.get === widthBinder.set && heightBinder.get === heightBinder.set
+                                        && root.width === widthBinder.get && root.height === heightBinder.get
     // A zoom step sets the scroll area's content size and position one after another; the
     // layers follow the rectangle a pass later, once it has settled, so that every card is
     // shown or hidden once per step instead of at each rectangle in between.
@@ -319,7 +325,9 @@ GridBackground {
         id: _itemsBoundingBox
 
         margin: 50
-        initialRect: GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
+        initialRect: root.viewportInBoundingBox
+                     ? GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
+                     : Quelda.document.structure.annotationsBoundingBox
         // Shows and hides every card and box in one pass per zoom or pan step.
         viewportRect: root.settledViewportRect
     }
@@ -327,6 +335,7 @@ GridBackground {
     DelayedProperty {
         id: widthBinder
 
+        objectName: "canvasWidthBinder"
         set: Math.max(Math.ceil(_itemsBoundingBox.right / 100) * 100, 120000)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasWidth = widthBinder.get
@@ -335,6 +344,7 @@ GridBackground {
     DelayedProperty {
         id: heightBinder
 
+        objectName: "canvasHeightBinder"
         set: Math.max(Math.ceil(_itemsBoundingBox.bottom / 100) * 100, 120000)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasHeight = heightBinder.get

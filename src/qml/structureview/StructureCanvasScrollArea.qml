@@ -39,6 +39,13 @@ ScrollArea {
     readonly property bool interactiveCreationMode: _canvas.interactiveCreationMode
     readonly property var availableAnnotationKeys: _canvas.availableAnnotationKeys
     readonly property alias releaseFocusAction: _releaseFocusAction
+    // The canvas has taken its size from the cards and the content follows it. The canvas
+    // grows in steps (binders, then its size, then the content size); a position set before
+    // the last one is clamped to the smaller canvas.
+    readonly property bool canvasSized: _canvas.sizeSettled && root.contentWidth === _canvas.width * _canvas.scale
+                                        && root.contentHeight === _canvas.height * _canvas.scale
+    // Initialised, waiting for the canvas's size to settle the first zoom and position.
+    readonly property bool firstViewPending: _private.settlePending
 
     signal editorRequest()
     signal releaseEditorRequest()
@@ -155,16 +162,24 @@ ScrollArea {
             structure.placeElementsInBeatBoardLayout(Quelda.document.screenplay)
         _canvas.itemsBoundingBox.markPreviewDirty()
         _canvas.itemsBoundingBox.recomputeBoundingBox()
-        if (_canvas.sizeSettled)
+        if (root.canvasSized)
             root.settleFirstView()
         else
             _private.settlePending = true
     }
 
-    // The first zoom and position, once the canvas has its size.
+    function settleFirstViewIfPending(): void {
+        if (_private.settlePending && root.canvasSized)
+            root.settleFirstView()
+    }
+
+    // The first zoom and position, once the canvas has its size. The view's rectangle joins
+    // the items' bounding box only afterwards.
     function settleFirstView(): void {
         _private.settlePending = false
+        _canvas.itemsBoundingBox.recomputeBoundingBox()
         root.zoomOneToCurrentItem()
+        _canvas.viewportInBoundingBox = true
         root.animatePanAndZoom = true
         // No card is left in editing when the view opens.
         if (FocusInspector.hasFocus(root) && Quelda.window && Quelda.window.activeFocusItem)
@@ -191,6 +206,11 @@ ScrollArea {
     // Zooming sets the content size itself; a canvas that grows afterwards is followed here.
     onInitialContentWidthChanged: root.contentWidth = root.initialContentWidth * _canvas.scale
     onInitialContentHeightChanged: root.contentHeight = root.initialContentHeight * _canvas.scale
+    // A turn later: whoever else waits for the size (the view's first position) comes first.
+    onCanvasSizedChanged: {
+        if (root.canvasSized && _private.settlePending)
+            Qt.callLater(root.settleFirstViewIfPending) // qmllint disable type
+    }
 
     Component.onCompleted: Runtime.execLater(root, Runtime.stdAnimationDuration, () => root.initialize())
 
@@ -205,10 +225,7 @@ ScrollArea {
         canvasScrollSuggestedScale: root.suggestedScale
         canvasPreviewUpdatingThumbnail: root.canvasPreviewUpdatingThumbnail
 
-        onSizeSettledChanged: {
-            if (_canvas.sizeSettled && _private.settlePending)
-                root.settleFirstView()
-        }
+        viewportInBoundingBox: false
 
         onZoomOneRequest: root.zoomOneToCurrentItem()
         onZoomOneToItemRequest: item => root.zoomOneToItem(item)

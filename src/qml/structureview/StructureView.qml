@@ -144,14 +144,36 @@ Item {
 
     // The first position at 100 %, before the scroll area settles it on the current card.
     // Timers rather than an animation: they keep their order with the scroll area's own
-    // settling timer however slowly frames come.
+    // settling timer however slowly frames come. A canvas still at its small starting size
+    // would clamp the position: then it is taken once the canvas has grown, a turn before
+    // the scroll area settles its own.
     function takeFirstPosition(): void {
+        if (!canvasScroll.canvasSized) {
+            _private.firstPositionPending = true
+            return
+        }
+        _private.firstPositionPending = false
         // On a busy machine the scroll area may not have taken over its current card yet:
         // then ask the layer directly.
         const item = canvasScroll.currentElementItem
                      ?? canvasScroll.elementLayer.elementItemAt(Quelda.document.structure.currentElementIndex)
         canvasScroll.contentX = item ? item.x - 50 : 4950
         canvasScroll.contentY = item ? item.y - 100 : 4950
+    }
+
+    QtObject {
+        id: _private
+
+        property bool firstPositionPending: false
+    }
+
+    Connections {
+        target: canvasScroll
+
+        function onCanvasSizedChanged(): void {
+            if (canvasScroll.canvasSized && _private.firstPositionPending)
+                root.takeFirstPosition()
+        }
     }
 
     Component.onCompleted: {

@@ -110,6 +110,51 @@ TestCase {
         tryCompare(Runtime, "structureView", null, 30000)
     }
 
+    // The canvas takes its size only after the view's first timers have fired, as on a busy
+    // machine: neither the first position nor the settled one may be clamped to the small
+    // canvas, nor centred on a box that holds where the view happened to start.
+    function test_startUpPositionWhenTheCanvasGrowsLate_data() {
+        return [
+            { tag: "no current card", current: -1 },
+            { tag: "current card", current: 3 }
+        ]
+    }
+
+    function test_startUpPositionWhenTheCanvasGrowsLate(data) {
+        const structure = Quelda.document.structure
+        structure.currentElementIndex = data.current
+        const view = createTemporaryObject(viewComponent, testCase)
+        const scroll = scrollOf(view)
+        createTemporaryObject(recorderComponent, testCase, { target: scroll })
+        const binders = [findChild(view, "canvasWidthBinder"), findChild(view, "canvasHeightBinder")]
+        binders.forEach(binder => binder.enabled = false)
+        tryCompare(scroll, "firstViewPending", true, 30000)
+        compare(scroll.canvas.width, 1000)
+        compare(scroll.animatePanAndZoom, false)
+
+        binders.forEach(binder => binder.enabled = true)
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        compare(scroll.canvas.width, 120000)
+        compare(scroll.zoomScale, 1)
+        const element = data.current >= 0 ? structure.elementAt(data.current) : null
+        const first = element ? [element.x - 50, element.y - 100] : [4950, 4950]
+        verify(testCase.contentXs.indexOf(first[0]) >= 0, JSON.stringify(testCase.contentXs))
+        verify(testCase.contentYs.indexOf(first[1]) >= 0, JSON.stringify(testCase.contentYs))
+        const seen = scroll.viewportRect
+        if (element) {
+            const card = scroll.currentElementItem
+            compare(card.element, element)
+            verify(card.x >= seen.x && card.x + card.width <= seen.x + seen.width, JSON.stringify(seen))
+            verify(card.y >= seen.y && card.y + card.height <= seen.y + seen.height, JSON.stringify(seen))
+        } else {
+            const middle = scroll.itemsBoundingBox.tightBoundingBox
+            const cx = middle.x + middle.width / 2
+            const cy = middle.y + middle.height / 2
+            verify(seen.x <= cx && cx <= seen.x + seen.width && seen.y <= cy && cy <= seen.y + seen.height,
+                   JSON.stringify(seen) + " " + JSON.stringify(middle))
+        }
+    }
+
     function test_deletionIsAskedAndNotUndoable_data() {
         return [
             { tag: "index cards", mode: Structure.IndexCardUI, text: "Are you sure you want to delete the selected index card?" },

@@ -85,6 +85,26 @@ TestCase {
         tryVerify(() => bar.visible, 30000)
     }
 
+    function test_blinksOnlyWhileShown() {
+        const host = createEditor(1000)
+        let blink = null
+        for (let i = 0; i < host.cursor.data.length; i++) {
+            if (host.cursor.data[i].objectName === "cursorBlink")
+                blink = host.cursor.data[i]
+        }
+        verify(blink !== null)
+        verify(blink.running)
+        // An editor keeps its cursor after losing focus; a hidden cursor must not keep the
+        // window drawing.
+        named(host, "other").forceActiveFocus()
+        verify(!blink.running)
+        host.edit.forceActiveFocus()
+        verify(blink.running)
+        verify(named(host.cursor, "cursorBar").visible)
+        host.visible = false
+        verify(!blink.running)
+    }
+
     function test_noFlashTimeMeansASteadyBar() {
         const host = createEditor(0)
         const bar = named(host.cursor, "cursorBar")
