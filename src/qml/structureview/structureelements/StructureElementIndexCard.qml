@@ -133,6 +133,10 @@ AbstractStructureElementUI {
         readonly property color borderBaseColor: App.Color.isLight(_private.sceneColor) ? Qt.rgba(0.75, 0.75, 0.75, 1)
                                                                                         : _private.sceneColor
         readonly property color textColor: App.Color.textColorFor(_private.fillColor)
+        // The fills are painted one step short of opaque, which no eye tells apart. The software
+        // renderer keeps the region that opaque items hide, and with every card of a zoomed-out
+        // canvas in it that region costs far more at each zoom step than the overdraw it saves.
+        readonly property color paintedFillColor: App.Color.translucent(_private.fillColor, 254 / 255)
         readonly property var dragMimeData: {
             let data = {}
             data[Runtime.timelineViewSettings.dropAreaKey] = _private.scene ? _private.scene.id : ""
@@ -263,7 +267,7 @@ AbstractStructureElementUI {
         id: _background
 
         anchors.fill: parent
-        color: _private.fillColor
+        color: _private.paintedFillColor
         border.width: _private.isSelected ? 2 : 1
         border.color: _private.isSelected ? _private.borderBaseColor : Qt.lighter(_private.borderBaseColor)
 
@@ -431,7 +435,7 @@ AbstractStructureElementUI {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: -5
-                color: _footer.fillColor
+                color: App.Color.translucent(_footer.fillColor, 254 / 255)
             }
 
             RowLayout {
