@@ -133,6 +133,12 @@ AbstractStructureElementUI {
         readonly property color borderBaseColor: App.Color.isLight(_private.sceneColor) ? Qt.rgba(0.75, 0.75, 0.75, 1)
                                                                                         : _private.sceneColor
         readonly property color textColor: App.Color.textColorFor(_private.fillColor)
+        // The software renderer keeps the region that opaque items hide, and with every card of
+        // a zoomed-out canvas in it that region costs far more at each zoom step than the
+        // overdraw it saves: there the fills are painted one step short of opaque, which no eye
+        // tells apart. The GPU renderers gain from opaque fills and keep them.
+        readonly property real fillOpacity: root.GraphicsInfo.api === GraphicsInfo.Software ? 254 / 255 : 1
+        readonly property color paintedFillColor: App.Color.translucent(_private.fillColor, _private.fillOpacity)
         readonly property var dragMimeData: {
             let data = {}
             data[Runtime.timelineViewSettings.dropAreaKey] = _private.scene ? _private.scene.id : ""
@@ -263,7 +269,7 @@ AbstractStructureElementUI {
         id: _background
 
         anchors.fill: parent
-        color: _private.fillColor
+        color: _private.paintedFillColor
         border.width: _private.isSelected ? 2 : 1
         border.color: _private.isSelected ? _private.borderBaseColor : Qt.lighter(_private.borderBaseColor)
 
@@ -431,7 +437,7 @@ AbstractStructureElementUI {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: -5
-                color: _footer.fillColor
+                color: App.Color.translucent(_footer.fillColor, _private.fillOpacity)
             }
 
             RowLayout {
