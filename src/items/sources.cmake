@@ -16,6 +16,7 @@ list(APPEND QUELDA_SOURCES
     items/boundingboxpreview.h items/boundingboxpreview.cpp
     items/gridbackgrounditem.h items/gridbackgrounditem.cpp
     items/timelinecursoritem.h items/timelinecursoritem.cpp
+    items/segmentedrectangleitem.h items/segmentedrectangleitem.cpp
     items/ruleritem.h items/ruleritem.cpp
     items/textdocumentitem.h items/textdocumentitem.cpp
     items/qimageitem.h items/qimageitem.cpp

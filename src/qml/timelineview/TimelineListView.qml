@@ -28,6 +28,8 @@ ListView {
     property real minimumDelegateWidth: root.minimumDelegateWidthFor(root.width, _private.screenplay.elementCount,
                                                                      _private.screenplay.maximumParagraphCount)
     property color dropAreaHighlightColor: Runtime.colors.accent.highlight.background
+    // Whether Qt Quick draws this window in software; the blocks then draw themselves in pieces.
+    readonly property bool softwareRendering: root.GraphicsInfo.api === GraphicsInfo.Software
 
     signal editorRequest()
     signal dropSceneAtRequest(QtObject source, int index)

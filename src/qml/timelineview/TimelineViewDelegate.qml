@@ -165,11 +165,14 @@ Item {
             color: Runtime.colors.accent.a700.background
         }
 
+        // Drawn by the GPU renderers; the software renderer draws the same pixels through
+        // the SegmentedRectangle below, in pieces it fills faster.
         Rectangle {
             id: _box
 
             objectName: "box"
             anchors.fill: parent
+            visible: !root.list.softwareRendering
             color: root.fillColor
             border.color: root.lightFill ? Qt.rgba(0, 0, 0, 0.25) : Qt.rgba(1, 1, 1, 0.25)
             border.width: root.active ? 2 : 1
@@ -179,6 +182,14 @@ Item {
 
                 NumberAnimation { duration: 400 }
             }
+        }
+
+        SegmentedRectangle {
+            anchors.fill: parent
+            visible: root.list.softwareRendering
+            color: _box.color
+            borderColor: _box.border.color
+            borderWidth: _box.border.width
         }
 
         // The marks read the block by its id; the 6.4 linter follows no ids into components.
