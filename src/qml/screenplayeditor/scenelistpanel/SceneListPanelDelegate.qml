@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Quelda.App
 import Quelda.App as App
 
@@ -280,45 +281,23 @@ Rectangle {
                 // qmllint enable unqualified
             }
 
-            // Placed by hand rather than by a row layout: the layout lays the label out twice,
-            // at its natural width and again at the width it is given. The geometry is the
-            // layout's own, rounding included: fixed cells take whole pixels, the right edge is
-            // rounded and the label takes what is left between its neighbours.
-            Item {
+            RowLayout {
                 id: _row
 
-                readonly property real spacing: 5
-                readonly property bool sideTop: !_private.singleLine
-                readonly property real stackLeft: _warning.active ? Math.ceil(_warning.width) + _row.spacing : 0
-                readonly property real labelLeft: _row.stackLeft + (_stack.active ? Math.ceil(_stack.width) + _row.spacing : 0)
-                readonly property real rightEdge: Math.round(_row.width)
-                readonly property real lengthLeft: _length.shown ? _row.rightEdge - Math.ceil(_length.implicitWidth) : _row.rightEdge
-                readonly property real emptyLeft: _empty.active ? _row.lengthLeft - (_length.shown ? _row.spacing : 0) - Math.ceil(_empty.width)
-                                                                : _row.lengthLeft
-                readonly property real labelRight: _empty.active || _length.shown ? _row.emptyLeft - _row.spacing : _row.rightEdge
-
-                function sideY(itemHeight: real): real {
-                    return _row.sideTop ? 0 : Math.round((_row.height - itemHeight) / 2)
-                }
+                readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
 
                 x: root.leftPadding
                 width: _content.width - root.leftPadding - root.rightPadding
-                height: Math.ceil(Math.max(_label.implicitHeight,
-                                           _warning.active ? _warning.height : 0,
-                                           _stack.active ? _stack.height : 0,
-                                           _empty.active ? _empty.height : 0,
-                                           _length.shown ? _length.implicitHeight : 0))
                 anchors.verticalCenter: _content.verticalCenter
+                spacing: 5
 
                 // The icons' components read the row's ids; the 6.4 linter follows no ids
                 // into them.
                 // qmllint disable unqualified
                 Loader {
-                    id: _warning
-
-                    y: _row.sideY(_warning.height)
-                    width: root.sceneIconSize
-                    height: root.sceneIconSize
+                    Layout.preferredWidth: root.sceneIconSize
+                    Layout.preferredHeight: root.sceneIconSize
+                    Layout.alignment: _row.sideAlignment
                     active: _private.longScene
                     visible: active
                     sourceComponent: Image {
@@ -352,12 +331,9 @@ Rectangle {
                 }
 
                 Loader {
-                    id: _stack
-
-                    x: _row.stackLeft
-                    y: _row.sideY(_stack.height)
-                    width: Runtime.idealFontMetrics.height
-                    height: Runtime.idealFontMetrics.height
+                    Layout.preferredWidth: Runtime.idealFontMetrics.height
+                    Layout.preferredHeight: Runtime.idealFontMetrics.height
+                    Layout.alignment: _row.sideAlignment
                     z: 1
                     active: _private.stackHint
                     visible: active
@@ -398,9 +374,8 @@ Rectangle {
                 Text {
                     id: _label
 
-                    x: _row.labelLeft
-                    y: Math.round((_row.height - _label.implicitHeight) / 2)
-                    width: Math.max(0, _row.labelRight - _row.labelLeft)
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignVCenter
                     horizontalAlignment: Text.AlignLeft
                     verticalAlignment: Text.AlignVCenter
                     text: _private.text
@@ -439,12 +414,9 @@ Rectangle {
                 }
 
                 Loader {
-                    id: _empty
-
-                    x: _row.emptyLeft
-                    y: _row.sideY(_empty.height)
-                    width: root.sceneIconSize
-                    height: root.sceneIconSize
+                    Layout.preferredWidth: root.sceneIconSize
+                    Layout.preferredHeight: root.sceneIconSize
+                    Layout.alignment: _row.sideAlignment
                     active: root.scene !== null && !root.isBreak && !root.scene.hasContent
                     visible: active
                     sourceComponent: Image {
@@ -468,20 +440,14 @@ Rectangle {
                 // qmllint enable unqualified
 
                 Text {
-                    id: _length
-
-                    readonly property bool shown: _length.text !== ""
-
-                    x: _row.lengthLeft
-                    y: _row.sideY(_length.implicitHeight)
-                    width: Math.ceil(_length.implicitWidth)
+                    Layout.alignment: _row.sideAlignment
                     text: _sceneLengthWatcher.sceneLength
                     color: _private.textColor
                     opacity: root.isBreak ? 0.75 : 0.5
                     font.family: root.labelFontFamily
                     font.bold: root.isBreak
                     font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
-                    visible: _length.shown
+                    visible: text !== ""
                 }
             }
         }
