@@ -129,19 +129,18 @@ QList<SegmentedRectangleItem::Piece> SegmentedRectangleItem::pieces(const QSizeF
         return result;
     // A Rectangle has no border narrower than half a pixel or transparent; its inside then
     // fills whole pixels.
-    const qreal lineWidth = borderWidth;
-    if (qRound(lineWidth) < 1 || borderColor.alpha() == 0) {
+    if (qRound(borderWidth) < 1 || borderColor.alpha() == 0) {
         addPiece(result, QRectF(whole), color, true);
         return result;
     }
     const qreal w = whole.width(), h = whole.height();
-    const qreal bw = std::min(lineWidth, w * 0.5);
-    const qreal bh = std::min(lineWidth, h * 0.5);
+    const qreal bw = std::min(borderWidth, w * 0.5);
+    const qreal bh = std::min(borderWidth, h * 0.5);
     addPiece(result, QRectF(QPointF(bw, 0), QPointF(w - bw, bh)), borderColor, false);
     addPiece(result, QRectF(QPointF(bw, h - bh), QPointF(w - bw, h)), borderColor, false);
     addPiece(result, QRectF(QPointF(0, 0), QPointF(bw, h)), borderColor, false);
     addPiece(result, QRectF(QPointF(w - bw, 0), QPointF(w, h)), borderColor, false);
-    QRectF inside = QRectF(whole).marginsRemoved(QMarginsF(lineWidth, lineWidth, lineWidth, lineWidth));
+    QRectF inside = QRectF(whole).marginsRemoved(QMarginsF(borderWidth, borderWidth, borderWidth, borderWidth));
     inside.setWidth(std::max<qreal>(0, inside.width()));
     inside.setHeight(std::max<qreal>(0, inside.height()));
     addPiece(result, inside, color, false);
@@ -151,9 +150,11 @@ QList<SegmentedRectangleItem::Piece> SegmentedRectangleItem::pieces(const QSizeF
 QSGNode *SegmentedRectangleItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     QQuickWindow *view = window();
-    QList<Piece> fills = pieces(size(), m_color, m_borderColor, m_borderWidth);
-    if (fills.isEmpty() || view == nullptr
-        || view->rendererInterface()->graphicsApi() != QSGRendererInterface::Software) {
+    const bool software = view != nullptr
+        && view->rendererInterface()->graphicsApi() == QSGRendererInterface::Software;
+    QList<Piece> fills = software ? pieces(size(), m_color, m_borderColor, m_borderWidth)
+                                  : QList<Piece>();
+    if (fills.isEmpty()) {
         delete oldNode;
         return nullptr;
     }
