@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace QObjectSerializer {
@@ -623,6 +625,49 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
         iface->setPropertyFromObjectList(key, collected);
 }
 
+// Writes number to an enumeration or flags property as a value of the property's own type when
+// it is an int in memory, which spares QVariant's lookup of a conversion.
+void writeEnumNumber(QObject *object, const QMetaProperty &prop, int number)
+{
+    const QMetaType type = prop.metaType();
+    if (type.isValid() && type.sizeOf() == qsizetype(sizeof(int)))
+        prop.write(object, QVariant(type, &number));
+    else
+        prop.write(object, number);
+}
+
+// The value as a QVariant of exactly type when the JSON value is of the kind that converts to
+// it without loss, as QVariant would convert it; invalid otherwise, for the general path.
+QVariant exactValue(const QJsonValue &value, QMetaType type)
+{
+    switch (type.id()) {
+    case QMetaType::QString:
+        if (value.isString())
+            return QVariant(value.toString());
+        break;
+    case QMetaType::Bool:
+        if (value.isBool())
+            return QVariant(value.toBool());
+        break;
+    case QMetaType::Double:
+        if (value.isDouble())
+            return QVariant(value.toDouble());
+        break;
+    case QMetaType::Int:
+        if (value.isDouble()) {
+            // Only whole numbers in range: QVariant rounds fractions and wraps large numbers.
+            const double number = value.toDouble();
+            if (number >= std::numeric_limits<int>::min()
+                && number <= std::numeric_limits<int>::max() && number == std::trunc(number))
+                return QVariant(int(number));
+        }
+        break;
+    default:
+        break;
+    }
+    return QVariant();
+}
+
 void readEnum(QObject *object, const QMetaProperty &prop, const QJsonValue &value)
 {
     const QByteArray text = value.toString().toLatin1();
@@ -637,7 +682,7 @@ void readEnum(QObject *object, const QMetaProperty &prop, const QJsonValue &valu
         number = enumerator.keyToValue(text.constData(), &ok);
     }
     if (ok)
-        prop.write(object, number);
+        writeEnumNumber(object, prop, number);
 }
 
 void readObjectPointer(
@@ -698,6 +743,8 @@ void readProperty(QObject *object, Interface *iface, const QMetaProperty &prop, 
         const QVariant converted = helper->fromJson(value, type.id());
         if (converted.isValid())
             prop.write(object, converted);
+    } else if (const QVariant exact = exactValue(value, type); exact.isValid()) {
+        prop.write(object, exact);
     } else {
         prop.write(object, value.toVariant());
     }

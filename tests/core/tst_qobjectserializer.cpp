@@ -369,6 +369,20 @@ void tst_QObjectSerializer::readsEdgeValues_data()
         << QByteArray("number") << QJsonValue(QJsonValue::Null) << QVariant(5);
     QTest::newRow("int from whole double")
         << QByteArray("number") << QJsonValue(12.0) << QVariant(12);
+    QTest::newRow("int rounds a fraction")
+        << QByteArray("number") << QJsonValue(12.6) << QVariant(13);
+    QTest::newRow("int from a number beyond its range")
+        << QByteArray("number") << QJsonValue(qint64(4294967301)) << QVariant(5);
+    QTest::newRow("int from true") << QByteArray("number") << QJsonValue(true) << QVariant(1);
+    QTest::newRow("text taken as is") << QByteArray("text") << QJsonValue(QStringLiteral("Ünï \"x\""))
+                                      << QVariant(QStringLiteral("Ünï \"x\""));
+    QTest::newRow("text from number")
+        << QByteArray("text") << QJsonValue(2.5) << QVariant(QStringLiteral("2.5"));
+    QTest::newRow("toggle from text") << QByteArray("toggle") << QJsonValue("yes") << QVariant(true);
+    QTest::newRow("toggle from true") << QByteArray("toggle") << QJsonValue(true) << QVariant(true);
+    QTest::newRow("real from whole number")
+        << QByteArray("real") << QJsonValue(7) << QVariant(7.0);
+    QTest::newRow("real from text") << QByteArray("real") << QJsonValue("1.5") << QVariant(1.5);
     QTest::newRow("colour from name")
         << QByteArray("color") << QJsonValue("#ff0000") << QVariant(QColor(Qt::red));
     QTest::newRow("colour from bad text keeps")
