@@ -89,6 +89,7 @@ list(APPEND QUELDA_SOURCES
     core/networkaccessmanager.h core/networkaccessmanager.cpp
     core/zipfunctions.h core/zipfunctions.cpp
     core/documentfilesystem.h core/documentfilesystem.cpp
+    core/jsonparts.h core/jsonparts.cpp
     core/filelocker.h core/filelocker.cpp
     core/programmodule.h core/programmodule.cpp
 )

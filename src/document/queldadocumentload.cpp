@@ -9,6 +9,7 @@
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/fuzzycompare.h"
+#include "core/jsonparts.h"
 #include "core/notification.h"
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
@@ -176,7 +177,11 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     }
 
     file.leftOut = file.container->loadWarnings();
-    file.json = DocumentFileSystem::headerJson(file.container->header(), format);
+    // The cards hold nearly all of a document's text; they are read in parts on several cores.
+    file.json = format == DocumentFileSystem::ZipFormat
+        ? JsonParts::parseObject(file.container->header(),
+            { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") })
+        : DocumentFileSystem::headerJson(file.container->header(), format);
     if (file.json.isEmpty()) {
         m_errorReport->setErrorMessage(notADocument, details);
         return false;
