@@ -2,6 +2,7 @@
 #include "qobjectfactory.h"
 #include "qobjectserializer_p.h"
 
+#include <QCborMap>
 #include <QGraphicsObject>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -776,10 +777,16 @@ bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
     if (iface != nullptr)
         iface->prepareForDeserialization();
 
+    // The same pairs as a CBOR map, which shares them: its lookup compares keys for equality
+    // only, where the JSON object's binary search orders them, at several times the cost. A
+    // pair has the same position in both.
+    const QCborMap pairs = QCborMap::fromJsonObject(json);
     forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
-        const auto it = json.constFind(stored.latin1Key);
-        if (it != json.constEnd())
+        const auto pair = pairs.constFind(stored.latin1Key);
+        if (pair != pairs.constEnd()) {
+            const auto it = json.constBegin() + (pair - pairs.constBegin());
             readProperty(object, iface, stored.prop, stored.key, it.value(), factory);
+        }
     });
 
     if (iface != nullptr)
