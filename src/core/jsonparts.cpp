@@ -308,4 +308,12 @@ QJsonObject parseObject(
     return objects.constFirst();
 }
 
+void releaseLater(QJsonObject &&object)
+{
+    if (object.isEmpty())
+        return;
+    // The last reference goes with the task; the data's reference counts are atomic.
+    partsPool().start([held = std::move(object)] { Q_UNUSED(held) });
+}
+
 } // namespace JsonParts

@@ -15,4 +15,8 @@ namespace JsonParts {
 QJsonObject parseObject(const QByteArray &text, const QList<QByteArray> &arrayPath,
     qsizetype minimumPartSize = 96 * 1024);
 
+// Lets go of object on another thread: a large document takes a while to free, and the
+// caller has no more use for it.
+void releaseLater(QJsonObject &&object);
+
 } // namespace JsonParts

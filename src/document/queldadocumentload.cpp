@@ -242,6 +242,7 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     setLoading(true);
 
     const bool filled = QObjectSerializer::fromJson(file.json, this);
+    JsonParts::releaseLater(std::move(file.json));
 
     if (m_screenplay->currentElementIndex() == 0)
         m_screenplay->setCurrentElementIndex(-1);
