@@ -266,10 +266,13 @@ QJsonObject parseObject(
     }
 
     const int depth = int(arrayPath.size()) + 1;
+    // Every part goes to the pool while this thread parses the rest; waiting for a part that
+    // no thread has taken yet runs it here.
     QList<QFuture<QJsonDocument>> futures;
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        futures.append(QtConcurrent::run(&partsPool(),
-            [part = wrapped(text, parts.at(i), depth)] { return QJsonDocument::fromJson(part); }));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        futures.append(QtConcurrent::run(&partsPool(), [text, part = parts.at(i), depth] {
+            return QJsonDocument::fromJson(wrapped(text, part, depth));
+        }));
     }
 
     // The rest of the document, with an empty array in place of the parts.
@@ -279,10 +282,9 @@ QJsonObject parseObject(
     rest.append("[]");
     rest.append(text.constData() + span.end, text.size() - span.end);
     const QJsonDocument restDocument = QJsonDocument::fromJson(rest);
-    const QJsonDocument firstPart = QJsonDocument::fromJson(wrapped(text, parts.at(0), depth));
 
-    QJsonArray array = unwrapped(firstPart, depth);
-    bool ok = restDocument.isObject() && !firstPart.isNull();
+    QJsonArray array;
+    bool ok = restDocument.isObject();
     for (QFuture<QJsonDocument> &future : futures) {
         const QJsonDocument part = future.result();
         if (!ok || part.isNull()) {
@@ -290,6 +292,10 @@ QJsonObject parseObject(
             continue;
         }
         const QJsonArray members = unwrapped(part, depth);
+        if (array.isEmpty()) {
+            array = members;
+            continue;
+        }
         for (const QJsonValue &member : members)
             array.append(member);
     }
