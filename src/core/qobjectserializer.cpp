@@ -59,6 +59,10 @@ struct StoredProperty
     QString key;
     // The same key, for lookups in a JSON object without comparing UTF-16 to its keys.
     QLatin1String latin1Key;
+    // The same key as CBOR, to check a guessed position.
+    QCborValue cborKey;
+    // Where the key was found last: objects of one class mostly carry the same keys.
+    mutable QAtomicInteger<int> lastPosition = -1;
 };
 
 // The properties that mo itself declares (not its bases) and that are written and read
@@ -81,7 +85,8 @@ const QList<StoredProperty> &storedPropertiesOf(const QMetaObject *mo)
     for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
         const QMetaProperty prop = mo->property(i);
         if (isStoredProperty(mo, prop))
-            list->append({ prop, QString::fromLatin1(prop.name()), QLatin1String(prop.name()) });
+            list->append({ prop, QString::fromLatin1(prop.name()), QLatin1String(prop.name()),
+                QCborValue(QString::fromLatin1(prop.name())) });
     }
     lists.insert(mo, list);
     return *list;
@@ -782,7 +787,14 @@ bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
     // pair has the same position in both.
     const QCborMap pairs = QCborMap::fromJsonObject(json);
     forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
-        const auto pair = pairs.constFind(stored.latin1Key);
+        const int guess = stored.lastPosition.loadRelaxed();
+        auto pair
+            = guess >= 0 && guess < pairs.size() ? pairs.constBegin() + guess : pairs.constEnd();
+        if (pair == pairs.constEnd() || pair.key() != stored.cborKey) {
+            pair = pairs.constFind(stored.latin1Key);
+            if (pair != pairs.constEnd())
+                stored.lastPosition.storeRelaxed(int(pair - pairs.constBegin()));
+        }
         if (pair != pairs.constEnd()) {
             const auto it = json.constBegin() + (pair - pairs.constBegin());
             readProperty(object, iface, stored.prop, stored.key, it.value(), factory);
