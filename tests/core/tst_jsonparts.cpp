@@ -23,8 +23,9 @@ const QList<QByteArray> path { QByteArrayLiteral("structure"), QByteArrayLiteral
 
 QByteArray card(int i)
 {
-    return QStringLiteral(R"({"scene":{"id":"{%1}","elements":[{"text":"a, \"quoted\" ]} line","type":"Action"},)"
-                          R"({"text":"ends in a backslash \\","type":"Dialogue"}],"notes":{}},"xf":%2})")
+    return QStringLiteral(
+        R"({"scene":{"id":"{%1}","elements":[{"text":"a, \"quoted\" ]} line","type":"Action"},)"
+        R"({"text":"ends in a backslash \\","type":"Dialogue"}],"notes":{}},"xf":%2})")
         .arg(i)
         .arg(i * 0.25)
         .toUtf8();
@@ -32,7 +33,8 @@ QByteArray card(int i)
 
 QByteArray document(const QByteArray &elements, const QByteArray &tail = QByteArray())
 {
-    return R"({"meta":{"appName":"x"},"screenplay":{"elements":[1,2]},"structure":{"canvasWidth":12,)"
+    return R"({"meta":{"appName":"x"},"screenplay":{"elements":[1,2]},)"
+           R"("structure":{"canvasWidth":12,)"
            R"("elements":)"
         + elements + R"(,"notes":{"a":[]}},"version":3})" + tail;
 }
@@ -53,12 +55,11 @@ void tst_JsonParts::sameAsWholeParse_data()
 
     QTest::newRow("compact") << document(cards(12));
     QTest::newRow("indented") << QJsonDocument::fromJson(document(cards(12))).toJson();
-    QTest::newRow("spaces around members")
-        << document("[ \n" + card(1) + " ,\r\n\t" + card(2) + " , " + card(3) + " ,\n" + card(4)
-            + "\n]");
+    QTest::newRow("spaces around members") << document(
+        "[ \n" + card(1) + " ,\r\n\t" + card(2) + " , " + card(3) + " ,\n" + card(4) + "\n]");
     QTest::newRow("mixed members")
-        << document(R"([1,"x,]",true,null,{"a":[]},-2.5e3,[[],[{}]],"\u00e9\\",)" + card(7)
-            + "," + card(8) + "]");
+        << document(R"([1,"x,]",true,null,{"a":[]},-2.5e3,[[],[{}]],"\u00e9\\",)" + card(7) + ","
+               + card(8) + "]");
     QTest::newRow("non-ascii text")
         << document("[" + card(1) + R"(,{"text":"ক্ষ ünï 😀"},)" + card(2) + "," + card(3) + "]");
     QTest::newRow("empty array") << document("[]");
@@ -66,8 +67,7 @@ void tst_JsonParts::sameAsWholeParse_data()
     QTest::newRow("array is a number") << document("12345678901234567890");
     QTest::newRow("structure repeated")
         << R"({"structure":{"elements":[1]},)" + document(cards(6)).mid(1);
-    QTest::newRow("elements repeated")
-        << document(cards(6) + R"(,"elements":[)" + card(9) + "]");
+    QTest::newRow("elements repeated") << document(cards(6) + R"(,"elements":[)" + card(9) + "]");
     QTest::newRow("escaped key spells structure")
         << document(cards(6)).replace(R"("structure")", R"("struct\u0075re")");
     QTest::newRow("escaped key spells structure beside it")
@@ -97,8 +97,10 @@ void tst_JsonParts::largeDocumentKeepsOrder()
     const QByteArray text = document(cards(2000));
     const QJsonObject parsed = JsonParts::parseObject(text, path);
     QCOMPARE(parsed, QJsonDocument::fromJson(text).object());
-    const QJsonArray elements
-        = parsed.value(QStringLiteral("structure")).toObject().value(QStringLiteral("elements")).toArray();
+    const QJsonArray elements = parsed.value(QStringLiteral("structure"))
+                                    .toObject()
+                                    .value(QStringLiteral("elements"))
+                                    .toArray();
     QCOMPARE(elements.size(), 2000);
     QCOMPARE(elements.at(1234).toObject().value(QStringLiteral("xf")).toDouble(), 1234 * 0.25);
 }
