@@ -27,6 +27,9 @@ public:
     bool remove(SceneElement *element);
 
     QStringList characterNames() const { return m_reverseMap.keys(); }
+    // Changes whenever the names change; equal stamps mean equal names, in
+    // this index or a copy of it.
+    quint64 namesStamp() const { return m_namesStamp; }
     // The paragraphs filed under name, in no particular order.
     QList<SceneElement *> characterElements(const QString &name) const;
     bool containsCharacter(const QString &name) const;
@@ -36,7 +39,10 @@ public:
     static QString nameOf(const SceneElement *element, int elementType);
 
 private:
+    void namesChanged();
+
     int m_elementType = 1;
+    quint64 m_namesStamp = 0;
     QMap<SceneElement *, QString> m_forwardMap;
     QMap<QString, QList<SceneElement *>> m_reverseMap;
 };
