@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -43,6 +44,7 @@ private:
 
     int m_elementType = 1;
     quint64 m_namesStamp = 0;
-    QMap<SceneElement *, QString> m_forwardMap;
+    // Asked for every paragraph of every type that changes: a hash, not a tree.
+    QHash<SceneElement *, QString> m_forwardMap;
     QMap<QString, QList<SceneElement *>> m_reverseMap;
 };
