@@ -16,11 +16,10 @@
 #include <QHash>
 #include <QIODevice>
 #include <QMimeData>
+#include <QSet>
 #include <QStringDecoder>
 
 namespace {
-
-const char *const dualDialogueRightMark = "#markForDualDialogueRight";
 
 QString withoutEmphasis(const QString &value)
 {
@@ -206,6 +205,8 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
     SceneElement *lastCue = nullptr;
     FountainSynopsisLines synopsisLines;
     QList<ScreenplayElement *> acts;
+    // The cues of second speakers, paired with the cue before them once every scene is read.
+    QSet<const SceneElement *> rightCues;
 
     for (const Fountain::Element &element : parser.body()) {
         if (element.type == Fountain::Element::Synopsis) {
@@ -264,7 +265,7 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
         case Fountain::Element::Character:
             paragraph->setType(SceneElement::Character);
             if (element.isDualDialogue && lastCue != nullptr)
-                paragraph->setProperty(dualDialogueRightMark, true);
+                rightCues.insert(paragraph);
             lastCue = paragraph;
             break;
         case Fountain::Element::Dialogue:
@@ -297,13 +298,13 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
             act->setBreakSubtitle(fountainActSubtitle(act->breakSubtitle(), act->breakTitle()));
     }
 
-    for (int row = 0; row < screenplay->elementCount(); ++row) {
+    for (int row = 0; !rightCues.isEmpty() && row < screenplay->elementCount(); ++row) {
         Scene *rowScene = screenplay->elementAt(row)->scene();
         if (rowScene == nullptr)
             continue;
         for (int i = 0; i < rowScene->elementCount(); ++i) {
             SceneElement *paragraph = rowScene->elementAt(i);
-            if (!paragraph->property(dualDialogueRightMark).toBool())
+            if (!rightCues.remove(paragraph))
                 continue;
             if (paragraph->type() == SceneElement::Character && i > 0) {
                 for (int j = i - 1; j >= 0; --j) {
@@ -317,7 +318,6 @@ bool FountainImporter::importFrom(const Fountain::Parser &parser)
                     break;
                 }
             }
-            paragraph->setProperty(dualDialogueRightMark, QVariant());
         }
     }
 

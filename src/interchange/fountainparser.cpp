@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // text.simplified(), sharing text when it is simplified already, as most lines are:
@@ -77,24 +79,38 @@ bool hasNonLatinLetters(const QString &text)
     return false;
 }
 
+// Where the two characters first + second start at or after from, or -1. A search for the
+// first character alone runs much faster than one for a substring, and the pair is rare.
+qsizetype indexOfPair(QStringView text, char16_t first, char16_t second, qsizetype from = 0)
+{
+    while (true) {
+        from = text.indexOf(QChar(first), from);
+        if (from < 0 || from + 1 >= text.size())
+            return -1;
+        if (text.at(from + 1) == QChar(second))
+            return from;
+        ++from;
+    }
+}
+
 // The text without its boneyard comments, "/*" to the next "*/" across
 // lines. An opening without a closing one ends the search: a pattern search
 // would try every later "/*" up to the end of the text again.
 QString removeBoneyard(const QString &text)
 {
-    qsizetype open = text.indexOf(QLatin1String("/*"));
+    qsizetype open = indexOfPair(text, u'/', u'*');
     if (open < 0)
         return text;
     QString ret;
     ret.reserve(text.size());
     qsizetype from = 0;
     while (open >= 0) {
-        const qsizetype close = text.indexOf(QLatin1String("*/"), open + 2);
+        const qsizetype close = indexOfPair(text, u'*', u'/', open + 2);
         if (close < 0)
             break;
         ret += QStringView(text).mid(from, open - from);
         from = close + 2;
-        open = text.indexOf(QLatin1String("/*"), from);
+        open = indexOfPair(text, u'/', u'*', from);
     }
     ret += QStringView(text).mid(from);
     return ret;
@@ -285,28 +301,43 @@ void Parser::parse(const QString &text)
     static const QRegularExpression transitionThenHeading(
         QStringLiteral("^[A-Z ]*: *\\b(INT|EXT|EST|INT\\.?\\/ ?EXT|I\\/E)\\b"));
 
-    QString prepared = removeBoneyard(text.trimmed());
-    QStringList lines = fountainLines(prepared);
-    for (QString &line : lines) {
-        if (line.contains(QLatin1Char(':')) && line.contains(transitionThenHeading))
-            line.insert(line.indexOf(QLatin1Char(':')) + 1, QLatin1String("\n\n"));
+    const QStringList sourceLines = fountainLines(removeBoneyard(text.trimmed()));
+    // A transition followed by a heading on its line becomes two paragraphs.
+    QStringList lines;
+    lines.reserve(sourceLines.size());
+    for (const QString &line : sourceLines) {
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon < 0 || !line.contains(transitionThenHeading)) {
+            lines.append(line);
+            continue;
+        }
+        lines.append(line.left(colon + 1));
+        lines.append(QString());
+        lines.append(line.mid(colon + 1));
     }
-    prepared = lines.join(QLatin1Char('\n'));
 
     // The first paragraph is a title page only when it opens with a known
     // field; "FADE IN:" or "INT. OFFICE - 10:30" there is screenplay text. A
     // line of blanks ends the paragraph as an empty line does, so that the
     // body never ends up inside a title-page value.
-    static const QRegularExpression paragraphEnd(QStringLiteral("\n[ \t]*\n"));
-    const QRegularExpressionMatch end = paragraphEnd.match(prepared);
-    if (end.hasMatch() && isTitlePageLine(prepared.left(prepared.indexOf(QLatin1Char('\n'))))) {
-        parseTitlePage(prepared.left(end.capturedStart()));
+    const auto isBlanks = [](const QString &line) {
+        return std::all_of(line.cbegin(), line.cend(),
+            [](QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); });
+    };
+    qsizetype end = 1;
+    while (end + 1 < lines.size() && !isBlanks(lines.at(end)))
+        ++end;
+    if (end + 1 < lines.size() && isTitlePageLine(lines.first())) {
+        parseTitlePage(lines.mid(0, end).join(QLatin1Char('\n')));
         if (!m_titlePage.isEmpty()) {
-            parseBody(prepared.mid(end.capturedEnd() - 1));
+            // The body starts with the empty line that ended the title page.
+            lines.erase(lines.begin(), lines.begin() + end);
+            lines.first().clear();
+            parseBody(lines);
             return;
         }
     }
-    parseBody(prepared);
+    parseBody(lines);
 }
 
 void Parser::parseTitlePage(const QString &text)
@@ -384,9 +415,8 @@ Element Parser::parseLine(const QString &line) const
     return element;
 }
 
-void Parser::parseBody(const QString &text)
+void Parser::parseBody(const QStringList &lines)
 {
-    const QStringList lines = text.split(QLatin1Char('\n'));
     m_body.reserve(lines.size());
     for (const QString &line : lines)
         m_body.append(parseLine(line));
@@ -765,7 +795,7 @@ void Parser::extractNotes()
     static const QRegularExpression note(QStringLiteral("\\[\\[(.*?)\\]\\]"));
     for (Element &element : m_body) {
         // Most paragraphs hold no note: the expression runs only where one may start.
-        const bool mayHoldNote = element.text.contains(QLatin1String("[["));
+        const bool mayHoldNote = indexOfPair(element.text, u'[', u'[') >= 0;
         if (element.type == Element::Action || element.type == Element::Dialogue) {
             if (!mayHoldNote)
                 continue;

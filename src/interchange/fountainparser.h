@@ -3,6 +3,7 @@
 #include "interchange/fountainelement.h"
 
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 
@@ -44,7 +45,7 @@ public:
 private:
     void parse(const QString &text);
     void parseTitlePage(const QString &text);
-    void parseBody(const QString &text);
+    void parseBody(const QStringList &lines);
     Element parseLine(const QString &line) const;
 
     void classifySectionsAndSynopses();

@@ -58,6 +58,9 @@ void tst_FountainParser::rules_data()
         << "Title: A\n   \nINT. HOUSE - DAY\n\nHe waits." << all
         << QStringList { "Heading:INT. HOUSE - DAY", "Action:He waits." }
         << QStringList { "title=A" };
+    QTest::newRow("title page followed by one line")
+        << "Title: A\n\nAuthor: B" << all << QStringList { "Action:Author: B" }
+        << QStringList { "title=A" };
     QTest::newRow("FADE IN: first is screenplay text")
         << "FADE IN:\n\nINT. HOUSE - DAY\n\nHe waits." << all
         << QStringList { "Transition:FADE IN:", "Heading:INT. HOUSE - DAY", "Action:He waits." }
@@ -166,6 +169,14 @@ void tst_FountainParser::rules_data()
     QTest::newRow("boneyard across lines")
         << "He waits. /* cut\nthis */ Then leaves." << all
         << QStringList { "Action:He waits.  Then leaves." } << QStringList();
+    QTest::newRow("unclosed boneyard kept")
+        << "He waits. /* never closed" << all
+        << QStringList { "Action:He waits. /* never closed" } << QStringList();
+    QTest::newRow("boneyard closing before opening")
+        << "A */ B /**/ C" << all << QStringList { "Action:A */ B  C" } << QStringList();
+    QTest::newRow("single brackets are no note")
+        << "He [waits] [ [x]] [y[" << all << QStringList { "Action:He [waits] [ [x]] [y[" }
+        << QStringList();
 
     // Page breaks, sections, synopses, lyrics.
     QTest::newRow("page break") << "===" << all << QStringList { "PageBreak:" } << QStringList();

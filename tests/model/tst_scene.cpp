@@ -7,6 +7,8 @@
 #include "model/screenplay/sceneelementundocommands.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/sceneundocommand.h"
+#include "model/structure/character.h"
+#include "model/structure/structure.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>
@@ -47,6 +49,7 @@ private slots:
     void propertyUndoNeedsRecording();
     void undoCapture();
     void characterIndex();
+    void characterNamesRankedBySheets();
     void muteCharacters();
     void scanForMuteCharacters_data();
     void scanForMuteCharacters();
@@ -653,6 +656,40 @@ void tst_Scene::characterIndex()
 
     const auto dialogue = scene.dialogueElements();
     QCOMPARE(dialogue.value(QStringLiteral("JOHN")).size(), 1);
+}
+
+void tst_Scene::characterNamesRankedBySheets()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Scene *scene = sceneInDocument();
+    QSignalSpy namesChanged(scene, &Scene::characterNamesChanged);
+    scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    SceneElement *cue = scene->appendElement(QStringLiteral("ANNA"), SceneElement::Character);
+    processEvents();
+    QCOMPARE(scene->characterNames(), QStringList({ "ANNA", "BOB" }));
+
+    // A cue entered again under its own name still announces the names.
+    const int announced = int(namesChanged.count());
+    cue->setText(QStringLiteral("ANNA (V.O.)"));
+    processEvents();
+    QVERIFY(namesChanged.count() > announced);
+    QCOMPARE(scene->characterNames(), QStringList({ "ANNA", "BOB" }));
+
+    cue->setText(QStringLiteral("CLEO"));
+    processEvents();
+    QCOMPARE(scene->characterNames(), QStringList({ "BOB", "CLEO" }));
+
+    // A sheet of a higher priority puts its name first; without the sheet the names
+    // are in order again, though they are the same names.
+    Character *bob = structure->addCharacter(QStringLiteral("BOB"));
+    bob->setPriority(5);
+    cue->setText(QStringLiteral("ANNA"));
+    processEvents();
+    QCOMPARE(scene->characterNames(), QStringList({ "BOB", "ANNA" }));
+    structure->removeCharacter(bob);
+    cue->setText(QStringLiteral("ANNA (CONT'D)"));
+    processEvents();
+    QCOMPARE(scene->characterNames(), QStringList({ "ANNA", "BOB" }));
 }
 
 void tst_Scene::muteCharacters()

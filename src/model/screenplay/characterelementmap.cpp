@@ -37,7 +37,12 @@ bool CharacterElementMap::include(SceneElement *element)
     if (name.isEmpty())
         return removed;
     m_forwardMap.insert(element, name);
-    m_reverseMap[name].append(element);
+    auto it = m_reverseMap.find(name);
+    if (it == m_reverseMap.end()) {
+        it = m_reverseMap.insert(name, {});
+        namesChanged();
+    }
+    it->append(element);
     return true;
 }
 
@@ -60,11 +65,19 @@ bool CharacterElementMap::remove(SceneElement *element)
     it->removeLast();
     if (it->isEmpty()) {
         m_reverseMap.erase(it);
+        namesChanged();
         return true;
     }
     if (it->size() == 1 && m_elementType == SceneElement::Character)
         return it->first()->property("#mute").toBool();
     return false;
+}
+
+void CharacterElementMap::namesChanged()
+{
+    // Process-wide, so that no other index, nor this one after a reset, repeats a stamp.
+    static quint64 counter = 0;
+    m_namesStamp = ++counter;
 }
 
 QList<SceneElement *> CharacterElementMap::characterElements(const QString &name) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     bool remove(SceneElement *element);
 
     QStringList characterNames() const { return m_reverseMap.keys(); }
+    // Changes whenever the names change; equal stamps mean equal names, in
+    // this index or a copy of it.
+    quint64 namesStamp() const { return m_namesStamp; }
     // The paragraphs filed under name, in no particular order.
     QList<SceneElement *> characterElements(const QString &name) const;
     bool containsCharacter(const QString &name) const;
@@ -36,7 +40,11 @@ public:
     static QString nameOf(const SceneElement *element, int elementType);
 
 private:
+    void namesChanged();
+
     int m_elementType = 1;
-    QMap<SceneElement *, QString> m_forwardMap;
+    quint64 m_namesStamp = 0;
+    // Asked for every paragraph of every type that changes: a hash, not a tree.
+    QHash<SceneElement *, QString> m_forwardMap;
     QMap<QString, QList<SceneElement *>> m_reverseMap;
 };

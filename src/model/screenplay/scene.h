@@ -484,6 +484,9 @@ private:
     QStringList m_groups;
     QStringList m_indexCardFieldValues;
     QStringList m_characterNames;
+    // The index stamp m_characterNames was read at, when it is the index's names unsorted.
+    quint64 m_characterNamesStamp = NoCharacterNamesStamp;
+    static constexpr quint64 NoCharacterNamesStamp = ~quint64(0);
     QStringList m_tags;
     QColor m_color = Qt::white;
     CoalescingTimer m_deferred { this };

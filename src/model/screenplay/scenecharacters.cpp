@@ -123,12 +123,18 @@ void Scene::onAboutToRemoveSceneElement(SceneElement *element)
 
 void Scene::updateCharacterNames()
 {
-    QStringList names = m_characterElementMap.characterNames();
     Structure *structure
         = m_structureElement != nullptr ? m_structureElement->structure() : nullptr;
-    if (structure != nullptr)
-        names = structure->sortCharacterNames(names);
-    m_characterNames = names;
+    if (structure != nullptr && structure->characterCount() > 0) {
+        m_characterNames = structure->sortCharacterNames(m_characterElementMap.characterNames());
+        m_characterNamesStamp = NoCharacterNamesStamp;
+    } else if (m_characterNamesStamp != m_characterElementMap.namesStamp()) {
+        // Without character sheets every name ranks the same and the index keeps its names
+        // in order: they are read again only when they changed. A cue is entered again on
+        // every change of its paragraph.
+        m_characterNames = m_characterElementMap.characterNames();
+        m_characterNamesStamp = m_characterElementMap.namesStamp();
+    }
     emit characterNamesChanged();
 }
 

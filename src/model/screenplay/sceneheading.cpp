@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 SceneHeading::SceneHeading(QObject *parent)
     : QObject(parent)
     , m_scene(qobject_cast<Scene *>(parent))
@@ -147,13 +149,17 @@ bool SceneHeading::parse(
     // after "INT" is no separator between location type and location.
     static const QRegularExpression combinedType(
         QStringLiteral("^(INT\\.?\\s*/\\s*EXT|EXT\\.?\\s*/\\s*INT|I\\s*/\\s*E)(?=[\\s.\\-]|$)"));
-    static const QRegularExpression separators(QStringLiteral("[\\.-]"));
 
     QString text = line.toUpper().trimmed();
-    text.replace(combinedType, QStringLiteral("I/E"));
+    // Every combined type holds a "/": most headings need no expression.
+    if (text.contains(QLatin1Char('/')))
+        text.replace(combinedType, QStringLiteral("I/E"));
 
-    const qsizetype first = text.indexOf(separators);
-    qsizetype last = text.lastIndexOf(separators);
+    const auto isSeparator = [](QChar c) { return c == QLatin1Char('.') || c == QLatin1Char('-'); };
+    const auto firstSeparator = std::find_if(text.cbegin(), text.cend(), isSeparator);
+    const qsizetype first = firstSeparator == text.cend() ? -1 : firstSeparator - text.cbegin();
+    const auto lastSeparator = std::find_if(text.crbegin(), text.crend(), isSeparator);
+    qsizetype last = lastSeparator == text.crend() ? -1 : text.crend() - lastSeparator - 1;
     if (last == first)
         last = -1;
 
