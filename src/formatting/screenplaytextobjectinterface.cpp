@@ -6,6 +6,7 @@
 #include "model/screenplay/scene.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -21,18 +22,32 @@ namespace {
 // setFont() keeps the family in the families list; the single family
 // property is left empty then, and a font built from it alone would fall
 // back to the system font.
-QFont objectFont(const QTextFormat &format)
+QStringList objectFontFamilies(const QTextFormat &format)
 {
-    QFont font;
     QStringList families = format.property(QTextFormat::FontFamilies).toStringList();
     if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
         families.append(format.stringProperty(QTextFormat::FontFamily));
+    return families;
+}
+
+int objectFontPointSize(const QTextFormat &format)
+{
+    return int(format.doubleProperty(QTextFormat::FontPointSize));
+}
+
+QFont objectFont(const QStringList &families, int pointSize)
+{
+    QFont font;
     if (!families.isEmpty())
         font.setFamilies(families);
-    const int pointSize = int(format.doubleProperty(QTextFormat::FontPointSize));
     if (pointSize > 0)
         font.setPointSize(pointSize);
     return font;
+}
+
+QFont objectFont(const QTextFormat &format)
+{
+    return objectFont(objectFontFamilies(format), objectFontPointSize(format));
 }
 
 qreal rootLeftMargin(QTextDocument *doc)
@@ -45,6 +60,12 @@ qreal rootLeftMargin(QTextDocument *doc)
 ScreenplayTextObjectInterface::ScreenplayTextObjectInterface(QObject *parent)
     : QObject(parent)
 {
+    // What a font resolves to changes with the fonts known and the default font.
+    if (auto *application = qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        connect(application, &QGuiApplication::fontDatabaseChanged, this,
+            [this] { m_sizes.clear(); });
+        connect(application, &QGuiApplication::fontChanged, this, [this] { m_sizes.clear(); });
+    }
 }
 
 ScreenplayTextObjectInterface::~ScreenplayTextObjectInterface() = default;
@@ -66,8 +87,19 @@ QSizeF ScreenplayTextObjectInterface::intrinsicSize(
 {
     Q_UNUSED(doc)
     Q_UNUSED(posInDocument)
-    const QFontMetricsF metrics(objectFont(format));
-    return QSizeF(0, metrics.lineSpacing() - metrics.descent());
+    // Every object is measured again whenever its line is laid out or drawn,
+    // and a document's objects come in a few fonts only.
+    const QStringList families = objectFontFamilies(format);
+    const int pointSize = objectFontPointSize(format);
+    const QString key = families.join(QLatin1Char(',')) + QLatin1Char('/')
+        + QString::number(pointSize);
+    const auto known = m_sizes.constFind(key);
+    if (known != m_sizes.constEnd())
+        return known.value();
+    const QFontMetricsF metrics(objectFont(families, pointSize));
+    const QSizeF size(0, metrics.lineSpacing() - metrics.descent());
+    m_sizes.insert(key, size);
+    return size;
 }
 
 void ScreenplayTextObjectInterface::drawObject(QPainter *painter, const QRectF &rect,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractTextDocumentLayout>
+#include <QHash>
 #include <QObject>
 #include <QTextFormat>
 
@@ -60,4 +61,7 @@ private:
         QPainter *painter, const QRectF &rect, QTextDocument *doc, const QTextFormat &format);
     void drawSceneIcon(
         QPainter *painter, const QRectF &rect, QTextDocument *doc, const QTextFormat &format);
+
+    // Object heights by font (families and point size).
+    QHash<QString, QSizeF> m_sizes;
 };

@@ -427,6 +427,12 @@ void tst_ScreenplayTextDocument::objectsTakeTheFontOfTheirText()
     const QFontMetricsF metrics(font);
     QCOMPARE(objects.intrinsicSize(&document, 0, format),
         QSizeF(0, metrics.lineSpacing() - metrics.descent()));
+    // Objects in another size of the same family are measured in theirs.
+    const QFont smaller(QStringLiteral("DejaVu Sans"), 12);
+    format.setFont(smaller);
+    const QFontMetricsF smallerMetrics(smaller);
+    QCOMPARE(objects.intrinsicSize(&document, 0, format),
+        QSizeF(0, smallerMetrics.lineSpacing() - smallerMetrics.descent()));
 
     // A heading line with its number and icon is one heading line high.
     ScreenplayElement *element = addScene(screenplay(), QStringLiteral("ONE"));
