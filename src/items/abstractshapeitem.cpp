@@ -138,6 +138,17 @@ void AbstractShapeItem::update()
 {
     // The geometry is kept even while hidden: it decides whether the item shows.
     polish();
+    repaint();
+}
+
+void AbstractShapeItem::updateShape()
+{
+    polish();
+    m_repaintIfReshaped = true;
+}
+
+void AbstractShapeItem::repaint()
+{
     if (!isVisible()) {
         m_repaintWhenShown = true;
         return;
@@ -166,11 +177,19 @@ void AbstractShapeItem::updatePolish()
     } else if (m_followsShape) {
         setSize(QSizeF(0, 0));
     }
-    if (path != m_path || origin != m_shapeOrigin || m_pathChanged) {
+    // A path only shifted along with the item is the same path within it: its nodes and
+    // its picture stay as they are.
+    const bool reshaped = path != m_path || m_pathChanged;
+    if (reshaped || origin != m_shapeOrigin) {
         m_path = path;
         m_shapeOrigin = origin;
-        m_pathChanged = true;
+        m_pathChanged = reshaped;
         emit contentRectChanged();
+    }
+    if (m_repaintIfReshaped) {
+        m_repaintIfReshaped = false;
+        if (reshaped)
+            repaint();
     }
 }
 

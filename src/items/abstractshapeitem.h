@@ -135,6 +135,11 @@ protected:
     // The cached path; the last one taken from shape(), in item coordinates.
     const QPainterPath &cachedPath() const { return m_path; }
 
+    // Schedules a polish for a new path alone. The item repaints only when the path changed
+    // within it: one that follows its shape and was only shifted just moves, and keeps the
+    // picture it has.
+    void updateShape();
+
     // With this set, shape() is in the parent's coordinates and the item places and sizes
     // itself over the shape's bounds: a painted item draws only within its own rectangle.
     void setFollowsShape(bool value) { m_followsShape = value; }
@@ -147,6 +152,7 @@ private:
     QColor paintFillColor() const;
     void clearCachedPath();
     void applyTextureScale();
+    void repaint();
 
     enum class Mechanism { None, SceneGraph, Painter };
 
@@ -163,6 +169,8 @@ private:
     // Set by updatePolish() when the cached path changed, consumed by the
     // next updatePaintNode().
     bool m_pathChanged = false;
+    // Set by updateShape(): the next polish repaints if the path changed within the item.
+    bool m_repaintIfReshaped = false;
     bool m_followsShape = false;
     // A hidden item paints nothing; its last change is painted once it shows.
     bool m_repaintWhenShown = false;

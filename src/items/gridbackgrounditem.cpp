@@ -3,9 +3,11 @@
 #include "core/fuzzycompare.h"
 #include "items/flatcolornode.h"
 
+#include <QQuickWindow>
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGOpacityNode>
+#include <QSGRendererInterface>
 
 #include <cmath>
 
@@ -153,6 +155,13 @@ void GridBackgroundItem::setBackgroundColor(const QColor &value)
 QSGNode *GridBackgroundItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeData *)
 {
     delete oldNode;
+
+    // The software renderer draws no geometry nodes, and the canvas asks for new ones at
+    // every zoom step: there they would be built for nothing.
+    const QQuickWindow *win = window();
+    if (win && win->rendererInterface()
+        && win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software)
+        return nullptr;
 
     const qreal w = width(), h = height();
     const qreal itemOpacity = opacity();

@@ -38,7 +38,8 @@ private:
 // minor and major lines and a border, as scene-graph lines. The lines start
 // at one tick distance from the origin; every majorTickStride-th is major.
 // A tickDistance that is not a positive finite number draws no lines, and
-// each direction has at most maximumLineCount() lines.
+// each direction has at most maximumLineCount() lines. The software renderer
+// draws no such lines, so under it the item builds no nodes at all.
 class GridBackgroundItem : public QQuickItem
 {
     Q_OBJECT

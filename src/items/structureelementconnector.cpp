@@ -199,14 +199,14 @@ void StructureElementConnector::updatePath()
 {
     if (!canBeVisible()) {
         m_path = QPainterPath();
-        update();
+        updateShape();
         return;
     }
 
     // Only the newest request may change the path.
-    const auto watchers = findChildren<QFutureWatcher<QPainterPath> *>(
+    const auto watchers = findChildren<QFutureWatcher<Measure> *>(
         QStringLiteral("futureWatcher"), Qt::FindDirectChildrenOnly);
-    for (QFutureWatcher<QPainterPath> *watcher : watchers) {
+    for (QFutureWatcher<Measure> *watcher : watchers) {
         watcher->cancel();
         watcher->setObjectName(QString());
         watcher->deleteLater();
@@ -215,17 +215,20 @@ void StructureElementConnector::updatePath()
     const QRectF from = connectorCardRect(m_fromElement);
     const QRectF to = connectorCardRect(m_toElement);
     if (m_lineType == CurvedLine) {
-        auto *watcher = new QFutureWatcher<QPainterPath>(this);
+        auto *watcher = new QFutureWatcher<Measure>(this);
         watcher->setObjectName(QStringLiteral("futureWatcher"));
         connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
             if (!watcher->isCanceled()) {
-                m_path = watcher->result();
-                update();
+                m_measure = watcher->result();
+                m_path = m_measure.path;
+                updateShape();
             }
             watcher->deleteLater();
         });
-        watcher->setFuture(QtConcurrent::run(connectorCurvePool(),
-            &StructureElementConnector::curvedArrowPath, from, to, qreal(6), false));
+        const qreal spacing = m_arrowAndLabelSpacing;
+        watcher->setFuture(QtConcurrent::run(connectorCurvePool(), [from, to, spacing] {
+            return measure(curvedArrowPath(from, to, 6, false), spacing);
+        }));
         return;
     }
 
@@ -233,25 +236,37 @@ void StructureElementConnector::updatePath()
     path.moveTo(from.center());
     path.lineTo(to.center());
     m_path = path;
-    update();
+    updateShape();
+}
+
+StructureElementConnector::Measure StructureElementConnector::measure(
+    const QPainterPath &path, qreal spacing)
+{
+    Measure measured { path, spacing, path.length(), QPointF(), QPointF() };
+    if (path.isEmpty() || measured.length <= 0)
+        return measured;
+    measured.arrow = path.pointAtPercent(0.5);
+    const qreal t = 0.55 - spacing / measured.length;
+    measured.label = t >= 0 && t <= 1 ? path.pointAtPercent(t) : measured.arrow;
+    return measured;
 }
 
 void StructureElementConnector::computeArrowAndLabelPositions()
 {
     const QPainterPath path = cachedPath().translated(shapeOrigin());
-    const qreal length = path.length();
-    if (path.isEmpty() || length <= 0)
+    if (!Utils::fuzzyEqual(m_measure.spacing, m_arrowAndLabelSpacing) || m_measure.path != path)
+        m_measure = measure(path, m_arrowAndLabelSpacing);
+    if (path.isEmpty() || m_measure.length <= 0)
         return;
 
-    const QPointF arrow = path.pointAtPercent(0.5);
+    const QPointF arrow = m_measure.arrow;
     if (!Utils::fuzzyEqual(arrow.x(), m_arrowPosition.x())
         || !Utils::fuzzyEqual(arrow.y(), m_arrowPosition.y())) {
         m_arrowPosition = arrow;
         emit arrowPositionChanged();
     }
 
-    const qreal t = 0.55 - m_arrowAndLabelSpacing / length;
-    const QPointF label = t >= 0 && t <= 1 ? path.pointAtPercent(t) : m_arrowPosition;
+    const QPointF label = m_measure.label;
     if (!Utils::fuzzyEqual(label.x(), m_suggestedLabelPosition.x())
         || !Utils::fuzzyEqual(label.y(), m_suggestedLabelPosition.y())) {
         m_suggestedLabelPosition = label;

@@ -15,9 +15,10 @@ Q_MOC_INCLUDE("model/structure/structureelement.h")
 
 // The arrow on the structure canvas from one index card to the next, with a
 // label point along it. Its path is a straight centre-to-centre segment or a
-// curved arrow computed off the GUI thread; any number of card moves in one
-// event-loop turn make one path update, and a newer curve request makes the
-// older one's result be dropped. Its colour is the cards' scene colours
+// curved arrow computed, and measured, off the GUI thread; any number of card
+// moves in one event-loop turn make one path update, and a newer curve request
+// makes the older one's result be dropped. A path that two cards moving
+// together only shifted moves the item without painting it again. Its colour is the cards' scene colours
 // mixed, darkened when light, shown for the colour scheme in force.
 class StructureElementConnector : public AbstractShapeItem
 {
@@ -95,6 +96,18 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
 
 private:
+    // Where along a path its arrow and its label go, for a given spacing. Measuring a curve
+    // takes longer than making it, so a curve comes measured from the worker.
+    struct Measure
+    {
+        QPainterPath path;
+        qreal spacing = 0;
+        qreal length = 0;
+        QPointF arrow;
+        QPointF label;
+    };
+    static Measure measure(const QPainterPath &path, qreal spacing);
+
     QList<QMetaObject::Connection> connectElement(StructureElement *element);
     void disconnectElement(QList<QMetaObject::Connection> &connections);
     void updateLater();
@@ -112,4 +125,5 @@ private:
     QList<QMetaObject::Connection> m_toConnections;
     QList<QMetaObject::Connection> m_fromConnections;
     QPointF m_suggestedLabelPosition;
+    Measure m_measure;
 };

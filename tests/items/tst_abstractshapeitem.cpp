@@ -29,6 +29,20 @@ public:
     }
 };
 
+// Follows its shape and counts the pictures painted of it.
+class CountingShape : public TestShape
+{
+public:
+    CountingShape() { setFollowsShape(true); }
+    using AbstractShapeItem::updateShape;
+    int paints = 0;
+    void paint(QPainter *painter) override
+    {
+        ++paints;
+        AbstractShapeItem::paint(painter);
+    }
+};
+
 QPainterPath squarePath()
 {
     QPainterPath path;
@@ -80,6 +94,7 @@ private slots:
     void paintingFillsThePath();
     void paintingDrawsTheOutlineStyle();
     void softwareBackEndPaintsOnlyThePath();
+    void shiftedShapeMovesWithoutPainting();
 };
 
 void tst_AbstractShapeItem::initTestCase()
@@ -341,6 +356,40 @@ void tst_AbstractShapeItem::softwareBackEndPaintsOnlyThePath()
     QCOMPARE(picture.pixelColor(5, 5), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(195, 195), QColor(Qt::white));
     QCOMPARE(picture.pixelColor(100, 20), QColor(255, 0, 0));
+}
+
+// A path shifted whole keeps its picture and only moves the item; a new shape is painted anew.
+void tst_AbstractShapeItem::shiftedShapeMovesWithoutPainting()
+{
+    QQuickWindow window;
+    window.setColor(Qt::white);
+    window.resize(300, 200);
+    CountingShape shape;
+    shape.path.addRect(20, 20, 60, 60);
+    shape.setRenderType(AbstractShapeItem::FillOnly);
+    shape.setFillColor(QColor(0, 0, 255));
+    shape.setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QImage picture = window.grabWindow();
+    QCOMPARE(picture.pixelColor(50, 50), QColor(0, 0, 255));
+    const int painted = shape.paints;
+    QVERIFY(painted > 0);
+
+    shape.path.translate(150, 0);
+    shape.updateShape();
+    picture = window.grabWindow();
+    QCOMPARE(shape.paints, painted);
+    QCOMPARE(picture.pixelColor(200, 50), QColor(0, 0, 255));
+    QCOMPARE(picture.pixelColor(50, 50), QColor(Qt::white));
+
+    shape.path = QPainterPath();
+    shape.path.addRect(170, 20, 30, 60);
+    shape.updateShape();
+    picture = window.grabWindow();
+    QCOMPARE(shape.paints, painted + 1);
+    QCOMPARE(picture.pixelColor(185, 50), QColor(0, 0, 255));
+    QCOMPARE(picture.pixelColor(220, 50), QColor(Qt::white));
 }
 
 QTEST_MAIN(tst_AbstractShapeItem)

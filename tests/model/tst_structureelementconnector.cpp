@@ -64,6 +64,7 @@ private slots:
     void intersectsCards();
     void labelPositionAlongThePath_data();
     void labelPositionAlongThePath();
+    void curveCarriesItsArrowAndLabel();
     void colourMixesTheScenes();
     void itemCoversItsLine_data();
     void itemCoversItsLine();
@@ -312,6 +313,37 @@ void tst_StructureElementConnector::labelPositionAlongThePath()
     QCOMPARE(content.count(), 1);
     QCOMPARE(connector.arrowPosition(), QPointF(100, 50));
     QCOMPARE(connector.suggestedLabelPosition(), label + QPointF(50, 0));
+}
+
+// A curve comes measured from the worker; the arrow and the label sit on the curve shown,
+// and a new spacing moves the label along it.
+void tst_StructureElementConnector::curveCarriesItsArrowAndLabel()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    StructureElement *a = card(structure, QRectF(0, 0, 300, 150));
+    StructureElement *b = card(structure, QRectF(600, 300, 300, 150));
+    QQuickWindow window;
+    StructureElementConnector connector(window.contentItem());
+    connector.setLineType(StructureElementConnector::CurvedLine);
+    connector.setFromElement(a);
+    connector.setToElement(b);
+    const auto near = [](const QPointF &p, const QPointF &q) { return QLineF(p, q).length() < 1e-6; };
+    const auto labelAt = [&connector](qreal spacing) {
+        const QPainterPath path = connector.shape();
+        return path.pointAtPercent(0.55 - spacing / path.length());
+    };
+    for (const QPointF &shift : { QPointF(0, 0), QPointF(40, 0), QPointF(-20, 200) }) {
+        a->setPosition(QPointF(0, 0) + shift);
+        b->setPosition(QPointF(600, 300) + shift);
+        const QPainterPath wanted = StructureElementConnector::curvedArrowPath(
+            QRectF(a->x(), a->y(), 300, 150), QRectF(b->x(), b->y(), 300, 150), 6, false);
+        QTRY_VERIFY_WITH_TIMEOUT(connector.shape() == wanted, 30000);
+        connector.ensurePolished();
+        QVERIFY(near(connector.arrowPosition(), wanted.pointAtPercent(0.5)));
+        QVERIFY(near(connector.suggestedLabelPosition(), labelAt(30)));
+    }
+    connector.setArrowAndLabelSpacing(80);
+    QVERIFY(near(connector.suggestedLabelPosition(), labelAt(80)));
 }
 
 void tst_StructureElementConnector::colourMixesTheScenes()

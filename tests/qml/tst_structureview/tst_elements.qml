@@ -644,15 +644,19 @@ TestCase {
         return [
             { tag: "100 %", scale: 1, width: 2 },
             { tag: "25 %", scale: 0.25, width: 1 },
-            { tag: "400 %", scale: 4, width: 5 }
+            { tag: "400 %", scale: 4, width: 5 },
+            // The width changes with the picture, once the zoom settles.
+            { tag: "zooming from 100 % to 400 %", scale: 4, settled: 1, width: 2 },
+            { tag: "zooming from 400 % to 25 %", scale: 0.25, settled: 4, width: 5 }
         ]
     }
 
     function test_connectorWidth(data) {
         const structure = Quelda.document.structure
-        const connector = createTemporaryObject(connectorComponent, testCase, {
-            canvasScale: data.scale, fromElement: structure.elementAt(0), toElement: structure.elementAt(1)
-        })
+        let properties = { canvasScale: data.scale, fromElement: structure.elementAt(0), toElement: structure.elementAt(1) }
+        if (data.settled !== undefined)
+            properties.settledCanvasScale = data.settled
+        const connector = createTemporaryObject(connectorComponent, testCase, properties)
         compare(connector.outlineWidth, data.width * Quelda.app.devicePixelRatio)
         compare(connector.lineType, StructureElementConnector.CurvedLine)
     }

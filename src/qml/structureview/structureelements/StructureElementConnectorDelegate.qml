@@ -4,7 +4,7 @@ import Quelda.App as App
 
 // The curved arrow from one card to the next card of the screenplay, with its running number
 // in a circle just before the arrow head. Its line keeps a steady width on screen at every
-// zoom, within bounds.
+// zoom it settles at, within bounds.
 StructureElementConnector {
     id: root
 
@@ -15,12 +15,13 @@ StructureElementConnector {
     required property BoundingBoxEvaluator canvasItemsBoundingBox
     property bool labelVisible: true
     // The zoom the line is painted for; the canvas hands it over once a zoom settles, so
-    // that the lines are not painted again at every step of it.
+    // that the lines are not painted again at every step of it. Their width follows it too:
+    // a new width is a new picture of every line.
     property real settledCanvasScale: root.canvasScale
 
     lineType: StructureElementConnector.CurvedLine
     outlineWidth: Quelda.app.devicePixelRatio
-                  * Runtime.bounded(1, Math.round(root.canvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
+                  * Runtime.bounded(1, Math.round(root.settledCanvasScale * Runtime.structureCanvasSettings.connectorLineWidth), 5)
     arrowAndLabelSpacing: _label.width
     // Painted at the size it is seen: painted finer and shrunk on screen, a line keeps only
     // some of its pixels, and one running straight along a row or column may lose them all.
