@@ -68,12 +68,12 @@ AbstractStructureElementUI {
     visible: root.isVisibleInViewport && _private.isStackedOnTop
 
     Component.onCompleted: {
-        _private.shown = root.visible
         root.determineElementStack()
         root.element.follow = root
     }
 
     onFinishEditingRequest: root.finishEditing()
+    onPlacedOnCanvasChanged: _private.shown = _private.shown || root.visible
 
     BoundingBoxItem.evaluator: root.canvasItemsBoundingBox
     BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
@@ -106,8 +106,10 @@ AbstractStructureElementUI {
         readonly property bool isEditing: root.FocusTracker.hasFocus
         readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
         property bool isBeingDragged: false
-        // Whether the card has been in view: its synopsis is built then, and kept afterwards.
+        // Whether the card has been in view: its text is built then, and kept afterwards.
         property bool shown: false
+        // The text is built for a card in view, the current card, or one filled in ahead.
+        readonly property bool built: _private.shown || _private.isSelected || root.fillIn
         property StructureElementStack elementStack: null
         readonly property bool isStackedOnTop: _private.elementStack === null
                                                || _private.elementStack.topmostElement === root.element
@@ -242,7 +244,7 @@ AbstractStructureElementUI {
 
     // A card hidden under its stack or outside the view gives up a field that holds the keyboard.
     onVisibleChanged: {
-        if (root.visible)
+        if (root.visible && root.placedOnCanvas)
             _private.shown = true
         else if (Quelda.app.hasActiveFocus(Quelda.window, _content))
             root.canvasTabSequence.releaseFocus()
@@ -339,6 +341,7 @@ AbstractStructureElementUI {
             Layout.fillWidth: true
             focus: false
             lod: _private.lod
+            sanctioned: _private.built
             lowDetailComponent: _headingViewer
             highDetailComponent: _headingEditor
 
@@ -366,9 +369,9 @@ AbstractStructureElementUI {
                     Layout.fillHeight: true
                     focus: true
                     lod: _private.lod
-                    // Built when the card first comes into view, and kept: a card scrolled into
-                    // view again keeps its text instead of building it anew.
-                    sanctioned: _private.synopsisMode && _private.shown
+                    // Built when the card first comes into view (or is filled in ahead), and
+                    // kept: a card scrolled into view again keeps its text instead of building it anew.
+                    sanctioned: _private.synopsisMode && _private.built
                     resetHeightBeforeLodChange: false
                     lowDetailComponent: _synopsisViewer
                     highDetailComponent: _synopsisEditor
@@ -397,7 +400,7 @@ AbstractStructureElementUI {
                     // qmllint disable unqualified
                     sourceComponent: IndexCardFields {
                         objectName: "indexCardFields"
-                        sanctioned: _private.synopsisMode && _private.shown
+                        sanctioned: _private.synopsisMode && _private.built
                         structureElement: root.element
                         lod: _synopsisLoader.lod
                         tabSequenceEnabled: true
