@@ -363,9 +363,9 @@ Item {
         Component.onCompleted: root.showCardKind()
     }
 
-    // Cards out of view are made without their text, which the first view does not need; once
-    // the view has settled the cards are filled in a few at a time, one pass of the event loop
-    // after another, so that frames go on between them.
+    // Cards out of view are made without their text, which the first frame does not need; right
+    // after it the cards are filled in a few at a time, one pass of the event loop after
+    // another, so that frames go on between them.
     Timer {
         id: _filler
 
@@ -387,7 +387,7 @@ Item {
                 Qt.callLater(_filler.fillSome) // qmllint disable type
         }
 
-        interval: 500
+        interval: 1
         onTriggered: _filler.fillSome()
     }
 

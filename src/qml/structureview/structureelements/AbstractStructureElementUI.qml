@@ -24,8 +24,8 @@ FocusScope {
     // Set by the layer once the canvas state above is bound: the card then knows whether it is
     // in view, and builds its text only if it is.
     property bool placedOnCanvas: false
-    // Set by the layer, a few cards at a time once the view has settled, to have a card out of
-    // view build its text ahead of a zoom out or a pan that shows it.
+    // Set by the layer, a few cards at a time after the first frame, to have a card out of view
+    // build its text ahead of a zoom out or a pan that shows it.
     property bool fillIn: false
 
     signal zoomOneToItemRequest(Item item)
