@@ -103,6 +103,7 @@ Item {
         card.canvasScrollViewport = Qt.binding(() => root.canvasScrollViewport)
         card.canvasTabSequence = Qt.binding(() => root.canvasTabSequence)
         card.canvasItemsBoundingBox = Qt.binding(() => root.canvasItemsBoundingBox)
+        card.placedOnCanvas = true
         card.isEditingChanged.connect(() => root.follow(card, "editElementItem", card.isEditing))
         card.isBeingDraggedChanged.connect(() => root.follow(card, "draggedElementItem", card.isBeingDragged))
         card.editorRequest.connect(root.editorRequest)
@@ -355,8 +356,39 @@ Item {
 
         objectName: "elementItems"
 
-        onItemAdded: (index, item) => root.connectCard(item)
+        onItemAdded: (index, item) => {
+            root.connectCard(item)
+            _filler.begin()
+        }
         Component.onCompleted: root.showCardKind()
+    }
+
+    // Cards out of view are made without their text, which the first frame does not need; right
+    // after it the cards are filled in a few at a time, one pass of the event loop after
+    // another, so that frames go on between them.
+    Timer {
+        id: _filler
+
+        property int next: 0
+
+        function begin(): void {
+            _filler.next = 0
+            _filler.restart()
+        }
+
+        function fillSome(): void {
+            const end = Math.min(_filler.next + 3, cards.count)
+            for (; _filler.next < end; _filler.next++) {
+                const card = cards.itemAt(_filler.next) as AbstractStructureElementUI
+                if (card)
+                    card.fillIn = true
+            }
+            if (_filler.next < cards.count)
+                Qt.callLater(_filler.fillSome) // qmllint disable type
+        }
+
+        interval: 1
+        onTriggered: _filler.fillSome()
     }
 
     RubberBand {

@@ -188,6 +188,21 @@ TestCase {
         compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), 1)
     }
 
+    // A card in view shows its text and footer as soon as it is shown; cards out of view get
+    // theirs soon after, ahead of a zoom out that shows them.
+    function test_cardContentInViewAndFilledInOutOfView() {
+        const scroll = makeCanvas(firstRows(1))
+        const near = cardAt(scroll, 0)
+        verify(findChild(near, "headingLoader").item !== null)
+        compare(findChild(near, "synopsisLoader").item.objectName, "synopsisViewer")
+        verify(findChild(near, "dragHandle") !== null)
+        const far = cardAt(scroll, 30)
+        verify(!far.visible)
+        tryVerify(() => findChild(far, "headingLoader").item !== null && findChild(far, "synopsisLoader").item !== null
+                  && findChild(far, "dragHandle") !== null, 30000)
+        compare(findChild(far, "synopsisLoader").item.objectName, "synopsisViewer")
+    }
+
     // The scene type's icon is made for a song, action or montage scene only.
     function test_sceneTypeIconOnlyForOtherTypes() {
         const scroll = makeCanvas(firstRows(2))

@@ -21,6 +21,12 @@ FocusScope {
     property Item canvasScrollViewport: null
     property TabSequenceManager canvasTabSequence: null
     property BoundingBoxEvaluator canvasItemsBoundingBox: null
+    // Set by the layer once the canvas state above is bound: the card then knows whether it is
+    // in view, and builds its text only if it is.
+    property bool placedOnCanvas: false
+    // Set by the layer, a few cards at a time after the first frame, to have a card out of view
+    // build its text ahead of a zoom out or a pan that shows it.
+    property bool fillIn: false
 
     signal zoomOneToItemRequest(Item item)
     signal deleteElementRequest(StructureElement element)

@@ -68,12 +68,12 @@ AbstractStructureElementUI {
     visible: root.isVisibleInViewport && _private.isStackedOnTop
 
     Component.onCompleted: {
-        _private.shown = root.visible
         root.determineElementStack()
         root.element.follow = root
     }
 
     onFinishEditingRequest: root.finishEditing()
+    onPlacedOnCanvasChanged: _private.shown = _private.shown || root.visible
 
     BoundingBoxItem.evaluator: root.canvasItemsBoundingBox
     BoundingBoxItem.stackOrder: 3.0 + root.elementIndex / Math.max(1, Quelda.document.structure.elementCount)
@@ -90,7 +90,7 @@ AbstractStructureElementUI {
     FocusTracker.objectName: "StructureElementIndexCard"
     FocusTracker.evaluationMethod: FocusTracker.StandardFocusEvaluation
 
-    Drag.active: _dragHandleArea.drag.active
+    Drag.active: _private.handleDragActive
     Drag.source: _private.scene
     Drag.dragType: Drag.Automatic
     Drag.supportedActions: Qt.LinkAction
@@ -106,8 +106,12 @@ AbstractStructureElementUI {
         readonly property bool isEditing: root.FocusTracker.hasFocus
         readonly property bool isSelected: Quelda.document.structure.currentElementIndex === root.elementIndex
         property bool isBeingDragged: false
-        // Whether the card has been in view: its synopsis is built then, and kept afterwards.
+        // Whether the footer's handle drags the scene out.
+        property bool handleDragActive: false
+        // Whether the card has been in view: its text is built then, and kept afterwards.
         property bool shown: false
+        // The text is built for a card in view, the current card, or one filled in ahead.
+        readonly property bool built: _private.shown || _private.isSelected || root.fillIn
         property StructureElementStack elementStack: null
         readonly property bool isStackedOnTop: _private.elementStack === null
                                                || _private.elementStack.topmostElement === root.element
@@ -242,7 +246,7 @@ AbstractStructureElementUI {
 
     // A card hidden under its stack or outside the view gives up a field that holds the keyboard.
     onVisibleChanged: {
-        if (root.visible)
+        if (root.visible && root.placedOnCanvas)
             _private.shown = true
         else if (Quelda.app.hasActiveFocus(Quelda.window, _content))
             root.canvasTabSequence.releaseFocus()
@@ -339,6 +343,7 @@ AbstractStructureElementUI {
             Layout.fillWidth: true
             focus: false
             lod: _private.lod
+            sanctioned: _private.built
             lowDetailComponent: _headingViewer
             highDetailComponent: _headingEditor
 
@@ -366,9 +371,9 @@ AbstractStructureElementUI {
                     Layout.fillHeight: true
                     focus: true
                     lod: _private.lod
-                    // Built when the card first comes into view, and kept: a card scrolled into
-                    // view again keeps its text instead of building it anew.
-                    sanctioned: _private.synopsisMode && _private.shown
+                    // Built when the card first comes into view (or is filled in ahead), and
+                    // kept: a card scrolled into view again keeps its text instead of building it anew.
+                    sanctioned: _private.synopsisMode && _private.built
                     resetHeightBeforeLodChange: false
                     lowDetailComponent: _synopsisViewer
                     highDetailComponent: _synopsisEditor
@@ -397,7 +402,7 @@ AbstractStructureElementUI {
                     // qmllint disable unqualified
                     sourceComponent: IndexCardFields {
                         objectName: "indexCardFields"
-                        sanctioned: _private.synopsisMode && _private.shown
+                        sanctioned: _private.synopsisMode && _private.built
                         structureElement: root.element
                         lod: _synopsisLoader.lod
                         tabSequenceEnabled: true
@@ -423,132 +428,139 @@ AbstractStructureElementUI {
             }
         }
 
-        Item {
-            id: _footer
-
-            readonly property color fillColor: Runtime.colors.tintTx(_background.border.color, _private.isSelected
-                                                                     ? Runtime.colors.selectedSceneControlTint
-                                                                     : Runtime.colors.currentNoteTint)
-            readonly property bool isLight: App.Color.isLight(_footer.fillColor)
-
+        // Made with the card's text: a card out of view needs no footer until it is filled in.
+        Loader {
+            objectName: "footerLoader"
             Layout.fillWidth: true
-            Layout.preferredHeight: _footerRow.height
+            active: _private.built
 
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: -5
-                color: App.Color.translucent(_footer.fillColor, _private.fillOpacity)
-            }
+            // qmllint disable unqualified
+            sourceComponent: Item {
+                id: _footer
 
-            RowLayout {
-                id: _footerRow
+                readonly property color fillColor: Runtime.colors.tintTx(_background.border.color, _private.isSelected
+                                                                         ? Runtime.colors.selectedSceneControlTint
+                                                                         : Runtime.colors.currentNoteTint)
+                readonly property bool isLight: App.Color.isLight(_footer.fillColor)
 
-                width: parent.width
-                spacing: 5
+                implicitHeight: _footerRow.height
 
-                // Made only for the few scenes of another type: the image carries a tool tip
-                // of its own, which made every card noticeably slower to create.
-                Loader {
-                    objectName: "sceneTypeImageLoader"
-                    Layout.preferredWidth: 24
-                    Layout.preferredHeight: 24
-                    Layout.alignment: Qt.AlignBottom
-                    active: _private.scene !== null && _private.scene.type !== Scene.Standard
-                    visible: active
-
-                    // qmllint disable unqualified
-                    sourceComponent: SceneTypeImage {
-                        objectName: "sceneTypeImage"
-                        opacity: 0.5
-                        showTooltip: false
-                        lightBackground: _footer.isLight
-                        sceneType: _private.scene ? _private.scene.type : Scene.Standard
-                    }
-                    // qmllint enable unqualified
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: -5
+                    color: App.Color.translucent(_footer.fillColor, _private.fillOpacity)
                 }
 
-                ColumnLayout {
-                    Layout.fillWidth: true
+                RowLayout {
+                    id: _footerRow
+
+                    width: parent.width
                     spacing: 5
 
-                    QelLabel {
-                        objectName: "groupsLabel"
-                        Layout.fillWidth: true
-                        text: _private.scene ? Quelda.document.structure.presentableGroupNames(_private.scene.groups) : ""
-                        visible: _private.scene !== null && (_private.scene.groups.length > 0 || !_private.scene.hasCharacters)
-                        color: _footer.isLight ? "black" : "white"
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
-                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    }
+                    // Made only for the few scenes of another type: the image carries a tool tip
+                    // of its own, which made every card noticeably slower to create.
+                    Loader {
+                        objectName: "sceneTypeImageLoader"
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                        Layout.alignment: Qt.AlignBottom
+                        active: _private.scene !== null && _private.scene.type !== Scene.Standard
+                        visible: active
 
-                    QelLabel {
-                        objectName: "charactersLabel"
-                        Layout.fillWidth: true
-                        // Styled text draws the bold word as rich text does, without a text
-                        // document per card.
-                        textFormat: Text.StyledText
-                        text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
-                        visible: _private.scene !== null && _private.scene.hasCharacters
-                        color: _footer.isLight ? "black" : "white"
-                        font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
-                        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    }
-                }
-
-                Image {
-                    id: _dragHandle
-
-                    readonly property string resource: (_private.scene && _private.scene.addedToScreenplay)
-                                                       || _dragHandleArea.drag.active
-                                                       ? "qrc:/icons/action/view_array.png"
-                                                       : "qrc:/icons/content/add_circle_outline.png"
-
-                    objectName: "dragHandle"
-                    Layout.preferredWidth: 24
-                    Layout.preferredHeight: 24
-                    Layout.alignment: Qt.AlignBottom
-                    sourceSize.width: 48
-                    sourceSize.height: 48
-                    source: _footer.isLight ? Runtime.themedIcon(_dragHandle.resource) : "image://icon/dark/" + _dragHandle.resource
-                    opacity: _private.isSelected ? 1 : 0.1
-                    scale: _dragHandleArea.pressed ? 2 : 1
-
-                    Behavior on scale {
-                        enabled: Runtime.applicationSettings.enableAnimations
-
-                        NumberAnimation {
-                            duration: Runtime.stdAnimationDuration
+                        sourceComponent: SceneTypeImage {
+                            objectName: "sceneTypeImage"
+                            opacity: 0.5
+                            showTooltip: false
+                            lightBackground: _footer.isLight
+                            sceneType: _private.scene ? _private.scene.type : Scene.Standard
                         }
                     }
 
-                    MouseArea {
-                        id: _dragHandleArea
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 5
 
-                        objectName: "dragHandleArea"
-                        anchors.fill: parent
-                        drag.target: _dragHandle
-
-                        onPressed: {
-                            _private.isBeingDragged = true
-                            root.canvasActiveFocusRequest()
-                            root.grabToImage(result => root.Drag.imageSource = result.url, _private.dragImageSize)
+                        QelLabel {
+                            objectName: "groupsLabel"
+                            Layout.fillWidth: true
+                            text: _private.scene ? Quelda.document.structure.presentableGroupNames(_private.scene.groups) : ""
+                            visible: _private.scene !== null && (_private.scene.groups.length > 0 || !_private.scene.hasCharacters)
+                            color: _footer.isLight ? "black" : "white"
+                            font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                         }
-                        onReleased: _private.isBeingDragged = false
-                        onCanceled: _private.isBeingDragged = false
-                        drag.onActiveChanged: {
-                            _private.isBeingDragged = _dragHandleArea.drag.active
-                            if (_dragHandleArea.drag.active)
+
+                        QelLabel {
+                            objectName: "charactersLabel"
+                            Layout.fillWidth: true
+                            // Styled text draws the bold word as rich text does, without a text
+                            // document per card.
+                            textFormat: Text.StyledText
+                            text: _private.scene ? "<b>Characters</b>: " + _private.scene.characterNames.join(", ") : "" // qmllint disable type
+                            visible: _private.scene !== null && _private.scene.hasCharacters
+                            color: _footer.isLight ? "black" : "white"
+                            font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
+                            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                        }
+                    }
+
+                    Image {
+                        id: _dragHandle
+
+                        readonly property string resource: (_private.scene && _private.scene.addedToScreenplay)
+                                                           || _dragHandleArea.drag.active
+                                                           ? "qrc:/icons/action/view_array.png"
+                                                           : "qrc:/icons/content/add_circle_outline.png"
+
+                        objectName: "dragHandle"
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 24
+                        Layout.alignment: Qt.AlignBottom
+                        sourceSize.width: 48
+                        sourceSize.height: 48
+                        source: _footer.isLight ? Runtime.themedIcon(_dragHandle.resource) : "image://icon/dark/" + _dragHandle.resource
+                        opacity: _private.isSelected ? 1 : 0.1
+                        scale: _dragHandleArea.pressed ? 2 : 1
+
+                        Behavior on scale {
+                            enabled: Runtime.applicationSettings.enableAnimations
+
+                            NumberAnimation {
+                                duration: Runtime.stdAnimationDuration
+                            }
+                        }
+
+                        MouseArea {
+                            id: _dragHandleArea
+
+                            objectName: "dragHandleArea"
+                            anchors.fill: parent
+                            drag.target: _dragHandle
+
+                            onPressed: {
+                                _private.isBeingDragged = true
                                 root.canvasActiveFocusRequest()
-                        }
-                        // Adding to the screenplay changes the document: not on a read-only one.
-                        onClicked: {
-                            const scene = _private.scene
-                            if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
-                                Quelda.document.screenplay.addScene(scene)
+                                root.grabToImage(result => root.Drag.imageSource = result.url, _private.dragImageSize)
+                            }
+                            onReleased: _private.isBeingDragged = false
+                            onCanceled: _private.isBeingDragged = false
+                            drag.onActiveChanged: {
+                                _private.isBeingDragged = _dragHandleArea.drag.active
+                                _private.handleDragActive = _dragHandleArea.drag.active
+                                if (_dragHandleArea.drag.active)
+                                    root.canvasActiveFocusRequest()
+                            }
+                            // Adding to the screenplay changes the document: not on a read-only one.
+                            onClicked: {
+                                const scene = _private.scene
+                                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
+                                    Quelda.document.screenplay.addScene(scene)
+                            }
                         }
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 
