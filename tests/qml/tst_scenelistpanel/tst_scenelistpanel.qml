@@ -330,6 +330,19 @@ TestCase {
         compare(row(3).opacity, 1)
     }
 
+    // A row is made ready for dragging at its first press: it carries its scene's id and moves.
+    function test_pressPreparesTheDrag() {
+        makeList()
+        const item = row(3)
+        mousePress(item, 20, 10)
+        compare(item.Drag.supportedActions, Qt.MoveAction)
+        compare(item.Drag.dragType, Drag.Automatic)
+        compare(item.Drag.source, screenplay.elementAt(3))
+        compare(item.Drag.mimeData["sceneListView/sceneID"], screenplay.elementAt(3).sceneID)
+        verify(!item.Drag.active)
+        mouseRelease(item, 20, 10)
+    }
+
     function test_dropMovesTheSelection_data() {
         return [
             { tag: "on a row", target: 2 },

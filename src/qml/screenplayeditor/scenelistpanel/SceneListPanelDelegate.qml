@@ -114,14 +114,6 @@ Rectangle {
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
 
-    Drag.active: _mouseArea.drag.active
-    Drag.dragType: Drag.Automatic
-    Drag.supportedActions: Qt.MoveAction
-    Drag.source: root.screenplayElement
-    Drag.mimeData: _private.dragMimeData
-    Drag.onDragStarted: root.handleDragStarted()
-    Drag.onDragFinished: dropAction => root.dragFinished(dropAction)
-
     QtObject {
         id: _private
 
@@ -141,10 +133,30 @@ Rectangle {
                                                                                  : Runtime.colors.sceneHeadingTint)
         }
         readonly property color textColor: App.Color.textColorFor(root.color)
-        readonly property var dragMimeData: {
+        property bool dragReady: false
+
+        function dragMimeData(): var {
             const data = {}
             data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
             return data
+        }
+
+        // Dragging is set up at a row's first press: most rows are never dragged, and the
+        // drag objects and their bindings would cost every row.
+        function prepareDrag(): void {
+            if (_private.dragReady)
+                return
+            _private.dragReady = true
+            _mouseArea.drag.axis = Drag.YAxis
+            _mouseArea.drag.target = Qt.binding(() => root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null)
+            const drag = root.Drag
+            drag.dragType = Drag.Automatic
+            drag.supportedActions = Qt.MoveAction
+            drag.source = Qt.binding(() => root.screenplayElement)
+            drag.mimeData = Qt.binding(() => _private.dragMimeData())
+            drag.dragStarted.connect(root.handleDragStarted)
+            drag.dragFinished.connect(dropAction => root.dragFinished(dropAction))
+            drag.active = Qt.binding(() => _mouseArea.drag.active)
         }
         readonly property bool longScene: root.scene !== null && !root.isBreak && !_private.omitted
                                           && Runtime.screenplayEditorSettings.longSceneWarningEnabled
@@ -390,8 +402,7 @@ Rectangle {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         preventStealing: true
-        drag.target: root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null
-        drag.axis: Drag.YAxis
+        onPressed: _private.prepareDrag()
         onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
         onDoubleClicked: root.handleDoubleClick()
     }
