@@ -237,6 +237,42 @@ TestCase {
         Runtime.screenplayEditorSettings.longSceneWarningEnabled = enabled
     }
 
+    // The warning and the page breaks show on few rows and are made when needed: each takes
+    // its place around the label and gives it back when it goes.
+    function test_rarePartsComeAndGo() {
+        const threshold = Runtime.screenplayEditorSettings.longSceneWordTreshold
+        const enabled = Runtime.screenplayEditorSettings.longSceneWarningEnabled
+        Runtime.screenplayEditorSettings.longSceneWarningEnabled = true
+        Runtime.screenplayEditorSettings.longSceneWordTreshold = 100000
+        makeList()
+        const element = screenplay.elementAt(3)
+        const item = row(3)
+        const label = Find.child(item, "label")
+        tryVerify(() => label.width > 0, 30000)
+        const labelY = () => label.mapToItem(item, 0, 0).y
+        const plain = { x: label.x, y: labelY(), height: item.height }
+
+        Runtime.screenplayEditorSettings.longSceneWordTreshold = 1
+        tryVerify(() => label.x > plain.x, 30000)
+        element.pageBreakBefore = true
+        tryVerify(() => labelY() > plain.y, 30000)
+        const below = labelY()
+        const withBreakBefore = item.height
+        // The break after goes under the label.
+        element.pageBreakAfter = true
+        tryVerify(() => item.height > withBreakBefore, 30000)
+        compare(labelY(), below)
+
+        Runtime.screenplayEditorSettings.longSceneWordTreshold = 100000
+        element.pageBreakBefore = false
+        element.pageBreakAfter = false
+        tryCompare(item, "height", plain.height, 30000)
+        tryCompare(label, "x", plain.x, 30000)
+        compare(labelY(), plain.y)
+        Runtime.screenplayEditorSettings.longSceneWordTreshold = threshold
+        Runtime.screenplayEditorSettings.longSceneWarningEnabled = enabled
+    }
+
     function test_summaryLinesClamped_data() {
         return [
             { tag: "none asked", lines: 0, expected: 1 },
@@ -292,6 +328,19 @@ TestCase {
         compare(Runtime.screenplayAdapter.currentIndex, 4)
         compare(collapseSpy.count, 1)
         compare(row(3).opacity, 1)
+    }
+
+    // A row is made ready for dragging at its first press: it carries its scene's id and moves.
+    function test_pressPreparesTheDrag() {
+        makeList()
+        const item = row(3)
+        mousePress(item, 20, 10)
+        compare(item.Drag.supportedActions, Qt.MoveAction)
+        compare(item.Drag.dragType, Drag.Automatic)
+        compare(item.Drag.source, screenplay.elementAt(3))
+        compare(item.Drag.mimeData["sceneListView/sceneID"], screenplay.elementAt(3).sceneID)
+        verify(!item.Drag.active)
+        mouseRelease(item, 20, 10)
     }
 
     function test_dropMovesTheSelection_data() {

@@ -114,14 +114,6 @@ Rectangle {
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
 
-    Drag.active: _mouseArea.drag.active
-    Drag.dragType: Drag.Automatic
-    Drag.supportedActions: Qt.MoveAction
-    Drag.source: root.screenplayElement
-    Drag.mimeData: _private.dragMimeData
-    Drag.onDragStarted: root.handleDragStarted()
-    Drag.onDragFinished: dropAction => root.dragFinished(dropAction)
-
     QtObject {
         id: _private
 
@@ -141,10 +133,30 @@ Rectangle {
                                                                                  : Runtime.colors.sceneHeadingTint)
         }
         readonly property color textColor: App.Color.textColorFor(root.color)
-        readonly property var dragMimeData: {
+        property bool dragReady: false
+
+        function dragMimeData(): var {
             const data = {}
             data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
             return data
+        }
+
+        // Dragging is set up at a row's first press: most rows are never dragged, and the
+        // drag objects and their bindings would cost every row.
+        function prepareDrag(): void {
+            if (_private.dragReady)
+                return
+            _private.dragReady = true
+            _mouseArea.drag.axis = Drag.YAxis
+            _mouseArea.drag.target = Qt.binding(() => root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null)
+            const drag = root.Drag
+            drag.dragType = Drag.Automatic
+            drag.supportedActions = Qt.MoveAction
+            drag.source = Qt.binding(() => root.screenplayElement)
+            drag.mimeData = Qt.binding(() => _private.dragMimeData())
+            drag.dragStarted.connect(root.handleDragStarted)
+            drag.dragFinished.connect(dropAction => root.dragFinished(dropAction))
+            drag.active = Qt.binding(() => _mouseArea.drag.active)
         }
         readonly property bool longScene: root.scene !== null && !root.isBreak && !_private.omitted
                                           && Runtime.screenplayEditorSettings.longSceneWarningEnabled
@@ -153,6 +165,68 @@ Rectangle {
                                           && root.scene.structureElement.stackId !== ""
                                           && !root.scene.structureElement.stackLeader
         readonly property bool singleLine: _label.lineCount <= 1
+
+        // The parts that few rows show, one bit each; they are made when a row first needs
+        // them: a loader held by every row costs an item, its bindings and its component.
+        readonly property int parts: (root.screenplayElement !== null && root.screenplayElement.pageBreakBefore ? 1 : 0)
+                                     | (root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
+                                     | (_private.longScene ? 4 : 0)
+                                     | (_private.stackHint ? 8 : 0)
+                                     | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
+                                     | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
+        property var partItems: []
+
+        onPartsChanged: _private.updateParts()
+
+        function updateParts(): void {
+            const components = [_breakBeforeComponent, _typeIconComponent, _warningComponent,
+                                _stackComponent, _emptyComponent, _breakAfterComponent]
+            const parents = [_column, _content, _row, _row, _row, _column]
+            const items = _private.partItems
+            let changed = false
+            for (let i = 0; i < components.length; ++i) {
+                const wanted = (_private.parts & (1 << i)) !== 0
+                if (wanted === (items[i] !== undefined && items[i] !== null))
+                    continue
+                changed = true
+                if (wanted) {
+                    items[i] = components[i].createObject(parents[i])
+                } else {
+                    items[i].visible = false
+                    items[i].parent = null
+                    items[i].destroy()
+                    items[i] = null
+                }
+            }
+            if (!changed)
+                return
+            _private.partItems = items
+            // Columns and row layouts place their children in order: made parts go back to
+            // their places among the others.
+            _private.restack(_column, [items[0], _content, items[5]])
+            _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
+        }
+
+        function restack(container: Item, order: var): void {
+            const present = order.filter(item => item !== undefined && item !== null)
+            for (const item of present)
+                item.parent = null
+            for (const item of present)
+                item.parent = container
+        }
+
+        // The label's tip is made while the mouse is over the label only.
+        property ToolTipPopup labelTip: null
+
+        function updateLabelTip(): void {
+            const wanted = _labelHover.enabled && _labelHover.containsMouse
+            if (wanted && !_private.labelTip) {
+                _private.labelTip = _labelTipComponent.createObject(_labelHover)
+            } else if (!wanted && _private.labelTip) {
+                _private.labelTip.destroy()
+                _private.labelTip = null
+            }
+        }
 
         // Heading, summary, titles and subtitles are the writer's text: escaped before any
         // markup of ours is added, so "<" and "&" read as typed.
@@ -238,15 +312,6 @@ Rectangle {
 
         width: root.width
 
-        Loader {
-            width: _column.width
-            active: root.screenplayElement !== null && root.screenplayElement.pageBreakBefore
-            visible: active
-            sourceComponent: PageBreakItem {
-                fullSize: false
-                placement: Qt.TopEdge
-            }
-        }
 
         Item {
             id: _content
@@ -261,25 +326,6 @@ Rectangle {
                 visible: root.isSelection
             }
 
-            // A standard scene has no icon: only the others make one.
-            // Its geometry is bound in the icon, so that rows without one evaluate none of it.
-            Loader {
-                active: root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard
-                visible: active
-
-                // qmllint disable unqualified
-                sourceComponent: SceneTypeImage {
-                    x: root.sceneIconPadding
-                    y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
-                    width: root.sceneIconSize
-                    height: root.sceneIconSize
-                    opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
-                    sceneType: root.scene ? root.scene.type : Scene.Standard
-                    showTooltip: false
-                    lightBackground: App.Color.isLight(root.color)
-                }
-                // qmllint enable unqualified
-            }
 
             RowLayout {
                 id: _row
@@ -294,86 +340,14 @@ Rectangle {
                 // The icons' components read the row's ids; the 6.4 linter follows no ids
                 // into them.
                 // qmllint disable unqualified
-                Loader {
-                    Layout.preferredWidth: root.sceneIconSize
-                    Layout.preferredHeight: root.sceneIconSize
-                    Layout.alignment: _row.sideAlignment
-                    active: _private.longScene
-                    visible: active
-                    sourceComponent: Image {
-                        source: Runtime.themedIcon("qrc:/icons/content/warning.png")
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        mipmap: true
 
-                        MouseArea {
-                            id: _warningHover
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            acceptedButtons: Qt.NoButton
-                        }
-
-                        Loader {
-                            active: _warningHover.containsMouse
-
-                            sourceComponent: ToolTipPopup {
-                                id: _warningTip
-
-                                parent: _warningHover
-                                // Shown once made, so that the tip's hover delay still applies.
-                                Component.onCompleted: _warningTip.visible = true
-                                text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                                   + ").\nRefer Settings > Screenplay > Options tab." : ""
-                            }
-                        }
-                    }
-                }
-
-                Loader {
-                    Layout.preferredWidth: Runtime.idealFontMetrics.height
-                    Layout.preferredHeight: Runtime.idealFontMetrics.height
-                    Layout.alignment: _row.sideAlignment
-                    z: 1
-                    active: _private.stackHint
-                    visible: active
-
-                    sourceComponent: Item {
-                        Image {
-                            anchors.fill: parent
-                            source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
-                            fillMode: Image.PreserveAspectFit
-                        }
-
-                        MouseArea {
-                            id: _stackHover
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            acceptedButtons: Qt.NoButton
-                        }
-
-                        Loader {
-                            active: _stackHover.containsMouse
-
-                            sourceComponent: ToolTipPopup {
-                                id: _stackTip
-
-                                parent: _stackHover
-                                // Shown once made, so that the tip's hover delay still applies.
-                                Component.onCompleted: _stackTip.visible = true
-                                text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
-                                      + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
-                            }
-                        }
-                    }
-                }
 
                 // Plain text rows: the label control's style lookups cost every row, and the
                 // family and size are set here anyway.
                 Text {
                     id: _label
 
+                    objectName: "label"
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignVCenter
                     horizontalAlignment: Text.AlignLeft
@@ -396,50 +370,18 @@ Rectangle {
                         enabled: Runtime.sceneListPanelSettings.showTooltip
                         hoverEnabled: true
                         acceptedButtons: Qt.NoButton
+                        onEnabledChanged: _private.updateLabelTip()
+                        onContainsMouseChanged: _private.updateLabelTip()
                     }
 
-                    Loader {
-                        active: _labelHover.enabled && _labelHover.containsMouse
-
-                        sourceComponent: ToolTipPopup {
-                            id: _labelTip
-
-                            parent: _labelHover
-                            // Shown once made, so that the tip's hover delay still applies.
-                            Component.onCompleted: _labelTip.visible = true
-                            text: _private.tooltipText()
-                            parseShortcutInText: false
-                        }
-                    }
                 }
 
-                Loader {
-                    Layout.preferredWidth: root.sceneIconSize
-                    Layout.preferredHeight: root.sceneIconSize
-                    Layout.alignment: _row.sideAlignment
-                    active: root.scene !== null && !root.isBreak && !root.scene.hasContent
-                    visible: active
-                    sourceComponent: Image {
-                        source: Runtime.themedIcon("qrc:/icons/content/empty_scene.png")
-                        fillMode: Image.PreserveAspectFit
-                        smooth: true
-                        mipmap: true
-                        ToolTip.text: "This scene is empty."
-                        ToolTip.visible: _emptyHover.containsMouse
-
-                        MouseArea {
-                            id: _emptyHover
-
-                            anchors.fill: parent
-                            hoverEnabled: true
-                            acceptedButtons: Qt.NoButton
-                        }
-                    }
-                }
 
                 // qmllint enable unqualified
 
                 Text {
+                    id: _lengthText
+
                     Layout.alignment: _row.sideAlignment
                     text: _sceneLengthWatcher.sceneLength
                     color: _private.textColor
@@ -452,15 +394,6 @@ Rectangle {
             }
         }
 
-        Loader {
-            width: _column.width
-            active: root.screenplayElement !== null && root.screenplayElement.pageBreakAfter
-            visible: active
-            sourceComponent: PageBreakItem {
-                fullSize: false
-                placement: Qt.BottomEdge
-            }
-        }
     }
 
     MouseArea {
@@ -469,8 +402,7 @@ Rectangle {
         anchors.fill: parent
         acceptedButtons: Qt.LeftButton | Qt.RightButton
         preventStealing: true
-        drag.target: root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null
-        drag.axis: Drag.YAxis
+        onPressed: _private.prepareDrag()
         onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
         onDoubleClicked: root.handleDoubleClick()
     }
@@ -498,4 +430,157 @@ Rectangle {
         color: Runtime.colors.primary.borderColor
         visible: _dropArea.containsDrag
     }
+
+    // The parts made on demand. They read the row's ids; the 6.4 linter follows no ids into
+    // components.
+    // qmllint disable unqualified
+    Component {
+        id: _breakBeforeComponent
+
+        PageBreakItem {
+            width: _column.width
+            fullSize: false
+            placement: Qt.TopEdge
+        }
+    }
+
+    Component {
+        id: _breakAfterComponent
+
+        PageBreakItem {
+            width: _column.width
+            fullSize: false
+            placement: Qt.BottomEdge
+        }
+    }
+
+    // A standard scene has no icon: only the others make one.
+    Component {
+        id: _typeIconComponent
+
+        SceneTypeImage {
+            x: root.sceneIconPadding
+            y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
+            width: root.sceneIconSize
+            height: root.sceneIconSize
+            opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
+            sceneType: root.scene ? root.scene.type : Scene.Standard
+            showTooltip: false
+            lightBackground: App.Color.isLight(root.color)
+        }
+    }
+
+    Component {
+        id: _warningComponent
+
+        Image {
+            Layout.preferredWidth: root.sceneIconSize
+            Layout.preferredHeight: root.sceneIconSize
+            Layout.alignment: _row.sideAlignment
+            source: Runtime.themedIcon("qrc:/icons/content/warning.png")
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+
+            MouseArea {
+                id: _warningHover
+
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+
+            Loader {
+                active: _warningHover.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    id: _warningTip
+
+                    parent: _warningHover
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _warningTip.visible = true
+                    text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
+                                       + ").\nRefer Settings > Screenplay > Options tab." : ""
+                }
+            }
+        }
+    }
+
+    Component {
+        id: _stackComponent
+
+        Item {
+            Layout.preferredWidth: Runtime.idealFontMetrics.height
+            Layout.preferredHeight: Runtime.idealFontMetrics.height
+            Layout.alignment: _row.sideAlignment
+            z: 1
+
+            Image {
+                anchors.fill: parent
+                source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
+                fillMode: Image.PreserveAspectFit
+            }
+
+            MouseArea {
+                id: _stackHover
+
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+
+            Loader {
+                active: _stackHover.containsMouse
+
+                sourceComponent: ToolTipPopup {
+                    id: _stackTip
+
+                    parent: _stackHover
+                    // Shown once made, so that the tip's hover delay still applies.
+                    Component.onCompleted: _stackTip.visible = true
+                    text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
+                          + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
+                }
+            }
+        }
+    }
+
+    Component {
+        id: _emptyComponent
+
+        Image {
+            Layout.preferredWidth: root.sceneIconSize
+            Layout.preferredHeight: root.sceneIconSize
+            Layout.alignment: _row.sideAlignment
+            source: Runtime.themedIcon("qrc:/icons/content/empty_scene.png")
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            mipmap: true
+            ToolTip.text: "This scene is empty."
+            ToolTip.visible: _emptyHover.containsMouse
+
+            MouseArea {
+                id: _emptyHover
+
+                anchors.fill: parent
+                hoverEnabled: true
+                acceptedButtons: Qt.NoButton
+            }
+        }
+    }
+
+    Component {
+        id: _labelTipComponent
+
+        ToolTipPopup {
+            id: _labelTip
+
+            parent: _labelHover
+            // Shown once made, so that the tip's hover delay still applies.
+            Component.onCompleted: _labelTip.visible = true
+            text: _private.tooltipText()
+            parseShortcutInText: false
+        }
+    }
+    // qmllint enable unqualified
 }
