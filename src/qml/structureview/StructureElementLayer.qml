@@ -364,8 +364,8 @@ Item {
     }
 
     // Cards out of view are made without their text, which the first frame does not need; right
-    // after it the cards are filled in a few at a time, one pass of the event loop after
-    // another, so that frames go on between them.
+    // after it the cards are filled in a few at a time. The timer repeats rather than chaining
+    // calls: queued calls run back to back before the next frame, timer ticks let frames in.
     Timer {
         id: _filler
 
@@ -376,19 +376,18 @@ Item {
             _filler.restart()
         }
 
-        function fillSome(): void {
+        interval: 16
+        repeat: true
+        onTriggered: {
             const end = Math.min(_filler.next + 3, cards.count)
             for (; _filler.next < end; _filler.next++) {
                 const card = cards.itemAt(_filler.next) as AbstractStructureElementUI
                 if (card)
                     card.fillIn = true
             }
-            if (_filler.next < cards.count)
-                Qt.callLater(_filler.fillSome) // qmllint disable type
+            if (_filler.next >= cards.count)
+                _filler.stop()
         }
-
-        interval: 1
-        onTriggered: _filler.fillSome()
     }
 
     RubberBand {
