@@ -163,6 +163,8 @@ Item {
 
     Component.onCompleted: Runtime.execLater(root, 250, root.evaluateBoxes)
     onGroupCategoryChanged: Runtime.execLater(root, 250, root.evaluateBoxes)
+    onCanvasScrollViewportRectChanged: _filler.held = true
+    onCanvasScaleChanged: _filler.held = true
 
     Connections {
         target: Quelda.document.structure
@@ -364,12 +366,15 @@ Item {
     }
 
     // Cards out of view are made without their text, which the first frame does not need; right
-    // after it the cards are filled in a few at a time. The timer repeats rather than chaining
-    // calls: queued calls run back to back before the next frame, timer ticks let frames in.
+    // after it the cards are filled in on the ticks of a repeating timer, so that frames run
+    // between the batches. While the view pans or zooms a tick fills cards for 5 ms at most, so as not to
+    // slow those frames down (cards coming into view build their text themselves); otherwise it
+    // fills them for up to 12 ms.
     Timer {
         id: _filler
 
         property int next: 0
+        property bool held: false
 
         function begin(): void {
             _filler.next = 0
@@ -379,12 +384,14 @@ Item {
         interval: 16
         repeat: true
         onTriggered: {
-            const end = Math.min(_filler.next + 3, cards.count)
-            for (; _filler.next < end; _filler.next++) {
+            const until = Date.now() + (_filler.held ? 5 : 12)
+            _filler.held = false
+            do {
                 const card = cards.itemAt(_filler.next) as AbstractStructureElementUI
                 if (card)
                     card.fillIn = true
-            }
+                _filler.next++
+            } while (_filler.next < cards.count && Date.now() < until)
             if (_filler.next >= cards.count)
                 _filler.stop()
         }
