@@ -18,8 +18,9 @@ Q_MOC_INCLUDE("model/structure/structureelement.h")
 // curved arrow computed, and measured, off the GUI thread; any number of card
 // moves in one event-loop turn make one path update, and a newer curve request
 // makes the older one's result be dropped. A path that two cards moving
-// together only shifted moves the item without painting it again. Its colour is the cards' scene colours
-// mixed, darkened when light, shown for the colour scheme in force.
+// together only shifted moves the item without painting it again. Its colour
+// is the cards' scene colours mixed, darkened when light, shown for the colour
+// scheme in force.
 class StructureElementConnector : public AbstractShapeItem
 {
     Q_OBJECT
