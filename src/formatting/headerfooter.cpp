@@ -2,6 +2,77 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+
+namespace {
+
+// Lays out text as QPainter::drawText(rect, flags, text) does, for the case a header or
+// footer prints on every page: one line of plain text running left to right, word-wrapped,
+// in a font without lines. Sets origin to where that line is drawn and clipped to whether the
+// text needs clipping to rect. Null in every other case, which is drawn as before.
+std::shared_ptr<QTextLayout> layOutLine(const QFont &font, Qt::LayoutDirection direction,
+    const QRectF &rect, int flags, const QString &text, QPointF *origin, bool *clipped)
+{
+    constexpr int KnownFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
+        | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap;
+    const bool leftToRight = direction == Qt::LeftToRight
+        || (direction == Qt::LayoutDirectionAuto && !text.isRightToLeft());
+    if (text.isEmpty() || !leftToRight || (flags & ~KnownFlags) != 0
+        || (flags & Qt::TextWordWrap) == 0 || font.underline() || font.overline()
+        || font.strikeOut())
+        return nullptr;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
+            || c == QChar(0x9c) || c == QChar::LineSeparator)
+            return nullptr;
+    }
+
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (!line.isValid()) {
+        layout->endLayout();
+        return nullptr;
+    }
+    line.setLineWidth(qMax<qreal>(0, rect.width()));
+    line.setPosition(QPointF(0, 0));
+    const bool oneLine = !layout->createLine().isValid();
+    layout->endLayout();
+    if (!oneLine)
+        return nullptr;
+
+    const qreal height = line.ascent() + line.descent();
+    const qreal width = line.naturalTextWidth();
+    qreal x = 0;
+    qreal y = 0;
+    if (flags & Qt::AlignBottom)
+        y = rect.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        y = (rect.height() - height) / 2;
+    if (flags & Qt::AlignRight)
+        x = rect.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        x = (rect.width() - width) / 2;
+    *clipped = !rect.contains(QRectF(rect.x() + x, rect.y() + y, width, height));
+
+    // The line itself is placed by its advance.
+    const qreal advance = line.horizontalAdvance();
+    x = 0;
+    if (flags & Qt::AlignRight)
+        x = rect.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        x = (rect.width() - advance) / 2;
+    *origin = QPointF(rect.x() + x, rect.y() + y);
+    return layout;
+}
+
+} // namespace
 
 HeaderFooter::HeaderFooter(Type type, QObject *parent)
     : QObject(parent)
@@ -109,7 +180,7 @@ void HeaderFooter::paint(QPainter *painter, const QRectF &rect, int pageNumber, 
 
     const Field fields[3] = { m_left, m_center, m_right };
     for (int i = 0; i < 3; ++i) {
-        const ColumnContent &column = m_columns.at(i);
+        ColumnContent &column = m_columns[i];
         QString text = column.text;
         if (fields[i] == PageNumber || fields[i] == PageNumberOfCount) {
             // The first shown page (usually one under a title) carries no number.
@@ -127,9 +198,36 @@ void HeaderFooter::paint(QPainter *painter, const QRectF &rect, int pageNumber, 
         painter->save();
         painter->setOpacity(m_opacity);
         painter->setFont(m_font);
-        painter->drawText(column.rect, column.flags, text);
+        // Texts other than page numbers come again on every page: shaped once.
+        if (text != column.text || !drawKeptLine(painter, column))
+            painter->drawText(column.rect, column.flags, text);
         painter->restore();
     }
+}
+
+bool HeaderFooter::drawKeptLine(QPainter *painter, ColumnContent &column)
+{
+    const QFont font = painter->font();
+    if (!column.lineTried || column.lineDevice != painter->device() || column.lineFont != font) {
+        column.lineTried = true;
+        column.lineDevice = painter->device();
+        column.lineFont = font;
+        column.line = layOutLine(font, painter->layoutDirection(), column.rect, column.flags,
+            column.text, &column.lineOrigin, &column.lineClipped);
+    }
+    if (column.line == nullptr || painter->layoutDirection() != column.line->textOption().textDirection())
+        return false;
+    if (painter->pen().style() == Qt::NoPen)
+        return true;
+
+    if (column.lineClipped) {
+        painter->save();
+        painter->setClipRect(column.rect, Qt::IntersectClip);
+    }
+    column.line->lineAt(0).draw(painter, column.lineOrigin);
+    if (column.lineClipped)
+        painter->restore();
+    return true;
 }
 
 void HeaderFooter::finish()

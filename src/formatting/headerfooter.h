@@ -4,11 +4,15 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class QPainter;
+class QTextLayout;
 class QPaintDevice;
 
 // One header or footer line of a printed page, in three columns (left,
@@ -118,7 +122,19 @@ private:
         QRectF rect;
         QString text;
         int flags = 0;
+        // text laid out once for the font and device it was drawn with, as
+        // QPainter::drawText() lays it out; null where that layout is not
+        // repeated here (see layOutLine() in the source).
+        std::shared_ptr<QTextLayout> line;
+        bool lineTried = false;
+        QFont lineFont;
+        const QPaintDevice *lineDevice = nullptr;
+        QPointF lineOrigin;
+        bool lineClipped = false;
     };
+
+    // Draws column's own text from its kept layout; false when it has none.
+    static bool drawKeptLine(QPainter *painter, ColumnContent &column);
 
     const Type m_type;
     Field m_left = Nothing;

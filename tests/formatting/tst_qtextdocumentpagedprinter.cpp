@@ -177,6 +177,8 @@ private slots:
     void pageNumberTexts();
     void columnWidths_data();
     void columnWidths();
+    void columnsDrawAsDrawText_data();
+    void columnsDrawAsDrawText();
     void watermarkShrinksToFit_data();
     void watermarkShrinksToFit();
     void settingsComeFromPageSetup();
@@ -590,6 +592,87 @@ void tst_QTextDocumentPagedPrinter::columnWidths()
 
     header.finish();
     QVERIFY(header.columnRects().isEmpty());
+}
+
+void tst_QTextDocumentPagedPrinter::columnsDrawAsDrawText_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("center");
+    QTest::addColumn<QString>("right");
+    QTest::addColumn<qreal>("width");
+    QTest::addColumn<bool>("underline");
+
+    QTest::newRow("one line each") << QStringLiteral("Night Shift") << QStringLiteral("Draft 2")
+                                   << QStringLiteral("Ada Writer") << qreal(900) << false;
+    QTest::newRow("trailing blanks") << QStringLiteral("Left  ") << QStringLiteral("  Mid  ")
+                                     << QStringLiteral("Right   ") << qreal(900) << false;
+    QTest::newRow("wrapped in narrow columns")
+        << QStringLiteral("A rather long left text that wraps") << QStringLiteral("Middle words")
+        << QStringLiteral("Short") << qreal(120) << false;
+    QTest::newRow("line breaks") << QStringLiteral("PO Box 1\nSan Rafael")
+                                 << QStringLiteral("a\tb") << QStringLiteral("x\r\ny")
+                                 << qreal(900) << false;
+    QTest::newRow("underlined font") << QStringLiteral("Night Shift") << QString()
+                                     << QStringLiteral("Ada") << qreal(900) << true;
+}
+
+// Every page draws its columns exactly as QPainter::drawText() would, the
+// first page and the pages after it alike.
+void tst_QTextDocumentPagedPrinter::columnsDrawAsDrawText()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, center);
+    QFETCH(QString, right);
+    QFETCH(qreal, width);
+    QFETCH(bool, underline);
+
+    HeaderFooter header(HeaderFooter::Header);
+    header.setLeft(HeaderFooter::Title);
+    header.setCenter(HeaderFooter::Author);
+    header.setRight(HeaderFooter::Contact);
+    header.setVisibleFromPageOne(true);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSize(11);
+    font.setUnderline(underline);
+    header.setFont(font);
+
+    const QMap<HeaderFooter::Field, QString> values { { HeaderFooter::Title, left },
+        { HeaderFooter::Author, center }, { HeaderFooter::Contact, right } };
+    const QRectF area(30, 10, width, 40);
+    RecordingPaintDevice device(1000, 100, 300);
+    header.prepare(values, area, &device);
+    const QList<QRectF> columns = header.columnRects();
+    QCOMPARE(columns.size(), 3);
+
+    RecordingPaintDevice expectedDevice(1000, 100, 300);
+    {
+        QPainter painter(&expectedDevice);
+        painter.setFont(font);
+        const int flags[3] = { Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+            Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextWordWrap,
+            Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap };
+        const QString texts[3] = { left, center, right };
+        for (int i = 0; i < 3; ++i)
+            painter.drawText(columns[i], flags[i], texts[i]);
+    }
+    const QList<RecordingPaintEngine::Text> expected = expectedDevice.engine().texts;
+    QVERIFY(!expected.isEmpty());
+
+    {
+        QPainter painter(&device);
+        for (int page = 1; page <= 3; ++page) {
+            device.engine().page = page;
+            header.paint(&painter, QRectF(), page, 3);
+        }
+    }
+    const QList<RecordingPaintEngine::Text> drawn = device.engine().texts;
+    QCOMPARE(drawn.size(), 3 * expected.size());
+    for (int i = 0; i < drawn.size(); ++i) {
+        const RecordingPaintEngine::Text &want = expected.at(i % expected.size());
+        QCOMPARE(drawn.at(i).page, 1 + i / expected.size());
+        QCOMPARE(drawn.at(i).text, want.text);
+        QCOMPARE(drawn.at(i).position, want.position);
+    }
 }
 
 void tst_QTextDocumentPagedPrinter::watermarkShrinksToFit_data()
