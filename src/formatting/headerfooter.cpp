@@ -3,15 +3,16 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 namespace {
 
-// Lays out text as QPainter::drawText(rect, flags, text) does, for the case a header or
-// footer prints on every page: one line of plain text running left to right, word-wrapped,
-// in a font without lines. Sets origin to where that line is drawn and clipped to whether the
-// text needs clipping to rect. Null in every other case, which is drawn as before.
-std::shared_ptr<QTextLayout> layOutLine(const QFont &font, Qt::LayoutDirection direction,
-    const QRectF &rect, int flags, const QString &text, QPointF *origin, bool *clipped)
+// Lays out text as QPainter::drawText(rect, flags, text) does, for the texts a header or
+// footer prints on every page: plain text running left to right, word-wrapped, in a font
+// without lines. Sets origins to where each line is drawn and clipped to whether the text
+// needs clipping to rect. Null in every other case, which is drawn as before.
+std::shared_ptr<QTextLayout> layOutText(const QFont &font, Qt::LayoutDirection direction,
+    const QRectF &rect, int flags, const QString &text, QList<QPointF> *origins, bool *clipped)
 {
     constexpr int KnownFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop
         | Qt::AlignBottom | Qt::AlignVCenter | Qt::TextWordWrap;
@@ -21,34 +22,45 @@ std::shared_ptr<QTextLayout> layOutLine(const QFont &font, Qt::LayoutDirection d
         || (flags & Qt::TextWordWrap) == 0 || font.underline() || font.overline()
         || font.strikeOut())
         return nullptr;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')
-            || c == QChar(0x9c) || c == QChar::LineSeparator)
+    // drawText's own replacements; tabs and length variants are left to it.
+    QString laidOut = text;
+    for (QChar &c : laidOut) {
+        if (c == QLatin1Char('\t') || c == QChar(0x9c))
             return nullptr;
+        if (c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+        else if (c == QLatin1Char('\n'))
+            c = QChar::LineSeparator;
     }
 
-    auto layout = std::make_shared<QTextLayout>(text, font);
+    auto layout = std::make_shared<QTextLayout>(laidOut, font);
     QTextOption option;
     option.setTextDirection(direction);
     option.setAlignment(Qt::AlignLeft);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
 
+    // Lines go on whole pixels, one below the other, until the text or the rectangle ends.
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    qreal width = 0;
     layout->beginLayout();
-    QTextLine line = layout->createLine();
-    if (!line.isValid()) {
-        layout->endLayout();
-        return nullptr;
+    while (true) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(qMax<qreal>(0, rect.width()));
+        height = qCeil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+        width = qMax(width, line.naturalTextWidth());
+        if (height >= rect.height())
+            break;
     }
-    line.setLineWidth(qMax<qreal>(0, rect.width()));
-    line.setPosition(QPointF(0, 0));
-    const bool oneLine = !layout->createLine().isValid();
     layout->endLayout();
-    if (!oneLine)
+    if (layout->lineCount() == 0)
         return nullptr;
 
-    const qreal height = line.ascent() + line.descent();
-    const qreal width = line.naturalTextWidth();
     qreal x = 0;
     qreal y = 0;
     if (flags & Qt::AlignBottom)
@@ -61,14 +73,17 @@ std::shared_ptr<QTextLayout> layOutLine(const QFont &font, Qt::LayoutDirection d
         x = (rect.width() - width) / 2;
     *clipped = !rect.contains(QRectF(rect.x() + x, rect.y() + y, width, height));
 
-    // The line itself is placed by its advance.
-    const qreal advance = line.horizontalAdvance();
-    x = 0;
-    if (flags & Qt::AlignRight)
-        x = rect.width() - advance;
-    else if (flags & Qt::AlignHCenter)
-        x = (rect.width() - advance) / 2;
-    *origin = QPointF(rect.x() + x, rect.y() + y);
+    // Each line is placed by its own advance.
+    origins->clear();
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const qreal advance = layout->lineAt(i).horizontalAdvance();
+        x = 0;
+        if (flags & Qt::AlignRight)
+            x = rect.width() - advance;
+        else if (flags & Qt::AlignHCenter)
+            x = (rect.width() - advance) / 2;
+        origins->append(QPointF(rect.x() + x, rect.y() + y));
+    }
     return layout;
 }
 
@@ -212,8 +227,8 @@ bool HeaderFooter::drawKeptLine(QPainter *painter, ColumnContent &column)
         column.lineTried = true;
         column.lineDevice = painter->device();
         column.lineFont = font;
-        column.line = layOutLine(font, painter->layoutDirection(), column.rect, column.flags,
-            column.text, &column.lineOrigin, &column.lineClipped);
+        column.line = layOutText(font, painter->layoutDirection(), column.rect, column.flags,
+            column.text, &column.lineOrigins, &column.lineClipped);
     }
     if (column.line == nullptr || painter->layoutDirection() != column.line->textOption().textDirection())
         return false;
@@ -224,7 +239,8 @@ bool HeaderFooter::drawKeptLine(QPainter *painter, ColumnContent &column)
         painter->save();
         painter->setClipRect(column.rect, Qt::IntersectClip);
     }
-    column.line->lineAt(0).draw(painter, column.lineOrigin);
+    for (int i = 0; i < column.line->lineCount(); ++i)
+        column.line->lineAt(i).draw(painter, column.lineOrigins.at(i));
     if (column.lineClipped)
         painter->restore();
     return true;

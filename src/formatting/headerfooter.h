@@ -124,12 +124,12 @@ private:
         int flags = 0;
         // text laid out once for the font and device it was drawn with, as
         // QPainter::drawText() lays it out; null where that layout is not
-        // repeated here (see layOutLine() in the source).
+        // repeated here (see layOutText() in the source).
         std::shared_ptr<QTextLayout> line;
         bool lineTried = false;
         QFont lineFont;
         const QPaintDevice *lineDevice = nullptr;
-        QPointF lineOrigin;
+        QList<QPointF> lineOrigins;
         bool lineClipped = false;
     };
 

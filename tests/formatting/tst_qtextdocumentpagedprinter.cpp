@@ -599,21 +599,27 @@ void tst_QTextDocumentPagedPrinter::columnsDrawAsDrawText_data()
     QTest::addColumn<QString>("left");
     QTest::addColumn<QString>("center");
     QTest::addColumn<QString>("right");
-    QTest::addColumn<qreal>("width");
+    QTest::addColumn<QSizeF>("area");
     QTest::addColumn<bool>("underline");
 
+    const QSizeF wide(900, 40);
     QTest::newRow("one line each") << QStringLiteral("Night Shift") << QStringLiteral("Draft 2")
-                                   << QStringLiteral("Ada Writer") << qreal(900) << false;
+                                   << QStringLiteral("Ada Writer") << wide << false;
     QTest::newRow("trailing blanks") << QStringLiteral("Left  ") << QStringLiteral("  Mid  ")
-                                     << QStringLiteral("Right   ") << qreal(900) << false;
+                                     << QStringLiteral("Right   ") << wide << false;
     QTest::newRow("wrapped in narrow columns")
         << QStringLiteral("A rather long left text that wraps") << QStringLiteral("Middle words")
-        << QStringLiteral("Short") << qreal(120) << false;
-    QTest::newRow("line breaks") << QStringLiteral("PO Box 1\nSan Rafael")
-                                 << QStringLiteral("a\tb") << QStringLiteral("x\r\ny")
-                                 << qreal(900) << false;
+        << QStringLiteral("Short") << QSizeF(120, 400) << false;
+    QTest::newRow("line breaks cut at the bottom")
+        << QStringLiteral("PO Box 1\nSan Rafael") << QStringLiteral("x\r\ny")
+        << QStringLiteral("Ada\n\nWriter") << wide << false;
+    QTest::newRow("line breaks in a tall area")
+        << QStringLiteral("PO Box 1\nSan Rafael") << QStringLiteral("x\r\ny")
+        << QStringLiteral("Ada\n\nWriter") << QSizeF(900, 400) << false;
+    QTest::newRow("tabs") << QStringLiteral("a\tb") << QString() << QStringLiteral("c")
+                          << wide << false;
     QTest::newRow("underlined font") << QStringLiteral("Night Shift") << QString()
-                                     << QStringLiteral("Ada") << qreal(900) << true;
+                                     << QStringLiteral("Ada") << wide << true;
 }
 
 // Every page draws its columns exactly as QPainter::drawText() would, the
@@ -623,7 +629,7 @@ void tst_QTextDocumentPagedPrinter::columnsDrawAsDrawText()
     QFETCH(QString, left);
     QFETCH(QString, center);
     QFETCH(QString, right);
-    QFETCH(qreal, width);
+    QFETCH(QSizeF, area);
     QFETCH(bool, underline);
 
     HeaderFooter header(HeaderFooter::Header);
@@ -638,13 +644,12 @@ void tst_QTextDocumentPagedPrinter::columnsDrawAsDrawText()
 
     const QMap<HeaderFooter::Field, QString> values { { HeaderFooter::Title, left },
         { HeaderFooter::Author, center }, { HeaderFooter::Contact, right } };
-    const QRectF area(30, 10, width, 40);
-    RecordingPaintDevice device(1000, 100, 300);
-    header.prepare(values, area, &device);
+    RecordingPaintDevice device(1000, 500, 300);
+    header.prepare(values, QRectF(QPointF(30, 10), area), &device);
     const QList<QRectF> columns = header.columnRects();
     QCOMPARE(columns.size(), 3);
 
-    RecordingPaintDevice expectedDevice(1000, 100, 300);
+    RecordingPaintDevice expectedDevice(1000, 500, 300);
     {
         QPainter painter(&expectedDevice);
         painter.setFont(font);
