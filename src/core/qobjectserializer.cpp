@@ -68,6 +68,10 @@ struct StoredProperty
     QMetaType type;
     // The property's index among all of the object's properties, for QMetaObject::metacall().
     int index = -1;
+    // Its place in the class chain, base class first.
+    int position = -1;
+    // The key as written before the value: "key":
+    QByteArray keyText;
     // Where the key was found last: objects of one class mostly carry the same keys.
     mutable QAtomicInteger<int> lastPosition = -1;
 };
@@ -92,23 +96,36 @@ struct ClassProperties
     QList<StoredProperty> stored;
 };
 
+void appendString(QByteArray &out, QStringView text);
+
+// The properties of a class chain.
+struct ClassChain
+{
+    QList<ClassProperties> classes;
+    // The same properties in the order of their keys, as a JSON object keeps them, a base
+    // class's before a derived class's of the same key.
+    QList<const StoredProperty *> byKey;
+    // Whether no two properties share a key.
+    bool uniqueKeys = true;
+};
+
 // The properties that mo and its bases declare, base class first, and that are written and
 // read unless an object's hooks say otherwise, with their keys. Gathered once per class: a
 // document writes and reads thousands of objects of a few classes. Any thread.
-const QList<ClassProperties> &storedPropertiesOf(const QMetaObject *mo)
+const ClassChain &storedPropertiesOf(const QMetaObject *mo)
 {
     static QReadWriteLock lock;
-    // Never freed nor moved, so that the lists handed out stay valid.
-    static QHash<const QMetaObject *, const QList<ClassProperties> *> lists;
+    // Never freed nor moved, so that the chains handed out stay valid.
+    static QHash<const QMetaObject *, const ClassChain *> chains;
     {
         const QReadLocker locker(&lock);
-        if (const QList<ClassProperties> *found = lists.value(mo))
+        if (const ClassChain *found = chains.value(mo))
             return *found;
     }
     const QWriteLocker locker(&lock);
-    if (const QList<ClassProperties> *found = lists.value(mo))
+    if (const ClassChain *found = chains.value(mo))
         return *found;
-    auto *list = new QList<ClassProperties>;
+    auto *chain = new ClassChain;
     for (const QMetaObject *cls = mo; cls != nullptr; cls = cls->superClass()) {
         ClassProperties entry { cls, {} };
         for (int i = cls->propertyOffset(); i < cls->propertyCount(); ++i) {
@@ -123,18 +140,33 @@ const QList<ClassProperties> &storedPropertiesOf(const QMetaObject *mo)
             stored.kind = kindOf(prop);
             stored.type = prop.metaType();
             stored.index = i;
+            appendString(stored.keyText, stored.key);
+            stored.keyText.append(':');
         }
-        list->prepend(std::move(entry));
+        chain->classes.prepend(std::move(entry));
     }
-    lists.insert(mo, list);
-    return *list;
+    int position = 0;
+    for (ClassProperties &cls : chain->classes) {
+        for (StoredProperty &stored : cls.stored) {
+            stored.position = position++;
+            chain->byKey.append(&stored);
+        }
+    }
+    std::stable_sort(chain->byKey.begin(), chain->byKey.end(),
+        [](const StoredProperty *a, const StoredProperty *b) { return a->key < b->key; });
+    for (qsizetype i = 1; i < chain->byKey.size(); ++i) {
+        if (chain->byKey.at(i - 1)->key == chain->byKey.at(i)->key)
+            chain->uniqueKeys = false;
+    }
+    chains.insert(mo, chain);
+    return *chain;
 }
 
 // Calls fn(stored) for every eligible property, base class first; the hooks may leave
 // out a class as a whole or single properties.
 template <typename Fn> void forEachEligibleProperty(const QObject *object, Interface *iface, Fn fn)
 {
-    const QList<ClassProperties> &chain = storedPropertiesOf(object->metaObject());
+    const QList<ClassProperties> &chain = storedPropertiesOf(object->metaObject()).classes;
     // The hook is asked about the classes most derived first.
     QVarLengthArray<bool, 8> eligible(chain.size(), true);
     if (iface != nullptr) {
@@ -550,22 +582,41 @@ bool writeText(const QObject *object, QByteArray &out)
     if (iface != nullptr)
         iface->prepareForSerialization();
 
-    // The values are written first, after start, and the object's text then replaces them.
-    const qsizetype start = out.size();
-    QVarLengthArray<TextMember, 32> members;
+    // The hooks are asked first, in the order of the classes and their properties; the values
+    // are then written in the order of their keys, straight into out.
+    const ClassChain &chain = storedPropertiesOf(object->metaObject());
+    QVarLengthArray<bool, 64> chosen(chain.byKey.size(), false);
     forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
-        if (iface != nullptr && !iface->canWriteProperty(stored.prop))
-            return;
+        if (iface == nullptr || iface->canWriteProperty(stored.prop))
+            chosen[stored.position] = true;
+    });
+
+    const qsizetype start = out.size();
+    out.append('{');
+    QVarLengthArray<TextMember, 32> members;
+    for (const StoredProperty *stored : chain.byKey) {
+        if (!chosen[stored->position])
+            continue;
         const qsizetype begin = out.size();
-        if (writePropertyText(object, stored, out))
-            members.append({ &stored.key, begin, out.size() });
+        if (!members.isEmpty())
+            out.append(',');
+        out.append(stored->keyText);
+        const qsizetype valueBegin = out.size();
+        if (writePropertyText(object, *stored, out))
+            members.append({ &stored->key, valueBegin, out.size() });
         else
             out.truncate(begin);
-    });
+    }
+    out.append('}');
 
     QJsonObject added;
     if (iface != nullptr)
         iface->serializeToJson(added);
+    if (added.isEmpty() && chain.uniqueKeys)
+        return true;
+
+    // Keys the hook added, or a key two classes declare: the members are put together again.
+    out.chop(1);
     QList<QString> addedKeys;
     addedKeys.reserve(added.size());
     for (auto it = added.constBegin(); it != added.constEnd(); ++it) {

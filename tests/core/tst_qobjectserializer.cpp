@@ -23,6 +23,7 @@ private slots:
     void textIsWhatTheDocumentWriterWrites_data();
     void textIsWhatTheDocumentWriterWrites();
     void textLeavesOutCyclesAlike();
+    void textOrdersKeysOfAClassChain();
     void keyLeftOutOnWriteIsStillRead();
     void readsEdgeValues_data();
     void readsEdgeValues();
@@ -316,6 +317,31 @@ void tst_QObjectSerializer::textLeavesOutCyclesAlike()
         = QJsonDocument(QObjectSerializer::toJson(&a)).toJson(QJsonDocument::Compact);
     QTest::ignoreMessage(QtWarningMsg, cycleWarning);
     QCOMPARE(QObjectSerializer::toJsonText(&a), expected);
+}
+
+void tst_QObjectSerializer::textOrdersKeysOfAClassChain()
+{
+    ProbeItem item;
+    item.setName(QStringLiteral("cue"));
+    for (const bool shadow : { false, true }) {
+        for (ProbeItem *child : { &item, static_cast<ProbeItem *>(nullptr) }) {
+            ProbeShadow shadowing;
+            ProbeOrder plain;
+            ProbeOrder &probe = shadow ? shadowing : plain;
+            probe.m_zeta = 7;
+            probe.m_child = child;
+            probe.m_alpha = QStringLiteral("first");
+            probe.m_baseText = QStringLiteral("base");
+            shadowing.m_shadowText = QStringLiteral("derived");
+            const QJsonObject json = QObjectSerializer::toJson(&probe);
+            // Of two properties of one key, the derived class's is written.
+            QCOMPARE(json.value(QStringLiteral("baseText")).toString(),
+                shadow ? QStringLiteral("derived") : QStringLiteral("base"));
+            QCOMPARE(json.contains(QStringLiteral("child")), child != nullptr);
+            QCOMPARE(QObjectSerializer::toJsonText(&probe),
+                QJsonDocument(json).toJson(QJsonDocument::Compact));
+        }
+    }
 }
 
 void tst_QObjectSerializer::keyLeftOutOnWriteIsStillRead()
