@@ -413,7 +413,7 @@ void appendInteger(QByteArray &out, qint64 number)
     out.append(digits, result.ptr - digits);
 }
 
-// A scalar in QJsonDocument's form; arrays and objects are written by QJsonDocument itself.
+// A value in the compact form QJsonDocument writes.
 void appendJsonValue(QByteArray &out, const QJsonValue &value)
 {
     switch (value.type()) {
@@ -438,12 +438,31 @@ void appendJsonValue(QByteArray &out, const QJsonValue &value)
     case QJsonValue::String:
         appendString(out, value.toString());
         return;
-    case QJsonValue::Array:
-        out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        out.append('[');
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            appendJsonValue(out, array.at(i));
+        }
+        out.append(']');
         return;
-    case QJsonValue::Object:
-        out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    case QJsonValue::Object: {
+        // In the order the object keeps its keys, as QJsonDocument writes them.
+        const QJsonObject object = value.toObject();
+        out.append('{');
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it != object.constBegin())
+                out.append(',');
+            appendString(out, it.key());
+            out.append(':');
+            appendJsonValue(out, it.value());
+        }
+        out.append('}');
         return;
+    }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         out.append("null");

@@ -284,6 +284,16 @@ void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites_data()
     QTest::newRow("json value number")
         << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue(2.5));
     QTest::newRow("invalid date") << QByteArray("when") << QVariant(QDateTime());
+    const QJsonObject nested { { QStringLiteral("b\u00e9"), QJsonArray { 1, -0.0, 1e16, 2.5,
+                                   QJsonValue::Null, true, QJsonArray {}, QJsonObject {} } },
+        { QStringLiteral("a\"\n"),
+            QJsonObject { { QStringLiteral("x"), QStringLiteral("\u20ac\t/") },
+                { QStringLiteral("y"), QJsonArray { QJsonObject { { "z", qint64(1) << 53 } } } } } },
+        { QStringLiteral("Z"), qInf() } };
+    QTest::newRow("nested json object")
+        << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue(nested));
+    QTest::newRow("nested json array") << QByteArray("jsonArray")
+                                       << QVariant::fromValue(QJsonArray { nested, QJsonArray { nested } });
 }
 
 void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites()
