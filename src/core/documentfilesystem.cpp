@@ -222,13 +222,16 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     const QString headerPath
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
                                                  : DocumentFileSystem::plainHeaderFileName());
-    QSaveFile headerFile(headerPath);
-    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-        || !Utils::File::writeWhole(&headerFile, bytes) || !headerFile.commit()) {
+    // A scratch copy that is zipped at once and written again by every save: it needs none of
+    // QSaveFile's flush to disk, which can hold up a save for long on a busy disk.
+    QFile headerFile(headerPath);
+    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || !Utils::File::writeWhole(&headerFile, bytes)) {
         qInfo("Could not write %s", qPrintable(headerPath));
         return translated("Could not write the document header into the working folder: %1.")
             .arg(headerFile.errorString());
     }
+    headerFile.close();
     QFile::setPermissions(headerPath, StoredFilePermissions);
 
     // zipFolder() writes beside the target and replaces it only once the archive is complete.

@@ -53,6 +53,9 @@ bool isStoredProperty(const QMetaObject *mo, const QMetaProperty &prop)
     return prop.isWritable() || isObjectPointer(prop) || isListProperty(prop);
 }
 
+// How a property's value is read and written.
+enum class PropertyKind { List, Enum, Flags, ObjectPointer, Value };
+
 struct StoredProperty
 {
     QMetaProperty prop;
@@ -61,50 +64,121 @@ struct StoredProperty
     QLatin1String latin1Key;
     // The same key as CBOR, to check a guessed position.
     QCborValue cborKey;
+    PropertyKind kind = PropertyKind::Value;
+    QMetaType type;
+    // The property's index among all of the object's properties, for QMetaObject::metacall().
+    int index = -1;
+    // Its place in the class chain, base class first.
+    int position = -1;
+    // The key as written before the value: "key":
+    QByteArray keyText;
     // Where the key was found last: objects of one class mostly carry the same keys.
     mutable QAtomicInteger<int> lastPosition = -1;
 };
 
-// The properties that mo itself declares (not its bases) and that are written and read
-// unless an object's hooks say otherwise, with their keys. Gathered once per class: a
+PropertyKind kindOf(const QMetaProperty &prop)
+{
+    if (isListProperty(prop))
+        return PropertyKind::List;
+    if (prop.isFlagType())
+        return PropertyKind::Flags;
+    if (prop.isEnumType())
+        return PropertyKind::Enum;
+    if (isObjectPointer(prop))
+        return PropertyKind::ObjectPointer;
+    return PropertyKind::Value;
+}
+
+// A class of an object's class chain with the properties it declares itself.
+struct ClassProperties
+{
+    const QMetaObject *mo;
+    QList<StoredProperty> stored;
+};
+
+void appendString(QByteArray &out, QStringView text);
+
+// The properties of a class chain.
+struct ClassChain
+{
+    QList<ClassProperties> classes;
+    // The same properties in the order of their keys, as a JSON object keeps them, a base
+    // class's before a derived class's of the same key.
+    QList<const StoredProperty *> byKey;
+    // Whether no two properties share a key.
+    bool uniqueKeys = true;
+};
+
+// The properties that mo and its bases declare, base class first, and that are written and
+// read unless an object's hooks say otherwise, with their keys. Gathered once per class: a
 // document writes and reads thousands of objects of a few classes. Any thread.
-const QList<StoredProperty> &storedPropertiesOf(const QMetaObject *mo)
+const ClassChain &storedPropertiesOf(const QMetaObject *mo)
 {
     static QReadWriteLock lock;
-    // Never freed nor moved, so that the lists handed out stay valid.
-    static QHash<const QMetaObject *, const QList<StoredProperty> *> lists;
+    // Never freed nor moved, so that the chains handed out stay valid.
+    static QHash<const QMetaObject *, const ClassChain *> chains;
     {
         const QReadLocker locker(&lock);
-        if (const QList<StoredProperty> *found = lists.value(mo))
+        if (const ClassChain *found = chains.value(mo))
             return *found;
     }
     const QWriteLocker locker(&lock);
-    if (const QList<StoredProperty> *found = lists.value(mo))
+    if (const ClassChain *found = chains.value(mo))
         return *found;
-    auto *list = new QList<StoredProperty>;
-    for (int i = mo->propertyOffset(); i < mo->propertyCount(); ++i) {
-        const QMetaProperty prop = mo->property(i);
-        if (isStoredProperty(mo, prop))
-            list->append({ prop, QString::fromLatin1(prop.name()), QLatin1String(prop.name()),
-                QCborValue(QString::fromLatin1(prop.name())) });
+    auto *chain = new ClassChain;
+    for (const QMetaObject *cls = mo; cls != nullptr; cls = cls->superClass()) {
+        ClassProperties entry { cls, {} };
+        for (int i = cls->propertyOffset(); i < cls->propertyCount(); ++i) {
+            const QMetaProperty prop = cls->property(i);
+            if (!isStoredProperty(cls, prop))
+                continue;
+            StoredProperty &stored = entry.stored.emplace_back();
+            stored.prop = prop;
+            stored.key = QString::fromLatin1(prop.name());
+            stored.latin1Key = QLatin1String(prop.name());
+            stored.cborKey = QCborValue(stored.key);
+            stored.kind = kindOf(prop);
+            stored.type = prop.metaType();
+            stored.index = i;
+            appendString(stored.keyText, stored.key);
+            stored.keyText.append(':');
+        }
+        chain->classes.prepend(std::move(entry));
     }
-    lists.insert(mo, list);
-    return *list;
+    int position = 0;
+    for (ClassProperties &cls : chain->classes) {
+        for (StoredProperty &stored : cls.stored) {
+            stored.position = position++;
+            chain->byKey.append(&stored);
+        }
+    }
+    std::stable_sort(chain->byKey.begin(), chain->byKey.end(),
+        [](const StoredProperty *a, const StoredProperty *b) { return a->key < b->key; });
+    for (qsizetype i = 1; i < chain->byKey.size(); ++i) {
+        if (chain->byKey.at(i - 1)->key == chain->byKey.at(i)->key)
+            chain->uniqueKeys = false;
+    }
+    chains.insert(mo, chain);
+    return *chain;
 }
 
 // Calls fn(stored) for every eligible property, base class first; the hooks may leave
 // out a class as a whole or single properties.
 template <typename Fn> void forEachEligibleProperty(const QObject *object, Interface *iface, Fn fn)
 {
-    QVarLengthArray<const QMetaObject *, 8> chain;
-    for (const QMetaObject *mo = object->metaObject(); mo != nullptr; mo = mo->superClass()) {
-        if (iface == nullptr || iface->canSerialize(mo, QMetaProperty()))
-            chain.append(mo);
+    const QList<ClassProperties> &chain = storedPropertiesOf(object->metaObject()).classes;
+    // The hook is asked about the classes most derived first.
+    QVarLengthArray<bool, 8> eligible(chain.size(), true);
+    if (iface != nullptr) {
+        for (qsizetype i = chain.size() - 1; i >= 0; --i)
+            eligible[i] = iface->canSerialize(chain.at(i).mo, QMetaProperty());
     }
-    for (auto it = chain.crbegin(); it != chain.crend(); ++it) {
-        const QMetaObject *mo = *it;
-        for (const StoredProperty &stored : storedPropertiesOf(mo)) {
-            if (iface == nullptr || iface->canSerialize(mo, stored.prop))
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        if (!eligible[i])
+            continue;
+        const ClassProperties &cls = chain.at(i);
+        for (const StoredProperty &stored : cls.stored) {
+            if (iface == nullptr || iface->canSerialize(cls.mo, stored.prop))
                 fn(stored);
         }
     }
@@ -339,7 +413,7 @@ void appendInteger(QByteArray &out, qint64 number)
     out.append(digits, result.ptr - digits);
 }
 
-// A scalar in QJsonDocument's form; arrays and objects are written by QJsonDocument itself.
+// A value in the compact form QJsonDocument writes.
 void appendJsonValue(QByteArray &out, const QJsonValue &value)
 {
     switch (value.type()) {
@@ -364,12 +438,31 @@ void appendJsonValue(QByteArray &out, const QJsonValue &value)
     case QJsonValue::String:
         appendString(out, value.toString());
         return;
-    case QJsonValue::Array:
-        out.append(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Array: {
+        const QJsonArray array = value.toArray();
+        out.append('[');
+        for (qsizetype i = 0; i < array.size(); ++i) {
+            if (i > 0)
+                out.append(',');
+            appendJsonValue(out, array.at(i));
+        }
+        out.append(']');
         return;
-    case QJsonValue::Object:
-        out.append(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    case QJsonValue::Object: {
+        // In the order the object keeps its keys, as QJsonDocument writes them.
+        const QJsonObject object = value.toObject();
+        out.append('{');
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it != object.constBegin())
+                out.append(',');
+            appendString(out, it.key());
+            out.append(':');
+            appendJsonValue(out, it.value());
+        }
+        out.append('}');
         return;
+    }
     case QJsonValue::Null:
     case QJsonValue::Undefined:
         out.append("null");
@@ -399,25 +492,67 @@ void writeListText(const QObject *object, const QMetaProperty &prop, QByteArray 
     out.append(']');
 }
 
-// Appends one property's value; false, leaving out as it was, when the key is left out.
-bool writePropertyText(const QObject *object, const QMetaProperty &prop, QByteArray &out)
+// The property's value, of exactly type T, read as QMetaProperty::read() reads it but without a
+// QVariant.
+template <typename T> T readDirect(const QObject *object, const StoredProperty &stored)
 {
-    if (isListProperty(prop)) {
+    T value {};
+    int status = -1;
+    void *argv[] = { &value, nullptr, &status };
+    QMetaObject::metacall(
+        const_cast<QObject *>(object), QMetaObject::ReadProperty, stored.index, argv);
+    // A class may answer with a pointer to its own value instead.
+    if (argv[0] != &value)
+        return *static_cast<const T *>(argv[0]);
+    return value;
+}
+
+// Appends one property's value; false, leaving out as it was, when the key is left out.
+bool writePropertyText(const QObject *object, const StoredProperty &stored, QByteArray &out)
+{
+    const QMetaProperty &prop = stored.prop;
+    switch (stored.kind) {
+    case PropertyKind::List:
         writeListText(object, prop, out);
         return true;
+    case PropertyKind::Flags:
+    case PropertyKind::Enum: {
+        const int number = stored.type.sizeOf() == qsizetype(sizeof(qint32))
+            ? readDirect<qint32>(object, stored)
+            : (stored.kind == PropertyKind::Flags ? prop.read(object).toInt()
+                                                  : enumNumber(prop.read(object)));
+        if (stored.kind == PropertyKind::Flags)
+            appendString(out, QString::fromLatin1(prop.enumerator().valueToKeys(number)));
+        else
+            appendLatin1String(out, prop.enumerator().valueToKey(number));
+        return true;
+    }
+    case PropertyKind::ObjectPointer:
+    case PropertyKind::Value:
+        break;
+    }
+
+    const QMetaType type = stored.type;
+    const Helper *helper = findHelper(type.id());
+    if (helper == nullptr) {
+        // The common types, read and written without a QVariant or QJsonValue in between.
+        switch (type.id()) {
+        case QMetaType::QString:
+            appendString(out, readDirect<QString>(object, stored));
+            return true;
+        case QMetaType::Bool:
+            out.append(readDirect<bool>(object, stored) ? "true" : "false");
+            return true;
+        case QMetaType::Int:
+            appendInteger(out, readDirect<int>(object, stored));
+            return true;
+        default:
+            break;
+        }
     }
 
     const QVariant value = prop.read(object);
-    if (prop.isFlagType()) {
-        appendString(out, QString::fromLatin1(prop.enumerator().valueToKeys(value.toInt())));
-        return true;
-    }
-    if (prop.isEnumType()) {
-        appendLatin1String(out, prop.enumerator().valueToKey(enumNumber(value)));
-        return true;
-    }
-
-    if (isObjectPointer(prop)) {
+    if (stored.kind == PropertyKind::ObjectPointer) {
         const QObject *pointee = value.value<QObject *>();
         if (pointee == nullptr)
             return false;
@@ -431,24 +566,6 @@ bool writePropertyText(const QObject *object, const QMetaProperty &prop, QByteAr
         return true;
     }
 
-    const QMetaType type = prop.metaType();
-    const Helper *helper = findHelper(type.id());
-    if (helper == nullptr) {
-        // The common types, without a QJsonValue in between.
-        switch (type.id()) {
-        case QMetaType::QString:
-            appendString(out, *static_cast<const QString *>(value.constData()));
-            return true;
-        case QMetaType::Bool:
-            out.append(value.toBool() ? "true" : "false");
-            return true;
-        case QMetaType::Int:
-            appendInteger(out, value.toInt());
-            return true;
-        default:
-            break;
-        }
-    }
     const QJsonValue json = valueJson(value, type, helper);
     if (json.isUndefined())
         return false;
@@ -484,22 +601,41 @@ bool writeText(const QObject *object, QByteArray &out)
     if (iface != nullptr)
         iface->prepareForSerialization();
 
-    // The values are written first, after start, and the object's text then replaces them.
-    const qsizetype start = out.size();
-    QVarLengthArray<TextMember, 32> members;
+    // The hooks are asked first, in the order of the classes and their properties; the values
+    // are then written in the order of their keys, straight into out.
+    const ClassChain &chain = storedPropertiesOf(object->metaObject());
+    QVarLengthArray<bool, 64> chosen(chain.byKey.size(), false);
     forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
-        if (iface != nullptr && !iface->canWriteProperty(stored.prop))
-            return;
+        if (iface == nullptr || iface->canWriteProperty(stored.prop))
+            chosen[stored.position] = true;
+    });
+
+    const qsizetype start = out.size();
+    out.append('{');
+    QVarLengthArray<TextMember, 32> members;
+    for (const StoredProperty *stored : chain.byKey) {
+        if (!chosen[stored->position])
+            continue;
         const qsizetype begin = out.size();
-        if (writePropertyText(object, stored.prop, out))
-            members.append({ &stored.key, begin, out.size() });
+        if (!members.isEmpty())
+            out.append(',');
+        out.append(stored->keyText);
+        const qsizetype valueBegin = out.size();
+        if (writePropertyText(object, *stored, out))
+            members.append({ &stored->key, valueBegin, out.size() });
         else
             out.truncate(begin);
-    });
+    }
+    out.append('}');
 
     QJsonObject added;
     if (iface != nullptr)
         iface->serializeToJson(added);
+    if (added.isEmpty() && chain.uniqueKeys)
+        return true;
+
+    // Keys the hook added, or a key two classes declare: the members are put together again.
+    out.chop(1);
     QList<QString> addedKeys;
     addedKeys.reserve(added.size());
     for (auto it = added.constBegin(); it != added.constEnd(); ++it) {
@@ -631,56 +767,78 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
         iface->setPropertyFromObjectList(key, collected);
 }
 
-// Writes number to an enumeration or flags property as a value of the property's own type when
-// it is an int in memory, which spares QVariant's lookup of a conversion.
-void writeEnumNumber(QObject *object, const QMetaProperty &prop, int number)
+// Writes *value, which must be of exactly the property's type, as QMetaProperty::write()
+// does once it holds a QVariant of that type, without building one.
+void writeDirect(QObject *object, const StoredProperty &stored, void *value)
 {
-    const QMetaType type = prop.metaType();
-    if (type.isValid() && type.sizeOf() == qsizetype(sizeof(int)))
-        prop.write(object, QVariant(type, &number));
-    else
-        prop.write(object, number);
+    int status = -1;
+    int flags = 0;
+    void *argv[] = { value, nullptr, &status, &flags };
+    QMetaObject::metacall(object, QMetaObject::WriteProperty, stored.index, argv);
 }
 
-// The value as a QVariant of exactly type when the JSON value is of the kind that converts to
-// it without loss, as QVariant would convert it; invalid otherwise, for the general path.
-QVariant exactValue(const QJsonValue &value, QMetaType type)
+// Writes number to an enumeration or flags property as a value of the property's own type when
+// it is an int in memory, which spares QVariant's lookup of a conversion.
+void writeEnumNumber(QObject *object, const StoredProperty &stored, int number)
 {
-    switch (type.id()) {
+    if (stored.type.isValid() && stored.type.sizeOf() == qsizetype(sizeof(int)))
+        writeDirect(object, stored, &number);
+    else
+        stored.prop.write(object, number);
+}
+
+// Writes the value as one of exactly the property's type when the JSON value is of the kind
+// that converts to it without loss, as QVariant would convert it; false, writing nothing,
+// otherwise, for the general path.
+bool writeExactValue(QObject *object, const StoredProperty &stored, const QJsonValue &value)
+{
+    switch (stored.type.id()) {
     case QMetaType::QString:
-        if (value.isString())
-            return QVariant(value.toString());
+        if (value.isString()) {
+            QString text = value.toString();
+            writeDirect(object, stored, &text);
+            return true;
+        }
         break;
     case QMetaType::Bool:
-        if (value.isBool())
-            return QVariant(value.toBool());
+        if (value.isBool()) {
+            bool flag = value.toBool();
+            writeDirect(object, stored, &flag);
+            return true;
+        }
         break;
     case QMetaType::Double:
-        if (value.isDouble())
-            return QVariant(value.toDouble());
+        if (value.isDouble()) {
+            double number = value.toDouble();
+            writeDirect(object, stored, &number);
+            return true;
+        }
         break;
     case QMetaType::Int:
         if (value.isDouble()) {
             // Only whole numbers in range: QVariant rounds fractions and wraps large numbers.
             const double number = value.toDouble();
             if (number >= std::numeric_limits<int>::min()
-                && number <= std::numeric_limits<int>::max() && number == std::trunc(number))
-                return QVariant(int(number));
+                && number <= std::numeric_limits<int>::max() && number == std::trunc(number)) {
+                int whole = int(number);
+                writeDirect(object, stored, &whole);
+                return true;
+            }
         }
         break;
     default:
         break;
     }
-    return QVariant();
+    return false;
 }
 
-void readEnum(QObject *object, const QMetaProperty &prop, const QJsonValue &value)
+void readEnum(QObject *object, const StoredProperty &stored, const QJsonValue &value)
 {
     const QByteArray text = value.toString().toLatin1();
-    const QMetaEnum enumerator = prop.enumerator();
+    const QMetaEnum enumerator = stored.prop.enumerator();
     bool ok = false;
     int number = 0;
-    if (prop.isFlagType()) {
+    if (stored.kind == PropertyKind::Flags) {
         ok = text.isEmpty();
         if (!ok)
             number = enumerator.keysToValue(text.constData(), &ok);
@@ -688,7 +846,7 @@ void readEnum(QObject *object, const QMetaProperty &prop, const QJsonValue &valu
         number = enumerator.keyToValue(text.constData(), &ok);
     }
     if (ok)
-        writeEnumNumber(object, prop, number);
+        writeEnumNumber(object, stored, number);
 }
 
 void readObjectPointer(
@@ -720,23 +878,26 @@ void readObjectPointer(
     fromJson(value.toObject(), created, chosen);
 }
 
-void readProperty(QObject *object, Interface *iface, const QMetaProperty &prop, const QString &key,
+void readProperty(QObject *object, Interface *iface, const StoredProperty &stored,
     const QJsonValue &value, QObjectFactory *factory)
 {
-    if (isListProperty(prop)) {
-        readList(object, iface, prop, key, value, factory);
+    const QMetaProperty &prop = stored.prop;
+    switch (stored.kind) {
+    case PropertyKind::List:
+        readList(object, iface, prop, stored.key, value, factory);
         return;
-    }
-    if (prop.isEnumType()) {
-        readEnum(object, prop, value);
+    case PropertyKind::Enum:
+    case PropertyKind::Flags:
+        readEnum(object, stored, value);
         return;
-    }
-    if (isObjectPointer(prop)) {
+    case PropertyKind::ObjectPointer:
         readObjectPointer(object, prop, value, factory);
         return;
+    case PropertyKind::Value:
+        break;
     }
 
-    const QMetaType type = prop.metaType();
+    const QMetaType type = stored.type;
     if (type == QMetaType::fromType<QJsonValue>()) {
         prop.write(object, QVariant::fromValue(value));
     } else if (type == QMetaType::fromType<QJsonObject>()) {
@@ -749,9 +910,7 @@ void readProperty(QObject *object, Interface *iface, const QMetaProperty &prop, 
         const QVariant converted = helper->fromJson(value, type.id());
         if (converted.isValid())
             prop.write(object, converted);
-    } else if (const QVariant exact = exactValue(value, type); exact.isValid()) {
-        prop.write(object, exact);
-    } else {
+    } else if (!writeExactValue(object, stored, value)) {
         prop.write(object, value.toVariant());
     }
 }
@@ -797,7 +956,7 @@ bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
         }
         if (pair != pairs.constEnd()) {
             const auto it = json.constBegin() + (pair - pairs.constBegin());
-            readProperty(object, iface, stored.prop, stored.key, it.value(), factory);
+            readProperty(object, iface, stored, it.value(), factory);
         }
     });
 

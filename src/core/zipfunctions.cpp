@@ -12,6 +12,9 @@
 #include <QSaveFile>
 #include <QStorageInfo>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +33,13 @@ namespace {
 
 constexpr qint64 ZipCopyBufferSize = 65535;
 constexpr int DeflateMemoryLevel = 8;
+// Files of this size and up to ZipPartedDeflateMaximum are read whole and deflated in parts on
+// several threads: a document's header is saved often and deflating it took most of a save.
+constexpr qint64 ZipPartedDeflateMinimum = 256 * 1024;
+constexpr qint64 ZipPartedDeflateMaximum = 32 * 1024 * 1024;
+constexpr qsizetype ZipDeflatePartSize = 128 * 1024;
+// What deflate can refer back to: each part is primed with this much of the input before it.
+constexpr qsizetype ZipDeflateWindow = 32 * 1024;
 
 QString zipText(const char *text)
 {
@@ -192,6 +202,140 @@ QString zipWriteReason(QuaZip &zip, const QString &fallback)
     return file->error() != QFileDevice::NoError ? file->errorString() : fallback;
 }
 
+// A few threads: the machine is shared with the program's own work.
+QThreadPool &zipDeflatePool()
+{
+    static QThreadPool pool;
+    static const bool sized = [] {
+        pool.setMaxThreadCount(qBound(1, QThread::idealThreadCount(), 4));
+        return true;
+    }();
+    Q_UNUSED(sized)
+    return pool;
+}
+
+// One part of a deflate stream and the CRC-32 of its input.
+struct ZipDeflatedPart
+{
+    QByteArray data;
+    uLong crc = 0;
+    bool ok = false;
+};
+
+// Deflates input as raw deflate data primed with dictionary (the input before it). A part that
+// is not the last ends with a sync flush, on a byte boundary and without a final block, so that
+// the parts in order form one deflate stream.
+ZipDeflatedPart zipDeflatePart(QByteArrayView dictionary, QByteArrayView input, int level, bool last)
+{
+    ZipDeflatedPart part;
+    part.crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(input.data()),
+        size_t(input.size()));
+    z_stream stream {};
+    if (deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, DeflateMemoryLevel,
+            Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        return part;
+    if (!dictionary.isEmpty()
+        && deflateSetDictionary(&stream, reinterpret_cast<const Bytef *>(dictionary.data()),
+               uInt(dictionary.size()))
+            != Z_OK) {
+        deflateEnd(&stream);
+        return part;
+    }
+    stream.next_in = const_cast<Bytef *>(reinterpret_cast<const Bytef *>(input.data()));
+    stream.avail_in = uInt(input.size());
+    part.data.resize(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64);
+    qsizetype written = 0;
+    for (;;) {
+        if (written == part.data.size())
+            part.data.resize(part.data.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef *>(part.data.data() + written);
+        stream.avail_out = uInt(part.data.size() - written);
+        const int status = deflate(&stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        written = part.data.size() - qsizetype(stream.avail_out);
+        if (status == Z_STREAM_END || (!last && status == Z_OK && stream.avail_out > 0)) {
+            part.ok = true;
+            break;
+        }
+        if (status != Z_OK && status != Z_BUF_ERROR)
+            break;
+    }
+    deflateEnd(&stream);
+    part.data.truncate(written);
+    return part;
+}
+
+// Deflates all of bytes in parts on the pool; the stream and the CRC-32 of bytes, or false.
+bool zipDeflateInParts(const QByteArray &bytes, int level, QByteArray *deflated, uLong *crc)
+{
+    QList<QFuture<ZipDeflatedPart>> futures;
+    for (qsizetype begin = 0; begin < bytes.size(); begin += ZipDeflatePartSize) {
+        const qsizetype size = qMin(ZipDeflatePartSize, bytes.size() - begin);
+        const qsizetype primed = qMin(ZipDeflateWindow, begin);
+        const bool last = begin + size == bytes.size();
+        futures.append(QtConcurrent::run(&zipDeflatePool(), [&bytes, begin, size, primed, level,
+                                                                last] {
+            const QByteArrayView all(bytes);
+            return zipDeflatePart(all.sliced(begin - primed, primed), all.sliced(begin, size),
+                level, last);
+        }));
+    }
+    // A part that no thread has taken yet runs here while it is waited for.
+    bool ok = true;
+    *crc = crc32_z(0, nullptr, 0);
+    deflated->clear();
+    for (qsizetype i = 0; i < futures.size(); ++i) {
+        const ZipDeflatedPart part = futures[i].result();
+        if (!ok || !part.ok) {
+            ok = false;
+            continue;
+        }
+        if (deflated->isEmpty())
+            deflated->reserve(part.data.size() * futures.size() + 64);
+        deflated->append(part.data);
+        const qsizetype size = qMin(ZipDeflatePartSize, bytes.size() - i * ZipDeflatePartSize);
+        *crc = crc32_combine(*crc, part.crc, z_off_t(size));
+    }
+    return ok;
+}
+
+// Writes a file of a size between ZipPartedDeflateMinimum and ZipPartedDeflateMaximum, deflated
+// in parts, as a new entry of the open archive; the entry is what a single deflate stream
+// would give on unpacking. False with source's error when it cannot be read.
+bool zipDeflatedFile(QuaZip &zip, QFile &source, const QuaZipNewInfo &info, int level,
+    const QString &entryLabel, ZipError *error)
+{
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not add '%1' to the archive: %2.")
+                .arg(entryLabel, source.errorString()));
+
+    QByteArray deflated;
+    uLong crc = 0;
+    const bool packed = zipDeflateInParts(bytes, level, &deflated, &crc);
+    QuaZipNewInfo rawInfo(info);
+    rawInfo.uncompressedSize = ulong(bytes.size());
+    QuaZipFile entry(&zip);
+    if (!packed
+        || !entry.open(QIODevice::WriteOnly, rawInfo, nullptr, quint32(crc), Z_DEFLATED, level,
+            true, -MAX_WBITS, DeflateMemoryLevel, Z_DEFAULT_STRATEGY)) {
+        qInfo("Could not open '%s' for writing.", qPrintable(entryLabel));
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not add '%1' to the archive: %2.")
+                .arg(entryLabel, zipWriteReason(zip, entry.errorString())));
+    }
+    const bool written = entry.write(deflated) == deflated.size();
+    entry.close();
+    if (!written || entry.getZipError() != ZIP_OK) {
+        qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
+        return zipFailure(error, ZipError::WriteFailed,
+            zipText("Could not add '%1' to the archive: %2.")
+                .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
+    }
+    return true;
+}
+
 // Writes one file as a new entry of the open archive.
 bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &info, int level,
     const QString &entryLabel, QByteArray &buffer, ZipError *error, int method = Z_DEFLATED)
@@ -203,6 +347,10 @@ bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &inf
             zipText("Could not read '%1': %2.")
                 .arg(QDir::toNativeSeparators(sourcePath), source.errorString()));
     }
+
+    if (method == Z_DEFLATED && level != 0 && source.size() >= ZipPartedDeflateMinimum
+        && source.size() <= ZipPartedDeflateMaximum && QThread::idealThreadCount() > 1)
+        return zipDeflatedFile(zip, source, info, level, entryLabel, error);
 
     QuaZipFile entry(&zip);
     if (!entry.open(QIODevice::WriteOnly, info, nullptr, 0, method, level, false, -MAX_WBITS,

@@ -12,9 +12,11 @@ class QTemporaryDir;
 
 // Reading and writing ZIP archives through QuaZip.
 //
-// Every entry is copied through one fixed 65,535-byte buffer, so no entry is held in memory
-// whole. Problems are logged at info level. An archive is written through a QSaveFile: a failed
-// write leaves any existing archive of that name untouched.
+// Every entry is copied through one fixed 65,535-byte buffer, so no large entry is held in
+// memory whole; only files of 256 KiB to 32 MiB are, when written, to be deflated in parts on
+// several threads (the entry unpacks as any other). Problems are logged at info level. An
+// archive is written through a QSaveFile: a failed write leaves any existing archive of that
+// name untouched.
 
 // One file for zipFiles(): its path relative to the folder (also the entry name) and its
 // deflate level (negative: zlib's default; 0: stored inside the deflate stream). A stored

@@ -85,6 +85,43 @@ signals:
     void baseTextChanged();
 };
 
+// Keys declared out of their written order; no hooks.
+class ProbeOrder : public ProbeBase
+{
+    Q_OBJECT
+    Q_PROPERTY(int zeta MEMBER m_zeta NOTIFY changed)
+    Q_PROPERTY(ProbeItem *child MEMBER m_child NOTIFY changed)
+    Q_PROPERTY(QString alpha MEMBER m_alpha NOTIFY changed)
+    Q_PROPERTY(bool middle MEMBER m_middle NOTIFY changed)
+
+public:
+    explicit ProbeOrder(QObject *parent = nullptr)
+        : ProbeBase(parent)
+    {
+    }
+    int m_zeta = 0;
+    ProbeItem *m_child = nullptr;
+    QString m_alpha;
+    bool m_middle = false;
+
+signals:
+    void changed();
+};
+
+// Declares a key its base class declares too.
+class ProbeShadow : public ProbeOrder
+{
+    Q_OBJECT
+    Q_PROPERTY(QString baseText MEMBER m_shadowText NOTIFY changed)
+
+public:
+    explicit ProbeShadow(QObject *parent = nullptr)
+        : ProbeOrder(parent)
+    {
+    }
+    QString m_shadowText;
+};
+
 class Probe : public ProbeBase, public QObjectSerializer::Interface
 {
     Q_OBJECT

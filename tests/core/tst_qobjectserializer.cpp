@@ -23,6 +23,7 @@ private slots:
     void textIsWhatTheDocumentWriterWrites_data();
     void textIsWhatTheDocumentWriterWrites();
     void textLeavesOutCyclesAlike();
+    void textOrdersKeysOfAClassChain();
     void keyLeftOutOnWriteIsStillRead();
     void readsEdgeValues_data();
     void readsEdgeValues();
@@ -283,6 +284,16 @@ void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites_data()
     QTest::newRow("json value number")
         << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue(2.5));
     QTest::newRow("invalid date") << QByteArray("when") << QVariant(QDateTime());
+    const QJsonObject nested { { QStringLiteral("b\u00e9"), QJsonArray { 1, -0.0, 1e16, 2.5,
+                                   QJsonValue::Null, true, QJsonArray {}, QJsonObject {} } },
+        { QStringLiteral("a\"\n"),
+            QJsonObject { { QStringLiteral("x"), QStringLiteral("\u20ac\t/") },
+                { QStringLiteral("y"), QJsonArray { QJsonObject { { "z", qint64(1) << 53 } } } } } },
+        { QStringLiteral("Z"), qInf() } };
+    QTest::newRow("nested json object")
+        << QByteArray("jsonValue") << QVariant::fromValue(QJsonValue(nested));
+    QTest::newRow("nested json array") << QByteArray("jsonArray")
+                                       << QVariant::fromValue(QJsonArray { nested, QJsonArray { nested } });
 }
 
 void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites()
@@ -316,6 +327,31 @@ void tst_QObjectSerializer::textLeavesOutCyclesAlike()
         = QJsonDocument(QObjectSerializer::toJson(&a)).toJson(QJsonDocument::Compact);
     QTest::ignoreMessage(QtWarningMsg, cycleWarning);
     QCOMPARE(QObjectSerializer::toJsonText(&a), expected);
+}
+
+void tst_QObjectSerializer::textOrdersKeysOfAClassChain()
+{
+    ProbeItem item;
+    item.setName(QStringLiteral("cue"));
+    for (const bool shadow : { false, true }) {
+        for (ProbeItem *child : { &item, static_cast<ProbeItem *>(nullptr) }) {
+            ProbeShadow shadowing;
+            ProbeOrder plain;
+            ProbeOrder &probe = shadow ? shadowing : plain;
+            probe.m_zeta = 7;
+            probe.m_child = child;
+            probe.m_alpha = QStringLiteral("first");
+            probe.m_baseText = QStringLiteral("base");
+            shadowing.m_shadowText = QStringLiteral("derived");
+            const QJsonObject json = QObjectSerializer::toJson(&probe);
+            // Of two properties of one key, the derived class's is written.
+            QCOMPARE(json.value(QStringLiteral("baseText")).toString(),
+                shadow ? QStringLiteral("derived") : QStringLiteral("base"));
+            QCOMPARE(json.contains(QStringLiteral("child")), child != nullptr);
+            QCOMPARE(QObjectSerializer::toJsonText(&probe),
+                QJsonDocument(json).toJson(QJsonDocument::Compact));
+        }
+    }
 }
 
 void tst_QObjectSerializer::keyLeftOutOnWriteIsStillRead()

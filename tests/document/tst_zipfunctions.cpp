@@ -27,6 +27,7 @@ private slots:
     void roundTripKeepsNestedUtf8Files();
     void zipFolderWritesFilesBeforeSubFolders();
     void zipFilesUsesEachLevel();
+    void largeFilesUnpackAsWritten();
     void unzipSkipsEntriesOutsideTheFolder_data();
     void unzipSkipsEntriesOutsideTheFolder();
     void unzipLeavesOutNamesTooLongToHold_data();
@@ -125,6 +126,48 @@ void tst_ZipFunctions::zipFilesUsesEachLevel()
 
     QCOMPARE(archiveEntry(archive, QStringLiteral("stored.txt")), text);
     QCOMPARE(archiveEntry(archive, QStringLiteral("content/packed.txt")), text);
+}
+
+void tst_ZipFunctions::largeFilesUnpackAsWritten()
+{
+    // From a quarter of a megabyte up, files are deflated in parts of 128 KiB that join into
+    // one stream; the text repeats across the parts' edges, which each part may refer back to.
+    QByteArray text;
+    for (int i = 0; text.size() < 1100000; ++i)
+        text += "{\"scene\":" + QByteArray::number(i % 977)
+            + ",\"text\":\"Rain runs down the glass.\"},";
+    const QMap<QString, QByteArray> files {
+        { QStringLiteral("_header.json"), text },
+        { QStringLiteral("parts.bin"), noise(512 * 1024, 3) },
+        { QStringLiteral("two parts and a byte.bin"), noise(256 * 1024 + 1, 4) },
+        { QStringLiteral("smallest.bin"), noise(256 * 1024, 6) },
+        { QStringLiteral("below.bin"), noise(256 * 1024 - 1, 5) },
+    };
+    QTemporaryDir source;
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QVERIFY(writeFile(source.filePath(it.key()), it.value()));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("large.zip"));
+    QVERIFY(zipFolder(QFileInfo(archive), QDir(source.path())));
+
+    // Unpacking checks each entry's CRC and size.
+    QTemporaryDir target;
+    QVERIFY(unzipToFolder(QFileInfo(archive), target));
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        QCOMPARE(readFile(target.filePath(it.key())), it.value());
+
+    // About as small as one stream at the same level.
+    QuaZip zip(archive);
+    QVERIFY(zip.open(QuaZip::mdUnzip));
+    QuaZipFileInfo64 info;
+    QVERIFY(zip.setCurrentFile(QStringLiteral("_header.json")));
+    QVERIFY(zip.getCurrentFileInfo(&info));
+    QCOMPARE(info.method, quint16(8));
+    QCOMPARE(info.uncompressedSize, quint64(text.size()));
+    QVERIFY2(info.compressedSize < quint64(qCompress(text, 1).size() * 1.05),
+        qPrintable(QString::number(info.compressedSize)));
+    zip.close();
 }
 
 void tst_ZipFunctions::unzipSkipsEntriesOutsideTheFolder_data()

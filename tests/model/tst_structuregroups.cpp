@@ -38,6 +38,7 @@ private slots:
     void groupLines();
     void categories();
     void sameTextChangesNothing();
+    void structuresReadTheirOwnTexts();
     void shippedTemplates();
     void userCopyIsFollowedUntilReplaced();
     void presentableGroupNames_data();
@@ -167,6 +168,28 @@ void tst_StructureGroups::sameTextChangesNothing()
     scene->setGroups({ QStringLiteral("A/TWO"), QStringLiteral("A/GONE") });
     structure()->setGroupsData(QStringLiteral("[A]\n<X>Two\n<X>Three\n"));
     QCOMPARE(scene->groups(), QStringList { QStringLiteral("A/TWO") });
+}
+
+void tst_StructureGroups::structuresReadTheirOwnTexts()
+{
+    const QString first = QStringLiteral("[First]\n<Act 1>Opening\n");
+    const QString second = QStringLiteral("[Second]\nMiddle\nEnd\n");
+    Structure other;
+    structure()->setGroupsData(first);
+    other.setGroupsData(second);
+    const QJsonArray firstModel = structure()->groupsModel();
+    QCOMPARE(structure()->groupCategories(), QStringList { QStringLiteral("FIRST") });
+    QCOMPARE(other.groupCategories(), QStringList { QStringLiteral("SECOND") });
+    QCOMPARE(other.groupsModel().size(), 2);
+
+    // Back and forth between the two texts, in both structures.
+    structure()->setGroupsData(second);
+    other.setGroupsData(first);
+    QCOMPARE(other.groupsModel(), firstModel);
+    QCOMPARE(other.categoryActNames().value(QStringLiteral("FIRST")).toStringList(),
+        QStringList { QStringLiteral("ACT 1") });
+    QCOMPARE(structure()->groupCategories(), QStringList { QStringLiteral("SECOND") });
+    QCOMPARE(structure()->groupsData(), QStringLiteral("[Second]\nMiddle\nEnd\n\n"));
 }
 
 void tst_StructureGroups::shippedTemplates()

@@ -522,7 +522,8 @@ private:
     void onStructureElementSceneChanged(StructureElement *element);
     void onSceneElementChanged(SceneElement *element);
     void onAboutToRemoveSceneElement(SceneElement *element);
-    void includeSceneElement(SceneElement *element);
+    // Whether an index changed; the caller schedules the update of the lists.
+    bool includeSceneElement(SceneElement *element);
     bool withdrawSceneElement(SceneElement *element);
     void withdrawScene(Scene *scene);
     void updateLocationHeadingMap();

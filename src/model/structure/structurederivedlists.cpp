@@ -76,6 +76,7 @@ void Structure::onStructureElementSceneChanged(StructureElement *element)
     // A scene that dies with its paragraphs announces no paragraph removal.
     connect(scene, &Scene::aboutToDelete, this, &Structure::withdrawScene, Qt::UniqueConnection);
 
+    // The lists are updated once for all of the scene's paragraphs.
     for (int i = 0; i < scene->elementCount(); ++i)
         includeSceneElement(scene->elementAt(i));
 
@@ -83,13 +84,12 @@ void Structure::onStructureElementSceneChanged(StructureElement *element)
     updateCharacterNamesShotsTransitionsAndTagsLater();
 }
 
-void Structure::includeSceneElement(SceneElement *element)
+bool Structure::includeSceneElement(SceneElement *element)
 {
     // A paragraph is normally held by the one index of its type; an index
     // that changed ends the offer.
-    if (m_characterElementMap.include(element) || m_transitionElementMap.include(element)
-        || m_shotElementMap.include(element))
-        updateCharacterNamesShotsTransitionsAndTagsLater();
+    return m_characterElementMap.include(element) || m_transitionElementMap.include(element)
+        || m_shotElementMap.include(element);
 }
 
 bool Structure::withdrawSceneElement(SceneElement *element)
@@ -114,7 +114,8 @@ void Structure::withdrawScene(Scene *scene)
 
 void Structure::onSceneElementChanged(SceneElement *element)
 {
-    includeSceneElement(element);
+    if (includeSceneElement(element))
+        updateCharacterNamesShotsTransitionsAndTagsLater();
 }
 
 void Structure::onAboutToRemoveSceneElement(SceneElement *element)

@@ -155,6 +155,41 @@ QString readUtf8File(const QString &path, bool *ok = nullptr)
     return opened ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// A groups text as read, with what it gives. Every new structure reads the same default text,
+// and a document mostly holds that text again: the last one read is kept, per thread.
+struct ReadStoryBeats
+{
+    QString text;
+    QString normalised;
+    QJsonArray model;
+    QStringList names;
+    QVariantMap actNames;
+};
+
+const ReadStoryBeats &readStoryBeats(const QString &text)
+{
+    thread_local ReadStoryBeats last;
+    if (!last.text.isNull() && last.text == text)
+        return last;
+
+    const QList<StoryBeatCategory> categories = parseStoryBeats(text);
+    ReadStoryBeats read;
+    read.text = text.isNull() ? QString(QLatin1String("")) : text;
+    read.normalised = normalisedStoryBeats(categories);
+    read.model = storyBeatGroupsModel(categories);
+    for (const StoryBeatCategory &category : categories) {
+        QStringList acts;
+        for (const StoryBeatGroup &group : category.groups) {
+            if (!group.act.isEmpty() && !acts.contains(group.act))
+                acts.append(group.act);
+        }
+        read.names.append(category.name);
+        read.actNames.insert(category.name, acts);
+    }
+    last = std::move(read);
+    return last;
+}
+
 } // namespace
 
 QString Structure::defaultGroupsDataFile()
@@ -168,28 +203,14 @@ void Structure::setGroupsData(const QString &value)
     if (value == m_groupsData)
         return;
     // A text that says the same in other words changes nothing either.
-    const QList<StoryBeatCategory> categories = parseStoryBeats(value);
-    const QString normalised = normalisedStoryBeats(categories);
-    if (normalised == m_groupsData)
+    const ReadStoryBeats &read = readStoryBeats(value);
+    if (read.normalised == m_groupsData)
         return;
 
-    const QJsonArray model = storyBeatGroupsModel(categories);
-    QStringList names;
-    QVariantMap actNames;
-    for (const StoryBeatCategory &category : categories) {
-        QStringList acts;
-        for (const StoryBeatGroup &group : category.groups) {
-            if (!group.act.isEmpty() && !acts.contains(group.act))
-                acts.append(group.act);
-        }
-        names.append(category.name);
-        actNames.insert(category.name, acts);
-    }
-
-    m_groupsModel = model;
-    m_groupsData = normalised;
-    m_groupCategories = names;
-    m_categoryActNames = actNames;
+    m_groupsModel = read.model;
+    m_groupsData = read.normalised;
+    m_groupCategories = read.names;
+    m_categoryActNames = read.actNames;
     emit groupsDataChanged();
     emit groupsModelChanged();
 
