@@ -23,9 +23,24 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QTimerEvent>
+
+template<typename F>
+void Structure::forEachCard(F f)
+{
+    QList<QPointer<StructureElement>> cards;
+    for (QObject *child : children()) {
+        if (auto *card = qobject_cast<StructureElement *>(child))
+            cards.append(card);
+    }
+    for (const QPointer<StructureElement> &card : std::as_const(cards)) {
+        if (!card.isNull())
+            f(card.data());
+    }
+}
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -71,6 +86,28 @@ Structure::Structure(QObject *parent)
     connect(
         this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
+    // What the cards and their scenes follow of the structure is passed on to them from here:
+    // a handful of connections per structure rather than per card of a feature film.
+    connect(this, &Structure::undoRedoEnabledChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->undoRedoEnabledChanged(); }); });
+    connect(this, &Structure::canvasWidthChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->xfChanged(); }); });
+    connect(this, &Structure::canvasHeightChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->yfChanged(); }); });
+    connect(this, &Structure::groupsModelChanged, this, [this] {
+        forEachCard([this](StructureElement *card) {
+            if (Scene *scene = card->scene())
+                scene->verifyGroups(groupsModel());
+        });
+    });
+    connect(this, &Structure::indexCardFieldsChanged, this, [this] {
+        forEachCard([](StructureElement *card) {
+            for (Scene *scene : card->findChildren<Scene *>(Qt::FindDirectChildrenOnly)) {
+                if (scene->structureElement() == card)
+                    scene->trimIndexCardFieldValues();
+            }
+        });
+    });
     // Only a GUI application has a clipboard.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
         QClipboard *clipboard = QGuiApplication::clipboard();
@@ -506,10 +543,7 @@ bool Structure::event(QEvent *event)
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
         if (auto *card = qobject_cast<StructureElement *>(child)) {
-            if (event->type() == QEvent::ChildAdded)
-                card->connectStructure(this);
-            else
-                card->connectStructure(nullptr);
+            card->joinStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         } else if (auto *character = qobject_cast<Character *>(child)) {
             character->connectStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         }

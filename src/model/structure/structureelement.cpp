@@ -28,7 +28,7 @@
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
 {
-    connectStructure(structure());
+    joinStructure(structure());
 }
 
 StructureElement::~StructureElement()
@@ -480,24 +480,10 @@ bool StructureElement::event(QEvent *event)
     return QObject::event(event);
 }
 
-void StructureElement::connectStructure(Structure *owner)
+void StructureElement::joinStructure(Structure *owner)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_structureConnections))
-        disconnect(connection);
-    m_structureConnections.clear();
-
     if (owner == nullptr)
         return;
-    m_structureConnections << connect(
-        owner, &Structure::undoRedoEnabledChanged, this, &StructureElement::undoRedoEnabledChanged)
-                           << connect(owner, &Structure::canvasWidthChanged, this,
-                                  &StructureElement::xfChanged)
-                           << connect(owner, &Structure::canvasHeightChanged, this,
-                                  &StructureElement::yfChanged)
-                           << connect(owner, &Structure::groupsModelChanged, this, [this, owner] {
-                                  if (m_scene != nullptr)
-                                      m_scene->verifyGroups(owner->groupsModel());
-                              });
     emit xfChanged();
     emit yfChanged();
 }
