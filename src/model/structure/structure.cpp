@@ -350,16 +350,19 @@ void Structure::wireElement(StructureElement *ptr)
     ptr->setParent(this);
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
-    connect(ptr, &StructureElement::aboutToDelete, this, &Structure::removeElement);
+    // One connection per signal: every card of a script passes through here.
+    connect(ptr, &StructureElement::aboutToDelete, this, [this](StructureElement *element) {
+        removeElement(element);
+        m_elements->remove(element);
+    });
     connect(ptr, &StructureElement::sceneLocationChanged, this,
         &Structure::updateLocationHeadingMapLater);
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
-    connect(ptr, &StructureElement::aboutToDelete, m_elements,
-        [this](StructureElement *element) { m_elements->remove(element); });
-    connect(ptr, &StructureElement::stackIdChanged, m_elementStacks,
-        [this] { m_elementStacks->evaluateStacksLater(); });
-    connect(ptr, &StructureElement::stackIdChanged, this, &Structure::elementStackingChanged);
+    connect(ptr, &StructureElement::stackIdChanged, this, [this] {
+        m_elementStacks->evaluateStacksLater();
+        emit elementStackingChanged();
+    });
     // A card may come with its stack id, as when it is read from a document.
     if (!ptr->stackId().isEmpty())
         m_elementStacks->evaluateStacksLater();
