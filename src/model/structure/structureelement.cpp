@@ -242,10 +242,11 @@ void StructureElement::setScene(Scene *scene)
     connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::onSceneHeadingChanged);
     connect(heading, &SceneHeading::locationTypeChanged, this,
         &StructureElement::onSceneHeadingChanged);
-    connect(
-        heading, &SceneHeading::locationChanged, this, &StructureElement::onSceneHeadingChanged);
+    connect(heading, &SceneHeading::locationChanged, this, [this] {
+        onSceneHeadingChanged();
+        emit sceneLocationChanged();
+    });
     connect(heading, &SceneHeading::momentChanged, this, &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneLocationChanged);
 
     emit sceneChanged();
 }
