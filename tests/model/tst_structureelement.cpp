@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QQuickItem>
 
+#include <memory>
+
 using namespace ModelTesting;
 
 namespace {
@@ -35,6 +37,7 @@ private slots:
     void fractionsOfTheCanvas_data();
     void fractionsOfTheCanvas();
     void sceneIsSetOnce();
+    void followsItsStructure();
     void titleParsesIntoHeading_data();
     void titleParsesIntoHeading();
     void titleFollowsHeading();
@@ -148,6 +151,43 @@ void tst_StructureElement::fractionsOfTheCanvas()
     QSignalSpy yf(card, &StructureElement::yfChanged);
     structure.setCanvasHeight(9000);
     QCOMPARE(yf.count(), 1);
+}
+
+void tst_StructureElement::followsItsStructure()
+{
+    Structure structure;
+    structure.setGroupsData(QStringLiteral("[Beats]\nSetup\n"));
+    const QString setup
+        = structure.groupsModel().first().toObject().value(QStringLiteral("name")).toString();
+    QVERIFY(!setup.isEmpty());
+
+    auto *card = new StructureElement(&structure);
+    card->setScene(new Scene(card));
+    structure.addElement(card);
+    auto *left = new StructureElement(&structure);
+    left->setScene(new Scene(left));
+    left->setParent(nullptr);
+    const std::unique_ptr<StructureElement> leftOwner(left);
+
+    QList<std::shared_ptr<QSignalSpy>> spies;
+    for (StructureElement *each : { card, left }) {
+        spies << std::make_shared<QSignalSpy>(each, &StructureElement::xfChanged)
+              << std::make_shared<QSignalSpy>(each, &StructureElement::yfChanged)
+              << std::make_shared<QSignalSpy>(each, &StructureElement::undoRedoEnabledChanged);
+        each->scene()->setGroups({ setup, QStringLiteral("GONE") });
+    }
+
+    structure.setCanvasWidth(structure.canvasWidth() * 2);
+    structure.setCanvasHeight(structure.canvasHeight() * 2);
+    structure.setUndoRedoEnabled(!structure.isUndoRedoEnabled());
+    structure.setGroupsData(QStringLiteral("[Beats]\nSetup\nPayoff\n"));
+
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(spies.at(i)->count(), 1);
+        QCOMPARE(spies.at(i + 3)->count(), 0);
+    }
+    QCOMPARE(card->scene()->groups(), QStringList { setup });
+    QCOMPARE(left->scene()->groups().size(), 2);
 }
 
 void tst_StructureElement::sceneIsSetOnce()

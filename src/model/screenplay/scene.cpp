@@ -29,11 +29,9 @@ Scene::Scene(QObject *parent)
 {
     m_heading = new SceneHeading(this);
 
+    // The structure trims the index-card values of its scenes when its fields change.
     if (auto *card = qobject_cast<StructureElement *>(parent)) {
         m_structureElement = card;
-        if (Structure *structure = card->structure())
-            connect(structure, &Structure::indexCardFieldsChanged, this,
-                &Scene::trimIndexCardFieldValues);
         emit structureElementChanged();
     }
 
@@ -107,9 +105,6 @@ void Scene::setStructureElement(StructureElement *element)
         return;
     m_structureElement = element;
     setParent(element);
-    if (element != nullptr && element->structure() != nullptr)
-        connect(element->structure(), &Structure::indexCardFieldsChanged, this,
-            &Scene::trimIndexCardFieldValues, Qt::UniqueConnection);
     emit structureElementChanged();
 }
 

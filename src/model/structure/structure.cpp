@@ -23,9 +23,24 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimer>
 #include <QTimerEvent>
+
+template<typename F>
+void Structure::forEachCard(F f)
+{
+    QList<QPointer<StructureElement>> cards;
+    for (QObject *child : children()) {
+        if (auto *card = qobject_cast<StructureElement *>(child))
+            cards.append(card);
+    }
+    for (const QPointer<StructureElement> &card : std::as_const(cards)) {
+        if (!card.isNull())
+            f(card.data());
+    }
+}
 
 Structure::Structure(QObject *parent)
     : QObject(parent)
@@ -71,6 +86,28 @@ Structure::Structure(QObject *parent)
     connect(
         this, &Structure::characterRelationshipGraphChanged, this, &Structure::structureChanged);
     connect(m_notes, &Notes::notesModified, this, &Structure::structureChanged);
+    // What the cards and their scenes follow of the structure is passed on to them from here:
+    // a handful of connections per structure rather than per card of a feature film.
+    connect(this, &Structure::undoRedoEnabledChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->undoRedoEnabledChanged(); }); });
+    connect(this, &Structure::canvasWidthChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->xfChanged(); }); });
+    connect(this, &Structure::canvasHeightChanged, this,
+        [this] { forEachCard([](StructureElement *card) { emit card->yfChanged(); }); });
+    connect(this, &Structure::groupsModelChanged, this, [this] {
+        forEachCard([this](StructureElement *card) {
+            if (Scene *scene = card->scene())
+                scene->verifyGroups(groupsModel());
+        });
+    });
+    connect(this, &Structure::indexCardFieldsChanged, this, [this] {
+        forEachCard([](StructureElement *card) {
+            for (Scene *scene : card->findChildren<Scene *>(Qt::FindDirectChildrenOnly)) {
+                if (scene->structureElement() == card)
+                    scene->trimIndexCardFieldValues();
+            }
+        });
+    });
     // Only a GUI application has a clipboard.
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr) {
         QClipboard *clipboard = QGuiApplication::clipboard();
@@ -313,16 +350,19 @@ void Structure::wireElement(StructureElement *ptr)
     ptr->setParent(this);
 
     connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
-    connect(ptr, &StructureElement::aboutToDelete, this, &Structure::removeElement);
+    // One connection per signal: every card of a script passes through here.
+    connect(ptr, &StructureElement::aboutToDelete, this, [this](StructureElement *element) {
+        removeElement(element);
+        m_elements->remove(element);
+    });
     connect(ptr, &StructureElement::sceneLocationChanged, this,
         &Structure::updateLocationHeadingMapLater);
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
-    connect(ptr, &StructureElement::aboutToDelete, m_elements,
-        [this](StructureElement *element) { m_elements->remove(element); });
-    connect(ptr, &StructureElement::stackIdChanged, m_elementStacks,
-        [this] { m_elementStacks->evaluateStacksLater(); });
-    connect(ptr, &StructureElement::stackIdChanged, this, &Structure::elementStackingChanged);
+    connect(ptr, &StructureElement::stackIdChanged, this, [this] {
+        m_elementStacks->evaluateStacksLater();
+        emit elementStackingChanged();
+    });
     // A card may come with its stack id, as when it is read from a document.
     if (!ptr->stackId().isEmpty())
         m_elementStacks->evaluateStacksLater();
@@ -506,10 +546,7 @@ bool Structure::event(QEvent *event)
     if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) {
         QObject *child = static_cast<QChildEvent *>(event)->child();
         if (auto *card = qobject_cast<StructureElement *>(child)) {
-            if (event->type() == QEvent::ChildAdded)
-                card->connectStructure(this);
-            else
-                card->connectStructure(nullptr);
+            card->joinStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         } else if (auto *character = qobject_cast<Character *>(child)) {
             character->connectStructure(event->type() == QEvent::ChildAdded ? this : nullptr);
         }

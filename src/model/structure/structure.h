@@ -507,6 +507,10 @@ private:
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 
     bool takeElement(StructureElement *element);
+    // Calls f for every card that is a child of this structure, in the order they joined; a
+    // card that f deletes is skipped.
+    template<typename F>
+    void forEachCard(F f);
     // Children, signal relays and paragraph indexes of a card joining the list.
     void wireElement(StructureElement *ptr);
     // Partners resolved by name, mirrored halves tied, unpaired ones dropped.

@@ -28,7 +28,7 @@
 StructureElement::StructureElement(QObject *parent)
     : QObject(parent)
 {
-    connectStructure(structure());
+    joinStructure(structure());
 }
 
 StructureElement::~StructureElement()
@@ -242,10 +242,11 @@ void StructureElement::setScene(Scene *scene)
     connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::onSceneHeadingChanged);
     connect(heading, &SceneHeading::locationTypeChanged, this,
         &StructureElement::onSceneHeadingChanged);
-    connect(
-        heading, &SceneHeading::locationChanged, this, &StructureElement::onSceneHeadingChanged);
+    connect(heading, &SceneHeading::locationChanged, this, [this] {
+        onSceneHeadingChanged();
+        emit sceneLocationChanged();
+    });
     connect(heading, &SceneHeading::momentChanged, this, &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationChanged, this, &StructureElement::sceneLocationChanged);
 
     emit sceneChanged();
 }
@@ -480,24 +481,10 @@ bool StructureElement::event(QEvent *event)
     return QObject::event(event);
 }
 
-void StructureElement::connectStructure(Structure *owner)
+void StructureElement::joinStructure(Structure *owner)
 {
-    for (const QMetaObject::Connection &connection : std::as_const(m_structureConnections))
-        disconnect(connection);
-    m_structureConnections.clear();
-
     if (owner == nullptr)
         return;
-    m_structureConnections << connect(
-        owner, &Structure::undoRedoEnabledChanged, this, &StructureElement::undoRedoEnabledChanged)
-                           << connect(owner, &Structure::canvasWidthChanged, this,
-                                  &StructureElement::xfChanged)
-                           << connect(owner, &Structure::canvasHeightChanged, this,
-                                  &StructureElement::yfChanged)
-                           << connect(owner, &Structure::groupsModelChanged, this, [this, owner] {
-                                  if (m_scene != nullptr)
-                                      m_scene->verifyGroups(owner->groupsModel());
-                              });
     emit xfChanged();
     emit yfChanged();
 }

@@ -171,9 +171,9 @@ signals:
 private:
     friend class Structure;
 
-    // Follows the structure's canvas size, undo flag and groups model; null
-    // only drops the connections.
-    void connectStructure(Structure *owner);
+    // The card joined owner (null: left its structure). The structure itself tells its cards
+    // of changes of its canvas size, undo flag and groups model.
+    void joinStructure(Structure *owner);
     void syncWithFollowItem();
     void copyFollowSize();
     void recordPlacement();
@@ -183,7 +183,6 @@ private:
     // off or the property is locked.
     std::unique_ptr<ObjectPropertyUndoGuard> positionUndoGuard();
 
-    QList<QMetaObject::Connection> m_structureConnections;
     QList<QMetaObject::Connection> m_followConnections;
     QObjectProperty<QQuickItem> m_follow { this, "follow" };
     Scene *m_scene = nullptr;
