@@ -108,7 +108,7 @@ Rectangle {
         root.dragStarted()
     }
 
-    height: _column.height
+    height: _content.y + _content.height + (_private.breakAfter ? _private.breakAfter.height : 0)
     color: _private.rowColor
     opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
@@ -174,21 +174,29 @@ Rectangle {
                                      | (_private.stackHint ? 8 : 0)
                                      | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
                                      | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
+                                     | (root.isSelection ? 64 : 0)
+                                     | (_dropArea.containsDrag ? 128 : 0)
         property var partItems: []
+        // The page breaks, which move the row's content down and add to its height.
+        property Item breakBefore: null
+        property Item breakAfter: null
 
         onPartsChanged: _private.updateParts()
 
         function updateParts(): void {
             const components = [_breakBeforeComponent, _typeIconComponent, _warningComponent,
-                                _stackComponent, _emptyComponent, _breakAfterComponent]
-            const parents = [_column, _content, _row, _row, _row, _column]
+                                _stackComponent, _emptyComponent, _breakAfterComponent,
+                                _selectionBarComponent, _dropLineComponent]
+            const parents = [root, _content, _row, _row, _row, root, _content, root]
             const items = _private.partItems
             let changed = false
+            let rowChanged = false
             for (let i = 0; i < components.length; ++i) {
                 const wanted = (_private.parts & (1 << i)) !== 0
                 if (wanted === (items[i] !== undefined && items[i] !== null))
                     continue
                 changed = true
+                rowChanged = rowChanged || parents[i] === _row
                 if (wanted) {
                     items[i] = components[i].createObject(parents[i])
                 } else {
@@ -201,10 +209,12 @@ Rectangle {
             if (!changed)
                 return
             _private.partItems = items
-            // Columns and row layouts place their children in order: made parts go back to
-            // their places among the others.
-            _private.restack(_column, [items[0], _content, items[5]])
-            _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
+            _private.breakBefore = items[0] ?? null
+            _private.breakAfter = items[5] ?? null
+            // Row layouts place their children in order: made parts go back to their places
+            // among the others.
+            if (rowChanged)
+                _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
         }
 
         function restack(container: Item, order: var): void {
@@ -307,93 +317,69 @@ Rectangle {
         paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
     }
 
-    Column {
-        id: _column
+    Item {
+        id: _content
 
+        y: _private.breakBefore ? _private.breakBefore.height : 0
         width: root.width
+        height: _row.height + 16
 
+        RowLayout {
+            id: _row
 
-        Item {
-            id: _content
+            readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
 
-            width: _column.width
-            height: _row.height + 16
+            x: root.leftPadding
+            width: _content.width - root.leftPadding - root.rightPadding
+            anchors.verticalCenter: _content.verticalCenter
+            spacing: 5
 
-            Rectangle {
-                width: root.sceneIconPadding * (root.isCurrent && root.multiSelection ? 0.85 : 0.5)
-                height: _content.height
-                color: Runtime.colors.accent.windowColor
-                visible: root.isSelection
+            // Plain text rows: the label control's style lookups cost every row, and the
+            // family and size are set here anyway.
+            Text {
+                id: _label
+
+                objectName: "label"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                text: _private.text
+                textFormat: Text.StyledText
+                color: _private.textColor
+                font.family: Runtime.sceneEditorFontMetrics.font.family
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                font.bold: root.isCurrent || root.isBreak
+                font.capitalization: root.isBreak || _private.headingMode ? Font.AllUppercase : Font.MixedCase
+                wrapMode: _private.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+                maximumLineCount: _private.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+                elide: _private.headingMode ? Text.ElideMiddle : Text.ElideRight
+
+                MouseArea {
+                    id: _labelHover
+
+                    anchors.fill: parent
+                    enabled: Runtime.sceneListPanelSettings.showTooltip
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                    onEnabledChanged: _private.updateLabelTip()
+                    onContainsMouseChanged: _private.updateLabelTip()
+                }
             }
 
+            Text {
+                id: _lengthText
 
-            RowLayout {
-                id: _row
-
-                readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
-
-                x: root.leftPadding
-                width: _content.width - root.leftPadding - root.rightPadding
-                anchors.verticalCenter: _content.verticalCenter
-                spacing: 5
-
-                // The icons' components read the row's ids; the 6.4 linter follows no ids
-                // into them.
-                // qmllint disable unqualified
-
-
-                // Plain text rows: the label control's style lookups cost every row, and the
-                // family and size are set here anyway.
-                Text {
-                    id: _label
-
-                    objectName: "label"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
-                    text: _private.text
-                    textFormat: Text.StyledText
-                    color: _private.textColor
-                    font.family: Runtime.sceneEditorFontMetrics.font.family
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    font.bold: root.isCurrent || root.isBreak
-                    font.capitalization: root.isBreak || _private.headingMode ? Font.AllUppercase : Font.MixedCase
-                    wrapMode: _private.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-                    maximumLineCount: _private.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
-                    elide: _private.headingMode ? Text.ElideMiddle : Text.ElideRight
-
-                    MouseArea {
-                        id: _labelHover
-
-                        anchors.fill: parent
-                        enabled: Runtime.sceneListPanelSettings.showTooltip
-                        hoverEnabled: true
-                        acceptedButtons: Qt.NoButton
-                        onEnabledChanged: _private.updateLabelTip()
-                        onContainsMouseChanged: _private.updateLabelTip()
-                    }
-
-                }
-
-
-                // qmllint enable unqualified
-
-                Text {
-                    id: _lengthText
-
-                    Layout.alignment: _row.sideAlignment
-                    text: _sceneLengthWatcher.sceneLength
-                    color: _private.textColor
-                    opacity: root.isBreak ? 0.75 : 0.5
-                    font.family: root.labelFontFamily
-                    font.bold: root.isBreak
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
-                    visible: text !== ""
-                }
+                Layout.alignment: _row.sideAlignment
+                text: _sceneLengthWatcher.sceneLength
+                color: _private.textColor
+                opacity: root.isBreak ? 0.75 : 0.5
+                font.family: root.labelFontFamily
+                font.bold: root.isBreak
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+                visible: text !== ""
             }
         }
-
     }
 
     MouseArea {
@@ -424,13 +410,6 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        width: root.width
-        height: 2
-        color: Runtime.colors.primary.borderColor
-        visible: _dropArea.containsDrag
-    }
-
     // The parts made on demand. They read the row's ids; the 6.4 linter follows no ids into
     // components.
     // qmllint disable unqualified
@@ -438,7 +417,7 @@ Rectangle {
         id: _breakBeforeComponent
 
         PageBreakItem {
-            width: _column.width
+            width: root.width
             fullSize: false
             placement: Qt.TopEdge
         }
@@ -448,9 +427,34 @@ Rectangle {
         id: _breakAfterComponent
 
         PageBreakItem {
-            width: _column.width
+            y: _content.y + _content.height
+            width: root.width
             fullSize: false
             placement: Qt.BottomEdge
+        }
+    }
+
+    // The bar of a selected row, under its texts.
+    Component {
+        id: _selectionBarComponent
+
+        Rectangle {
+            z: -1
+            width: root.sceneIconPadding * (root.isCurrent && root.multiSelection ? 0.85 : 0.5)
+            height: _content.height
+            color: Runtime.colors.accent.windowColor
+        }
+    }
+
+    // The line over a row that a drag would drop before, above all its parts.
+    Component {
+        id: _dropLineComponent
+
+        Rectangle {
+            z: 1
+            width: root.width
+            height: 2
+            color: Runtime.colors.primary.borderColor
         }
     }
 
