@@ -28,6 +28,7 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/scenelistpanel/SceneListPanelMoveElementsTask.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelHeader.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelFooter.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelRowParts.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementDelegate.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementSceneDelegate.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementBreakDelegate.qml

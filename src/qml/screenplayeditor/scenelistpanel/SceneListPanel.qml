@@ -85,6 +85,7 @@ ListView {
         screenplayAdapter: root.screenplayAdapter
         multiSelection: _private.multiSelection
         labelFontFamily: _labelFont.font.family
+        rowParts: _rowParts
 
         Component.onCompleted: _private.delegateCount += 1
         Component.onDestruction: _private.delegateCount -= 1
@@ -137,6 +138,10 @@ ListView {
             root.forceLayout()
             root.updateCacheBuffer()
         }
+    }
+
+    SceneListPanelRowParts {
+        id: _rowParts
     }
 
     // The family a label of the interface takes, for the rows' plain texts.

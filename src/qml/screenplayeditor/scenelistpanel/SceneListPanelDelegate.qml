@@ -28,6 +28,8 @@ Rectangle {
     // Worked out once by the list rather than by every row.
     required property bool multiSelection
     required property string labelFontFamily
+    // The list's SceneListPanelRowParts, untyped: that type names this one.
+    required property var rowParts
 
     readonly property bool isCurrent: root.screenplayAdapter.currentIndex === root.index
     readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
@@ -36,6 +38,9 @@ Rectangle {
     readonly property string sceneLength: _sceneLengthWatcher.sceneLength
     readonly property bool longSceneWarningVisible: _private.longScene
     readonly property int labelLineCount: _label.maximumLineCount
+    readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
+    // How the row's icons align beside a label of one line or more.
+    readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
 
     signal clicked()
     signal doubleClicked()
@@ -108,7 +113,7 @@ Rectangle {
         root.dragStarted()
     }
 
-    height: _column.height
+    height: _content.y + _content.height + (_private.breakAfter ? _private.breakAfter.height : 0)
     color: _private.rowColor
     opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
@@ -119,7 +124,6 @@ Rectangle {
 
         readonly property Screenplay screenplay: root.screenplayAdapter.screenplay
         readonly property bool isEpisodeBreak: root.isBreak && root.breakType === Screenplay.Episode
-        readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
         readonly property SceneHeading sceneHeading: root.scene ? root.scene.heading : null
         readonly property bool omitted: root.screenplayElement !== null && root.screenplayElement.omitted
         readonly property color delegateColor: root.scene ? root.scene.color
@@ -174,23 +178,29 @@ Rectangle {
                                      | (_private.stackHint ? 8 : 0)
                                      | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
                                      | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
+                                     | (root.isSelection ? 64 : 0)
+                                     | (_dropArea.containsDrag ? 128 : 0)
         property var partItems: []
+        // The page breaks, which move the row's content down and add to its height.
+        property Item breakBefore: null
+        property Item breakAfter: null
 
         onPartsChanged: _private.updateParts()
 
         function updateParts(): void {
-            const components = [_breakBeforeComponent, _typeIconComponent, _warningComponent,
-                                _stackComponent, _emptyComponent, _breakAfterComponent]
-            const parents = [_column, _content, _row, _row, _row, _column]
+            const components = root.rowParts.components
+            const parents = [root, _content, _row, _row, _row, root, _content, root]
             const items = _private.partItems
             let changed = false
+            let rowChanged = false
             for (let i = 0; i < components.length; ++i) {
                 const wanted = (_private.parts & (1 << i)) !== 0
                 if (wanted === (items[i] !== undefined && items[i] !== null))
                     continue
                 changed = true
+                rowChanged = rowChanged || parents[i] === _row
                 if (wanted) {
-                    items[i] = components[i].createObject(parents[i])
+                    items[i] = components[i].createObject(parents[i], { row: root })
                 } else {
                     items[i].visible = false
                     items[i].parent = null
@@ -201,10 +211,12 @@ Rectangle {
             if (!changed)
                 return
             _private.partItems = items
-            // Columns and row layouts place their children in order: made parts go back to
-            // their places among the others.
-            _private.restack(_column, [items[0], _content, items[5]])
-            _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
+            _private.breakBefore = items[0] ?? null
+            _private.breakAfter = items[5] ?? null
+            // Row layouts place their children in order: made parts go back to their places
+            // among the others.
+            if (rowChanged)
+                _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
         }
 
         function restack(container: Item, order: var): void {
@@ -221,7 +233,7 @@ Rectangle {
         function updateLabelTip(): void {
             const wanted = _labelHover.enabled && _labelHover.containsMouse
             if (wanted && !_private.labelTip) {
-                _private.labelTip = _labelTipComponent.createObject(_labelHover)
+                _private.labelTip = root.rowParts.labelTip.createObject(_labelHover, { row: root, parent: _labelHover })
             } else if (!wanted && _private.labelTip) {
                 _private.labelTip.destroy()
                 _private.labelTip = null
@@ -235,7 +247,7 @@ Rectangle {
             if (root.scene && element) {
                 const number = element.resolvedSceneNumber + ". "
                 const headingEnabled = _private.sceneHeading.enabled
-                const body = _private.headingMode ? (_private.omitted ? _private.sceneHeading.text : _private.sceneHeading.displayText)
+                const body = root.headingMode ? (_private.omitted ? _private.sceneHeading.text : _private.sceneHeading.displayText)
                                                   : root.scene.summary
                 const escaped = Runtime.escapeHtml(body)
                 if (headingEnabled) {
@@ -244,8 +256,8 @@ Rectangle {
                     return number + escaped
                 }
                 if (_private.omitted)
-                    return _private.headingMode ? "[OMITTED]" : "[OMITTED]" + escaped
-                return _private.headingMode ? "NO SCENE HEADING" : escaped
+                    return root.headingMode ? "[OMITTED]" : "[OMITTED]" + escaped
+                return root.headingMode ? "NO SCENE HEADING" : escaped
             }
             if (root.isBreak && element) {
                 let title = element.breakTitle
@@ -307,93 +319,67 @@ Rectangle {
         paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
     }
 
-    Column {
-        id: _column
+    Item {
+        id: _content
 
+        y: _private.breakBefore ? _private.breakBefore.height : 0
         width: root.width
+        height: _row.height + 16
 
+        RowLayout {
+            id: _row
 
-        Item {
-            id: _content
+            x: root.leftPadding
+            width: _content.width - root.leftPadding - root.rightPadding
+            anchors.verticalCenter: _content.verticalCenter
+            spacing: 5
 
-            width: _column.width
-            height: _row.height + 16
+            // Plain text rows: the label control's style lookups cost every row, and the
+            // family and size are set here anyway.
+            Text {
+                id: _label
 
-            Rectangle {
-                width: root.sceneIconPadding * (root.isCurrent && root.multiSelection ? 0.85 : 0.5)
-                height: _content.height
-                color: Runtime.colors.accent.windowColor
-                visible: root.isSelection
+                objectName: "label"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                horizontalAlignment: Text.AlignLeft
+                verticalAlignment: Text.AlignVCenter
+                text: _private.text
+                textFormat: Text.StyledText
+                color: _private.textColor
+                font.family: Runtime.sceneEditorFontMetrics.font.family
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                font.bold: root.isCurrent || root.isBreak
+                font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
+                wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+                maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+                elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
+
+                MouseArea {
+                    id: _labelHover
+
+                    anchors.fill: parent
+                    enabled: Runtime.sceneListPanelSettings.showTooltip
+                    hoverEnabled: true
+                    acceptedButtons: Qt.NoButton
+                    onEnabledChanged: _private.updateLabelTip()
+                    onContainsMouseChanged: _private.updateLabelTip()
+                }
             }
 
+            Text {
+                id: _lengthText
 
-            RowLayout {
-                id: _row
-
-                readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
-
-                x: root.leftPadding
-                width: _content.width - root.leftPadding - root.rightPadding
-                anchors.verticalCenter: _content.verticalCenter
-                spacing: 5
-
-                // The icons' components read the row's ids; the 6.4 linter follows no ids
-                // into them.
-                // qmllint disable unqualified
-
-
-                // Plain text rows: the label control's style lookups cost every row, and the
-                // family and size are set here anyway.
-                Text {
-                    id: _label
-
-                    objectName: "label"
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    verticalAlignment: Text.AlignVCenter
-                    text: _private.text
-                    textFormat: Text.StyledText
-                    color: _private.textColor
-                    font.family: Runtime.sceneEditorFontMetrics.font.family
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    font.bold: root.isCurrent || root.isBreak
-                    font.capitalization: root.isBreak || _private.headingMode ? Font.AllUppercase : Font.MixedCase
-                    wrapMode: _private.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-                    maximumLineCount: _private.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
-                    elide: _private.headingMode ? Text.ElideMiddle : Text.ElideRight
-
-                    MouseArea {
-                        id: _labelHover
-
-                        anchors.fill: parent
-                        enabled: Runtime.sceneListPanelSettings.showTooltip
-                        hoverEnabled: true
-                        acceptedButtons: Qt.NoButton
-                        onEnabledChanged: _private.updateLabelTip()
-                        onContainsMouseChanged: _private.updateLabelTip()
-                    }
-
-                }
-
-
-                // qmllint enable unqualified
-
-                Text {
-                    id: _lengthText
-
-                    Layout.alignment: _row.sideAlignment
-                    text: _sceneLengthWatcher.sceneLength
-                    color: _private.textColor
-                    opacity: root.isBreak ? 0.75 : 0.5
-                    font.family: root.labelFontFamily
-                    font.bold: root.isBreak
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
-                    visible: text !== ""
-                }
+                Layout.alignment: root.sideAlignment
+                text: _sceneLengthWatcher.sceneLength
+                color: _private.textColor
+                opacity: root.isBreak ? 0.75 : 0.5
+                font.family: root.labelFontFamily
+                font.bold: root.isBreak
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+                visible: text !== ""
             }
         }
-
     }
 
     MouseArea {
@@ -424,163 +410,4 @@ Rectangle {
         }
     }
 
-    Rectangle {
-        width: root.width
-        height: 2
-        color: Runtime.colors.primary.borderColor
-        visible: _dropArea.containsDrag
-    }
-
-    // The parts made on demand. They read the row's ids; the 6.4 linter follows no ids into
-    // components.
-    // qmllint disable unqualified
-    Component {
-        id: _breakBeforeComponent
-
-        PageBreakItem {
-            width: _column.width
-            fullSize: false
-            placement: Qt.TopEdge
-        }
-    }
-
-    Component {
-        id: _breakAfterComponent
-
-        PageBreakItem {
-            width: _column.width
-            fullSize: false
-            placement: Qt.BottomEdge
-        }
-    }
-
-    // A standard scene has no icon: only the others make one.
-    Component {
-        id: _typeIconComponent
-
-        SceneTypeImage {
-            x: root.sceneIconPadding
-            y: _private.headingMode ? _row.y + (_row.height - height) / 2 : _row.y
-            width: root.sceneIconSize
-            height: root.sceneIconSize
-            opacity: (root.isCurrent ? 1 : 0.5) * root.leftPaddingRatio
-            sceneType: root.scene ? root.scene.type : Scene.Standard
-            showTooltip: false
-            lightBackground: App.Color.isLight(root.color)
-        }
-    }
-
-    Component {
-        id: _warningComponent
-
-        Image {
-            Layout.preferredWidth: root.sceneIconSize
-            Layout.preferredHeight: root.sceneIconSize
-            Layout.alignment: _row.sideAlignment
-            source: Runtime.themedIcon("qrc:/icons/content/warning.png")
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
-
-            MouseArea {
-                id: _warningHover
-
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.NoButton
-            }
-
-            Loader {
-                active: _warningHover.containsMouse
-
-                sourceComponent: ToolTipPopup {
-                    id: _warningTip
-
-                    parent: _warningHover
-                    // Shown once made, so that the tip's hover delay still applies.
-                    Component.onCompleted: _warningTip.visible = true
-                    text: root.scene ? root.scene.wordCount + " words (limit: " + Runtime.screenplayEditorSettings.longSceneWordTreshold
-                                       + ").\nRefer Settings > Screenplay > Options tab." : ""
-                }
-            }
-        }
-    }
-
-    Component {
-        id: _stackComponent
-
-        Item {
-            Layout.preferredWidth: Runtime.idealFontMetrics.height
-            Layout.preferredHeight: Runtime.idealFontMetrics.height
-            Layout.alignment: _row.sideAlignment
-            z: 1
-
-            Image {
-                anchors.fill: parent
-                source: Runtime.themedIcon("qrc:/icons/navigation/arrow_right.png")
-                fillMode: Image.PreserveAspectFit
-            }
-
-            MouseArea {
-                id: _stackHover
-
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.NoButton
-            }
-
-            Loader {
-                active: _stackHover.containsMouse
-
-                sourceComponent: ToolTipPopup {
-                    id: _stackTip
-
-                    parent: _stackHover
-                    // Shown once made, so that the tip's hover delay still applies.
-                    Component.onCompleted: _stackTip.visible = true
-                    text: "This scene is part of a sequence and will be displayed as part of a stack on the structure canvas."
-                          + (Runtime.screenplayTracksSettings.displayStacks ? "" : " Toggle 'Display Stacks' option ON to see them in the scene list panel.")
-                }
-            }
-        }
-    }
-
-    Component {
-        id: _emptyComponent
-
-        Image {
-            Layout.preferredWidth: root.sceneIconSize
-            Layout.preferredHeight: root.sceneIconSize
-            Layout.alignment: _row.sideAlignment
-            source: Runtime.themedIcon("qrc:/icons/content/empty_scene.png")
-            fillMode: Image.PreserveAspectFit
-            smooth: true
-            mipmap: true
-            ToolTip.text: "This scene is empty."
-            ToolTip.visible: _emptyHover.containsMouse
-
-            MouseArea {
-                id: _emptyHover
-
-                anchors.fill: parent
-                hoverEnabled: true
-                acceptedButtons: Qt.NoButton
-            }
-        }
-    }
-
-    Component {
-        id: _labelTipComponent
-
-        ToolTipPopup {
-            id: _labelTip
-
-            parent: _labelHover
-            // Shown once made, so that the tip's hover delay still applies.
-            Component.onCompleted: _labelTip.visible = true
-            text: _private.tooltipText()
-            parseShortcutInText: false
-        }
-    }
-    // qmllint enable unqualified
 }
