@@ -50,6 +50,12 @@ Item {
         onAllowCanvasPreviewRequest: canvasPreview.allowed = true
     }
 
+    // In front of the canvas: a pan or zoom step repaints the view as one rectangle.
+    RepaintArea {
+        anchors.fill: canvasScroll
+        watch: canvasScroll.viewportRect
+    }
+
     StructureCanvasPreview {
         id: canvasPreview
 
