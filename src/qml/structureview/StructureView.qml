@@ -50,10 +50,12 @@ Item {
         onAllowCanvasPreviewRequest: canvasPreview.allowed = true
     }
 
-    // In front of the canvas: a pan or zoom step repaints the view as one rectangle.
+    // In front of the canvas: a zoom step, which moves every card in view, repaints the view
+    // as one rectangle. A pan repaints only where cards were and are, which costs less in a
+    // sparse view.
     RepaintArea {
         anchors.fill: canvasScroll
-        watch: canvasScroll.viewportRect
+        watch: canvasScroll.canvasScale
     }
 
     StructureCanvasPreview {
