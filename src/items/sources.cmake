@@ -25,4 +25,5 @@ list(APPEND QUELDA_SOURCES
     items/basicfileiconprovider.h items/basicfileiconprovider.cpp
     items/colorimageprovider.h items/colorimageprovider.cpp
     items/simpletabbaritem.h items/simpletabbaritem.cpp
+    items/repaintarea.h items/repaintarea.cpp
 )

@@ -50,6 +50,14 @@ Item {
         onAllowCanvasPreviewRequest: canvasPreview.allowed = true
     }
 
+    // In front of the canvas: a zoom step, which moves every card in view, repaints the view
+    // as one rectangle. A pan repaints only where cards were and are, which costs less in a
+    // sparse view.
+    RepaintArea {
+        anchors.fill: canvasScroll
+        watch: canvasScroll.canvasScale
+    }
+
     StructureCanvasPreview {
         id: canvasPreview
 
