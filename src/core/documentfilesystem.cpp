@@ -645,9 +645,12 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
 
     // Entries named beyond what the folder's file system can hold are left out, so that one
     // such attachment does not cost the whole document.
+    // The header is read straight into memory: every save writes it into the folder afresh.
     ZipError error;
     QStringList leftOut;
-    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut)) {
+    QHash<QString, QByteArray> headers;
+    if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
+            { plainHeaderFileName(), encipheredHeaderFileName() }, &headers)) {
         resetLocked();
         if (error.kind == ZipError::NotAnArchive) {
             // An empty file, or one that opens as an archive and stops short, is a document
@@ -667,18 +670,15 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
             tr("'%1' was left out: its name is too long for this computer's file system.")
                 .arg(name));
 
-    const QDir folder(folderPath());
-    const QString plainPath = folder.filePath(plainHeaderFileName());
-    const QString encipheredPath = folder.filePath(encipheredHeaderFileName());
-    const bool plain = QFileInfo::exists(plainPath);
-    if (!plain && !QFileInfo::exists(encipheredPath))
+    const auto plainHeader = headers.constFind(plainHeaderFileName());
+    const bool plain = plainHeader != headers.constEnd();
+    const auto header = plain ? plainHeader : headers.constFind(encipheredHeaderFileName());
+    if (header == headers.constEnd())
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
 
-    QFile headerFile(plain ? plainPath : encipheredPath);
-    if (headerFile.size() > DocumentFileSystem::headerSizeLimit())
-        return failLoad(headerTooLarge(fileName, headerFile.size()));
-    const QByteArray bytes
-        = headerFile.open(QIODevice::ReadOnly) ? headerFile.readAll() : QByteArray();
+    const QByteArray bytes = header.value();
+    if (bytes.size() > DocumentFileSystem::headerSizeLimit())
+        return failLoad(headerTooLarge(fileName, bytes.size()));
     if (plain) {
         m_header = bytes;
     } else {

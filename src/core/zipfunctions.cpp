@@ -22,6 +22,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
+#include <quazip/unzip.h>
 
 #include <zlib.h>
 
@@ -212,6 +213,107 @@ QThreadPool &zipDeflatePool()
     }();
     Q_UNUSED(sized)
     return pool;
+}
+
+// Unpacked data of a kept entry is checked in parts of this size on the pool while the rest
+// is still being inflated.
+constexpr qsizetype ZipCrcPartSize = 128 * 1024;
+// Larger entries are kept through QuaZip's reader, whose counters take any size.
+constexpr qint64 ZipInflateInMemoryMaximum = 1024 * 1024 * 1024;
+
+quint32 zipCrcOf(const char *data, qsizetype size)
+{
+    return quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(data),
+        z_size_t(size)));
+}
+
+// Reads one entry into bytes, never more than it declares. A deflated entry is inflated here
+// in one pass into a buffer of its declared size, its CRC-32 taken in parts on other threads
+// meanwhile; other entries are copied through QuaZip's reader, which checks their CRC.
+bool zipReadEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &archivePath,
+    QByteArray &buffer, QByteArray *bytes, ZipError *error)
+{
+    const qint64 declared = zipDeclaredSize(info.uncompressedSize);
+    const bool encrypted = (info.flags & 1) != 0;
+    QuaZipFile entry(&zip);
+    if (info.method != Z_DEFLATED || encrypted || declared > ZipInflateInMemoryMaximum
+        || zipDeclaredSize(info.compressedSize) > ZipInflateInMemoryMaximum) {
+        if (!zipOpenEntry(entry, info, archivePath, error))
+            return false;
+        bytes->clear();
+        QBuffer target(bytes);
+        target.open(QIODevice::WriteOnly);
+        return zipCopyEntry(entry, info, target, archivePath, buffer, error);
+    }
+
+    const QString damagedText = zipText("The file '%1' is damaged: its entry '%2' does not "
+                                        "unpack to what it declares.")
+                                    .arg(QDir::toNativeSeparators(archivePath), info.name);
+    int method = 0;
+    int level = 0;
+    if (!entry.open(QIODevice::ReadOnly, &method, &level, true)) {
+        qInfo("Could not open '%s' for reading.", qPrintable(info.name));
+        return zipFailure(error, ZipError::Damaged,
+            zipText("The file '%1' is damaged: its entry '%2' cannot be read.")
+                .arg(QDir::toNativeSeparators(archivePath), info.name));
+    }
+    // The packed data is read in one piece from where the entry's local header says it begins:
+    // QuaZip's raw reader copies it a byte at a time.
+    const auto start = qint64(unzGetCurrentFileZStreamPos64(zip.getUnzFile()));
+    entry.close();
+    const qint64 packedSize = zipDeclaredSize(info.compressedSize);
+    QFile archive(archivePath);
+    QByteArray packed;
+    if (start > 0 && archive.open(QIODevice::ReadOnly) && archive.seek(start))
+        packed = archive.read(packedSize);
+    if (packed.size() != packedSize) {
+        qInfo("Could not extract '%s' (cut short).", qPrintable(info.name));
+        return zipFailure(error, ZipError::Damaged, damagedText);
+    }
+
+    z_stream stream {};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
+        return zipFailure(error, ZipError::Damaged, damagedText);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+
+    // One byte more than declared tells an entry that unpacks to more.
+    QByteArray out(qsizetype(declared) + 1, Qt::Uninitialized);
+    QList<QFuture<quint32>> parts;
+    qsizetype checked = 0;
+    int status = Z_OK;
+    for (;;) {
+        const auto written = qsizetype(stream.total_out);
+        stream.next_out = reinterpret_cast<Bytef *>(out.data() + written);
+        stream.avail_out = uInt(qMin<qsizetype>(out.size() - written, ZipCrcPartSize));
+        status = inflate(&stream, Z_NO_FLUSH);
+        const qsizetype ready = qMin(qsizetype(stream.total_out), qsizetype(declared));
+        while (ready - checked >= ZipCrcPartSize) {
+            parts.append(QtConcurrent::run(
+                &zipDeflatePool(), zipCrcOf, out.constData() + checked, ZipCrcPartSize));
+            checked += ZipCrcPartSize;
+        }
+        if (status != Z_OK || qint64(stream.total_out) > declared)
+            break;
+    }
+    const bool complete = status == Z_STREAM_END && qint64(stream.total_out) == declared;
+    inflateEnd(&stream);
+
+    // Every part is waited for, as the tasks read out; one no thread has taken yet runs here.
+    uLong crc = crc32_z(0, nullptr, 0);
+    for (QFuture<quint32> &part : parts)
+        crc = crc32_combine(crc, part.result(), z_off_t(ZipCrcPartSize));
+    if (complete && declared > checked)
+        crc = crc32_combine(crc, zipCrcOf(out.constData() + checked, declared - checked),
+            z_off_t(declared - checked));
+    if (!complete || quint32(crc) != info.crc) {
+        qInfo("Could not extract '%s' (%s).", qPrintable(info.name),
+            complete ? "CRC mismatch" : "inflate failed");
+        return zipFailure(error, ZipError::Damaged, damagedText);
+    }
+    out.truncate(qsizetype(declared));
+    *bytes = std::move(out);
+    return true;
 }
 
 // One part of a deflate stream and the CRC-32 of its input.
@@ -507,8 +609,8 @@ bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize,
     return true;
 }
 
-bool unzipToFolder(
-    const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error, QStringList *leftOut)
+bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error,
+    QStringList *leftOut, const QStringList &keep, QHash<QString, QByteArray> *kept)
 {
     const QString archivePath = archive.absoluteFilePath();
     QuaZip zip(archivePath);
@@ -540,6 +642,12 @@ bool unzipToFolder(
     if (!checkZipUnpackSizes(sizes, archive.size(), available, archivePath, folder.path(), error)) {
         zip.close();
         return false;
+    }
+
+    QHash<QString, QString> keptNames; // comparable name -> name asked for
+    if (kept != nullptr) {
+        for (const QString &name : keep)
+            keptNames.insert(zipComparableName(name), name);
     }
 
     QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
@@ -575,6 +683,17 @@ bool unzipToFolder(
                         .arg(info.name));
             }
             continue;
+        }
+
+        if (!keptNames.isEmpty()) {
+            const QString name = keptNames.value(zipComparableName(info.name));
+            if (!name.isEmpty()) {
+                QByteArray bytes;
+                success = zipReadEntry(zip, info, archivePath, buffer, &bytes, error);
+                if (success)
+                    kept->insert(name, bytes);
+                continue;
+            }
         }
 
         QDir().mkpath(QFileInfo(target).absolutePath());
@@ -633,13 +752,8 @@ QHash<QString, QByteArray> readZipEntries(
             continue;
         }
 
-        QuaZipFile entry(&zip);
-        if (!zipOpenEntry(entry, info, archivePath, error))
-            continue;
         QByteArray bytes;
-        QBuffer target(&bytes);
-        target.open(QIODevice::WriteOnly);
-        if (zipCopyEntry(entry, info, target, archivePath, buffer, error))
+        if (zipReadEntry(zip, info, archivePath, buffer, &bytes, error))
             result.insert(name, bytes);
     }
     zip.close();

@@ -71,9 +71,12 @@ bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize,
 // checkZipUnpackSizes() against the free space of the folder's disk, or the whole archive is
 // refused. No entry is written beyond the size it declares. False when the archive cannot be
 // opened, is refused, or any entry fails to be read, written or pass its CRC check; the folder
-// may then hold some of the entries, and error (when given) says why.
+// may then hold some of the entries, and error (when given) says why. Entries named in keep
+// (compared as readZipEntries() compares them) are not written but read into kept, under the
+// name given in keep, when kept is given; their size is the caller's to limit beforehand.
 bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr,
-    QStringList *leftOut = nullptr);
+    QStringList *leftOut = nullptr, const QStringList &keep = {},
+    QHash<QString, QByteArray> *kept = nullptr);
 
 // Reads into memory the entries of archive named by the keys of limits, each only when it
 // unpacks to no more than the limit given for its name (in bytes); nothing is written to disk.

@@ -629,8 +629,13 @@ void tst_DocumentFileSystem::storedFilesAreOwnerOnly()
     QVERIFY(loaded.load(document));
     const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
         | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // A load keeps the header in memory; only a save writes it into the folder.
+    QVERIFY(!QFileInfo::exists(loaded.absolutePath(QStringLiteral("_header.json"))));
+    QCOMPARE(loaded.header(), Header);
     for (const DocumentFileSystem *fs : { &container, &loaded }) {
         for (const QString &path : { added, image, QStringLiteral("_header.json") }) {
+            if (fs == &loaded && path == QStringLiteral("_header.json"))
+                continue;
             const QFileDevice::Permissions permissions
                 = QFileInfo(fs->absolutePath(path)).permissions();
             QVERIFY2(!(permissions & others), qPrintable(path));

@@ -38,6 +38,10 @@ private slots:
     void unzipRefusesBombs_data();
     void unzipRefusesBombs();
     void unzipTakesLargeRealFiles();
+    void keptEntriesUnpackAsWritten_data();
+    void keptEntriesUnpackAsWritten();
+    void keptEntriesAreChecked_data();
+    void keptEntriesAreChecked();
     void unpackSizesAreChecked_data();
     void unpackSizesAreChecked();
     void failuresSayWhy();
@@ -355,6 +359,84 @@ void tst_ZipFunctions::unzipRefusesBombs()
     for (const QString &file : filesUnder(target.path()))
         written += QFileInfo(target.filePath(file)).size();
     QVERIFY2(written <= 1000, qPrintable(QString::number(written)));
+}
+
+void tst_ZipFunctions::keptEntriesUnpackAsWritten_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("stored");
+
+    // Kept entries are inflated in one pass and checked in parts of 128 KiB.
+    QByteArray text;
+    for (int i = 0; text.size() < 3 * 128 * 1024 + 77; ++i)
+        text += "{\"id\":" + QByteArray::number(i % 991) + ",\"text\":\"Rain.\"},";
+    QTest::newRow("several parts and a rest") << text << false;
+    QTest::newRow("exactly two parts") << noise(256 * 1024, 7) << false;
+    QTest::newRow("small") << QByteArray("{\"a\":1}") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("stored") << noise(300 * 1024, 8) << true;
+}
+
+void tst_ZipFunctions::keptEntriesUnpackAsWritten()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, stored);
+
+    QTemporaryDir source;
+    QVERIFY(writeFile(source.filePath(QStringLiteral("_header.json")), bytes));
+    QVERIFY(writeFile(source.filePath(QStringLiteral("photo.bin")), noise(5000, 9)));
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("kept.zip"));
+    QVERIFY(zipFiles(QFileInfo(archive), QDir(source.path()),
+        { { QStringLiteral("_header.json"), -1, stored }, { QStringLiteral("photo.bin"), -1 } }));
+
+    QTemporaryDir target;
+    QHash<QString, QByteArray> kept;
+    QVERIFY(unzipToFolder(QFileInfo(archive), target, nullptr, nullptr,
+        { QStringLiteral("./_header.json"), QStringLiteral("missing.json") }, &kept));
+    QCOMPARE(kept.keys(), QList<QString> { QStringLiteral("./_header.json") });
+    QCOMPARE(kept.value(QStringLiteral("./_header.json")), bytes);
+    // Only the other entries reach the folder.
+    QCOMPARE(filesUnder(target.path()), QStringList { QStringLiteral("photo.bin") });
+}
+
+void tst_ZipFunctions::keptEntriesAreChecked_data()
+{
+    QTest::addColumn<QList<RawEntry>>("entries");
+
+    const QByteArray text(600 * 1024, 'x');
+    RawEntry wrongCrc = deflatedEntry(QStringLiteral("_header.json"), text);
+    wrongCrc.crc ^= 1;
+    QTest::newRow("wrong checksum") << QList<RawEntry> { wrongCrc };
+    QTest::newRow("larger than it declares") << QList<RawEntry> {
+        { QStringLiteral("_header.json"), rawDeflate(text), 300 * 1024, Z_DEFLATED }
+    };
+    RawEntry shorter = deflatedEntry(QStringLiteral("_header.json"), text);
+    shorter.declaredSize += 1;
+    QTest::newRow("smaller than it declares") << QList<RawEntry> { shorter };
+    RawEntry cut = deflatedEntry(QStringLiteral("_header.json"), text);
+    cut.packed.chop(cut.packed.size() / 2);
+    QTest::newRow("stream cut short") << QList<RawEntry> { cut };
+}
+
+void tst_ZipFunctions::keptEntriesAreChecked()
+{
+    QFETCH(QList<RawEntry>, entries);
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("damaged.zip"));
+    QVERIFY(writeRawArchive(archive, entries));
+
+    QTemporaryDir target;
+    ZipError error;
+    QHash<QString, QByteArray> kept;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not extract ")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("is damaged")));
+    QVERIFY(!unzipToFolder(QFileInfo(archive), target, &error, nullptr,
+        { QStringLiteral("_header.json") }, &kept));
+    QCOMPARE(int(error.kind), int(ZipError::Damaged));
+    QVERIFY(error.message.contains(QStringLiteral("_header.json")));
+    QVERIFY(kept.isEmpty());
 }
 
 void tst_ZipFunctions::unzipTakesLargeRealFiles()
