@@ -74,6 +74,9 @@ struct StoredProperty
     QByteArray keyText;
     // Where the key was found last: objects of one class mostly carry the same keys.
     mutable QAtomicInteger<int> lastPosition = -1;
+    // An enumeration's keys with their values, in declaration order, to read a key without
+    // converting it for QMetaEnum.
+    QList<std::pair<QString, int>> enumKeys;
 };
 
 PropertyKind kindOf(const QMetaProperty &prop)
@@ -140,6 +143,12 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
             stored.kind = kindOf(prop);
             stored.type = prop.metaType();
             stored.index = i;
+            if (stored.kind == PropertyKind::Enum) {
+                const QMetaEnum enumerator = prop.enumerator();
+                for (int k = 0; k < enumerator.keyCount(); ++k)
+                    stored.enumKeys.append(
+                        { QString::fromLatin1(enumerator.key(k)), enumerator.value(k) });
+            }
             appendString(stored.keyText, stored.key);
             stored.keyText.append(':');
         }
@@ -834,6 +843,18 @@ bool writeExactValue(QObject *object, const StoredProperty &stored, const QJsonV
 
 void readEnum(QObject *object, const StoredProperty &stored, const QJsonValue &value)
 {
+    // A plain key, as written, is found among the keys as they are; anything else (a scoped
+    // key, no string) goes to QMetaEnum.
+    if (!stored.enumKeys.isEmpty() && value.isString()) {
+        const QString key = value.toString();
+        for (const auto &[name, number] : stored.enumKeys) {
+            if (name == key) {
+                writeEnumNumber(object, stored, number);
+                return;
+            }
+        }
+    }
+
     const QByteArray text = value.toString().toLatin1();
     const QMetaEnum enumerator = stored.prop.enumerator();
     bool ok = false;

@@ -384,6 +384,14 @@ void tst_QObjectSerializer::readsEdgeValues_data()
     // margins 1,1,1,1, colour blue, jsonObject {"k":1}, jsonArray [1].
     QTest::newRow("enum key") << QByteArray("kind") << QJsonValue("KindC")
                               << QVariant::fromValue(Probe::KindC);
+    QTest::newRow("enum first key") << QByteArray("kind") << QJsonValue("KindA")
+                                    << QVariant::fromValue(Probe::KindA);
+    QTest::newRow("enum qualified key") << QByteArray("kind") << QJsonValue("Probe::KindC")
+                                        << QVariant::fromValue(Probe::KindC);
+    QTest::newRow("enum key in other case keeps")
+        << QByteArray("kind") << QJsonValue("kindc") << QVariant::fromValue(Probe::KindB);
+    QTest::newRow("enum key prefix keeps")
+        << QByteArray("kind") << QJsonValue("Kind") << QVariant::fromValue(Probe::KindB);
     QTest::newRow("enum unknown key keeps")
         << QByteArray("kind") << QJsonValue("KindZ") << QVariant::fromValue(Probe::KindB);
     QTest::newRow("enum empty text keeps")
