@@ -279,7 +279,10 @@ void SceneElement::deserializeFromJson(const QJsonObject &json)
         }
     }
 
-    setTextFormats(textFormatsFromJson(json.value(QStringLiteral("#textFormats")).toArray()));
+    // Most paragraphs carry no formats: the key is looked for without making a value.
+    const auto formats = json.constFind(QLatin1String("#textFormats"));
+    setTextFormats(textFormatsFromJson(
+        formats != json.constEnd() ? formats.value().toArray() : QJsonArray()));
     countWordsLater();
 }
 

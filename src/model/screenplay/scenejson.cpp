@@ -159,12 +159,13 @@ void Scene::serializeToJson(QJsonObject &json)
 
 void Scene::deserializeFromJson(const QJsonObject &json)
 {
+    // Keys are looked up as Latin-1: a document has a scene per card, and most keys are absent.
     const QJsonArray invisibleCharacters
-        = json.value(QStringLiteral("#invisibleCharacters")).toArray();
+        = json.value(QLatin1String("#invisibleCharacters")).toArray();
     if (!invisibleCharacters.isEmpty())
         (new AddInvisibleCharactersTimer(this, invisibleCharacters))->start();
 
-    const QJsonValue notes = json.value(QStringLiteral("notes"));
+    const QJsonValue notes = json.value(QLatin1String("notes"));
     if (notes.isArray()) {
         if (!notes.toArray().isEmpty())
             this->notes()->loadOldNotes(notes.toArray());
@@ -172,17 +173,17 @@ void Scene::deserializeFromJson(const QJsonObject &json)
         // An empty list is only remembered by its id until it is asked for.
         const QJsonObject object = notes.toObject();
         if (m_notes == nullptr && isEmptySceneNotesJson(object, m_color))
-            m_notesId = object.value(QStringLiteral("id")).toString();
+            m_notesId = object.value(QLatin1String("id")).toString();
         else
             QObjectSerializer::fromJson(object, this->notes());
     }
 
     // Attachments are made only for a list that holds some.
-    const QJsonObject attachments = json.value(QStringLiteral("attachments")).toObject();
-    if (m_attachments != nullptr || !attachments.value(QStringLiteral("#data")).toArray().isEmpty())
+    const QJsonObject attachments = json.value(QLatin1String("attachments")).toObject();
+    if (m_attachments != nullptr || !attachments.value(QLatin1String("#data")).toArray().isEmpty())
         QObjectSerializer::fromJson(attachments, this->attachments());
 
-    const QJsonArray dualDialogues = json.value(QStringLiteral("#dualDialogues")).toArray();
+    const QJsonArray dualDialogues = json.value(QLatin1String("#dualDialogues")).toArray();
     for (const QJsonValue &id : dualDialogues) {
         if (SceneElement *element = findElementById(id.toString()))
             createDualDialogue(element);
@@ -190,7 +191,7 @@ void Scene::deserializeFromJson(const QJsonObject &json)
 
     evaluateWordCountLater();
 
-    const QJsonValue title = json.value(QStringLiteral("title"));
+    const QJsonValue title = json.value(QLatin1String("title"));
     if (!title.isUndefined())
         setSynopsis(title.toString());
 
