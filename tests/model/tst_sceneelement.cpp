@@ -411,6 +411,10 @@ void tst_SceneElement::serializedFormatsRoundTrip()
     QCOMPARE(copy->textFormats().size(), 1);
     QCOMPARE(copy->textFormats().first().format.fontWeight(), 700);
     QCOMPARE(QObjectSerializer::toJson(copy), json);
+
+    // Read again without formats, the paragraph has none left.
+    QVERIFY(QObjectSerializer::fromJson(plain, copy));
+    QVERIFY(copy->textFormats().isEmpty());
 }
 
 void tst_SceneElement::loadingSpacesCharacterExtension_data()

@@ -279,10 +279,13 @@ void SceneElement::deserializeFromJson(const QJsonObject &json)
         }
     }
 
-    // Most paragraphs carry no formats: the key is looked for without making a value.
+    // Most paragraphs carry no formats: the key is looked for without making a value, and
+    // no formats where there are none already change nothing.
     const auto formats = json.constFind(QLatin1String("#textFormats"));
-    setTextFormats(textFormatsFromJson(
-        formats != json.constEnd() ? formats.value().toArray() : QJsonArray()));
+    if (formats != json.constEnd())
+        setTextFormats(textFormatsFromJson(formats.value().toArray()));
+    else if (!m_textFormats.isEmpty())
+        setTextFormats({});
     countWordsLater();
 }
 

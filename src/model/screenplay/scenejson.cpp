@@ -39,14 +39,17 @@ bool isEmptySceneNotesJson(const QJsonObject &notes, const QColor &sceneColor)
 {
     const QJsonObject empty = emptyListJson();
     for (auto it = notes.constBegin(); it != notes.constEnd(); ++it) {
-        if (it.key() == QLatin1String("id")) {
+        const QString key = it.key();
+        if (key == QLatin1String("id")) {
             if (!it.value().isString())
                 return false;
-        } else if (it.key() == QLatin1String("color")) {
+        } else if (key == QLatin1String("color")) {
             if (it.value() != sceneColorJson(sceneColor))
                 return false;
-        } else if (!empty.contains(it.key()) || empty.value(it.key()) != it.value()) {
-            return false;
+        } else {
+            const auto expected = empty.constFind(key);
+            if (expected == empty.constEnd() || expected.value() != it.value())
+                return false;
         }
     }
     return true;
