@@ -18,6 +18,11 @@
 // Each stage is also given in processor time (all threads of the process), which
 // other programs running at the same time disturb less than the clock.
 //
+// The PDF stage is also split: "layout" builds and lays out the print document
+// alone (the export's serial text work, which a drawing thread cannot share),
+// "drawing" is the rest of the stage (pages drawn into Qt's PDF engine and the
+// file written), taken as the difference of the two bests.
+//
 // OUTPUT.pdf receives the PDF of the file as given. The body pages of a PDF
 // are its pages less the title page; "no markers" is the same export without
 // "(MORE)" and "(CONT'D)", whose body page count must equal the paginator's.
@@ -93,6 +98,7 @@ struct BenchExportRun
     BenchExportTime import;
     BenchExportTime paginate;
     BenchExportTime pdf;
+    BenchExportTime pdfLayout;
     int paginatorPages = 0;
     int pdfPages = 0; // title page included
     int pdfPagesWithoutMarkers = 0; // title page included
@@ -147,6 +153,34 @@ bool benchExportPdf(const QString &output, bool markers, BenchExportTime *elapse
     return exported;
 }
 
+// Reaches the exporter's own preparation of the print document.
+class BenchExportLayout : public PdfExporter
+{
+public:
+    bool layOut(QTextDocument *textDocument) { return prepareTextDocument(textDocument); }
+};
+
+bool benchExportLayout(BenchExportTime *elapsed)
+{
+    auto *exporter = new BenchExportLayout;
+    exporter->setDocument(QueldaDocument::instance());
+    exporter->setUsePageBreaks(true);
+
+    bool laidOut = false;
+    {
+        const BenchExportClock clock;
+        QTextDocument textDocument;
+        laidOut = exporter->layOut(&textDocument) && textDocument.pageCount() > 0;
+        *elapsed = clock.elapsed();
+    }
+    const QString error = Aggregation::errorReport(exporter)->errorMessage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete exporter;
+    if (!laidOut)
+        std::fprintf(stderr, "Layout failed: %s\n", qPrintable(error));
+    return laidOut;
+}
+
 // One round of every stage; run keeps the best time of each stage.
 bool benchExportRound(
     const QString &input, const QString &output, const QString &scratch, BenchExportRun &run)
@@ -173,6 +207,11 @@ bool benchExportRound(
     run.pdf.keepBest(pdf);
     run.bytes = QFileInfo(output).size();
 
+    BenchExportTime layout;
+    if (!benchExportLayout(&layout))
+        return false;
+    run.pdfLayout.keepBest(layout);
+
     BenchExportTime untimed;
     return benchExportPdf(scratch, false, &untimed, &run.pdfPagesWithoutMarkers);
 }
@@ -187,6 +226,12 @@ void benchExportPrint(const char *label, const BenchExportRun &run)
                 "%lld bytes\n",
         run.pdf.wall, run.pdf.cpu, run.pdfPages - 1, run.pdf.wall / qMax(1, run.pdfPages),
         static_cast<long long>(run.bytes));
+    const int pdfPages = qMax(1, run.pdfPages);
+    std::printf("    layout            %9.1f  %9.1f ms   %.2f ms a page (cpu)\n", run.pdfLayout.wall,
+        run.pdfLayout.cpu, run.pdfLayout.cpu / pdfPages);
+    std::printf("    drawing           %9.1f  %9.1f ms   %.2f ms a page (cpu)\n",
+        run.pdf.wall - run.pdfLayout.wall, run.pdf.cpu - run.pdfLayout.cpu,
+        (run.pdf.cpu - run.pdfLayout.cpu) / pdfPages);
     std::printf("  pdf without markers                           %d body pages\n",
         run.pdfPagesWithoutMarkers - 1);
     std::printf("  total               %9.1f  %9.1f ms\n", run.total().wall, run.total().cpu);
