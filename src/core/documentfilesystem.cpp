@@ -720,8 +720,13 @@ bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
         return true;
     const QList<QuaZipFileInfo64> entries = zip.getFileInfoList64();
     zip.close();
+    // Names compare as the unpacking compares them, so "./_header.json" is the header too.
+    const QString root = QStringLiteral("/archive");
+    const QString plainName = confinedFilePath(root, plainHeaderFileName());
+    const QString encipheredName = confinedFilePath(root, encipheredHeaderFileName());
     for (const QuaZipFileInfo64 &info : entries) {
-        if (info.name != plainHeaderFileName() && info.name != encipheredHeaderFileName())
+        const QString name = confinedFilePath(root, info.name);
+        if (name != plainName && name != encipheredName)
             continue;
         if (info.uncompressedSize > quint64(DocumentFileSystem::headerSizeLimit())) {
             return failLoad(headerTooLarge(fileName,

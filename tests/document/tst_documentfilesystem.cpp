@@ -325,6 +325,7 @@ void tst_DocumentFileSystem::oversizedHeadersAreRefused_data()
     QTest::addColumn<QString>("kind");
 
     QTest::newRow("archive header declaring gigabytes") << "archive";
+    QTest::newRow("archive header under a dotted name declaring gigabytes") << "archive, dotted";
     QTest::newRow("archive header of 65 MB") << "archive, real";
     QTest::newRow("legacy header declaring gigabytes") << "legacy";
     QTest::newRow("legacy header unpacking past its declaration") << "legacy, lying";
@@ -337,9 +338,10 @@ void tst_DocumentFileSystem::oversizedHeadersAreRefused()
     QTemporaryDir work;
     const QString document = work.filePath(QStringLiteral("bomb.quelda"));
     const quint32 gigabytes = 3584u * 1024u * 1024u;
-    if (kind == QLatin1String("archive")) {
+    if (kind.startsWith(QLatin1String("archive")) && kind != QLatin1String("archive, real")) {
         QVERIFY(writeRawArchive(document,
-            { { QStringLiteral("_header.json"), rawDeflate(QByteArray(65536, ' ')), gigabytes },
+            { { kind == QLatin1String("archive") ? QStringLiteral("_header.json")
+                                                  : QStringLiteral("./_header.json"), rawDeflate(QByteArray(65536, ' ')), gigabytes },
                 { QStringLiteral("attachments/1.txt"), rawDeflate("kept?"), 5 } }));
     } else if (kind == QLatin1String("archive, real")) {
         quint32 crc = 0;
@@ -366,6 +368,10 @@ void tst_DocumentFileSystem::oversizedHeadersAreRefused()
     QVERIFY(!container.notADocument());
     QVERIFY(container.header().isEmpty());
     QVERIFY(container.errorMessage().contains(QDir::toNativeSeparators(document)));
+    if (kind.startsWith(QLatin1String("archive"))) {
+        QVERIFY2(container.errorMessage().contains(QStringLiteral("more than any real document")),
+            qPrintable(container.errorMessage()));
+    }
     // Nothing was unpacked.
     const QString folder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
     QCOMPARE(filesUnder(folder), QStringList());
