@@ -26,7 +26,9 @@
 //   or hidden in it, by type; that census is taken outside the timed frames.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
-// time is what the GUI thread spends on it.
+// time is what the GUI thread spends on it. For pans and wheel zooms the GUI
+// thread's processor time is printed as well (the median frame, and the sum
+// over a round): on a busy machine it moves less than the elapsed time.
 
 #include "benchenvironment.h"
 #include "benchscript.h"
@@ -62,6 +64,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -254,6 +257,22 @@ double waitForFrame(QQuickWindow *window, const QElapsedTimer &since)
 }
 
 
+// Processor time of the calling thread, in milliseconds.
+double threadMsec()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+double sum(const std::vector<double> &values)
+{
+    double total = 0;
+    for (double value : values)
+        total += value;
+    return total;
+}
+
 // The operations chosen with --only; all of them when none is named.
 QSet<QString> s_only;
 
@@ -349,7 +368,9 @@ struct Round
 {
     double firstFrame = 0;
     std::vector<double> panFrames;
+    std::vector<double> panProcessor;
     std::vector<double> zoomFrames;
+    std::vector<double> zoomProcessor;
     double zoomFit = 0;
     double toSynopsisBoxes = 0;
     double toIndexCards = 0;
@@ -443,21 +464,25 @@ std::vector<double> dragGroupBox(QQuickWindow *window, QQuickItem *host)
 }
 
 // Pans at the present zoom from box's top-left, 60 steps of a tenth of the view.
-void panAcross(QQuickWindow *window, QQuickItem *scroll, const QRectF &box, std::vector<double> &frames)
+void panAcross(QQuickWindow *window, QQuickItem *scroll, const QRectF &box, std::vector<double> &frames,
+               std::vector<double> &processor)
 {
     QElapsedTimer clock;
     for (int step = 0; step < 60; ++step) {
         s_slowFrames.before();
         clock.restart();
+        const double start = threadMsec();
         scroll->setProperty("contentX", box.left() + step * window->width() / 10.0);
         scroll->setProperty("contentY", box.top() + step * window->height() / 20.0);
         frames.push_back(waitForFrame(window, clock));
+        processor.push_back(threadMsec() - start);
         s_slowFrames.after("pan", frames.back(), 16);
     }
 }
 
 // Wheel steps about the middle of the view: steps out, and as many in again.
-void wheelZoom(QQuickWindow *window, QQuickItem *scroll, int steps, std::vector<double> &frames)
+void wheelZoom(QQuickWindow *window, QQuickItem *scroll, int steps, std::vector<double> &frames,
+               std::vector<double> &processor)
 {
     const QPointF centre(scroll->width() / 2, scroll->height() / 2);
     const QPointF global = scroll->mapToGlobal(centre);
@@ -468,8 +493,10 @@ void wheelZoom(QQuickWindow *window, QQuickItem *scroll, int steps, std::vector<
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         s_slowFrames.before();
         clock.restart();
+        const double start = threadMsec();
         QCoreApplication::sendEvent(window, &wheel);
         frames.push_back(waitForFrame(window, clock));
+        processor.push_back(threadMsec() - start);
         s_slowFrames.after("wheel-zoom", frames.back(), 16);
     }
 }
@@ -495,12 +522,12 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
     // Panning across the cards at 100 %, 60 steps of a tenth of the view.
     if (wanted("pan")) {
         QMetaObject::invokeMethod(scroll, "zoomOne");
-        panAcross(window, scroll, box, round.panFrames);
+        panAcross(window, scroll, box, round.panFrames, round.panProcessor);
     }
 
     // Wheel zooming about the middle of the view: out as far as it goes, and in again.
     if (wanted("zoom"))
-        wheelZoom(window, scroll, 20, round.zoomFrames);
+        wheelZoom(window, scroll, 20, round.zoomFrames, round.zoomProcessor);
 
     if (wanted("fit")) {
         s_slowFrames.before();
@@ -577,7 +604,9 @@ void addAnnotations(Structure *structure, const QTemporaryDir &folder)
 struct AnnotatedRound
 {
     std::vector<double> panFrames;
+    std::vector<double> panProcessor;
     std::vector<double> zoomFrames;
+    std::vector<double> zoomProcessor;
     double picturesAfterSettle = 0;
 };
 
@@ -607,7 +636,7 @@ AnnotatedRound measureAnnotatedRound(QQuickWindow *window, QQuickItem *host)
                            ->property("boundingBox").toRectF();
 
     QMetaObject::invokeMethod(scroll, "zoomOne");
-    panAcross(window, scroll, box, round.panFrames);
+    panAcross(window, scroll, box, round.panFrames, round.panProcessor);
 
     // Out as far as it goes and in again; the pictures are asked for once the zoom settles.
     QEventLoop settleLoop;
@@ -615,7 +644,7 @@ AnnotatedRound measureAnnotatedRound(QQuickWindow *window, QQuickItem *host)
     const QMetaMethod settledSignal = layerType->method(layerType->indexOfSignal("canvasScaleSettled()"));
     const QMetaMethod quitSlot = settleLoop.metaObject()->method(settleLoop.metaObject()->indexOfSlot("quit()"));
     QObject::connect(layer, settledSignal, &settleLoop, quitSlot);
-    wheelZoom(window, scroll, 15, round.zoomFrames);
+    wheelZoom(window, scroll, 15, round.zoomFrames, round.zoomProcessor);
     QTimer::singleShot(10000, &settleLoop, &QEventLoop::quit);
     settleLoop.exec();
     QElapsedTimer settledAt;
@@ -679,6 +708,7 @@ int main(int argc, char **argv)
         settle(100);
 
         std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
+        std::vector<double> panProcessorMedians, panProcessorSums, zoomProcessorMedians, zoomProcessorSums;
         std::vector<double> toBoxes, toCards, dragWorsts, evaluations;
         std::vector<double> selections, layouts, previews;
         // The pictures' pass alone still needs the four copies loaded.
@@ -691,6 +721,10 @@ int main(int argc, char **argv)
             panWorsts.push_back(worst(round.panFrames));
             zoomMedians.push_back(median(round.zoomFrames));
             zoomWorsts.push_back(worst(round.zoomFrames));
+            panProcessorMedians.push_back(median(round.panProcessor));
+            panProcessorSums.push_back(sum(round.panProcessor));
+            zoomProcessorMedians.push_back(median(round.zoomProcessor));
+            zoomProcessorSums.push_back(sum(round.zoomProcessor));
             fits.push_back(round.zoomFit);
             toBoxes.push_back(round.toSynopsisBoxes);
             toCards.push_back(round.toIndexCards);
@@ -707,10 +741,14 @@ int main(int argc, char **argv)
         if (wanted("pan")) {
             report("pan frame, median of a round", panMedians, "target under 16 ms");
             report("pan frame, worst of a round", panWorsts, "target under 100 ms");
+            report("pan processor, median frame", panProcessorMedians, "GUI thread");
+            report("pan processor, sum of a round", panProcessorSums, "GUI thread");
         }
         if (wanted("zoom")) {
             report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
             report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
+            report("wheel-zoom processor, median frame", zoomProcessorMedians, "GUI thread");
+            report("wheel-zoom processor, sum of a round", zoomProcessorSums, "GUI thread");
         }
         if (wanted("fit"))
             report("zoom fit", fits, "target under 200 ms");
@@ -737,12 +775,17 @@ int main(int argc, char **argv)
     addAnnotations(document->structure(), scripts);
     settle(100);
     std::vector<double> panMedians, panWorsts, zoomMedians, zoomWorsts, pictures;
+    std::vector<double> panProcessorMedians, panProcessorSums, zoomProcessorMedians, zoomProcessorSums;
     for (int i = 0; i < rounds; ++i) {
         const AnnotatedRound round = measureAnnotatedRound(&window, host);
         panMedians.push_back(median(round.panFrames));
         panWorsts.push_back(worst(round.panFrames));
         zoomMedians.push_back(median(round.zoomFrames));
         zoomWorsts.push_back(worst(round.zoomFrames));
+        panProcessorMedians.push_back(median(round.panProcessor));
+        panProcessorSums.push_back(sum(round.panProcessor));
+        zoomProcessorMedians.push_back(median(round.zoomProcessor));
+        zoomProcessorSums.push_back(sum(round.zoomProcessor));
         pictures.push_back(round.picturesAfterSettle);
     }
     std::printf("with %d annotations, %d rounds\n", document->structure()->annotationCount(), rounds);
@@ -750,6 +793,10 @@ int main(int argc, char **argv)
     report("pan frame, worst of a round", panWorsts, "target under 100 ms");
     report("wheel-zoom frame, median of a round", zoomMedians, "target under 16 ms");
     report("wheel-zoom frame, worst of a round", zoomWorsts, "target under 100 ms");
+    report("pan processor, median frame", panProcessorMedians, "GUI thread");
+    report("pan processor, sum of a round", panProcessorSums, "GUI thread");
+    report("wheel-zoom processor, median frame", zoomProcessorMedians, "GUI thread");
+    report("wheel-zoom processor, sum of a round", zoomProcessorSums, "GUI thread");
     report("pictures after a zoom settles", pictures, "target under 300 ms");
 
     delete host;

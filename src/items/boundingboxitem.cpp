@@ -216,6 +216,7 @@ void BoundingBoxItem::setVisibilityProperty(const QByteArray &value)
     if (m_visibilityProperty == value)
         return;
     m_visibilityProperty = value;
+    m_visibilityMetaObject = nullptr;
     emit visibilityPropertyChanged();
     evaluateItemVisibility();
 }
@@ -346,9 +347,21 @@ void BoundingBoxItem::evaluateItemVisibility()
     if (!target || m_visibilityMode == IgnoreVisibility)
         return;
 
-    const auto write = [this, target](bool visible) {
+    QMetaProperty property;
+    if (!m_visibilityProperty.isEmpty()) {
+        const QMetaObject *type = target->metaObject();
+        if (m_visibilityMetaObject != type) {
+            m_visibilityMetaObject = type;
+            m_visibilityPropertyIndex = type->indexOfProperty(m_visibilityProperty.constData());
+        }
+        if (m_visibilityPropertyIndex >= 0)
+            property = type->property(m_visibilityPropertyIndex);
+    }
+    const auto write = [this, target, &property](bool visible) {
         if (m_visibilityProperty.isEmpty())
             target->setVisible(visible);
+        else if (property.isValid())
+            property.write(target, visible);
         else
             target->setProperty(m_visibilityProperty.constData(), visible);
     };
@@ -364,7 +377,8 @@ void BoundingBoxItem::evaluateItemVisibility()
 
     const bool current = m_visibilityProperty.isEmpty()
             ? target->isVisible()
-            : target->property(m_visibilityProperty.constData()).toBool();
+            : (property.isValid() ? property.read(target)
+                                  : target->property(m_visibilityProperty.constData())).toBool();
     const bool anyInvalid = m_viewportRect.width() <= 0 || m_viewportRect.height() <= 0
             || rect.width() <= 0 || rect.height() <= 0;
     bool wanted = true;

@@ -177,4 +177,8 @@ private:
     QRectF m_viewportRect;
     bool m_ownViewportRect = false;
     QByteArray m_visibilityProperty;
+    // The visibility property as found on the target's type, looked up once: each zoom or
+    // pan step reads and writes it on every item.
+    const QMetaObject *m_visibilityMetaObject = nullptr;
+    int m_visibilityPropertyIndex = -1;
 };

@@ -26,4 +26,5 @@ list(APPEND QUELDA_SOURCES
     items/colorimageprovider.h items/colorimageprovider.cpp
     items/simpletabbaritem.h items/simpletabbaritem.cpp
     items/repaintarea.h items/repaintarea.cpp
+    items/hovershield.h items/hovershield.cpp
 )

@@ -4,6 +4,7 @@
 #include "core/colorscheme.h"
 #include "core/curvedarrowpath.h"
 #include "core/fuzzycompare.h"
+#include "items/boundingboxevaluator.h"
 #include "model/screenplay/scene.h"
 #include "model/structure/structureelement.h"
 
@@ -55,6 +56,9 @@ StructureElementConnector::StructureElementConnector(QQuickItem *parent)
         &StructureElementConnector::canBeVisibleChanged);
     connect(this, &StructureElementConnector::toElementChanged, this,
         &StructureElementConnector::canBeVisibleChanged);
+    connect(this, &StructureElementConnector::canBeVisibleChanged, this,
+        &StructureElementConnector::updateVisibility);
+    updateVisibility();
     // Qt 6.4's style hints have no scheme signal: the notifier stands in.
     connect(ColorSchemeNotifier::instance(), &ColorSchemeNotifier::colorSchemeChanged, this,
         &StructureElementConnector::pickElementColor);
@@ -158,6 +162,44 @@ bool StructureElementConnector::canBeVisible() const
     if (from == nullptr || to == nullptr)
         return false;
     return from->stackId().isEmpty() || to->stackId().isEmpty() || from->stackId() != to->stackId();
+}
+
+void StructureElementConnector::setViewportRect(const QRectF &value)
+{
+    if (m_viewportRect == value)
+        return;
+    m_viewportRect = value;
+    emit viewportRectChanged();
+    updateVisibility();
+}
+
+BoundingBoxEvaluator *StructureElementConnector::viewportSource() const
+{
+    return m_viewportSource;
+}
+
+void StructureElementConnector::setViewportSource(BoundingBoxEvaluator *value)
+{
+    if (m_viewportSource == value)
+        return;
+    disconnect(m_viewportConnection);
+    m_viewportSource = value;
+    if (value) {
+        m_viewportConnection = connect(value, &BoundingBoxEvaluator::viewportRectChanged, this,
+            &StructureElementConnector::updateVisibility);
+    }
+    emit viewportSourceChanged();
+    updateVisibility();
+}
+
+void StructureElementConnector::updateVisibility()
+{
+    const BoundingBoxEvaluator *source = m_viewportSource;
+    const QRectF view = source ? source->viewportRect() : m_viewportRect;
+    const QRectF line = contentRect();
+    setVisible(canBeVisible() && view.width() > 0 && view.height() > 0 && line.width() > 0
+        && line.height() > 0 && line.x() < view.x() + view.width() && view.x() < line.x() + line.width()
+        && line.y() < view.y() + view.height() && view.y() < line.y() + line.height());
 }
 
 bool StructureElementConnector::intersects(const QRectF &rect) const

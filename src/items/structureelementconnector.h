@@ -6,11 +6,14 @@
 
 #include <QPainterPath>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
+class BoundingBoxEvaluator;
 class Scene;
 class StructureElement;
+Q_MOC_INCLUDE("items/boundingboxevaluator.h")
 Q_MOC_INCLUDE("model/structure/structureelement.h")
 
 // The arrow on the structure canvas from one index card to the next, with a
@@ -70,6 +73,20 @@ public:
     Q_PROPERTY(bool canBeVisible READ canBeVisible NOTIFY canBeVisibleChanged)
     bool canBeVisible() const;
 
+    // The part of the canvas in view, in the parent's coordinates. The item is visible
+    // while it can be and its content meets this rectangle; an empty one hides it.
+    Q_PROPERTY(QRectF viewportRect READ viewportRect WRITE setViewportRect NOTIFY
+            viewportRectChanged)
+    void setViewportRect(const QRectF &value);
+    QRectF viewportRect() const { return m_viewportRect; }
+
+    // When set, its viewport rectangle is the one in view, in place of viewportRect: a pan
+    // or zoom step then reaches every connector through one call each, not a binding each.
+    Q_PROPERTY(BoundingBoxEvaluator *viewportSource READ viewportSource WRITE setViewportSource
+            NOTIFY viewportSourceChanged)
+    void setViewportSource(BoundingBoxEvaluator *value);
+    BoundingBoxEvaluator *viewportSource() const;
+
     // Whether rect meets the two cards' area; true for an invalid rect, false
     // while a card is missing.
     Q_INVOKABLE bool intersects(const QRectF &rect) const;
@@ -91,6 +108,8 @@ signals:
     void arrowPositionChanged();
     void suggestedLabelPositionChanged();
     void canBeVisibleChanged();
+    void viewportRectChanged();
+    void viewportSourceChanged();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -115,6 +134,7 @@ private:
     void updatePath();
     void pickElementColor();
     void computeArrowAndLabelPositions();
+    void updateVisibility();
 
     QPainterPath m_path;
     LineType m_lineType = StraightLine;
@@ -127,4 +147,7 @@ private:
     QList<QMetaObject::Connection> m_fromConnections;
     QPointF m_suggestedLabelPosition;
     Measure m_measure;
+    QRectF m_viewportRect;
+    QPointer<BoundingBoxEvaluator> m_viewportSource;
+    QMetaObject::Connection m_viewportConnection;
 };

@@ -3,6 +3,7 @@
 #include "modeltesting.h"
 
 #include "core/color.h"
+#include "items/boundingboxevaluator.h"
 #include "items/structureelementconnector.h"
 
 #include <QBuffer>
@@ -62,6 +63,8 @@ private slots:
     void sameStackHidesTheConnector();
     void destroyedCardClearsItself();
     void intersectsCards();
+    void showsOnlyWhileItMeetsTheView_data();
+    void showsOnlyWhileItMeetsTheView();
     void labelPositionAlongThePath_data();
     void labelPositionAlongThePath();
     void curveCarriesItsArrowAndLabel();
@@ -281,6 +284,60 @@ void tst_StructureElementConnector::intersectsCards()
     QVERIFY(connector.intersects(QRectF()));
     QVERIFY(connector.intersects(QRectF(300, 50, 10, 10)));
     QVERIFY(!connector.intersects(QRectF(5000, 5000, 10, 10)));
+}
+
+void tst_StructureElementConnector::showsOnlyWhileItMeetsTheView_data()
+{
+    QTest::addColumn<bool>("fromEvaluator");
+    QTest::addColumn<QRectF>("view");
+    QTest::addColumn<bool>("visible");
+    // The line runs from (100, 50) to (500, 350), between the cards' centres.
+    QTest::newRow("own rectangle over the line") << false << QRectF(300, 100, 50, 50) << true;
+    QTest::newRow("own rectangle elsewhere") << false << QRectF(5000, 5000, 500, 500) << false;
+    QTest::newRow("own rectangle empty") << false << QRectF() << false;
+    QTest::newRow("evaluator's rectangle over the line") << true << QRectF(300, 100, 50, 50) << true;
+    QTest::newRow("evaluator's rectangle elsewhere") << true << QRectF(5000, 5000, 500, 500) << false;
+}
+
+// The connector shows itself only where it can be seen; an evaluator's rectangle, when one
+// is set, stands in for its own and is followed as it moves.
+void tst_StructureElementConnector::showsOnlyWhileItMeetsTheView()
+{
+    QFETCH(bool, fromEvaluator);
+    QFETCH(QRectF, view);
+    QFETCH(bool, visible);
+    Structure structure;
+    StructureElement *a = card(&structure, QRectF(0, 0, 200, 100));
+    StructureElement *b = card(&structure, QRectF(400, 300, 200, 100));
+    // The line takes its place on the canvas as the item is polished.
+    QQuickWindow window;
+    StructureElementConnector connector(window.contentItem());
+    BoundingBoxEvaluator evaluator;
+    connector.setFromElement(a);
+    connector.setToElement(b);
+    QTRY_VERIFY_WITH_TIMEOUT(!connector.shape().isEmpty(), 30000);
+    connector.ensurePolished();
+    if (fromEvaluator) {
+        // Its own rectangle says the opposite: the evaluator's must win.
+        connector.setViewportRect(visible ? QRectF(5000, 5000, 500, 500) : QRectF(0, 0, 1000, 1000));
+        evaluator.setViewportRect(view);
+        connector.setViewportSource(&evaluator);
+    } else {
+        connector.setViewportRect(view);
+    }
+    QCOMPARE(connector.isVisible(), visible);
+
+    const QRectF other = visible ? QRectF(5000, 5000, 500, 500) : QRectF(0, 0, 1000, 1000);
+    if (fromEvaluator)
+        evaluator.setViewportRect(other);
+    else
+        connector.setViewportRect(other);
+    QCOMPARE(connector.isVisible(), !visible);
+
+    // Two cards of one stack have no line to show, in view or not.
+    a->setStackId(QStringLiteral("stack"));
+    b->setStackId(QStringLiteral("stack"));
+    QVERIFY(!connector.isVisible());
 }
 
 void tst_StructureElementConnector::labelPositionAlongThePath_data()

@@ -306,7 +306,6 @@ Item {
             canvasScale: root.canvasScale
             settledCanvasScale: root.canvasSettledScale
             canvasScrollViewport: root.canvasScrollViewport
-            canvasScrollViewportRect: root.canvasScrollViewportRect
             canvasItemsBoundingBox: root.canvasItemsBoundingBox
             labelVisible: !root.canvasPreviewIsUpdating
         }

@@ -58,6 +58,13 @@ Item {
         watch: canvasScroll.canvasScale
     }
 
+    // While the canvas pans or zooms under a resting pointer, the window would send hover
+    // to every card in view at each frame; the cards get it again once the canvas rests.
+    HoverShield {
+        anchors.fill: canvasScroll
+        active: canvasScroll.changing
+    }
+
     StructureCanvasPreview {
         id: canvasPreview
 

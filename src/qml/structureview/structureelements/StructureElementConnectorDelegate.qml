@@ -10,10 +10,11 @@ StructureElementConnector {
 
     required property string labelText
     required property real canvasScale
-    required property rect canvasScrollViewportRect
     required property Item canvasScrollViewport
     required property BoundingBoxEvaluator canvasItemsBoundingBox
     property bool labelVisible: true
+    // The part of the canvas in view, when no evaluator hands it over.
+    property rect canvasScrollViewportRect
     // The zoom the line is painted for; the canvas hands it over once a zoom settles, so
     // that the lines are not painted again at every step of it. Their width follows it too:
     // a new width is a new picture of every line.
@@ -26,17 +27,10 @@ StructureElementConnector {
     // Painted at the size it is seen: painted finer and shrunk on screen, a line keeps only
     // some of its pixels, and one running straight along a row or column may lose them all.
     textureScale: Math.min(1, root.settledCanvasScale)
-    // As GMath.doRectanglesIntersect, worked out in place: every connector asks again at each
-    // step of a zoom or pan, and a call with rectangles costs far more than the comparison.
-    visible: {
-        if (!root.canBeVisible)
-            return false
-        const view = root.canvasScrollViewportRect
-        const line = root.contentRect
-        return view.width > 0 && view.height > 0 && line.width > 0 && line.height > 0
-                && line.x < view.x + view.width && view.x < line.x + line.width
-                && line.y < view.y + view.height && view.y < line.y + line.height
-    }
+    // Visible while it meets the part of the canvas in view, which the evaluator hands to
+    // every connector at each step of a zoom or pan.
+    viewportSource: root.canvasItemsBoundingBox
+    viewportRect: root.canvasScrollViewportRect
 
     Rectangle {
         id: _label
