@@ -28,6 +28,8 @@ Rectangle {
     // Worked out once by the list rather than by every row.
     required property bool multiSelection
     required property string labelFontFamily
+    // Whether a drag over the list would drop before this row; the list's one drop area sets it.
+    property bool dropHovered: false
     // The list's SceneListPanelRowParts, untyped: that type names this one.
     required property var rowParts
 
@@ -51,6 +53,11 @@ Rectangle {
     signal dropEntered(var drag)
     signal dropExited()
     signal dropRequest(var drop)
+
+    // Whether a drag may drop before this row: never on a selected row, which is moved.
+    function acceptsDrop(): bool {
+        return !root.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
+    }
 
     // The label's tool tip. Worked out when asked, as the tip shows only under the mouse:
     // a binding would run for every row at every change of pagination.
@@ -179,7 +186,7 @@ Rectangle {
                                      | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
                                      | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
                                      | (root.isSelection ? 64 : 0)
-                                     | (_dropArea.containsDrag ? 128 : 0)
+                                     | (root.dropHovered ? 128 : 0)
         property var partItems: []
         // The page breaks, which move the row's content down and add to its height.
         property Item breakBefore: null
@@ -231,9 +238,9 @@ Rectangle {
         property ToolTipPopup labelTip: null
 
         function updateLabelTip(): void {
-            const wanted = _labelHover.enabled && _labelHover.containsMouse
+            const wanted = _labelHover.enabled && _labelHover.hovered
             if (wanted && !_private.labelTip) {
-                _private.labelTip = root.rowParts.labelTip.createObject(_labelHover, { row: root, parent: _labelHover })
+                _private.labelTip = root.rowParts.labelTip.createObject(_label, { row: root, parent: _label })
             } else if (!wanted && _private.labelTip) {
                 _private.labelTip.destroy()
                 _private.labelTip = null
@@ -355,15 +362,13 @@ Rectangle {
                 maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
                 elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
 
-                MouseArea {
+                // A handler rather than a mouse area: no item for every row.
+                HoverHandler {
                     id: _labelHover
 
-                    anchors.fill: parent
                     enabled: Runtime.sceneListPanelSettings.showTooltip
-                    hoverEnabled: true
-                    acceptedButtons: Qt.NoButton
                     onEnabledChanged: _private.updateLabelTip()
-                    onContainsMouseChanged: _private.updateLabelTip()
+                    onHoveredChanged: _private.updateLabelTip()
                 }
             }
 
@@ -392,22 +397,4 @@ Rectangle {
         onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
         onDoubleClicked: root.handleDoubleClick()
     }
-
-    DropArea {
-        id: _dropArea
-
-        anchors.fill: parent
-        keys: [root.dragDropMimeType]
-        enabled: !root.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
-        onEntered: drag => {
-            drag.acceptProposedAction()
-            root.dropEntered(drag)
-        }
-        onExited: root.dropExited()
-        onDropped: drop => {
-            root.dropRequest(drop)
-            drop.acceptProposedAction()
-        }
-    }
-
 }

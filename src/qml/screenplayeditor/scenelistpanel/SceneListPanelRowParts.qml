@@ -68,6 +68,7 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
+            objectName: "dropLine"
             z: 1
             width: _dropLine.row.width
             height: 2
