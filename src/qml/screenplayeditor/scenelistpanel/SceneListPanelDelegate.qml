@@ -43,6 +43,8 @@ Rectangle {
     readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
     // How the row's icons align beside a label of one line or more.
     readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
+    // The row of texts, 8 pixels below the page break before and above the one after.
+    readonly property Item textRow: _row
 
     signal clicked()
     signal doubleClicked()
@@ -120,7 +122,7 @@ Rectangle {
         root.dragStarted()
     }
 
-    height: _content.y + _content.height + (_private.breakAfter ? _private.breakAfter.height : 0)
+    height: _row.y + _row.height + 8 + (_private.breakAfter ? _private.breakAfter.height : 0)
     color: _private.rowColor
     opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
@@ -196,7 +198,7 @@ Rectangle {
 
         function updateParts(): void {
             const components = root.rowParts.components
-            const parents = [root, _content, _row, _row, _row, root, _content, root]
+            const parents = [root, root, _row, _row, _row, root, root, root]
             const items = _private.partItems
             let changed = false
             let rowChanged = false
@@ -208,6 +210,11 @@ Rectangle {
                 rowChanged = rowChanged || parents[i] === _row
                 if (wanted) {
                     items[i] = components[i].createObject(parents[i], { row: root })
+                    // The type icon and the selection bar go where the row's own items stack.
+                    if (i === 1)
+                        items[i].stackBefore(_mouseArea)
+                    else if (i === 6)
+                        items[i].stackBefore(_row)
                 } else {
                     items[i].visible = false
                     items[i].parent = null
@@ -326,64 +333,57 @@ Rectangle {
         paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
     }
 
-    Item {
-        id: _content
+    // No item of its own around the texts: one fewer item for every row.
+    RowLayout {
+        id: _row
 
-        y: _private.breakBefore ? _private.breakBefore.height : 0
-        width: root.width
-        height: _row.height + 16
+        x: root.leftPadding
+        y: (_private.breakBefore ? _private.breakBefore.height : 0) + 8
+        width: root.width - root.leftPadding - root.rightPadding
+        spacing: 5
 
-        RowLayout {
-            id: _row
+        // Plain text rows: the label control's style lookups cost every row, and the
+        // family and size are set here anyway.
+        Text {
+            id: _label
 
-            x: root.leftPadding
-            width: _content.width - root.leftPadding - root.rightPadding
-            anchors.verticalCenter: _content.verticalCenter
-            spacing: 5
+            objectName: "label"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            text: _private.text
+            textFormat: Text.StyledText
+            color: _private.textColor
+            font.family: Runtime.sceneEditorFontMetrics.font.family
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            font.bold: root.isCurrent || root.isBreak
+            font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
+            wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+            elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
 
-            // Plain text rows: the label control's style lookups cost every row, and the
-            // family and size are set here anyway.
-            Text {
-                id: _label
+            // A handler rather than a mouse area: no item for every row.
+            HoverHandler {
+                id: _labelHover
 
-                objectName: "label"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignVCenter
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                text: _private.text
-                textFormat: Text.StyledText
-                color: _private.textColor
-                font.family: Runtime.sceneEditorFontMetrics.font.family
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                font.bold: root.isCurrent || root.isBreak
-                font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
-                wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
-                elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
-
-                // A handler rather than a mouse area: no item for every row.
-                HoverHandler {
-                    id: _labelHover
-
-                    enabled: Runtime.sceneListPanelSettings.showTooltip
-                    onEnabledChanged: _private.updateLabelTip()
-                    onHoveredChanged: _private.updateLabelTip()
-                }
+                enabled: Runtime.sceneListPanelSettings.showTooltip
+                onEnabledChanged: _private.updateLabelTip()
+                onHoveredChanged: _private.updateLabelTip()
             }
+        }
 
-            Text {
-                id: _lengthText
+        Text {
+            id: _lengthText
 
-                Layout.alignment: root.sideAlignment
-                text: _sceneLengthWatcher.sceneLength
-                color: _private.textColor
-                opacity: root.isBreak ? 0.75 : 0.5
-                font.family: root.labelFontFamily
-                font.bold: root.isBreak
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
-                visible: text !== ""
-            }
+            Layout.alignment: root.sideAlignment
+            text: _sceneLengthWatcher.sceneLength
+            color: _private.textColor
+            opacity: root.isBreak ? 0.75 : 0.5
+            font.family: root.labelFontFamily
+            font.bold: root.isBreak
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+            visible: text !== ""
         }
     }
 

@@ -43,7 +43,7 @@ QtObject {
         }
     }
 
-    // The bar of a selected row, under its texts.
+    // The bar of a selected row, beside its texts.
     readonly property Component __selectionBar: Component {
         id: _selectionBarComponent
 
@@ -52,9 +52,9 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
-            z: -1
+            y: _selectionBar.row.textRow.y - 8
             width: _selectionBar.row.sceneIconPadding * (_selectionBar.row.isCurrent && _selectionBar.row.multiSelection ? 0.85 : 0.5)
-            height: _selectionBar.parent ? _selectionBar.parent.height : 0
+            height: _selectionBar.row.textRow.height + 16
             color: Runtime.colors.accent.windowColor
         }
     }
@@ -76,8 +76,7 @@ QtObject {
         }
     }
 
-    // A standard scene has no icon: only the others make one. Its parent holds the row's
-    // texts 8 pixels from its top and bottom.
+    // A standard scene has no icon: only the others make one.
     readonly property Component __typeIcon: Component {
         id: _typeIconComponent
 
@@ -87,7 +86,7 @@ QtObject {
             required property SceneListPanelDelegate row
 
             x: _typeIcon.row.sceneIconPadding
-            y: _typeIcon.row.headingMode && _typeIcon.parent ? (_typeIcon.parent.height - _typeIcon.height) / 2 : 8
+            y: _typeIcon.row.textRow.y + (_typeIcon.row.headingMode ? (_typeIcon.row.textRow.height - _typeIcon.height) / 2 : 0)
             width: _typeIcon.row.sceneIconSize
             height: _typeIcon.row.sceneIconSize
             opacity: (_typeIcon.row.isCurrent ? 1 : 0.5) * _typeIcon.row.leftPaddingRatio
