@@ -74,17 +74,7 @@ ListView {
         id: _row
 
         width: root.width
-        readOnly: root.readOnly
-        viewHasFocus: root.FocusTracker.hasFocus
-        leftPadding: root.__leftPadding
-        rightPadding: root.__rightPadding
-        leftPaddingRatio: root.__leftPaddingRatio
-        sceneIconSize: _private.sceneIconSize
-        sceneIconPadding: _private.sceneIconPadding
-        dragDropMimeType: _private.dragDropMimeType
-        screenplayAdapter: root.screenplayAdapter
-        multiSelection: _private.multiSelection
-        labelFontFamily: _labelFont.font.family
+        shared: _rowShared
         rowParts: _rowParts
 
         Component.onCompleted: _private.delegateCount += 1
@@ -142,6 +132,22 @@ ListView {
 
     SceneListPanelRowParts {
         id: _rowParts
+    }
+
+    SceneListPanelRowShared {
+        id: _rowShared
+
+        readOnly: root.readOnly
+        viewHasFocus: root.FocusTracker.hasFocus
+        leftPadding: root.__leftPadding
+        rightPadding: root.__rightPadding
+        leftPaddingRatio: root.__leftPaddingRatio
+        sceneIconSize: _private.sceneIconSize
+        sceneIconPadding: _private.sceneIconPadding
+        dragDropMimeType: _private.dragDropMimeType
+        screenplayAdapter: root.screenplayAdapter
+        multiSelection: _private.multiSelection
+        labelFontFamily: _labelFont.font.family
     }
 
     // One drop area under the rows serves them all and finds the row under the drag: an area

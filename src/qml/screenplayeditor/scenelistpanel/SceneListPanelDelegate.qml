@@ -16,24 +16,14 @@ Rectangle {
     required property Scene scene
     required property ScreenplayElement screenplayElement
 
-    required property bool readOnly
-    required property bool viewHasFocus
-    required property real leftPadding
-    required property real rightPadding
-    required property real leftPaddingRatio
-    required property real sceneIconSize
-    required property real sceneIconPadding
-    required property string dragDropMimeType
-    required property ScreenplayAdapter screenplayAdapter
-    // Worked out once by the list rather than by every row.
-    required property bool multiSelection
-    required property string labelFontFamily
+    // The list's values that every row reads alike.
+    required property SceneListPanelRowShared shared
     // Whether a drag over the list would drop before this row; the list's one drop area sets it.
     property bool dropHovered: false
     // The list's SceneListPanelRowParts, untyped: that type names this one.
     required property var rowParts
 
-    readonly property bool isCurrent: root.screenplayAdapter.currentIndex === root.index
+    readonly property bool isCurrent: root.shared.screenplayAdapter.currentIndex === root.index
     readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
     readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
     readonly property string text: _private.text
@@ -58,7 +48,7 @@ Rectangle {
 
     // Whether a drag may drop before this row: never on a selected row, which is moved.
     function acceptsDrop(): bool {
-        return !root.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
+        return !root.shared.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
     }
 
     // The label's tool tip. Worked out when asked, as the tip shows only under the mouse:
@@ -70,7 +60,7 @@ Rectangle {
     // Runs a click with the given button and keyboard modifiers.
     function handleClick(button: int, modifiers: int): void {
         root.clicked()
-        const adapter = root.screenplayAdapter
+        const adapter = root.shared.screenplayAdapter
         if (button === Qt.RightButton) {
             adapter.currentIndex = root.index
             root.contextMenuRequest()
@@ -104,34 +94,34 @@ Rectangle {
 
     function handleDoubleClick(): void {
         root.doubleClicked()
-        if (root.screenplayAdapter.isSourceScreenplay && root.screenplayElement) {
-            root.screenplayAdapter.screenplay.clearSelection()
+        if (root.shared.screenplayAdapter.isSourceScreenplay && root.screenplayElement) {
+            root.shared.screenplayAdapter.screenplay.clearSelection()
             root.screenplayElement.toggleSelection()
         }
-        root.screenplayAdapter.currentIndex = root.index
+        root.shared.screenplayAdapter.currentIndex = root.index
         root.collapseSideListPanelRequest()
     }
 
     function handleDragStarted(): void {
         const element = root.screenplayElement
-        if (!element.selected && root.screenplayAdapter.isSourceScreenplay)
-            root.screenplayAdapter.screenplay.clearSelection()
+        if (!element.selected && root.shared.screenplayAdapter.isSourceScreenplay)
+            root.shared.screenplayAdapter.screenplay.clearSelection()
         element.selected = true
         if (root.isBreak)
-            root.screenplayAdapter.currentIndex = root.index
+            root.shared.screenplayAdapter.currentIndex = root.index
         root.dragStarted()
     }
 
     height: _row.y + _row.height + 8 + (_private.breakAfter ? _private.breakAfter.height : 0)
     color: _private.rowColor
-    opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
-    border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
+    opacity: root.shared.multiSelection && !root.isSelection ? 0.85 : 1
+    border.width: root.isCurrent && root.shared.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
 
     QtObject {
         id: _private
 
-        readonly property Screenplay screenplay: root.screenplayAdapter.screenplay
+        readonly property Screenplay screenplay: root.shared.screenplayAdapter.screenplay
         readonly property bool isEpisodeBreak: root.isBreak && root.breakType === Screenplay.Episode
         readonly property SceneHeading sceneHeading: root.scene ? root.scene.heading : null
         readonly property bool omitted: root.screenplayElement !== null && root.screenplayElement.omitted
@@ -150,7 +140,7 @@ Rectangle {
 
         function dragMimeData(): var {
             const data = {}
-            data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
+            data[root.shared.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
             return data
         }
 
@@ -161,7 +151,7 @@ Rectangle {
                 return
             _private.dragReady = true
             _mouseArea.drag.axis = Drag.YAxis
-            _mouseArea.drag.target = Qt.binding(() => root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null)
+            _mouseArea.drag.target = Qt.binding(() => root.shared.screenplayAdapter.isSourceScreenplay && !root.shared.readOnly ? root : null)
             const drag = root.Drag
             drag.dragType = Drag.Automatic
             drag.supportedActions = Qt.MoveAction
@@ -182,7 +172,7 @@ Rectangle {
         // The parts that few rows show, one bit each; they are made when a row first needs
         // them: a loader held by every row costs an item, its bindings and its component.
         readonly property int parts: (root.screenplayElement !== null && root.screenplayElement.pageBreakBefore ? 1 : 0)
-                                     | (root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
+                                     | (root.shared.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
                                      | (_private.longScene ? 4 : 0)
                                      | (_private.stackHint ? 8 : 0)
                                      | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
@@ -275,7 +265,7 @@ Rectangle {
             }
             if (root.isBreak && element) {
                 let title = element.breakTitle
-                if (!_private.isEpisodeBreak && root.screenplayAdapter.isSourceScreenplay
+                if (!_private.isEpisodeBreak && root.shared.screenplayAdapter.isSourceScreenplay
                         && _private.screenplay.episodeCount > 1)
                     title = "Ep " + (element.episodeIndex + 1) + ": " + title
                 if (element.breakSubtitle !== "")
@@ -337,9 +327,9 @@ Rectangle {
     RowLayout {
         id: _row
 
-        x: root.leftPadding
+        x: root.shared.leftPadding
         y: (_private.breakBefore ? _private.breakBefore.height : 0) + 8
-        width: root.width - root.leftPadding - root.rightPadding
+        width: root.width - root.shared.leftPadding - root.shared.rightPadding
         spacing: 5
 
         // Plain text rows: the label control's style lookups cost every row, and the
@@ -380,7 +370,7 @@ Rectangle {
             text: _sceneLengthWatcher.sceneLength
             color: _private.textColor
             opacity: root.isBreak ? 0.75 : 0.5
-            font.family: root.labelFontFamily
+            font.family: root.shared.labelFontFamily
             font.bold: root.isBreak
             font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
             visible: text !== ""
