@@ -29,6 +29,7 @@ list(APPEND QUELDA_QML_FILES
     qml/screenplayeditor/scenelistpanel/SceneListPanelHeader.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelFooter.qml
     qml/screenplayeditor/scenelistpanel/SceneListPanelRowParts.qml
+    qml/screenplayeditor/scenelistpanel/SceneListPanelRowShared.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementDelegate.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementSceneDelegate.qml
     qml/screenplayeditor/delegates/AbstractScreenplayElementBreakDelegate.qml

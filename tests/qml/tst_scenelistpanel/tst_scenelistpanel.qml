@@ -38,6 +38,17 @@ TestCase {
         UndoStack { }
     }
 
+    // A drag of rows within the window, as the rows' own drags carry their scene ids.
+    Component {
+        id: draggerComponent
+
+        Item {
+            width: 1
+            height: 1
+            Drag.keys: ["sceneListView/sceneID"]
+        }
+    }
+
     SignalSpy {
         id: collapseSpy
 
@@ -377,6 +388,61 @@ TestCase {
         undoStack.undo()
         for (let i = 0; i < before.length; ++i)
             compare(screenplay.elementAt(i), before[i], "row " + i)
+    }
+
+    // The list finds the row under a drag: the drop line shows on the row that takes the drop,
+    // never on a selected row, which is moved, and a drop there moves the selection before it.
+    function test_dragOverRows() {
+        const undoStack = createTemporaryObject(undoStackComponent, testCase, { isActive: true })
+        makeList()
+        const moved = screenplay.elementAt(3)
+        mouseClick(row(3), 20, 10)
+        testCase.forceActiveFocus()
+        const target = row(2)
+        const selected = row(3)
+        const dragger = createTemporaryObject(draggerComponent, testCase)
+        const dragTo = item => {
+            const point = item.mapToItem(testCase, 20, item.height / 2)
+            dragger.x = point.x
+            dragger.y = point.y
+        }
+        const hovered = item => item.dropHovered && Find.child(item, "dropLine") !== null
+
+        dragTo(selected)
+        dragger.Drag.active = true
+        dragTo(target)
+        tryVerify(() => hovered(target), 30000)
+        verify(!hovered(selected))
+        verify(list.activeFocus)
+        dragTo(selected)
+        tryVerify(() => !target.dropHovered, 30000)
+        verify(!hovered(selected))
+        tryVerify(() => Find.child(target, "dropLine") === null, 30000)
+
+        dragTo(target)
+        tryVerify(() => hovered(target), 30000)
+        dragger.Drag.drop()
+        tryVerify(() => screenplay.elementAt(2) === moved, 30000)
+        compare(selectedRows(), [2])
+        verify(!target.dropHovered)
+    }
+
+    // The label's tip shows while the mouse is over the label, with the row's details.
+    function test_labelHoverShowsTip() {
+        makeList()
+        const item = row(3)
+        const label = Find.child(item, "label")
+        tryVerify(() => label.width > 0, 30000)
+        const shown = () => {
+            // The details change as pagination goes on.
+            const text = item.tooltipText()
+            const visit = node => (node.visible && node.text === text) || Array.from(node.children).some(visit)
+            return Array.from(testCase.Overlay.overlay.children).some(child => child.visible && visit(child))
+        }
+        mouseMove(label, 5, 5)
+        tryVerify(shown, 30000)
+        mouseMove(testCase, testCase.width - 5, testCase.height - 5)
+        tryVerify(() => !shown(), 30000)
     }
 
     function test_commands() {

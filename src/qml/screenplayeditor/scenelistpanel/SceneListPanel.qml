@@ -74,17 +74,7 @@ ListView {
         id: _row
 
         width: root.width
-        readOnly: root.readOnly
-        viewHasFocus: root.FocusTracker.hasFocus
-        leftPadding: root.__leftPadding
-        rightPadding: root.__rightPadding
-        leftPaddingRatio: root.__leftPaddingRatio
-        sceneIconSize: _private.sceneIconSize
-        sceneIconPadding: _private.sceneIconPadding
-        dragDropMimeType: _private.dragDropMimeType
-        screenplayAdapter: root.screenplayAdapter
-        multiSelection: _private.multiSelection
-        labelFontFamily: _labelFont.font.family
+        shared: _rowShared
         rowParts: _rowParts
 
         Component.onCompleted: _private.delegateCount += 1
@@ -142,6 +132,84 @@ ListView {
 
     SceneListPanelRowParts {
         id: _rowParts
+    }
+
+    SceneListPanelRowShared {
+        id: _rowShared
+
+        readOnly: root.readOnly
+        viewHasFocus: root.FocusTracker.hasFocus
+        leftPadding: root.__leftPadding
+        rightPadding: root.__rightPadding
+        leftPaddingRatio: root.__leftPaddingRatio
+        sceneIconSize: _private.sceneIconSize
+        sceneIconPadding: _private.sceneIconPadding
+        dragDropMimeType: _private.dragDropMimeType
+        screenplayAdapter: root.screenplayAdapter
+        multiSelection: _private.multiSelection
+        labelFontFamily: _labelFont.font.family
+    }
+
+    // One drop area under the rows serves them all and finds the row under the drag: an area
+    // in each row would cost every row an item and its bindings. The footer's area lies above.
+    DropArea {
+        id: _rowDrop
+
+        // The row a drop would go before, or null.
+        property var row: null
+
+        function rowAt(x: real, y: real): var {
+            const item = root.itemAt(x + root.contentX, y + root.contentY)
+            return item !== null && item.acceptsDrop() ? item : null // qmllint disable
+        }
+
+        // A drop ends the hover without an exit, as a drop on an area of its own does.
+        function setRow(row: var, drag: var): void {
+            if (row === _rowDrop.row)
+                return
+            const former = _rowDrop.row
+            _rowDrop.row = row
+            if (former) {
+                former.dropHovered = false
+                if (drag)
+                    former.dropExited()
+            }
+            if (row) {
+                row.dropHovered = true
+                row.dropEntered(drag)
+            }
+        }
+
+        // Drags begin over the moved row: the area takes every drag of ours and refuses
+        // the points where no row takes it.
+        function follow(drag: var): void {
+            const row = _rowDrop.rowAt(drag.x, drag.y)
+            if (row)
+                drag.acceptProposedAction()
+            else
+                drag.accepted = false
+            _rowDrop.setRow(row, drag)
+        }
+
+        parent: root
+        z: -1
+        anchors.fill: parent
+        keys: [_private.dragDropMimeType]
+        onEntered: drag => {
+            const row = _rowDrop.rowAt(drag.x, drag.y)
+            drag.acceptProposedAction()
+            _rowDrop.setRow(row, drag)
+        }
+        onPositionChanged: drag => _rowDrop.follow(drag)
+        onExited: _rowDrop.setRow(null, {})
+        onDropped: drop => {
+            const row = _rowDrop.rowAt(drop.x, drop.y)
+            _rowDrop.setRow(null, null)
+            if (!row)
+                return
+            row.dropRequest(drop)
+            drop.acceptProposedAction()
+        }
     }
 
     // The family a label of the interface takes, for the rows' plain texts.

@@ -16,22 +16,14 @@ Rectangle {
     required property Scene scene
     required property ScreenplayElement screenplayElement
 
-    required property bool readOnly
-    required property bool viewHasFocus
-    required property real leftPadding
-    required property real rightPadding
-    required property real leftPaddingRatio
-    required property real sceneIconSize
-    required property real sceneIconPadding
-    required property string dragDropMimeType
-    required property ScreenplayAdapter screenplayAdapter
-    // Worked out once by the list rather than by every row.
-    required property bool multiSelection
-    required property string labelFontFamily
+    // The list's values that every row reads alike.
+    required property SceneListPanelRowShared shared
+    // Whether a drag over the list would drop before this row; the list's one drop area sets it.
+    property bool dropHovered: false
     // The list's SceneListPanelRowParts, untyped: that type names this one.
     required property var rowParts
 
-    readonly property bool isCurrent: root.screenplayAdapter.currentIndex === root.index
+    readonly property bool isCurrent: root.shared.screenplayAdapter.currentIndex === root.index
     readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
     readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
     readonly property string text: _private.text
@@ -41,6 +33,8 @@ Rectangle {
     readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
     // How the row's icons align beside a label of one line or more.
     readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
+    // The row of texts, 8 pixels below the page break before and above the one after.
+    readonly property Item textRow: _row
 
     signal clicked()
     signal doubleClicked()
@@ -52,6 +46,11 @@ Rectangle {
     signal dropExited()
     signal dropRequest(var drop)
 
+    // Whether a drag may drop before this row: never on a selected row, which is moved.
+    function acceptsDrop(): bool {
+        return !root.shared.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
+    }
+
     // The label's tool tip. Worked out when asked, as the tip shows only under the mouse:
     // a binding would run for every row at every change of pagination.
     function tooltipText(): string {
@@ -61,7 +60,7 @@ Rectangle {
     // Runs a click with the given button and keyboard modifiers.
     function handleClick(button: int, modifiers: int): void {
         root.clicked()
-        const adapter = root.screenplayAdapter
+        const adapter = root.shared.screenplayAdapter
         if (button === Qt.RightButton) {
             adapter.currentIndex = root.index
             root.contextMenuRequest()
@@ -95,34 +94,34 @@ Rectangle {
 
     function handleDoubleClick(): void {
         root.doubleClicked()
-        if (root.screenplayAdapter.isSourceScreenplay && root.screenplayElement) {
-            root.screenplayAdapter.screenplay.clearSelection()
+        if (root.shared.screenplayAdapter.isSourceScreenplay && root.screenplayElement) {
+            root.shared.screenplayAdapter.screenplay.clearSelection()
             root.screenplayElement.toggleSelection()
         }
-        root.screenplayAdapter.currentIndex = root.index
+        root.shared.screenplayAdapter.currentIndex = root.index
         root.collapseSideListPanelRequest()
     }
 
     function handleDragStarted(): void {
         const element = root.screenplayElement
-        if (!element.selected && root.screenplayAdapter.isSourceScreenplay)
-            root.screenplayAdapter.screenplay.clearSelection()
+        if (!element.selected && root.shared.screenplayAdapter.isSourceScreenplay)
+            root.shared.screenplayAdapter.screenplay.clearSelection()
         element.selected = true
         if (root.isBreak)
-            root.screenplayAdapter.currentIndex = root.index
+            root.shared.screenplayAdapter.currentIndex = root.index
         root.dragStarted()
     }
 
-    height: _content.y + _content.height + (_private.breakAfter ? _private.breakAfter.height : 0)
+    height: _row.y + _row.height + 8 + (_private.breakAfter ? _private.breakAfter.height : 0)
     color: _private.rowColor
-    opacity: root.multiSelection && !root.isSelection ? 0.85 : 1
-    border.width: root.isCurrent && root.viewHasFocus ? 1 : 0
+    opacity: root.shared.multiSelection && !root.isSelection ? 0.85 : 1
+    border.width: root.isCurrent && root.shared.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
 
     QtObject {
         id: _private
 
-        readonly property Screenplay screenplay: root.screenplayAdapter.screenplay
+        readonly property Screenplay screenplay: root.shared.screenplayAdapter.screenplay
         readonly property bool isEpisodeBreak: root.isBreak && root.breakType === Screenplay.Episode
         readonly property SceneHeading sceneHeading: root.scene ? root.scene.heading : null
         readonly property bool omitted: root.screenplayElement !== null && root.screenplayElement.omitted
@@ -141,7 +140,7 @@ Rectangle {
 
         function dragMimeData(): var {
             const data = {}
-            data[root.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
+            data[root.shared.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
             return data
         }
 
@@ -152,7 +151,7 @@ Rectangle {
                 return
             _private.dragReady = true
             _mouseArea.drag.axis = Drag.YAxis
-            _mouseArea.drag.target = Qt.binding(() => root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? root : null)
+            _mouseArea.drag.target = Qt.binding(() => root.shared.screenplayAdapter.isSourceScreenplay && !root.shared.readOnly ? root : null)
             const drag = root.Drag
             drag.dragType = Drag.Automatic
             drag.supportedActions = Qt.MoveAction
@@ -173,13 +172,13 @@ Rectangle {
         // The parts that few rows show, one bit each; they are made when a row first needs
         // them: a loader held by every row costs an item, its bindings and its component.
         readonly property int parts: (root.screenplayElement !== null && root.screenplayElement.pageBreakBefore ? 1 : 0)
-                                     | (root.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
+                                     | (root.shared.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
                                      | (_private.longScene ? 4 : 0)
                                      | (_private.stackHint ? 8 : 0)
                                      | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
                                      | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
                                      | (root.isSelection ? 64 : 0)
-                                     | (_dropArea.containsDrag ? 128 : 0)
+                                     | (root.dropHovered ? 128 : 0)
         property var partItems: []
         // The page breaks, which move the row's content down and add to its height.
         property Item breakBefore: null
@@ -189,7 +188,7 @@ Rectangle {
 
         function updateParts(): void {
             const components = root.rowParts.components
-            const parents = [root, _content, _row, _row, _row, root, _content, root]
+            const parents = [root, root, _row, _row, _row, root, root, root]
             const items = _private.partItems
             let changed = false
             let rowChanged = false
@@ -201,6 +200,11 @@ Rectangle {
                 rowChanged = rowChanged || parents[i] === _row
                 if (wanted) {
                     items[i] = components[i].createObject(parents[i], { row: root })
+                    // The type icon and the selection bar go where the row's own items stack.
+                    if (i === 1)
+                        items[i].stackBefore(_mouseArea)
+                    else if (i === 6)
+                        items[i].stackBefore(_row)
                 } else {
                     items[i].visible = false
                     items[i].parent = null
@@ -231,9 +235,9 @@ Rectangle {
         property ToolTipPopup labelTip: null
 
         function updateLabelTip(): void {
-            const wanted = _labelHover.enabled && _labelHover.containsMouse
+            const wanted = _labelHover.enabled && _labelHover.hovered
             if (wanted && !_private.labelTip) {
-                _private.labelTip = root.rowParts.labelTip.createObject(_labelHover, { row: root, parent: _labelHover })
+                _private.labelTip = root.rowParts.labelTip.createObject(_label, { row: root, parent: _label })
             } else if (!wanted && _private.labelTip) {
                 _private.labelTip.destroy()
                 _private.labelTip = null
@@ -261,7 +265,7 @@ Rectangle {
             }
             if (root.isBreak && element) {
                 let title = element.breakTitle
-                if (!_private.isEpisodeBreak && root.screenplayAdapter.isSourceScreenplay
+                if (!_private.isEpisodeBreak && root.shared.screenplayAdapter.isSourceScreenplay
                         && _private.screenplay.episodeCount > 1)
                     title = "Ep " + (element.episodeIndex + 1) + ": " + title
                 if (element.breakSubtitle !== "")
@@ -319,66 +323,57 @@ Rectangle {
         paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
     }
 
-    Item {
-        id: _content
+    // No item of its own around the texts: one fewer item for every row.
+    RowLayout {
+        id: _row
 
-        y: _private.breakBefore ? _private.breakBefore.height : 0
-        width: root.width
-        height: _row.height + 16
+        x: root.shared.leftPadding
+        y: (_private.breakBefore ? _private.breakBefore.height : 0) + 8
+        width: root.width - root.shared.leftPadding - root.shared.rightPadding
+        spacing: 5
 
-        RowLayout {
-            id: _row
+        // Plain text rows: the label control's style lookups cost every row, and the
+        // family and size are set here anyway.
+        Text {
+            id: _label
 
-            x: root.leftPadding
-            width: _content.width - root.leftPadding - root.rightPadding
-            anchors.verticalCenter: _content.verticalCenter
-            spacing: 5
+            objectName: "label"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            text: _private.text
+            textFormat: Text.StyledText
+            color: _private.textColor
+            font.family: Runtime.sceneEditorFontMetrics.font.family
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            font.bold: root.isCurrent || root.isBreak
+            font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
+            wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+            maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+            elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
 
-            // Plain text rows: the label control's style lookups cost every row, and the
-            // family and size are set here anyway.
-            Text {
-                id: _label
+            // A handler rather than a mouse area: no item for every row.
+            HoverHandler {
+                id: _labelHover
 
-                objectName: "label"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignVCenter
-                horizontalAlignment: Text.AlignLeft
-                verticalAlignment: Text.AlignVCenter
-                text: _private.text
-                textFormat: Text.StyledText
-                color: _private.textColor
-                font.family: Runtime.sceneEditorFontMetrics.font.family
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                font.bold: root.isCurrent || root.isBreak
-                font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
-                wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-                maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
-                elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
-
-                MouseArea {
-                    id: _labelHover
-
-                    anchors.fill: parent
-                    enabled: Runtime.sceneListPanelSettings.showTooltip
-                    hoverEnabled: true
-                    acceptedButtons: Qt.NoButton
-                    onEnabledChanged: _private.updateLabelTip()
-                    onContainsMouseChanged: _private.updateLabelTip()
-                }
+                enabled: Runtime.sceneListPanelSettings.showTooltip
+                onEnabledChanged: _private.updateLabelTip()
+                onHoveredChanged: _private.updateLabelTip()
             }
+        }
 
-            Text {
-                id: _lengthText
+        Text {
+            id: _lengthText
 
-                Layout.alignment: root.sideAlignment
-                text: _sceneLengthWatcher.sceneLength
-                color: _private.textColor
-                opacity: root.isBreak ? 0.75 : 0.5
-                font.family: root.labelFontFamily
-                font.bold: root.isBreak
-                font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
-                visible: text !== ""
-            }
+            Layout.alignment: root.sideAlignment
+            text: _sceneLengthWatcher.sceneLength
+            color: _private.textColor
+            opacity: root.isBreak ? 0.75 : 0.5
+            font.family: root.shared.labelFontFamily
+            font.bold: root.isBreak
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+            visible: text !== ""
         }
     }
 
@@ -392,22 +387,4 @@ Rectangle {
         onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
         onDoubleClicked: root.handleDoubleClick()
     }
-
-    DropArea {
-        id: _dropArea
-
-        anchors.fill: parent
-        keys: [root.dragDropMimeType]
-        enabled: !root.readOnly && root.screenplayElement !== null && !root.screenplayElement.selected
-        onEntered: drag => {
-            drag.acceptProposedAction()
-            root.dropEntered(drag)
-        }
-        onExited: root.dropExited()
-        onDropped: drop => {
-            root.dropRequest(drop)
-            drop.acceptProposedAction()
-        }
-    }
-
 }

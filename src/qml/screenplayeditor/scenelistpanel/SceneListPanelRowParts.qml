@@ -43,7 +43,7 @@ QtObject {
         }
     }
 
-    // The bar of a selected row, under its texts.
+    // The bar of a selected row, beside its texts.
     readonly property Component __selectionBar: Component {
         id: _selectionBarComponent
 
@@ -52,9 +52,9 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
-            z: -1
-            width: _selectionBar.row.sceneIconPadding * (_selectionBar.row.isCurrent && _selectionBar.row.multiSelection ? 0.85 : 0.5)
-            height: _selectionBar.parent ? _selectionBar.parent.height : 0
+            y: _selectionBar.row.textRow.y - 8
+            width: _selectionBar.row.shared.sceneIconPadding * (_selectionBar.row.isCurrent && _selectionBar.row.shared.multiSelection ? 0.85 : 0.5)
+            height: _selectionBar.row.textRow.height + 16
             color: Runtime.colors.accent.windowColor
         }
     }
@@ -68,6 +68,7 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
+            objectName: "dropLine"
             z: 1
             width: _dropLine.row.width
             height: 2
@@ -75,8 +76,7 @@ QtObject {
         }
     }
 
-    // A standard scene has no icon: only the others make one. Its parent holds the row's
-    // texts 8 pixels from its top and bottom.
+    // A standard scene has no icon: only the others make one.
     readonly property Component __typeIcon: Component {
         id: _typeIconComponent
 
@@ -85,11 +85,11 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
-            x: _typeIcon.row.sceneIconPadding
-            y: _typeIcon.row.headingMode && _typeIcon.parent ? (_typeIcon.parent.height - _typeIcon.height) / 2 : 8
-            width: _typeIcon.row.sceneIconSize
-            height: _typeIcon.row.sceneIconSize
-            opacity: (_typeIcon.row.isCurrent ? 1 : 0.5) * _typeIcon.row.leftPaddingRatio
+            x: _typeIcon.row.shared.sceneIconPadding
+            y: _typeIcon.row.textRow.y + (_typeIcon.row.headingMode ? (_typeIcon.row.textRow.height - _typeIcon.height) / 2 : 0)
+            width: _typeIcon.row.shared.sceneIconSize
+            height: _typeIcon.row.shared.sceneIconSize
+            opacity: (_typeIcon.row.isCurrent ? 1 : 0.5) * _typeIcon.row.shared.leftPaddingRatio
             sceneType: _typeIcon.row.scene ? _typeIcon.row.scene.type : Scene.Standard
             showTooltip: false
             lightBackground: App.Color.isLight(_typeIcon.row.color)
@@ -104,8 +104,8 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
-            Layout.preferredWidth: _warning.row.sceneIconSize
-            Layout.preferredHeight: _warning.row.sceneIconSize
+            Layout.preferredWidth: _warning.row.shared.sceneIconSize
+            Layout.preferredHeight: _warning.row.shared.sceneIconSize
             Layout.alignment: _warning.row.sideAlignment
             source: Runtime.themedIcon("qrc:/icons/content/warning.png")
             fillMode: Image.PreserveAspectFit
@@ -192,8 +192,8 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
-            Layout.preferredWidth: _empty.row.sceneIconSize
-            Layout.preferredHeight: _empty.row.sceneIconSize
+            Layout.preferredWidth: _empty.row.shared.sceneIconSize
+            Layout.preferredHeight: _empty.row.shared.sceneIconSize
             Layout.alignment: _empty.row.sideAlignment
             source: Runtime.themedIcon("qrc:/icons/content/empty_scene.png")
             fillMode: Image.PreserveAspectFit

@@ -1,0 +1,19 @@
+import QtQuick
+import Quelda.App
+
+// What every row of a scene list reads alike, held once by the list: bound in each row, these
+// would cost every row a dozen bindings.
+QtObject {
+    property bool readOnly: false
+    property bool viewHasFocus: false
+    property real leftPadding: 0
+    property real rightPadding: 0
+    property real leftPaddingRatio: 0
+    property real sceneIconSize: 0
+    property real sceneIconPadding: 0
+    property string dragDropMimeType: ""
+    property ScreenplayAdapter screenplayAdapter: null
+    // Worked out once by the list rather than by every row.
+    property bool multiSelection: false
+    property string labelFontFamily: ""
+}
