@@ -8,7 +8,10 @@
 //
 //   bench_export [--rounds R] INPUT.fountain|INPUT.fdx|INPUT.osf OUTPUT.pdf
 //   bench_export --processes N INPUT OUTPUT.pdf
+//   bench_export --import-only [--rounds R] INPUT OUTPUT.pdf
 //
+// With --import-only, only the imports run (the other stages print nothing
+// useful): a short run to profile or count the instructions of the import.
 // With --processes, the benchmark instead runs itself N times as a one-shot export (a
 // process that imports the file as given, writes its PDF and ends without tearing down what
 // it built) and prints the median of the whole process on the clock, of the time before the
@@ -182,8 +185,8 @@ bool benchExportLayout(BenchExportTime *elapsed)
 }
 
 // One round of every stage; run keeps the best time of each stage.
-bool benchExportRound(
-    const QString &input, const QString &output, const QString &scratch, BenchExportRun &run)
+bool benchExportRound(const QString &input, const QString &output, const QString &scratch,
+    BenchExportRun &run, bool importOnly)
 {
     BenchExportTime import;
     if (!benchExportImport(input, &import))
@@ -193,6 +196,8 @@ bool benchExportRound(
     run.scenes = 0;
     for (int row = 0; row < screenplay->elementCount(); ++row)
         run.scenes += screenplay->elementAt(row)->scene() != nullptr ? 1 : 0;
+    if (importOnly)
+        return true;
 
     const BenchExportClock clock;
     std::unique_ptr<QTextDocument> paginated(ScreenplayPaginator::paginatedDocument(
@@ -343,6 +348,9 @@ int main(int argc, char **argv)
     const QCommandLineOption oneShot(QStringLiteral("one-shot"),
         QStringLiteral("Import and export once, reporting on stdout (used by --processes)."));
     options.addOption(oneShot);
+    const QCommandLineOption importOnly(QStringLiteral("import-only"),
+        QStringLiteral("Time the import alone (for instruction counts of the import)."));
+    options.addOption(importOnly);
     options.addPositionalArgument(
         QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.addPositionalArgument(QStringLiteral("output"), QStringLiteral("The PDF to write."));
@@ -381,9 +389,10 @@ int main(int argc, char **argv)
     BenchExportRun fourTimes;
     for (int round = 0; round < roundCount; ++round) {
         const QString scratch = work.filePath(QStringLiteral("scratch.pdf"));
-        if (!benchExportRound(input, output, scratch, once)
-            || !benchExportRound(
-                longer, work.filePath(QStringLiteral("longer.pdf")), scratch, fourTimes))
+        const bool onlyImport = options.isSet(importOnly);
+        if (!benchExportRound(input, output, scratch, once, onlyImport)
+            || !benchExportRound(longer, work.filePath(QStringLiteral("longer.pdf")), scratch,
+                fourTimes, onlyImport))
             return 1;
     }
 

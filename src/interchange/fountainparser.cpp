@@ -16,11 +16,16 @@ namespace {
 QString simplifiedLine(const QString &text)
 {
     bool afterSpace = true; // white space at the start needs work as well
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            if (afterSpace || c != QLatin1Char(' '))
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c > u' ' && c < 0x7f) { // most of a line: no space in printable ASCII
+            afterSpace = false;
+        } else if (c == u' ') {
+            if (afterSpace)
                 return text.simplified();
             afterSpace = true;
+        } else if (QChar::isSpace(c)) {
+            return text.simplified();
         } else {
             afterSpace = false;
         }
@@ -589,6 +594,15 @@ void Parser::classifyTransitionsAndShots()
         QStringLiteral("WIDE ON"),
         QStringLiteral("WIDER ANGLE"),
     };
+    // A listed word with its colon or full stop.
+    static const qsizetype longestListed = [] {
+        qsizetype longest = 0;
+        for (const QStringList *words : { &transitions, &shots }) {
+            for (const QString &word : *words)
+                longest = qMax(longest, word.size() + 1);
+        }
+        return longest;
+    }();
 
     for (int i = 0; i < m_body.size(); ++i) {
         Element &element = m_body[i];
@@ -607,8 +621,14 @@ void Parser::classifyTransitionsAndShots()
 
         if (!hasBlankBefore(i) || !hasBlankAfter(i))
             continue;
+        // Upper case never shortens a text: a longer line that does not end with a colon
+        // is neither a listed word nor a transition ending in "TO:", and most lines are
+        // long.
+        const QString &plain = element.simplifiedText;
+        if (plain.size() > longestListed && !plain.endsWith(QLatin1Char(':')))
+            continue;
 
-        const QString up = element.simplifiedText.toUpper();
+        const QString up = plain.toUpper();
         const QString markedUp = simplifiedLine(element.text).toUpper();
         if (up.endsWith(QLatin1String("TO:"))) {
             element.text = markedUp;

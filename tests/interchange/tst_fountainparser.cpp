@@ -100,6 +100,15 @@ void tst_FountainParser::rules_data()
         << "fade out" << all << QStringList { "Transition:FADE OUT:" } << QStringList();
     QTest::newRow("listed shot") << "Close on." << all << QStringList { "Shot:CLOSE ON:" }
                                  << QStringList();
+    QTest::newRow("longest listed word with a full stop")
+        << "match dissolve to." << all << QStringList { "Transition:MATCH DISSOLVE TO:" }
+        << QStringList();
+    QTest::newRow("long line ending in to:")
+        << "And then he turns to:" << all << QStringList { "Transition:AND THEN HE TURNS TO:" }
+        << QStringList();
+    QTest::newRow("long line that starts with a listed word")
+        << "Fade out. He sleeps." << all << QStringList { "Action:Fade out. He sleeps." }
+        << QStringList();
     QTest::newRow("forced transition")
         << "> Burn to pink." << all << QStringList { "Transition:BURN TO PINK." } << QStringList();
     QTest::newRow("indented transition")

@@ -96,9 +96,57 @@ QObject *observedObject(const Fixture &fixture, int observed)
 
 using Change = std::function<void(Fixture &)>;
 
+// Two scenes of the document, each shown by an entry of the document's
+// screenplay, and an act break after them.
+struct ScreenplayFixture
+{
+    ScreenplayFixture()
+    {
+        screenplay = QueldaDocument::instance()->screenplay();
+        for (int i = 0; i < 2; ++i) {
+            Scene *scene = sceneInDocument();
+            scene->setUndoRedoEnabled(false);
+            scene->heading()->setEnabled(true);
+            scene->appendElement(QStringLiteral("He waits."), SceneElement::Action);
+            auto *entry = new ScreenplayElement(screenplay);
+            entry->setScene(scene);
+            screenplay->addElement(entry);
+            scenes.append(scene);
+            entries.append(entry);
+        }
+        screenplay->addBreakElement(Screenplay::Act);
+        act = screenplay->elementAt(screenplay->elementCount() - 1);
+        processEvents();
+    }
+
+    Scene *scene() const { return scenes.first(); }
+    ScreenplayElement *entry() const { return entries.first(); }
+
+    Screenplay *screenplay = nullptr;
+    QList<Scene *> scenes;
+    QList<ScreenplayElement *> entries;
+    ScreenplayElement *act = nullptr;
+};
+
+using ScreenplayChange = std::function<void(ScreenplayFixture &)>;
+
+// What the screenplay tells of the changes of its entries and their scenes.
+const QStringList &screenplayEntrySignals()
+{
+    static const QStringList names = { QStringLiteral("dataChanged"),
+        QStringLiteral("screenplayChanged"), QStringLiteral("sceneReset"),
+        QStringLiteral("elementSceneContentChanged"), QStringLiteral("elementSceneHeadingChanged"),
+        QStringLiteral("elementSceneElementChanged"), QStringLiteral("elementSceneGroupsChanged"),
+        QStringLiteral("elementTagsChanged"), QStringLiteral("breakTitleChanged"),
+        QStringLiteral("selectionChanged"), QStringLiteral("elementOmitted"),
+        QStringLiteral("elementIncluded"), QStringLiteral("elementRemoved") };
+    return names;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(ScreenplayChange)
 
 class tst_ModelChangeSignals : public QObject
 {
@@ -110,6 +158,11 @@ private slots:
     void derivedSignalsComeFirst_data();
     void derivedSignalsComeFirst();
     void changesMarkModified();
+
+    void screenplayHearsItsEntries_data();
+    void screenplayHearsItsEntries();
+    void screenplayFollowsEntriesLater_data();
+    void screenplayFollowsEntriesLater();
 };
 
 void tst_ModelChangeSignals::init()
@@ -267,6 +320,146 @@ void tst_ModelChangeSignals::changesMarkModified()
     counter = scene->modificationCounter();
     scene->setSynopsis(QStringLiteral("The turn."));
     QCOMPARE_GT(scene->modificationCounter(), counter);
+}
+
+// The screenplay raises its signals for a change of an entry or of the
+// entry's scene while the entry is listed, and for none once it left the
+// list or while its signals are blocked.
+void tst_ModelChangeSignals::screenplayHearsItsEntries_data()
+{
+    QTest::addColumn<ScreenplayChange>("change");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *name, const ScreenplayChange &change, const char *expected) {
+        QTest::newRow(name) << change << QString::fromLatin1(expected);
+    };
+    row("heading location", [](ScreenplayFixture &f) {
+        f.scene()->heading()->setLocation(QStringLiteral("ROOF"));
+    }, "elementSceneHeadingChanged");
+    row("heading enabled", [](ScreenplayFixture &f) {
+        f.scene()->heading()->setEnabled(false);
+    }, "elementSceneHeadingChanged elementSceneHeadingChanged");
+    row("paragraph added", [](ScreenplayFixture &f) {
+        f.scene()->appendElement(QStringLiteral("He sits."), SceneElement::Action);
+    }, "elementSceneContentChanged");
+    row("cue added", [](ScreenplayFixture &f) {
+        f.scene()->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    }, "elementSceneContentChanged elementSceneElementChanged");
+    row("scene reset", [](ScreenplayFixture &f) {
+        f.scene()->appendElement(QString(), SceneElement::Action);
+        f.scene()->removeLastElementIfEmpty();
+    }, "elementSceneContentChanged elementSceneContentChanged sceneReset "
+       "elementSceneContentChanged");
+    row("dual dialogue", [](ScreenplayFixture &f) {
+        appendParagraphs(f.scene(), { "C:BOB", "D:Hi.", "C:ANN", "D:Hello." });
+        f.scene()->toggleDualDialogue(f.scene()->elementAt(1));
+    }, "elementSceneContentChanged elementSceneElementChanged elementSceneContentChanged "
+       "elementSceneContentChanged elementSceneElementChanged elementSceneContentChanged "
+       "elementSceneContentChanged");
+    row("scene group", [](ScreenplayFixture &f) {
+        f.scene()->addToGroup(QStringLiteral("Plot/A"));
+    }, "elementSceneGroupsChanged");
+    row("scene tag", [](ScreenplayFixture &f) {
+        f.scene()->addTag(QStringLiteral("night"));
+    }, "elementTagsChanged");
+    // dataChanged is heard twice: with and without its default argument.
+    row("entry expanded", [](ScreenplayFixture &f) { f.entry()->setExpanded(false); },
+        "dataChanged dataChanged screenplayChanged");
+    row("entry selected", [](ScreenplayFixture &f) { f.entry()->setSelected(true); },
+        "selectionChanged");
+    row("entry omitted and included", [](ScreenplayFixture &f) {
+        f.entry()->setOmitted(true);
+        f.entry()->setOmitted(false);
+    }, "dataChanged dataChanged screenplayChanged elementOmitted dataChanged dataChanged "
+       "screenplayChanged elementIncluded");
+    row("break title", [](ScreenplayFixture &f) {
+        f.act->setBreakTitle(QStringLiteral("THE RETURN"));
+    }, "dataChanged dataChanged screenplayChanged breakTitleChanged");
+    row("entry deleted", [](ScreenplayFixture &f) { delete f.entry(); },
+        "elementRemoved screenplayChanged");
+}
+
+void tst_ModelChangeSignals::screenplayHearsItsEntries()
+{
+    QFETCH(ScreenplayChange, change);
+    QFETCH(QString, expected);
+
+    {
+        ScreenplayFixture listed;
+        const SignalRecorder recorder(listed.screenplay);
+        change(listed);
+        QCOMPARE(recorder.among(screenplayEntrySignals()).join(QLatin1Char(' ')), expected);
+    }
+
+    emptyDocument();
+    if (QByteArray(QTest::currentDataTag()) != "entry deleted") {
+        ScreenplayFixture blocked;
+        blocked.entry()->blockSignals(true);
+        blocked.act->blockSignals(true);
+        const SignalRecorder recorder(blocked.screenplay);
+        change(blocked);
+        QCOMPARE(recorder.among(screenplayEntrySignals()), QStringList());
+    }
+
+    emptyDocument();
+    ScreenplayFixture removed;
+    removed.screenplay->removeElement(removed.entry());
+    removed.screenplay->removeElement(removed.act);
+    const SignalRecorder recorder(removed.screenplay);
+    change(removed);
+    QCOMPARE(recorder.among(screenplayEntrySignals()), QStringList());
+}
+
+// What the screenplay works out again after an entry's change.
+void tst_ModelChangeSignals::screenplayFollowsEntriesLater_data()
+{
+    QTest::addColumn<ScreenplayChange>("change");
+    QTest::addColumn<ScreenplayChange>("check");
+
+    QTest::newRow("heading disabled renumbers")
+        << ScreenplayChange([](ScreenplayFixture &f) {
+               QCOMPARE(f.entries.at(1)->sceneNumber(), 2);
+               f.scene()->heading()->setEnabled(false);
+           })
+        << ScreenplayChange(
+               [](ScreenplayFixture &f) { QTRY_COMPARE(f.entries.at(1)->sceneNumber(), 1); });
+    QTest::newRow("scene type")
+        << ScreenplayChange([](ScreenplayFixture &f) {
+               QVERIFY(!f.screenplay->hasNonStandardScenes());
+               f.scene()->setType(Scene::Song);
+           })
+        << ScreenplayChange(
+               [](ScreenplayFixture &f) { QTRY_VERIFY(f.screenplay->hasNonStandardScenes()); });
+    // Waits for every hint first, so that no evaluation is pending any more.
+    QTest::newRow("height hint")
+        << ScreenplayChange([](ScreenplayFixture &f) {
+               for (ScreenplayElement *entry : std::as_const(f.entries))
+                   entry->setHeightHint(120);
+               QTRY_VERIFY(f.screenplay->heightHintsAvailable());
+               f.entry()->setHeightHint(0);
+           })
+        << ScreenplayChange(
+               [](ScreenplayFixture &f) { QTRY_VERIFY(!f.screenplay->heightHintsAvailable()); });
+    QTest::newRow("break type retitles")
+        << ScreenplayChange([](ScreenplayFixture &f) {
+               QCOMPARE(f.act->breakTitle(), QStringLiteral("ACT 2"));
+               f.act->setBreakType(Screenplay::Episode);
+           })
+        << ScreenplayChange([](ScreenplayFixture &f) {
+               QTRY_VERIFY(f.act->breakTitle().startsWith(QLatin1String("EPISODE")));
+           });
+}
+
+void tst_ModelChangeSignals::screenplayFollowsEntriesLater()
+{
+    QFETCH(ScreenplayChange, change);
+    QFETCH(ScreenplayChange, check);
+
+    ScreenplayFixture fixture;
+    change(fixture);
+    if (QTest::currentTestFailed())
+        return;
+    check(fixture);
 }
 
 QTEST_MAIN(tst_ModelChangeSignals)

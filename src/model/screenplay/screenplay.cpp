@@ -65,7 +65,7 @@ Screenplay::~Screenplay()
     // entries not in the list still report word counts): nothing of theirs
     // may reach it.
     for (ScreenplayElement *element : std::as_const(m_elements))
-        disconnect(element, nullptr, this, nullptr);
+        unwireElement(element);
     for (QObject *child : children())
         disconnect(child, nullptr, this, nullptr);
     emit aboutToDelete(this);
@@ -544,46 +544,19 @@ void Screenplay::startHeightHintTimer()
 
 void Screenplay::wireElement(ScreenplayElement *e)
 {
-    // Each handler is told its element: no sender() lookup, no search of the
-    // list for an element that is wired only while it is in the list.
-    const auto unique = Qt::UniqueConnection;
-    connect(e, &ScreenplayElement::elementChanged, this, [this, e] { onElementChanged(e); });
-    connect(
-        e, &ScreenplayElement::aboutToDelete, this, &Screenplay::onElementAboutToDelete, unique);
-    connect(e, &ScreenplayElement::sceneReset, this,
-        [this, e](int elementIndex) { onElementSceneReset(e, elementIndex); });
-    connect(e, &ScreenplayElement::sceneContentChanged, this,
-        [this, e] { emit elementSceneContentChanged(e, e->scene()); });
-    connect(e, &ScreenplayElement::sceneHeadingChanged, this, [this, e] {
-        if (e->scene() != nullptr)
-            emit elementSceneHeadingChanged(e, e->scene()->heading());
-    });
-    connect(
-        e, &ScreenplayElement::sceneElementChanged, this, [this, e](SceneElement *sceneElement) {
-            emit elementSceneElementChanged(e, sceneElement);
-        });
-    connect(e, &ScreenplayElement::evaluateSceneNumberRequest, this,
-        &Screenplay::startSceneNumberTimer, unique);
-    connect(
-        e, &ScreenplayElement::sceneTypeChanged, this, &Screenplay::startSceneNumberTimer, unique);
-    connect(e, &ScreenplayElement::sceneGroupsChanged, this, &Screenplay::elementSceneGroupsChanged,
-        unique);
-    connect(e, &ScreenplayElement::sceneTagsChanged, this, &Screenplay::elementTagsChanged, unique);
-    connect(e, &ScreenplayElement::elementTypeChanged, this, &Screenplay::updateBreakTitlesLater,
-        unique);
-    connect(
-        e, &ScreenplayElement::breakTypeChanged, this, &Screenplay::updateBreakTitlesLater, unique);
-    connect(e, &ScreenplayElement::breakTitleChanged, this, &Screenplay::breakTitleChanged, unique);
-    connect(e, &ScreenplayElement::selectedChanged, this, &Screenplay::selectionChanged, unique);
-    connect(
-        e, &ScreenplayElement::heightHintChanged, this, &Screenplay::startHeightHintTimer, unique);
-    connect(e, &ScreenplayElement::omittedChanged, this, [this, e] { onElementOmittedChanged(e); });
-    connect(
-        e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater, unique);
+    // The element calls the handlers itself, each told its element, while it
+    // is listed here: an import makes thousands of entries, and a connection
+    // for each of their changes would cost more than the entries themselves.
+    e->m_listedIn = this;
+    // Word counts reach the screenplay that an entry was given, listed or not.
+    connect(e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater,
+        Qt::UniqueConnection);
 }
 
 void Screenplay::unwireElement(ScreenplayElement *element)
 {
+    if (element->m_listedIn == this)
+        element->m_listedIn = nullptr;
     disconnect(element, nullptr, this, nullptr);
 }
 

@@ -374,6 +374,7 @@ protected:
 
 private:
     friend class ScreenplayElementsMoveCommand;
+    friend class ScreenplayElement;
 
     bool isDocumentScreenplay() const;
     void wireElement(ScreenplayElement *element);

@@ -322,7 +322,7 @@ void Screenplay::clearElements()
     while (!m_elements.isEmpty()) {
         ScreenplayElement *element = m_elements.takeLast();
         emit elementRemoved(element, elementCount());
-        disconnect(element, nullptr, this, nullptr);
+        unwireElement(element);
         clearScenePlacement(element);
         GarbageCollector::instance()->add(element);
     }

@@ -55,6 +55,8 @@ ScreenplayElement::ScreenplayElement()
 
 ScreenplayElement::~ScreenplayElement()
 {
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->onElementAboutToDelete(this);
     emit aboutToDelete(this);
     // Stop tracking without running the resets: they would delete this again.
     m_screenplay = nullptr;
@@ -64,10 +66,13 @@ ScreenplayElement::~ScreenplayElement()
 // The change signals raise the signals derived from them here rather than
 // through connections of the element to itself: an import makes thousands of
 // elements. The derived ones go first, as they did when they were connected
-// first.
+// first. The listing screenplay hears of a change before any other receiver,
+// as it did when it was connected at the insertion.
 void ScreenplayElement::emitElementChanged()
 {
     markAsModified();
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->onElementChanged(this);
     emit elementChanged();
 }
 
@@ -96,14 +101,78 @@ void ScreenplayElement::emitUserSceneNumberChanged()
 {
     emitElementChanged();
     emit resolvedSceneNumberChanged();
-    emit evaluateSceneNumberRequest();
+    emitEvaluateSceneNumberRequest();
     emit userSceneNumberChanged();
 }
 
 void ScreenplayElement::emitBreakTitleChanged()
 {
     emitElementChanged();
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->breakTitleChanged();
     emit breakTitleChanged();
+}
+
+void ScreenplayElement::emitEvaluateSceneNumberRequest()
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->startSceneNumberTimer();
+    emit evaluateSceneNumberRequest();
+}
+
+void ScreenplayElement::emitSceneTagsChanged()
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->elementTagsChanged(this);
+    emit sceneTagsChanged(this);
+}
+
+void ScreenplayElement::emitSceneGroupsChanged()
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->elementSceneGroupsChanged(this);
+    emit sceneGroupsChanged(this);
+}
+
+void ScreenplayElement::relaySceneReset(int elementIndex)
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->onElementSceneReset(this, elementIndex);
+    emit sceneReset(elementIndex);
+}
+
+void ScreenplayElement::relaySceneContentChanged()
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->elementSceneContentChanged(this, m_scene.data());
+    emit sceneContentChanged();
+}
+
+void ScreenplayElement::relaySceneHeadingChanged()
+{
+    if (Screenplay *screenplay = listingScreenplay(); screenplay != nullptr && !m_scene.isNull())
+        emit screenplay->elementSceneHeadingChanged(this, m_scene->heading());
+    emit sceneHeadingChanged();
+}
+
+void ScreenplayElement::relayHeadingEnabledChanged()
+{
+    emitEvaluateSceneNumberRequest();
+    relaySceneHeadingChanged();
+}
+
+void ScreenplayElement::relaySceneElementChanged(SceneElement *sceneElement)
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->elementSceneElementChanged(this, sceneElement);
+    emit sceneElementChanged(sceneElement);
+}
+
+void ScreenplayElement::relaySceneTypeChanged()
+{
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->startSceneNumberTimer();
+    emit sceneTypeChanged();
 }
 
 void ScreenplayElement::setActIndex(int value)
@@ -151,6 +220,8 @@ void ScreenplayElement::setElementType(ElementType value)
     if (m_elementType == value || m_boundById)
         return;
     m_elementType = value;
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->updateBreakTitlesLater();
     emit elementTypeChanged();
 
     Notes *oldNotes = m_notes;
@@ -175,6 +246,8 @@ void ScreenplayElement::setBreakType(int value)
     if (m_breakType == value || m_elementType != BreakElementType)
         return;
     m_breakType = value;
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->updateBreakTitlesLater();
     emit breakTypeChanged();
 }
 
@@ -318,20 +391,22 @@ void ScreenplayElement::setScene(Scene *scene)
 
     connect(scene, &Scene::aboutToDelete, this, &ScreenplayElement::resetScene);
     connect(scene, &Scene::sceneAboutToReset, this, &ScreenplayElement::sceneAboutToReset);
-    connect(scene, &Scene::sceneReset, this, &ScreenplayElement::sceneReset);
-    connect(scene, &Scene::typeChanged, this, &ScreenplayElement::sceneTypeChanged);
+    connect(scene, &Scene::sceneReset, this, &ScreenplayElement::relaySceneReset);
+    connect(scene, &Scene::typeChanged, this, &ScreenplayElement::relaySceneTypeChanged);
     connect(scene, &Scene::tagsChanged, this, &ScreenplayElement::emitSceneTagsChanged);
     connect(scene, &Scene::groupsChanged, this, &ScreenplayElement::emitSceneGroupsChanged);
     connect(scene, &Scene::wordCountChanged, this, &ScreenplayElement::wordCountChanged);
-    connect(scene, &Scene::elementCountChanged, this, &ScreenplayElement::sceneContentChanged);
-    connect(scene, &Scene::dualDialoguesChanged, this, &ScreenplayElement::sceneContentChanged);
-    connect(scene, &Scene::sceneElementChanged, this, &ScreenplayElement::sceneElementChanged);
+    connect(
+        scene, &Scene::elementCountChanged, this, &ScreenplayElement::relaySceneContentChanged);
+    connect(
+        scene, &Scene::dualDialoguesChanged, this, &ScreenplayElement::relaySceneContentChanged);
+    connect(
+        scene, &Scene::sceneElementChanged, this, &ScreenplayElement::relaySceneElementChanged);
     if (SceneHeading *heading = scene->heading()) {
         connect(heading, &SceneHeading::enabledChanged, this,
-            &ScreenplayElement::evaluateSceneNumberRequest);
+            &ScreenplayElement::relayHeadingEnabledChanged);
         connect(
-            heading, &SceneHeading::enabledChanged, this, &ScreenplayElement::sceneHeadingChanged);
-        connect(heading, &SceneHeading::textChanged, this, &ScreenplayElement::sceneHeadingChanged);
+            heading, &SceneHeading::textChanged, this, &ScreenplayElement::relaySceneHeadingChanged);
     }
 
     if (Screenplay *screenplay = m_screenplay.data())
@@ -374,6 +449,8 @@ void ScreenplayElement::setOmitted(bool value)
     const auto guard = recordChange(this, "omitted");
     m_omitted = value;
     emitElementChanged();
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->onElementOmittedChanged(this);
     emit omittedChanged();
 }
 
@@ -390,6 +467,8 @@ void ScreenplayElement::setHeightHint(qreal value)
     if (Utils::fuzzyEqual(m_heightHint, value))
         return;
     m_heightHint = value;
+    if (Screenplay *screenplay = listingScreenplay())
+        screenplay->startHeightHintTimer();
     emit heightHintChanged();
 }
 
@@ -406,6 +485,8 @@ void ScreenplayElement::setSelected(bool value)
     if (m_selected == value)
         return;
     m_selected = value;
+    if (Screenplay *screenplay = listingScreenplay())
+        emit screenplay->selectionChanged();
     emit selectedChanged();
 }
 

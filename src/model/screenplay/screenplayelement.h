@@ -225,7 +225,20 @@ private:
 
     // Binds a new parent that is a screenplay and retries a pending id.
     void followParent();
-    void emitSceneTagsChanged() { emit sceneTagsChanged(this); }
+    // The screenplay that lists this entry, told of its changes by direct
+    // calls rather than a connection for each: an import makes thousands of
+    // entries. Null while unlisted or while the entry's signals are blocked.
+    Screenplay *listingScreenplay() const { return signalsBlocked() ? nullptr : m_listedIn; }
+    void emitSceneTagsChanged();
+    void emitSceneGroupsChanged();
+    void emitEvaluateSceneNumberRequest();
+    // What the bound scene and its heading report, passed on.
+    void relaySceneReset(int elementIndex);
+    void relaySceneContentChanged();
+    void relaySceneHeadingChanged();
+    void relayHeadingEnabledChanged();
+    void relaySceneElementChanged(SceneElement *sceneElement);
+    void relaySceneTypeChanged();
     // False when the element already has a screenplay or screenplay is null.
     bool attachScreenplay(Screenplay *screenplay);
     void emitElementChanged();
@@ -234,7 +247,6 @@ private:
     void emitSceneNumberChanged();
     void emitUserSceneNumberChanged();
     void emitBreakTitleChanged();
-    void emitSceneGroupsChanged() { emit sceneGroupsChanged(this); }
     // The numbering's outputs; each signals only on change.
     void setElementIndex(int value);
     void setEvaluatedSceneNumber(int value);
@@ -266,4 +278,5 @@ private:
     ElementType m_elementType = SceneElementType;
     QObjectProperty<Scene> m_scene;
     QObjectProperty<Screenplay> m_screenplay;
+    Screenplay *m_listedIn = nullptr;
 };

@@ -33,19 +33,24 @@ QStringList structureMergedNames(const QStringList &defaults, const QStringList 
 
 } // namespace
 
+// A pending update runs on the next turn of the event loop anyway: it is not
+// restarted, as every cue of an import asks for one and a restart re-registers the timer.
 void Structure::updateLocationHeadingMapLater()
 {
-    m_locationHeadingsMapTimer.start(0, this);
+    if (!m_locationHeadingsMapTimer.isActive())
+        m_locationHeadingsMapTimer.start(0, this);
 }
 
 void Structure::updateSceneTagsLater()
 {
-    m_sceneTagsTimer.start(0, this);
+    if (!m_sceneTagsTimer.isActive())
+        m_sceneTagsTimer.start(0, this);
 }
 
 void Structure::updateCharacterNamesShotsTransitionsAndTagsLater()
 {
-    m_updateCharacterNamesShotsTransitionsAndTagsTimer.start(0, this);
+    if (!m_updateCharacterNamesShotsTransitionsAndTagsTimer.isActive())
+        m_updateCharacterNamesShotsTransitionsAndTagsTimer.start(0, this);
 }
 
 void Structure::updateCharacterNamesShotsTransitionsAndTagsNow()
