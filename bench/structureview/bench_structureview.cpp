@@ -13,14 +13,16 @@
 //       of card moves, until its frame; selecting all cards, until its frame; a
 //       horizontal layout of all cards, until a frame shows every card in its
 //       new place; and the preview's new picture after a card moves (rendered
-//       off the GUI thread), until its frame. Then, on the four copies with 150
+//       off the GUI thread), until its frame; and, last, the frames drawn in a
+//       second left alone once all that has settled (an animation that never
+//       ends draws on). Then, on the four copies with 150
 //       annotations among the cards (ten of them 3000 x 2000 pictures), the pan
 //       and wheel-zoom frames again, and the time from a zoom settling until
 //       every picture in view has its new image. FILE defaults to
 //       the-last-birthday-card.fountain in $QUELDA_TESTDATA/screenplays.
 //
 //   --only NAME runs the named operations alone (the view is still made, and
-//   its first frame timed, every round): first, pan, zoom, fit, modes, drag,
+//   its first frame timed, every round): first, idle, pan, zoom, fit, modes, drag,
 //   boxes, select, layout, preview and annotations. --name-slow prints, for
 //   every frame over its target, which items were made, dropped, moved, shown
 //   or hidden in it, by type; that census is taken outside the timed frames.
@@ -367,6 +369,7 @@ SlowFrames s_slowFrames;
 struct Round
 {
     double firstFrame = 0;
+    double idleFrames = 0;
     std::vector<double> panFrames;
     std::vector<double> panProcessor;
     std::vector<double> zoomFrames;
@@ -501,6 +504,17 @@ void wheelZoom(QQuickWindow *window, QQuickItem *scroll, int steps, std::vector<
     }
 }
 
+// The frames the window draws in msec milliseconds left alone.
+int framesWhileIdle(QQuickWindow *window, int msec)
+{
+    int frames = 0;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                                             [&frames] { ++frames; });
+    settle(msec);
+    QObject::disconnect(connection);
+    return frames;
+}
+
 Round measureRound(QQuickWindow *window, QQuickItem *host)
 {
     Round round;
@@ -571,6 +585,13 @@ Round measureRound(QQuickWindow *window, QQuickItem *host)
         round.previewAfterMove = untilFrame(window, host, "moveOneCard", [host, pictures] {
             return host->property("previewPictures").toInt() > pictures;
         });
+    }
+
+    // Last, so as to change none of the figures above: a second for the cards still filling
+    // in, then one more.
+    if (wanted("idle")) {
+        settle(1000);
+        round.idleFrames = framesWhileIdle(window, 1000);
     }
 
     QMetaObject::invokeMethod(host, "dropView");
@@ -707,7 +728,7 @@ int main(int argc, char **argv)
             return 1;
         settle(100);
 
-        std::vector<double> firstFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
+        std::vector<double> firstFrames, idleFrames, panMedians, panWorsts, zoomMedians, zoomWorsts, fits;
         std::vector<double> panProcessorMedians, panProcessorSums, zoomProcessorMedians, zoomProcessorSums;
         std::vector<double> toBoxes, toCards, dragWorsts, evaluations;
         std::vector<double> selections, layouts, previews;
@@ -717,6 +738,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < rounds; ++i) {
             const Round round = measureRound(&window, host);
             firstFrames.push_back(round.firstFrame);
+            idleFrames.push_back(round.idleFrames);
             panMedians.push_back(median(round.panFrames));
             panWorsts.push_back(worst(round.panFrames));
             zoomMedians.push_back(median(round.zoomFrames));
@@ -766,6 +788,9 @@ int main(int argc, char **argv)
             report("horizontal layout of all cards", layouts, "target under 1000 ms");
         if (wanted("preview"))
             report("preview picture after a card move", previews, "target under 300 ms");
+        if (wanted("idle"))
+            std::printf("  %-40s median %8.1f      worst %8.1f      (target 0)\n",
+                        "frames in an idle second", median(idleFrames), worst(idleFrames));
     }
 
     if (!wanted("annotations")) {

@@ -102,9 +102,11 @@ Rectangle {
                                 }
                             }
 
+                            // Only a shown frame waits for its picture.
                             BusyIndicator {
+                                objectName: "imageBusyIndicator"
                                 anchors.centerIn: parent
-                                running: image.status !== Image.Ready
+                                running: imageFrame.visible && image.status !== Image.Ready
                                 visible: running
                             }
                         }

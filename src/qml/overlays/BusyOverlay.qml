@@ -107,9 +107,11 @@ Item {
         contentItem: ColumnLayout {
             spacing: 20
 
+            // Follows opened, not visible: visible turns false once the popup has left the
+            // window, and the indicator's fade started there would never end.
             BusyIndicator {
                 Layout.alignment: Qt.AlignHCenter
-                running: _popup.visible
+                running: _popup.opened
             }
 
             QelLabel {

@@ -39,6 +39,22 @@ TestCase {
         verify(icon.running)
     }
 
+    // Nothing of the clock is seen while its window is minimised or hidden.
+    function test_busyIconStopsWithItsWindow() {
+        const window = createTemporaryObject(windowedIconComponent, testCase)
+        const icon = window.contentItem.children[0]
+        window.show()
+        icon.running = true
+        tryCompare(icon, "spinning", true)
+        window.showMinimized()
+        tryCompare(icon, "spinning", false)
+        window.showNormal()
+        tryCompare(icon, "spinning", true)
+        window.hide()
+        tryCompare(icon, "spinning", false)
+        verify(icon.running)
+    }
+
     function test_boxShadowReachesBeyondItsItem() {
         const host = createTemporaryObject(shadowHostComponent, testCase)
         const shadow = host.children[0]
@@ -74,6 +90,17 @@ TestCase {
         id: hostComponent
 
         Item {
+            BusyIcon { }
+        }
+    }
+
+    Component {
+        id: windowedIconComponent
+
+        Window {
+            width: 100
+            height: 100
+
             BusyIcon { }
         }
     }

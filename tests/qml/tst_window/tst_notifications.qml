@@ -136,6 +136,27 @@ TestCase {
         first.Notification.active = false
     }
 
+    // The busy indicator spins only while a shown picture loads.
+    function test_imageBusyIndicator_data() {
+        return [
+            { tag: "no picture", image: "" },
+            { tag: "picture loaded", image: "qrc:/icons/content/blank.png" },
+        ]
+    }
+
+    function test_imageBusyIndicator(data) {
+        const source = createTemporaryObject(raiser, testCase, { autoClose: false })
+        source.Notification.image = data.image
+        source.Notification.active = true
+        const indicator = findChildren(cardFor(source), "imageBusyIndicator")[0]
+        const link = findChildren(cardFor(source), "dismissLink")[0]
+        // The card's content shows once it is laid out.
+        tryVerify(() => link.parent.visible, 30000)
+        compare(indicator.parent.visible, data.image !== "")
+        tryVerify(() => !indicator.running, 30000)
+        source.Notification.active = false
+    }
+
     function test_helpTipUsesTheVersionedName() {
         Runtime.helpTips = {
             "screenplay_v2": {
