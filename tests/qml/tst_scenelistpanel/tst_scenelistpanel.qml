@@ -284,6 +284,24 @@ TestCase {
         Runtime.screenplayEditorSettings.longSceneWarningEnabled = enabled
     }
 
+    function test_typeIconClickSelectsTheRow() {
+        makeList()
+        const scene = screenplay.elementAt(3).scene
+        const type = scene.type
+        scene.type = Scene.Action
+        const item = row(3)
+        tryVerify(() => Find.child(item, "typeIcon") !== null, 30000)
+        const icon = Find.child(item, "typeIcon")
+        const centre = icon.mapToItem(item, icon.width / 2, icon.height / 2)
+        mouseClick(item, centre.x, centre.y)
+        compare(selectedRows(), [3])
+        compare(Runtime.screenplayAdapter.currentIndex, 3)
+        // The row's other parts still follow it once the icon is there.
+        tryVerify(() => Find.child(item, "selectionBar") !== null, 30000)
+        scene.type = type
+        tryVerify(() => Find.child(item, "typeIcon") === null, 30000)
+    }
+
     function test_summaryLinesClamped_data() {
         return [
             { tag: "none asked", lines: 0, expected: 1 },

@@ -200,11 +200,6 @@ Rectangle {
                 rowChanged = rowChanged || parents[i] === _row
                 if (wanted) {
                     items[i] = components[i].createObject(parents[i], { row: root })
-                    // The type icon and the selection bar go where the row's own items stack.
-                    if (i === 1)
-                        items[i].stackBefore(_mouseArea)
-                    else if (i === 6)
-                        items[i].stackBefore(_row)
                 } else {
                     items[i].visible = false
                     items[i].parent = null

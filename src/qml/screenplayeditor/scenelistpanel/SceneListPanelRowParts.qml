@@ -52,6 +52,8 @@ QtObject {
 
             required property SceneListPanelDelegate row
 
+            objectName: "selectionBar"
+
             y: _selectionBar.row.textRow.y - 8
             width: _selectionBar.row.shared.sceneIconPadding * (_selectionBar.row.isCurrent && _selectionBar.row.shared.multiSelection ? 0.85 : 0.5)
             height: _selectionBar.row.textRow.height + 16
@@ -84,6 +86,10 @@ QtObject {
             id: _typeIcon
 
             required property SceneListPanelDelegate row
+
+            objectName: "typeIcon"
+            // Stacked over the row's mouse area: a click on the icon still selects the row.
+            enabled: false
 
             x: _typeIcon.row.shared.sceneIconPadding
             y: _typeIcon.row.textRow.y + (_typeIcon.row.headingMode ? (_typeIcon.row.textRow.height - _typeIcon.height) / 2 : 0)
