@@ -197,9 +197,7 @@ void StructureElementConnector::updateVisibility()
     const BoundingBoxEvaluator *source = m_viewportSource;
     const QRectF view = source ? source->viewportRect() : m_viewportRect;
     const QRectF line = contentRect();
-    setVisible(canBeVisible() && view.width() > 0 && view.height() > 0 && line.width() > 0
-        && line.height() > 0 && line.x() < view.x() + view.width() && view.x() < line.x() + line.width()
-        && line.y() < view.y() + view.height() && view.y() < line.y() + line.height());
+    setVisible(canBeVisible() && view.isValid() && line.isValid() && view.intersects(line));
 }
 
 bool StructureElementConnector::intersects(const QRectF &rect) const
