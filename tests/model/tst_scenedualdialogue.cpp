@@ -109,9 +109,8 @@ void tst_SceneDualDialogue::typeChangeRechecksThePair()
     QVERIFY(scene->createDualDialogue(scene->elementAt(1)) != nullptr);
 
     scene->elementAt(index)->setType(SceneElement::Type(type));
-    processEvents();
-
-    QCOMPARE(scene->hasDualDialogues(), kept);
+    // The pair is checked again from a deferred change report: waited for, not raced.
+    QTRY_COMPARE(scene->hasDualDialogues(), kept);
     if (kept) {
         SceneDualDialogue *dd = scene->dualDialogues().first();
         QCOMPARE(dd->leftCharacter(), scene->elementAt(1));
