@@ -55,7 +55,7 @@ TestCase {
         const panel = createTemporaryObject(panelComponent, testCase, { maxPanelWidth: 420 })
         panel.expanded = true
         tryVerify(() => panel.sceneListRow !== null && panel.sceneListRow.tracksView.enabled, 30000)
-        tryVerify(() => !Runtime.paginator.busy, 30000)
+        tryVerify(() => !Runtime.paginator.busy && !Runtime.paginator.syncing, 30000)
         wait(Runtime.stdAnimationDuration * 2)
         grabImage(panel).save(TestSupport.artefactPath("scenelistpanel-" + data.tag + ".png"))
     }

@@ -244,7 +244,7 @@ TestCase {
     function test_pageTags() {
         list = createTemporaryObject(listComponent, testCase)
         tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
-        tryVerify(() => !Runtime.paginator.busy && Runtime.paginator.pageCount > 1, 30000)
+        tryVerify(() => !Runtime.paginator.busy && !Runtime.paginator.syncing && Runtime.paginator.pageCount > 1, 30000)
 
         const first = rowAt(Quelda.document.screenplay.firstSceneElementIndex())
         tryVerify(() => tagsOf(first).length > 0, 30000)

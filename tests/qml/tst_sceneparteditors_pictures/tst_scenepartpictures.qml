@@ -102,7 +102,7 @@ TestCase {
         verify(editor)
         const list = Find.child(editor, "ScreenplayEditorListView")
         tryVerify(() => list.count > 3 && list.contentHeight > list.height, 30000)
-        tryVerify(() => Runtime.paginator.pageCount > 1 && !Runtime.paginator.busy, 30000)
+        tryVerify(() => Runtime.paginator.pageCount > 1 && !Runtime.paginator.busy && !Runtime.paginator.syncing, 30000)
         return editor
     }
 

@@ -110,7 +110,7 @@ TestCase {
         Runtime.screenplayAdapter.currentIndex = data.current
         makeBar()
         const paginator = Runtime.paginator
-        tryVerify(() => !paginator.busy && paginator.pageCount > 0, 30000)
+        tryVerify(() => !paginator.busy && !paginator.syncing && paginator.pageCount > 0, 30000)
         // The paginator places the cursor when the current element changes; ask again now
         // that the pages are laid out.
         Runtime.screenplayAdapter.currentIndex = -1

@@ -56,7 +56,7 @@ TestCase {
         verify(editor)
         const list = Find.child(editor, "ScreenplayEditorListView")
         tryVerify(() => list.count > 20 && list.contentHeight > list.height, 30000)
-        tryVerify(() => Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy, 30000)
+        tryVerify(() => Runtime.paginator.pageCount > 0 && !Runtime.paginator.busy && !Runtime.paginator.syncing, 30000)
 
         ActionHub.editOptions.find("find").trigger()
         verify(editor.searchBarVisible)
