@@ -531,7 +531,10 @@ void ScreenplayTextDocument::loadScreenplayElement(
     // opens a page; the paragraph after a synopsis box has none (the box has
     // space below it).
     qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
-    const auto prepare = [&](SceneElement::Type type, int alignment, bool first) {
+    // With newBlock, the paragraph is made after the cursor's with its format at once,
+    // instead of taking the last one's format first and being set again.
+    const auto prepare = [&](SceneElement::Type type, int alignment, bool first,
+                             bool newBlock = false) {
         QTextBlockFormat blockFormat;
         QTextCharFormat charFormat;
         const qint64 key = (qint64(type) << 32) | quint32(alignment);
@@ -550,8 +553,11 @@ void ScreenplayTextDocument::loadScreenplayElement(
                 blockFormat.setTopMargin(firstTopMargin);
             firstTopMargin = 0;
         }
+        if (newBlock)
+            cursor.insertBlock(blockFormat);
         cursor.setCharFormat(charFormat);
-        cursor.setBlockFormat(blockFormat);
+        if (!newBlock)
+            cursor.setBlockFormat(blockFormat);
     };
 
     // Heading line.
@@ -706,10 +712,8 @@ void ScreenplayTextDocument::loadScreenplayElement(
             }
         }
 
-        if (written)
-            cursor.insertBlock();
+        prepare(paragraph->type(), int(paragraph->alignment()), !written, written);
         attachParagraphData(cursor, paragraph, element);
-        prepare(paragraph->type(), int(paragraph->alignment()), !written);
 
         if (!m_highlightDialoguesOf.isEmpty()) {
             bool highlight = false;
