@@ -188,15 +188,26 @@ bool writerBreaksAfter(const QTextBlock &block)
         .testFlag(QTextFormat::PageBreak_AlwaysAfter);
 }
 
-QTextCharFormat objectFormat(const QFont &font, int kind, const QVariant &data)
+// The format of an inline object before its kind and data: the object type and the font.
+QTextCharFormat objectBaseFormat(const QFont &font)
 {
     QTextCharFormat format;
     format.setObjectType(ScreenplayTextObjectInterface::ObjectType);
     format.setFont(font);
+    return format;
+}
+
+QTextCharFormat objectFormat(const QTextCharFormat &base, int kind, const QVariant &data)
+{
+    QTextCharFormat format = base;
     format.setProperty(ScreenplayTextObjectInterface::KindProperty, kind);
     format.setProperty(ScreenplayTextObjectInterface::DataProperty, data);
     return format;
 }
+
+// Where a load keeps the base format of the heading's inline objects among its
+// paragraph formats (whose keys are types and alignments, never negative).
+constexpr qint64 HeadingObjectFormatKey = -1;
 
 } // namespace
 
@@ -520,7 +531,10 @@ void ScreenplayTextDocument::loadScreenplayElement(
     // opens a page; the paragraph after a synopsis box has none (the box has
     // space below it).
     qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
-    const auto prepare = [&](SceneElement::Type type, int alignment, bool first) {
+    // With newBlock, the paragraph is made after the cursor's with its format at once,
+    // instead of taking the last one's format first and being set again.
+    const auto prepare = [&](SceneElement::Type type, int alignment, bool first,
+                             bool newBlock = false) {
         QTextBlockFormat blockFormat;
         QTextCharFormat charFormat;
         const qint64 key = (qint64(type) << 32) | quint32(alignment);
@@ -539,22 +553,38 @@ void ScreenplayTextDocument::loadScreenplayElement(
                 blockFormat.setTopMargin(firstTopMargin);
             firstTopMargin = 0;
         }
+        if (newBlock)
+            cursor.insertBlock(blockFormat);
         cursor.setCharFormat(charFormat);
-        cursor.setBlockFormat(blockFormat);
+        if (!newBlock)
+            cursor.setBlockFormat(blockFormat);
     };
 
     // Heading line.
     if (!(printing && !heading->isEnabled() && !element->isOmitted())) {
         attachParagraphData(cursor, nullptr, element);
-        const QFont headingFont = formatting->elementFormat(SceneElement::Heading)->font();
+        // Setting a font on a format is costly: a load makes the objects' base format once.
+        QTextCharFormat headingObjectFormat;
+        if ((m_sceneIcons || m_sceneNumbers) && printing) {
+            const auto it = m_paragraphFormats.constFind(HeadingObjectFormatKey);
+            if (it != m_paragraphFormats.cend()) {
+                headingObjectFormat = it->second;
+            } else {
+                headingObjectFormat
+                    = objectBaseFormat(formatting->elementFormat(SceneElement::Heading)->font());
+                if (m_keepParagraphFormats)
+                    m_paragraphFormats.insert(
+                        HeadingObjectFormatKey, { QTextBlockFormat(), headingObjectFormat });
+            }
+        }
         if (m_sceneIcons && printing)
             cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-                objectFormat(
-                    headingFont, ScreenplayTextObjectInterface::SceneIcon, int(scene->type())));
+                objectFormat(headingObjectFormat, ScreenplayTextObjectInterface::SceneIcon,
+                    int(scene->type())));
         if (m_sceneNumbers && printing) {
             const QString number = element->resolvedSceneNumber();
-            QTextCharFormat format = objectFormat(
-                headingFont, ScreenplayTextObjectInterface::SceneNumber, QVariantList { number });
+            QTextCharFormat format = objectFormat(headingObjectFormat,
+                ScreenplayTextObjectInterface::SceneNumber, QVariantList { number });
             format.setProperty(ScreenplayTextObjectInterface::NumberKeyProperty, number);
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
         }
@@ -682,10 +712,8 @@ void ScreenplayTextDocument::loadScreenplayElement(
             }
         }
 
-        if (written)
-            cursor.insertBlock();
+        prepare(paragraph->type(), int(paragraph->alignment()), !written, written);
         attachParagraphData(cursor, paragraph, element);
-        prepare(paragraph->type(), int(paragraph->alignment()), !written);
 
         if (!m_highlightDialoguesOf.isEmpty()) {
             bool highlight = false;

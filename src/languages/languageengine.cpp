@@ -550,11 +550,6 @@ void LanguageEngine::insertTextAtCursor(QTextCursor &cursor, const QString &text
         cursor.insertText(text);
     const int end = cursor.position();
 
-    // Links always show blue and underlined, whatever their own format says.
-    QTextCharFormat linkFormat;
-    linkFormat.setForeground(QBrush(Qt::blue, Qt::SolidPattern));
-    linkFormat.setFontUnderline(true);
-
     for (const QTextLayout::FormatRange &range : formatRanges) {
         const int from = qBound(start, start + range.start, end);
         const int to = qBound(start, start + range.start + range.length, end);
@@ -564,8 +559,14 @@ void LanguageEngine::insertTextAtCursor(QTextCursor &cursor, const QString &text
         rangeCursor.setPosition(from);
         rangeCursor.setPosition(to, QTextCursor::KeepAnchor);
         rangeCursor.mergeCharFormat(range.format);
-        if (range.format.boolProperty(QTextFormat::IsAnchor))
+        if (range.format.boolProperty(QTextFormat::IsAnchor)) {
+            // Links always show blue and underlined, whatever their own format says.
+            // Made here, not per call: most paragraphs are plain text.
+            QTextCharFormat linkFormat;
+            linkFormat.setForeground(QBrush(Qt::blue, Qt::SolidPattern));
+            linkFormat.setFontUnderline(true);
             rangeCursor.mergeCharFormat(linkFormat);
+        }
     }
 }
 

@@ -178,6 +178,7 @@ private slots:
     void headingsPrintOnlyTheirParts_data();
     void headingsPrintOnlyTheirParts();
     void objectsTakeTheFontOfTheirText();
+    void headingObjectsOfEveryScene();
     void omittedScene_data();
     void omittedScene();
     void disabledHeadingWhenPrinting();
@@ -450,6 +451,43 @@ void tst_ScreenplayTextDocument::objectsTakeTheFontOfTheirText()
     const QTextBlock plainLine = plain->findSceneBlocks(element).first;
     QCOMPARE(objectLine.text().count(QChar::ObjectReplacementCharacter), 2);
     QCOMPARE(objectLine.layout()->lineAt(0).height(), plainLine.layout()->lineAt(0).height());
+}
+
+void tst_ScreenplayTextDocument::headingObjectsOfEveryScene()
+{
+    // Every scene's icon and number carry the heading font and that scene's
+    // own type and number, not those of a scene written before it.
+    const QList<Scene::Type> types = { Scene::Song, Scene::Standard, Scene::Montage };
+    QList<ScreenplayElement *> elements;
+    for (int i = 0; i < types.size(); ++i) {
+        elements << addScene(screenplay(), QStringLiteral("SCENE %1").arg(i));
+        elements.last()->scene()->setType(types.at(i));
+    }
+    const auto document = layout();
+    const QFont headingFont
+        = QueldaDocument::instance()->printFormat()->elementFormat(SceneElement::Heading)->font();
+
+    for (int i = 0; i < elements.size(); ++i) {
+        const QTextBlock heading = document->findSceneBlocks(elements.at(i)).first;
+        QTextBlock::iterator it = heading.begin();
+        const QTextCharFormat icon = it.fragment().charFormat();
+        const QTextCharFormat number = (++it).fragment().charFormat();
+        const QString expected = elements.at(i)->resolvedSceneNumber();
+        QCOMPARE(icon.intProperty(ScreenplayTextObjectInterface::KindProperty),
+            int(ScreenplayTextObjectInterface::SceneIcon));
+        QCOMPARE(icon.intProperty(ScreenplayTextObjectInterface::DataProperty), int(types.at(i)));
+        QCOMPARE(number.intProperty(ScreenplayTextObjectInterface::KindProperty),
+            int(ScreenplayTextObjectInterface::SceneNumber));
+        QCOMPARE(number.property(ScreenplayTextObjectInterface::DataProperty).toList().value(0)
+                     .toString(),
+            expected);
+        QCOMPARE(number.stringProperty(ScreenplayTextObjectInterface::NumberKeyProperty), expected);
+        QCOMPARE(icon.property(ScreenplayTextObjectInterface::NumberKeyProperty), QVariant());
+        for (const QTextCharFormat &format : { icon, number }) {
+            QCOMPARE(format.font().families(), headingFont.families());
+            QCOMPARE(format.font().pointSizeF(), headingFont.pointSizeF());
+        }
+    }
 }
 
 void tst_ScreenplayTextDocument::omittedScene_data()
