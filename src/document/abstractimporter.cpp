@@ -227,7 +227,9 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
     QString location = scene->heading()->location();
     if (location.size() > 50)
         location = location.left(47) + QStringLiteral("...");
-    scene->setSynopsis(QStringLiteral("Scene number #%1 at %2").arg(n + 1).arg(location.toLower()));
+    // Joined rather than formatted: a feature makes hundreds of these.
+    scene->setSynopsis(QStringLiteral("Scene number #") + QString::number(n + 1)
+        + QStringLiteral(" at ") + location.toLower());
     return scene;
 }
 
