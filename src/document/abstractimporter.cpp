@@ -17,6 +17,8 @@
 #include <QMetaClassInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
+
 namespace {
 
 QString importerClassInfo(const QObject *object, const char *name)
@@ -227,7 +229,20 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
     QString location = scene->heading()->location();
     if (location.size() > 50)
         location = location.left(47) + QStringLiteral("...");
-    scene->setSynopsis(QStringLiteral("Scene number #%1 at %2").arg(n + 1).arg(location.toLower()));
+    // Joined rather than formatted, and lower-cased by hand when ASCII: a feature makes
+    // hundreds of these.
+    const bool ascii = std::all_of(
+        location.cbegin(), location.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        for (QChar &c : location) {
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + (u'a' - u'A'));
+        }
+    } else {
+        location = location.toLower();
+    }
+    scene->setSynopsis(QStringLiteral("Scene number #") + QString::number(n + 1)
+        + QStringLiteral(" at ") + location);
     return scene;
 }
 

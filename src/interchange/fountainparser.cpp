@@ -123,6 +123,12 @@ QString removeBoneyard(const QString &text)
 
 void takeSceneNumber(Fountain::Element &element)
 {
+    // A number needs two "#": most headings have none, and the expression costs more than
+    // the rest of the heading's parse.
+    if (!element.text.contains(QLatin1Char('#'))) {
+        element.sceneNumber.clear();
+        return;
+    }
     static const QRegularExpression re(QStringLiteral("(.*)(\\#([0-9A-Za-z\\.\\)-]+)\\#)"));
     const QRegularExpressionMatch match = re.match(element.text);
     if (match.hasMatch()) {
@@ -145,6 +151,34 @@ QString matchingListedWord(const QString &up, const QStringList &words)
     return QString();
 }
 
+bool mayHoldEmphasis(const QString &text)
+{
+    return text.contains(QLatin1Char('*')) || text.contains(QLatin1Char('_'));
+}
+
+// Printable ASCII without emphasis markers, blanks only single between words: the line is
+// its own plain, trimmed and simplified text, and has no letter outside Latin. Most lines of
+// a script are; one scan tells, where each of those texts would scan the line again.
+bool isPlainAsciiLine(const QString &line)
+{
+    if (line.isEmpty())
+        return false;
+    bool afterSpace = true;
+    for (const QChar ch : line) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') {
+            if (afterSpace)
+                return false;
+            afterSpace = true;
+        } else if (c > u' ' && c < 0x7f && c != u'*' && c != u'_') {
+            afterSpace = false;
+        } else {
+            return false;
+        }
+    }
+    return !afterSpace;
+}
+
 // A line with its emphasis markers and the same line without them. A line is
 // classified on its plain text, while the element keeps the markers until the
 // emphasis is resolved: taking a character off the plain text takes it off
@@ -155,7 +189,9 @@ public:
     FountainMarkedLine(const QString &marked, bool hasMarkers)
         : m_marked(marked)
     {
-        if (hasMarkers)
+        // Without a marker character the positions are the plain ones, which an empty
+        // list stands for: most lines have none.
+        if (hasMarkers && mayHoldEmphasis(marked))
             m_plain = Fountain::withoutEmphasisMarkers(marked, &m_positions);
         else
             m_plain = marked;
@@ -383,6 +419,22 @@ Element Parser::parseLine(const QString &line) const
     const auto maybeSpace = [](QChar c) { return c.unicode() > 0x7f || c.isSpace(); };
 
     Element element;
+    if (isPlainAsciiLine(line)) {
+        if (line.startsWith(QLatin1String("==="))) {
+            const QRegularExpressionMatch match = pageBreak.match(line);
+            if (match.hasMatch() && match.capturedStart() == 0
+                && match.capturedLength() == line.size()) {
+                element.type = Element::PageBreak;
+                return element;
+            }
+        }
+        element.type = Element::Unclassified;
+        element.text = line;
+        element.trimmedText = line;
+        element.simplifiedText = line;
+        return element;
+    }
+
     QString text = line;
     if (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
         text.remove(trailingBreaks);

@@ -159,6 +159,8 @@ private slots:
     void derivedSignalsComeFirst();
     void changesMarkModified();
 
+    void entriesHearTheirScene_data();
+    void entriesHearTheirScene();
     void screenplayHearsItsEntries_data();
     void screenplayHearsItsEntries();
     void screenplayFollowsEntriesLater_data();
@@ -320,6 +322,87 @@ void tst_ModelChangeSignals::changesMarkModified()
     counter = scene->modificationCounter();
     scene->setSynopsis(QStringLiteral("The turn."));
     QCOMPARE_GT(scene->modificationCounter(), counter);
+}
+
+// Every entry bound to a scene passes on what the scene and its heading report,
+// while their signals are not blocked and for as long as it stays bound.
+void tst_ModelChangeSignals::entriesHearTheirScene_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("expected");
+
+    const auto row = [](const char *name, const Change &change, const char *expected) {
+        QTest::newRow(name) << change << QString::fromLatin1(expected);
+    };
+    row("paragraph added", [](Fixture &f) {
+        f.scene->appendElement(QStringLiteral("He sits."), SceneElement::Action);
+    }, "sceneContentChanged");
+    row("cue added", [](Fixture &f) {
+        f.scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    }, "sceneContentChanged sceneElementChanged");
+    row("dual dialogue", [](Fixture &f) {
+        appendParagraphs(f.scene, { "C:BOB", "D:Hi.", "C:ANN", "D:Hello." });
+        f.scene->toggleDualDialogue(f.scene->elementAt(1));
+    }, "sceneContentChanged sceneElementChanged sceneContentChanged sceneContentChanged "
+       "sceneElementChanged sceneContentChanged sceneContentChanged");
+    row("heading location", [](Fixture &f) {
+        f.scene->heading()->setLocation(QStringLiteral("ROOF"));
+    }, "sceneHeadingChanged");
+    row("heading enabled", [](Fixture &f) { f.scene->heading()->setEnabled(false); },
+        "sceneHeadingChanged evaluateSceneNumberRequest sceneHeadingChanged");
+    row("scene type", [](Fixture &f) { f.scene->setType(Scene::Song); }, "sceneTypeChanged");
+    row("scene tag", [](Fixture &f) { f.scene->addTag(QStringLiteral("night")); },
+        "sceneTagsChanged");
+    row("scene group", [](Fixture &f) { f.scene->addToGroup(QStringLiteral("Plot/A")); },
+        "sceneGroupsChanged");
+}
+
+void tst_ModelChangeSignals::entriesHearTheirScene()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, expected);
+
+    const QStringList names = { QStringLiteral("sceneContentChanged"),
+        QStringLiteral("sceneElementChanged"), QStringLiteral("sceneHeadingChanged"),
+        QStringLiteral("evaluateSceneNumberRequest"), QStringLiteral("sceneTypeChanged"),
+        QStringLiteral("sceneTagsChanged"), QStringLiteral("sceneGroupsChanged") };
+    const auto heard = [&names](const SignalRecorder &recorder) {
+        return recorder.among(names).join(QLatin1Char(' '));
+    };
+
+    {
+        Fixture bound;
+        bound.entry->setScene(bound.scene);
+        ScreenplayElement second;
+        second.setScene(bound.scene);
+        const SignalRecorder first(bound.entry.get());
+        const SignalRecorder other(&second);
+        change(bound);
+        QCOMPARE(heard(first), expected);
+        QCOMPARE(heard(other), expected);
+    }
+
+    emptyDocument();
+    {
+        Fixture blocked;
+        blocked.entry->setScene(blocked.scene);
+        blocked.scene->blockSignals(true);
+        blocked.scene->heading()->blockSignals(true);
+        const SignalRecorder recorder(blocked.entry.get());
+        change(blocked);
+        QCOMPARE(heard(recorder), QString());
+    }
+
+    // An entry that goes leaves the scene's other entries bound.
+    emptyDocument();
+    Fixture left;
+    left.entry->setScene(left.scene);
+    ScreenplayElement stays;
+    stays.setScene(left.scene);
+    left.entry.reset();
+    const SignalRecorder recorder(&stays);
+    change(left);
+    QCOMPARE(heard(recorder), expected);
 }
 
 // The screenplay raises its signals for a change of an entry or of the

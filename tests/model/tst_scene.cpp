@@ -49,6 +49,8 @@ private slots:
     void propertyUndoNeedsRecording();
     void undoCapture();
     void characterIndex();
+    void cueEditsRefileTheName_data();
+    void cueEditsRefileTheName();
     void characterNamesRankedBySheets();
     void muteCharacters();
     void scanForMuteCharacters_data();
@@ -629,6 +631,40 @@ void tst_Scene::undoCapture()
     QCOMPARE(captureSpy.count(), 3);
     scene->endUndoCapture();
     QCOMPARE(stack->count(), before);
+}
+
+// A cue is filed again under the name its last text gives, whatever texts came before.
+void tst_Scene::cueEditsRefileTheName_data()
+{
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("same name, other extension")
+        << QStringList { "JOHN", "John (O.S.)" } << QStringList { "JOHN" };
+    QTest::newRow("other name") << QStringList { "JOHN", "ANNA" } << QStringList { "ANNA" };
+    QTest::newRow("other name after an extension")
+        << QStringList { "JOHN", "JOHN (V.O.)", "ANNA (V.O.)" } << QStringList { "ANNA" };
+    QTest::newRow("first name again")
+        << QStringList { "JOHN", "ANNA", "JOHN" } << QStringList { "JOHN" };
+    QTest::newRow("no name left") << QStringList { "JOHN", "(V.O.)" } << QStringList();
+}
+
+void tst_Scene::cueEditsRefileTheName()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QStringList, names);
+
+    Scene scene;
+    scene.appendElement(QStringLiteral("CLEO"), SceneElement::Character);
+    SceneElement *cue = scene.appendElement(texts.takeFirst(), SceneElement::Character);
+    processEvents();
+    for (const QString &text : std::as_const(texts)) {
+        cue->setText(text);
+        processEvents();
+    }
+    names.append(QStringLiteral("CLEO"));
+    names.sort();
+    QCOMPARE(scene.characterNames(), names);
 }
 
 void tst_Scene::characterIndex()

@@ -47,6 +47,7 @@ private slots:
     void moveElementKeepsCurrentNumber();
     void removedCardIsDeletedOnlyWhenOwned();
     void destroyedCardLeavesTheList();
+    void removedCardCanComeBack();
     void uiModeStaysIndexCardsWhileStacked();
     void documentFollowsParent();
     void structureChangedSources();
@@ -263,6 +264,26 @@ void tst_Structure::destroyedCardLeavesTheList()
     processEvents();
     QVERIFY(card.isNull());
     QCOMPARE(structure->elementCount(), 0);
+}
+
+// A card that left the list is listed again when added again, once.
+void tst_Structure::removedCardCanComeBack()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    QAbstractItemModelTester tester(structure->elementsModel());
+    QObject owner;
+    auto *card = new StructureElement(&owner);
+    addCards(structure, 2);
+    structure->addElement(card);
+    card->setParent(&owner);
+    structure->removeElement(card);
+    QCOMPARE(structure->elementCount(), 2);
+
+    structure->insertElement(card, 0);
+    structure->insertElement(card, 1);
+    structure->addElement(card);
+    QCOMPARE(structure->elementCount(), 3);
+    QCOMPARE(structure->indexOfElement(card), 0);
 }
 
 void tst_Structure::uiModeStaysIndexCardsWhileStacked()

@@ -28,15 +28,22 @@ bool CharacterElementMap::include(SceneElement *element)
     if (element->type() != m_elementType)
         return m_forwardMap.contains(element) ? remove(element) : false;
 
-    const QString name = nameOf(element, m_elementType);
     // Entering again what is already filed under its name changes nothing: a paragraph is
     // re-entered on every change, and a script's main character has thousands of cues.
-    if (!name.isEmpty() && m_forwardMap.value(element) == name && m_reverseMap.contains(name))
+    const auto filed = m_forwardMap.find(element);
+    if (filed != m_forwardMap.end() && filed->text == element->text()
+        && m_reverseMap.contains(filed->name))
         return true;
+    const QString name = nameOf(element, m_elementType);
+    if (!name.isEmpty() && filed != m_forwardMap.end() && filed->name == name
+        && m_reverseMap.contains(name)) {
+        filed->text = element->text();
+        return true;
+    }
     const bool removed = remove(element);
     if (name.isEmpty())
         return removed;
-    m_forwardMap.insert(element, name);
+    m_forwardMap.insert(element, { name, element->text() });
     auto it = m_reverseMap.find(name);
     if (it == m_reverseMap.end()) {
         it = m_reverseMap.insert(name, {});
@@ -48,7 +55,7 @@ bool CharacterElementMap::include(SceneElement *element)
 
 bool CharacterElementMap::remove(SceneElement *element)
 {
-    const QString name = m_forwardMap.take(element);
+    const QString name = m_forwardMap.take(element).name;
     if (name.isEmpty())
         return false;
 

@@ -44,7 +44,14 @@ private:
 
     int m_elementType = 1;
     quint64 m_namesStamp = 0;
+    // A paragraph's name and the text it was read from: the name follows from the text
+    // alone, and a paragraph is entered again on every change of any kind.
+    struct Entry
+    {
+        QString name;
+        QString text;
+    };
     // Asked for every paragraph of every type that changes: a hash, not a tree.
-    QHash<SceneElement *, QString> m_forwardMap;
+    QHash<SceneElement *, Entry> m_forwardMap;
     QMap<QString, QList<SceneElement *>> m_reverseMap;
 };

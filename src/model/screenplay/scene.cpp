@@ -13,6 +13,7 @@
 #include "model/screenplay/sceneelementundocommands.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/sceneundocommand.h"
+#include "model/screenplay/screenplayelement.h"
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
@@ -83,6 +84,10 @@ void Scene::announce(void (Scene::*changed)())
 {
     noteSceneChange();
     emit(this->*changed)();
+    if (changed == &Scene::elementCountChanged)
+        relayToEntries(ContentRelay);
+    else if (changed == &Scene::groupsChanged)
+        relayToEntries(GroupsRelay);
 }
 
 void Scene::announceElementChange(SceneElement *element, SceneElementChangeType type)
@@ -90,6 +95,59 @@ void Scene::announceElementChange(SceneElement *element, SceneElementChangeType 
     if (!signalsBlocked())
         onSceneElementChanged(element, type);
     emit sceneElementChanged(element, type);
+    relayToEntries(ElementRelay, element);
+}
+
+void Scene::relayToEntries(EntryRelay relay, SceneElement *sceneElement)
+{
+    if (m_entries.isEmpty())
+        return;
+    const bool fromHeading = relay == HeadingEnabledRelay || relay == HeadingTextRelay;
+    if (fromHeading ? m_heading->signalsBlocked() : signalsBlocked())
+        return;
+
+    const auto tell = [relay, sceneElement](ScreenplayElement *entry) {
+        switch (relay) {
+        case TypeRelay:
+            entry->relaySceneTypeChanged();
+            break;
+        case TagsRelay:
+            entry->emitSceneTagsChanged();
+            break;
+        case GroupsRelay:
+            entry->emitSceneGroupsChanged();
+            break;
+        case WordCountRelay:
+            emit entry->wordCountChanged();
+            break;
+        case ContentRelay:
+            entry->relaySceneContentChanged();
+            break;
+        case ElementRelay:
+            entry->relaySceneElementChanged(sceneElement);
+            break;
+        case HeadingEnabledRelay:
+            entry->relayHeadingEnabledChanged();
+            break;
+        case HeadingTextRelay:
+            entry->relaySceneHeadingChanged();
+            break;
+        }
+    };
+    if (m_entries.size() == 1) {
+        tell(m_entries.first());
+        return;
+    }
+    // What an entry's receivers do may unbind or delete entries, or the scene: the entries
+    // bound when the change was signalled hear of it as long as they stay bound.
+    const QPointer<Scene> alive(this);
+    const QList<ScreenplayElement *> entries = m_entries;
+    for (ScreenplayElement *entry : entries) {
+        if (alive.isNull())
+            return;
+        if (m_entries.contains(entry))
+            tell(entry);
+    }
 }
 
 void Scene::announceElementRemoval(SceneElement *element)
@@ -263,6 +321,7 @@ void Scene::setType(Type value)
     const auto guard = undoGuard("type");
     m_type = value;
     emit typeChanged();
+    relayToEntries(TypeRelay);
 }
 
 void Scene::setComments(const QString &value)
@@ -590,6 +649,7 @@ void Scene::evaluateWordCount()
     if (count != m_wordCount) {
         m_wordCount = count;
         emit wordCountChanged();
+        relayToEntries(WordCountRelay);
     }
 }
 

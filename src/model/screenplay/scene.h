@@ -25,6 +25,7 @@ class ObjectPropertyUndoGuard;
 class SceneDualDialogue;
 class SceneHeading;
 class SceneUndoCommand;
+class ScreenplayElement;
 class StructureElement;
 class QTextCursor;
 Q_MOC_INCLUDE("model/screenplay/scenedualdialogue.h")
@@ -397,7 +398,24 @@ private:
     friend class SceneElement;
     friend class SceneGroup;
     friend class SceneHeading;
+    friend class ScreenplayElement;
     friend class StructureElement;
+
+    // What the screenplay entries bound to the scene hear of it.
+    enum EntryRelay {
+        TypeRelay,
+        TagsRelay,
+        GroupsRelay,
+        WordCountRelay,
+        ContentRelay,
+        ElementRelay,
+        HeadingEnabledRelay,
+        HeadingTextRelay
+    };
+    // Passes a change just signalled to the bound entries, as a connection of
+    // each entry would have; sceneElement for ElementRelay. Nothing while the
+    // signals of the scene (of the heading, for heading relays) are blocked.
+    void relayToEntries(EntryRelay relay, SceneElement *sceneElement = nullptr);
 
     // Kinds of work on the scene's one deferred-work timer.
     enum DeferredWork { ElementChangeWork, WordCountWork, SummaryWork };
@@ -501,6 +519,10 @@ private:
     SceneUndoCommand *m_undoCapture = nullptr;
     SceneHeading *m_heading = nullptr;
     StructureElement *m_structureElement = nullptr;
+    // The screenplay entries bound to the scene, in the order they were bound: they hear of
+    // its changes by direct calls, where a dozen connections each cost an import of a
+    // feature film more than the rest of making its scenes.
+    QList<ScreenplayElement *> m_entries;
     QList<SceneElement *> m_elements;
     // The members of m_elements once they are many, else empty (SceneElementIndex).
     QSet<const SceneElement *> m_elementSet;

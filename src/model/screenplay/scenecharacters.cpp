@@ -336,6 +336,7 @@ void Scene::setTags(const QStringList &value)
     tags.removeAll(QString());
     m_tags = tags;
     emit tagsChanged();
+    relayToEntries(TagsRelay);
 }
 
 void Scene::addTag(const QString &tag)
@@ -353,6 +354,7 @@ void Scene::removeTag(const QString &tag)
     // Every spelling of the keyword goes, as hasTag() matched any of them.
     m_tags.removeIf([&tag](const QString &own) { return own.compare(tag, Qt::CaseInsensitive) == 0; });
     emit tagsChanged();
+    relayToEntries(TagsRelay);
 }
 
 bool Scene::hasTag(const QString &tag) const

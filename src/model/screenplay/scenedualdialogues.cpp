@@ -266,6 +266,7 @@ SceneDualDialogue *Scene::createDualDialogue(SceneElement *element)
         indexDualDialogue(dd);
     emit sceneRefreshed();
     emit dualDialoguesChanged();
+    relayToEntries(ContentRelay);
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
     return dd;
@@ -300,6 +301,7 @@ void Scene::dissolvePair(SceneDualDialogue *dd, bool broken)
     }
     emit sceneRefreshed();
     emit dualDialoguesChanged();
+    relayToEntries(ContentRelay);
 
     AbstractSceneUndoCommand::pushOrDelete(command, mayPush);
 }
@@ -337,4 +339,5 @@ void Scene::onDualDialogueAboutToDelete(SceneDualDialogue *dd)
     m_dualDialogues.removeOne(dd);
     emit sceneRefreshed();
     emit dualDialoguesChanged();
+    relayToEntries(ContentRelay);
 }

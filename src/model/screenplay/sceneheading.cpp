@@ -32,9 +32,13 @@ void SceneHeading::announce(void (SceneHeading::*changed)())
         }
     }
     emit textChanged();
+    if (m_scene != nullptr)
+        m_scene->relayToEntries(Scene::HeadingTextRelay);
     if (changed == &SceneHeading::enabledChanged && m_scene != nullptr && !signalsBlocked())
         m_scene->noteSceneChange();
     emit(this->*changed)();
+    if (changed == &SceneHeading::enabledChanged && m_scene != nullptr)
+        m_scene->relayToEntries(Scene::HeadingEnabledRelay);
 }
 
 template <typename Store> void SceneHeading::record(Store store)

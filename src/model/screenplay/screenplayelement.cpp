@@ -55,6 +55,8 @@ ScreenplayElement::ScreenplayElement()
 
 ScreenplayElement::~ScreenplayElement()
 {
+    if (Scene *scene = m_scene.data())
+        scene->m_entries.removeOne(this);
     if (Screenplay *screenplay = listingScreenplay())
         screenplay->onElementAboutToDelete(this);
     emit aboutToDelete(this);
@@ -392,22 +394,9 @@ void ScreenplayElement::setScene(Scene *scene)
     connect(scene, &Scene::aboutToDelete, this, &ScreenplayElement::resetScene);
     connect(scene, &Scene::sceneAboutToReset, this, &ScreenplayElement::sceneAboutToReset);
     connect(scene, &Scene::sceneReset, this, &ScreenplayElement::relaySceneReset);
-    connect(scene, &Scene::typeChanged, this, &ScreenplayElement::relaySceneTypeChanged);
-    connect(scene, &Scene::tagsChanged, this, &ScreenplayElement::emitSceneTagsChanged);
-    connect(scene, &Scene::groupsChanged, this, &ScreenplayElement::emitSceneGroupsChanged);
-    connect(scene, &Scene::wordCountChanged, this, &ScreenplayElement::wordCountChanged);
-    connect(
-        scene, &Scene::elementCountChanged, this, &ScreenplayElement::relaySceneContentChanged);
-    connect(
-        scene, &Scene::dualDialoguesChanged, this, &ScreenplayElement::relaySceneContentChanged);
-    connect(
-        scene, &Scene::sceneElementChanged, this, &ScreenplayElement::relaySceneElementChanged);
-    if (SceneHeading *heading = scene->heading()) {
-        connect(heading, &SceneHeading::enabledChanged, this,
-            &ScreenplayElement::relayHeadingEnabledChanged);
-        connect(
-            heading, &SceneHeading::textChanged, this, &ScreenplayElement::relaySceneHeadingChanged);
-    }
+    // The rest of what the scene and its heading report arrives by direct calls
+    // (Scene::relayToEntries).
+    scene->m_entries.append(this);
 
     if (Screenplay *screenplay = m_screenplay.data())
         connect(scene, &Scene::aboutToRemoveScene, screenplay, &Screenplay::removeSceneElements,
@@ -425,8 +414,7 @@ void ScreenplayElement::resetScene()
         if (m_sceneID.isEmpty())
             m_sceneID = scene->id();
         disconnect(scene, nullptr, this, nullptr);
-        if (SceneHeading *heading = scene->heading())
-            disconnect(heading, nullptr, this, nullptr);
+        scene->m_entries.removeOne(this);
     }
     m_scene = nullptr;
     emitSceneChanged();

@@ -221,6 +221,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    friend class Scene;
     friend class Screenplay;
 
     // Binds a new parent that is a screenplay and retries a pending id.

@@ -8,15 +8,32 @@
 
 #include <QJsonObject>
 #include <QRectF>
+#include <QSet>
 
 // The structure's card list: a plain object list model that can move rows and
-// report a card's row as changed.
+// report a card's row as changed. It knows its cards by a set: every card of an
+// import asks whether it is listed, and a scan of the list made that quadratic.
 class StructureElementList : public QObjectListModel<StructureElement *>
 {
 public:
     using QObjectListModel<StructureElement *>::QObjectListModel;
 
     void move(int from, int to) { moveObject(from, to); }
+
+    bool contains(StructureElement *element) const { return m_cards.contains(element); }
+
+    // As the list model's insert(), asking the set.
+    void insert(int row, StructureElement *element)
+    {
+        if (element == nullptr || contains(element))
+            return;
+        if (row < 0 || row >= m_list.size())
+            row = int(m_list.size());
+        beginInsertRows(QModelIndex(), row, row);
+        m_list.insert(row, element);
+        objectInserted(element);
+        endInsertRows();
+    }
 
     void notifyChanged(StructureElement *element)
     {
@@ -26,6 +43,13 @@ public:
         const QModelIndex index = this->index(row, 0);
         emit dataChanged(index, index, { ObjectItemRole, ModelDataRole });
     }
+
+protected:
+    void objectInserted(StructureElement *element) override { m_cards.insert(element); }
+    void objectRemoved(StructureElement *element) override { m_cards.remove(element); }
+
+private:
+    QSet<const StructureElement *> m_cards;
 };
 
 // The structure's annotations, back to front; reports an annotation's row as
