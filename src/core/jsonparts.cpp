@@ -2,11 +2,14 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QWaitCondition>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace JsonParts {
@@ -231,6 +234,52 @@ QJsonArray unwrapped(const QJsonDocument &document, int depth)
     return object.value(QLatin1String("a")).toArray();
 }
 
+// Parts of the array per thread.
+constexpr qsizetype PartsPerThread = 4;
+
+// The parts of one document and their parsed text, shared by the threads that take them. A
+// part is taken by the first thread to ask, so none waits for a thread that has not started.
+struct PartsWork
+{
+    PartsWork(const QByteArray &text, QList<Span> &&parts, int depth)
+        : text(text)
+        , parts(std::move(parts))
+        , depth(depth)
+        , results(size_t(this->parts.size()))
+    {
+    }
+
+    void takeParts()
+    {
+        for (;;) {
+            const qsizetype index = next.fetchAndAddRelaxed(1);
+            if (index >= parts.size())
+                return;
+            results[size_t(index)] = QJsonDocument::fromJson(wrapped(text, parts.at(index), depth));
+            const QMutexLocker locker(&mutex);
+            if (++finished == parts.size())
+                allFinished.wakeAll();
+        }
+    }
+
+    void waitForAll()
+    {
+        QMutexLocker locker(&mutex);
+        while (finished < parts.size())
+            allFinished.wait(&mutex);
+    }
+
+    const QByteArray text;
+    const QList<Span> parts;
+    const int depth;
+    // One per part, each written by the thread that took the part before it counts finished.
+    std::vector<QJsonDocument> results;
+    QAtomicInteger<qsizetype> next = 0;
+    QMutex mutex;
+    QWaitCondition allFinished;
+    qsizetype finished = 0;
+};
+
 } // namespace
 
 QJsonObject parseObject(
@@ -246,12 +295,14 @@ QJsonObject parseObject(
     const QList<Span> &items = scanner.items();
     const Span span = scanner.array();
     const qsizetype arrayBytes = items.constLast().end - items.constFirst().begin;
-    const qsizetype partCount = qMin(qsizetype(threads), arrayBytes / minimumPartSize);
-    if (partCount < 2)
+    if (arrayBytes / minimumPartSize < 2)
         return parseWhole(text);
 
     // Contiguous runs of members of about equal size; each run's text is its members with the
-    // commas between them, as written.
+    // commas between them, as written. There are several runs per thread: a thread that the
+    // machine leaves waiting then holds up only a small part.
+    const qsizetype partCount = qMin(qsizetype(threads) * PartsPerThread,
+        qMax(qsizetype(2), arrayBytes * PartsPerThread / minimumPartSize));
     QList<Span> parts;
     const qsizetype target = arrayBytes / partCount;
     qsizetype first = 0;
@@ -265,15 +316,10 @@ QJsonObject parseObject(
         }
     }
 
-    const int depth = int(arrayPath.size()) + 1;
-    // Every part goes to the pool while this thread parses the rest; waiting for a part that
-    // no thread has taken yet runs it here.
-    QList<QFuture<QJsonDocument>> futures;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        futures.append(QtConcurrent::run(&partsPool(), [text, part = parts.at(i), depth] {
-            return QJsonDocument::fromJson(wrapped(text, part, depth));
-        }));
-    }
+    auto work = std::make_shared<PartsWork>(text, std::move(parts), int(arrayPath.size()) + 1);
+    // Helpers take parts on the pool while this thread parses the rest, and then parts too.
+    for (int i = 1; i < threads; ++i)
+        partsPool().start([work] { work->takeParts(); });
 
     // The rest of the document, with an empty array in place of the parts.
     QByteArray rest;
@@ -283,15 +329,17 @@ QJsonObject parseObject(
     rest.append(text.constData() + span.end, text.size() - span.end);
     const QJsonDocument restDocument = QJsonDocument::fromJson(rest);
 
+    work->takeParts();
+    work->waitForAll();
+
     QJsonArray array;
     bool ok = restDocument.isObject();
-    for (QFuture<QJsonDocument> &future : futures) {
-        const QJsonDocument part = future.result();
+    for (const QJsonDocument &part : std::as_const(work->results)) {
         if (!ok || part.isNull()) {
             ok = false;
             continue;
         }
-        const QJsonArray members = unwrapped(part, depth);
+        const QJsonArray members = unwrapped(part, work->depth);
         if (array.isEmpty()) {
             array = members;
             continue;
