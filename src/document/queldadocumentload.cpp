@@ -177,10 +177,12 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     }
 
     file.leftOut = file.container->loadWarnings();
-    // The cards hold nearly all of a document's text; they are read in parts on several cores.
+    // The cards hold nearly all of a document's text, and the screenplay's entries most of
+    // the rest; they are read in parts on several cores.
     file.json = format == DocumentFileSystem::ZipFormat
         ? JsonParts::parseObject(file.container->header(),
-            { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") })
+            { { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") },
+                { QByteArrayLiteral("screenplay"), QByteArrayLiteral("elements") } })
         : DocumentFileSystem::headerJson(file.container->header(), format);
     if (file.json.isEmpty()) {
         m_errorReport->setErrorMessage(notADocument, details);
