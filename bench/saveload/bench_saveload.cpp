@@ -6,6 +6,7 @@
 //   bench_saveload [--scenes N] [--rounds R]
 
 #include "benchenvironment.h"
+#include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -77,6 +79,10 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    // The program keeps one settings object for its thread; without it every reader of a
+    // setting would open the file again, which the program never does.
+    QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
+    ApplicationServices::instance()->setSettings(&settings);
 
     QCommandLineParser parser;
     parser.addHelpOption();

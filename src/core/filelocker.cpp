@@ -71,6 +71,32 @@ void FileLocker::setFilePath(const QString &path)
     emit filePathChanged();
 }
 
+void FileLocker::takeLockFrom(FileLocker &other)
+{
+    const bool ownLock = &other != this && !other.m_filePath.isEmpty()
+        && other.m_filePath != m_filePath && other.m_claimed && !other.m_id.isEmpty()
+        && other.m_lockInfo.value(QStringLiteral("id")).toString() == other.m_id;
+    if (!ownLock) {
+        setFilePath(other.m_filePath);
+        return;
+    }
+
+    release();
+    m_filePath = other.m_filePath;
+    m_id = other.m_id;
+    m_lockFilePath = other.m_lockFilePath;
+    {
+        // Nobody needs to hear of other's lock going: it stays in place for this locker.
+        const QSignalBlocker blocker(&other);
+        other.m_id.clear();
+        other.release();
+        other.m_filePath.clear();
+    }
+    // The lock file read again is this locker's by its id.
+    evaluateLock();
+    emit filePathChanged();
+}
+
 void FileLocker::setStrategy(int value)
 {
     if (value == m_strategy)

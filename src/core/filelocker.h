@@ -63,6 +63,11 @@ public:
     // again; the new claimed.
     Q_INVOKABLE bool claim();
 
+    // As setFilePath(other.filePath()), but a lock file that other wrote as its own becomes
+    // this locker's without being written again: other lets go of it without removing it,
+    // and is left with no path. Whether other took over a stale lock stays other's to tell.
+    void takeLockFrom(FileLocker &other);
+
     // The content of the stale lock this locker took over for the current file (an empty
     // object for an empty or unreadable one); tookOverStaleLock() says whether it did. A
     // stale lock means the document was not closed properly.

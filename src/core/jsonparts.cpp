@@ -2,11 +2,16 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QThread>
 #include <QThreadPool>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QVarLengthArray>
+#include <QWaitCondition>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <optional>
 
 namespace JsonParts {
@@ -26,26 +31,43 @@ struct Span
 class Scanner
 {
 public:
-    Scanner(const QByteArray &text, const QList<QByteArray> &path)
+    // An array that a path leads to: where it lies and where its members lie.
+    struct Array
+    {
+        Span span;
+        QList<Span> items;
+    };
+
+    Scanner(const QByteArray &text, const QList<QList<QByteArray>> &paths)
         : m_data(text.constData())
         , m_size(text.size())
-        , m_path(path)
+        , m_paths(paths)
+        , m_arrays(paths.size())
     {
     }
 
-    // Finds the array at the end of the path; false when the text does not lead to exactly one.
+    // Finds the arrays at the ends of the paths; false when the text is no object, or a path
+    // leads to anything but one array (a repeated or escaped key on the way, no array at the
+    // end, one path running through another's array). A path that is not there finds none.
     bool run()
     {
-        if (!object(0))
+        Paths all;
+        for (qsizetype i = 0; i < m_paths.size(); ++i) {
+            if (!m_paths.at(i).isEmpty())
+                all.append(i);
+        }
+        if (!object(0, all))
             return false;
         skipSpace();
-        return m_pos == m_size && !m_items.isEmpty();
+        return m_pos == m_size;
     }
 
-    Span array() const { return m_array; }
-    const QList<Span> &items() const { return m_items; }
+    // One per path, in the order of the paths; no items for a path not found.
+    const QList<Array> &arrays() const { return m_arrays; }
 
 private:
+    using Paths = QVarLengthArray<qsizetype, 4>;
+
     void skipSpace()
     {
         while (m_pos < m_size) {
@@ -125,14 +147,15 @@ private:
         return Span { begin, end };
     }
 
-    // The object at the position, which holds the path's key of that level exactly once, and
-    // unescaped keys only (an escaped one could spell it too).
-    bool object(qsizetype level)
+    // The object at the position, and within it what the active paths lead to from level on.
+    // Its keys must be unescaped (an escaped one could spell a path's key too).
+    bool object(qsizetype level, const Paths &active)
     {
-        if (!take('{') || take('}'))
+        if (!take('{'))
             return false;
-        const QByteArray &key = m_path.at(level);
-        bool found = false;
+        if (take('}'))
+            return true;
+        QVarLengthArray<bool, 4> seen(active.size(), false);
         for (;;) {
             skipSpace();
             if (m_pos >= m_size || m_data[m_pos] != '"')
@@ -141,31 +164,44 @@ private:
             bool escaped = false;
             if (!string(&escaped) || escaped)
                 return false;
-            const qsizetype nameSize = m_pos - 1 - nameBegin;
+            const auto nameSize = size_t(m_pos - 1 - nameBegin);
             if (!take(':'))
                 return false;
-            const bool match = nameSize == key.size()
-                && memcmp(m_data + nameBegin, key.constData(), size_t(key.size())) == 0;
-            if (match) {
-                if (found)
+
+            Paths matching;
+            bool ends = false;
+            bool goesOn = false;
+            for (qsizetype i = 0; i < active.size(); ++i) {
+                const QByteArray &key = m_paths.at(active.at(i)).at(level);
+                if (size_t(key.size()) != nameSize
+                    || memcmp(m_data + nameBegin, key.constData(), nameSize) != 0)
+                    continue;
+                if (seen[i])
                     return false;
-                found = true;
-                const bool inner = level + 1 < m_path.size() ? object(level + 1) : arrayItems();
-                if (!inner)
+                seen[i] = true;
+                matching.append(active.at(i));
+                (level + 1 == m_paths.at(active.at(i)).size() ? ends : goesOn) = true;
+            }
+            if (matching.isEmpty()) {
+                if (!value())
                     return false;
-            } else if (!value()) {
+            } else if (ends) {
+                if (goesOn || matching.size() != 1 || !arrayItems(matching.at(0)))
+                    return false;
+            } else if (!object(level + 1, matching)) {
                 return false;
             }
             if (take(','))
                 continue;
-            return take('}') && found;
+            return take('}');
         }
     }
 
-    bool arrayItems()
+    bool arrayItems(qsizetype path)
     {
+        Array &array = m_arrays[path];
         skipSpace();
-        m_array.begin = m_pos;
+        array.span.begin = m_pos;
         if (!take('['))
             return false;
         if (!take(']')) {
@@ -173,7 +209,7 @@ private:
                 const std::optional<Span> item = value();
                 if (!item || item->begin == item->end)
                     return false;
-                m_items.append(*item);
+                array.items.append(*item);
                 if (take(','))
                     continue;
                 if (!take(']'))
@@ -181,16 +217,15 @@ private:
                 break;
             }
         }
-        m_array.end = m_pos;
+        array.span.end = m_pos;
         return true;
     }
 
     const char *m_data;
     qsizetype m_size;
     qsizetype m_pos = 0;
-    const QList<QByteArray> &m_path;
-    Span m_array;
-    QList<Span> m_items;
+    const QList<QList<QByteArray>> &m_paths;
+    QList<Array> m_arrays;
 };
 
 QJsonObject parseWhole(const QByteArray &text)
@@ -231,87 +266,185 @@ QJsonArray unwrapped(const QJsonDocument &document, int depth)
     return object.value(QLatin1String("a")).toArray();
 }
 
+// Parts of the array per thread.
+constexpr qsizetype PartsPerThread = 4;
+
+// A run of members of one array: its text, and the depth of the array in the document.
+struct Part
+{
+    Span span;
+    int depth = 1;
+};
+
+// The parts of one document and their parsed text, shared by the threads that take them. A
+// part is taken by the first thread to ask, so none waits for a thread that has not started.
+struct PartsWork
+{
+    PartsWork(const QByteArray &text, QList<Part> &&parts)
+        : text(text)
+        , parts(std::move(parts))
+        , results(size_t(this->parts.size()))
+    {
+    }
+
+    void takeParts()
+    {
+        for (;;) {
+            const qsizetype index = next.fetchAndAddRelaxed(1);
+            if (index >= parts.size())
+                return;
+            const Part &part = parts.at(index);
+            results[size_t(index)] = QJsonDocument::fromJson(wrapped(text, part.span, part.depth));
+            const QMutexLocker locker(&mutex);
+            if (++finished == parts.size())
+                allFinished.wakeAll();
+        }
+    }
+
+    void waitForAll()
+    {
+        QMutexLocker locker(&mutex);
+        while (finished < parts.size())
+            allFinished.wait(&mutex);
+    }
+
+    const QByteArray text;
+    const QList<Part> parts;
+    // One per part, each written by the thread that took the part before it counts finished.
+    std::vector<QJsonDocument> results;
+    QAtomicInteger<qsizetype> next = 0;
+    QMutex mutex;
+    QWaitCondition allFinished;
+    qsizetype finished = 0;
+};
+
+// An array read in parts: its path, where it lies and which parts hold its members.
+struct PartedArray
+{
+    const QList<QByteArray> *path;
+    Span span;
+    qsizetype firstPart;
+    qsizetype partCount;
+};
+
+// object with value put at the end of path, the objects on the way kept as they are.
+QJsonObject withValueAt(QJsonObject object, const QList<QByteArray> &path, qsizetype level,
+    const QJsonValue &value)
+{
+    const QLatin1String key(path.at(level));
+    if (level + 1 == path.size())
+        object.insert(key, value);
+    else
+        object.insert(key, withValueAt(object.value(key).toObject(), path, level + 1, value));
+    return object;
+}
+
 } // namespace
 
 QJsonObject parseObject(
     const QByteArray &text, const QList<QByteArray> &arrayPath, qsizetype minimumPartSize)
 {
+    return parseObject(text, QList<QList<QByteArray>> { arrayPath }, minimumPartSize);
+}
+
+QJsonObject parseObject(const QByteArray &text, const QList<QList<QByteArray>> &arrayPaths,
+    qsizetype minimumPartSize)
+{
     const int threads = qMin(QThread::idealThreadCount(), 4);
-    if (arrayPath.isEmpty() || threads < 2 || text.size() < 2 * minimumPartSize)
+    if (arrayPaths.isEmpty() || threads < 2 || text.size() < 2 * minimumPartSize)
         return parseWhole(text);
 
-    Scanner scanner(text, arrayPath);
+    Scanner scanner(text, arrayPaths);
     if (!scanner.run())
         return parseWhole(text);
-    const QList<Span> &items = scanner.items();
-    const Span span = scanner.array();
-    const qsizetype arrayBytes = items.constLast().end - items.constFirst().begin;
-    const qsizetype partCount = qMin(qsizetype(threads), arrayBytes / minimumPartSize);
-    if (partCount < 2)
+    const QList<Scanner::Array> &arrays = scanner.arrays();
+    const auto bytesOf = [](const Scanner::Array &array) {
+        return array.items.isEmpty() ? 0 : array.items.constLast().end - array.items.constFirst().begin;
+    };
+    qsizetype largest = 0;
+    for (const Scanner::Array &array : arrays)
+        largest = qMax(largest, bytesOf(array));
+    if (largest / minimumPartSize < 2)
         return parseWhole(text);
 
     // Contiguous runs of members of about equal size; each run's text is its members with the
-    // commas between them, as written.
-    QList<Span> parts;
-    const qsizetype target = arrayBytes / partCount;
-    qsizetype first = 0;
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        const bool last = i + 1 == items.size();
-        if (last
-            || (parts.size() + 1 < partCount
-                && items.at(i).end - items.at(first).begin >= target)) {
-            parts.append({ items.at(first).begin, items.at(i).end });
-            first = i + 1;
+    // commas between them, as written. There are several runs per thread: a thread that the
+    // machine leaves waiting then holds up only a small part. Smaller arrays beside the
+    // largest are read in parts too, when they are worth a part.
+    QList<Part> parts;
+    QList<PartedArray> parted;
+    for (qsizetype path = 0; path < arrays.size(); ++path) {
+        const QList<Span> &items = arrays.at(path).items;
+        const qsizetype bytes = bytesOf(arrays.at(path));
+        if (bytes * PartsPerThread < minimumPartSize)
+            continue;
+        const qsizetype partCount
+            = qBound(qsizetype(1), bytes * PartsPerThread / minimumPartSize, threads * PartsPerThread);
+        const qsizetype target = bytes / partCount;
+        const int depth = int(arrayPaths.at(path).size()) + 1;
+        const qsizetype firstPart = parts.size();
+        qsizetype first = 0;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const bool last = i + 1 == items.size();
+            if (last
+                || (parts.size() - firstPart + 1 < partCount
+                    && items.at(i).end - items.at(first).begin >= target)) {
+                parts.append({ { items.at(first).begin, items.at(i).end }, depth });
+                first = i + 1;
+            }
         }
+        parted.append({ &arrayPaths.at(path), arrays.at(path).span, firstPart,
+            parts.size() - firstPart });
     }
 
-    const int depth = int(arrayPath.size()) + 1;
-    // Every part goes to the pool while this thread parses the rest; waiting for a part that
-    // no thread has taken yet runs it here.
-    QList<QFuture<QJsonDocument>> futures;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        futures.append(QtConcurrent::run(&partsPool(), [text, part = parts.at(i), depth] {
-            return QJsonDocument::fromJson(wrapped(text, part, depth));
-        }));
-    }
+    auto work = std::make_shared<PartsWork>(text, std::move(parts));
+    // Helpers take parts on the pool while this thread parses the rest, and then parts too.
+    for (int i = 1; i < threads; ++i)
+        partsPool().start([work] { work->takeParts(); });
 
-    // The rest of the document, with an empty array in place of the parts.
+    // The rest of the document, with an empty array in place of each array read in parts.
+    QList<Span> holes;
+    qsizetype restSize = text.size();
+    for (const PartedArray &array : std::as_const(parted)) {
+        holes.append(array.span);
+        restSize -= array.span.end - array.span.begin - 2;
+    }
+    std::sort(holes.begin(), holes.end(),
+        [](const Span &a, const Span &b) { return a.begin < b.begin; });
     QByteArray rest;
-    rest.reserve(text.size() - arrayBytes + 2);
-    rest.append(text.constData(), span.begin);
-    rest.append("[]");
-    rest.append(text.constData() + span.end, text.size() - span.end);
+    rest.reserve(restSize);
+    qsizetype copied = 0;
+    for (const Span &hole : std::as_const(holes)) {
+        rest.append(text.constData() + copied, hole.begin - copied);
+        rest.append("[]");
+        copied = hole.end;
+    }
+    rest.append(text.constData() + copied, text.size() - copied);
     const QJsonDocument restDocument = QJsonDocument::fromJson(rest);
 
-    QJsonArray array;
-    bool ok = restDocument.isObject();
-    for (QFuture<QJsonDocument> &future : futures) {
-        const QJsonDocument part = future.result();
-        if (!ok || part.isNull()) {
-            ok = false;
-            continue;
-        }
-        const QJsonArray members = unwrapped(part, depth);
-        if (array.isEmpty()) {
-            array = members;
-            continue;
-        }
-        for (const QJsonValue &member : members)
-            array.append(member);
-    }
-    if (!ok)
-        return parseWhole(text);
+    work->takeParts();
+    work->waitForAll();
 
-    // Put the array back along its path, innermost object first.
-    QList<QJsonObject> objects { restDocument.object() };
-    for (qsizetype i = 0; i + 1 < arrayPath.size(); ++i)
-        objects.append(objects.constLast().value(QLatin1String(arrayPath.at(i))).toObject());
-    QJsonValue value = array;
-    for (qsizetype i = arrayPath.size() - 1; i >= 0; --i) {
-        objects[i].insert(QLatin1String(arrayPath.at(i)), value);
-        value = objects.at(i);
+    if (!restDocument.isObject())
+        return parseWhole(text);
+    QJsonObject root = restDocument.object();
+    for (const PartedArray &array : std::as_const(parted)) {
+        QJsonArray members;
+        for (qsizetype i = array.firstPart; i < array.firstPart + array.partCount; ++i) {
+            const QJsonDocument &part = work->results.at(size_t(i));
+            if (part.isNull())
+                return parseWhole(text);
+            const QJsonArray read = unwrapped(part, work->parts.at(i).depth);
+            if (members.isEmpty()) {
+                members = read;
+                continue;
+            }
+            for (const QJsonValue &member : read)
+                members.append(member);
+        }
+        root = withValueAt(root, *array.path, 0, members);
     }
-    return objects.constFirst();
+    return root;
 }
 
 void releaseLater(QJsonObject &&object)

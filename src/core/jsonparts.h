@@ -4,14 +4,21 @@
 #include <QJsonObject>
 #include <QList>
 
-// Reads a large JSON document faster on a machine with several cores: the members of its one
-// large array are parsed in parts, on several threads at once, and the rest on the calling
-// thread. The result is what QJsonDocument::fromJson(text).object() gives, for any text.
+// Reads a large JSON document faster on a machine with several cores: the members of its
+// large arrays are parsed in parts, on several threads at once (the calling thread among them),
+// and the rest on the calling thread. The result is what QJsonDocument::fromJson(text).object()
+// gives, for any text.
 namespace JsonParts {
 
-// arrayPath names the array by the keys leading to it from the top-level object. Texts whose
-// array is shorter than two parts of minimumPartSize bytes, or whose path is not found exactly
-// once (an escaped or repeated key), are read whole.
+// arrayPaths name the arrays by the keys leading to them from the top-level object. Texts
+// whose largest array is shorter than two parts of minimumPartSize bytes, or that a path does
+// not lead through exactly (an escaped or repeated key on the way, no array at its end, a path
+// through another's array), are read whole; an array of less than a quarter of a part, or
+// whose path is not there, is read with the rest.
+QJsonObject parseObject(const QByteArray &text, const QList<QList<QByteArray>> &arrayPaths,
+    qsizetype minimumPartSize = 96 * 1024);
+
+// The same for one array.
 QJsonObject parseObject(const QByteArray &text, const QList<QByteArray> &arrayPath,
     qsizetype minimumPartSize = 96 * 1024);
 

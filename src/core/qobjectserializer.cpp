@@ -77,6 +77,11 @@ struct StoredProperty
     // An enumeration's keys with their values, in declaration order, to read a key without
     // converting it for QMetaEnum.
     QList<std::pair<QString, int>> enumKeys;
+    // For an object pointer: the class a null pointer is filled with when no factory is
+    // passed, which is the pointee class when it is known by the name the property spells.
+    const QMetaObject *pointeeClass = nullptr;
+    // No converter of the registry the chain saw handles the type.
+    bool noHelper = false;
 };
 
 PropertyKind kindOf(const QMetaProperty &prop)
@@ -110,6 +115,9 @@ struct ClassChain
     QList<const StoredProperty *> byKey;
     // Whether no two properties share a key.
     bool uniqueKeys = true;
+    // The converters there were when the chain was gathered: each property's noHelper holds
+    // while the registry is still this list.
+    QList<Helper *> helpersSeen;
 };
 
 // The properties that mo and its bases declare, base class first, and that are written and
@@ -129,6 +137,7 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
     if (const ClassChain *found = chains.value(mo))
         return *found;
     auto *chain = new ClassChain;
+    chain->helpersSeen = helperRegistry();
     for (const QMetaObject *cls = mo; cls != nullptr; cls = cls->superClass()) {
         ClassProperties entry { cls, {} };
         for (int i = cls->propertyOffset(); i < cls->propertyCount(); ++i) {
@@ -148,6 +157,13 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
                 for (int k = 0; k < enumerator.keyCount(); ++k)
                     stored.enumKeys.append(
                         { QString::fromLatin1(enumerator.key(k)), enumerator.value(k) });
+            }
+            stored.noHelper = findHelper(stored.type.id()) == nullptr;
+            if (stored.kind == PropertyKind::ObjectPointer) {
+                const QMetaObject *pointee = stored.type.metaObject();
+                const QByteArray key = QByteArray(prop.typeName()).replace('*', QByteArray());
+                if (pointee != nullptr && key == pointee->className())
+                    stored.pointeeClass = pointee;
             }
             appendString(stored.keyText, stored.key);
             stored.keyText.append(':');
@@ -173,9 +189,10 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
 
 // Calls fn(stored) for every eligible property, base class first; the hooks may leave
 // out a class as a whole or single properties.
-template <typename Fn> void forEachEligibleProperty(const QObject *object, Interface *iface, Fn fn)
+template <typename Fn>
+void forEachEligibleProperty(const ClassChain &classChain, Interface *iface, Fn fn)
 {
-    const QList<ClassProperties> &chain = storedPropertiesOf(object->metaObject()).classes;
+    const QList<ClassProperties> &chain = classChain.classes;
     // The hook is asked about the classes most derived first.
     QVarLengthArray<bool, 8> eligible(chain.size(), true);
     if (iface != nullptr) {
@@ -318,7 +335,8 @@ std::optional<QJsonObject> write(const QObject *object)
         iface->prepareForSerialization();
 
     QJsonObject json;
-    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+    forEachEligibleProperty(storedPropertiesOf(object->metaObject()), iface,
+        [&](const StoredProperty &stored) {
         if (iface != nullptr && !iface->canWriteProperty(stored.prop))
             return;
         const QJsonValue value = writeProperty(object, stored.prop);
@@ -517,7 +535,8 @@ template <typename T> T readDirect(const QObject *object, const StoredProperty &
 }
 
 // Appends one property's value; false, leaving out as it was, when the key is left out.
-bool writePropertyText(const QObject *object, const StoredProperty &stored, QByteArray &out)
+bool writePropertyText(
+    const QObject *object, const StoredProperty &stored, bool helpersKnown, QByteArray &out)
 {
     const QMetaProperty &prop = stored.prop;
     switch (stored.kind) {
@@ -542,7 +561,8 @@ bool writePropertyText(const QObject *object, const StoredProperty &stored, QByt
     }
 
     const QMetaType type = stored.type;
-    const Helper *helper = findHelper(type.id());
+    const Helper *helper
+        = helpersKnown && stored.noHelper ? nullptr : findHelper(type.id());
     if (helper == nullptr) {
         // The common types, read and written without a QVariant or QJsonValue in between.
         switch (type.id()) {
@@ -613,8 +633,9 @@ bool writeText(const QObject *object, QByteArray &out)
     // The hooks are asked first, in the order of the classes and their properties; the values
     // are then written in the order of their keys, straight into out.
     const ClassChain &chain = storedPropertiesOf(object->metaObject());
+    const bool helpersKnown = chain.helpersSeen == helperRegistry();
     QVarLengthArray<bool, 64> chosen(chain.byKey.size(), false);
-    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+    forEachEligibleProperty(chain, iface, [&](const StoredProperty &stored) {
         if (iface == nullptr || iface->canWriteProperty(stored.prop))
             chosen[stored.position] = true;
     });
@@ -630,7 +651,7 @@ bool writeText(const QObject *object, QByteArray &out)
             out.append(',');
         out.append(stored->keyText);
         const qsizetype valueBegin = out.size();
-        if (writePropertyText(object, *stored, out))
+        if (writePropertyText(object, *stored, helpersKnown, out))
             members.append({ &stored->key, valueBegin, out.size() });
         else
             out.truncate(begin);
@@ -870,9 +891,10 @@ void readEnum(QObject *object, const StoredProperty &stored, const QJsonValue &v
         writeEnumNumber(object, stored, number);
 }
 
-void readObjectPointer(
-    QObject *object, const QMetaProperty &prop, const QJsonValue &value, QObjectFactory *factory)
+void readObjectPointer(QObject *object, const StoredProperty &stored, const QJsonValue &value,
+    QObjectFactory *factory)
 {
+    const QMetaProperty &prop = stored.prop;
     if (QObject *pointee = prop.read(object).value<QObject *>()) {
         fromJson(value.toObject(), pointee, factory);
         return;
@@ -882,25 +904,40 @@ void readObjectPointer(
     if (!value.isObject())
         return;
 
-    QObjectFactory ownFactory;
-    QObjectFactory *chosen = factory != nullptr ? factory : &ownFactory;
-    chosen->add(prop.metaType().metaObject());
+    if (factory == nullptr) {
+        // What a factory of the property's class alone would make, without building one for
+        // every object read: a document fills a card's scene this way for each of its cards.
+        if (!prop.isWritable() || stored.pointeeClass == nullptr)
+            return;
+        QObject *created = QObjectFactory::construct(
+            stored.pointeeClass, listElementConstructor(stored.pointeeClass), object);
+        if (created == nullptr)
+            return;
+        if (!prop.write(object, QVariant::fromValue(created))) {
+            delete created;
+            return;
+        }
+        fromJson(value.toObject(), created, nullptr);
+        return;
+    }
+
+    factory->add(prop.metaType().metaObject());
     if (!prop.isWritable())
         return;
 
     const QByteArray key = QByteArray(prop.typeName()).replace('*', QByteArray());
-    QObject *created = chosen->create(key, object);
+    QObject *created = factory->create(key, object);
     if (created == nullptr)
         return;
     if (!prop.write(object, QVariant::fromValue(created))) {
         delete created;
         return;
     }
-    fromJson(value.toObject(), created, chosen);
+    fromJson(value.toObject(), created, factory);
 }
 
 void readProperty(QObject *object, Interface *iface, const StoredProperty &stored,
-    const QJsonValue &value, QObjectFactory *factory)
+    bool helpersKnown, const QJsonValue &value, QObjectFactory *factory)
 {
     const QMetaProperty &prop = stored.prop;
     switch (stored.kind) {
@@ -912,7 +949,7 @@ void readProperty(QObject *object, Interface *iface, const StoredProperty &store
         readEnum(object, stored, value);
         return;
     case PropertyKind::ObjectPointer:
-        readObjectPointer(object, prop, value, factory);
+        readObjectPointer(object, stored, value, factory);
         return;
     case PropertyKind::Value:
         break;
@@ -927,7 +964,8 @@ void readProperty(QObject *object, Interface *iface, const StoredProperty &store
     } else if (type == QMetaType::fromType<QJsonArray>()) {
         if (value.isArray())
             prop.write(object, QVariant::fromValue(value.toArray()));
-    } else if (const Helper *helper = findHelper(type.id())) {
+    } else if (const Helper *helper
+               = helpersKnown && stored.noHelper ? nullptr : findHelper(type.id())) {
         const QVariant converted = helper->fromJson(value, type.id());
         if (converted.isValid())
             prop.write(object, converted);
@@ -966,18 +1004,22 @@ bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)
     // only, where the JSON object's binary search orders them, at several times the cost. A
     // pair has the same position in both.
     const QCborMap pairs = QCborMap::fromJsonObject(json);
-    forEachEligibleProperty(object, iface, [&](const StoredProperty &stored) {
+    const qsizetype pairCount = pairs.size();
+    const QCborMap::const_iterator firstPair = pairs.constBegin();
+    const QCborMap::const_iterator noPair = pairs.constEnd();
+    const ClassChain &chain = storedPropertiesOf(object->metaObject());
+    const bool helpersKnown = chain.helpersSeen == helperRegistry();
+    forEachEligibleProperty(chain, iface, [&](const StoredProperty &stored) {
         const int guess = stored.lastPosition.loadRelaxed();
-        auto pair
-            = guess >= 0 && guess < pairs.size() ? pairs.constBegin() + guess : pairs.constEnd();
-        if (pair == pairs.constEnd() || pair.key() != stored.cborKey) {
+        auto pair = guess >= 0 && guess < pairCount ? firstPair + guess : noPair;
+        if (pair == noPair || pair.key() != stored.cborKey) {
             pair = pairs.constFind(stored.latin1Key);
-            if (pair != pairs.constEnd())
-                stored.lastPosition.storeRelaxed(int(pair - pairs.constBegin()));
+            if (pair != noPair)
+                stored.lastPosition.storeRelaxed(int(pair - firstPair));
         }
-        if (pair != pairs.constEnd()) {
-            const auto it = json.constBegin() + (pair - pairs.constBegin());
-            readProperty(object, iface, stored, it.value(), factory);
+        if (pair != noPair) {
+            const auto it = json.constBegin() + (pair - firstPair);
+            readProperty(object, iface, stored, helpersKnown, it.value(), factory);
         }
     });
 

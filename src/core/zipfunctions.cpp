@@ -215,21 +215,15 @@ QThreadPool &zipDeflatePool()
     return pool;
 }
 
-// Unpacked data of a kept entry is checked in parts of this size on the pool while the rest
-// is still being inflated.
-constexpr qsizetype ZipCrcPartSize = 128 * 1024;
+// A deflated entry is inflated into memory in pieces of this size, each checked as it comes.
+constexpr qsizetype ZipInflatePieceSize = 64 * 1024;
 // Larger entries are kept through QuaZip's reader, whose counters take any size.
 constexpr qint64 ZipInflateInMemoryMaximum = 1024 * 1024 * 1024;
 
-quint32 zipCrcOf(const char *data, qsizetype size)
-{
-    return quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(data),
-        z_size_t(size)));
-}
-
 // Reads one entry into bytes, never more than it declares. A deflated entry is inflated here
-// in one pass into a buffer of its declared size, its CRC-32 taken in parts on other threads
-// meanwhile; other entries are copied through QuaZip's reader, which checks their CRC.
+// in one pass into a buffer of its declared size, its CRC-32 taken as each piece comes out,
+// while the piece is still in the cache; other entries are copied through QuaZip's reader,
+// which checks their CRC.
 bool zipReadEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &archivePath,
     QByteArray &buffer, QByteArray *bytes, ZipError *error)
 {
@@ -279,19 +273,17 @@ bool zipReadEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &arch
 
     // One byte more than declared tells an entry that unpacks to more.
     QByteArray out(qsizetype(declared) + 1, Qt::Uninitialized);
-    QList<QFuture<quint32>> parts;
-    qsizetype checked = 0;
+    uLong crc = crc32_z(0, nullptr, 0);
     int status = Z_OK;
     for (;;) {
         const auto written = qsizetype(stream.total_out);
         stream.next_out = reinterpret_cast<Bytef *>(out.data() + written);
-        stream.avail_out = uInt(qMin<qsizetype>(out.size() - written, ZipCrcPartSize));
+        stream.avail_out = uInt(qMin<qsizetype>(out.size() - written, ZipInflatePieceSize));
         status = inflate(&stream, Z_NO_FLUSH);
         const qsizetype ready = qMin(qsizetype(stream.total_out), qsizetype(declared));
-        while (ready - checked >= ZipCrcPartSize) {
-            parts.append(QtConcurrent::run(
-                &zipDeflatePool(), zipCrcOf, out.constData() + checked, ZipCrcPartSize));
-            checked += ZipCrcPartSize;
+        if (ready > written) {
+            crc = crc32_z(crc, reinterpret_cast<const Bytef *>(out.constData() + written),
+                z_size_t(ready - written));
         }
         if (status != Z_OK || qint64(stream.total_out) > declared)
             break;
@@ -299,13 +291,6 @@ bool zipReadEntry(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &arch
     const bool complete = status == Z_STREAM_END && qint64(stream.total_out) == declared;
     inflateEnd(&stream);
 
-    // Every part is waited for, as the tasks read out; one no thread has taken yet runs here.
-    uLong crc = crc32_z(0, nullptr, 0);
-    for (QFuture<quint32> &part : parts)
-        crc = crc32_combine(crc, part.result(), z_off_t(ZipCrcPartSize));
-    if (complete && declared > checked)
-        crc = crc32_combine(crc, zipCrcOf(out.constData() + checked, declared - checked),
-            z_off_t(declared - checked));
     if (!complete || quint32(crc) != info.crc) {
         qInfo("Could not extract '%s' (%s).", qPrintable(info.name),
             complete ? "CRC mismatch" : "inflate failed");

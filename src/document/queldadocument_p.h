@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/documentfilesystem.h"
+#include "core/filelocker.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -16,6 +17,9 @@ struct QueldaDocumentFile
     QJsonObject json;
     // The file's lock was left by a program that no longer runs, and was taken over.
     bool staleLockTakenOver = false;
+    // The lock written for the file while it was checked, which the document then keeps
+    // instead of writing it again; none for the document's own file.
+    std::unique_ptr<FileLocker> lockProbe;
     // What the container left out of the file, one sentence each.
     QStringList leftOut;
 };

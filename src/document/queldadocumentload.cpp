@@ -147,12 +147,13 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         if (m_fileLocker->claimed() && !m_fileLocker->canRead())
             foreignLockFilePath = m_fileLocker->lockFilePath();
     } else {
-        FileLocker probe;
-        probe.setStrategy(m_fileLocker->strategy());
-        probe.setFilePath(fileName);
-        if (probe.claimed() && !probe.canRead())
-            foreignLockFilePath = probe.lockFilePath();
-        file.staleLockTakenOver = probe.tookOverStaleLock();
+        auto probe = std::make_unique<FileLocker>();
+        probe->setStrategy(m_fileLocker->strategy());
+        probe->setFilePath(fileName);
+        if (probe->claimed() && !probe->canRead())
+            foreignLockFilePath = probe->lockFilePath();
+        file.staleLockTakenOver = probe->tookOverStaleLock();
+        file.lockProbe = std::move(probe);
     }
     if (!foreignLockFilePath.isEmpty()) {
         m_errorReport->setErrorMessage(
@@ -177,10 +178,12 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     }
 
     file.leftOut = file.container->loadWarnings();
-    // The cards hold nearly all of a document's text; they are read in parts on several cores.
+    // The cards hold nearly all of a document's text, and the screenplay's entries most of
+    // the rest; they are read in parts on several cores.
     file.json = format == DocumentFileSystem::ZipFormat
         ? JsonParts::parseObject(file.container->header(),
-            { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") })
+            { { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") },
+                { QByteArrayLiteral("screenplay"), QByteArrayLiteral("elements") } })
         : DocumentFileSystem::headerJson(file.container->header(), format);
     if (file.json.isEmpty()) {
         m_errorReport->setErrorMessage(notADocument, details);
@@ -232,7 +235,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
 
     m_fileName = file.fileName;
     emit fileNameChanged();
-    m_fileLocker->setFilePath(file.fileName);
+    if (file.lockProbe)
+        m_fileLocker->takeLockFrom(*file.lockProbe);
+    else
+        m_fileLocker->setFilePath(file.fileName);
+    file.lockProbe.reset();
     // An anonymous copy is a new, unnamed document: the source file's permissions do not
     // make it read-only, or edits to a read-only backup copy could never be saved.
     setReadOnly(!anonymous && !QFileInfo(file.fileName).permission(QFileDevice::WriteUser));

@@ -20,6 +20,8 @@ private slots:
 namespace {
 
 const QList<QByteArray> path { QByteArrayLiteral("structure"), QByteArrayLiteral("elements") };
+const QList<QList<QByteArray>> bothPaths { path,
+    { QByteArrayLiteral("screenplay"), QByteArrayLiteral("elements") } };
 
 QByteArray card(int i)
 {
@@ -31,9 +33,10 @@ QByteArray card(int i)
         .toUtf8();
 }
 
-QByteArray document(const QByteArray &elements, const QByteArray &tail = QByteArray())
+QByteArray document(const QByteArray &elements, const QByteArray &tail = QByteArray(),
+    const QByteArray &screenplay = R"({"elements":[1,2]})")
 {
-    return R"({"meta":{"appName":"x"},"screenplay":{"elements":[1,2]},)"
+    return R"({"meta":{"appName":"x"},"screenplay":)" + screenplay + R"(,)"
            R"("structure":{"canvasWidth":12,)"
            R"("elements":)"
         + elements + R"(,"notes":{"a":[]}},"version":3})" + tail;
@@ -81,6 +84,16 @@ void tst_JsonParts::sameAsWholeParse_data()
     QTest::newRow("top-level array") << '[' + document(cards(6)) + ']';
     QTest::newRow("no structure") << document(cards(6)).replace(R"("structure")", R"("layout")");
     QTest::newRow("empty text") << QByteArray();
+    QTest::newRow("both arrays")
+        << document(cards(12), QByteArray(), R"({"elements":)" + cards(5) + R"(,"x":1})");
+    QTest::newRow("only the smaller array")
+        << document("[1]", QByteArray(), R"({"elements":)" + cards(5) + "}");
+    QTest::newRow("screenplay elements repeated") << document(cards(6), QByteArray(),
+        R"({"elements":)" + cards(3) + R"(,"elements":)" + cards(2) + "}");
+    QTest::newRow("screenplay is a number") << document(cards(6), QByteArray(), "7");
+    QTest::newRow("screenplay elements is an object")
+        << document(cards(6), QByteArray(), R"({"elements":{"a":1}})");
+    QTest::newRow("screenplay is empty") << document(cards(6), QByteArray(), "{}");
 }
 
 void tst_JsonParts::sameAsWholeParse()
@@ -88,14 +101,19 @@ void tst_JsonParts::sameAsWholeParse()
     QFETCH(QByteArray, text);
     const QJsonObject whole = QJsonDocument::fromJson(text).object();
     QCOMPARE(JsonParts::parseObject(text, path, 16), whole);
+    QCOMPARE(JsonParts::parseObject(text, bothPaths, 16), whole);
+    // A path through another's array, and a path given twice.
+    QCOMPARE(JsonParts::parseObject(text, { { QByteArrayLiteral("structure") }, path }, 16), whole);
+    QCOMPARE(JsonParts::parseObject(text, { path, path }, 16), whole);
 }
 
 void tst_JsonParts::largeDocumentKeepsOrder()
 {
     if (QThread::idealThreadCount() < 2)
         QSKIP("Parts are read on a single thread only when there are several cores.");
-    const QByteArray text = document(cards(2000));
-    const QJsonObject parsed = JsonParts::parseObject(text, path);
+    const QByteArray text
+        = document(cards(2000), QByteArray(), R"({"elements":)" + cards(300) + "}");
+    const QJsonObject parsed = JsonParts::parseObject(text, bothPaths);
     QCOMPARE(parsed, QJsonDocument::fromJson(text).object());
     const QJsonArray elements = parsed.value(QStringLiteral("structure"))
                                     .toObject()
@@ -103,6 +121,12 @@ void tst_JsonParts::largeDocumentKeepsOrder()
                                     .toArray();
     QCOMPARE(elements.size(), 2000);
     QCOMPARE(elements.at(1234).toObject().value(QStringLiteral("xf")).toDouble(), 1234 * 0.25);
+    const QJsonArray entries = parsed.value(QStringLiteral("screenplay"))
+                                   .toObject()
+                                   .value(QStringLiteral("elements"))
+                                   .toArray();
+    QCOMPARE(entries.size(), 300);
+    QCOMPARE(entries.at(299).toObject().value(QStringLiteral("xf")).toDouble(), 299 * 0.25);
 }
 
 QTEST_GUILESS_MAIN(tst_JsonParts)

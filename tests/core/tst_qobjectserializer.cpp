@@ -42,6 +42,7 @@ private slots:
     void deepChainStopsAtMaxDepth();
     void fontKeysFollowDifferences();
     void destroyedConverterLeavesRegistry();
+    void converterAddedLaterIsUsed();
     void factoryKeysAndCreation();
     // Registers a QML type for the rest of the run: keep it last.
     void listOfQmlRegisteredClass();
@@ -630,6 +631,20 @@ void tst_QObjectSerializer::pointersAreFilledOrCreated()
     Probe other;
     QVERIFY(QObjectSerializer::fromJson(QJsonObject { { "child", 5 } }, &other));
     QVERIFY(other.child() == nullptr);
+
+    // Objects made for null pointers are filled alike, their own null pointers included.
+    Probe outer;
+    QVERIFY(QObjectSerializer::fromJson(
+        QJsonObject { { "peer",
+            QJsonObject { { "text", "inner" },
+                { "child", QJsonObject { { "name", "deep" } } } } } },
+        &outer));
+    QVERIFY(outer.peer());
+    QCOMPARE(outer.peer()->parent(), &outer);
+    QCOMPARE(outer.peer()->m_text, QStringLiteral("inner"));
+    QVERIFY(outer.peer()->child());
+    QCOMPARE(outer.peer()->child()->parent(), outer.peer());
+    QCOMPARE(outer.peer()->child()->name(), QStringLiteral("deep"));
 }
 
 void tst_QObjectSerializer::passedFactoryIsUsedForNullPointers()
@@ -729,6 +744,21 @@ public:
     QVariant fromJson(const QJsonValue &, int) const override { return QPoint(); }
 };
 
+// Writes every text in brackets and reads it back without them.
+class BracketHelper : public QObjectSerializer::Helper
+{
+public:
+    bool canHandle(int type) const override { return type == QMetaType::QString; }
+    QJsonValue toJson(const QVariant &value) const override
+    {
+        return QLatin1Char('<') + value.toString() + QLatin1Char('>');
+    }
+    QVariant fromJson(const QJsonValue &value, int) const override
+    {
+        return value.toString().mid(1).chopped(1);
+    }
+};
+
 } // namespace
 
 void tst_QObjectSerializer::destroyedConverterLeavesRegistry()
@@ -746,6 +776,27 @@ void tst_QObjectSerializer::destroyedConverterLeavesRegistry()
     delete helper;
     QVERIFY(!QObjectSerializer::findHelper(QMetaType::QPoint));
     QCOMPARE(QObjectSerializer::helperRegistry().size(), 4);
+}
+
+void tst_QObjectSerializer::converterAddedLaterIsUsed()
+{
+    // The class is read and written once before the converter comes, and once after it went.
+    ProbeItem item;
+    item.setName(QStringLiteral("plain"));
+    const QJsonObject plain = QObjectSerializer::toJson(&item);
+    QCOMPARE(plain.value("name").toString(), QStringLiteral("plain"));
+
+    auto *helper = new BracketHelper;
+    QObjectSerializer::helperRegistry().append(helper);
+    QCOMPARE(QObjectSerializer::toJson(&item).value("name").toString(), QStringLiteral("<plain>"));
+    QCOMPARE(QObjectSerializer::toJsonText(&item), QByteArray(R"({"name":"<plain>","value":0})"));
+    QVERIFY(QObjectSerializer::fromJson(QJsonObject { { "name", "<read>" } }, &item));
+    QCOMPARE(item.name(), QStringLiteral("read"));
+    delete helper;
+
+    QCOMPARE(QObjectSerializer::toJsonText(&item), QByteArray(R"({"name":"read","value":0})"));
+    QVERIFY(QObjectSerializer::fromJson(QJsonObject { { "name", "<kept>" } }, &item));
+    QCOMPARE(item.name(), QStringLiteral("<kept>"));
 }
 
 void tst_QObjectSerializer::factoryKeysAndCreation()

@@ -65,6 +65,7 @@ private slots:
     void somethingElseInLockPlaceIsReplaced_data();
     void somethingElseInLockPlaceIsReplaced();
     void ownLockSurvivesBeingRewritten();
+    void lockIsTakenOverWithoutRewriting();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -409,6 +410,56 @@ void tst_FileLocker::ownLockSurvivesBeingRewritten()
         == 0);
     QTRY_VERIFY_WITH_TIMEOUT(!locker.canWrite(), 30000);
     QCOMPARE(locker.lockInfo().value("id").toString(), QStringLiteral("{someone-else}"));
+}
+
+void tst_FileLocker::lockIsTakenOverWithoutRewriting()
+{
+    FileLocker holder;
+    holder.setFilePath(m_document);
+    QVERIFY(holder.claimed());
+    QFile lock(m_lockFile);
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    const QByteArray written = lock.readAll();
+    lock.close();
+    const QDateTime writtenAt = QFileInfo(m_lockFile).lastModified();
+
+    FileLocker taker;
+    QSignalSpy pathSpy(&taker, &FileLocker::filePathChanged);
+    taker.takeLockFrom(holder);
+    QCOMPARE(pathSpy.size(), 1);
+    QCOMPARE(taker.filePath(), m_document);
+    QVERIFY(taker.claimed());
+    QVERIFY(taker.canRead());
+    QVERIFY(taker.canWrite());
+    QVERIFY(!taker.tookOverStaleLock());
+    // The same file, not written again.
+    QVERIFY(lock.open(QIODevice::ReadOnly));
+    QCOMPARE(lock.readAll(), written);
+    lock.close();
+    QCOMPARE(QFileInfo(m_lockFile).lastModified(), writtenAt);
+    QCOMPARE(taker.lockInfo(), readJson(m_lockFile));
+
+    // The holder let go without removing the lock; the taker removes it.
+    QVERIFY(holder.filePath().isEmpty());
+    QVERIFY(!holder.claimed());
+    holder.setFilePath(QString());
+    QVERIFY(QFileInfo::exists(m_lockFile));
+    taker.setFilePath(QString());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+
+    // Another instance's lock is not taken: the taker reads it as setFilePath would.
+    QJsonObject foreign { { "name", "Quelda" }, { "pid", 1 }, { "host", "elsewhere" },
+        { "id", QUuid::createUuid().toString() } };
+    QVERIFY(writeFile(m_lockFile, QJsonDocument(foreign).toJson()));
+    FileLocker reader;
+    reader.setStrategy(FileLocker::AllowReadStrategy);
+    reader.setFilePath(m_document);
+    FileLocker second;
+    second.setStrategy(FileLocker::AllowReadStrategy);
+    second.takeLockFrom(reader);
+    QVERIFY(second.canRead());
+    QVERIFY(!second.canWrite());
+    QCOMPARE(readJson(m_lockFile), foreign);
 }
 
 int main(int argc, char *argv[])

@@ -408,6 +408,12 @@ void tst_ZipFunctions::keptEntriesAreChecked_data()
     RawEntry wrongCrc = deflatedEntry(QStringLiteral("_header.json"), text);
     wrongCrc.crc ^= 1;
     QTest::newRow("wrong checksum") << QList<RawEntry> { wrongCrc };
+    // The checksum of a text that differs in its last byte only: every piece is checked.
+    QByteArray otherTail = text;
+    otherTail.back() = 'y';
+    RawEntry tailCrc = deflatedEntry(QStringLiteral("_header.json"), text);
+    tailCrc.crc = deflatedEntry(QStringLiteral("_header.json"), otherTail).crc;
+    QTest::newRow("checksum of another last byte") << QList<RawEntry> { tailCrc };
     QTest::newRow("larger than it declares") << QList<RawEntry> {
         { QStringLiteral("_header.json"), rawDeflate(text), 300 * 1024, Z_DEFLATED }
     };

@@ -11,6 +11,7 @@
 #include "model/structure/character.h"
 #include "model/structure/relationship.h"
 
+#include <QAbstractItemModelTester>
 #include <QImage>
 #include <QJsonArray>
 
@@ -53,6 +54,7 @@ private slots:
 
     void wholeStructureComesBackEqual();
     void loadedCardsRelayStacking();
+    void cardsReadReplaceTheCardsThere();
     void relationshipsNeedTheirMirror();
     void legacyValuesAreConverted();
     void fieldsAreEmptyWithoutTheKey();
@@ -148,6 +150,33 @@ void tst_StructurePersistence::loadedCardsRelayStacking()
     QSignalSpy stacking(&copy, &Structure::elementStackingChanged);
     copy.elementAt(1)->setStackId(QStringLiteral("stack-9"));
     QCOMPARE(stacking.count(), 1);
+}
+
+void tst_StructurePersistence::cardsReadReplaceTheCardsThere()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    addCard(structure, QStringLiteral("INT. HALL - DAY"), QPointF(0, 0));
+    addCard(structure, QStringLiteral("INT. ROOM - DAY"), QPointF(400, 0));
+    const QJsonObject json = QObjectSerializer::toJson(structure);
+
+    // As after a reset: one card of an empty scene stands where the cards read go.
+    Structure target;
+    auto *blank = new StructureElement(&target);
+    blank->setScene(new Scene(blank));
+    target.addElement(blank);
+    QAbstractItemModelTester tester(target.elementsModel());
+    QSignalSpy removed(&target, &Structure::aboutToRemoveElement);
+
+    QVERIFY(QObjectSerializer::fromJson(json, &target));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.at(0).at(0).value<StructureElement *>(), blank);
+    QCOMPARE(target.elementCount(), 2);
+    QCOMPARE(target.elementsModel()->rowCount(), 2);
+    QCOMPARE(target.elementAt(0)->scene()->heading()->text(), QStringLiteral("INT. HALL - DAY"));
+    QCOMPARE(target.elementAt(1)->scene()->heading()->text(), QStringLiteral("INT. ROOM - DAY"));
+    QCOMPARE(target.indexOfElement(blank), -1);
+    // Where clearing the card there was leaves it; the document picks the current card later.
+    QCOMPARE(target.currentElementIndex(), -1);
 }
 
 void tst_StructurePersistence::relationshipsNeedTheirMirror()

@@ -18,8 +18,10 @@ void Structure::prepareForDeserialization()
 
 bool Structure::canSetPropertyFromObjectList(const QString &propertyName)
 {
+    // The cards read replace any there are (a reset leaves the empty scene's card), as
+    // clearing the list and appending them would; all at once spares a notice per card.
     if (propertyName == QStringLiteral("elements"))
-        return m_elements->isEmpty();
+        return true;
     if (propertyName == QStringLiteral("characters"))
         return m_characters->isEmpty();
     return false;
@@ -37,11 +39,17 @@ void Structure::setPropertyFromObjectList(
                 object->deleteLater();
         }
 
+        // The cards there were leave first, as they would from the list's own clear; the
+        // current index then stays where that leaves it.
+        const bool replacing = !m_elements->isEmpty();
+        if (replacing)
+            clearElements();
+
         if (m_elements->isEmpty() && !elements.isEmpty()) {
             for (StructureElement *element : std::as_const(elements))
                 wireElement(element);
             m_elements->assign(elements);
-            if (m_currentElementIndex != 0) {
+            if (!replacing && m_currentElementIndex != 0) {
                 m_currentElementIndex = 0;
                 emit currentElementIndexChanged();
             }
