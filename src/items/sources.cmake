@@ -27,4 +27,5 @@ list(APPEND QUELDA_SOURCES
     items/simpletabbaritem.h items/simpletabbaritem.cpp
     items/repaintarea.h items/repaintarea.cpp
     items/hovershield.h items/hovershield.cpp
+    items/wheelshield.h items/wheelshield.cpp
 )

@@ -103,12 +103,15 @@ Flickable {
     boundsBehavior: Flickable.StopAtBounds
     FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
 
+    // In front of anything an owner hangs on the area itself beside the content item.
     ScrollBar.horizontal: QelScrollBar {
+        z: 1
         flickable: root
         orientation: Qt.Horizontal
         visible: root.showScrollBars
     }
     ScrollBar.vertical: QelScrollBar {
+        z: 1
         flickable: root
         orientation: Qt.Vertical
         visible: root.showScrollBars

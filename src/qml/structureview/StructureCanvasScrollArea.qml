@@ -214,9 +214,17 @@ ScrollArea {
 
     Component.onCompleted: Runtime.execLater(root, Runtime.stdAnimationDuration, () => root.initialize())
 
+    // The canvas hangs on the area itself, in front of the empty content item and beneath
+    // the scroll bars, and follows the scroll position instead of riding on the moving
+    // content item: a zoom step then changes one transform (position and scale together)
+    // instead of two nested ones, and the renderer walks the nodes in view once per step
+    // instead of twice.
     StructureCanvas {
         id: _canvas
 
+        parent: root
+        x: -root.contentX
+        y: -root.contentY
         canvasScrollMoving: root.moving
         canvasScrollFlicking: root.flicking
         canvasScrollHeight: root.height

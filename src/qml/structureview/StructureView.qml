@@ -65,6 +65,15 @@ Item {
         active: canvasScroll.changing
     }
 
+    // Likewise the window would look for every card under the pointer before each wheel
+    // step of a zoom: while the canvas moves the wheel goes straight to the scroll area.
+    // A card being edited or a locked canvas takes the wheel as usual.
+    WheelShield {
+        anchors.fill: canvasScroll
+        target: canvasScroll
+        active: canvasScroll.changing && canvasScroll.interactive
+    }
+
     StructureCanvasPreview {
         id: canvasPreview
 

@@ -203,6 +203,56 @@ TestCase {
         compare([scroll.contentX, scroll.contentY], [0, 0])
     }
 
+    // Whatever moves the view, a canvas point shows at its zoomed place less the scroll
+    // position, and the move itself went the way the gesture asked.
+    function test_canvasFollowsPanAndZoom_data() {
+        return [
+            { tag: "drag to the right", gesture: "drag", zoomOnScroll: true, dx: 300, dy: 0 },
+            { tag: "drag down", gesture: "drag", zoomOnScroll: true, dx: 0, dy: 200 },
+            { tag: "wheel zooms out", gesture: "wheel", zoomOnScroll: true, delta: -120 },
+            { tag: "wheel zooms in", gesture: "wheel", zoomOnScroll: true, delta: 120 },
+            { tag: "wheel scrolls down", gesture: "wheel", zoomOnScroll: false, delta: -120 }
+        ]
+    }
+
+    function test_canvasFollowsPanAndZoom(data) {
+        const setting = Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas
+        Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas = data.zoomOnScroll
+        const scroll = makeScrollArea()
+        scroll.animatePanAndZoom = false
+        placeItem(scroll, 2000, 2000, 3000, 2000)
+        settle(scroll)
+        scroll.zoomTo(0.8)
+        scroll.panTo(1200, 1200)
+        const before = { x: scroll.contentX, y: scroll.contentY, scale: scroll.zoomScale }
+        if (data.gesture === "drag")
+            mouseDrag(scroll, 500, 400, data.dx, data.dy, Qt.LeftButton, Qt.NoModifier, 10)
+        else
+            mouseWheel(scroll, 500, 400, 0, data.delta)
+        // A wheel that scrolls flicks the content; the test reads it at rest.
+        if (data.gesture === "wheel" && !data.zoomOnScroll)
+            tryVerify(() => scroll.contentY > before.y, 30000, "contentY " + scroll.contentY)
+        tryCompare(scroll, "moving", false, 30000)
+        Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas = setting
+
+        if (data.gesture === "drag") {
+            compare(scroll.zoomScale, before.scale)
+            verify(Math.sign(before.x - scroll.contentX) === Math.sign(data.dx), "contentX " + scroll.contentX)
+            verify(Math.sign(before.y - scroll.contentY) === Math.sign(data.dy), "contentY " + scroll.contentY)
+        } else if (data.zoomOnScroll) {
+            verify(Math.sign(scroll.zoomScale - before.scale) === Math.sign(data.delta), "zoom " + scroll.zoomScale)
+        } else {
+            compare(scroll.zoomScale, before.scale)
+            verify(scroll.contentY > before.y, "contentY " + scroll.contentY)
+        }
+        compare(scroll.canvasScale, scroll.zoomScale)
+        for (const point of [[0, 0], [2500, 2300], [4800, 3900]]) {
+            const shown = scroll.canvas.mapToItem(scroll, point[0], point[1])
+            fuzzyCompare(shown.x, point[0] * scroll.zoomScale - scroll.contentX, 0.01)
+            fuzzyCompare(shown.y, point[1] * scroll.zoomScale - scroll.contentY, 0.01)
+        }
+    }
+
     Component {
         id: scrollAreaComponent
 

@@ -71,6 +71,40 @@ TestCase {
     }
 
     // The first positions, as the view took them, before the scroll area settles its own.
+    // Wheel steps that come while the canvas still moves from the step before zoom or
+    // scroll it as the first step did.
+    function test_wheelStepsWhileTheCanvasMoves_data() {
+        return [
+            { tag: "zoom out", zoomOnScroll: true, delta: -120 },
+            { tag: "zoom in", zoomOnScroll: true, delta: 120 },
+            { tag: "scroll down", zoomOnScroll: false, delta: -120 }
+        ]
+    }
+
+    function test_wheelStepsWhileTheCanvasMoves(data) {
+        const setting = Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas
+        Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas = data.zoomOnScroll
+        const view = makeView()
+        const scroll = scrollOf(view)
+        let zooms = [scroll.zoomScale]
+        let tops = [scroll.contentY]
+        for (let step = 0; step < 3; step++) {
+            mouseWheel(scroll, scroll.width / 3, scroll.height / 3, 0, data.delta)
+            if (!data.zoomOnScroll)
+                tryVerify(() => scroll.contentY > tops[tops.length - 1], 30000, "contentY " + scroll.contentY)
+            verify(scroll.changing)
+            zooms.push(scroll.zoomScale)
+            tops.push(scroll.contentY)
+        }
+        Runtime.workspaceSettings.mouseWheelZoomsInStructureCanvas = setting
+        for (let step = 1; step < zooms.length; step++) {
+            if (data.zoomOnScroll)
+                verify(Math.sign(zooms[step] - zooms[step - 1]) === Math.sign(data.delta), JSON.stringify(zooms))
+            else
+                compare(zooms[step], zooms[0])
+        }
+    }
+
     function test_startUpPosition_data() {
         return [
             { tag: "no current card", current: -1 },
