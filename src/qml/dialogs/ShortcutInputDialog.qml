@@ -4,6 +4,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // The "Change Shortcut" dialog: four tiles switch the modifiers, a single key press without
 // modifiers gives the key. While it is open it takes every such key press of the program;
@@ -66,7 +67,7 @@ DialogLauncher {
             font.family: Runtime.shortcutFontMetrics.font.family
             font.pointSize: Runtime.shortcutFontMetrics.font.pointSize
             font.bold: _tile.checked
-            color: Color.textColorFor(_tile.color)
+            color: App.Color.textColorFor(_tile.color)
         }
 
         MouseArea {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import QtMultimedia
 import Quelda.App
+import Quelda.App as App
 
 // The timed view: a film beside the screenplay laid out as one continuous text. The text
 // follows the picture, each row of the screenplay has a time in the film, and those times are
@@ -628,12 +629,12 @@ Item {
 
                             readonly property color base: Runtime.colors.primary.c600.background
 
-                            GradientStop { position: 0; color: Color.translucent(_readingBandGradient.base, 1) }
-                            GradientStop { position: 0.175; color: Color.translucent(_readingBandGradient.base, 0.5) }
-                            GradientStop { position: 0.35; color: Color.translucent(_readingBandGradient.base, 0.3) }
-                            GradientStop { position: 0.56; color: Color.translucent(_readingBandGradient.base, 0.1) }
-                            GradientStop { position: 0.7; color: Color.translucent(_readingBandGradient.base, 0) }
-                            GradientStop { position: 1; color: Color.translucent(_readingBandGradient.base, 0) }
+                            GradientStop { position: 0; color: App.Color.translucent(_readingBandGradient.base, 1) }
+                            GradientStop { position: 0.175; color: App.Color.translucent(_readingBandGradient.base, 0.5) }
+                            GradientStop { position: 0.35; color: App.Color.translucent(_readingBandGradient.base, 0.3) }
+                            GradientStop { position: 0.56; color: App.Color.translucent(_readingBandGradient.base, 0.1) }
+                            GradientStop { position: 0.7; color: App.Color.translucent(_readingBandGradient.base, 0) }
+                            GradientStop { position: 1; color: App.Color.translucent(_readingBandGradient.base, 0) }
                         }
                     }
 

@@ -51,8 +51,20 @@ TestCase {
         tryCompare(findChild(dialog.contentInstance, "percentField"), "text", "50%", 30000)
         TestSupport.waitForFrame(backdrop)
         grabImage(testCase).save(TestSupport.artefactPath("report-twocolumn-layout-" + data.tag + ".png"))
+        // Gone, not only closed: a dialog still fading out when the test ends is torn down
+        // with the engine, and its bindings then fail.
+        const gone = createTemporaryObject(destructionSpy, testCase, { target: dialog.Component })
         dialog.close()
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        gone.wait(30000)
+    }
+
+    Component {
+        id: destructionSpy
+
+        SignalSpy {
+            signalName: "destruction"
+        }
     }
 
     Rectangle {

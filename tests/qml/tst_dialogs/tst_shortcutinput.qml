@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Quelda.App
+import Quelda.App as App
 
 // The shortcut dialog takes its key from one press without modifiers and its modifiers from
 // the tiles; presses with modifiers go on to the rest of the program.
@@ -109,6 +110,17 @@ DialogTestCase {
         compare(named(dialog, "modifiers").text, "Alt + ")
         mouseClick(named(dialog, "ok"))
         compare(testCase.reports, ["Alt+K"])
+    }
+
+    // A tile's label stays readable on it, switched on (dark) or off (light).
+    function test_tileLabelsContrast() {
+        const dialog = launch("Ctrl+K")
+        for (const name of ["Ctrl", "Alt"]) {
+            const box = tile(dialog, name)
+            const label = Array.from(box.children).find(child => child.text !== undefined)
+            compare(App.Color.isLight(label.color), !App.Color.isLight(box.color), name)
+        }
+        verify(!App.Color.isLight(tile(dialog, "Ctrl").color), "the tile that is on is dark")
     }
 
     function test_everyTileOffReportsTheKeyAlone() {

@@ -66,8 +66,20 @@ TestCase {
         tryVerify(() => data.settled(dialog), 30000)
         TestSupport.waitForFrame(backdrop)
         grabImage(testCase).save(TestSupport.artefactPath("dialog-" + data.tag + ".png"))
+        // Gone, not only closed: a dialog still fading out when the test ends is torn down
+        // with the engine, and its bindings then fail.
+        const gone = createTemporaryObject(destructionSpy, testCase, { target: dialog.Component })
         dialog.close()
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        gone.wait(30000)
+    }
+
+    Component {
+        id: destructionSpy
+
+        SignalSpy {
+            signalName: "destruction"
+        }
     }
 
     Rectangle {

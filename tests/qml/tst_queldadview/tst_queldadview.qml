@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import QtMultimedia
 import Quelda.App
+import Quelda.App as App
 import QueldaTest
 import EditorActionsTest
 import QueldadViewTest
@@ -262,6 +263,21 @@ TestCase {
         verify(area.visible, "a film shows the player")
         verify(!Runtime.queldadSettings.videoPlayerVisible, "without changing the setting")
         verify(!showButton.visible)
+    }
+
+    // Above the text, the band fades from the theme's colour to clear.
+    function test_readingBand() {
+        const view = makeView()
+        const gradient = part(view, "_textDocumentFlickPadding").gradient
+        verify(gradient)
+        const base = Runtime.colors.primary.c600.background
+        const alphas = [1, 0.5, 0.3, 0.1, 0, 0]
+        compare(gradient.stops.length, alphas.length)
+        for (let i = 0; i < alphas.length; ++i) {
+            const c = gradient.stops[i].color
+            verify(Qt.colorEqual(Qt.rgba(c.r, c.g, c.b, 1), Qt.rgba(base.r, base.g, base.b, 1)), "stop " + i + " " + c)
+            fuzzyCompare(c.a, alphas[i] * base.a, 0.01, "stop " + i)
+        }
     }
 
     function test_paneRatio() {

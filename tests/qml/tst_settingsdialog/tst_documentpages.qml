@@ -44,6 +44,14 @@ SettingsTestCase {
         verify(!Quelda.document.formatting.hasChangesToCommit())
     }
 
+    // The copy dialog names the selected paragraph type, from the first showing on.
+    function test_copyDialogNamesTheSelectedType() {
+        const page = formattingPage()
+        compare(page.copyDialog.typeLabel, "Heading")
+        page.typeSelector.currentIndex = 3
+        compare(page.copyDialog.typeLabel, "Dialogue")
+    }
+
     function test_copyAttributes() {
         const page = formattingPage()
         page.typeSelector.currentIndex = 3

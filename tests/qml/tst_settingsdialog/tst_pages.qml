@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Quelda.App
+import Quelda.App as App
 import QueldaTest
 import EditorActionsTest
 
@@ -109,6 +110,39 @@ SettingsTestCase {
         box.currentIndex = themes.indexOf(Runtime.currentTheme)
         wait(0)
         verify(!hasMessageBox("Requires Restart"))
+    }
+
+    // The tick on the chosen accent stays readable on every swatch, light or dark.
+    function test_accentTickContrasts() {
+        const page = settingsPage("Application", 1)
+        const swatches = page.accentColors.map(key => control(page, "accentColor" + key))
+        verify(swatches.some(swatch => !App.Color.isLight(swatch.color)), "a dark swatch")
+        for (const swatch of swatches) {
+            const tick = swatch.children[0]
+            compare(tick.text, "✓")
+            compare(App.Color.isLight(tick.color), !App.Color.isLight(swatch.color), swatch.objectName)
+        }
+    }
+
+    // A page colour's Reset is on only while the colour differs from its default.
+    function test_pdfPageColorReset_data() {
+        return [
+            { tag: "light at default", key: "lightModePdfPageColor", value: "white", enabled: false },
+            { tag: "light changed", key: "lightModePdfPageColor", value: "#ffeedd", enabled: true },
+            { tag: "dark at default", key: "darkModePdfPageColor", value: "lightgray", enabled: false },
+            { tag: "dark changed", key: "darkModePdfPageColor", value: "#404040", enabled: true }
+        ]
+    }
+
+    function test_pdfPageColorReset(data) {
+        const settings = Runtime.applicationSettings
+        const saved = { custom: settings.useCustomPdfPageColor, value: settings[data.key] }
+        settings.useCustomPdfPageColor = true
+        settings[data.key] = data.value
+        const reset = control(settingsPage("Application", 1), data.key + "Reset")
+        compare(reset.enabled, data.enabled)
+        settings[data.key] = saved.value
+        settings.useCustomPdfPageColor = saved.custom
     }
 
     function test_resolutionParsing_data() {

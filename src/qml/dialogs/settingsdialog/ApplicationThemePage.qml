@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // The widget theme (next start), accent colour, colour mode and PDF page colours.
 Item {
@@ -84,6 +85,7 @@ Item {
 
                             required property int modelData
 
+                            objectName: "accentColor" + swatch.modelData
                             width: 45
                             height: 45
                             color: Material.color(swatch.modelData)
@@ -92,7 +94,7 @@ Item {
                                 anchors.centerIn: parent
                                 text: "✓"
                                 visible: Runtime.colors.accent.key === swatch.modelData
-                                color: Color.textColorFor(swatch.color)
+                                color: App.Color.textColorFor(swatch.color)
                             }
 
                             MouseArea {
@@ -211,7 +213,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 cursorShape: Qt.PointingHandCursor
-                onClicked: Runtime.applicationSettings[pageColor.key] = Color.pick(pageColor.value)
+                onClicked: Runtime.applicationSettings[pageColor.key] = App.Color.pick(pageColor.value)
             }
         }
 
@@ -221,9 +223,10 @@ Item {
         }
 
         QelToolButton {
+            objectName: pageColor.key + "Reset"
             text: "Reset"
             icon.source: Runtime.themedIcon("qrc:/icons/action/reset.png")
-            enabled: Color.name(pageColor.value) !== Color.name(pageColor.defaultColor)
+            enabled: App.Color.name(pageColor.value) !== App.Color.name(pageColor.defaultColor)
             onClicked: Runtime.applicationSettings[pageColor.key] = pageColor.defaultColor
         }
     }

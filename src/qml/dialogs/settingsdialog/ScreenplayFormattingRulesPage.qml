@@ -12,7 +12,8 @@ Item {
     readonly property ScreenplayFormat displayFormat: Quelda.document.formatting
     readonly property ScreenplayFormat printFormat: Quelda.document.printFormat
     readonly property int selectedType: typeSelector.currentValue === undefined ? SceneElement.Heading : typeSelector.currentValue
-    readonly property string selectedTypeLabel: typeModel.get(Math.max(0, typeModel.firstIndexOf("value", root.selectedType))).key
+    // The model gets its rows after this binding first runs; its count brings the label back.
+    readonly property string selectedTypeLabel: typeModel.count > 0 ? typeModel.get(Math.max(0, typeModel.firstIndexOf("value", root.selectedType))).key : ""
     readonly property SceneElementFormat printElementFormat: root.printFormat.elementFormat(root.selectedType)
     readonly property SceneElementFormat displayElementFormat: root.displayFormat.elementFormat(root.selectedType)
     readonly property var standardSizes: Quelda.app.systemFontInfo().standardSizes

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // How the open document prints: paper size, time per page, header and footer slots and the
 // watermark; and its page setup saved as, or restored from, the defaults.
@@ -189,7 +190,7 @@ Item {
                         anchors.fill: parent
                         enabled: parent.enabled
                         cursorShape: Qt.PointingHandCursor
-                        onClicked: root.pageSetup.watermarkColor = Color.pick(root.pageSetup.watermarkColor)
+                        onClicked: root.pageSetup.watermarkColor = App.Color.pick(root.pageSetup.watermarkColor)
                     }
                 }
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Quelda.App
+import Quelda.App as App
 
 // The structure canvas, timeline and preview preferences, and whether the open document's
 // canvas uses index cards. Every control stores its value at once.
@@ -63,7 +64,7 @@ Item {
 
                     ColorSwatch {
                         color: root.canvasSettings.canvasBackgroundColor
-                        onClicked: root.canvasSettings.canvasBackgroundColor = Color.pick(root.canvasSettings.canvasBackgroundColor)
+                        onClicked: root.canvasSettings.canvasBackgroundColor = App.Color.pick(root.canvasSettings.canvasBackgroundColor)
                     }
 
                     QelLabel {
@@ -78,7 +79,7 @@ Item {
 
                     ColorSwatch {
                         color: root.canvasSettings.gridLineColor
-                        onClicked: root.canvasSettings.gridLineColor = Color.pick(root.canvasSettings.gridLineColor)
+                        onClicked: root.canvasSettings.gridLineColor = App.Color.pick(root.canvasSettings.gridLineColor)
                     }
 
                     QelLabel {

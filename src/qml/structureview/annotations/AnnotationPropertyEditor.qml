@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import Quelda.App
+import Quelda.App as App
 
 // The form of the gripped annotation: one titled editor per attribute its type describes.
 // Every applied change writes the whole attributes object, one undo step, and makes the
@@ -277,7 +278,7 @@ Item {
                             QelMenuItem {
                                 text: "Custom Color"
                                 onClicked: {
-                                    colorEditor.changeRequest("" + Color.pick(swatch.color)) // qmllint disable unqualified
+                                    colorEditor.changeRequest("" + App.Color.pick(swatch.color)) // qmllint disable unqualified
                                     menu.close()
                                 }
                             }
