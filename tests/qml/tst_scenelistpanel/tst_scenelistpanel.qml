@@ -83,6 +83,7 @@ TestCase {
         if (list)
             list.destroy()
         list = null
+        Runtime.paginator.resume()
         closeDialogs()
         EditorActions.setDocumentReadOnly(false)
     }
@@ -218,6 +219,21 @@ TestCase {
         }
         tryVerify(() => item.sceneLength !== "", 30000)
         verify(data.pattern.test(item.sceneLength), item.sceneLength)
+    }
+
+    // A shown list follows the choice of length and the paginator's pauses.
+    function test_lengthLabelFollowsSettings() {
+        makeList()
+        const item = row(3)
+        tryVerify(() => /^\d/.test(item.sceneLength) && !item.sceneLength.endsWith("/8"), 30000)
+        Runtime.sceneListPanelSettings.displaySceneLength = "PAGE_1_8"
+        tryVerify(() => item.sceneLength.endsWith("/8"), 30000)
+        Runtime.paginator.pause()
+        compare(item.sceneLength, "")
+        Runtime.paginator.resume()
+        tryVerify(() => item.sceneLength.endsWith("/8"), 30000)
+        Runtime.sceneListPanelSettings.displaySceneLength = "NO"
+        compare(item.sceneLength, "")
     }
 
     // The warning shows above the threshold (150 by default), never on an omitted scene.

@@ -148,6 +148,21 @@ ListView {
         screenplayAdapter: root.screenplayAdapter
         multiSelection: _private.multiSelection
         labelFontFamily: _labelFont.font.family
+        headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
+        labelWrapMode: _rowShared.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+        labelLineCount: _rowShared.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+        labelElide: _rowShared.headingMode ? Text.ElideMiddle : Text.ElideRight
+        lengthPointSize: Runtime.idealFontMetrics.font.pointSize - 3
+        lengths: _lengths
+    }
+
+    // The rows' lengths, looked up by each row: a watcher in every row would cost it an
+    // object and its bindings, and search the pagination at every update.
+    ScreenplayPaginatorLengths {
+        id: _lengths
+
+        paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
+        mode: Runtime.sceneListPanelSettings.displaySceneLength
     }
 
     // One drop area under the rows serves them all and finds the row under the drag: an area

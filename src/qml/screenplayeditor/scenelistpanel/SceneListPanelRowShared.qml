@@ -16,4 +16,11 @@ QtObject {
     // Worked out once by the list rather than by every row.
     property bool multiSelection: false
     property string labelFontFamily: ""
+    // The texts of the rows: headings on one line, or summaries of a few.
+    property bool headingMode: true
+    property int labelWrapMode: Text.NoWrap
+    property int labelLineCount: 1
+    property int labelElide: Text.ElideMiddle
+    property real lengthPointSize: 1
+    property ScreenplayPaginatorLengths lengths: null
 }
