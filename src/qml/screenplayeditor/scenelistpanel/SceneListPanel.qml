@@ -173,9 +173,10 @@ ListView {
         // The row a drop would go before, or null.
         property var row: null
 
-        function rowAt(x: real, y: real): var {
+        // The row at a point of the list; with any, also one that takes no drop.
+        function rowAt(x: real, y: real, any: bool): var {
             const item = root.itemAt(x + root.contentX, y + root.contentY)
-            return item !== null && item.acceptsDrop() ? item : null // qmllint disable
+            return item !== null && (any || item.acceptsDrop()) ? item : null // qmllint disable
         }
 
         // A drop ends the hover without an exit, as a drop on an area of its own does.
@@ -198,7 +199,7 @@ ListView {
         // Drags begin over the moved row: the area takes every drag of ours and refuses
         // the points where no row takes it.
         function follow(drag: var): void {
-            const row = _rowDrop.rowAt(drag.x, drag.y)
+            const row = _rowDrop.rowAt(drag.x, drag.y, false)
             if (row)
                 drag.acceptProposedAction()
             else
@@ -211,19 +212,58 @@ ListView {
         anchors.fill: parent
         keys: [_private.dragDropMimeType]
         onEntered: drag => {
-            const row = _rowDrop.rowAt(drag.x, drag.y)
+            const row = _rowDrop.rowAt(drag.x, drag.y, false)
             drag.acceptProposedAction()
             _rowDrop.setRow(row, drag)
         }
         onPositionChanged: drag => _rowDrop.follow(drag)
         onExited: _rowDrop.setRow(null, {})
         onDropped: drop => {
-            const row = _rowDrop.rowAt(drop.x, drop.y)
+            const row = _rowDrop.rowAt(drop.x, drop.y, false)
             _rowDrop.setRow(null, null)
             if (!row)
                 return
             row.dropRequest(drop)
             drop.acceptProposedAction()
+        }
+    }
+
+    // One mouse area under the rows serves them all: it passes a press, click or double click
+    // to the row under it and drags that row. An area in each row would cost every row an item.
+    // It lies among the rows, under them: under the list it would lose presses to the list.
+    MouseArea {
+        id: _rowMouse
+
+        // The row pressed last, or null.
+        property var row: null
+
+        parent: root.contentItem
+        z: -1
+        y: root.originY
+        width: root.contentItem.width
+        height: root.contentHeight
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        drag.axis: Drag.YAxis
+        onPressed: mouse => {
+            const point = _rowMouse.mapToItem(root, mouse.x, mouse.y)
+            const row = _rowDrop.rowAt(point.x, point.y, true)
+            _rowMouse.row = row
+            if (!row) {
+                _rowMouse.drag.target = null
+                mouse.accepted = false
+                return
+            }
+            row.prepareDrag(_rowMouse) // qmllint disable
+            _rowMouse.drag.target = root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? row : null
+        }
+        onClicked: mouse => {
+            if (_rowMouse.row)
+                _rowMouse.row.handleClick(mouse.button, mouse.modifiers) // qmllint disable
+        }
+        onDoubleClicked: {
+            if (_rowMouse.row)
+                _rowMouse.row.handleDoubleClick() // qmllint disable
         }
     }
 

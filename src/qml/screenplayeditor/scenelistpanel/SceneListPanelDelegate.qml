@@ -133,6 +133,9 @@ Rectangle {
         return "&nbsp;" + bullets
     }
 
+    // The list's one mouse area under the rows passes them their presses and clicks: an area
+    // in each row would cost every row an item.
+
     // Runs a click with the given button and keyboard modifiers.
     function handleClick(button: int, modifiers: int): void {
         root.clicked()
@@ -211,14 +214,12 @@ Rectangle {
         return data
     }
 
-    // Dragging is set up at a row's first press: most rows are never dragged, and the
-    // drag objects and their bindings would cost every row.
-    function __prepareDrag(): void {
+    // Dragging is set up at a row's first press, with the list's mouse area that took it:
+    // most rows are never dragged, and the drag objects and their bindings would cost every row.
+    function prepareDrag(area: MouseArea): void {
         if (root.__dragReady)
             return
         root.__dragReady = true
-        _mouseArea.drag.axis = Drag.YAxis
-        _mouseArea.drag.target = Qt.binding(() => root.shared.screenplayAdapter.isSourceScreenplay && !root.shared.readOnly ? root : null)
         const drag = root.Drag
         drag.dragType = Drag.Automatic
         drag.supportedActions = Qt.MoveAction
@@ -226,7 +227,7 @@ Rectangle {
         drag.mimeData = Qt.binding(() => root.__dragMimeData())
         drag.dragStarted.connect(root.handleDragStarted)
         drag.dragFinished.connect(dropAction => root.dragFinished(dropAction))
-        drag.active = Qt.binding(() => _mouseArea.drag.active)
+        drag.active = Qt.binding(() => area.drag.active && area.drag.target === root)
     }
 
     function __updateParts(): void {
@@ -333,14 +334,4 @@ Rectangle {
         }
     }
 
-    MouseArea {
-        id: _mouseArea
-
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        preventStealing: true
-        onPressed: root.__prepareDrag()
-        onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
-        onDoubleClicked: root.handleDoubleClick()
-    }
 }
