@@ -475,6 +475,11 @@ TestCase {
         }
         mouseMove(label, 5, 5)
         tryVerify(shown, 30000)
+        // The row beside its label has no tip.
+        mouseMove(item, 2, item.height / 2)
+        tryVerify(() => !shown(), 30000)
+        mouseMove(label, 5, 5)
+        tryVerify(shown, 30000)
         mouseMove(testCase, testCase.width - 5, testCase.height - 5)
         tryVerify(() => !shown(), 30000)
     }

@@ -235,7 +235,7 @@ ListView {
         id: _rowMouse
 
         // The row pressed last, or null.
-        property var row: null
+        property Item row: null
 
         parent: root.contentItem
         z: -1
@@ -265,6 +265,39 @@ ListView {
             if (_rowMouse.row)
                 _rowMouse.row.handleDoubleClick() // qmllint disable
         }
+    }
+
+    // One hover handler over the list gives the row whose label is under the mouse the label's
+    // tip: a handler in each row would cost every row an object and its bindings.
+    HoverHandler {
+        id: _labelHover
+
+        // The row whose label is under the mouse, or null.
+        property Item row: null
+
+        function update(): void {
+            let row = null
+            if (_labelHover.enabled && _labelHover.hovered) {
+                const position = _labelHover.point.position
+                const point = _labelHover.target.mapToItem(root, position.x, position.y)
+                row = _rowDrop.rowAt(point.x, point.y, true)
+                const inRow = row ? _labelHover.target.mapToItem(row, position.x, position.y) : null
+                if (row && !row.labelContains(inRow.x, inRow.y)) // qmllint disable
+                    row = null
+            }
+            if (row === _labelHover.row)
+                return
+            if (_labelHover.row)
+                _labelHover.row.setLabelTipShown(false) // qmllint disable
+            _labelHover.row = row
+            if (row)
+                row.setLabelTipShown(true) // qmllint disable
+        }
+
+        enabled: Runtime.sceneListPanelSettings.showTooltip
+        onEnabledChanged: _labelHover.update()
+        onHoveredChanged: _labelHover.update()
+        onPointChanged: _labelHover.update()
     }
 
     // The family a label of the interface takes, for the rows' plain texts.

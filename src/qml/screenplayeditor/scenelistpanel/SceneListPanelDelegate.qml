@@ -270,11 +270,17 @@ Rectangle {
             item.parent = container
     }
 
-    function __updateLabelTip(): void {
-        const wanted = _labelHover.enabled && _labelHover.hovered
-        if (wanted && !root.__labelTip) {
+    // Whether a point, in the row's coordinates, lies on its label.
+    function labelContains(x: real, y: real): bool {
+        const point = root.mapToItem(_label, x, y)
+        return _label.contains(point)
+    }
+
+    // The label's tip is made while the list finds the mouse over the label only.
+    function setLabelTipShown(shown: bool): void {
+        if (shown && !root.__labelTip) {
             root.__labelTip = root.rowParts.labelTip.createObject(_label, { row: root, parent: _label })
-        } else if (!wanted && root.__labelTip) {
+        } else if (!shown && root.__labelTip) {
             root.__labelTip.destroy()
             root.__labelTip = null
         }
@@ -309,15 +315,6 @@ Rectangle {
             wrapMode: root.shared.labelWrapMode
             maximumLineCount: root.shared.labelLineCount
             elide: root.shared.labelElide
-
-            // A handler rather than a mouse area: no item for every row.
-            HoverHandler {
-                id: _labelHover
-
-                enabled: Runtime.sceneListPanelSettings.showTooltip
-                onEnabledChanged: root.__updateLabelTip()
-                onHoveredChanged: root.__updateLabelTip()
-            }
         }
 
         Text {
