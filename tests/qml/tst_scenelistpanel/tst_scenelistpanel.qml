@@ -236,6 +236,28 @@ TestCase {
         compare(item.sceneLength, "")
     }
 
+    // Current rows and breaks read bold; breaks and headings in capitals.
+    function test_labelFont_data() {
+        return [
+            { tag: "heading", mode: "HEADING", at: 3, current: false, bold: false, caps: Font.AllUppercase },
+            { tag: "current heading", mode: "HEADING", at: 3, current: true, bold: true, caps: Font.AllUppercase },
+            { tag: "summary", mode: "SUMMARY", at: 3, current: false, bold: false, caps: Font.MixedCase },
+            { tag: "break", mode: "SUMMARY", at: 0, current: false, bold: true, caps: Font.AllUppercase }
+        ]
+    }
+
+    function test_labelFont(data) {
+        Runtime.sceneListPanelSettings.sceneTextMode = data.mode
+        makeList()
+        if (data.current)
+            Runtime.screenplayAdapter.currentIndex = data.at
+        const label = Find.child(row(data.at), "label")
+        compare(label.font.bold, data.bold)
+        compare(label.font.capitalization, data.caps)
+        compare(label.font.family, Runtime.sceneEditorFontMetrics.font.family)
+        compare(label.font.pointSize, Runtime.idealFontMetrics.font.pointSize)
+    }
+
     // The warning shows above the threshold (150 by default), never on an omitted scene.
     function test_longSceneWarning_data() {
         return [

@@ -147,12 +147,18 @@ ListView {
         dragDropMimeType: _private.dragDropMimeType
         screenplayAdapter: root.screenplayAdapter
         multiSelection: _private.multiSelection
-        labelFontFamily: _labelFont.font.family
         headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
         labelWrapMode: _rowShared.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
         labelLineCount: _rowShared.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
         labelElide: _rowShared.headingMode ? Text.ElideMiddle : Text.ElideRight
-        lengthPointSize: Runtime.idealFontMetrics.font.pointSize - 3
+        labelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                             bold: false, capitalization: _rowShared.headingMode ? Font.AllUppercase : Font.MixedCase })
+        currentLabelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                                    bold: true, capitalization: _rowShared.headingMode ? Font.AllUppercase : Font.MixedCase })
+        breakLabelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                                  bold: true, capitalization: Font.AllUppercase })
+        lengthFont: Qt.font({ family: _labelFont.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize - 3, bold: false })
+        breakLengthFont: Qt.font({ family: _labelFont.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize - 3, bold: true })
         lengths: _lengths
     }
 

@@ -308,10 +308,7 @@ Rectangle {
             text: root.text
             textFormat: Text.StyledText
             color: root.__textColor
-            font.family: Runtime.sceneEditorFontMetrics.font.family
-            font.pointSize: Runtime.idealFontMetrics.font.pointSize
-            font.bold: root.isCurrent || root.isBreak
-            font.capitalization: root.isBreak || root.shared.headingMode ? Font.AllUppercase : Font.MixedCase
+            font: root.isBreak ? root.shared.breakLabelFont : (root.isCurrent ? root.shared.currentLabelFont : root.shared.labelFont)
             wrapMode: root.shared.labelWrapMode
             maximumLineCount: root.shared.labelLineCount
             elide: root.shared.labelElide
@@ -324,9 +321,7 @@ Rectangle {
             text: root.shared.lengths.lengthText(root.screenplayElement, root.shared.lengths.textRevision)
             color: root.__textColor
             opacity: root.isBreak ? 0.75 : 0.5
-            font.family: root.shared.labelFontFamily
-            font.bold: root.isBreak
-            font.pointSize: root.shared.lengthPointSize
+            font: root.isBreak ? root.shared.breakLengthFont : root.shared.lengthFont
             visible: text !== ""
         }
     }
