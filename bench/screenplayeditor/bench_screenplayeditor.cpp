@@ -19,6 +19,7 @@
 //                 250 ms left out (under 300 ms)
 //   scene list    expanding the scene list panel with tracks on until every row exists and
 //                 the tracks are drawn (under 500 ms)
+//                 (the GUI thread's processor time is printed as well, as for scene drop)
 //   scene drop    five selected scenes dropped on the list's footer until the list is laid
 //                 out again, the move task's three pauses of 50 ms left out (under 300 ms)
 //   typing        from each key press at the end of a five-page scene in the middle of the
@@ -53,6 +54,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
@@ -193,7 +195,18 @@ struct BenchRound
     bool ok = false;
     double value = 0;
     double worst = 0;
+    // The GUI thread's processor time, where the operation measures it.
+    double processor = -1;
 };
+
+// Processor time of the calling thread, in milliseconds: steadier than the clock on a busy
+// machine.
+double benchThreadMsec()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 struct BenchOperation
 {
@@ -417,11 +430,12 @@ BenchRound benchEditorExpandSceneList(EditorBench &bench)
         return {};
     QElapsedTimer clock;
     clock.start();
+    const double processor = benchThreadMsec();
     QMetaObject::invokeMethod(bench.root, "setSceneListExpanded", Q_ARG(QVariant, true));
     if (!benchFrameWhen(*bench.view, [&] { return bench.call("sceneListReady").toBool(); }))
         return {};
     const double ms = double(clock.nsecsElapsed()) / 1e6;
-    return { true, ms, ms };
+    return { true, ms, ms, benchThreadMsec() - processor };
 }
 
 // The move task pauses three times for 50 ms.
@@ -434,11 +448,12 @@ BenchRound benchEditorDropOnFooter(EditorBench &bench)
         return {};
     QElapsedTimer clock;
     clock.start();
+    const double processor = benchThreadMsec();
     bench.call("dropFiveOnFooter");
     if (!benchFrameWhen(*bench.view, [&] { return bench.call("dropSettled").toBool(); }))
         return {};
     const double ms = double(clock.nsecsElapsed()) / 1e6 - benchEditorMovePauses;
-    return { true, ms, ms };
+    return { true, ms, ms, benchThreadMsec() - processor };
 }
 
 // Keys typed per round, and the paragraphs that make the middle scene about five pages long.
@@ -608,6 +623,7 @@ int main(int argc, char **argv)
         if (!only.isEmpty() && !only.contains(QLatin1String(operation.name)))
             continue;
         QList<double> values;
+        QList<double> processor;
         double worst = 0;
         bench.rowsResized.clear();
         for (bench.round = 0; bench.round < benchEditorRounds; ++bench.round) {
@@ -618,6 +634,8 @@ int main(int argc, char **argv)
                 break;
             }
             values.append(round.value);
+            if (round.processor >= 0)
+                processor.append(round.processor);
             worst = std::max(worst, round.worst);
         }
         if (values.size() < benchEditorRounds) {
@@ -628,6 +646,11 @@ int main(int argc, char **argv)
         std::sort(values.begin(), values.end());
         std::printf("%-14s median %8.1f ms, worst %8.1f ms (target %s)\n", operation.name,
                     values.at(values.size() / 2), worst, operation.target);
+        if (!processor.isEmpty()) {
+            std::sort(processor.begin(), processor.end());
+            std::printf("%-14s median %8.1f ms, worst %8.1f ms (GUI thread's processor time)\n",
+                        "", processor.at(processor.size() / 2), processor.constLast());
+        }
         // Only the flick counts resized rows.
         if (!bench.rowsResized.isEmpty()) {
             int later = 0;

@@ -25,6 +25,7 @@ list(APPEND QUELDA_SOURCES
     formatting/screenplaypaginator.h formatting/screenplaypaginator.cpp
     formatting/screenplaypaginatormeasures.cpp
     formatting/screenplaypaginatorwatcher.h formatting/screenplaypaginatorwatcher.cpp
+    formatting/screenplaypaginatorlengths.h formatting/screenplaypaginatorlengths.cpp
     formatting/graphicsimagerectitem.h formatting/graphicsimagerectitem.cpp
     formatting/screenplaysceneblockdata.h formatting/screenplaysceneblockdata.cpp
     formatting/screenplayparagraphblockdata.h formatting/screenplayparagraphblockdata.cpp

@@ -6,6 +6,7 @@
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 #include "formatting/screenplaypaginator.h"
+#include "formatting/screenplaypaginatorlengths.h"
 #include "formatting/screenplaypaginatorwatcher.h"
 #include "formatting/screenplaypaginatorworker.h"
 #include "formatting/screenplaypaginatorworkernode.h"
@@ -13,6 +14,7 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QJSEngine>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -65,6 +67,9 @@ private slots:
     void cursorAnswersFollowTheCursor();
     void lengthQueries();
     void watcherFollowsOneEntry();
+    void lengthTexts_data();
+    void lengthTexts();
+    void lengthsFollowThePagination();
     void destructionEndsARunningLayout();
 
 private:
@@ -405,6 +410,113 @@ void tst_ScreenplayPaginator::watcherFollowsOneEntry()
     watcher.setElement(other.elementAt(0));
     QVERIFY(!watcher.hasValidRecord());
     QCOMPARE(watcher.record(), ScreenplayPaginatorRecord());
+}
+
+void tst_ScreenplayPaginator::lengthTexts_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<qreal>("pageLength");
+    QTest::addColumn<QTime>("timeLength");
+    QTest::addColumn<QString>("expected");
+
+    const QTime time(0, 3, 5);
+    QTest::newRow("time") << "TIME" << 0.5 << time << "3:05m";
+    QTest::newRow("time of an hour") << "TIME" << 0.5 << QTime(1, 0, 0) << "1h";
+    QTest::newRow("pages") << "PAGE" << 1.0 / 3 << time << "0.33";
+    // An exact tie, as eighths are, rounds up like a script's toFixed(2).
+    QTest::newRow("pages, tie") << "PAGE" << 0.125 << time << "0.13";
+    QTest::newRow("pages, next to a tie") << "PAGE" << 1.005 << time << "1.00";
+    QTest::newRow("pages, whole") << "PAGE" << 2.0 << time << "2.00";
+    QTest::newRow("eighths") << "PAGE_1_8" << 0.5 << time << "4/8";
+    QTest::newRow("none") << "NO" << 0.5 << time << "";
+    QTest::newRow("unknown") << "" << 0.5 << time << "";
+}
+
+void tst_ScreenplayPaginator::lengthTexts()
+{
+    QFETCH(QString, mode);
+    QFETCH(qreal, pageLength);
+    QFETCH(QTime, timeLength);
+    QFETCH(QString, expected);
+
+    ScreenplayPaginatorRecord record;
+    record.serialNumber = 1;
+    record.pageLength = pageLength;
+    record.pageLength1_8 = QStringLiteral("4/8");
+    record.timeLength = timeLength;
+    QCOMPARE(ScreenplayPaginatorLengths::lengthText(record, mode), expected);
+    if (mode == QLatin1String("PAGE")) {
+        QJSEngine engine;
+        QCOMPARE(engine.evaluate(QStringLiteral("(%1).toFixed(2)").arg(pageLength, 0, 'g', 17))
+                     .toString(),
+            expected);
+    }
+    // A record of no entry says nothing.
+    QCOMPARE(ScreenplayPaginatorLengths::lengthText(ScreenplayPaginatorRecord(), mode), QString());
+}
+
+void tst_ScreenplayPaginator::lengthsFollowThePagination()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 6);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+
+    ScreenplayPaginatorLengths lengths;
+    QSignalSpy texts(&lengths, &ScreenplayPaginatorLengths::textsChanged);
+    QSignalSpy records(&lengths, &ScreenplayPaginatorLengths::recordsChanged);
+    lengths.setMode(QStringLiteral("PAGE"));
+    lengths.setPaginator(&paginator);
+    QVERIFY(settle(&paginator));
+    QTRY_VERIFY_WITH_TIMEOUT(!lengths.lengthText(screenplay.elementAt(1)).isEmpty(), timeout);
+
+    const auto expectText = [&](ScreenplayElement *element, const QString &mode) {
+        const ScreenplayPaginatorRecord record = paginator.recordAt(paginator.indexOf(element));
+        return ScreenplayPaginatorLengths::lengthText(record, mode);
+    };
+    for (int i = 0; i < screenplay.elementCount(); ++i) {
+        ScreenplayElement *element = screenplay.elementAt(i);
+        QCOMPARE(lengths.lengthText(element), expectText(element, QStringLiteral("PAGE")));
+        QCOMPARE(lengths.recordOf(element), paginator.recordAt(paginator.indexOf(element)));
+    }
+
+    // An update that changes no text is not one for the texts' readers.
+    const int textChanges = texts.count();
+    const int recordChanges = records.count();
+    emit paginator.paginationUpdated();
+    QCOMPARE(texts.count(), textChanges);
+    QCOMPARE(records.count(), recordChanges + 1);
+
+    // A scene that grows changes its text.
+    ScreenplayElement *element = screenplay.elementAt(1);
+    const QString before = lengths.lengthText(element);
+    for (int i = 0; i < 40; ++i)
+        element->scene()->appendElement(QStringLiteral("The wind rises over the hills."));
+    QVERIFY(settle(&paginator));
+    QTRY_VERIFY_WITH_TIMEOUT(lengths.lengthText(element) != before, timeout);
+    QCOMPARE(lengths.lengthText(element), expectText(element, QStringLiteral("PAGE")));
+    QVERIFY(texts.count() > textChanges);
+
+    // Another mode, another text.
+    const int modeChanges = texts.count();
+    lengths.setMode(QStringLiteral("TIME"));
+    QCOMPARE(texts.count(), modeChanges + 1);
+    QCOMPARE(lengths.lengthText(element), expectText(element, QStringLiteral("TIME")));
+
+    // Entries the paginator has no record of.
+    Screenplay other;
+    ScreenplayBuilder::build(&other, QStringLiteral("INT. X - DAY\nX.\n"));
+    QCOMPARE(lengths.lengthText(other.elementAt(0)), QString());
+    QCOMPARE(lengths.recordOf(other.elementAt(0)), ScreenplayPaginatorRecord());
+    QCOMPARE(lengths.lengthText(nullptr), QString());
+
+    // Without a paginator nothing has a length.
+    lengths.setPaginator(nullptr);
+    QCOMPARE(lengths.lengthText(element), QString());
+    QCOMPARE(lengths.recordOf(element), ScreenplayPaginatorRecord());
+    QCOMPARE(texts.count(), modeChanges + 2);
 }
 
 void tst_ScreenplayPaginator::destructionEndsARunningLayout()

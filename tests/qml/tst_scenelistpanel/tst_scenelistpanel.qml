@@ -83,6 +83,7 @@ TestCase {
         if (list)
             list.destroy()
         list = null
+        Runtime.paginator.resume()
         closeDialogs()
         EditorActions.setDocumentReadOnly(false)
     }
@@ -218,6 +219,43 @@ TestCase {
         }
         tryVerify(() => item.sceneLength !== "", 30000)
         verify(data.pattern.test(item.sceneLength), item.sceneLength)
+    }
+
+    // A shown list follows the choice of length and the paginator's pauses.
+    function test_lengthLabelFollowsSettings() {
+        makeList()
+        const item = row(3)
+        tryVerify(() => /^\d/.test(item.sceneLength) && !item.sceneLength.endsWith("/8"), 30000)
+        Runtime.sceneListPanelSettings.displaySceneLength = "PAGE_1_8"
+        tryVerify(() => item.sceneLength.endsWith("/8"), 30000)
+        Runtime.paginator.pause()
+        compare(item.sceneLength, "")
+        Runtime.paginator.resume()
+        tryVerify(() => item.sceneLength.endsWith("/8"), 30000)
+        Runtime.sceneListPanelSettings.displaySceneLength = "NO"
+        compare(item.sceneLength, "")
+    }
+
+    // Current rows and breaks read bold; breaks and headings in capitals.
+    function test_labelFont_data() {
+        return [
+            { tag: "heading", mode: "HEADING", at: 3, current: false, bold: false, caps: Font.AllUppercase },
+            { tag: "current heading", mode: "HEADING", at: 3, current: true, bold: true, caps: Font.AllUppercase },
+            { tag: "summary", mode: "SUMMARY", at: 3, current: false, bold: false, caps: Font.MixedCase },
+            { tag: "break", mode: "SUMMARY", at: 0, current: false, bold: true, caps: Font.AllUppercase }
+        ]
+    }
+
+    function test_labelFont(data) {
+        Runtime.sceneListPanelSettings.sceneTextMode = data.mode
+        makeList()
+        if (data.current)
+            Runtime.screenplayAdapter.currentIndex = data.at
+        const label = Find.child(row(data.at), "label")
+        compare(label.font.bold, data.bold)
+        compare(label.font.capitalization, data.caps)
+        compare(label.font.family, Runtime.sceneEditorFontMetrics.font.family)
+        compare(label.font.pointSize, Runtime.idealFontMetrics.font.pointSize)
     }
 
     // The warning shows above the threshold (150 by default), never on an omitted scene.
@@ -457,6 +495,11 @@ TestCase {
             const visit = node => (node.visible && node.text === text) || Array.from(node.children).some(visit)
             return Array.from(testCase.Overlay.overlay.children).some(child => child.visible && visit(child))
         }
+        mouseMove(label, 5, 5)
+        tryVerify(shown, 30000)
+        // The row beside its label has no tip.
+        mouseMove(item, 2, item.height / 2)
+        tryVerify(() => !shown(), 30000)
         mouseMove(label, 5, 5)
         tryVerify(shown, 30000)
         mouseMove(testCase, testCase.width - 5, testCase.height - 5)

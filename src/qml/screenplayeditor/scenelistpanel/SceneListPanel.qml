@@ -147,7 +147,28 @@ ListView {
         dragDropMimeType: _private.dragDropMimeType
         screenplayAdapter: root.screenplayAdapter
         multiSelection: _private.multiSelection
-        labelFontFamily: _labelFont.font.family
+        headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
+        labelWrapMode: _rowShared.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
+        labelLineCount: _rowShared.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
+        labelElide: _rowShared.headingMode ? Text.ElideMiddle : Text.ElideRight
+        labelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                             bold: false, capitalization: _rowShared.headingMode ? Font.AllUppercase : Font.MixedCase })
+        currentLabelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                                    bold: true, capitalization: _rowShared.headingMode ? Font.AllUppercase : Font.MixedCase })
+        breakLabelFont: Qt.font({ family: Runtime.sceneEditorFontMetrics.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize,
+                                  bold: true, capitalization: Font.AllUppercase })
+        lengthFont: Qt.font({ family: _labelFont.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize - 3, bold: false })
+        breakLengthFont: Qt.font({ family: _labelFont.font.family, pointSize: Runtime.idealFontMetrics.font.pointSize - 3, bold: true })
+        lengths: _lengths
+    }
+
+    // The rows' lengths, looked up by each row: a watcher in every row would cost it an
+    // object and its bindings, and search the pagination at every update.
+    ScreenplayPaginatorLengths {
+        id: _lengths
+
+        paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
+        mode: Runtime.sceneListPanelSettings.displaySceneLength
     }
 
     // One drop area under the rows serves them all and finds the row under the drag: an area
@@ -158,9 +179,10 @@ ListView {
         // The row a drop would go before, or null.
         property var row: null
 
-        function rowAt(x: real, y: real): var {
+        // The row at a point of the list; with any, also one that takes no drop.
+        function rowAt(x: real, y: real, any: bool): var {
             const item = root.itemAt(x + root.contentX, y + root.contentY)
-            return item !== null && item.acceptsDrop() ? item : null // qmllint disable
+            return item !== null && (any || item.acceptsDrop()) ? item : null // qmllint disable
         }
 
         // A drop ends the hover without an exit, as a drop on an area of its own does.
@@ -183,7 +205,7 @@ ListView {
         // Drags begin over the moved row: the area takes every drag of ours and refuses
         // the points where no row takes it.
         function follow(drag: var): void {
-            const row = _rowDrop.rowAt(drag.x, drag.y)
+            const row = _rowDrop.rowAt(drag.x, drag.y, false)
             if (row)
                 drag.acceptProposedAction()
             else
@@ -196,20 +218,92 @@ ListView {
         anchors.fill: parent
         keys: [_private.dragDropMimeType]
         onEntered: drag => {
-            const row = _rowDrop.rowAt(drag.x, drag.y)
+            const row = _rowDrop.rowAt(drag.x, drag.y, false)
             drag.acceptProposedAction()
             _rowDrop.setRow(row, drag)
         }
         onPositionChanged: drag => _rowDrop.follow(drag)
         onExited: _rowDrop.setRow(null, {})
         onDropped: drop => {
-            const row = _rowDrop.rowAt(drop.x, drop.y)
+            const row = _rowDrop.rowAt(drop.x, drop.y, false)
             _rowDrop.setRow(null, null)
             if (!row)
                 return
             row.dropRequest(drop)
             drop.acceptProposedAction()
         }
+    }
+
+    // One mouse area under the rows serves them all: it passes a press, click or double click
+    // to the row under it and drags that row. An area in each row would cost every row an item.
+    // It lies among the rows, under them: under the list it would lose presses to the list.
+    MouseArea {
+        id: _rowMouse
+
+        // The row pressed last, or null.
+        property Item row: null
+
+        parent: root.contentItem
+        z: -1
+        y: root.originY
+        width: root.contentItem.width
+        height: root.contentHeight
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        preventStealing: true
+        drag.axis: Drag.YAxis
+        onPressed: mouse => {
+            const point = _rowMouse.mapToItem(root, mouse.x, mouse.y)
+            const row = _rowDrop.rowAt(point.x, point.y, true)
+            _rowMouse.row = row
+            if (!row) {
+                _rowMouse.drag.target = null
+                mouse.accepted = false
+                return
+            }
+            row.prepareDrag(_rowMouse) // qmllint disable
+            _rowMouse.drag.target = root.screenplayAdapter.isSourceScreenplay && !root.readOnly ? row : null
+        }
+        onClicked: mouse => {
+            if (_rowMouse.row)
+                _rowMouse.row.handleClick(mouse.button, mouse.modifiers) // qmllint disable
+        }
+        onDoubleClicked: {
+            if (_rowMouse.row)
+                _rowMouse.row.handleDoubleClick() // qmllint disable
+        }
+    }
+
+    // One hover handler over the list gives the row whose label is under the mouse the label's
+    // tip: a handler in each row would cost every row an object and its bindings.
+    HoverHandler {
+        id: _labelHover
+
+        // The row whose label is under the mouse, or null.
+        property Item row: null
+
+        function update(): void {
+            let row = null
+            if (_labelHover.enabled && _labelHover.hovered) {
+                const position = _labelHover.point.position
+                const point = _labelHover.target.mapToItem(root, position.x, position.y)
+                row = _rowDrop.rowAt(point.x, point.y, true)
+                const inRow = row ? _labelHover.target.mapToItem(row, position.x, position.y) : null
+                if (row && !row.labelContains(inRow.x, inRow.y)) // qmllint disable
+                    row = null
+            }
+            if (row === _labelHover.row)
+                return
+            if (_labelHover.row)
+                _labelHover.row.setLabelTipShown(false) // qmllint disable
+            _labelHover.row = row
+            if (row)
+                row.setLabelTipShown(true) // qmllint disable
+        }
+
+        enabled: Runtime.sceneListPanelSettings.showTooltip
+        onEnabledChanged: _labelHover.update()
+        onHoveredChanged: _labelHover.update()
+        onPointChanged: _labelHover.update()
     }
 
     // The family a label of the interface takes, for the rows' plain texts.

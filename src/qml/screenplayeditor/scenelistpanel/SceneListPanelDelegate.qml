@@ -26,15 +26,68 @@ Rectangle {
     readonly property bool isCurrent: root.shared.screenplayAdapter.currentIndex === root.index
     readonly property bool isSelection: root.isCurrent || (root.screenplayElement !== null && root.screenplayElement.selected)
     readonly property bool isBreak: root.screenplayElementType === ScreenplayElement.BreakElementType
-    readonly property string text: _private.text
-    readonly property string sceneLength: _sceneLengthWatcher.sceneLength
-    readonly property bool longSceneWarningVisible: _private.longScene
-    readonly property int labelLineCount: _label.maximumLineCount
-    readonly property bool headingMode: Runtime.sceneListPanelSettings.sceneTextMode === "HEADING"
+    // Heading, summary, titles and subtitles are the writer's text: escaped before any
+    // markup of ours is added, so "<" and "&" read as typed.
+    readonly property string text: {
+        const element = root.screenplayElement
+        const omitted = element !== null && element.omitted
+        if (root.scene && element) {
+            const number = element.resolvedSceneNumber + ". "
+            const heading = root.scene.heading
+            const headingMode = root.shared.headingMode
+            const body = headingMode ? (omitted ? heading.text : heading.displayText) : root.scene.summary
+            const escaped = Runtime.escapeHtml(body)
+            if (heading.enabled) {
+                if (omitted)
+                    return number + "[OMITTED] <font color=\"gray\">" + escaped + "</font>"
+                return number + escaped
+            }
+            if (omitted)
+                return headingMode ? "[OMITTED]" : "[OMITTED]" + escaped
+            return headingMode ? "NO SCENE HEADING" : escaped
+        }
+        if (root.isBreak && element) {
+            let title = element.breakTitle
+            if (root.breakType !== Screenplay.Episode && root.shared.screenplayAdapter.isSourceScreenplay
+                    && root.shared.screenplayAdapter.screenplay.episodeCount > 1)
+                title = "Ep " + (element.episodeIndex + 1) + ": " + title
+            if (element.breakSubtitle !== "")
+                title += ": " + element.breakSubtitle
+            return Runtime.escapeHtml(title)
+        }
+        return "UNKNOWN"
+    }
+    readonly property alias sceneLength: _lengthText.text
+    readonly property bool longSceneWarningVisible: root.scene !== null && !root.isBreak
+                                                    && !(root.screenplayElement !== null && root.screenplayElement.omitted)
+                                                    && Runtime.screenplayEditorSettings.longSceneWarningEnabled
+                                                    && root.scene.wordCount > Runtime.screenplayEditorSettings.longSceneWordTreshold
+    readonly property alias labelLineCount: _label.maximumLineCount
     // How the row's icons align beside a label of one line or more.
-    readonly property int sideAlignment: _private.singleLine ? Qt.AlignVCenter : Qt.AlignTop
+    readonly property int sideAlignment: _label.lineCount <= 1 ? Qt.AlignVCenter : Qt.AlignTop
     // The row of texts, 8 pixels below the page break before and above the one after.
-    readonly property Item textRow: _row
+    readonly property alias textRow: _row
+
+    // The row's own state, kept on the row: an object of its own would cost every row.
+    readonly property color __textColor: App.Color.textColorFor(root.color)
+    property bool __dragReady: false
+    // The parts that few rows show, one bit each; they are made when a row first needs
+    // them: a loader held by every row costs an item, its bindings and its component.
+    readonly property int __parts: (root.screenplayElement !== null && root.screenplayElement.pageBreakBefore ? 1 : 0)
+                                   | (root.shared.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
+                                   | (root.longSceneWarningVisible ? 4 : 0)
+                                   | (root.scene !== null && !root.isBreak && root.scene.structureElement !== null
+                                      && root.scene.structureElement.stackId !== "" && !root.scene.structureElement.stackLeader ? 8 : 0)
+                                   | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
+                                   | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
+                                   | (root.isSelection ? 64 : 0)
+                                   | (root.dropHovered ? 128 : 0)
+    property var __partItems: []
+    // The page breaks, which move the row's content down and add to its height.
+    property Item __breakBefore: null
+    property Item __breakAfter: null
+    // The label's tip is made while the mouse is over the label only.
+    property ToolTipPopup __labelTip: null
 
     signal clicked()
     signal doubleClicked()
@@ -54,8 +107,34 @@ Rectangle {
     // The label's tool tip. Worked out when asked, as the tip shows only under the mouse:
     // a binding would run for every row at every change of pagination.
     function tooltipText(): string {
-        return _private.tooltipText()
+        const element = root.screenplayElement
+        if (!element)
+            return ""
+        if (element.breakType === Screenplay.Interval)
+            return "Interval Break"
+        const lengths = root.shared.lengths
+        const record = lengths.recordOf(element, lengths.recordRevision)
+        const mode = Runtime.sceneListPanelSettings.displaySceneLength
+        const fields = []
+        if (root.isBreak) {
+            const count = Quelda.document.screenplay.sceneElementsInBreak(element).length
+            fields.push(count === 1 ? "Has 1 scene" : "Has " + count + " scenes")
+        }
+        fields.push("<b>Starts</b> " + TMath.timeLengthString(record.timeOffset) + " on Pg. " + (1 + Math.floor(record.pageOffset)))
+        const duration = "<b>Duration</b> " + TMath.timeLengthString(record.timeLength)
+        const length = "<b>Length</b> " + record.pageLength.toFixed(2) + " or " + record.pageLength1_8 + " pages"
+        if (mode === "PAGE" || mode === "")
+            fields.push(duration)
+        if (mode === "TIME" || mode === "")
+            fields.push(length)
+        const bullets = SMath.formatAsBulletPoints(fields)
+        if (_label.truncated)
+            return "&nbsp;<p>" + root.text + "</p>" + bullets
+        return "&nbsp;" + bullets
     }
+
+    // The list's one mouse area under the rows passes them their presses and clicks: an area
+    // in each row would cost every row an item.
 
     // Runs a click with the given button and keyboard modifiers.
     function handleClick(button: int, modifiers: int): void {
@@ -112,210 +191,99 @@ Rectangle {
         root.dragStarted()
     }
 
-    height: _row.y + _row.height + 8 + (_private.breakAfter ? _private.breakAfter.height : 0)
-    color: _private.rowColor
+    height: _row.y + _row.height + 8 + (root.__breakAfter ? root.__breakAfter.height : 0)
+    // Only the shade in use is worked out.
+    color: {
+        if (!root.scene) {
+            const base = root.isBreak && root.breakType === Screenplay.Episode ? Runtime.colors.accent.c300.background
+                                                                               : Runtime.colors.accent.c200.background
+            return root.isSelection ? base : Qt.lighter(base, 1.25)
+        }
+        return Runtime.colors.tintTx(root.scene.color, root.isSelection ? Runtime.colors.selectedSceneHeadingTint
+                                                                        : Runtime.colors.sceneHeadingTint)
+    }
     opacity: root.shared.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.shared.viewHasFocus ? 1 : 0
     border.color: Qt.darker(root.color, 1.2)
 
-    QtObject {
-        id: _private
+    on__PartsChanged: root.__updateParts()
 
-        readonly property Screenplay screenplay: root.shared.screenplayAdapter.screenplay
-        readonly property bool isEpisodeBreak: root.isBreak && root.breakType === Screenplay.Episode
-        readonly property SceneHeading sceneHeading: root.scene ? root.scene.heading : null
-        readonly property bool omitted: root.screenplayElement !== null && root.screenplayElement.omitted
-        readonly property color delegateColor: root.scene ? root.scene.color
-                                                          : (_private.isEpisodeBreak ? Runtime.colors.accent.c300.background
-                                                                                     : Runtime.colors.accent.c200.background)
-        // Only the shade in use is worked out.
-        readonly property color rowColor: {
-            if (!root.scene)
-                return root.isSelection ? _private.delegateColor : Qt.lighter(_private.delegateColor, 1.25)
-            return Runtime.colors.tintTx(_private.delegateColor, root.isSelection ? Runtime.colors.selectedSceneHeadingTint
-                                                                                 : Runtime.colors.sceneHeadingTint)
-        }
-        readonly property color textColor: App.Color.textColorFor(root.color)
-        property bool dragReady: false
-
-        function dragMimeData(): var {
-            const data = {}
-            data[root.shared.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
-            return data
-        }
-
-        // Dragging is set up at a row's first press: most rows are never dragged, and the
-        // drag objects and their bindings would cost every row.
-        function prepareDrag(): void {
-            if (_private.dragReady)
-                return
-            _private.dragReady = true
-            _mouseArea.drag.axis = Drag.YAxis
-            _mouseArea.drag.target = Qt.binding(() => root.shared.screenplayAdapter.isSourceScreenplay && !root.shared.readOnly ? root : null)
-            const drag = root.Drag
-            drag.dragType = Drag.Automatic
-            drag.supportedActions = Qt.MoveAction
-            drag.source = Qt.binding(() => root.screenplayElement)
-            drag.mimeData = Qt.binding(() => _private.dragMimeData())
-            drag.dragStarted.connect(root.handleDragStarted)
-            drag.dragFinished.connect(dropAction => root.dragFinished(dropAction))
-            drag.active = Qt.binding(() => _mouseArea.drag.active)
-        }
-        readonly property bool longScene: root.scene !== null && !root.isBreak && !_private.omitted
-                                          && Runtime.screenplayEditorSettings.longSceneWarningEnabled
-                                          && root.scene.wordCount > Runtime.screenplayEditorSettings.longSceneWordTreshold
-        readonly property bool stackHint: root.scene !== null && !root.isBreak && root.scene.structureElement !== null
-                                          && root.scene.structureElement.stackId !== ""
-                                          && !root.scene.structureElement.stackLeader
-        readonly property bool singleLine: _label.lineCount <= 1
-
-        // The parts that few rows show, one bit each; they are made when a row first needs
-        // them: a loader held by every row costs an item, its bindings and its component.
-        readonly property int parts: (root.screenplayElement !== null && root.screenplayElement.pageBreakBefore ? 1 : 0)
-                                     | (root.shared.leftPaddingRatio > 0 && root.scene !== null && root.scene.type !== Scene.Standard ? 2 : 0)
-                                     | (_private.longScene ? 4 : 0)
-                                     | (_private.stackHint ? 8 : 0)
-                                     | (root.scene !== null && !root.isBreak && !root.scene.hasContent ? 16 : 0)
-                                     | (root.screenplayElement !== null && root.screenplayElement.pageBreakAfter ? 32 : 0)
-                                     | (root.isSelection ? 64 : 0)
-                                     | (root.dropHovered ? 128 : 0)
-        property var partItems: []
-        // The page breaks, which move the row's content down and add to its height.
-        property Item breakBefore: null
-        property Item breakAfter: null
-
-        onPartsChanged: _private.updateParts()
-
-        function updateParts(): void {
-            const components = root.rowParts.components
-            const parents = [root, root, _row, _row, _row, root, root, root]
-            const items = _private.partItems
-            let changed = false
-            let rowChanged = false
-            for (let i = 0; i < components.length; ++i) {
-                const wanted = (_private.parts & (1 << i)) !== 0
-                if (wanted === (items[i] !== undefined && items[i] !== null))
-                    continue
-                changed = true
-                rowChanged = rowChanged || parents[i] === _row
-                if (wanted) {
-                    items[i] = components[i].createObject(parents[i], { row: root })
-                } else {
-                    items[i].visible = false
-                    items[i].parent = null
-                    items[i].destroy()
-                    items[i] = null
-                }
-            }
-            if (!changed)
-                return
-            _private.partItems = items
-            _private.breakBefore = items[0] ?? null
-            _private.breakAfter = items[5] ?? null
-            // Row layouts place their children in order: made parts go back to their places
-            // among the others.
-            if (rowChanged)
-                _private.restack(_row, [items[2], items[3], _label, items[4], _lengthText])
-        }
-
-        function restack(container: Item, order: var): void {
-            const present = order.filter(item => item !== undefined && item !== null)
-            for (const item of present)
-                item.parent = null
-            for (const item of present)
-                item.parent = container
-        }
-
-        // The label's tip is made while the mouse is over the label only.
-        property ToolTipPopup labelTip: null
-
-        function updateLabelTip(): void {
-            const wanted = _labelHover.enabled && _labelHover.hovered
-            if (wanted && !_private.labelTip) {
-                _private.labelTip = root.rowParts.labelTip.createObject(_label, { row: root, parent: _label })
-            } else if (!wanted && _private.labelTip) {
-                _private.labelTip.destroy()
-                _private.labelTip = null
-            }
-        }
-
-        // Heading, summary, titles and subtitles are the writer's text: escaped before any
-        // markup of ours is added, so "<" and "&" read as typed.
-        readonly property string text: {
-            const element = root.screenplayElement
-            if (root.scene && element) {
-                const number = element.resolvedSceneNumber + ". "
-                const headingEnabled = _private.sceneHeading.enabled
-                const body = root.headingMode ? (_private.omitted ? _private.sceneHeading.text : _private.sceneHeading.displayText)
-                                                  : root.scene.summary
-                const escaped = Runtime.escapeHtml(body)
-                if (headingEnabled) {
-                    if (_private.omitted)
-                        return number + "[OMITTED] <font color=\"gray\">" + escaped + "</font>"
-                    return number + escaped
-                }
-                if (_private.omitted)
-                    return root.headingMode ? "[OMITTED]" : "[OMITTED]" + escaped
-                return root.headingMode ? "NO SCENE HEADING" : escaped
-            }
-            if (root.isBreak && element) {
-                let title = element.breakTitle
-                if (!_private.isEpisodeBreak && root.shared.screenplayAdapter.isSourceScreenplay
-                        && _private.screenplay.episodeCount > 1)
-                    title = "Ep " + (element.episodeIndex + 1) + ": " + title
-                if (element.breakSubtitle !== "")
-                    title += ": " + element.breakSubtitle
-                return Runtime.escapeHtml(title)
-            }
-            return "UNKNOWN"
-        }
-
-        function tooltipText(): string {
-            const element = root.screenplayElement
-            if (!element)
-                return ""
-            if (element.breakType === Screenplay.Interval)
-                return "Interval Break"
-            const watcher = _sceneLengthWatcher
-            const mode = Runtime.sceneListPanelSettings.displaySceneLength
-            const fields = []
-            if (root.isBreak) {
-                const count = Quelda.document.screenplay.sceneElementsInBreak(element).length
-                fields.push(count === 1 ? "Has 1 scene" : "Has " + count + " scenes")
-            }
-            fields.push("<b>Starts</b> " + TMath.timeLengthString(watcher.timeOffset) + " on Pg. " + (1 + Math.floor(watcher.pageOffset)))
-            const duration = "<b>Duration</b> " + TMath.timeLengthString(watcher.timeLength)
-            const length = "<b>Length</b> " + watcher.pageLength.toFixed(2) + " or " + watcher.pageLength1_8 + " pages"
-            if (mode === "PAGE" || mode === "")
-                fields.push(duration)
-            if (mode === "TIME" || mode === "")
-                fields.push(length)
-            const bullets = SMath.formatAsBulletPoints(fields)
-            if (_label.truncated)
-                return "&nbsp;<p>" + _private.text + "</p>" + bullets
-            return "&nbsp;" + bullets
-        }
+    function __dragMimeData(): var {
+        const data = {}
+        data[root.shared.dragDropMimeType] = root.screenplayElement ? root.screenplayElement.sceneID : ""
+        return data
     }
 
-    ScreenplayPaginatorWatcher {
-        id: _sceneLengthWatcher
+    // Dragging is set up at a row's first press, with the list's mouse area that took it:
+    // most rows are never dragged, and the drag objects and their bindings would cost every row.
+    function prepareDrag(area: MouseArea): void {
+        if (root.__dragReady)
+            return
+        root.__dragReady = true
+        const drag = root.Drag
+        drag.dragType = Drag.Automatic
+        drag.supportedActions = Qt.MoveAction
+        drag.source = Qt.binding(() => root.screenplayElement)
+        drag.mimeData = Qt.binding(() => root.__dragMimeData())
+        drag.dragStarted.connect(root.handleDragStarted)
+        drag.dragFinished.connect(dropAction => root.dragFinished(dropAction))
+        drag.active = Qt.binding(() => area.drag.active && area.drag.target === root)
+    }
 
-        readonly property string sceneLength: {
-            if (!_sceneLengthWatcher.paginator || !_sceneLengthWatcher.element || !_sceneLengthWatcher.hasValidRecord)
-                return ""
-            switch (Runtime.sceneListPanelSettings.displaySceneLength) {
-            case "TIME":
-                return TMath.timeLengthString(_sceneLengthWatcher.timeLength) // qmllint disable
-            case "PAGE":
-                return _sceneLengthWatcher.pageLength.toFixed(2)
-            case "PAGE_1_8":
-                return _sceneLengthWatcher.pageLength1_8
+    function __updateParts(): void {
+        const components = root.rowParts.components
+        const parents = [root, root, _row, _row, _row, root, root, root]
+        const items = root.__partItems
+        let changed = false
+        let rowChanged = false
+        for (let i = 0; i < components.length; ++i) {
+            const wanted = (root.__parts & (1 << i)) !== 0
+            if (wanted === (items[i] !== undefined && items[i] !== null))
+                continue
+            changed = true
+            rowChanged = rowChanged || parents[i] === _row
+            if (wanted) {
+                items[i] = components[i].createObject(parents[i], { row: root })
+            } else {
+                items[i].visible = false
+                items[i].parent = null
+                items[i].destroy()
+                items[i] = null
             }
-            return ""
         }
+        if (!changed)
+            return
+        root.__partItems = items
+        root.__breakBefore = items[0] ?? null
+        root.__breakAfter = items[5] ?? null
+        // Row layouts place their children in order: made parts go back to their places
+        // among the others.
+        if (rowChanged)
+            root.__restack(_row, [items[2], items[3], _label, items[4], _lengthText])
+    }
 
-        element: root.screenplayElement
-        paginator: Runtime.paginator.paused || Runtime.sceneListPanelSettings.displaySceneLength === "NO" ? null : Runtime.paginator
+    function __restack(container: Item, order: var): void {
+        const present = order.filter(item => item !== undefined && item !== null)
+        for (const item of present)
+            item.parent = null
+        for (const item of present)
+            item.parent = container
+    }
+
+    // Whether a point, in the row's coordinates, lies on its label.
+    function labelContains(x: real, y: real): bool {
+        const point = root.mapToItem(_label, x, y)
+        return _label.contains(point)
+    }
+
+    // The label's tip is made while the list finds the mouse over the label only.
+    function setLabelTipShown(shown: bool): void {
+        if (shown && !root.__labelTip) {
+            root.__labelTip = root.rowParts.labelTip.createObject(_label, { row: root, parent: _label })
+        } else if (!shown && root.__labelTip) {
+            root.__labelTip.destroy()
+            root.__labelTip = null
+        }
     }
 
     // No item of its own around the texts: one fewer item for every row.
@@ -323,7 +291,7 @@ Rectangle {
         id: _row
 
         x: root.shared.leftPadding
-        y: (_private.breakBefore ? _private.breakBefore.height : 0) + 8
+        y: (root.__breakBefore ? root.__breakBefore.height : 0) + 8
         width: root.width - root.shared.leftPadding - root.shared.rightPadding
         spacing: 5
 
@@ -337,49 +305,25 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             horizontalAlignment: Text.AlignLeft
             verticalAlignment: Text.AlignVCenter
-            text: _private.text
+            text: root.text
             textFormat: Text.StyledText
-            color: _private.textColor
-            font.family: Runtime.sceneEditorFontMetrics.font.family
-            font.pointSize: Runtime.idealFontMetrics.font.pointSize
-            font.bold: root.isCurrent || root.isBreak
-            font.capitalization: root.isBreak || root.headingMode ? Font.AllUppercase : Font.MixedCase
-            wrapMode: root.headingMode ? Text.NoWrap : Text.WrapAtWordBoundaryOrAnywhere
-            maximumLineCount: root.headingMode ? 1 : Runtime.bounded(1, Runtime.screenplayEditorSettings.slpSynopsisLineCount, 5)
-            elide: root.headingMode ? Text.ElideMiddle : Text.ElideRight
-
-            // A handler rather than a mouse area: no item for every row.
-            HoverHandler {
-                id: _labelHover
-
-                enabled: Runtime.sceneListPanelSettings.showTooltip
-                onEnabledChanged: _private.updateLabelTip()
-                onHoveredChanged: _private.updateLabelTip()
-            }
+            color: root.__textColor
+            font: root.isBreak ? root.shared.breakLabelFont : (root.isCurrent ? root.shared.currentLabelFont : root.shared.labelFont)
+            wrapMode: root.shared.labelWrapMode
+            maximumLineCount: root.shared.labelLineCount
+            elide: root.shared.labelElide
         }
 
         Text {
             id: _lengthText
 
             Layout.alignment: root.sideAlignment
-            text: _sceneLengthWatcher.sceneLength
-            color: _private.textColor
+            text: root.shared.lengths.lengthText(root.screenplayElement, root.shared.lengths.textRevision)
+            color: root.__textColor
             opacity: root.isBreak ? 0.75 : 0.5
-            font.family: root.shared.labelFontFamily
-            font.bold: root.isBreak
-            font.pointSize: Runtime.idealFontMetrics.font.pointSize - 3
+            font: root.isBreak ? root.shared.breakLengthFont : root.shared.lengthFont
             visible: text !== ""
         }
     }
 
-    MouseArea {
-        id: _mouseArea
-
-        anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        preventStealing: true
-        onPressed: _private.prepareDrag()
-        onClicked: mouse => root.handleClick(mouse.button, mouse.modifiers)
-        onDoubleClicked: root.handleDoubleClick()
-    }
 }

@@ -92,7 +92,7 @@ QtObject {
             enabled: false
 
             x: _typeIcon.row.shared.sceneIconPadding
-            y: _typeIcon.row.textRow.y + (_typeIcon.row.headingMode ? (_typeIcon.row.textRow.height - _typeIcon.height) / 2 : 0)
+            y: _typeIcon.row.textRow.y + (_typeIcon.row.shared.headingMode ? (_typeIcon.row.textRow.height - _typeIcon.height) / 2 : 0)
             width: _typeIcon.row.shared.sceneIconSize
             height: _typeIcon.row.shared.sceneIconSize
             opacity: (_typeIcon.row.isCurrent ? 1 : 0.5) * _typeIcon.row.shared.leftPaddingRatio

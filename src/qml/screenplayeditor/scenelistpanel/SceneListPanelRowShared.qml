@@ -15,5 +15,17 @@ QtObject {
     property ScreenplayAdapter screenplayAdapter: null
     // Worked out once by the list rather than by every row.
     property bool multiSelection: false
-    property string labelFontFamily: ""
+    // The texts of the rows: headings on one line, or summaries of a few.
+    property bool headingMode: true
+    property int labelWrapMode: Text.NoWrap
+    property int labelLineCount: 1
+    property int labelElide: Text.ElideMiddle
+    // The fonts of the labels and of the lengths: one binding in each row instead of one for
+    // each of their parts.
+    property font labelFont
+    property font currentLabelFont
+    property font breakLabelFont
+    property font lengthFont
+    property font breakLengthFont
+    property ScreenplayPaginatorLengths lengths: null
 }
