@@ -398,7 +398,7 @@ QJsonObject parseObject(const QByteArray &text, const QList<QList<QByteArray>> &
     }
 
     auto work = std::make_shared<PartsWork>(text, std::move(parts));
-    // Helpers take parts on the pool while this thread parses the rest, and then parts too.
+    // Pool threads take parts while this thread parses the rest, and then parts too.
     for (int i = 1; i < threads; ++i)
         partsPool().start([work] { work->takeParts(); });
 
