@@ -12,7 +12,9 @@ QtObject {
     readonly property SupportedLanguages supported: LanguageEngine.supportedLanguages
     readonly property int activeCode: root.supported.activeLanguageCode
     readonly property var active: root.supported.activeLanguage
-    readonly property var activeTransliterationOption: root.active.valid ? root.active.preferredTransliterationOption() : undefined
+    // Always an option, an invalid one while no language is active (until the languages'
+    // settings are read): fields bound to it then get a value rather than undefined.
+    readonly property var activeTransliterationOption: root.active.preferredTransliterationOption()
     readonly property bool activeTransliterationIsInApp: root.activeTransliterationOption !== undefined
                                                          && root.activeTransliterationOption.valid
                                                          && root.activeTransliterationOption.inApp
