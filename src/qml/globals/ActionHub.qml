@@ -11,7 +11,9 @@ import Quelda.App
 // Every user command of the program, declared once, in named groups. Menus, tool bars, the
 // command center and the shortcut editor are built from the groups; views serve commands
 // they can carry out through action handlers. The groups are created in the order below,
-// which is also the order in which shortcut conflicts are looked up.
+// which is also the order in which shortcut conflicts are looked up. An action reads what its
+// handler shows through ActionHandler.active alone: while a view is torn down its handlers
+// still count as able to handle, yet read as null here.
 // (The 6.4 linter cannot resolve QtQuick's StandardKey enumeration, so lines naming it carry
 // a lint exception.)
 Item {
@@ -1838,7 +1840,7 @@ Item {
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "newScene"
             text: "New Scene"
@@ -1849,7 +1851,7 @@ Item {
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "newAnnotation"
             text: "New Annotation"
@@ -1864,7 +1866,7 @@ Item {
             text: "Selection Mode"
             icon.source: "qrc:/icons/action/selection_drag.png"
             checkable: true
-            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle
         }
 
@@ -1880,7 +1882,7 @@ Item {
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "layout"
             text: "Layout Options"
@@ -1895,14 +1897,14 @@ Item {
             text: "Beat Board Layout"
             icon.source: "qrc:/icons/action/layout_beat_sheet.png"
             checkable: true
-            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle
         }
 
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "grouping"
             text: "Grouping Options"
@@ -1913,7 +1915,7 @@ Item {
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "tag"
             text: "Tag"
@@ -1924,11 +1926,11 @@ Item {
         Action {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "sceneColor"
             text: "Color"
-            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "image://color/gray/1"
+            icon.source: ActionHandler.active?.iconSource ?? "image://color/gray/1"
             enabled: ActionHandler.canHandle
         }
 
@@ -1936,11 +1938,11 @@ Item {
             readonly property bool allowShortcut: true
             readonly property bool hideInCommandCenter: true
             readonly property string tooltip: "Scene Type (Action/Montage/Song)"
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "sceneType"
             text: "Type"
-            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "qrc:/icons/content/standard_scene.png"
+            icon.source: ActionHandler.active?.iconSource ?? "qrc:/icons/content/standard_scene.png"
             enabled: ActionHandler.canHandle
         }
 
@@ -2125,7 +2127,7 @@ Item {
             text: "Sync"
             icon.source: "qrc:/icons/navigation/sync.png"
             checkable: true
-            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle
         }
 
@@ -2146,7 +2148,7 @@ Item {
             readonly property bool allowShortcut: true
             readonly property var keywords: ["pdf"]
             readonly property int triggerMethod: ActionHandler.TriggerFirst
-            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : notebookReport.text
+            property string tooltip: ActionHandler.active?.tooltip ?? notebookReport.text
 
             objectName: "report"
             text: "Notebook Report"
@@ -2157,8 +2159,8 @@ Item {
         Action {
             readonly property bool nativeVisible: false
             readonly property string defaultShortcut: "Ctrl+T"
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
-            property string tooltip: ActionHandler.canHandle && ActionHandler.active.tooltip !== "" ? ActionHandler.active.tooltip : "New text or form note."
+            property bool down: ActionHandler.active?.down ?? false
+            property string tooltip: ActionHandler.active?.tooltip || "New text or form note."
 
             objectName: "addNote"
             text: "Add Note"
@@ -2170,29 +2172,29 @@ Item {
         Action {
             readonly property bool nativeVisible: false
             readonly property bool allowShortcut: true
-            property bool down: ActionHandler.canHandle ? ActionHandler.active.down : false
+            property bool down: ActionHandler.active?.down ?? false
 
             objectName: "noteColor"
             text: "Note Color"
-            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "image://color/#ffffff/1"
+            icon.source: ActionHandler.active?.iconSource ?? "image://color/#ffffff/1"
             icon.color: "transparent"
             enabled: ActionHandler.canHandle
         }
 
         Action {
             readonly property string defaultShortcut: "Ctrl+D"
-            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : "Toggle bookmark of a Note, Scene, Episode/Act Notes or Character"
+            property string tooltip: ActionHandler.active?.tooltip ?? "Toggle bookmark of a Note, Scene, Episode/Act Notes or Character"
 
             objectName: "toggleBookmark"
             text: "Toggle Bookmark"
-            icon.source: ActionHandler.canHandle ? ActionHandler.active.iconSource : "qrc:/icons/content/bookmark_outline.png"
+            icon.source: ActionHandler.active?.iconSource ?? "qrc:/icons/content/bookmark_outline.png"
             shortcut: defaultShortcut
             enabled: ActionHandler.canHandle
         }
 
         Action {
             readonly property bool allowShortcut: true
-            property string tooltip: ActionHandler.canHandle ? ActionHandler.active.tooltip : "Delete the current note or character"
+            property string tooltip: ActionHandler.active?.tooltip ?? "Delete the current note or character"
 
             objectName: "delete"
             text: "Delete"
@@ -2443,7 +2445,7 @@ Item {
             text: "Time Column"
             icon.source: "qrc:/icons/mediaplayer/time_column.png"
             checkable: true
-            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle && _private.timedViewKeysFree
         }
 
@@ -2453,7 +2455,7 @@ Item {
             objectName: "autoScroll"
             text: "Auto Scroll"
             checkable: true
-            checked: ActionHandler.canHandle ? ActionHandler.active.checked : false
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle && _private.timedViewKeysFree
         }
 

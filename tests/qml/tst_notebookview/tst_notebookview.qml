@@ -164,6 +164,20 @@ NotebookTestCase {
         compare(content.item.pageData.notebookItemId, tree.currentData.notebookItemId)
     }
 
+    // A view going away hands the notebook's actions back to their own texts; none reads the
+    // view's pages as they go.
+    function test_goneViewLeavesActionsToThemselves() {
+        failOnWarning(/Cannot read property/)
+        view.switchTo(storyNote)
+        tryCompare(testCase, "currentObject", storyNote, 30000)
+        waitForPage()
+        const report = ActionHub.notebookOperations.find("report")
+        verify(report.ActionHandler.canHandle)
+        view.destroy()
+        tryVerify(() => !report.ActionHandler.canHandle, 30000)
+        compare(report.tooltip, report.text)
+    }
+
     function test_modelResetLeavesNoCurrentNode() {
         view.switchTo(storyNote)
         tryCompare(testCase, "currentObject", storyNote, 30000)
