@@ -1344,6 +1344,7 @@ Item {
                         height: parent.height
 
                         QelLabel {
+                            objectName: "number"
                             width: _offsetDelegate.textWidth * 0.1
                             anchors.verticalCenter: parent.verticalCenter
                             padding: 5
@@ -1351,7 +1352,9 @@ Item {
                             font.family: "Courier Prime"
                             font.pointSize: 14
                             font.bold: _offsetDelegate.sceneRow
-                            text: _offsetDelegate.sceneRow ? _offsetDelegate.number : ""
+                            // A reused row takes its roles one at a time: it may be a heading
+                            // before its number has come.
+                            text: _offsetDelegate.sceneRow ? (_offsetDelegate.number ?? "") : ""
                         }
 
                         QelLabel {

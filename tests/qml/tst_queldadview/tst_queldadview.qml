@@ -337,6 +337,30 @@ TestCase {
         compare(model.offsetInfoAt(list.currentIndex).snippet, "THE END")
     }
 
+    // Rows scrolled out are used again for other rows, which take their values one by one: a
+    // paragraph row turned heading reads its number before the number has come.
+    function test_reusedRowsNameTheirScenes() {
+        failOnWarning(/Unable to assign/)
+        const view = makeView()
+        const list = part(view, "_screenplayOffsetsView")
+        const model = part(view, "_screenplayOffsetsModel")
+        for (let row = 0; row < list.count; row += 5) {
+            list.positionViewAtIndex(row, ListView.Beginning)
+            wait(0)
+        }
+        list.positionViewAtEnd()
+        wait(0)
+        let headings = 0
+        for (let row = 0; row < list.count; ++row) {
+            const item = list.itemAtIndex(row)
+            if (!item || model.offsetInfoAt(row).type !== SceneElement.Heading)
+                continue
+            compare(findChild(item, "number").text, "" + model.offsetInfoAt(row).number, "the number of row " + row)
+            ++headings
+        }
+        verify(headings > 0)
+    }
+
     function test_timeColumn() {
         const view = makeView()
         const list = part(view, "_screenplayOffsetsView")
