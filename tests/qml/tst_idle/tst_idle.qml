@@ -101,4 +101,29 @@ TestCase {
         // Loading and the tab's own fades end by themselves; nothing may run on.
         tryVerify(() => !AnimationWatch.running, 30000, "an animation keeps running")
     }
+
+    // The home screen's busy indicators (the vault's scan, the library's lists, the posters)
+    // end with it: each row closes it at another moment of the vault page.
+    function test_closedHomeScreenAnimatesNothing_data() {
+        return [
+            { tag: "at once", settle: false },
+            { tag: "on the vault page", settle: true },
+        ]
+    }
+
+    function test_closedHomeScreenAnimatesNothing(data) {
+        const dialog = HomeScreen.launch("Recover")
+        verify(dialog)
+        tryCompare(dialog, "opened", true, 30000)
+        if (data.settle) {
+            tryVerify(() => {
+                const stack = findChild(dialog.contentInstance, "pageStack")
+                return stack !== null && stack.depth === 2 && !stack.busy
+            }, 30000)
+            tryVerify(() => !Quelda.vault.busy, 30000)
+        }
+        dialog.close()
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        tryVerify(() => !AnimationWatch.running, 30000, "an animation keeps running")
+    }
 }
