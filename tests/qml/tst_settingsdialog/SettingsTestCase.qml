@@ -27,9 +27,17 @@ TestCase {
     }
 
     function cleanup() {
-        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
-            Runtime.dialogs.objectAt(i).close()
+        // Gone, not only closed: a dialog still fading out when the last test ends is torn
+        // down with the engine, and the bindings of its shortcut fields then fail.
+        const gone = []
+        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i) {
+            const dialog = Runtime.dialogs.objectAt(i)
+            gone.push(testCase.destroyedSpy(dialog))
+            dialog.close()
+        }
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        for (const spy of gone)
+            tryVerify(() => spy.count > 0, 30000, "a closed dialog is destroyed")
         EditorActions.setDocumentReadOnly(false)
     }
 
