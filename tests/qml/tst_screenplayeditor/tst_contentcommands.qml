@@ -58,8 +58,14 @@ TestCase {
     }
 
     function cleanup() {
-        if (list)
+        // Gone, not only asked to go: a list still alive when the last test ends is torn down
+        // with the engine, and the shortcut fields of its menus then read null runtime objects.
+        if (list) {
+            let gone = false
+            list.Component.destruction.connect(() => gone = true)
             list.destroy()
+            tryVerify(() => gone, 30000, "the list is destroyed")
+        }
         list = null
         while (Runtime.dialogs.objectCount > 0) {
             const dialog = Runtime.dialogs.objectAt(0)
