@@ -26,6 +26,8 @@ private slots:
     void headerAndFooter();
     void customResolution();
     void customResolutionFromSettings();
+    void settingsRewrittenOnlyWhenChanged_data();
+    void settingsRewrittenOnlyWhenChanged();
     void configureTextDocument();
     void configurePrinter();
 
@@ -193,6 +195,51 @@ void tst_ScreenplayPageLayout::customResolutionFromSettings()
     QCOMPARE(custom.count(), 1);
     QCOMPARE(layout->customResolution(), 150.0);
     QCOMPARE(layout->resolution(), 150.0);
+}
+
+void tst_ScreenplayPageLayout::settingsRewrittenOnlyWhenChanged_data()
+{
+    QTest::addColumn<QByteArray>("storedDefault");
+    QTest::addColumn<bool>("rewritten");
+
+    const QByteArray dpi = QByteArray::number(Utils::defaultDpi());
+    QTest::newRow("current") << dpi << false;
+    QTest::newRow("other resolution") << QByteArray("1") << true;
+    QTest::newRow("not a number") << QByteArray("fine") << true;
+}
+
+// Writing the settings rewrites the whole file (QSettings drops comments and spacing), so a
+// hand-spaced file with a comment shows whether it was written again.
+void tst_ScreenplayPageLayout::settingsRewrittenOnlyWhenChanged()
+{
+    QFETCH(QByteArray, storedDefault);
+    QFETCH(bool, rewritten);
+
+    const QString path = Application::settingsFilePath();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const QByteArray stored = "; kept by hand\n[ScreenplayPageLayout]\ndefaultResolution = "
+        + storedDefault + "\ncustomResolution = 150\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(stored), stored.size());
+    }
+
+    {
+        ScreenplayFormat format;
+        format.pageLayout()->evaluateRectsNow();
+        QCOMPARE(format.pageLayout()->customResolution(), 150.0);
+        QCOMPARE(format.pageLayout()->defaultResolution(), qreal(Utils::defaultDpi()));
+    }
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray after = file.readAll();
+    QCOMPARE(after != stored, rewritten);
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(),
+        qreal(Utils::defaultDpi()));
+    QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 150.0);
 }
 
 void tst_ScreenplayPageLayout::configureTextDocument()
