@@ -305,11 +305,9 @@ void DocumentWorkingFolderDeleter::operator()(QTemporaryDir *folder) const
 DocumentFileSystem::DocumentFileSystem(QObject *parent)
     : QObject(parent)
     , m_saveState(std::make_shared<DocumentSaveState>())
-    , m_folder(newWorkingFolder())
     , m_sharedFolderPath(std::make_shared<DocumentFolderPath>())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
-    m_sharedFolderPath->setPath(folderPath());
 }
 
 DocumentFileSystem::~DocumentFileSystem()
@@ -365,9 +363,10 @@ void DocumentFileSystem::resetLocked()
     const QList<DocumentFile *> files = m_files;
     for (DocumentFile *file : files)
         file->close();
-    auto freshFolder = newWorkingFolder();
-    m_folder.swap(freshFolder);
-    m_sharedFolderPath->setPath(folderPath());
+    // The next folder is made when something asks for it: a document that is about to be
+    // replaced by a loaded one, or that is never written to, needs none.
+    m_folder.reset();
+    m_sharedFolderPath->setPath(QString());
 }
 
 void DocumentFileSystem::swapContent(DocumentFileSystem &other)
@@ -389,8 +388,8 @@ void DocumentFileSystem::swapContent(DocumentFileSystem &other)
     std::swap(m_header, other.m_header);
     std::swap(m_counter, other.m_counter);
     m_folder.swap(other.m_folder);
-    m_sharedFolderPath->setPath(folderPath());
-    other.m_sharedFolderPath->setPath(other.folderPath());
+    m_sharedFolderPath->setPath(existingFolderPath());
+    other.m_sharedFolderPath->setPath(other.existingFolderPath());
 }
 
 void DocumentFileSystem::waitForPendingSaves()
@@ -406,6 +405,15 @@ void DocumentFileSystem::setHeader(const QByteArray &header)
 }
 
 QString DocumentFileSystem::folderPath() const
+{
+    if (!m_folder) {
+        m_folder = newWorkingFolder();
+        m_sharedFolderPath->setPath(existingFolderPath());
+    }
+    return existingFolderPath();
+}
+
+QString DocumentFileSystem::existingFolderPath() const
 {
     return m_folder && m_folder->isValid() ? QDir::cleanPath(m_folder->path()) : QString();
 }
@@ -442,7 +450,8 @@ QString DocumentFileSystem::relativePath(const QString &path) const
 
 bool DocumentFileSystem::contains(const QString &path) const
 {
-    if (path.isEmpty())
+    // Nothing is stored before the folder is made.
+    if (path.isEmpty() || !m_folder)
         return false;
     const QString absolute = absolutePath(path);
     if (absolute.isEmpty())
@@ -546,7 +555,7 @@ QString DocumentFileSystem::addImage(
 
 QByteArray DocumentFileSystem::read(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !m_folder)
         return QByteArray();
     const QString absolute = absolutePath(path);
     if (absolute.isEmpty())
@@ -562,7 +571,7 @@ QByteArray DocumentFileSystem::read(const QString &path)
 
 bool DocumentFileSystem::remove(const QString &path)
 {
-    if (path.isEmpty())
+    if (path.isEmpty() || !m_folder)
         return false;
     const QString absolute = absolutePath(path);
     if (absolute.isEmpty())
@@ -649,6 +658,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     ZipError error;
     QStringList leftOut;
     QHash<QString, QByteArray> headers;
+    folderPath();
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
             { plainHeaderFileName(), encipheredHeaderFileName() }, &headers)) {
         resetLocked();

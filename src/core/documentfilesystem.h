@@ -66,7 +66,7 @@ private:
 };
 
 // The container behind a document file. While a document is open its content lives in a
-// private temporary folder: the header (the document's JSON) and stored files (photos,
+// private temporary folder, made when first needed: the header (the document's JSON) and stored files (photos,
 // annotation images, attachments) that model objects refer to by paths relative to the folder.
 // Saving zips the folder into the document file; loading unpacks a document file (ZIP form,
 // legacy stream form or binary JSON form) into a fresh folder.
@@ -101,8 +101,9 @@ public:
     // when unset). Readable from any thread.
     static quint64 headerCipherKey();
 
-    // Clears the header, renews the name counter, closes open DocumentFiles and replaces the
-    // folder (the old one is deleted with its content). Waits for a running save task.
+    // Clears the header, renews the name counter, closes open DocumentFiles and deletes the
+    // folder with its content; a fresh one is made when next needed. Waits for a running save
+    // task.
     void reset();
 
     // Exchanges the header, the folder with its stored files and the name counter with other's,
@@ -129,7 +130,8 @@ public:
     // empty. Empty for an empty path.
     QString absolutePath(const QString &relativePath, bool createFolder = false) const;
 
-    // The folder's path as a copy that stays current and may be read from any thread.
+    // The folder's path as a copy that stays current and may be read from any thread; empty
+    // while the container has no folder (nothing is stored then).
     std::shared_ptr<const DocumentFolderPath> sharedFolderPath() const { return m_sharedFolderPath; }
 
     // path relative to the folder (a relative path comes back cleaned); empty for empty.
@@ -216,12 +218,16 @@ private:
     bool checkHeaderEntries(const QString &fileName);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);
+    // The folder's path, the folder made first when there is none yet.
     QString folderPath() const;
+    // The folder's path; empty when none has been made since the last reset.
+    QString existingFolderPath() const;
 
     QByteArray m_header;
     QList<DocumentFile *> m_files;
     std::shared_ptr<DocumentSaveState> m_saveState;
-    std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> m_folder;
+    // Made on first use (see folderPath()).
+    mutable std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> m_folder;
     std::shared_ptr<DocumentFolderPath> m_sharedFolderPath;
     qint64 m_counter = 0;
     QString m_errorMessage;

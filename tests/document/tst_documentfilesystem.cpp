@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
@@ -88,6 +89,7 @@ private slots:
     void duplicateCopiesAStoredFile();
     void addImageScalesAndReplaces();
     void resetClosesOpenFilesAndEmptiesTheFolder();
+    void workingFolderIsMadeOnlyWhenNeeded();
 };
 
 void tst_DocumentFileSystem::initTestCase()
@@ -790,6 +792,68 @@ void tst_DocumentFileSystem::resetClosesOpenFilesAndEmptiesTheFolder()
     QVERIFY(!container.contains(stored));
     QVERIFY(!QFileInfo::exists(oldFolder));
     QVERIFY(container.absolutePath(QStringLiteral("x")) != oldFolder + QStringLiteral("/x"));
+}
+
+void tst_DocumentFileSystem::workingFolderIsMadeOnlyWhenNeeded()
+{
+    // A temporary folder of its own, so that the working folders made here can be counted.
+    QTemporaryDir temp;
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restoreTemp = qScopeGuard([&previousTemp] {
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
+    const auto workingFolders = [&temp] {
+        return QDir(temp.path()).entryList(
+            { QStringLiteral("quelda-doc-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    };
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("a.txt")), "a"));
+
+    // Asking about stored files makes no folder; nothing is stored without one.
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    QVERIFY(!container.contains(QStringLiteral("attachments/1.txt")));
+    QVERIFY(container.read(QStringLiteral("attachments/1.txt")).isEmpty());
+    QVERIFY(!container.remove(QStringLiteral("attachments/1.txt")));
+    QVERIFY(container.sharedFolderPath()->path().isEmpty());
+    QCOMPARE(workingFolders().size(), 0);
+
+    // Storing a file makes it, and the shared path follows.
+    const QString stored
+        = container.add(work.filePath(QStringLiteral("a.txt")), QStringLiteral("attachments"));
+    QVERIFY(!stored.isEmpty());
+    QCOMPARE(workingFolders().size(), 1);
+    QCOMPARE(container.sharedFolderPath()->path(),
+        QDir::cleanPath(temp.filePath(workingFolders().constFirst())));
+    claimPaths(container, { stored });
+    const QString document = work.filePath(QStringLiteral("script.quelda"));
+    QVERIFY2(container.save(document), qPrintable(container.errorMessage()));
+
+    // A reset drops the folder without making the next one.
+    container.reset();
+    QCOMPARE(workingFolders().size(), 0);
+    QVERIFY(container.sharedFolderPath()->path().isEmpty());
+
+    // A load unpacks into one fresh folder; a save of an empty container makes one too.
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(document), qPrintable(loaded.errorMessage()));
+    QCOMPARE(workingFolders().size(), 1);
+    QCOMPARE(loaded.read(stored), QByteArray("a"));
+    container.setHeader(Header);
+    QVERIFY2(container.save(work.filePath(QStringLiteral("empty.quelda"))),
+        qPrintable(container.errorMessage()));
+    QCOMPARE(workingFolders().size(), 2);
+
+    // Content that changes hands takes its folder along and leaves none behind.
+    container.reset();
+    container.swapContent(loaded);
+    QCOMPARE(workingFolders().size(), 1);
+    QCOMPARE(container.read(stored), QByteArray("a"));
+    QVERIFY(loaded.sharedFolderPath()->path().isEmpty());
 }
 
 int main(int argc, char *argv[])
