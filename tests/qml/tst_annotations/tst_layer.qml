@@ -48,6 +48,33 @@ TestCase {
         verify(testCase.harness.delegateOf(Quelda.document.structure.annotationAt(0)))
     }
 
+    // Above 100 annotations the layer makes their items a few at a time. Once it has caught
+    // up, every annotation in view has one at its place that follows the zoom, and none is
+    // left over for an annotation removed before its turn came.
+    function test_filteredLayerCatchesUp() {
+        const kept = []
+        const removed = []
+        for (let i = 0; i < 150; ++i) {
+            const annotation = addQuietly(["rectangle", "text", "oval", "image"][i % 4],
+                                          Qt.rect((i % 15) * 190, Math.floor(i / 15) * 290, 180, 100))
+            ;(i % 5 === 0 ? removed : kept).push(annotation)
+        }
+        verify(testCase.harness.annotationLayer.viewportFiltered)
+        for (const annotation of removed)
+            Quelda.document.structure.removeAnnotation(annotation)
+        tryVerify(() => kept.every(annotation => testCase.harness.delegateOf(annotation) !== null), 30000)
+        const made = Array.prototype.filter.call(testCase.harness.annotationLayer.children,
+                                                 child => child.annotation && child.delegate)
+        compare(made.length, kept.length)
+        testCase.harness.zoom = 1.5
+        for (const annotation of kept) {
+            const item = testCase.harness.delegateOf(annotation)
+            compare([item.x, item.y, item.width, item.height],
+                    [annotation.geometry.x, annotation.geometry.y, annotation.geometry.width, annotation.geometry.height])
+            compare(item.canvasScale, 1.5)
+        }
+    }
+
     function test_snapsWhenTheGripMoves_data() {
         return [
             { tag: "x down", rect: [123, 40, 200, 100], snapped: [120, 40, 200, 100] },

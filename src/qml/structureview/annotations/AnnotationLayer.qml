@@ -62,6 +62,15 @@ Item {
         _gripLoader.annotationItem = null
     }
 
+    // Whether a new container leaves its delegate to the builder (see below).
+    function deferBuild(): bool {
+        if (!_filterModel.enabled)
+            return false
+        if (!_builder.running)
+            _builder.start()
+        return true
+    }
+
     onCanvasScaleChanged: _zoomSettleTimer.restart()
 
     MouseArea {
@@ -92,7 +101,43 @@ Item {
         onTriggered: root.canvasScaleSettled()
     }
 
+    // Above 100 annotations a zoom step can bring dozens into view at once, and the next step
+    // often takes most of them out again: their items are then made on the ticks of a
+    // repeating timer, a few milliseconds' worth per tick, so that frames run between the
+    // batches and a container dropped before its turn costs nothing. Fewer annotations get
+    // their items at once.
+    Timer {
+        id: _builder
+
+        // The view moved since the last tick: leave the frame more of its time.
+        property bool held: false
+
+        function containerAt(index: int): var {
+            return _containers.itemAt(index)
+        }
+
+        interval: 16
+        repeat: true
+        onTriggered: {
+            const until = Date.now() + (_builder.held ? 4 : 10)
+            _builder.held = false
+            for (let i = 0; i < _containers.count; ++i) {
+                const container = _builder.containerAt(i)
+                if (!container || !container.pending)
+                    continue
+                container.build()
+                if (Date.now() >= until)
+                    return
+            }
+            _builder.stop()
+        }
+    }
+
+    onCanvasScrollViewportRectChanged: _builder.held = true
+
     Repeater {
+        id: _containers
+
         objectName: "annotationContainers"
         model: _filterModel
 
@@ -107,10 +152,13 @@ Item {
             property AbstractAnnotationDelegate delegate: null
             // Every row of the filter model meets the viewport, or the filter is off.
             property bool active: true
+            // Waiting for the builder to make the delegate.
+            property bool pending: false
 
             visible: container.active
 
             function build(): void {
+                container.pending = false
                 if (container.delegate) {
                     root.canvasScaleSettled.disconnect(container.delegate.canvasScaleSettled) // qmllint disable unqualified
                     container.delegate.destroy()
@@ -135,7 +183,11 @@ Item {
             }
 
             onActiveChanged: container.build()
-            Component.onCompleted: container.build()
+            Component.onCompleted: {
+                container.pending = root.deferBuild() // qmllint disable unqualified
+                if (!container.pending)
+                    container.build()
+            }
             Component.onDestruction: {
                 if (container.delegate)
                     root.canvasScaleSettled.disconnect(container.delegate.canvasScaleSettled) // qmllint disable unqualified
