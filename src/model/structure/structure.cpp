@@ -138,6 +138,8 @@ Structure::~Structure()
     for (StructureElement *element : m_elements->list()) {
         disconnect(element, nullptr, this, nullptr);
         disconnect(element, nullptr, m_elements, nullptr);
+        if (element->m_listedIn == this)
+            element->m_listedIn = nullptr;
     }
     for (Annotation *annotation : m_annotations->list())
         unwireAnnotation(annotation);
@@ -349,7 +351,8 @@ void Structure::wireElement(StructureElement *ptr)
 {
     ptr->setParent(this);
 
-    connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
+    // The card reports its changes itself (StructureElement::emitElementChanged).
+    ptr->m_listedIn = this;
     // One connection per signal: every card of a script passes through here.
     connect(ptr, &StructureElement::aboutToDelete, this, [this](StructureElement *element) {
         removeElement(element);
@@ -411,6 +414,8 @@ bool Structure::takeElement(StructureElement *element)
     m_elements->remove(element);
     // The scene's own connections stay: they end with the scene.
     disconnect(element, nullptr, this, nullptr);
+    if (element->m_listedIn == this)
+        element->m_listedIn = nullptr;
 
     updateLocationHeadingMapLater();
     updateSceneTagsLater();

@@ -503,6 +503,8 @@ signals:
     void canPasteChanged();
 
 private:
+    friend class Scene;
+
     // A name and its cards, in the order they are shown.
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 

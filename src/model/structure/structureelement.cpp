@@ -34,6 +34,8 @@ StructureElement::StructureElement(QObject *parent)
 StructureElement::~StructureElement()
 {
     m_beingDestroyed = true;
+    if (m_scene != nullptr)
+        m_scene->m_cards.removeOne(this);
     emit aboutToDelete(this);
 }
 
@@ -50,7 +52,7 @@ void StructureElement::setX(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_x = value;
-    emit elementChanged();
+    emitElementChanged();
     emit positionChanged();
     emit xfChanged();
     emit geometryChanged();
@@ -65,7 +67,7 @@ void StructureElement::setY(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_y = value;
-    emit elementChanged();
+    emitElementChanged();
     emit positionChanged();
     emit yfChanged();
     emit geometryChanged();
@@ -94,7 +96,7 @@ void StructureElement::setWidth(qreal value)
     if (Utils::fuzzyEqual(m_width, value))
         return;
     m_width = value;
-    emit elementChanged();
+    emitElementChanged();
     emit geometryChanged();
     emit widthChanged();
 }
@@ -104,7 +106,7 @@ void StructureElement::setHeight(qreal value)
     if (Utils::fuzzyEqual(m_height, value))
         return;
     m_height = value;
-    emit elementChanged();
+    emitElementChanged();
     emit geometryChanged();
     emit heightChanged();
 }
@@ -233,20 +235,10 @@ void StructureElement::setScene(Scene *scene)
     m_scene = scene;
     m_scene->setStructureElement(this);
 
-    connect(m_scene, &Scene::sceneChanged, this, &StructureElement::elementChanged);
-    connect(m_scene, &Scene::aboutToDelete, this, [this] {
-        m_scene = nullptr;
-        deleteLater();
-    });
-    SceneHeading *heading = m_scene->heading();
-    connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationTypeChanged, this,
-        &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationChanged, this, [this] {
-        onSceneHeadingChanged();
-        emit sceneLocationChanged();
-    });
-    connect(heading, &SceneHeading::momentChanged, this, &StructureElement::onSceneHeadingChanged);
+    // The scene tells the cards bound to it of its changes, of its heading's and of its end
+    // itself (Scene::noteSceneChange, relayHeadingToCards and its destructor): a feature film
+    // makes hundreds of cards.
+    m_scene->m_cards.append(this);
 
     emit sceneChanged();
 }
@@ -283,15 +275,32 @@ void StructureElement::setTitle(const QString &value)
 // connections of the element to itself: an import makes thousands of cards.
 void StructureElement::emitTitleChanged()
 {
-    emit elementChanged();
+    emitElementChanged();
     emit titleChanged();
 }
 
-void StructureElement::onSceneHeadingChanged()
+void StructureElement::emitElementChanged()
+{
+    if (m_listedIn != nullptr && !signalsBlocked())
+        emit m_listedIn->structureChanged();
+    emit elementChanged();
+}
+
+void StructureElement::onSceneHeadingChanged(bool locationChanged)
 {
     if (m_nativeTitle.isEmpty())
         emitTitleChanged();
     emit sceneHeadingChanged();
+    if (locationChanged)
+        emit sceneLocationChanged();
+}
+
+void StructureElement::onSceneDeleted(Scene *scene)
+{
+    if (m_scene != scene)
+        return;
+    m_scene = nullptr;
+    deleteLater();
 }
 
 void StructureElement::setSelected(bool value)
@@ -322,7 +331,7 @@ void StructureElement::setStackId(const QString &value)
         m_stackLeader = false;
         emit stackLeaderChanged();
     }
-    emit elementChanged();
+    emitElementChanged();
     emit stackIdChanged();
 }
 
