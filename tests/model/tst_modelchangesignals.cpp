@@ -165,6 +165,7 @@ private slots:
     void cardsAndStructureHearTheirScene();
     void cardFollowsItsScene();
     void structureFollowsParagraphNames();
+    void structureHearsItsCards();
     void screenplayHearsItsEntries_data();
     void screenplayHearsItsEntries();
     void screenplayFollowsEntriesLater_data();
@@ -525,6 +526,47 @@ void tst_ModelChangeSignals::structureFollowsParagraphNames()
 
     cue->setType(SceneElement::Transition);
     QTRY_VERIFY(!structure->characterNames().contains(QStringLiteral("ANN")));
+}
+
+// The structure follows what its listed cards tell of their scene's place,
+// their stack, a scene given late and their end, and nothing of a card that
+// left it or whose signals are blocked.
+void tst_ModelChangeSignals::structureHearsItsCards()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Fixture f;
+    f.scene->heading()->setLocation(QStringLiteral("HARBOUR"));
+    QTRY_VERIFY(structure->allLocations().contains(QStringLiteral("HARBOUR")));
+
+    // Only a card whose scene is in the screenplay can be stacked.
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    auto *entry = new ScreenplayElement(screenplay);
+    entry->setScene(f.scene);
+    screenplay->addElement(entry);
+    QSignalSpy stacking(structure, &Structure::elementStackingChanged);
+    f.card->setStackId(QStringLiteral("s1"));
+    QCOMPARE(stacking.count(), 1);
+    f.card->blockSignals(true);
+    f.card->setStackId(QStringLiteral("s2"));
+    f.card->blockSignals(false);
+    QCOMPARE(stacking.count(), 1);
+
+    // A card listed before it has its scene.
+    auto *late = new StructureElement(structure);
+    structure->addElement(late);
+    auto *scene = new Scene(late);
+    scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    late->setScene(scene);
+    QTRY_VERIFY(structure->characterNames().contains(QStringLiteral("BOB")));
+
+    const int count = structure->elementCount();
+    delete late;
+    QCOMPARE(structure->elementCount(), count - 1);
+
+    structure->removeElement(f.card);
+    stacking.clear();
+    f.card->setStackId(QStringLiteral("s3"));
+    QCOMPARE(stacking.count(), 0);
 }
 
 // The screenplay raises its signals for a change of an entry or of the

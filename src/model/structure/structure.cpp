@@ -351,21 +351,12 @@ void Structure::wireElement(StructureElement *ptr)
 {
     ptr->setParent(this);
 
-    // The card reports its changes itself (StructureElement::emitElementChanged).
+    // The card reports its changes, its new scene, location and stack and its end itself
+    // (StructureElement::emitElementChanged and others): every card of a script passes
+    // through here.
     ptr->m_listedIn = this;
-    // One connection per signal: every card of a script passes through here.
-    connect(ptr, &StructureElement::aboutToDelete, this, [this](StructureElement *element) {
-        removeElement(element);
-        m_elements->remove(element);
-    });
-    connect(ptr, &StructureElement::sceneLocationChanged, this,
-        &Structure::updateLocationHeadingMapLater);
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
-    connect(ptr, &StructureElement::stackIdChanged, this, [this] {
-        m_elementStacks->evaluateStacksLater();
-        emit elementStackingChanged();
-    });
     // A card may come with its stack id, as when it is read from a document.
     if (!ptr->stackId().isEmpty())
         m_elementStacks->evaluateStacksLater();
@@ -373,10 +364,20 @@ void Structure::wireElement(StructureElement *ptr)
     updateLocationHeadingMapLater();
     updateSceneTagsLater();
 
-    // A card may get its scene after it was added.
-    connect(ptr, &StructureElement::sceneChanged, this,
-        [this, ptr] { onStructureElementSceneChanged(ptr); });
+    // A card may get its scene after it was added (it tells of it itself).
     onStructureElementSceneChanged(ptr);
+}
+
+void Structure::onElementAboutToDelete(StructureElement *element)
+{
+    removeElement(element);
+    m_elements->remove(element);
+}
+
+void Structure::onElementStackIdChanged()
+{
+    m_elementStacks->evaluateStacksLater();
+    emit elementStackingChanged();
 }
 
 StructureElement *Structure::splitElement(

@@ -36,6 +36,9 @@ StructureElement::~StructureElement()
     m_beingDestroyed = true;
     if (m_scene != nullptr)
         m_scene->m_cards.removeOne(this);
+    // The structure that lists the card hears first, as its connection once did.
+    if (Structure *owner = m_listedIn; owner != nullptr && !signalsBlocked())
+        owner->onElementAboutToDelete(this);
     emit aboutToDelete(this);
 }
 
@@ -240,6 +243,8 @@ void StructureElement::setScene(Scene *scene)
     // makes hundreds of cards.
     m_scene->m_cards.append(this);
 
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->onStructureElementSceneChanged(this);
     emit sceneChanged();
 }
 
@@ -291,8 +296,11 @@ void StructureElement::onSceneHeadingChanged(bool locationChanged)
     if (m_nativeTitle.isEmpty())
         emitTitleChanged();
     emit sceneHeadingChanged();
-    if (locationChanged)
+    if (locationChanged) {
+        if (m_listedIn != nullptr && !signalsBlocked())
+            m_listedIn->updateLocationHeadingMapLater();
         emit sceneLocationChanged();
+    }
 }
 
 void StructureElement::onSceneDeleted(Scene *scene)
@@ -332,6 +340,8 @@ void StructureElement::setStackId(const QString &value)
         emit stackLeaderChanged();
     }
     emitElementChanged();
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->onElementStackIdChanged();
     emit stackIdChanged();
 }
 
