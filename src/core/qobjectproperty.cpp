@@ -1,6 +1,34 @@
 #include "core/qobjectproperty.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QMetaMethod>
+
+#include <utility>
+
+namespace {
+
+// The index of a property, remembered per class and name: every screenplay entry and index
+// card holds such properties, and the class's own lookup compares names one by one.
+int cachedPropertyIndex(const QMetaObject *metaObject, const char *propertyName)
+{
+    struct Found
+    {
+        QByteArray name; // the key's pointer may be reused for another name
+        int index = -1;
+    };
+    thread_local QHash<std::pair<const QMetaObject *, const char *>, Found> cache;
+
+    const std::pair<const QMetaObject *, const char *> key(metaObject, propertyName);
+    auto it = cache.find(key);
+    if (it != cache.end() && it->name == propertyName)
+        return it->index;
+    const int index = metaObject->indexOfProperty(propertyName);
+    cache.insert(key, { QByteArray(propertyName), index });
+    return index;
+}
+
+} // namespace
 
 QObjectPropertyBase::QObjectPropertyBase(QObject *owner, const char *propertyName)
     : QObject(nullptr)
@@ -10,7 +38,7 @@ QObjectPropertyBase::QObjectPropertyBase(QObject *owner, const char *propertyNam
         return;
 
     const QMetaObject *metaObject = owner->metaObject();
-    const int index = metaObject->indexOfProperty(propertyName);
+    const int index = cachedPropertyIndex(metaObject, propertyName);
     if (index < 0) {
         qWarning("Resettable property %s not found in %s", propertyName, metaObject->className());
         return;

@@ -30,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -474,34 +475,43 @@ namespace {
 // than the rest of an import's paragraph updates.
 int asciiWordCount(const QString &text)
 {
-    const auto isLetter = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-    };
-    const auto isDigit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    // What each ASCII character is to a word, read from a table: a test per character costs
+    // more than the rest of the scan.
+    enum : unsigned char { Other, Letter, Digit, Underscore, Apostrophe, DigitJoiner };
+    static constexpr auto classes = [] {
+        std::array<unsigned char, 128> table {};
+        for (int c = 'a'; c <= 'z'; ++c)
+            table[c] = Letter;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            table[c] = Letter;
+        for (int c = '0'; c <= '9'; ++c)
+            table[c] = Digit;
+        table['_'] = Underscore;
+        table['\''] = Apostrophe;
+        table[','] = DigitJoiner;
+        table[';'] = DigitJoiner;
+        table['.'] = DigitJoiner;
+        return table;
+    }();
+
     const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype size = text.size();
     int count = 0;
+    unsigned char before = Other;
+    unsigned char previous = Other;
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = chars[i];
         if (c >= 0x80)
             return -1;
-        if (!isLetter(c) && !isDigit(c))
-            continue;
-        if (i > 0) {
-            const char16_t previous = chars[i - 1];
-            if (isLetter(previous) || isDigit(previous) || previous == u'_')
-                continue;
-            if (i > 1) {
-                const char16_t before = chars[i - 2];
-                if (isLetter(before) && isLetter(c) && previous == u'\'')
-                    continue;
-                if (isDigit(before) && isDigit(c)
-                    && (previous == u',' || previous == u';' || previous == u'.'
-                        || previous == u'\''))
-                    continue;
-            }
-        }
-        ++count;
+        const unsigned char kind = classes[c];
+        if ((kind == Letter || kind == Digit) && previous != Letter && previous != Digit
+            && previous != Underscore
+            && !(kind == Letter && before == Letter && previous == Apostrophe)
+            && !(kind == Digit && before == Digit
+                && (previous == DigitJoiner || previous == Apostrophe)))
+            ++count;
+        before = previous;
+        previous = kind;
     }
     return count;
 }

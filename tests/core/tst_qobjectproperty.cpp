@@ -86,6 +86,7 @@ private slots:
     void onlyCurrentPointeeCounts();
     void typedAccess();
     void missingPropertyWarnsAndStillTracks();
+    void nameFromReusedBufferFindsItsProperty();
     void ownerDiesFirst();
     void garbageCollectorDeletesLater();
 };
@@ -169,6 +170,22 @@ void tst_QObjectProperty::missingPropertyWarnsAndStillTracks()
     member = pointee;
     delete pointee;
     QCOMPARE(static_cast<QObject *>(member), nullptr);
+}
+
+void tst_QObjectProperty::nameFromReusedBufferFindsItsProperty()
+{
+    // A name built at run time may lie where another name lay before.
+    char name[32];
+    Owner owner;
+    qstrcpy(name, "writable");
+    { QObjectProperty<QObject> earlier(&owner, name); }
+    qstrcpy(name, "resettable");
+    QObjectProperty<QObject> member(&owner, name);
+
+    auto *pointee = new QObject;
+    member = pointee;
+    delete pointee;
+    QCOMPARE(owner.resetCalls, 1);
 }
 
 void tst_QObjectProperty::ownerDiesFirst()

@@ -161,6 +161,11 @@ private slots:
 
     void entriesHearTheirScene_data();
     void entriesHearTheirScene();
+    void cardsAndStructureHearTheirScene_data();
+    void cardsAndStructureHearTheirScene();
+    void cardFollowsItsScene();
+    void structureFollowsParagraphNames();
+    void structureHearsItsCards();
     void screenplayHearsItsEntries_data();
     void screenplayHearsItsEntries();
     void screenplayFollowsEntriesLater_data();
@@ -403,6 +408,165 @@ void tst_ModelChangeSignals::entriesHearTheirScene()
     const SignalRecorder recorder(&stays);
     change(left);
     QCOMPARE(heard(recorder), expected);
+}
+
+// A change of a scene reaches the cards bound to it, and a change of a card
+// the structure that lists it, in the order of the signals' first receivers:
+// the structure, then the card, then the scene; nothing while the card's
+// signals are blocked, and the structure nothing once the card left it.
+void tst_ModelChangeSignals::cardsAndStructureHearTheirScene_data()
+{
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("scene synopsis")
+        << Change([](Fixture &f) { f.scene->setSynopsis(QStringLiteral("The turn.")); })
+        << "structure card scene";
+    QTest::newRow("paragraph added") << Change([](Fixture &f) {
+        f.scene->appendElement(QStringLiteral("He sits."), SceneElement::Action);
+    }) << "structure card scene";
+    QTest::newRow("heading moment") << Change([](Fixture &f) {
+        f.scene->heading()->setMoment(QStringLiteral("DUSK"));
+    }) << "structure card scene structure card";
+    QTest::newRow("heading location") << Change([](Fixture &f) {
+        f.scene->heading()->setLocation(QStringLiteral("ROOF"));
+    }) << "structure card scene structure card";
+    QTest::newRow("card moved") << Change([](Fixture &f) { f.card->setX(120); })
+                                << "structure card";
+}
+
+void tst_ModelChangeSignals::cardsAndStructureHearTheirScene()
+{
+    QFETCH(Change, change);
+    QFETCH(QString, expected);
+
+    // The document's structure is made again for each empty document.
+    const auto listen = [](Fixture &f, QStringList &heard) {
+        QObject::connect(QueldaDocument::instance()->structure(), &Structure::structureChanged,
+            f.card,
+            [&heard] { heard.append(QStringLiteral("structure")); });
+        QObject::connect(f.card, &StructureElement::elementChanged, f.card,
+            [&heard] { heard.append(QStringLiteral("card")); });
+        QObject::connect(f.scene, &Scene::sceneChanged, f.card,
+            [&heard] { heard.append(QStringLiteral("scene")); });
+    };
+
+    {
+        Fixture listed;
+        QStringList heard;
+        listen(listed, heard);
+        change(listed);
+        QCOMPARE(heard.join(QLatin1Char(' ')), expected);
+    }
+
+    emptyDocument();
+    {
+        Fixture blocked;
+        QStringList heard;
+        listen(blocked, heard);
+        blocked.card->blockSignals(true);
+        change(blocked);
+        QVERIFY(!heard.contains(QStringLiteral("card")));
+        QVERIFY(!heard.contains(QStringLiteral("structure")));
+    }
+
+    emptyDocument();
+    {
+        Fixture taken;
+        QueldaDocument::instance()->structure()->removeElement(taken.card);
+        QStringList heard;
+        listen(taken, heard);
+        change(taken);
+        QVERIFY(!heard.contains(QStringLiteral("structure")));
+        QCOMPARE(heard.contains(QStringLiteral("card")), expected.contains(QLatin1String("card")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A card hears of each part of its scene's heading, unless the heading's
+// signals are blocked, and goes when its scene goes.
+void tst_ModelChangeSignals::cardFollowsItsScene()
+{
+    const QStringList names = { QStringLiteral("titleChanged"),
+        QStringLiteral("sceneHeadingChanged"), QStringLiteral("sceneLocationChanged") };
+    {
+        Fixture f;
+        const SignalRecorder recorder(f.card);
+        f.scene->heading()->setLocationType(QStringLiteral("INT"));
+        f.scene->heading()->setLocation(QStringLiteral("ROOF"));
+        f.scene->heading()->setMoment(QStringLiteral("DUSK"));
+        f.scene->heading()->blockSignals(true);
+        f.scene->heading()->setLocation(QStringLiteral("CELLAR"));
+        QCOMPARE(recorder.among(names).join(QLatin1Char(' ')),
+            QStringLiteral("titleChanged sceneHeadingChanged titleChanged sceneHeadingChanged "
+                           "sceneLocationChanged titleChanged sceneHeadingChanged"));
+    }
+
+    emptyDocument();
+    Fixture f;
+    const QPointer<StructureElement> card(f.card);
+    delete f.scene;
+    QCOMPARE(card->scene(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(card.isNull());
+}
+
+// The structure's list of names follows the cues of its scenes as they are
+// typed and retyped.
+void tst_ModelChangeSignals::structureFollowsParagraphNames()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Fixture f;
+    SceneElement *cue = f.scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    QTRY_VERIFY(structure->characterNames().contains(QStringLiteral("BOB")));
+
+    cue->setText(QStringLiteral("ANN"));
+    QTRY_VERIFY(structure->characterNames().contains(QStringLiteral("ANN")));
+    QVERIFY(!structure->characterNames().contains(QStringLiteral("BOB")));
+
+    cue->setType(SceneElement::Transition);
+    QTRY_VERIFY(!structure->characterNames().contains(QStringLiteral("ANN")));
+}
+
+// The structure follows what its listed cards tell of their scene's place,
+// their stack, a scene given late and their end, and nothing of a card that
+// left it or whose signals are blocked.
+void tst_ModelChangeSignals::structureHearsItsCards()
+{
+    Structure *structure = QueldaDocument::instance()->structure();
+    Fixture f;
+    f.scene->heading()->setLocation(QStringLiteral("HARBOUR"));
+    QTRY_VERIFY(structure->allLocations().contains(QStringLiteral("HARBOUR")));
+
+    // Only a card whose scene is in the screenplay can be stacked.
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    auto *entry = new ScreenplayElement(screenplay);
+    entry->setScene(f.scene);
+    screenplay->addElement(entry);
+    QSignalSpy stacking(structure, &Structure::elementStackingChanged);
+    f.card->setStackId(QStringLiteral("s1"));
+    QCOMPARE(stacking.count(), 1);
+    f.card->blockSignals(true);
+    f.card->setStackId(QStringLiteral("s2"));
+    f.card->blockSignals(false);
+    QCOMPARE(stacking.count(), 1);
+
+    // A card listed before it has its scene.
+    auto *late = new StructureElement(structure);
+    structure->addElement(late);
+    auto *scene = new Scene(late);
+    scene->appendElement(QStringLiteral("BOB"), SceneElement::Character);
+    late->setScene(scene);
+    QTRY_VERIFY(structure->characterNames().contains(QStringLiteral("BOB")));
+
+    const int count = structure->elementCount();
+    delete late;
+    QCOMPARE(structure->elementCount(), count - 1);
+
+    structure->removeElement(f.card);
+    stacking.clear();
+    f.card->setStackId(QStringLiteral("s3"));
+    QCOMPARE(stacking.count(), 0);
 }
 
 // The screenplay raises its signals for a change of an entry or of the

@@ -692,6 +692,19 @@ void tst_Scene::characterIndex()
 
     const auto dialogue = scene.dialogueElements();
     QCOMPARE(dialogue.value(QStringLiteral("JOHN")).size(), 1);
+
+    // A cue taken back, renamed and named back is counted once under its name each time.
+    third->setType(SceneElement::Character);
+    processEvents();
+    QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 3);
+    third->setText(QStringLiteral("MARY"));
+    processEvents();
+    QCOMPARE(scene.characterNames(), (QStringList { "JOHN", "MARY" }));
+    QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 2);
+    third->setText(QStringLiteral("JOHN (V.O.)"));
+    processEvents();
+    QCOMPARE(scene.characterNames(), QStringList { "JOHN" });
+    QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 3);
 }
 
 void tst_Scene::characterNamesRankedBySheets()

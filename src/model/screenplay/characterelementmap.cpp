@@ -29,14 +29,14 @@ bool CharacterElementMap::include(SceneElement *element)
         return m_forwardMap.contains(element) ? remove(element) : false;
 
     // Entering again what is already filed under its name changes nothing: a paragraph is
-    // re-entered on every change, and a script's main character has thousands of cues.
+    // re-entered on every change, and a script's main character has thousands of cues. A
+    // filed paragraph is always listed under its name (only include and remove change the
+    // maps, and always both).
     const auto filed = m_forwardMap.find(element);
-    if (filed != m_forwardMap.end() && filed->text == element->text()
-        && m_reverseMap.contains(filed->name))
+    if (filed != m_forwardMap.end() && filed->text == element->text())
         return true;
     const QString name = nameOf(element, m_elementType);
-    if (!name.isEmpty() && filed != m_forwardMap.end() && filed->name == name
-        && m_reverseMap.contains(name)) {
+    if (!name.isEmpty() && filed != m_forwardMap.end() && filed->name == name) {
         filed->text = element->text();
         return true;
     }

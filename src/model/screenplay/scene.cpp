@@ -64,6 +64,11 @@ Scene::~Scene()
             detachElement(element);
     }
 
+    // The cards bound to the scene hear of its end before anything else does.
+    if (!signalsBlocked()) {
+        for (StructureElement *card : std::exchange(m_cards, {}))
+            card->onSceneDeleted(this);
+    }
     emit aboutToDelete(this);
 
     delete m_undoCapture;
@@ -77,7 +82,32 @@ void Scene::noteSceneChange()
         return;
     markAsModified();
     m_deferred.schedule(SummaryWork, 100);
+    // The cards hear first, as when they were the first receivers of sceneChanged.
+    if (!m_cards.isEmpty()) {
+        const QPointer<Scene> alive(this);
+        const QList<StructureElement *> cards = m_cards;
+        for (StructureElement *card : cards) {
+            if (alive.isNull())
+                return;
+            if (m_cards.contains(card))
+                card->emitElementChanged();
+        }
+    }
     emit sceneChanged();
+}
+
+void Scene::relayHeadingToCards(bool locationChanged)
+{
+    if (m_cards.isEmpty())
+        return;
+    const QPointer<Scene> alive(this);
+    const QList<StructureElement *> cards = m_cards;
+    for (StructureElement *card : cards) {
+        if (alive.isNull())
+            return;
+        if (m_cards.contains(card))
+            card->onSceneHeadingChanged(locationChanged);
+    }
 }
 
 void Scene::announce(void (Scene::*changed)())
@@ -92,8 +122,17 @@ void Scene::announce(void (Scene::*changed)())
 
 void Scene::announceElementChange(SceneElement *element, SceneElementChangeType type)
 {
-    if (!signalsBlocked())
+    if (!signalsBlocked()) {
         onSceneElementChanged(element, type);
+        // The structures hear first, as when they were the first receivers of the signal.
+        if (!m_structures.isEmpty()) {
+            const QList<QPointer<Structure>> structures = m_structures;
+            for (const QPointer<Structure> &structure : structures) {
+                if (!structure.isNull())
+                    structure->onSceneElementChanged(element);
+            }
+        }
+    }
     emit sceneElementChanged(element, type);
     relayToEntries(ElementRelay, element);
 }

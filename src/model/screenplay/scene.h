@@ -26,6 +26,7 @@ class SceneDualDialogue;
 class SceneHeading;
 class SceneUndoCommand;
 class ScreenplayElement;
+class Structure;
 class StructureElement;
 class QTextCursor;
 Q_MOC_INCLUDE("model/screenplay/scenedualdialogue.h")
@@ -399,6 +400,7 @@ private:
     friend class SceneGroup;
     friend class SceneHeading;
     friend class ScreenplayElement;
+    friend class Structure;
     friend class StructureElement;
 
     // What the screenplay entries bound to the scene hear of it.
@@ -416,6 +418,8 @@ private:
     // each entry would have; sceneElement for ElementRelay. Nothing while the
     // signals of the scene (of the heading, for heading relays) are blocked.
     void relayToEntries(EntryRelay relay, SceneElement *sceneElement = nullptr);
+    // Tells the bound cards of a change of a part of the heading, about to be signalled.
+    void relayHeadingToCards(bool locationChanged);
 
     // Kinds of work on the scene's one deferred-work timer.
     enum DeferredWork { ElementChangeWork, WordCountWork, SummaryWork };
@@ -523,6 +527,12 @@ private:
     // its changes by direct calls, where a dozen connections each cost an import of a
     // feature film more than the rest of making its scenes.
     QList<ScreenplayElement *> m_entries;
+    // The index cards bound to the scene (StructureElement::setScene), told of its changes,
+    // of the changes of its heading's parts and of its end.
+    QList<StructureElement *> m_cards;
+    // The structures that follow the scene's paragraphs for their indexes of names (every
+    // structure that listed a card of the scene), told of each paragraph's change.
+    QList<QPointer<Structure>> m_structures;
     QList<SceneElement *> m_elements;
     // The members of m_elements once they are many, else empty (SceneElementIndex).
     QSet<const SceneElement *> m_elementSet;

@@ -36,6 +36,9 @@ void SceneHeading::announce(void (SceneHeading::*changed)())
         m_scene->relayToEntries(Scene::HeadingTextRelay);
     if (changed == &SceneHeading::enabledChanged && m_scene != nullptr && !signalsBlocked())
         m_scene->noteSceneChange();
+    // The scene's cards hear first, as when they were the first receivers of these signals.
+    if (m_scene != nullptr && !signalsBlocked())
+        m_scene->relayHeadingToCards(changed == &SceneHeading::locationChanged);
     emit(this->*changed)();
     if (changed == &SceneHeading::enabledChanged && m_scene != nullptr)
         m_scene->relayToEntries(Scene::HeadingEnabledRelay);

@@ -138,6 +138,8 @@ Structure::~Structure()
     for (StructureElement *element : m_elements->list()) {
         disconnect(element, nullptr, this, nullptr);
         disconnect(element, nullptr, m_elements, nullptr);
+        if (element->m_listedIn == this)
+            element->m_listedIn = nullptr;
     }
     for (Annotation *annotation : m_annotations->list())
         unwireAnnotation(annotation);
@@ -349,20 +351,12 @@ void Structure::wireElement(StructureElement *ptr)
 {
     ptr->setParent(this);
 
-    connect(ptr, &StructureElement::elementChanged, this, &Structure::structureChanged);
-    // One connection per signal: every card of a script passes through here.
-    connect(ptr, &StructureElement::aboutToDelete, this, [this](StructureElement *element) {
-        removeElement(element);
-        m_elements->remove(element);
-    });
-    connect(ptr, &StructureElement::sceneLocationChanged, this,
-        &Structure::updateLocationHeadingMapLater);
+    // The card reports its changes, its new scene, location and stack and its end itself
+    // (StructureElement::emitElementChanged and others): every card of a script passes
+    // through here.
+    ptr->m_listedIn = this;
     connect(ptr, &StructureElement::geometryChanged, m_elements,
         [this, ptr] { m_elements->notifyChanged(ptr); });
-    connect(ptr, &StructureElement::stackIdChanged, this, [this] {
-        m_elementStacks->evaluateStacksLater();
-        emit elementStackingChanged();
-    });
     // A card may come with its stack id, as when it is read from a document.
     if (!ptr->stackId().isEmpty())
         m_elementStacks->evaluateStacksLater();
@@ -370,10 +364,20 @@ void Structure::wireElement(StructureElement *ptr)
     updateLocationHeadingMapLater();
     updateSceneTagsLater();
 
-    // A card may get its scene after it was added.
-    connect(ptr, &StructureElement::sceneChanged, this,
-        [this, ptr] { onStructureElementSceneChanged(ptr); });
+    // A card may get its scene after it was added (it tells of it itself).
     onStructureElementSceneChanged(ptr);
+}
+
+void Structure::onElementAboutToDelete(StructureElement *element)
+{
+    removeElement(element);
+    m_elements->remove(element);
+}
+
+void Structure::onElementStackIdChanged()
+{
+    m_elementStacks->evaluateStacksLater();
+    emit elementStackingChanged();
 }
 
 StructureElement *Structure::splitElement(
@@ -411,6 +415,8 @@ bool Structure::takeElement(StructureElement *element)
     m_elements->remove(element);
     // The scene's own connections stay: they end with the scene.
     disconnect(element, nullptr, this, nullptr);
+    if (element->m_listedIn == this)
+        element->m_listedIn = nullptr;
 
     updateLocationHeadingMapLater();
     updateSceneTagsLater();

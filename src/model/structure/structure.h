@@ -503,6 +503,9 @@ signals:
     void canPasteChanged();
 
 private:
+    friend class Scene;
+    friend class StructureElement;
+
     // A name and its cards, in the order they are shown.
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 
@@ -524,6 +527,9 @@ private:
 
     // The paragraph indexes follow the scenes of the cards.
     void onStructureElementSceneChanged(StructureElement *element);
+    // What a listed card tells of its end and of its new stack.
+    void onElementAboutToDelete(StructureElement *element);
+    void onElementStackIdChanged();
     void onSceneElementChanged(SceneElement *element);
     void onAboutToRemoveSceneElement(SceneElement *element);
     // Whether an index changed; the caller schedules the update of the lists.

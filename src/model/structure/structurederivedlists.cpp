@@ -72,8 +72,10 @@ void Structure::onStructureElementSceneChanged(StructureElement *element)
     if (scene == nullptr)
         return;
 
-    connect(scene, &Scene::sceneElementChanged, this, &Structure::onSceneElementChanged,
-        Qt::UniqueConnection);
+    // The scene tells of each paragraph's change itself (Scene::announceElementChange): a
+    // feature film has thousands of paragraph changes.
+    if (!scene->m_structures.contains(this))
+        scene->m_structures.append(this);
     connect(scene, &Scene::aboutToRemoveSceneElement, this, &Structure::onAboutToRemoveSceneElement,
         Qt::UniqueConnection);
     connect(

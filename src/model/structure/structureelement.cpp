@@ -34,6 +34,11 @@ StructureElement::StructureElement(QObject *parent)
 StructureElement::~StructureElement()
 {
     m_beingDestroyed = true;
+    if (m_scene != nullptr)
+        m_scene->m_cards.removeOne(this);
+    // The structure that lists the card hears first, as its connection once did.
+    if (Structure *owner = m_listedIn; owner != nullptr && !signalsBlocked())
+        owner->onElementAboutToDelete(this);
     emit aboutToDelete(this);
 }
 
@@ -50,7 +55,7 @@ void StructureElement::setX(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_x = value;
-    emit elementChanged();
+    emitElementChanged();
     emit positionChanged();
     emit xfChanged();
     emit geometryChanged();
@@ -65,7 +70,7 @@ void StructureElement::setY(qreal value)
 
     const std::unique_ptr<ObjectPropertyUndoGuard> guard = positionUndoGuard();
     m_y = value;
-    emit elementChanged();
+    emitElementChanged();
     emit positionChanged();
     emit yfChanged();
     emit geometryChanged();
@@ -94,7 +99,7 @@ void StructureElement::setWidth(qreal value)
     if (Utils::fuzzyEqual(m_width, value))
         return;
     m_width = value;
-    emit elementChanged();
+    emitElementChanged();
     emit geometryChanged();
     emit widthChanged();
 }
@@ -104,7 +109,7 @@ void StructureElement::setHeight(qreal value)
     if (Utils::fuzzyEqual(m_height, value))
         return;
     m_height = value;
-    emit elementChanged();
+    emitElementChanged();
     emit geometryChanged();
     emit heightChanged();
 }
@@ -233,21 +238,13 @@ void StructureElement::setScene(Scene *scene)
     m_scene = scene;
     m_scene->setStructureElement(this);
 
-    connect(m_scene, &Scene::sceneChanged, this, &StructureElement::elementChanged);
-    connect(m_scene, &Scene::aboutToDelete, this, [this] {
-        m_scene = nullptr;
-        deleteLater();
-    });
-    SceneHeading *heading = m_scene->heading();
-    connect(heading, &SceneHeading::enabledChanged, this, &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationTypeChanged, this,
-        &StructureElement::onSceneHeadingChanged);
-    connect(heading, &SceneHeading::locationChanged, this, [this] {
-        onSceneHeadingChanged();
-        emit sceneLocationChanged();
-    });
-    connect(heading, &SceneHeading::momentChanged, this, &StructureElement::onSceneHeadingChanged);
+    // The scene tells the cards bound to it of its changes, of its heading's and of its end
+    // itself (Scene::noteSceneChange, relayHeadingToCards and its destructor): a feature film
+    // makes hundreds of cards.
+    m_scene->m_cards.append(this);
 
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->onStructureElementSceneChanged(this);
     emit sceneChanged();
 }
 
@@ -283,15 +280,35 @@ void StructureElement::setTitle(const QString &value)
 // connections of the element to itself: an import makes thousands of cards.
 void StructureElement::emitTitleChanged()
 {
-    emit elementChanged();
+    emitElementChanged();
     emit titleChanged();
 }
 
-void StructureElement::onSceneHeadingChanged()
+void StructureElement::emitElementChanged()
+{
+    if (m_listedIn != nullptr && !signalsBlocked())
+        emit m_listedIn->structureChanged();
+    emit elementChanged();
+}
+
+void StructureElement::onSceneHeadingChanged(bool locationChanged)
 {
     if (m_nativeTitle.isEmpty())
         emitTitleChanged();
     emit sceneHeadingChanged();
+    if (locationChanged) {
+        if (m_listedIn != nullptr && !signalsBlocked())
+            m_listedIn->updateLocationHeadingMapLater();
+        emit sceneLocationChanged();
+    }
+}
+
+void StructureElement::onSceneDeleted(Scene *scene)
+{
+    if (m_scene != scene)
+        return;
+    m_scene = nullptr;
+    deleteLater();
 }
 
 void StructureElement::setSelected(bool value)
@@ -322,7 +339,9 @@ void StructureElement::setStackId(const QString &value)
         m_stackLeader = false;
         emit stackLeaderChanged();
     }
-    emit elementChanged();
+    emitElementChanged();
+    if (m_listedIn != nullptr && !signalsBlocked())
+        m_listedIn->onElementStackIdChanged();
     emit stackIdChanged();
 }
 

@@ -169,6 +169,7 @@ signals:
     void sceneLocationChanged();
 
 private:
+    friend class Scene;
     friend class Structure;
 
     // The card joined owner (null: left its structure). The structure itself tells its cards
@@ -178,7 +179,11 @@ private:
     void copyFollowSize();
     void recordPlacement();
     void emitTitleChanged();
-    void onSceneHeadingChanged();
+    // Emits elementChanged, the structure listing the card hearing of it first, as its
+    // connection once did: a film has hundreds of cards, each changing with its scene.
+    void emitElementChanged();
+    void onSceneHeadingChanged(bool locationChanged = false);
+    void onSceneDeleted(Scene *scene);
     // Records a move of the card as one "position" change; null while undo is
     // off or the property is locked.
     std::unique_ptr<ObjectPropertyUndoGuard> positionUndoGuard();
@@ -186,6 +191,7 @@ private:
     QList<QMetaObject::Connection> m_followConnections;
     QObjectProperty<QQuickItem> m_follow { this, "follow" };
     Scene *m_scene = nullptr;
+    Structure *m_listedIn = nullptr;
     QString m_nativeTitle;
     QString m_stackId;
     qreal m_x = 0;
