@@ -309,6 +309,11 @@ void ScreenplayPaginatorWorker::prepareDocument()
     m_document->setDefaultFont(m_format->defaultFont());
     m_document->setTextWidth(width);
     pageLayout->configure(m_document);
+    // A layout that exists before the text is written lays the edit block
+    // out in one pass. One created afterwards would lay the whole text out
+    // lazily, in a step of a thousand characters per measurement, which
+    // takes more work than one pass.
+    m_document->documentLayout();
 }
 
 bool ScreenplayPaginatorWorker::writeScenes(RunState &state)
