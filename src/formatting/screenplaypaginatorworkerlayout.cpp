@@ -376,16 +376,19 @@ void ScreenplayPaginatorWorker::writeScene(RunState &state, const SceneContent &
             blockFree = left ? &state.leftFree : &state.rightFree;
         }
         // A cue takes its cell's first, empty block; so does the first
-        // paragraph of the document. Everything else opens a block.
-        if (!*blockFree)
-            cursor->insertBlock(QTextBlockFormat(), QTextCharFormat());
-        *blockFree = false;
-
+        // paragraph of the document. Everything else opens a block, with its
+        // formats given at once: setting them afterwards looks the block up
+        // again by position.
         const ParagraphFormats &formats
             = paragraphFormats(paragraph.type, paragraph.alignment, state.table != nullptr);
+        if (*blockFree) {
+            cursor->setBlockFormat(formats.block);
+            cursor->setBlockCharFormat(formats.character);
+        } else {
+            cursor->insertBlock(formats.block, formats.character);
+        }
+        *blockFree = false;
         cursor->setCharFormat(formats.character);
-        cursor->setBlockFormat(formats.block);
-        cursor->setBlockCharFormat(formats.character);
 
         LanguageEngine::insertTextAtCursor(*cursor, paragraph.text, paragraph.formats, false);
 
