@@ -567,14 +567,17 @@ QList<ScenePageBreak> ScreenplayPaginatorWorker::evaluatePageBreaks(
 
     // Every line of the scene once, in document order; a page is reported
     // where its first line lies.
+    QAbstractTextDocumentLayout *documentLayout = m_document->documentLayout();
     for (; block.isValid(); block = block.next()) {
+        if (isInterrupted())
+            return {};
         QTextLayout *layout = block.layout();
-        const qreal top = m_document->documentLayout()->blockBoundingRect(block).top();
+        const qreal top = documentLayout->blockBoundingRect(block).top();
+        // A block's position is a walk of the document's block tree.
+        const int blockPosition = block.position();
         for (int i = 0; layout != nullptr && i < layout->lineCount(); ++i) {
-            if (isInterrupted())
-                return {};
             const QTextLine line = layout->lineAt(i);
-            const int position = block.position() + line.textStart();
+            const int position = blockPosition + line.textStart();
             if (position >= end && position < documentEnd)
                 return breaks;
             const qreal center = top + line.y() + line.height() / 2;
