@@ -309,6 +309,11 @@ void ScreenplayPaginatorWorker::prepareDocument()
     m_document->setDefaultFont(m_format->defaultFont());
     m_document->setTextWidth(width);
     pageLayout->configure(m_document);
+    // A layout that exists before the text is written lays the edit block
+    // out in one pass. One created afterwards would lay the whole text out
+    // lazily, in a step of a thousand characters per measurement, which
+    // takes more work than one pass.
+    m_document->documentLayout();
 }
 
 bool ScreenplayPaginatorWorker::writeScenes(RunState &state)
@@ -371,16 +376,19 @@ void ScreenplayPaginatorWorker::writeScene(RunState &state, const SceneContent &
             blockFree = left ? &state.leftFree : &state.rightFree;
         }
         // A cue takes its cell's first, empty block; so does the first
-        // paragraph of the document. Everything else opens a block.
-        if (!*blockFree)
-            cursor->insertBlock(QTextBlockFormat(), QTextCharFormat());
-        *blockFree = false;
-
+        // paragraph of the document. Everything else opens a block, with its
+        // formats given at once: setting them afterwards looks the block up
+        // again by position.
         const ParagraphFormats &formats
             = paragraphFormats(paragraph.type, paragraph.alignment, state.table != nullptr);
+        if (*blockFree) {
+            cursor->setBlockFormat(formats.block);
+            cursor->setBlockCharFormat(formats.character);
+        } else {
+            cursor->insertBlock(formats.block, formats.character);
+        }
+        *blockFree = false;
         cursor->setCharFormat(formats.character);
-        cursor->setBlockFormat(formats.block);
-        cursor->setBlockCharFormat(formats.character);
 
         LanguageEngine::insertTextAtCursor(*cursor, paragraph.text, paragraph.formats, false);
 
@@ -559,14 +567,17 @@ QList<ScenePageBreak> ScreenplayPaginatorWorker::evaluatePageBreaks(
 
     // Every line of the scene once, in document order; a page is reported
     // where its first line lies.
+    QAbstractTextDocumentLayout *documentLayout = m_document->documentLayout();
     for (; block.isValid(); block = block.next()) {
+        if (isInterrupted())
+            return {};
         QTextLayout *layout = block.layout();
-        const qreal top = m_document->documentLayout()->blockBoundingRect(block).top();
+        const qreal top = documentLayout->blockBoundingRect(block).top();
+        // A block's position is a walk of the document's block tree.
+        const int blockPosition = block.position();
         for (int i = 0; layout != nullptr && i < layout->lineCount(); ++i) {
-            if (isInterrupted())
-                return {};
             const QTextLine line = layout->lineAt(i);
-            const int position = block.position() + line.textStart();
+            const int position = blockPosition + line.textStart();
             if (position >= end && position < documentEnd)
                 return breaks;
             const qreal center = top + line.y() + line.height() / 2;

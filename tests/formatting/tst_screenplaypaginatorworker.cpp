@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "formatting/paginatordocumentinsights.h"
+#include "formatting/sceneelementformat.h"
 #include "formatting/scenecontent.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -165,6 +166,7 @@ private slots:
     // One run, synchronously.
     void recordsPerEntry();
     void pageBreaksFollowTheLayout();
+    void blocksCarryTheirParagraphFormats();
     void headingThatOpensAPage();
     void emptyRunForgetsTheOldLayout();
     void breaksOrOmittedScenesOnly_data();
@@ -311,6 +313,71 @@ void tst_ScreenplayPaginatorWorker::pageBreaksFollowTheLayout()
         }
     }
     QCOMPARE(expectedPage - 1, run.pageCount);
+}
+
+void tst_ScreenplayPaginatorWorker::blocksCarryTheirParagraphFormats()
+{
+    // The document's first block and every block opened after it, also one
+    // that follows a dual-dialogue table, have the formats of their type.
+    Screenplay screenplay;
+    ScreenplayBuilder::build(&screenplay,
+        QStringLiteral("INT. ROOM - DAY\n"
+                       "Someone waits.\n"
+                       "@BOB\n"
+                       "(quietly)\n"
+                       ": Hello.\n"
+                       "@CARL\n"
+                       ": Left.\n"
+                       "^@DORA\n"
+                       ": Right.\n"
+                       "After the table.\n"
+                       "> CUT TO:\n"
+                       "EXT. STREET - NIGHT\n"
+                       "Rain.\n"));
+    ScreenplayBuilder::generateFeature(&screenplay, 4, 11);
+
+    SyncWorker sync;
+    const Run run = sync.paginate(&screenplay);
+    QVERIFY(run.pageCount >= 1);
+
+    QHash<QString, int> alignments;
+    for (const SceneContent &content : SceneContent::fromScreenplay(&screenplay)) {
+        for (const SceneParagraph &paragraph : content.paragraphs)
+            alignments.insert(content.sceneId + u'/' + paragraph.elementId, paragraph.alignment);
+    }
+
+    QSet<int> typesSeen;
+    int checked = 0;
+    for (QTextBlock block = sync.document.begin(); block.isValid(); block = block.next()) {
+        const ScreenplayPaginatorBlockData *data = ScreenplayPaginatorBlockData::get(block);
+        if (data == nullptr)
+            continue;
+        const QString key = data->sceneId + u'/' + data->elementId;
+        QVERIFY2(alignments.contains(key), qPrintable(block.text()));
+        SceneElementFormat *format = sync.format.elementFormat(data->type);
+        const QTextCharFormat character = format->createQTextCharFormat();
+        const QTextCharFormat blockCharacter = block.charFormat();
+        QCOMPARE(blockCharacter.fontFamilies(), character.fontFamilies());
+        QCOMPARE(blockCharacter.fontPointSize(), character.fontPointSize());
+        QCOMPARE(blockCharacter.fontWeight(), character.fontWeight());
+        QCOMPARE(blockCharacter.fontCapitalization(), character.fontCapitalization());
+        typesSeen.insert(data->type);
+        ++checked;
+        // Cells take their own variant of the formats, polished with the table.
+        if (QTextCursor(block).currentTable() != nullptr)
+            continue;
+        const QTextBlockFormat expected = format->createQTextBlockFormat(alignments.value(key));
+        const QTextBlockFormat actual = block.blockFormat();
+        QCOMPARE(actual.alignment(), expected.alignment());
+        QCOMPARE(actual.leftMargin(), expected.leftMargin());
+        QCOMPARE(actual.rightMargin(), expected.rightMargin());
+        QCOMPARE(actual.topMargin(), expected.topMargin());
+        QCOMPARE(actual.lineHeight(), expected.lineHeight());
+    }
+    QVERIFY(checked > 20);
+    for (int type : { SceneElement::Heading, SceneElement::Action, SceneElement::Character,
+             SceneElement::Parenthetical, SceneElement::Dialogue, SceneElement::Transition })
+        QVERIFY2(typesSeen.contains(type), qPrintable(QString::number(type)));
 }
 
 void tst_ScreenplayPaginatorWorker::headingThatOpensAPage()
