@@ -509,6 +509,18 @@ void tst_ModelChangeSignals::cardFollowsItsScene()
     QCOMPARE(card->scene(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(card.isNull());
+
+    // A scene ended with its signals blocked does not end its card, which keeps no pointer
+    // to it and can still go.
+    emptyDocument();
+    Fixture g;
+    const QPointer<StructureElement> kept(g.card);
+    g.scene->blockSignals(true);
+    delete g.scene;
+    QCOMPARE(kept->scene(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!kept.isNull());
+    delete kept.data();
 }
 
 // The structure's list of names follows the cues of its scenes as they are

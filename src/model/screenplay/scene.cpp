@@ -64,9 +64,12 @@ Scene::~Scene()
             detachElement(element);
     }
 
-    // The cards bound to the scene hear of its end before anything else does.
-    if (!signalsBlocked()) {
-        for (StructureElement *card : std::exchange(m_cards, {}))
+    // The cards bound to the scene hear of its end before anything else does. With the
+    // scene's signals blocked they are not told, but must not keep a pointer to it.
+    for (StructureElement *card : std::exchange(m_cards, {})) {
+        if (signalsBlocked())
+            card->m_scene = nullptr;
+        else
             card->onSceneDeleted(this);
     }
     emit aboutToDelete(this);
