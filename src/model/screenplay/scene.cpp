@@ -25,6 +25,27 @@
 
 #include <utility>
 
+namespace {
+
+// Tells each of a scene's bound listeners of a change. What a listener's receivers do may
+// unbind or delete listeners, or the scene: those bound when the change was signalled hear
+// of it as long as they stay bound. False when the scene went meanwhile.
+template <typename Listener, typename Tell>
+bool tellBoundListeners(Scene *scene, const QList<Listener *> &bound, Tell tell)
+{
+    const QPointer<Scene> alive(scene);
+    const QList<Listener *> listeners = bound;
+    for (Listener *listener : listeners) {
+        if (alive.isNull())
+            return false;
+        if (bound.contains(listener))
+            tell(listener);
+    }
+    return !alive.isNull();
+}
+
+} // namespace
+
 Scene::Scene(QObject *parent)
     : QAbstractListModel(parent)
 {
@@ -86,16 +107,9 @@ void Scene::noteSceneChange()
     markAsModified();
     m_deferred.schedule(SummaryWork, 100);
     // The cards hear first, as when they were the first receivers of sceneChanged.
-    if (!m_cards.isEmpty()) {
-        const QPointer<Scene> alive(this);
-        const QList<StructureElement *> cards = m_cards;
-        for (StructureElement *card : cards) {
-            if (alive.isNull())
-                return;
-            if (m_cards.contains(card))
-                card->emitElementChanged();
-        }
-    }
+    const auto tellCard = [](StructureElement *card) { card->emitElementChanged(); };
+    if (!m_cards.isEmpty() && !tellBoundListeners(this, m_cards, tellCard))
+        return;
     emit sceneChanged();
 }
 
@@ -103,14 +117,9 @@ void Scene::relayHeadingToCards(bool locationChanged)
 {
     if (m_cards.isEmpty())
         return;
-    const QPointer<Scene> alive(this);
-    const QList<StructureElement *> cards = m_cards;
-    for (StructureElement *card : cards) {
-        if (alive.isNull())
-            return;
-        if (m_cards.contains(card))
-            card->onSceneHeadingChanged(locationChanged);
-    }
+    tellBoundListeners(this, m_cards, [locationChanged](StructureElement *card) {
+        card->onSceneHeadingChanged(locationChanged);
+    });
 }
 
 void Scene::announce(void (Scene::*changed)())
@@ -180,16 +189,7 @@ void Scene::relayToEntries(EntryRelay relay, SceneElement *sceneElement)
         tell(m_entries.first());
         return;
     }
-    // What an entry's receivers do may unbind or delete entries, or the scene: the entries
-    // bound when the change was signalled hear of it as long as they stay bound.
-    const QPointer<Scene> alive(this);
-    const QList<ScreenplayElement *> entries = m_entries;
-    for (ScreenplayElement *entry : entries) {
-        if (alive.isNull())
-            return;
-        if (m_entries.contains(entry))
-            tell(entry);
-    }
+    tellBoundListeners(this, m_entries, tell);
 }
 
 void Scene::announceElementRemoval(SceneElement *element)
