@@ -179,7 +179,8 @@ TestCase {
         testCase.openPalette("")
         CommandCenter.trigger(tamil)
         tryCompare(CommandCenter, "visible", false, 30000)
-        compare(Runtime.language.activeCode, QtLocale.Tamil)
+        // The chosen action runs once the palette has finished closing, after it is hidden.
+        tryCompare(Runtime.language, "activeCode", QtLocale.Tamil, 30000)
     }
 
     function test_conflictingShortcutKeepsTheOldOne() {
