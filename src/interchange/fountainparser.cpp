@@ -417,16 +417,19 @@ Element Parser::parseLine(const QString &line) const
     // end with a letter, and a feature has thousands of them. Outside ASCII
     // the expression decides what white space is.
     const auto maybeSpace = [](QChar c) { return c.unicode() > 0x7f || c.isSpace(); };
+    const auto isPageBreak = [](const QString &text) {
+        if (!text.startsWith(QLatin1String("===")))
+            return false;
+        const QRegularExpressionMatch match = pageBreak.match(text);
+        return match.hasMatch() && match.capturedStart() == 0
+            && match.capturedLength() == text.size();
+    };
 
     Element element;
     if (isPlainAsciiLine(line)) {
-        if (line.startsWith(QLatin1String("==="))) {
-            const QRegularExpressionMatch match = pageBreak.match(line);
-            if (match.hasMatch() && match.capturedStart() == 0
-                && match.capturedLength() == line.size()) {
-                element.type = Element::PageBreak;
-                return element;
-            }
+        if (isPageBreak(line)) {
+            element.type = Element::PageBreak;
+            return element;
         }
         element.type = Element::Unclassified;
         element.text = line;
@@ -450,13 +453,9 @@ Element Parser::parseLine(const QString &line) const
         return element;
     }
 
-    if (test.startsWith(QLatin1String("==="))) {
-        const QRegularExpressionMatch match = pageBreak.match(test);
-        if (match.hasMatch() && match.capturedStart() == 0
-            && match.capturedLength() == test.size()) {
-            element.type = Element::PageBreak;
-            return element;
-        }
+    if (isPageBreak(test)) {
+        element.type = Element::PageBreak;
+        return element;
     }
 
     // Classified on its text with emphasis markers set aside: "*(bored)*" is
