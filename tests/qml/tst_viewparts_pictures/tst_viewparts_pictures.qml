@@ -26,15 +26,22 @@ TestCase {
         tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
         tryVerify(() => Qt.colorEqual(grabImage(board).pixel(2, 2), Runtime.colors.primary.windowColor), 30000)
         colorMenu.popup(colorMenuAnchor, 0, 0)
+        // A popup is opened once its entry transition has run to its end.
         tryCompare(colorMenu, "opened", true, 30000)
-        // The menu's entry animation must have settled before the picture.
-        tryVerify(() => colorMenu.opacity === 1 && colorMenu.scale === 1, 30000)
+        compare(colorMenu.opacity, 1)
+        // A popup ignores a new scale within 1e-12 of the one it has, so when the transition's
+        // last step but one lands a millisecond before its end, the menu keeps 1 - 2e-13.
+        fuzzyCompare(colorMenu.scale, 1, 1e-9)
         wait(Runtime.stdAnimationDuration)
         TestSupport.waitForFrame(board)
         grabImage(board).save(TestSupport.artefactPath("viewparts-" + data.tag + ".png"))
         grabImage(tabs).save(TestSupport.artefactPath("trapezium-tabs-" + data.tag + ".png"))
         grabImage(panelHost).save(TestSupport.artefactPath("side-panel-" + data.tag + ".png"))
         grabImage(chips).save(TestSupport.artefactPath("chips-" + data.tag + ".png"))
+    }
+
+    // A row that fails leaves no menu open for the next one, whose popup() would then do nothing.
+    function cleanup() {
         colorMenu.close()
         tryCompare(colorMenu, "visible", false, 30000)
     }
