@@ -3,7 +3,6 @@
 #include "core/applicationservices.h"
 
 #include <QSettings>
-#include <QThread>
 
 namespace FormattingSettings {
 
@@ -26,12 +25,41 @@ bool holds(const QSettings &settings, const QString &key, const QVariant &value)
     return stored == value;
 }
 
+void writeToFile(const QString &path, const QString &key, const QVariant &value)
+{
+    QSettings settings(path, QSettings::IniFormat);
+    if (!holds(settings, key, value))
+        settings.setValue(key, value);
+}
+
+thread_local WriteBehindScope *t_writeBehindScope = nullptr;
+
 } // namespace
+
+WriteBehindScope::WriteBehindScope()
+    : m_outer(t_writeBehindScope)
+{
+    t_writeBehindScope = this;
+}
+
+WriteBehindScope::~WriteBehindScope()
+{
+    finishWrite();
+    t_writeBehindScope = m_outer;
+}
+
+void WriteBehindScope::finishWrite()
+{
+    if (m_writer.joinable())
+        m_writer.join();
+}
 
 QVariant value(const QString &key, const QVariant &defaultValue)
 {
     if (QSettings *settings = applicationSettings())
         return settings->value(key, defaultValue);
+    for (WriteBehindScope *scope = t_writeBehindScope; scope != nullptr; scope = scope->m_outer)
+        scope->finishWrite();
     const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
@@ -46,9 +74,15 @@ void setValue(const QString &key, const QVariant &value)
             settings->setValue(key, value);
         return;
     }
-    QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
-    if (!holds(settings, key, value))
-        settings.setValue(key, value);
+    const QString path = ApplicationServices::settingsFilePath();
+    if (WriteBehindScope *scope = t_writeBehindScope) {
+        for (WriteBehindScope *outer = scope->m_outer; outer != nullptr; outer = outer->m_outer)
+            outer->finishWrite();
+        scope->finishWrite();
+        scope->m_writer = std::thread(writeToFile, path, key, value);
+        return;
+    }
+    writeToFile(path, key, value);
 }
 
 } // namespace FormattingSettings

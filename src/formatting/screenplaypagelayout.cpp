@@ -113,6 +113,10 @@ void ScreenplayPageLayout::timerEvent(QTimerEvent *event)
 void ScreenplayPageLayout::evaluateRects()
 {
     m_rectsPending = false;
+    // Read before the write below, which may still be going on after it returns.
+    const bool customUnset = isZero(m_customResolution);
+    const qreal storedCustom
+        = customUnset ? FormattingSettings::value(customResolutionKey, 0).toReal() : 0;
     const qreal dpi = Utils::defaultDpi();
     if (!Utils::fuzzyEqual(m_defaultResolution, dpi)) {
         m_defaultResolution = dpi;
@@ -121,7 +125,9 @@ void ScreenplayPageLayout::evaluateRects()
     }
 
     if (isZero(m_customResolution)) {
-        const qreal stored = FormattingSettings::value(customResolutionKey, 0).toReal();
+        const qreal stored = customUnset
+            ? storedCustom
+            : FormattingSettings::value(customResolutionKey, 0).toReal();
         if (!Utils::fuzzyEqual(stored, m_customResolution) && !isZero(stored)) {
             m_customResolution = stored;
             FormattingSettings::setValue(customResolutionKey, stored);

@@ -169,9 +169,9 @@ void ScreenplayTextDocument::continueMoreAndContdMarkers(MarkerPass &pass, bool 
         return;
     QAbstractTextDocumentLayout *layout = document->documentLayout();
 
-    // Each page is looked at once, in order, as soon as the text runs a page
-    // beyond it (what comes later cannot move it any more), so that an edit
-    // lays out again only the page or two that follow it, not the whole rest.
+    // Each page is looked at once, in order, as soon as a paragraph starts
+    // below it (what comes later cannot move it any more), so that an edit
+    // lays out again only the little written after it, not the whole rest.
     // Each push adds at most one page; the limit only guards against a
     // layout that keeps growing.
     while (pass.active) {
@@ -183,7 +183,7 @@ void ScreenplayTextDocument::continueMoreAndContdMarkers(MarkerPass &pass, bool 
         }
         if (!complete) {
             const qreal writtenTo = layout->blockBoundingRect(document->lastBlock()).top();
-            if (writtenTo < (pass.page + 2) * pass.paper.height())
+            if (writtenTo < (pass.page + 1) * pass.paper.height())
                 return;
         }
 

@@ -65,7 +65,7 @@ private:
 
 // About a page of text: how much the load writes between two steps of the
 // page-break pass.
-constexpr int MarkerPassCharacters = 3000;
+constexpr int MarkerPassCharacters = 2000;
 
 // Keeps a document in one edit block from construction until end() or
 // destruction; a document deleted meanwhile is left alone.
@@ -315,7 +315,7 @@ void ScreenplayTextDocument::loadScreenplay()
 
     // Page-break markers are added while the text is written, a page at a
     // time, so that each edit lays out again only what follows it on the
-    // next page or two; the text is laid out that often.
+    // next page; the text is laid out that often.
     MarkerPass markerPass;
     const bool addMarkers = m_includeMoreAndContdMarkers && beginMoreAndContdMarkers(markerPass);
     int markedTo = 0;

@@ -1,6 +1,7 @@
 #include "formatting/watermark.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTransform>
 
@@ -94,8 +95,7 @@ void Watermark::paint(QPainter *painter, const QRectF &rect, int pageNumber)
     if (!m_visibleFromPageOne && pageNumber == 1)
         return;
 
-    const QFontMetricsF metrics(m_font, painter->device());
-    QRectF textRect = metrics.boundingRect(m_text);
+    QRectF textRect = textBounds(painter->device());
 
     QTransform rotation;
     rotation.translate(textRect.center().x(), textRect.center().y());
@@ -136,6 +136,21 @@ void Watermark::paint(QPainter *painter, const QRectF &rect, int pageNumber)
     painter->translate(-center);
     painter->drawText(textRect, Qt::AlignCenter | Qt::TextDontClip, m_text);
     painter->restore();
+}
+
+QRectF Watermark::textBounds(const QPaintDevice *device)
+{
+    const int dpiX = device != nullptr ? device->logicalDpiX() : 0;
+    const int dpiY = device != nullptr ? device->logicalDpiY() : 0;
+    if (m_boundsText.isNull() || m_boundsText != m_text || m_boundsFont != m_font
+        || m_boundsDpiX != dpiX || m_boundsDpiY != dpiY) {
+        m_bounds = QFontMetricsF(m_font, device).boundingRect(m_text);
+        m_boundsText = m_text;
+        m_boundsFont = m_font;
+        m_boundsDpiX = dpiX;
+        m_boundsDpiY = dpiY;
+    }
+    return m_bounds;
 }
 
 #include "moc_watermark.cpp"

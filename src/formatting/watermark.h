@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+class QPaintDevice;
 class QPainter;
 
 // The text drawn across the body of printed pages: rotated, placed by its
@@ -87,4 +88,13 @@ private:
     Qt::Alignment m_alignment = Qt::AlignCenter;
     bool m_visibleFromPageOne = false;
     QRectF m_rect;
+
+    // The bounds of the text last measured, with the font and resolution measured in: a
+    // print asks for them on every page.
+    QRectF textBounds(const QPaintDevice *device);
+    QRectF m_bounds;
+    QString m_boundsText;
+    QFont m_boundsFont;
+    int m_boundsDpiX = 0;
+    int m_boundsDpiY = 0;
 };

@@ -3,6 +3,7 @@
 #include "core/defaultdpi.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
+#include "formatting/formattingsettings.h"
 #include "formatting/headerfooter.h"
 #include "formatting/qtextdocumentpagedprinter.h"
 #include "formatting/screenplayformat.h"
@@ -115,6 +116,9 @@ bool PdfExporter::doExport(QIODevice *device)
         error()->setErrorMessage(tr("No document available to export."));
         return false;
     }
+
+    // Settings the page layout stores on the way reach the disk while the pages are printed.
+    const FormattingSettings::WriteBehindScope settingsWrites;
 
     // The PDF engine does not watch its device, so it prints into a private
     // temporary file and the copy onto the target is checked.

@@ -12,6 +12,10 @@
 #include <QResource>
 
 #include <atomic>
+#include <mutex>
+#include <thread>
+
+#include <dlfcn.h>
 
 namespace {
 
@@ -35,7 +39,54 @@ LanguageFontSnapshot &languageFontSnapshot()
     return snapshot;
 }
 
+// Fontconfig reads its configuration files and font folders the first time a font is looked up
+// or added, several milliseconds of work. A GUI program starts that on a thread of its own as
+// its application object is made, while it goes on with other work; the first font registered
+// waits for it, so that the work is done once. Fontconfig is whatever the font database has
+// loaded: without it nothing is started.
+class FontConfigurationWarmUp
+{
+public:
+    static FontConfigurationWarmUp &instance()
+    {
+        // Never destroyed: a thread still running at exit must not be torn down with it.
+        static auto *warmUp = new FontConfigurationWarmUp;
+        return *warmUp;
+    }
+
+    void start()
+    {
+        using FcInitFunction = int (*)();
+        const auto fcInit = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        if (fcInit == nullptr || m_thread.joinable())
+            return;
+        m_thread = std::thread(fcInit);
+    }
+
+    void wait()
+    {
+        const std::lock_guard<std::mutex> locker(m_mutex);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::thread m_thread;
+};
+
+void startFontConfigurationWarmUp()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
+        return;
+    FontConfigurationWarmUp::instance().start();
+    qAddPostRoutine([] { FontConfigurationWarmUp::instance().wait(); });
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startFontConfigurationWarmUp)
 
 void LanguageEngine::updateLanguageFontSnapshot() const
 {
@@ -73,6 +124,7 @@ int LanguageEngine::addResourceFont(const QString &file)
         return it.value();
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()) == nullptr)
         return -1;
+    FontConfigurationWarmUp::instance().wait();
     // An uncompressed resource is registered in place: reading it would keep a copy of
     // the whole file for the program's life, and another once a text uses it.
     const QResource resource(file);

@@ -695,9 +695,11 @@ void tst_QTextDocumentPagedPrinter::watermarkShrinksToFit()
     QFETCH(QString, text);
     QFETCH(bool, shrinks);
 
+    // Painted first with the other row's text: the page after measures the new one.
     Watermark watermark;
     watermark.setEnabled(true);
-    watermark.setText(text);
+    watermark.setText(shrinks ? QStringLiteral("X")
+                              : QStringLiteral("A watermark far wider than the body of the page"));
     QFont font;
     font.setPointSize(40);
     watermark.setFont(font);
@@ -707,9 +709,11 @@ void tst_QTextDocumentPagedPrinter::watermarkShrinksToFit()
     {
         QPainter painter(&device);
         watermark.paint(&painter, body, 2);
+        watermark.setText(text);
+        watermark.paint(&painter, body, 3);
     }
-    QCOMPARE(device.engine().texts.size(), 1);
-    const QTransform transform = device.engine().texts.first().transform;
+    QCOMPARE(device.engine().texts.size(), 2);
+    const QTransform transform = device.engine().texts.last().transform;
     const qreal scale = std::hypot(transform.m11(), transform.m12());
     if (shrinks)
         QVERIFY2(scale < 0.99, qPrintable(QString::number(scale)));

@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "core/defaultdpi.h"
+#include "formatting/formattingsettings.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 
@@ -28,6 +29,7 @@ private slots:
     void customResolutionFromSettings();
     void settingsRewrittenOnlyWhenChanged_data();
     void settingsRewrittenOnlyWhenChanged();
+    void settingsWrittenBehind();
     void configureTextDocument();
     void configurePrinter();
 
@@ -240,6 +242,37 @@ void tst_ScreenplayPageLayout::settingsRewrittenOnlyWhenChanged()
     QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(),
         qreal(Utils::defaultDpi()));
     QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 150.0);
+}
+
+// Writes made on a thread of their own while a scope lasts: read back in order on the way,
+// all in the file when the scope ends.
+void tst_ScreenplayPageLayout::settingsWrittenBehind()
+{
+    const QString path = Application::settingsFilePath();
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("ScreenplayPageLayout/customResolution", 150.0);
+    }
+
+    {
+        const FormattingSettings::WriteBehindScope scope;
+        ScreenplayFormat format;
+        ScreenplayPageLayout *layout = format.pageLayout();
+        layout->evaluateRectsNow();
+        QCOMPARE(layout->customResolution(), 150.0);
+        QCOMPARE(layout->resolution(), 150.0);
+
+        layout->setCustomResolution(200);
+        layout->setCustomResolution(250);
+        QCOMPARE(FormattingSettings::value("ScreenplayPageLayout/customResolution").toReal(),
+            250.0);
+        layout->setCustomResolution(300);
+    }
+
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(),
+        qreal(Utils::defaultDpi()));
+    QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 300.0);
 }
 
 void tst_ScreenplayPageLayout::configureTextDocument()
