@@ -891,6 +891,10 @@ void Parser::extractNotes()
 void Parser::resolveEmphasis()
 {
     for (Element &element : m_body) {
+        // What is dropped after this keeps its markers.
+        if (element.type == Element::Null || element.type == Element::Unclassified
+            || element.type == Element::Blank)
+            continue;
         QString text;
         QList<QTextLayout::FormatRange> formats;
         if (Fountain::resolveEmphasis(element.text, text, formats)) {
