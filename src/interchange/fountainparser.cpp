@@ -206,6 +206,9 @@ public:
         const int first = firstPlainIndex();
         if (first < 0)
             return m_marked;
+        // Without markers the line is its plain text, blanks up to first.
+        if (m_positions.isEmpty())
+            return m_marked.mid(qMin(first + count, int(m_plain.size())));
         QString result = m_marked;
         const int last = qMin(first + count, int(m_plain.size())) - 1;
         for (int i = last; i >= first; --i)

@@ -200,6 +200,9 @@ void tst_FountainParser::rules_data()
         << QStringList { "Section:Act One [depth 1]", "Synopsis:Meet the players.",
                "Section:Sequence [depth 2]" }
         << QStringList();
+    QTest::newRow("deep section and tight synopsis")
+        << "###   Deep cut\n\n=Tight" << all
+        << QStringList { "Section:Deep cut [depth 3]", "Synopsis:Tight" } << QStringList();
     QTest::newRow("lyrics") << "~ la la la" << all << QStringList { "Lyrics:la la la" }
                             << QStringList();
 
