@@ -8,24 +8,29 @@
 
 namespace {
 
-// The index of a property, remembered per class and name: every screenplay entry and index
-// card holds such properties, and the class's own lookup compares names one by one.
-int cachedPropertyIndex(const QMetaObject *metaObject, const char *propertyName)
+// A property, remembered per class and name: every screenplay entry and index card holds
+// such properties, and the class's own lookup compares names one by one and makes the
+// property anew. Null when the class has no such property.
+const QMetaProperty *cachedProperty(const QMetaObject *metaObject, const char *propertyName)
 {
     struct Found
     {
         QByteArray name; // the key's pointer may be reused for another name
-        int index = -1;
+        QMetaProperty property;
+        bool exists = false;
     };
     thread_local QHash<std::pair<const QMetaObject *, const char *>, Found> cache;
 
     const std::pair<const QMetaObject *, const char *> key(metaObject, propertyName);
     auto it = cache.find(key);
-    if (it != cache.end() && it->name == propertyName)
-        return it->index;
-    const int index = metaObject->indexOfProperty(propertyName);
-    cache.insert(key, { QByteArray(propertyName), index });
-    return index;
+    if (it == cache.end() || it->name != propertyName) {
+        const int index = metaObject->indexOfProperty(propertyName);
+        Found found { QByteArray(propertyName), QMetaProperty(), index >= 0 };
+        if (found.exists)
+            found.property = metaObject->property(index);
+        it = cache.insert(key, found);
+    }
+    return it->exists ? &it->property : nullptr;
 }
 
 } // namespace
@@ -38,12 +43,12 @@ QObjectPropertyBase::QObjectPropertyBase(QObject *owner, const char *propertyNam
         return;
 
     const QMetaObject *metaObject = owner->metaObject();
-    const int index = cachedPropertyIndex(metaObject, propertyName);
-    if (index < 0) {
+    const QMetaProperty *property = cachedProperty(metaObject, propertyName);
+    if (property == nullptr) {
         qWarning("Resettable property %s not found in %s", propertyName, metaObject->className());
         return;
     }
-    m_property = metaObject->property(index);
+    m_property = *property;
 }
 
 QObjectPropertyBase::~QObjectPropertyBase() = default;

@@ -209,6 +209,14 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
         scene->setColor(palette.at(QRandomGenerator::global()->bounded(range)));
     }
 
+    // The heading is read before the scene joins its card, the structure and the screenplay:
+    // nothing listens to its parts yet, and each reads the heading as the scene joins it.
+    const bool hasHeading = !heading.trimmed().isEmpty();
+    if (hasHeading) {
+        scene->heading()->setEnabled(true);
+        scene->heading()->parseFrom(heading);
+    }
+
     card->setScene(scene);
     card->setX(5000 + ((n % 2) ? 400 : 0));
     card->setY(5000 + 400 * n);
@@ -218,13 +226,10 @@ Scene *AbstractImporter::createScene(const QString &heading, const QString &scen
     element->setScene(scene);
     screenplay->addElement(element);
 
-    if (heading.trimmed().isEmpty()) {
+    if (!hasHeading) {
         scene->heading()->setEnabled(false);
         return scene;
     }
-
-    scene->heading()->setEnabled(true);
-    scene->heading()->parseFrom(heading);
 
     QString location = scene->heading()->location();
     if (location.size() > 50)

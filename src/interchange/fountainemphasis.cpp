@@ -1,7 +1,6 @@
 #include "interchange/fountainemphasis.h"
 
 #include <QFont>
-#include <QRegularExpression>
 #include <QTextCharFormat>
 
 namespace {
@@ -13,26 +12,22 @@ enum EmphasisFlag {
     EmphasisStrikeOut = 8
 };
 
-struct EmphasisMarkerPass
+// The markers in the order they are taken out, so that "***" is taken before "**" and "**"
+// before "*": each is count copies of one character.
+struct EmphasisMarker
 {
-    QRegularExpression pattern;
+    char16_t ch;
+    int count;
     int flags;
 };
 
-// In this order, so that "***" is taken before "**" and "**" before "*".
-// "." does not match line ends: a marker never pairs across lines.
-const QList<EmphasisMarkerPass> &emphasisMarkerPasses()
-{
-    static const QList<EmphasisMarkerPass> passes = {
-        { QRegularExpression(QStringLiteral("\\*\\*\\*(.*?)\\*\\*\\*")),
-            EmphasisBold | EmphasisItalic },
-        { QRegularExpression(QStringLiteral("\\*\\*(.*?)\\*\\*")), EmphasisBold },
-        { QRegularExpression(QStringLiteral("\\*(.*?)\\*")), EmphasisItalic },
-        { QRegularExpression(QStringLiteral("_(.*?)_")), EmphasisUnderline },
-        { QRegularExpression(QStringLiteral("~~(.*?)~~")), EmphasisStrikeOut },
-    };
-    return passes;
-}
+constexpr EmphasisMarker emphasisMarkers[] = {
+    { u'*', 3, EmphasisBold | EmphasisItalic },
+    { u'*', 2, EmphasisBold },
+    { u'*', 1, EmphasisItalic },
+    { u'_', 1, EmphasisUnderline },
+    { u'~', 2, EmphasisStrikeOut },
+};
 
 QTextCharFormat emphasisFormat(int flags)
 {
@@ -103,54 +98,102 @@ QString closingEmphasisMarkers(int flags)
 
 namespace {
 
-// The text without the markers that pair up, each character with the
-// emphasis flags of the pairs around it and its position in text. False when
-// no marker pairs up.
+// The text without the markers that pair up, each character with the emphasis flags of the
+// pairs around it and its position in text. False when no marker pairs up.
+//
+// Each marker is taken out in its own pass over what the passes before it left, as a
+// search for its pairs would: from the left, a marker pairs with the nearest copy after it
+// on the same line (only a line feed ends a line here), and the search goes on after the
+// pair. A marker without a partner stays text, and the next character may open a pair.
 bool takeOutEmphasisMarkers(
     const QString &text, QString &outText, QList<int> &outFlags, QList<int> &outPositions)
 {
-    // Most lines hold no marker at all.
-    if (!text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('_')))
+    // Most lines hold no marker at all, and blank ones no text.
+    if (text.size() < 2)
         return false;
+    const bool hasStar = text.contains(QLatin1Char('*'));
+    const bool hasUnderscore = text.contains(QLatin1Char('_'));
+    if (!hasStar && !hasUnderscore)
+        return false;
+    // Taking other markers out may bring two "~" together.
+    const bool hasTilde = text.contains(QLatin1Char('~'));
 
-    // Markers are dropped as their pairs are found.
+    // Made when the first pair is found; a pass writes over what it has read, never ahead.
     QString current = text;
-    QList<int> flags(current.size(), 0);
-    QList<int> positions(current.size());
-    for (qsizetype i = 0; i < positions.size(); ++i)
-        positions[i] = int(i);
+    QList<int> flags;
+    QList<int> positions;
     bool changed = false;
 
-    for (const EmphasisMarkerPass &pass : emphasisMarkerPasses()) {
-        QString nextText;
-        QList<int> nextFlags;
-        QList<int> nextPositions;
-        nextText.reserve(current.size());
-        nextFlags.reserve(current.size());
-        nextPositions.reserve(current.size());
-        qsizetype last = 0;
-        auto copy = [&](qsizetype from, qsizetype to, int extra) {
-            nextText += QStringView(current).mid(from, to - from);
-            for (qsizetype i = from; i < to; ++i) {
-                nextFlags += flags.at(i) | extra;
-                nextPositions += positions.at(i);
+    for (const EmphasisMarker &marker : emphasisMarkers) {
+        const bool present = marker.ch == u'*' ? hasStar
+            : marker.ch == u'_'                  ? hasUnderscore
+                                                 : hasTilde;
+        if (!present)
+            continue;
+        const qsizetype n = current.size();
+        const char16_t *chars = reinterpret_cast<const char16_t *>(current.constData());
+        const auto isMarkerAt = [&](qsizetype at) {
+            if (at + marker.count > n)
+                return false;
+            for (int k = 0; k < marker.count; ++k) {
+                if (chars[at + k] != marker.ch)
+                    return false;
+            }
+            return true;
+        };
+
+        qsizetype write = 0;
+        qsizetype copied = 0;
+        bool found = false;
+        char16_t *out = nullptr;
+        int *outFlags = nullptr;
+        int *outPositions = nullptr;
+        const auto keep = [&](qsizetype from, qsizetype to, int extra) {
+            for (qsizetype i = from; i < to; ++i, ++write) {
+                out[write] = out[i];
+                outFlags[write] = outFlags[i] | extra;
+                outPositions[write] = outPositions[i];
             }
         };
 
-        QRegularExpressionMatchIterator it = pass.pattern.globalMatch(current);
-        while (it.hasNext()) {
-            const QRegularExpressionMatch match = it.next();
-            copy(last, match.capturedStart(0), 0);
-            copy(match.capturedStart(1), match.capturedEnd(1), pass.flags);
-            last = match.capturedEnd(0);
-            changed = true;
+        qsizetype i = 0;
+        while (i + 2 * marker.count <= n) {
+            if (chars[i] != marker.ch || !isMarkerAt(i)) {
+                ++i;
+                continue;
+            }
+            qsizetype close = i + marker.count;
+            while (close + marker.count <= n && chars[close] != u'\n' && !isMarkerAt(close))
+                ++close;
+            if (close + marker.count > n || chars[close] == u'\n') {
+                ++i;
+                continue;
+            }
+            if (!changed && !found) {
+                flags.fill(0, n);
+                positions.resize(n);
+                for (qsizetype p = 0; p < n; ++p)
+                    positions[p] = int(p);
+            }
+            if (!found) {
+                out = reinterpret_cast<char16_t *>(current.data());
+                chars = out;
+                outFlags = flags.data();
+                outPositions = positions.data();
+            }
+            found = true;
+            keep(copied, i, 0);
+            keep(i + marker.count, close, marker.flags);
+            copied = close + marker.count;
+            i = copied;
         }
-        if (last == 0)
+        if (!found)
             continue;
-        copy(last, current.size(), 0);
-        current = nextText;
-        flags = nextFlags;
-        positions = nextPositions;
+        keep(copied, n, 0);
+        current.truncate(write);
+        flags.resize(write);
+        positions.resize(write);
+        changed = true;
     }
 
     if (!changed)

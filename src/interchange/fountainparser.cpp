@@ -13,16 +13,49 @@ namespace {
 
 // text.simplified(), sharing text when it is simplified already, as most lines are:
 // simplified() allocates a new string for every line.
+// text.simplified() for printable ASCII, where the space is the only white space: runs of
+// spaces made one, none at the ends. A null string for any other character, or when
+// nothing is left.
+QString simplifiedAsciiLine(const QString &text)
+{
+    QString ret(text.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(ret.data());
+    qsizetype length = 0;
+    bool pendingSpace = false;
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u' ') {
+            pendingSpace = length > 0;
+        } else if (c > u' ' && c < 0x7f) {
+            if (pendingSpace)
+                out[length++] = u' ';
+            pendingSpace = false;
+            out[length++] = c;
+        } else {
+            return QString();
+        }
+    }
+    if (length == 0)
+        return QString();
+    ret.truncate(length);
+    return ret;
+}
+
 QString simplifiedLine(const QString &text)
 {
     bool afterSpace = true; // white space at the start needs work as well
+    const auto simplified = [&text] {
+        // Lines of printable ASCII with two blanks after a full stop are common.
+        const QString ascii = simplifiedAsciiLine(text);
+        return ascii.isNull() ? text.simplified() : ascii;
+    };
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         if (c > u' ' && c < 0x7f) { // most of a line: no space in printable ASCII
             afterSpace = false;
         } else if (c == u' ') {
             if (afterSpace)
-                return text.simplified();
+                return simplified();
             afterSpace = true;
         } else if (QChar::isSpace(c)) {
             return text.simplified();
@@ -31,7 +64,7 @@ QString simplifiedLine(const QString &text)
         }
     }
     if (afterSpace && !text.isEmpty())
-        return text.simplified();
+        return simplified();
     return text;
 }
 
@@ -206,6 +239,9 @@ public:
         const int first = firstPlainIndex();
         if (first < 0)
             return m_marked;
+        // Without markers the line is its plain text, blanks up to first.
+        if (m_positions.isEmpty())
+            return m_marked.mid(qMin(first + count, int(m_plain.size())));
         QString result = m_marked;
         const int last = qMin(first + count, int(m_plain.size())) - 1;
         for (int i = last; i >= first; --i)
@@ -891,6 +927,10 @@ void Parser::extractNotes()
 void Parser::resolveEmphasis()
 {
     for (Element &element : m_body) {
+        // What is dropped after this keeps its markers.
+        if (element.type == Element::Null || element.type == Element::Unclassified
+            || element.type == Element::Blank)
+            continue;
         QString text;
         QList<QTextLayout::FormatRange> formats;
         if (Fountain::resolveEmphasis(element.text, text, formats)) {

@@ -8,6 +8,9 @@ void Interchange::trimWithFormats(QString &text, QList<QTextLayout::FormatRange>
     qsizetype end = text.size();
     while (end > first && text.at(end - 1).isSpace())
         --end;
+    // Most paragraphs come trimmed and without formats.
+    if (formats.isEmpty() && first == 0 && end == text.size() && !text.isEmpty())
+        return;
 
     QList<QTextLayout::FormatRange> kept;
     kept.reserve(formats.size());

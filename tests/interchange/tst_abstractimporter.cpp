@@ -67,6 +67,7 @@ private slots:
     void readDeletesImporter();
     void createScenePlacesCards();
     void createSceneSynopsis();
+    void createSceneJoinsWithItsHeading();
     void addSceneElementRefusals();
     void configureCanvas();
     void documentDestroyedClearsPointer();
@@ -379,6 +380,50 @@ void tst_AbstractImporter::createSceneSynopsis()
     Scene *longScene = importer.createScene("EXT. " + longPlace + " - DAY");
     QCOMPARE(longScene->synopsis(),
         QStringLiteral("Scene number #2 at ") + QString(47, QLatin1Char('x')) + "...");
+}
+
+void tst_AbstractImporter::createSceneJoinsWithItsHeading()
+{
+    // The heading's parts are set before the scene joins its card, the structure and the
+    // screenplay: whoever hears of the scene sees its heading whole, and what only follows
+    // heading changes (titles, the location list) still has it.
+    ProbeImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    Structure *structure = QueldaDocument::instance()->structure();
+
+    QStringList headingsOnArrival;
+    connect(screenplay, &Screenplay::elementInserted, this,
+        [&headingsOnArrival](ScreenplayElement *element) {
+            headingsOnArrival.append(element->scene()->heading()->text());
+        });
+    QStringList cardTitlesOnArrival;
+    connect(structure, &Structure::elementCountChanged, this, [&] {
+        const StructureElement *card = structure->elementAt(structure->elementCount() - 1);
+        cardTitlesOnArrival.append(card->title());
+    });
+
+    Scene *scene = importer.createScene("int. garage - night");
+    QSignalSpy locationSpy(scene->heading(), &SceneHeading::locationChanged);
+    QSignalSpy textSpy(scene->heading(), &SceneHeading::textChanged);
+
+    QCOMPARE(headingsOnArrival, QStringList { "INT. GARAGE - NIGHT" });
+    QCOMPARE(cardTitlesOnArrival, QStringList { "INT. GARAGE - NIGHT" });
+    QCOMPARE(scene->structureElement()->title(), QStringLiteral("INT. GARAGE - NIGHT"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        structure->allLocations().contains(QStringLiteral("GARAGE")), 30000);
+
+    // Once joined, a change of the heading reaches the card and the entry as before.
+    QSignalSpy cardSpy(scene->structureElement(), &StructureElement::sceneLocationChanged);
+    QSignalSpy entrySpy(screenplay->elementAt(0), &ScreenplayElement::sceneHeadingChanged);
+    QSignalSpy screenplaySpy(screenplay, &Screenplay::elementSceneHeadingChanged);
+    scene->heading()->setLocation(QStringLiteral("attic"));
+    QCOMPARE(locationSpy.count(), 1);
+    QCOMPARE(textSpy.count(), 1);
+    QCOMPARE(cardSpy.count(), 1);
+    QCOMPARE(entrySpy.count(), 1);
+    QCOMPARE(screenplaySpy.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(structure->allLocations().contains(QStringLiteral("ATTIC")), 30000);
 }
 
 void tst_AbstractImporter::addSceneElementRefusals()

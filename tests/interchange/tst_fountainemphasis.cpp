@@ -3,7 +3,11 @@
 #include "interchange/fountainemphasis.h"
 
 #include <QFont>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTextCharFormat>
+
+#include <functional>
 
 namespace {
 
@@ -51,6 +55,117 @@ QTextLayout::FormatRange range(int start, int length, const QString &flags)
     return r;
 }
 
+// The markers taken out as a pass of expressions per marker would, "***" before "**" before
+// "*", then "_" and "~~": what the resolver must agree with, character by character. False
+// when the text has no "*" or "_", or no pair.
+bool referenceTakeOut(const QString &text, QString &outText, QList<int> &outFlags,
+    QList<int> &outPositions)
+{
+    if (!text.contains(QLatin1Char('*')) && !text.contains(QLatin1Char('_')))
+        return false;
+    static const QList<std::pair<QRegularExpression, int>> passes = {
+        { QRegularExpression(QStringLiteral("\\*\\*\\*(.*?)\\*\\*\\*")), 1 | 2 },
+        { QRegularExpression(QStringLiteral("\\*\\*(.*?)\\*\\*")), 1 },
+        { QRegularExpression(QStringLiteral("\\*(.*?)\\*")), 2 },
+        { QRegularExpression(QStringLiteral("_(.*?)_")), 4 },
+        { QRegularExpression(QStringLiteral("~~(.*?)~~")), 8 },
+    };
+    QString current = text;
+    QList<int> flags(text.size(), 0);
+    QList<int> positions;
+    for (int i = 0; i < text.size(); ++i)
+        positions.append(i);
+    bool changed = false;
+    for (const auto &[pattern, passFlags] : passes) {
+        QString nextText;
+        QList<int> nextFlags;
+        QList<int> nextPositions;
+        qsizetype last = 0;
+        const auto copy = [&](qsizetype from, qsizetype to, int extra) {
+            for (qsizetype i = from; i < to; ++i) {
+                nextText += current.at(i);
+                nextFlags += flags.at(i) | extra;
+                nextPositions += positions.at(i);
+            }
+        };
+        QRegularExpressionMatchIterator it = pattern.globalMatch(current);
+        bool matched = false;
+        while (it.hasNext()) {
+            const QRegularExpressionMatch match = it.next();
+            copy(last, match.capturedStart(0), 0);
+            copy(match.capturedStart(1), match.capturedEnd(1), passFlags);
+            last = match.capturedEnd(0);
+            matched = true;
+        }
+        if (!matched)
+            continue;
+        copy(last, current.size(), 0);
+        current = nextText;
+        flags = nextFlags;
+        positions = nextPositions;
+        changed = true;
+    }
+    if (!changed)
+        return false;
+    outText = current;
+    outFlags = flags;
+    outPositions = positions;
+    return true;
+}
+
+// The emphasis of each character of a resolved text as flags: 1 bold, 2 italic, 4
+// underline, 8 strike-out.
+QList<int> flagsPerCharacter(const QString &text, const QList<QTextLayout::FormatRange> &formats)
+{
+    QList<int> ret(text.size(), -1);
+    for (const QTextLayout::FormatRange &range : formats) {
+        const QString letters = flagsOf(range.format);
+        int flags = 0;
+        for (QChar c : letters)
+            flags |= c == QLatin1Char('b') ? 1 : c == QLatin1Char('i') ? 2
+                : c == QLatin1Char('u')                         ? 4
+                                                                : 8;
+        for (int i = range.start; i < range.start + range.length && i < ret.size(); ++i)
+            ret[i] = flags;
+    }
+    return ret;
+}
+
+// Empty when the resolver agrees with the reference on text, else what differs.
+QString disagreement(const QString &input)
+{
+    QString expectedText;
+    QList<int> expectedFlags;
+    QList<int> expectedPositions;
+    const bool expected
+        = referenceTakeOut(input, expectedText, expectedFlags, expectedPositions);
+
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    const bool resolved = Fountain::resolveEmphasis(input, text, formats);
+    QList<int> positions;
+    const QString plain = Fountain::withoutEmphasisMarkers(input, &positions);
+
+    if (!expected) {
+        QList<int> identity;
+        for (int i = 0; i < input.size(); ++i)
+            identity.append(i);
+        if (resolved || plain != input || positions != identity)
+            return QStringLiteral("resolved what has no pair");
+        return QString();
+    }
+    if (!resolved)
+        return QStringLiteral("missed the pairs");
+    if (text != expectedText || plain != expectedText)
+        return QStringLiteral("text \"%1\" / \"%2\", expected \"%3\"")
+            .arg(text, plain, expectedText);
+    if (flagsPerCharacter(text, formats) != expectedFlags)
+        return QStringLiteral("emphasis differs");
+    if (positions != expectedPositions)
+        return QStringLiteral("positions differ");
+    return QString();
+}
+
 } // namespace
 
 class tst_FountainEmphasis : public QObject
@@ -61,6 +176,9 @@ private slots:
     void resolve_data();
     void resolve();
     void resolveCoversWholeText();
+    void resolveAgreesWithPatternPasses_data();
+    void resolveAgreesWithPatternPasses();
+    void resolveAgreesOnEveryShortText();
     void markup_data();
     void markup();
     void markupOfOtherWeights();
@@ -131,6 +249,60 @@ void tst_FountainEmphasis::resolveCoversWholeText()
         covered += r.length;
     }
     QCOMPARE(covered, int(text.size()));
+}
+
+void tst_FountainEmphasis::resolveAgreesWithPatternPasses_data()
+{
+    QTest::addColumn<QString>("input");
+
+    const char *const rows[] = {
+        "****", "*****", "******", "*******", "a***b***c", "***a**b*", "**a*b**", "*a**b*",
+        "**a***", "***a*", "*a_b*c_", "_a*b_c*", "__", "___a", "~*a*~", "~**~a~**~",
+        "~~a~~ *b*", "~~~a~~~ _x_", "*a\nb* *c*", "_a\r\nb_", "*a\rb*", "*a\u2028b*",
+        "\\*a\\*", "*(bored)*", "**CLOSE ON**:", "_**BRICK & STEEL**_",
+        "*a* **b** ***c*** _d_ ~~e~~", "*unclosed **bold** and _under", "x*y*z*w",
+    };
+    for (const char *row : rows)
+        QTest::newRow(row) << QString::fromUtf8(row);
+}
+
+void tst_FountainEmphasis::resolveAgreesWithPatternPasses()
+{
+    QFETCH(QString, input);
+    QCOMPARE(disagreement(input), QString());
+}
+
+void tst_FountainEmphasis::resolveAgreesOnEveryShortText()
+{
+    // Every text of up to six characters of markers, a letter and line ends, then longer
+    // ones drawn from a fixed sequence.
+    const QString alphabet = QStringLiteral("*_~a\n\r");
+    QString input;
+    const std::function<void(int)> every = [&](int depth) {
+        const QString failure = disagreement(input);
+        QVERIFY2(failure.isEmpty(), qPrintable(input + QStringLiteral(": ") + failure));
+        if (depth == 0)
+            return;
+        for (QChar c : alphabet) {
+            input.append(c);
+            every(depth - 1);
+            input.chop(1);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    };
+    every(6);
+
+    const QString wide = QStringLiteral("*_~ ab\n\u2028\u00e9");
+    QRandomGenerator random(16);
+    for (int round = 0; round < 2000 && !QTest::currentTestFailed(); ++round) {
+        input.clear();
+        const int length = random.bounded(7, 40);
+        for (int i = 0; i < length; ++i)
+            input.append(wide.at(random.bounded(int(wide.size()))));
+        const QString failure = disagreement(input);
+        QVERIFY2(failure.isEmpty(), qPrintable(input + QStringLiteral(": ") + failure));
+    }
 }
 
 void tst_FountainEmphasis::markup_data()

@@ -200,6 +200,9 @@ void tst_FountainParser::rules_data()
         << QStringList { "Section:Act One [depth 1]", "Synopsis:Meet the players.",
                "Section:Sequence [depth 2]" }
         << QStringList();
+    QTest::newRow("deep section and tight synopsis")
+        << "###   Deep cut\n\n=Tight" << all
+        << QStringList { "Section:Deep cut [depth 3]", "Synopsis:Tight" } << QStringList();
     QTest::newRow("lyrics") << "~ la la la" << all << QStringList { "Lyrics:la la la" }
                             << QStringList();
 
@@ -207,6 +210,11 @@ void tst_FountainParser::rules_data()
     QTest::newRow("runs of white space in a heading, kept in action")
         << "INT.  HOUSE\t- DAY\n\nHe  waits." << all
         << QStringList { "Heading:INT. HOUSE - DAY", "Action:He  waits." } << QStringList();
+    QTest::newRow("runs of spaces in a heading and in speech")
+        << "INT.   GARAGE  -  NIGHT  \n\nBOB\nNo.  Never.   Ever. " << all
+        << QStringList { "Heading:INT. GARAGE - NIGHT", "Character:BOB",
+               "Dialogue:No. Never. Ever." }
+        << QStringList();
     QTest::newRow("no-break and trailing space in dialogue")
         << "BOB\nHi\u00a0there. \nBye." << all
         << QStringList { "Character:BOB", "Dialogue:Hi there. Bye." } << QStringList();

@@ -52,6 +52,7 @@ private slots:
     void insertAtBounds_data();
     void insertAtBounds();
     void insertingTwiceChangesNothing();
+    void entryListedElsewhereIsNotInsertedAgain();
     void currentElementAndActiveScene();
     void removingOnlyElementClearsCurrent();
     void insertUndoRedo();
@@ -167,6 +168,25 @@ void tst_Screenplay::insertingTwiceChangesNothing()
     QCOMPARE(inserted.count(), 0);
     QCOMPARE(stack->count(), 1);
     QCOMPARE(screenplay->elementCount(), 1);
+}
+
+void tst_Screenplay::entryListedElsewhereIsNotInsertedAgain()
+{
+    // An entry that another screenplay listed since is still in the first one's list: it
+    // goes in neither once more. (The entry ends with the screenplay that listed it last.)
+    Screenplay last;
+    Screenplay first;
+    auto *entry = new ScreenplayElement;
+    entry->setElementType(ScreenplayElement::BreakElementType);
+    first.insertElementAt(entry, 0);
+    last.insertElementAt(entry, 0);
+    QSignalSpy inserted(&first, &Screenplay::elementInserted);
+    first.insertElementAt(entry, 0);
+    first.insertElementsAt({ entry }, 0);
+    last.insertElementAt(entry, 0);
+    QCOMPARE(inserted.count(), 0);
+    QCOMPARE(first.elementCount(), 1);
+    QCOMPARE(last.elementCount(), 1);
 }
 
 void tst_Screenplay::currentElementAndActiveScene()

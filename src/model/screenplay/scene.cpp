@@ -393,6 +393,9 @@ void Scene::setCursorPosition(int value)
 
 void Scene::setAct(const QString &value)
 {
+    // The name held is upper case already: the same name again needs no case mapping.
+    if (m_act == value)
+        return;
     const QString upper = value.toUpper();
     if (m_act == upper)
         return;

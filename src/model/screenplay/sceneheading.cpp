@@ -7,6 +7,7 @@
 #include "model/structure/structure.h"
 
 #include <QRegularExpression>
+#include <QStringBuilder>
 
 #include <algorithm>
 
@@ -122,19 +123,21 @@ QString SceneHeading::toString(int form) const
     if (!m_enabled)
         return QString();
 
-    const QString typeSeparator = QStringLiteral(". ");
-    const QString momentSeparator = QStringLiteral(" - ");
+    // Joined in one allocation: headings are compared and counted often.
+    const QLatin1String typeSeparator(". ");
+    const QLatin1String momentSeparator(" - ");
 
     if (m_locationType.isEmpty()) {
         if (m_moment.isEmpty())
             return m_location;
-        return m_location + momentSeparator + m_moment;
+        return m_location % momentSeparator % m_moment;
     }
     if (m_moment.isEmpty()) {
-        const QString text = m_locationType + typeSeparator + m_location;
-        return form == 0 ? text + momentSeparator : text;
+        if (form == 0)
+            return m_locationType % typeSeparator % m_location % momentSeparator;
+        return m_locationType % typeSeparator % m_location;
     }
-    return m_locationType + typeSeparator + m_location + momentSeparator + m_moment;
+    return m_locationType % typeSeparator % m_location % momentSeparator % m_moment;
 }
 
 void SceneHeading::parseFrom(const QString &text)

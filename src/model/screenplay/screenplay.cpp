@@ -548,6 +548,7 @@ void Screenplay::wireElement(ScreenplayElement *e)
     // is listed here: an import makes thousands of entries, and a connection
     // for each of their changes would cost more than the entries themselves.
     e->m_listedIn = this;
+    e->m_everListed = true;
     // Word counts reach the screenplay that an entry was given, listed or not.
     connect(e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater,
         Qt::UniqueConnection);

@@ -378,6 +378,8 @@ private:
 
     bool isDocumentScreenplay() const;
     void wireElement(ScreenplayElement *element);
+    // Whether element is in this screenplay's list.
+    bool isListed(ScreenplayElement *element) const;
     void unwireElement(ScreenplayElement *element);
     // Clears act, episode and row placement of the element's scene, for the
     // document's screenplay only: other screenplays show the same scenes

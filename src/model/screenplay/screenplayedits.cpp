@@ -57,9 +57,20 @@ void Screenplay::addScene(Scene *scene)
     insertElementAt(element, -1);
 }
 
+bool Screenplay::isListed(ScreenplayElement *element) const
+{
+    // An entry is listed by the screenplay that wired it last until it leaves it, and by
+    // none before it was ever wired: only an entry moved between screenplays needs a search.
+    if (element->m_listedIn == this)
+        return true;
+    if (!element->m_everListed)
+        return false;
+    return m_elements.contains(element);
+}
+
 void Screenplay::insertElementAt(ScreenplayElement *ptr, int index)
 {
-    if (ptr == nullptr || m_elements.contains(ptr))
+    if (ptr == nullptr || isListed(ptr))
         return;
     const int row = index >= 0 && index < elementCount() ? index : elementCount();
 
@@ -86,7 +97,7 @@ void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, in
 {
     QList<ScreenplayElement *> incoming;
     for (ScreenplayElement *element : elements) {
-        if (element != nullptr && !m_elements.contains(element) && !incoming.contains(element))
+        if (element != nullptr && !isListed(element) && !incoming.contains(element))
             incoming.append(element);
     }
     if (incoming.isEmpty())

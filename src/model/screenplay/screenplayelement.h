@@ -280,4 +280,6 @@ private:
     QObjectProperty<Scene> m_scene;
     QObjectProperty<Screenplay> m_screenplay;
     Screenplay *m_listedIn = nullptr;
+    // Whether a screenplay ever listed the entry: one that never was is in no list.
+    bool m_everListed = false;
 };

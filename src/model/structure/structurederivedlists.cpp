@@ -74,14 +74,18 @@ void Structure::onStructureElementSceneChanged(StructureElement *element)
 
     // The scene tells of each paragraph's change itself (Scene::announceElementChange): a
     // feature film has thousands of paragraph changes.
-    if (!scene->m_structures.contains(this))
+    // A scene is listed and connected once, together: a card reports its scene more than
+    // once, and a unique connection looks through all of the scene's connections.
+    if (!scene->m_structures.contains(this)) {
         scene->m_structures.append(this);
-    connect(scene, &Scene::aboutToRemoveSceneElement, this, &Structure::onAboutToRemoveSceneElement,
-        Qt::UniqueConnection);
-    connect(
-        scene, &Scene::tagsChanged, this, &Structure::updateSceneTagsLater, Qt::UniqueConnection);
-    // A scene that dies with its paragraphs announces no paragraph removal.
-    connect(scene, &Scene::aboutToDelete, this, &Structure::withdrawScene, Qt::UniqueConnection);
+        connect(scene, &Scene::aboutToRemoveSceneElement, this,
+            &Structure::onAboutToRemoveSceneElement, Qt::UniqueConnection);
+        connect(scene, &Scene::tagsChanged, this, &Structure::updateSceneTagsLater,
+            Qt::UniqueConnection);
+        // A scene that dies with its paragraphs announces no paragraph removal.
+        connect(
+            scene, &Scene::aboutToDelete, this, &Structure::withdrawScene, Qt::UniqueConnection);
+    }
 
     // The lists are updated once for all of the scene's paragraphs.
     for (int i = 0; i < scene->elementCount(); ++i)
