@@ -330,6 +330,9 @@ GridBackground {
                      : Quelda.document.structure.annotationsBoundingBox
         // Shows and hides every card and box in one pass per zoom or pan step.
         viewportRect: root.settledViewportRect
+        // A step that brings most of the cards into view at once (the widest zoom) shows
+        // them over a few frames instead of in one long one.
+        revealLimit: 40
     }
 
     DelayedProperty {
