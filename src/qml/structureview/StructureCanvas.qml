@@ -166,6 +166,19 @@ GridBackground {
 
         property rect settledViewportRect
         property real settledScale: 1
+        // The least the canvas measures each way.
+        readonly property real minimumSize: 120000
+        // The part of the view that counts towards the items' bounding box: within the
+        // canvas, less the margin the box adds around it. A view wider than the canvas (at
+        // the widest zoom) or flush with its far edge would otherwise widen the box past
+        // the canvas, the canvas would grow to hold it, and the widest zoom with it, at
+        // every step out.
+        readonly property rect viewportWithinCanvas: {
+            const margin = _itemsBoundingBox.margin
+            const limit = Qt.rect(0, 0, Math.max(root.width, _private.minimumSize) - margin,
+                                  Math.max(root.height, _private.minimumSize) - margin)
+            return GMath.intersectedRectangle(root.canvasScrollViewportRect, limit)
+        }
     }
 
     Timer {
@@ -326,7 +339,7 @@ GridBackground {
 
         margin: 50
         initialRect: root.viewportInBoundingBox
-                     ? GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
+                     ? GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, _private.viewportWithinCanvas)
                      : Quelda.document.structure.annotationsBoundingBox
         // Shows and hides every card and box in one pass per zoom or pan step.
         viewportRect: root.settledViewportRect
@@ -339,7 +352,7 @@ GridBackground {
         id: widthBinder
 
         objectName: "canvasWidthBinder"
-        set: Math.max(Math.ceil(_itemsBoundingBox.right / 100) * 100, 120000)
+        set: Math.max(Math.ceil(_itemsBoundingBox.right / 100) * 100, _private.minimumSize)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasWidth = widthBinder.get
     }
@@ -348,7 +361,7 @@ GridBackground {
         id: heightBinder
 
         objectName: "canvasHeightBinder"
-        set: Math.max(Math.ceil(_itemsBoundingBox.bottom / 100) * 100, 120000)
+        set: Math.max(Math.ceil(_itemsBoundingBox.bottom / 100) * 100, _private.minimumSize)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasHeight = heightBinder.get
     }
