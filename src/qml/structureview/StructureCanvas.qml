@@ -224,7 +224,10 @@ GridBackground {
         canvasContextMenu: _canvasContextMenu.contentItem
         canvasScrollMoving: root.canvasScrollMoving
         canvasScrollFlicking: root.canvasScrollFlicking
-        canvasScrollViewportRect: root.settledViewportRect
+        // The rectangle as it is, not a pass later: the layer's filter takes it on a pass of
+        // its own, and with the settled one it would make containers for the rectangle of
+        // the step before, after that step's frame, only to drop most of them a step later.
+        canvasScrollViewportRect: root.canvasScrollViewportRect
         canvasItemsBoundingBox: _itemsBoundingBox
         opacity: _elementLayer.rubberband.selectionMode || _elementLayer.rubberband.selecting ? 0.1 : 1
         enabled: !root.interactiveCreationMode && _annotationLayer.opacity === 1
