@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int BoundingBoxDelay = 100;
+// One frame: a batch of held items is shown per frame.
+constexpr int RevealInterval = 16;
 
 QRectF grownByMargin(const QRectF &rect, qreal margin)
 {
@@ -84,9 +86,47 @@ void BoundingBoxEvaluator::setViewportRect(const QRectF &value)
     if (m_viewportRect == value)
         return;
     m_viewportRect = value;
-    for (BoundingBoxItem *item : std::as_const(m_items))
-        item->followViewportRect(value);
+    m_heldReveals.clear();
+    int shown = 0;
+    for (BoundingBoxItem *item : std::as_const(m_items)) {
+        const bool mayShow = m_revealLimit <= 0 || shown < m_revealLimit;
+        const BoundingBoxItem::Reveal reveal = item->followViewportRect(value, mayShow);
+        if (reveal == BoundingBoxItem::Reveal::Held)
+            m_heldReveals.append(item);
+        else if (reveal == BoundingBoxItem::Reveal::Shown)
+            ++shown;
+    }
+    if (m_heldReveals.isEmpty())
+        m_revealTimer.stop();
+    else
+        m_revealTimer.start(RevealInterval, this);
     emit viewportRectChanged();
+}
+
+void BoundingBoxEvaluator::setRevealLimit(int value)
+{
+    if (m_revealLimit == value)
+        return;
+    m_revealLimit = value;
+    emit revealLimitChanged();
+}
+
+void BoundingBoxEvaluator::revealHeldItems()
+{
+    const qsizetype count = m_revealLimit > 0 ? std::min<qsizetype>(m_revealLimit, m_heldReveals.size())
+                                              : m_heldReveals.size();
+    // An item shown may take others with it; those leave the list as they go.
+    QList<QPointer<BoundingBoxItem>> batch;
+    batch.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        batch.append(m_heldReveals.at(i));
+    m_heldReveals.remove(0, count);
+    for (const QPointer<BoundingBoxItem> &item : std::as_const(batch)) {
+        if (item && m_items.contains(item.data()))
+            item->showIfInViewport();
+    }
+    if (!m_heldReveals.isEmpty())
+        m_revealTimer.start(RevealInterval, this);
 }
 
 void BoundingBoxEvaluator::addItem(BoundingBoxItem *item)
@@ -105,6 +145,7 @@ void BoundingBoxEvaluator::removeItem(BoundingBoxItem *item)
     disconnect(item, &BoundingBoxItem::previewUpdated, this,
                &BoundingBoxEvaluator::markPreviewDirty);
     m_items.removeOne(item);
+    m_heldReveals.removeOne(item);
     recomputeLater(BoundingBoxDelay);
     emit itemCountChanged();
 }
@@ -160,6 +201,9 @@ void BoundingBoxEvaluator::timerEvent(QTimerEvent *event)
     if (event->timerId() == m_recomputeTimer.timerId()) {
         m_recomputeTimer.stop();
         recomputeBoundingBox();
+    } else if (event->timerId() == m_revealTimer.timerId()) {
+        m_revealTimer.stop();
+        revealHeldItems();
     } else if (event->timerId() == m_previewTimer.timerId()) {
         m_previewTimer.stop();
         updatePreview();

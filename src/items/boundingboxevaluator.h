@@ -50,6 +50,7 @@ class BoundingBoxEvaluator : public QObject
     Q_PROPERTY(int itemCount READ itemCount NOTIFY itemCountChanged)
     Q_PROPERTY(QRectF viewportRect READ viewportRect WRITE setViewportRect NOTIFY
                        viewportRectChanged)
+    Q_PROPERTY(int revealLimit READ revealLimit WRITE setRevealLimit NOTIFY revealLimitChanged)
 
 public:
     explicit BoundingBoxEvaluator(QObject *parent = nullptr);
@@ -85,6 +86,15 @@ public:
     QRectF viewportRect() const { return m_viewportRect; }
     void setViewportRect(const QRectF &value);
 
+    // The most items a viewport change shows at once; the others that come into view are
+    // shown the same number at a time on the ticks of a 16 ms timer, so that frames run
+    // between the batches. Items leaving the view are hidden at once. 0: no limit.
+    int revealLimit() const { return m_revealLimit; }
+    void setRevealLimit(int value);
+
+    // Items that meet the viewport and wait for their turn to be shown.
+    int heldRevealCount() const { return int(m_heldReveals.size()); }
+
     // Called by BoundingBoxItem when its evaluator is set, changed or cleared.
     void addItem(BoundingBoxItem *item);
     void removeItem(BoundingBoxItem *item);
@@ -118,6 +128,7 @@ signals:
     void previewScaleChanged();
     void itemCountChanged();
     void viewportRectChanged();
+    void revealLimitChanged();
     void previewUpdated();
 
 protected:
@@ -126,6 +137,7 @@ protected:
 private:
     void updatePreview();
     void previewRendered();
+    void revealHeldItems();
 
     qreal m_margin = 0;
     QRectF m_initialRect;
@@ -134,6 +146,9 @@ private:
     QRectF m_tightBoundingBox;
     QRectF m_viewportRect;
     QList<BoundingBoxItem *> m_items;
+    int m_revealLimit = 0;
+    QList<BoundingBoxItem *> m_heldReveals;
+    ExecLaterTimer m_revealTimer;
     QPicture m_preview;
     mutable QMutex m_previewLock;
     QThreadPool m_threadPool;

@@ -31,7 +31,7 @@ BoundingBoxItem::BoundingBoxItem(QObject *parent)
 {
     const auto followGeometry = [this](auto signal, auto *sender) {
         connect(sender, signal, this, &BoundingBoxItem::geometryChanged);
-        connect(sender, signal, this, &BoundingBoxItem::evaluateItemVisibility);
+        connect(sender, signal, this, [this] { evaluateItemVisibility(); });
     };
     if (QQuickItem *target = m_target) {
         followGeometry(&QQuickItem::xChanged, target);
@@ -202,13 +202,13 @@ void BoundingBoxItem::setViewportRect(const QRectF &value)
     evaluateItemVisibility();
 }
 
-void BoundingBoxItem::followViewportRect(const QRectF &value)
+BoundingBoxItem::Reveal BoundingBoxItem::followViewportRect(const QRectF &value, bool mayShow)
 {
     if (m_ownViewportRect || m_viewportRect == value)
-        return;
+        return Reveal::Unchanged;
     m_viewportRect = value;
     emit viewportRectChanged();
-    evaluateItemVisibility();
+    return evaluateItemVisibility(mayShow);
 }
 
 void BoundingBoxItem::setVisibilityProperty(const QByteArray &value)
@@ -341,11 +341,11 @@ void BoundingBoxItem::capturePreview()
     });
 }
 
-void BoundingBoxItem::evaluateItemVisibility()
+BoundingBoxItem::Reveal BoundingBoxItem::evaluateItemVisibility(bool mayShow)
 {
     QQuickItem *target = m_target;
     if (!target || m_visibilityMode == IgnoreVisibility)
-        return;
+        return Reveal::Unchanged;
 
     QMetaProperty property;
     if (!m_visibilityProperty.isEmpty()) {
@@ -367,7 +367,7 @@ void BoundingBoxItem::evaluateItemVisibility()
     };
     if (m_visibilityMode == AlwaysVisible || m_visibilityMode == AlwaysInvisible) {
         write(m_visibilityMode == AlwaysVisible);
-        return;
+        return Reveal::Unchanged;
     }
 
     QRectF rect = effectiveItemRect();
@@ -387,10 +387,13 @@ void BoundingBoxItem::evaluateItemVisibility()
                 ? m_viewportRect.intersects(rect)
                 : m_viewportRect.contains(rect);
     }
-    if (wanted != current) {
-        write(wanted);
-        emit itemVisibilityChanged();
-    }
+    if (wanted == current)
+        return Reveal::Unchanged;
+    if (wanted && !mayShow)
+        return Reveal::Held;
+    write(wanted);
+    emit itemVisibilityChanged();
+    return wanted ? Reveal::Shown : Reveal::Unchanged;
 }
 
 QImage BoundingBoxItem::loadPreviewImage(const QString &source)

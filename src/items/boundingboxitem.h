@@ -106,8 +106,13 @@ public:
     // Until set, the evaluator's viewport rectangle.
     QRectF viewportRect() const { return m_viewportRect; }
     void setViewportRect(const QRectF &value);
-    // Called by the evaluator; ignored once a rectangle of the item's own is set.
-    void followViewportRect(const QRectF &value);
+    // What a viewport change did to the item's visibility.
+    enum class Reveal { Unchanged, Shown, Held };
+    // Called by the evaluator; ignored once a rectangle of the item's own is set. With
+    // mayShow false a hidden item that now meets the viewport stays hidden (Held): the
+    // evaluator shows it later through showIfInViewport().
+    Reveal followViewportRect(const QRectF &value, bool mayShow = true);
+    void showIfInViewport() { evaluateItemVisibility(); }
 
     QByteArray visibilityProperty() const { return m_visibilityProperty; }
     void setVisibilityProperty(const QByteArray &value);
@@ -153,7 +158,7 @@ private:
     // Marks the description stale and tells the evaluator its picture is out of date.
     void describeAgain();
     void capturePreview();
-    void evaluateItemVisibility();
+    Reveal evaluateItemVisibility(bool mayShow = true);
     void setLiveImage(const QImage &image);
 
     QPointer<QQuickItem> m_target;

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -89,6 +90,7 @@ private slots:
     void previewRequestDuringRenderIsKept();
     void visibilityModes();
     void evaluatorViewportReachesItems();
+    void revealLimitShowsInBatches();
 };
 
 void tst_BoundingBox::emptyEvaluatorIsItsMargin()
@@ -419,4 +421,42 @@ Item {
 }
 
 QTEST_MAIN(tst_BoundingBox)
+// A step that brings many items into view shows a limited number of them at once and the
+// rest in batches a frame apart; leaving the view hides at once, and a held item that has
+// gone meanwhile is skipped.
+void tst_BoundingBox::revealLimitShowsInBatches()
+{
+    Canvas canvas;
+    BoundingBoxEvaluator evaluator;
+    evaluator.setRevealLimit(2);
+    evaluator.setViewportRect(QRectF(1000, 1000, 10, 10));
+    QList<QQuickItem *> items;
+    for (int i = 0; i < 6; ++i) {
+        BoundingBoxItem *attachment = canvas.add(QRectF(i * 20, 0, 10, 10));
+        attachment->setVisibilityMode(BoundingBoxItem::VisibleUponViewportIntersection);
+        attachment->setEvaluator(&evaluator);
+        items.append(qobject_cast<QQuickItem *>(attachment->parent()));
+    }
+    const auto shown = [&items] {
+        return int(std::count_if(items.cbegin(), items.cend(), [](QQuickItem *item) { return item->isVisible(); }));
+    };
+    QCOMPARE(shown(), 0);
+
+    evaluator.setViewportRect(QRectF(0, 0, 200, 10));
+    QCOMPARE(shown(), 2);
+    QCOMPARE(evaluator.heldRevealCount(), 4);
+    delete items.takeLast();
+    QTRY_COMPARE_WITH_TIMEOUT(evaluator.heldRevealCount(), 0, 30000);
+    QCOMPARE(shown(), 5);
+
+    evaluator.setViewportRect(QRectF(1000, 1000, 10, 10));
+    QCOMPARE(shown(), 0);
+    QCOMPARE(evaluator.heldRevealCount(), 0);
+
+    // Unlimited, every item comes into view in the same pass.
+    evaluator.setRevealLimit(0);
+    evaluator.setViewportRect(QRectF(0, 0, 200, 10));
+    QCOMPARE(shown(), 5);
+}
+
 #include "tst_boundingbox.moc"

@@ -166,6 +166,19 @@ GridBackground {
 
         property rect settledViewportRect
         property real settledScale: 1
+        // The least the canvas measures each way.
+        readonly property real minimumSize: 120000
+        // The part of the view that counts towards the items' bounding box: within the
+        // canvas, less the margin the box adds around it. A view wider than the canvas (at
+        // the widest zoom) or flush with its far edge would otherwise widen the box past
+        // the canvas, the canvas would grow to hold it, and the widest zoom with it, at
+        // every step out.
+        readonly property rect viewportWithinCanvas: {
+            const margin = _itemsBoundingBox.margin
+            const limit = Qt.rect(0, 0, Math.max(root.width, _private.minimumSize) - margin,
+                                  Math.max(root.height, _private.minimumSize) - margin)
+            return GMath.intersectedRectangle(root.canvasScrollViewportRect, limit)
+        }
     }
 
     Timer {
@@ -211,7 +224,10 @@ GridBackground {
         canvasContextMenu: _canvasContextMenu.contentItem
         canvasScrollMoving: root.canvasScrollMoving
         canvasScrollFlicking: root.canvasScrollFlicking
-        canvasScrollViewportRect: root.settledViewportRect
+        // The rectangle as it is, not a pass later: the layer's filter takes it on a pass of
+        // its own, and with the settled one it would make containers for the rectangle of
+        // the step before, after that step's frame, only to drop most of them a step later.
+        canvasScrollViewportRect: root.canvasScrollViewportRect
         canvasItemsBoundingBox: _itemsBoundingBox
         opacity: _elementLayer.rubberband.selectionMode || _elementLayer.rubberband.selecting ? 0.1 : 1
         enabled: !root.interactiveCreationMode && _annotationLayer.opacity === 1
@@ -326,17 +342,20 @@ GridBackground {
 
         margin: 50
         initialRect: root.viewportInBoundingBox
-                     ? GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, root.canvasScrollViewportRect)
+                     ? GMath.uniteRectangles(Quelda.document.structure.annotationsBoundingBox, _private.viewportWithinCanvas)
                      : Quelda.document.structure.annotationsBoundingBox
         // Shows and hides every card and box in one pass per zoom or pan step.
         viewportRect: root.settledViewportRect
+        // A step that brings most of the cards into view at once (the widest zoom) shows
+        // them over a few frames instead of in one long one.
+        revealLimit: 40
     }
 
     DelayedProperty {
         id: widthBinder
 
         objectName: "canvasWidthBinder"
-        set: Math.max(Math.ceil(_itemsBoundingBox.right / 100) * 100, 120000)
+        set: Math.max(Math.ceil(_itemsBoundingBox.right / 100) * 100, _private.minimumSize)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasWidth = widthBinder.get
     }
@@ -345,7 +364,7 @@ GridBackground {
         id: heightBinder
 
         objectName: "canvasHeightBinder"
-        set: Math.max(Math.ceil(_itemsBoundingBox.bottom / 100) * 100, 120000)
+        set: Math.max(Math.ceil(_itemsBoundingBox.bottom / 100) * 100, _private.minimumSize)
         initial: 1000
         onGetChanged: Quelda.document.structure.canvasHeight = heightBinder.get
     }

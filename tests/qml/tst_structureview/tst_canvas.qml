@@ -82,6 +82,26 @@ TestCase {
         tryCompare(canvas, "width", 120000, 30000)
     }
 
+    // The view counts towards the box only within the canvas and inside the box's margin:
+    // a view reaching past the canvas (zoomed out wider than it) leaves its size alone.
+    function test_viewPastTheCanvasKeepsItsSize_data() {
+        return [
+            { tag: "past the right edge", view: [100000, 0, 40000, 900], box: [99950, -50, 20050, 1000] },
+            { tag: "past the bottom edge", view: [0, 110000, 1600, 20000], box: [-50, 109950, 1700, 10050] },
+            { tag: "left of and above the canvas", view: [-500, -400, 1600, 900], box: [-50, -50, 1200, 600] }
+        ]
+    }
+
+    function test_viewPastTheCanvasKeepsItsSize(data) {
+        const canvas = createTemporaryObject(canvasComponent, testCase)
+        tryCompare(canvas, "width", 120000, 30000)
+        tryCompare(canvas, "height", 120000, 30000)
+        canvas.canvasScrollViewportRect = Qt.rect(data.view[0], data.view[1], data.view[2], data.view[3])
+        canvas.itemsBoundingBox.recomputeBoundingBox()
+        const box = canvas.itemsBoundingBox.boundingBox
+        compare([box.x, box.y, box.width, box.height], data.box)
+    }
+
     function test_gridOpacityFollowsTheZoom_data() {
         return [
             { tag: "100 %", scale: 1, opacity: 0.25 },
