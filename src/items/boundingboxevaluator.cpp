@@ -111,10 +111,17 @@ void BoundingBoxEvaluator::setRevealLimit(int value)
     emit revealLimitChanged();
 }
 
-void BoundingBoxEvaluator::revealHeldItems()
+void BoundingBoxEvaluator::revealAllHeldItems()
 {
-    const qsizetype count = m_revealLimit > 0 ? std::min<qsizetype>(m_revealLimit, m_heldReveals.size())
-                                              : m_heldReveals.size();
+    m_revealTimer.stop();
+    while (!m_heldReveals.isEmpty())
+        revealHeldItems(m_heldReveals.size());
+    m_revealTimer.stop();
+}
+
+void BoundingBoxEvaluator::revealHeldItems(qsizetype count)
+{
+    count = std::min(count, m_heldReveals.size());
     // An item shown may take others with it; those leave the list as they go.
     QList<QPointer<BoundingBoxItem>> batch;
     batch.reserve(count);
@@ -203,7 +210,7 @@ void BoundingBoxEvaluator::timerEvent(QTimerEvent *event)
         recomputeBoundingBox();
     } else if (event->timerId() == m_revealTimer.timerId()) {
         m_revealTimer.stop();
-        revealHeldItems();
+        revealHeldItems(m_revealLimit > 0 ? m_revealLimit : m_heldReveals.size());
     } else if (event->timerId() == m_previewTimer.timerId()) {
         m_previewTimer.stop();
         updatePreview();

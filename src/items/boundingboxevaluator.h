@@ -94,6 +94,8 @@ public:
 
     // Items that meet the viewport and wait for their turn to be shown.
     int heldRevealCount() const { return int(m_heldReveals.size()); }
+    // Shows every item still waiting, for whoever picks items by what is shown.
+    Q_INVOKABLE void revealAllHeldItems();
 
     // Called by BoundingBoxItem when its evaluator is set, changed or cleared.
     void addItem(BoundingBoxItem *item);
@@ -137,7 +139,7 @@ protected:
 private:
     void updatePreview();
     void previewRendered();
-    void revealHeldItems();
+    void revealHeldItems(qsizetype count);
 
     qreal m_margin = 0;
     QRectF m_initialRect;

@@ -453,6 +453,15 @@ void tst_BoundingBox::revealLimitShowsInBatches()
     QCOMPARE(shown(), 0);
     QCOMPARE(evaluator.heldRevealCount(), 0);
 
+    // A pick by what is shown (a rubber band) first shows every item still waiting.
+    evaluator.setViewportRect(QRectF(0, 0, 200, 10));
+    QCOMPARE(shown(), 2);
+    evaluator.revealAllHeldItems();
+    QCOMPARE(evaluator.heldRevealCount(), 0);
+    QCOMPARE(shown(), 5);
+    evaluator.setViewportRect(QRectF(1000, 1000, 10, 10));
+    QCOMPARE(shown(), 0);
+
     // Unlimited, every item comes into view in the same pass.
     evaluator.setRevealLimit(0);
     evaluator.setViewportRect(QRectF(0, 0, 200, 10));

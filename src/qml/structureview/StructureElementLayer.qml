@@ -187,6 +187,14 @@ Item {
 
         property var groupBoxes: []
         property var episodeBoxes: []
+
+        // Picks the shown cards in boundary; cards that came into view a moment ago and wait
+        // for their turn to be shown count too.
+        function selectShownIn(boundary: var): void {
+            if (root.canvasItemsBoundingBox)
+                root.canvasItemsBoundingBox.revealAllHeldItems()
+            _selection.init(cards, boundary, false)
+        }
     }
 
     TrackerPack {
@@ -407,7 +415,7 @@ Item {
             _rubberband.active = true
         }
         onSelect: rectangle => {
-            _selection.init(cards, rectangle, false)
+            _private.selectShownIn(rectangle)
             root.selectionModeOffRequest()
         }
     }
@@ -424,7 +432,7 @@ Item {
         onAllowCanvasPreviewRequest: root.allowCanvasPreviewRequest()
         onEnsureItemVisibleRequest: item => root.ensureItemVisibleRequest(item)
         onRectangleAnnotationRequest: (x, y, w, h) => root.rectangleAnnotationRequest(x, y, w, h)
-        onInitiateSelectionInBoundaryRequest: boundary => _selection.init(cards, boundary, false)
+        onInitiateSelectionInBoundaryRequest: boundary => _private.selectShownIn(boundary)
     }
 
     // The card's own menu, shared by all cards.
