@@ -45,15 +45,21 @@ ApplicationWindow {
     AppWindow.closeButtonVisible: root.closeButtonVisible
     AppWindow.onInitialize: stateMachine.start()
 
+    // Named by address, not by type: the content's types load when it is first made, after
+    // the window has shown, rather than with this file.
     Loader {
         id: contentLoader
 
         anchors.fill: parent
         active: false
+        source: "mainwindow/QueldaMainWindowContent.qml"
+    }
 
-        sourceComponent: QueldaMainWindowContent {
-            enabled: !NotificationsView.visible
-        }
+    Binding {
+        target: contentLoader.item
+        property: "enabled"
+        value: !NotificationsView.visible
+        when: contentLoader.item !== null
     }
 
     AppInitStateMachine {

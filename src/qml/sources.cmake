@@ -2,6 +2,7 @@
 list(APPEND QUELDA_QML_FILES
     qml/main.qml
     qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/dialogs/impl_LegacyDataMigrationDialog.qml
     qml/mainwindow/Header.qml
     qml/mainwindow/NotebookTab.qml
     qml/mainwindow/QueldaMainWindowContent.qml
@@ -115,25 +116,43 @@ list(APPEND QUELDA_QML_FILES
     qml/controls/QelDialog.qml
     qml/controls/QelDialogContentLoader.qml
     qml/dialogs/BackupsDialog.qml
+    qml/dialogs/impl_BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
+    qml/dialogs/impl_CollaboratorsDialog.qml
     qml/dialogs/EditHyperlinkDialog.qml
+    qml/dialogs/impl_EditHyperlinkDialog.qml
     qml/dialogs/MessageBox.qml
     qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/impl_RenameCharacterDialog.qml
     qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/impl_RenameLocationDialog.qml
     qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/impl_ScreenplayPageSetupDialog.qml
     qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/impl_SelectionListDialog.qml
     qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/impl_StructureIndexCardFieldsDialog.qml
     qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/impl_StructureStoryBeatsDialog.qml
     qml/dialogs/TitlePageDialog.qml
     qml/dialogs/AboutDialog.qml
+    qml/dialogs/impl_AboutDialog.qml
     qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/impl_JumpToSceneNumberDialog.qml
     qml/dialogs/SceneGroupKeywordsDialog.qml
+    qml/dialogs/impl_SceneGroupKeywordsDialog.qml
     qml/dialogs/LanguageOptionsDialog.qml
+    qml/dialogs/impl_LanguageOptionsDialog.qml
     qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/impl_ScreenplayEditorOptionsDialog.qml
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/impl_ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/impl_ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/impl_ShortcutEditorDialog.qml
     qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/impl_ViewLicenseDialog.qml
     qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/ApplicationShortcutsPage.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
@@ -159,15 +178,20 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/settingsdialog/FormattingPreview.qml
     qml/dialogs/settingsdialog/CopyAttributesDialog.qml
     qml/dialogs/FontSelectionDialog.qml
+    qml/dialogs/impl_FontSelectionDialog.qml
     qml/dialogs/WaitDialog.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/homescreen/impl_HomeScreen.qml
     qml/dialogs/homescreen/HomeScreenImpl.qml
     qml/dialogs/homescreen/EditRecentFilesDialog.qml
+    qml/dialogs/homescreen/impl_EditRecentFilesDialog.qml
     qml/dialogs/homescreen/Poster.qml
     qml/dialogs/homescreen/homescreen.js
     qml/dialogs/SplashScreen.qml
+    qml/dialogs/impl_SplashScreen.qml
     qml/dialogs/CommunityInviteDialog.qml
+    qml/dialogs/impl_CommunityInviteDialog.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
@@ -243,6 +267,7 @@ list(APPEND QUELDA_QML_FILES
 # Singletons of the module.
 set_source_files_properties(
     qml/dialogs/LegacyDataMigrationDialog.qml
+    qml/dialogs/impl_LegacyDataMigrationDialog.qml
     qml/screenplayeditor/delegates/scenedelegate/SceneContentBuildQueue.qml
     qml/floatingdockpanels/FloatingDockLayer.qml
     qml/floatingdockpanels/FloatingMarkupToolsDock.qml
@@ -256,39 +281,62 @@ set_source_files_properties(
     qml/dialogs/MessageBox.qml
     qml/dialogs/WaitDialog.qml
     qml/dialogs/AboutDialog.qml
+    qml/dialogs/impl_AboutDialog.qml
     qml/dialogs/JumpToSceneNumberDialog.qml
+    qml/dialogs/impl_JumpToSceneNumberDialog.qml
     qml/dialogs/SceneGroupKeywordsDialog.qml
+    qml/dialogs/impl_SceneGroupKeywordsDialog.qml
     qml/dialogs/LanguageOptionsDialog.qml
+    qml/dialogs/impl_LanguageOptionsDialog.qml
     qml/dialogs/ScreenplayEditorOptionsDialog.qml
+    qml/dialogs/impl_ScreenplayEditorOptionsDialog.qml
     qml/dialogs/ScreenplayFormattingRulesDialog.qml
+    qml/dialogs/impl_ScreenplayFormattingRulesDialog.qml
     qml/dialogs/ScreenplayTracksDialog.qml
+    qml/dialogs/impl_ScreenplayTracksDialog.qml
     qml/dialogs/ShortcutEditorDialog.qml
+    qml/dialogs/impl_ShortcutEditorDialog.qml
     qml/dialogs/ViewLicenseDialog.qml
+    qml/dialogs/impl_ViewLicenseDialog.qml
     qml/dialogs/PdfDialog.qml
     qml/dialogs/settingsdialog/SettingsDialog.qml
     qml/dialogs/FontSelectionDialog.qml
+    qml/dialogs/impl_FontSelectionDialog.qml
     qml/dialogs/ShortcutInputDialog.qml
     qml/overlays/AnimatedTextOverlay.qml
     qml/overlays/BusyOverlay.qml
     qml/overlays/OverlaysLayer.qml
     qml/dialogs/RenameCharacterDialog.qml
+    qml/dialogs/impl_RenameCharacterDialog.qml
     qml/dialogs/RenameLocationDialog.qml
+    qml/dialogs/impl_RenameLocationDialog.qml
     qml/dialogs/ScreenplayPageSetupDialog.qml
+    qml/dialogs/impl_ScreenplayPageSetupDialog.qml
     qml/dialogs/SelectionListDialog.qml
+    qml/dialogs/impl_SelectionListDialog.qml
     qml/dialogs/StructureIndexCardFieldsDialog.qml
+    qml/dialogs/impl_StructureIndexCardFieldsDialog.qml
     qml/dialogs/StructureStoryBeatsDialog.qml
+    qml/dialogs/impl_StructureStoryBeatsDialog.qml
     qml/dialogs/TitlePageDialog.qml
     qml/tasks/OpenFileTask.qml
     qml/tasks/OpenFromLibraryTask.qml
     qml/tasks/SaveFileTask.qml
     qml/dialogs/BackupsDialog.qml
+    qml/dialogs/impl_BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml
+    qml/dialogs/impl_CollaboratorsDialog.qml
     qml/dialogs/EditHyperlinkDialog.qml
+    qml/dialogs/impl_EditHyperlinkDialog.qml
     qml/dialogs/exportconfigurationdialog/ExportConfigurationDialog.qml
     qml/dialogs/homescreen/HomeScreen.qml
+    qml/dialogs/homescreen/impl_HomeScreen.qml
     qml/dialogs/homescreen/EditRecentFilesDialog.qml
+    qml/dialogs/homescreen/impl_EditRecentFilesDialog.qml
     qml/dialogs/SplashScreen.qml
+    qml/dialogs/impl_SplashScreen.qml
     qml/dialogs/CommunityInviteDialog.qml
+    qml/dialogs/impl_CommunityInviteDialog.qml
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
 

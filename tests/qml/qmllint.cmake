@@ -111,8 +111,11 @@ endfunction()
 
 set(batch_size 20)
 list(LENGTH lint_files file_count)
+# The last batch starts before the end: a count that is a multiple of the batch size must
+# not start an empty one past it.
+math(EXPR last_file "${file_count} - 1")
 set(crashed_files "")
-foreach(first RANGE 0 ${file_count} ${batch_size})
+foreach(first RANGE 0 ${last_file} ${batch_size})
     list(SUBLIST lint_files ${first} ${batch_size} batch)
     if(NOT batch)
         continue()

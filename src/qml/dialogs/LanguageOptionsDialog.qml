@@ -14,14 +14,5 @@ DialogLauncher {
     name: "LanguageOptionsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Component {
-        QelDialog {
-            width: Math.min(Quelda.window ? Quelda.window.width - 80 : 830, 830)
-            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 750, 750)
-            title: "Language Settings"
-            handleLanguageShortcuts: true
-
-            content: LanguageOptionsPage { }
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_LanguageOptionsDialog.qml"), Component.PreferSynchronous, root)
 }

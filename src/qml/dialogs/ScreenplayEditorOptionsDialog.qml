@@ -14,13 +14,5 @@ DialogLauncher {
     name: "ScreenplayEditorOptionsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Component {
-        QelDialog {
-            width: Math.min(Quelda.window ? Quelda.window.width - 80 : 800, 800)
-            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 720, 720)
-            title: "Screenplay Editor Options"
-
-            content: ScreenplayEditorOptionsPage { }
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayEditorOptionsDialog.qml"), Component.PreferSynchronous, root)
 }

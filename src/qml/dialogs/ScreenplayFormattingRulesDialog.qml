@@ -14,23 +14,5 @@ DialogLauncher {
     name: "ScreenplayFormattingRulesDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Component {
-        QelDialog {
-            width: Math.min(Quelda.window ? Quelda.window.width - 80 : 850, 850)
-            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 750, 750)
-            title: "Screenplay Formatting Options"
-
-            content: Item {
-                readonly property alias page: rulesPage
-
-                ScreenplayFormattingRulesPage {
-                    id: rulesPage
-
-                    anchors.fill: parent
-                    anchors.margins: 10
-                    anchors.leftMargin: 20
-                }
-            }
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayFormattingRulesDialog.qml"), Component.PreferSynchronous, root)
 }

@@ -14,18 +14,5 @@ DialogLauncher {
     name: "ScreenplayTracksDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Component {
-        QelDialog {
-            width: Math.min(Quelda.window ? Quelda.window.width - 80 : 640, 640)
-            height: Math.min(Quelda.window ? Quelda.window.height - 80 : 480, 480)
-            title: "Screenplay Tracks Configuration"
-
-            content: Item {
-                ScreenplayTracksPage {
-                    anchors.fill: parent
-                    anchors.leftMargin: 10
-                }
-            }
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayTracksDialog.qml"), Component.PreferSynchronous, root)
 }

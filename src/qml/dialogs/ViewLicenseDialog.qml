@@ -1,7 +1,6 @@
 pragma Singleton
 
 import QtQuick
-import QtQuick.Controls
 import Quelda.App
 
 // The program's licence, read-only.
@@ -15,34 +14,5 @@ DialogLauncher {
     name: "ViewLicenseDialog"
     singleInstanceOnly: true
 
-    dialogComponent: QelDialog {
-        id: dialog
-
-        title: "License"
-        width: Math.min(880, 0.85 * (Quelda.window ? Quelda.window.width : 1035))
-        height: Math.min(680, 0.85 * (Quelda.window ? Quelda.window.height : 800))
-
-        content: Item {
-            ScrollView {
-                id: licenseView
-
-                anchors.fill: parent
-                anchors.margins: 16
-                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-
-                TextArea {
-                    objectName: "licenseText"
-                    text: Quelda.licenseText()
-                    readOnly: true
-                    wrapMode: TextArea.NoWrap
-                    verticalAlignment: TextArea.AlignTop
-                    selectByMouse: true
-                    font.family: "Courier Prime"
-                    font.pointSize: Runtime.idealFontMetrics.font.pointSize
-                    color: Runtime.colors.primary.c100.text
-                    background: Item { }
-                }
-            }
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ViewLicenseDialog.qml"), Component.PreferSynchronous, root)
 }

@@ -18,35 +18,5 @@ DialogLauncher {
     name: "HomeScreen"
     singleInstanceOnly: true
 
-    dialogComponent: QelDialog {
-        id: dialog
-
-        property string mode
-
-        title: "Home"
-        width: Math.min(800, 0.9 * (Quelda.window ? Quelda.window.width : 1000))
-        height: Math.min(1.2 * dialog.width, 0.9 * (Quelda.window ? Quelda.window.height : 800))
-
-        Announcement.onIncoming: (type, data) => {
-            if (type === Runtime.announcementIds.closeHomeScreenRequest)
-                Qt.callLater(dialog.close) // qmllint disable
-        }
-
-        // Without a web service the lists keep their built-in records: nothing to ask for.
-        onOpened: {
-            const service = Runtime.libraryService
-            if (service.available && (service.screenplays.count === 0 || service.templates.count === 0))
-                Qt.callLater(service.reload) // qmllint disable
-        }
-
-        content: HomeScreenImpl {
-            id: homeContent
-
-            readonly property var dialog: (homeContent.parent as QelDialogContentLoader)?.dialog ?? null
-
-            mode: homeContent.dialog ? homeContent.dialog.mode : ""
-
-            onCloseRequest: Qt.callLater(() => homeContent.dialog.close()) // qmllint disable
-        }
-    }
+    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_HomeScreen.qml"), Component.PreferSynchronous, root)
 }
