@@ -11,8 +11,6 @@
 
 namespace {
 
-// text.simplified(), sharing text when it is simplified already, as most lines are:
-// simplified() allocates a new string for every line.
 // text.simplified() for printable ASCII, where the space is the only white space: runs of
 // spaces made one, none at the ends. A null string for any other character, or when
 // nothing is left.
@@ -41,6 +39,8 @@ QString simplifiedAsciiLine(const QString &text)
     return ret;
 }
 
+// text.simplified(), sharing text when it is simplified already, as most lines are:
+// simplified() allocates a new string for every line.
 QString simplifiedLine(const QString &text)
 {
     bool afterSpace = true; // white space at the start needs work as well
