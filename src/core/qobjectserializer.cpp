@@ -16,8 +16,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace QObjectSerializer {
 
@@ -65,6 +68,8 @@ struct StoredProperty
     // The same key as CBOR, to check a guessed position.
     QCborValue cborKey;
     PropertyKind kind = PropertyKind::Value;
+    // For a plain value: whether it is one of the JSON types, which are read as they are.
+    QMetaType::Type jsonType = QMetaType::UnknownType;
     QMetaType type;
     // The property's index among all of the object's properties, for QMetaObject::metacall().
     int index = -1;
@@ -77,11 +82,15 @@ struct StoredProperty
     // An enumeration's keys with their values, in declaration order, to read a key without
     // converting it for QMetaEnum.
     QList<std::pair<QString, int>> enumKeys;
+    // The same keys as written, quoted, for each value.
+    QList<std::pair<int, QByteArray>> enumTexts;
     // For an object pointer: the class a null pointer is filled with when no factory is
     // passed, which is the pointee class when it is known by the name the property spells.
     const QMetaObject *pointeeClass = nullptr;
     // No converter of the registry the chain saw handles the type.
     bool noHelper = false;
+    // For a list: the class of its elements, once a read has found it.
+    mutable QAtomicPointer<const QMetaObject> elementClass;
 };
 
 PropertyKind kindOf(const QMetaProperty &prop)
@@ -104,7 +113,85 @@ struct ClassProperties
     QList<StoredProperty> stored;
 };
 
-void appendString(QByteArray &out, QStringView text);
+// The JSON text being written. QByteArray's own appends check for sharing and aliasing on every
+// call, which the writer's many small pieces would pay again and again; this buffer grows by
+// doubling and is written through a plain pointer.
+class TextOut
+{
+public:
+    qsizetype size() const { return m_size; }
+    const char *constData() const { return m_data; }
+
+    // Room for count more bytes, written from the pointer returned; commit() the end written.
+    char *reserveMore(qsizetype count)
+    {
+        if (m_buffer.size() - m_size < count) {
+            m_buffer.resize(qMax(m_size + count, qMax(m_buffer.size() * 2, qsizetype(256))));
+            m_data = m_buffer.data();
+        }
+        return m_data + m_size;
+    }
+    void commit(const char *end) { m_size = end - m_data; }
+
+    void append(char c) { *reserveMore(1) = c; ++m_size; }
+    void append(const char *text, qsizetype length)
+    {
+        if (length <= 0)
+            return;
+        memcpy(reserveMore(length), text, size_t(length));
+        m_size += length;
+    }
+    void append(const QByteArray &text) { append(text.constData(), text.size()); }
+    void append(const char *text) { append(text, qsizetype(qstrlen(text))); }
+    void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+    void chop(qsizetype count) { m_size -= qMin(m_size, count); }
+
+    void swap(TextOut &other) noexcept
+    {
+        m_buffer.swap(other.m_buffer);
+        std::swap(m_data, other.m_data);
+        std::swap(m_size, other.m_size);
+    }
+
+    QByteArray take()
+    {
+        m_buffer.truncate(m_size);
+        m_data = nullptr;
+        m_size = 0;
+        return std::exchange(m_buffer, QByteArray());
+    }
+
+private:
+    QByteArray m_buffer; // its size is the room there is
+    char *m_data = nullptr;
+    qsizetype m_size = 0;
+};
+
+void appendString(TextOut &out, QStringView text);
+
+// A row of flags, on the stack for the sizes classes have: objects are written and read by the
+// thousand.
+class FlagRow
+{
+public:
+    FlagRow(qsizetype size, bool value)
+    {
+        if (size > qsizetype(std::size(m_local))) {
+            m_heap = std::make_unique<bool[]>(size_t(size));
+            m_data = m_heap.get();
+        }
+        std::fill_n(m_data, size, value);
+    }
+    FlagRow(const FlagRow &) = delete;
+    FlagRow &operator=(const FlagRow &) = delete;
+
+    bool &operator[](qsizetype index) { return m_data[index]; }
+
+private:
+    bool m_local[64];
+    std::unique_ptr<bool[]> m_heap;
+    bool *m_data = m_local;
+};
 
 // The properties of a class chain.
 struct ClassChain
@@ -123,7 +210,7 @@ struct ClassChain
 // The properties that mo and its bases declare, base class first, and that are written and
 // read unless an object's hooks say otherwise, with their keys. Gathered once per class: a
 // document writes and reads thousands of objects of a few classes. Any thread.
-const ClassChain &storedPropertiesOf(const QMetaObject *mo)
+const ClassChain &gatherStoredProperties(const QMetaObject *mo)
 {
     static QReadWriteLock lock;
     // Never freed nor moved, so that the chains handed out stay valid.
@@ -150,13 +237,22 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
             stored.latin1Key = QLatin1String(prop.name());
             stored.cborKey = QCborValue(stored.key);
             stored.kind = kindOf(prop);
+            for (const QMetaType json : { QMetaType::fromType<QJsonValue>(),
+                     QMetaType::fromType<QJsonObject>(), QMetaType::fromType<QJsonArray>() }) {
+                if (prop.metaType() == json)
+                    stored.jsonType = QMetaType::Type(json.id());
+            }
             stored.type = prop.metaType();
             stored.index = i;
             if (stored.kind == PropertyKind::Enum) {
                 const QMetaEnum enumerator = prop.enumerator();
-                for (int k = 0; k < enumerator.keyCount(); ++k)
-                    stored.enumKeys.append(
-                        { QString::fromLatin1(enumerator.key(k)), enumerator.value(k) });
+                for (int k = 0; k < enumerator.keyCount(); ++k) {
+                    const QString key = QString::fromLatin1(enumerator.key(k));
+                    stored.enumKeys.append({ key, enumerator.value(k) });
+                    TextOut text;
+                    appendString(text, key);
+                    stored.enumTexts.append({ enumerator.value(k), text.take() });
+                }
             }
             stored.noHelper = findHelper(stored.type.id()) == nullptr;
             if (stored.kind == PropertyKind::ObjectPointer) {
@@ -165,8 +261,10 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
                 if (pointee != nullptr && key == pointee->className())
                     stored.pointeeClass = pointee;
             }
-            appendString(stored.keyText, stored.key);
-            stored.keyText.append(':');
+            TextOut keyText;
+            appendString(keyText, stored.key);
+            keyText.append(':');
+            stored.keyText = keyText.take();
         }
         chain->classes.prepend(std::move(entry));
     }
@@ -187,6 +285,22 @@ const ClassChain &storedPropertiesOf(const QMetaObject *mo)
     return *chain;
 }
 
+// The same, remembered per thread for the last few classes: a document alternates between
+// few classes, and the shared table takes a lock.
+const ClassChain &storedPropertiesOf(const QMetaObject *mo)
+{
+    struct Entry
+    {
+        const QMetaObject *mo = nullptr;
+        const ClassChain *chain = nullptr;
+    };
+    thread_local Entry t_recent[8];
+    Entry &entry = t_recent[(quintptr(mo) >> 4) % std::size(t_recent)];
+    if (entry.mo != mo)
+        entry = { mo, &gatherStoredProperties(mo) };
+    return *entry.chain;
+}
+
 // Calls fn(stored) for every eligible property, base class first; the hooks may leave
 // out a class as a whole or single properties.
 template <typename Fn>
@@ -194,7 +308,7 @@ void forEachEligibleProperty(const ClassChain &classChain, Interface *iface, Fn 
 {
     const QList<ClassProperties> &chain = classChain.classes;
     // The hook is asked about the classes most derived first.
-    QVarLengthArray<bool, 8> eligible(chain.size(), true);
+    FlagRow eligible(chain.size(), true);
     if (iface != nullptr) {
         for (qsizetype i = chain.size() - 1; i >= 0; --i)
             eligible[i] = iface->canSerialize(chain.at(i).mo, QMetaProperty());
@@ -355,12 +469,10 @@ std::optional<QJsonObject> write(const QObject *object)
 constexpr char hexDigits[] = "0123456789abcdef";
 
 // Appends text's JSON string form, quotes included, escaped as QJsonDocument escapes it.
-void appendString(QByteArray &out, QStringView text)
+void appendString(TextOut &out, QStringView text)
 {
-    const qsizetype start = out.size();
     // At most six bytes per UTF-16 unit ("\u00XX", or a lone surrogate's "\uXXXX").
-    out.resize(start + 2 + text.size() * 6);
-    char *dst = out.data() + start;
+    char *dst = out.reserveMore(2 + text.size() * 6);
     *dst++ = '"';
     const char16_t *src = text.utf16();
     const char16_t *const end = src + text.size();
@@ -425,15 +537,15 @@ void appendString(QByteArray &out, QStringView text)
         }
     }
     *dst++ = '"';
-    out.truncate(dst - out.constData());
+    out.commit(dst);
 }
 
-void appendLatin1String(QByteArray &out, const char *text)
+void appendLatin1String(TextOut &out, const char *text)
 {
     appendString(out, QString::fromLatin1(text));
 }
 
-void appendInteger(QByteArray &out, qint64 number)
+void appendInteger(TextOut &out, qint64 number)
 {
     char digits[24];
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof(digits), number);
@@ -441,7 +553,7 @@ void appendInteger(QByteArray &out, qint64 number)
 }
 
 // A value in the compact form QJsonDocument writes.
-void appendJsonValue(QByteArray &out, const QJsonValue &value)
+void appendJsonValue(TextOut &out, const QJsonValue &value)
 {
     switch (value.type()) {
     case QJsonValue::Bool:
@@ -497,15 +609,25 @@ void appendJsonValue(QByteArray &out, const QJsonValue &value)
     }
 }
 
-bool writeText(const QObject *object, QByteArray &out);
+bool writeText(const QObject *object, TextOut &out);
 
-void writeListText(const QObject *object, const QMetaProperty &prop, QByteArray &out)
+void writeListText(const QObject *object, const StoredProperty &stored, TextOut &out)
 {
     out.append('[');
     bool first = true;
-    QQmlListReference list(const_cast<QObject *>(object), prop.name());
-    for (qsizetype i = 0; i < list.count(); ++i) {
-        const QObject *element = list.at(i);
+    // The list's own functions, read as QQmlListReference reads them, without the QML data
+    // that it attaches to the object.
+    QQmlListProperty<QObject> list;
+    void *args[] = { &list, nullptr };
+    QMetaObject::metacall(
+        const_cast<QObject *>(object), QMetaObject::ReadProperty, stored.index, args);
+    if (list.count == nullptr || list.at == nullptr) {
+        out.append(']');
+        return;
+    }
+    // The count is read again after each element: a getter may change the list.
+    for (qsizetype i = 0; i < list.count(&list); ++i) {
+        const QObject *element = list.at(&list, i);
         if (element == nullptr)
             continue;
         const qsizetype before = out.size();
@@ -517,6 +639,41 @@ void writeListText(const QObject *object, const QMetaProperty &prop, QByteArray 
             out.truncate(before);
     }
     out.append(']');
+}
+
+// An enumeration's value as its first key, as QMetaEnum::valueToKey() finds it; "" for a value
+// without a key.
+void appendEnumText(TextOut &out, const StoredProperty &stored, int number)
+{
+    for (const auto &[value, text] : stored.enumTexts) {
+        if (value == number) {
+            out.append(text);
+            return;
+        }
+    }
+    if (stored.enumTexts.isEmpty())
+        appendLatin1String(out, stored.prop.enumerator().valueToKey(number));
+    else
+        out.append("\"\"");
+}
+
+// A flags value as QMetaEnum::valueToKeys() spells it. The last value written is remembered
+// per thread: objects of one class mostly carry the same flags.
+void appendFlagsText(TextOut &out, const StoredProperty &stored, int number)
+{
+    struct Last
+    {
+        const StoredProperty *stored = nullptr;
+        int number = 0;
+        QByteArray text;
+    };
+    thread_local Last t_last;
+    if (t_last.stored != &stored || t_last.number != number) {
+        TextOut text;
+        appendString(text, QString::fromLatin1(stored.prop.enumerator().valueToKeys(number)));
+        t_last = { &stored, number, text.take() };
+    }
+    out.append(t_last.text);
 }
 
 // The property's value, of exactly type T, read as QMetaProperty::read() reads it but without a
@@ -536,12 +693,12 @@ template <typename T> T readDirect(const QObject *object, const StoredProperty &
 
 // Appends one property's value; false, leaving out as it was, when the key is left out.
 bool writePropertyText(
-    const QObject *object, const StoredProperty &stored, bool helpersKnown, QByteArray &out)
+    const QObject *object, const StoredProperty &stored, bool helpersKnown, TextOut &out)
 {
     const QMetaProperty &prop = stored.prop;
     switch (stored.kind) {
     case PropertyKind::List:
-        writeListText(object, prop, out);
+        writeListText(object, stored, out);
         return true;
     case PropertyKind::Flags:
     case PropertyKind::Enum: {
@@ -550,9 +707,9 @@ bool writePropertyText(
             : (stored.kind == PropertyKind::Flags ? prop.read(object).toInt()
                                                   : enumNumber(prop.read(object)));
         if (stored.kind == PropertyKind::Flags)
-            appendString(out, QString::fromLatin1(prop.enumerator().valueToKeys(number)));
+            appendFlagsText(out, stored, number);
         else
-            appendLatin1String(out, prop.enumerator().valueToKey(number));
+            appendEnumText(out, stored, number);
         return true;
     }
     case PropertyKind::ObjectPointer:
@@ -574,6 +731,10 @@ bool writePropertyText(
             return true;
         case QMetaType::Int:
             appendInteger(out, readDirect<int>(object, stored));
+            return true;
+        case QMetaType::Double:
+            // As QJsonValue::fromVariant() converts it: whole numbers become integers.
+            appendJsonValue(out, QJsonValue(readDirect<double>(object, stored)));
             return true;
         default:
             break;
@@ -612,7 +773,7 @@ struct TextMember
 
 // Appends object's JSON text; false, leaving out as it was, when it is not written (a cycle
 // or too deep).
-bool writeText(const QObject *object, QByteArray &out)
+bool writeText(const QObject *object, TextOut &out)
 {
     Interface *iface = interfaceOf(object);
     if (iface != nullptr && !iface->serializeToJsonOnlyAdds()) {
@@ -634,7 +795,7 @@ bool writeText(const QObject *object, QByteArray &out)
     // are then written in the order of their keys, straight into out.
     const ClassChain &chain = storedPropertiesOf(object->metaObject());
     const bool helpersKnown = chain.helpersSeen == helperRegistry();
-    QVarLengthArray<bool, 64> chosen(chain.byKey.size(), false);
+    FlagRow chosen(chain.byKey.size(), false);
     forEachEligibleProperty(chain, iface, [&](const StoredProperty &stored) {
         if (iface == nullptr || iface->canWriteProperty(stored.prop))
             chosen[stored.position] = true;
@@ -682,8 +843,8 @@ bool writeText(const QObject *object, QByteArray &out)
         return order < 0 || (order == 0 && a.begin < b.begin);
     });
 
-    QByteArray text;
-    text.reserve(out.size() - start + members.size() * 24 + 2);
+    TextOut text;
+    text.reserveMore(out.size() - start + members.size() * 24 + 2);
     text.append('{');
     bool first = true;
     for (qsizetype i = 0; i < members.size(); ++i) {
@@ -698,8 +859,13 @@ bool writeText(const QObject *object, QByteArray &out)
         text.append(out.constData() + member.begin, member.end - member.begin);
     }
     text.append('}');
-    out.truncate(start);
-    out.append(text);
+    // The outermost object's text is the whole text: no need to copy it back.
+    if (start == 0) {
+        out.swap(text);
+    } else {
+        out.truncate(start);
+        out.append(text.constData(), text.size());
+    }
     return true;
 }
 
@@ -741,19 +907,21 @@ int listElementConstructor(const QMetaObject *elementClass)
 // QQmlListReference refuses objects whose class the QML type system does not
 // know yet (nothing registered, or no engine has loaded the module); the class
 // was checked already, so hand the object to the property's own append.
-void appendToList(
-    QObject *object, const QMetaProperty &prop, QQmlListReference &list, QObject *element)
+// The class of the list's elements, found once per property. A class the QML type system does
+// not know yet is found by the property's type name alone, or not at all; only a class found
+// is kept.
+const QMetaObject *listElementClass(QObject *object, const StoredProperty &stored)
 {
-    if (list.append(element))
-        return;
-    QQmlListProperty<QObject> property;
-    void *args[] = { &property, nullptr };
-    QMetaObject::metacall(object, QMetaObject::ReadProperty, prop.propertyIndex(), args);
-    if (property.append != nullptr)
-        property.append(&property, element);
+    if (const QMetaObject *known = stored.elementClass.loadAcquire())
+        return known;
+    const QMetaObject *found
+        = listElementClass(QQmlListReference(object, stored.prop.name()), stored.prop);
+    if (found != nullptr)
+        stored.elementClass.storeRelease(found);
+    return found;
 }
 
-void readList(QObject *object, Interface *iface, const QMetaProperty &prop, const QString &key,
+void readList(QObject *object, Interface *iface, const StoredProperty &stored,
     const QJsonValue &value, QObjectFactory *factory)
 {
     // Anything but an array is no list; clearing the list for it would lose data.
@@ -761,40 +929,48 @@ void readList(QObject *object, Interface *iface, const QMetaProperty &prop, cons
         return;
     const QJsonArray array = value.toArray();
 
-    QQmlListReference list(object, prop.name());
-    const QMetaObject *elementClass = listElementClass(list, prop);
+    const QMetaObject *elementClass = listElementClass(object, stored);
     if (elementClass == nullptr)
         return;
 
     const int constructor = listElementConstructor(elementClass);
 
-    const bool canAppend = list.canAppend();
-    const bool handOver = iface != nullptr && iface->canSetPropertyFromObjectList(key) && canAppend;
+    // The list's own functions, as QQmlListReference calls them. Elements go to the list's
+    // append even when QQmlListReference would refuse them: their class was checked already,
+    // and the QML type system may not know it yet (nothing registered, or no engine has
+    // loaded the module).
+    QQmlListProperty<QObject> list;
+    void *args[] = { &list, nullptr };
+    QMetaObject::metacall(object, QMetaObject::ReadProperty, stored.index, args);
+
+    const bool canAppend = list.append != nullptr;
+    const bool handOver
+        = iface != nullptr && iface->canSetPropertyFromObjectList(stored.key) && canAppend;
     QList<QObject *> collected;
     if (handOver)
         collected.reserve(array.size());
-    else if (canAppend)
-        list.clear();
+    else if (canAppend && list.clear != nullptr)
+        list.clear(&list);
 
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonObject item = array.at(i).toObject();
         if (canAppend) {
-            QObject *element = QObjectFactory::construct(elementClass, constructor, list.object());
+            QObject *element = QObjectFactory::construct(elementClass, constructor, object);
             if (element == nullptr)
                 continue;
             fromJson(item, element, factory);
             if (handOver)
                 collected.append(element);
             else
-                appendToList(object, prop, list, element);
-        } else if (i < list.count()) {
-            if (QObject *element = list.at(i))
+                list.append(&list, element);
+        } else if (list.count != nullptr && list.at != nullptr && i < list.count(&list)) {
+            if (QObject *element = list.at(&list, i))
                 fromJson(item, element, factory);
         }
     }
 
     if (handOver)
-        iface->setPropertyFromObjectList(key, collected);
+        iface->setPropertyFromObjectList(stored.key, collected);
 }
 
 // Writes *value, which must be of exactly the property's type, as QMetaProperty::write()
@@ -827,6 +1003,21 @@ bool writeExactValue(QObject *object, const StoredProperty &stored, const QJsonV
         if (value.isString()) {
             QString text = value.toString();
             writeDirect(object, stored, &text);
+            return true;
+        }
+        break;
+    case QMetaType::QStringList:
+        if (value.isArray()) {
+            // Only texts: QVariant spells numbers and the like its own way.
+            const QJsonArray array = value.toArray();
+            QStringList texts;
+            texts.reserve(array.size());
+            for (const QJsonValue &item : array) {
+                if (!item.isString())
+                    return false;
+                texts.append(item.toString());
+            }
+            writeDirect(object, stored, &texts);
             return true;
         }
         break;
@@ -942,7 +1133,7 @@ void readProperty(QObject *object, Interface *iface, const StoredProperty &store
     const QMetaProperty &prop = stored.prop;
     switch (stored.kind) {
     case PropertyKind::List:
-        readList(object, iface, prop, stored.key, value, factory);
+        readList(object, iface, stored, value, factory);
         return;
     case PropertyKind::Enum:
     case PropertyKind::Flags:
@@ -956,12 +1147,12 @@ void readProperty(QObject *object, Interface *iface, const StoredProperty &store
     }
 
     const QMetaType type = stored.type;
-    if (type == QMetaType::fromType<QJsonValue>()) {
+    if (stored.jsonType == QMetaType::QJsonValue) {
         prop.write(object, QVariant::fromValue(value));
-    } else if (type == QMetaType::fromType<QJsonObject>()) {
+    } else if (stored.jsonType == QMetaType::QJsonObject) {
         if (value.isObject())
             prop.write(object, QVariant::fromValue(value.toObject()));
-    } else if (type == QMetaType::fromType<QJsonArray>()) {
+    } else if (stored.jsonType == QMetaType::QJsonArray) {
         if (value.isArray())
             prop.write(object, QVariant::fromValue(value.toArray()));
     } else if (const Helper *helper
@@ -985,10 +1176,10 @@ QJsonObject toJson(const QObject *object)
 
 QByteArray toJsonText(const QObject *object)
 {
-    QByteArray out;
+    TextOut out;
     if (object == nullptr || !writeText(object, out))
         return QByteArrayLiteral("{}");
-    return out;
+    return out.take();
 }
 
 bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)

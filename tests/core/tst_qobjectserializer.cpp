@@ -11,6 +11,9 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 class tst_QObjectSerializer : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,7 @@ private slots:
     void factoryKeysAndCreation();
     // Registers a QML type for the rest of the run: keep it last.
     void listOfQmlRegisteredClass();
+    void threadsAtOnceReadAndWriteAlike();
 };
 
 namespace {
@@ -275,7 +279,13 @@ void tst_QObjectSerializer::textIsWhatTheDocumentWriterWrites_data()
     QTest::newRow("real not a number") << QByteArray("real") << QVariant(qQNaN());
     QTest::newRow("real infinite") << QByteArray("real") << QVariant(qInf());
     QTest::newRow("enum value without key") << QByteArray("kind") << QVariant(3);
+    QTest::newRow("enum first key") << QByteArray("kind") << QVariant::fromValue(Probe::KindA);
     QTest::newRow("flags 0") << QByteArray("marks") << QVariant::fromValue(Probe::Marks());
+    // Options and marks share the numbers 1 and 2 but not their keys.
+    QTest::newRow("flags of the number another flags property has")
+        << QByteArray("options") << QVariant::fromValue(Probe::Options(Probe::OptionY));
+    QTest::newRow("flags without a key for a bit")
+        << QByteArray("marks") << QVariant::fromValue(Probe::Marks::fromInt(Probe::MarkP | 0x8));
     QTest::newRow("null child") << QByteArray("child")
                                 << QVariant::fromValue(static_cast<ProbeItem *>(nullptr));
     QTest::newRow("child writing {}")
@@ -387,6 +397,15 @@ void tst_QObjectSerializer::readsEdgeValues_data()
                               << QVariant::fromValue(Probe::KindC);
     QTest::newRow("enum first key") << QByteArray("kind") << QJsonValue("KindA")
                                     << QVariant::fromValue(Probe::KindA);
+    QTest::newRow("words from texts") << QByteArray("words")
+                                      << QJsonValue(QJsonArray { "a", QString() })
+                                      << QVariant(QStringList { "a", QString() });
+    QTest::newRow("words from an empty array")
+        << QByteArray("words") << QJsonValue(QJsonArray {}) << QVariant(QStringList {});
+    // Whatever QVariant makes of values that are no text.
+    const QJsonArray mixed { "a", 1, 2.5, true, QJsonValue::Null };
+    QTest::newRow("words from mixed values") << QByteArray("words") << QJsonValue(mixed)
+                                             << QVariant(QVariant(mixed.toVariantList()).toStringList());
     QTest::newRow("enum qualified key") << QByteArray("kind") << QJsonValue("Probe::KindC")
                                         << QVariant::fromValue(Probe::KindC);
     QTest::newRow("enum key in other case keeps")
@@ -841,6 +860,35 @@ void tst_QObjectSerializer::listOfQmlRegisteredClass()
     const QJsonArray items { QJsonObject { { "name", "a" } }, QJsonObject { { "name", "b" } } };
     QVERIFY(QObjectSerializer::fromJson(QJsonObject { { "items", items } }, &probe));
     QCOMPARE(names(probe.m_items), QStringList({ "a", "b" }));
+}
+
+void tst_QObjectSerializer::threadsAtOnceReadAndWriteAlike()
+{
+    Probe source;
+    fillProbe(source);
+    source.m_items = { new ProbeItem(&source), new ProbeItem(&source) };
+    const QJsonObject json = QObjectSerializer::toJson(&source);
+    const auto rebuiltText = [&json] {
+        Probe copy;
+        QObjectSerializer::fromJson(json, &copy);
+        return QObjectSerializer::toJsonText(&copy);
+    };
+    const QByteArray expected = rebuiltText();
+
+    // Each thread builds its own objects from the same JSON and writes them again, all at once:
+    // what the serializer keeps per class and per thread must not mix them up.
+    std::vector<QByteArray> texts(6);
+    std::vector<std::thread> threads;
+    for (QByteArray &text : texts) {
+        threads.emplace_back([&text, &rebuiltText] {
+            for (int round = 0; round < 25; ++round)
+                text = rebuiltText();
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    for (const QByteArray &text : texts)
+        QCOMPARE(text, expected);
 }
 
 QTEST_MAIN(tst_QObjectSerializer)

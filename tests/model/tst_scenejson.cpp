@@ -272,6 +272,10 @@ void tst_SceneJson::unaskedListsSaveAsEmptyOnes_data()
     QTest::newRow("notes of a coloured scene") << QColor(Qt::cyan) << true << false;
     QTest::newRow("attachments") << QColor() << false << true;
     QTest::newRow("both") << QColor(Qt::yellow) << true << true;
+    QTest::newRow("notes of a half-transparent scene")
+        << QColor(255, 0, 0, 128) << true << false;
+    QTest::newRow("notes of a scene of the colour before") << QColor(255, 0, 0, 128) << true
+                                                           << true;
 }
 
 void tst_SceneJson::unaskedListsSaveAsEmptyOnes()

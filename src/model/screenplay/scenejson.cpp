@@ -13,14 +13,27 @@
 
 namespace {
 
-// A colour as the serializer writes a QColor property.
+// A colour as the serializer writes a QColor property. The last one is kept per thread: scenes
+// share few colours, and a save or load asks once per scene.
 QJsonValue sceneColorJson(const QColor &color)
 {
+    struct Last
+    {
+        QColor color;
+        QJsonValue json { QJsonValue::Undefined };
+    };
+    thread_local Last t_last;
+    if (!t_last.json.isUndefined() && t_last.color == color)
+        return t_last.json;
     const QVariant value = QVariant::fromValue(color);
+    QJsonValue json;
     if (const QObjectSerializer::Helper *helper
         = QObjectSerializer::findHelper(value.metaType().id()))
-        return helper->toJson(value);
-    return QJsonValue::fromVariant(value);
+        json = helper->toJson(value);
+    else
+        json = QJsonValue::fromVariant(value);
+    t_last = { color, json };
+    return json;
 }
 
 // What an empty list model writes of its own properties.
@@ -31,6 +44,25 @@ QJsonObject emptyListJson()
         return QObjectSerializer::toJson(&empty);
     }();
     return json;
+}
+
+// What an empty list of notes of a scene of that colour writes, but for its id. The last one is
+// kept per thread: building it costs several inserts, for every scene saved.
+QJsonObject emptyNotesJson(const QColor &color)
+{
+    struct Last
+    {
+        QColor color;
+        QJsonObject json;
+        bool made = false;
+    };
+    thread_local Last t_last;
+    if (!t_last.made || t_last.color != color) {
+        QJsonObject json = emptyListJson();
+        json.insert(QLatin1String("color"), sceneColorJson(color));
+        t_last = { color, json, true };
+    }
+    return t_last.json;
 }
 
 // Whether the notes JSON is that of an empty list of a scene of that colour: an id, the colour,
@@ -96,9 +128,13 @@ bool Scene::canSerialize(const QMetaObject *mo, const QMetaProperty &prop)
 {
     Q_UNUSED(mo)
     // The notes and attachments are written and read by the hooks, which leave lists that were
-    // never made unmade.
-    return !prop.isValid()
-        || (qstrcmp(prop.name(), "notes") != 0 && qstrcmp(prop.name(), "attachments") != 0);
+    // never made unmade. Told apart by index: asked for every property of every scene.
+    static const int notesIndex = Scene::staticMetaObject.indexOfProperty("notes");
+    static const int attachmentsIndex = Scene::staticMetaObject.indexOfProperty("attachments");
+    if (!prop.isValid())
+        return true;
+    const int index = prop.propertyIndex();
+    return index != notesIndex && index != attachmentsIndex;
 }
 
 void Scene::serializeToJson(QJsonObject &json)
@@ -111,10 +147,9 @@ void Scene::serializeToJson(QJsonObject &json)
         // What an empty list writes: the scene's colour, which it shares, and its id.
         if (m_notesId.isEmpty())
             m_notesId = QUuid::createUuid().toString(QUuid::WithBraces);
-        QJsonObject notes = emptyListJson();
-        notes.insert(QStringLiteral("color"), sceneColorJson(m_color));
-        notes.insert(QStringLiteral("id"), m_notesId);
-        json.insert(QStringLiteral("notes"), notes);
+        QJsonObject notes = emptyNotesJson(m_color);
+        notes.insert(QLatin1String("id"), m_notesId);
+        json.insert(QLatin1String("notes"), notes);
     }
     const QJsonObject attachments
         = m_attachments != nullptr ? QObjectSerializer::toJson(m_attachments) : emptyListJson();
@@ -212,6 +247,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         return;
 
     QList<SceneElement *> elements;
+    elements.reserve(objects.size());
     for (QObject *object : objects) {
         if (auto *element = qobject_cast<SceneElement *>(object))
             elements.append(element);
@@ -223,6 +259,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         return;
 
     beginResetModel();
+    m_elements.reserve(elements.size());
     for (SceneElement *element : std::as_const(elements)) {
         element->setParent(this);
         attachElement(element);
