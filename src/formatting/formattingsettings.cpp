@@ -4,6 +4,9 @@
 
 #include <QSettings>
 
+#include <memory>
+#include <system_error>
+
 namespace FormattingSettings {
 
 namespace {
@@ -34,6 +37,16 @@ void writeToFile(const QString &path, const QString &key, const QVariant &value)
 
 thread_local WriteBehindScope *t_writeBehindScope = nullptr;
 
+QHash<QString, QVariant> fileValues(const QString &path)
+{
+    const QSettings settings(path, QSettings::IniFormat);
+    QHash<QString, QVariant> values;
+    const QStringList keys = settings.allKeys();
+    for (const QString &key : keys)
+        values.insert(key, settings.value(key));
+    return values;
+}
+
 } // namespace
 
 WriteBehindScope::WriteBehindScope()
@@ -58,8 +71,12 @@ QVariant value(const QString &key, const QVariant &defaultValue)
 {
     if (QSettings *settings = applicationSettings())
         return settings->value(key, defaultValue);
-    for (WriteBehindScope *scope = t_writeBehindScope; scope != nullptr; scope = scope->m_outer)
-        scope->finishWrite();
+    // Any settings object of the file waits while a write syncs it: a scope that has written
+    // answers without one.
+    for (WriteBehindScope *scope = t_writeBehindScope; scope != nullptr; scope = scope->m_outer) {
+        if (scope->m_values.has_value())
+            return scope->m_values->value(key, defaultValue);
+    }
     const QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
     return settings.value(key, defaultValue);
 }
@@ -75,14 +92,41 @@ void setValue(const QString &key, const QVariant &value)
         return;
     }
     const QString path = ApplicationServices::settingsFilePath();
-    if (WriteBehindScope *scope = t_writeBehindScope) {
-        for (WriteBehindScope *outer = scope->m_outer; outer != nullptr; outer = outer->m_outer)
-            outer->finishWrite();
-        scope->finishWrite();
-        scope->m_writer = std::thread(writeToFile, path, key, value);
+    WriteBehindScope *scope = t_writeBehindScope;
+    if (scope == nullptr) {
+        writeToFile(path, key, value);
         return;
     }
-    writeToFile(path, key, value);
+    if (!scope->m_values.has_value()) {
+        // The nearest outer scope that has written holds the writes still going on: this
+        // scope's writes follow them, and it knows the values as that scope does.
+        WriteBehindScope *outer = scope->m_outer;
+        while (outer != nullptr && !outer->m_values.has_value())
+            outer = outer->m_outer;
+        if (outer != nullptr) {
+            scope->m_values = outer->m_values;
+            scope->m_writer = std::move(outer->m_writer);
+        } else {
+            scope->m_values = fileValues(path);
+        }
+    }
+    for (WriteBehindScope *known = scope; known != nullptr; known = known->m_outer) {
+        if (known->m_values.has_value())
+            known->m_values->insert(key, value);
+    }
+    // Shared, so that a thread that cannot be started leaves the one before to be waited for.
+    const auto previous = std::make_shared<std::thread>(std::move(scope->m_writer));
+    try {
+        scope->m_writer = std::thread([previous, path, key, value] {
+            if (previous->joinable())
+                previous->join();
+            writeToFile(path, key, value);
+        });
+    } catch (const std::system_error &) {
+        if (previous->joinable())
+            previous->join();
+        writeToFile(path, key, value);
+    }
 }
 
 } // namespace FormattingSettings

@@ -6,6 +6,7 @@
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
 
+#include <QLockFile>
 #include <QPdfWriter>
 #include <QSettings>
 #include <QTextDocument>
@@ -30,6 +31,7 @@ private slots:
     void settingsRewrittenOnlyWhenChanged_data();
     void settingsRewrittenOnlyWhenChanged();
     void settingsWrittenBehind();
+    void settingsReadWhileWritesWait();
     void configureTextDocument();
     void configurePrinter();
 
@@ -273,6 +275,49 @@ void tst_ScreenplayPageLayout::settingsWrittenBehind()
     QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(),
         qreal(Utils::defaultDpi()));
     QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 300.0);
+}
+
+// While the file's lock is held elsewhere the scope's writes wait for it; reads on the scope's
+// thread do not: they see the file as it was and the writes made since.
+void tst_ScreenplayPageLayout::settingsReadWhileWritesWait()
+{
+    const QString path = Application::settingsFilePath();
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue("TitlePage/includeTimestamp", true);
+        settings.setValue("ScreenplayPageLayout/customResolution", 150.0);
+    }
+
+    {
+        const FormattingSettings::WriteBehindScope scope;
+        // Declared after the scope, so that it is released before the scope waits.
+        QLockFile lock(path + QStringLiteral(".lock"));
+        QVERIFY(lock.tryLock());
+
+        QCOMPARE(FormattingSettings::value("ScreenplayPageLayout/customResolution").toReal(),
+            150.0);
+        FormattingSettings::setValue("ScreenplayPageLayout/customResolution", 200.0);
+        FormattingSettings::setValue("ScreenplayPageLayout/defaultResolution", 120.0);
+        QCOMPARE(FormattingSettings::value("ScreenplayPageLayout/customResolution").toReal(),
+            200.0);
+        QCOMPARE(FormattingSettings::value("ScreenplayPageLayout/defaultResolution").toReal(),
+            120.0);
+        QCOMPARE(FormattingSettings::value("TitlePage/includeTimestamp", false).toBool(), true);
+        QCOMPARE(FormattingSettings::value("PageSetup/paperSize", 3).toInt(), 3);
+        FormattingSettings::setValue("ScreenplayPageLayout/customResolution", 250.0);
+        QCOMPARE(FormattingSettings::value("ScreenplayPageLayout/customResolution").toReal(),
+            250.0);
+
+        // The writes are still waiting for the lock.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("defaultResolution"));
+    }
+
+    const QSettings settings(path, QSettings::IniFormat);
+    QCOMPARE(settings.value("ScreenplayPageLayout/customResolution").toReal(), 250.0);
+    QCOMPARE(settings.value("ScreenplayPageLayout/defaultResolution").toReal(), 120.0);
+    QCOMPARE(settings.value("TitlePage/includeTimestamp").toBool(), true);
 }
 
 void tst_ScreenplayPageLayout::configureTextDocument()
