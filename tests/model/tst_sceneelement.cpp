@@ -45,6 +45,8 @@ private slots:
     void alignmentSurvivesTypeChanges();
     void changesAreReportedOncePerTurn();
     void paragraphWithoutSceneReportsNothing();
+    void paragraphGoneBeforeItsReportsIsSkipped_data();
+    void paragraphGoneBeforeItsReportsIsSkipped();
     void wordCountFollowsAfterDelay();
     void emptyFormatsOnPlainTextChangeNothing();
     void textFormatsUndo();
@@ -265,6 +267,67 @@ void tst_SceneElement::paragraphWithoutSceneReportsNothing()
     element->setText(QStringLiteral("Again"));
     processEvents();
     QCOMPARE(reportSpy.count(), 1);
+}
+
+void tst_SceneElement::paragraphGoneBeforeItsReportsIsSkipped_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted before the turn") << "delete";
+    QTest::newRow("moved to another scene") << "move";
+    QTest::newRow("deleted by a receiver of its first report") << "deleteOnReport";
+    QTest::newRow("deleted when queued twice") << "deleteQueuedTwice";
+}
+
+void tst_SceneElement::paragraphGoneBeforeItsReportsIsSkipped()
+{
+    QFETCH(QString, how);
+    Scene scene;
+    Scene other;
+    SceneElement *first = scene.appendElement(QString());
+    SceneElement *second = scene.appendElement(QString());
+    processEvents();
+
+    QList<QPair<SceneElement *, Scene::SceneElementChangeType>> reports;
+    connect(&scene, &Scene::sceneElementChanged, this,
+        [&](SceneElement *element, Scene::SceneElementChangeType type) {
+            reports.append({ element, type });
+            if (how == QLatin1String("deleteOnReport") && element == first) {
+                delete first;
+                first = nullptr;
+            }
+        });
+    QSignalSpy otherSpy(&other, &Scene::sceneElementChanged);
+
+    // The first paragraph reports a type and a text change, the second a text change.
+    first->setType(SceneElement::Character);
+    first->setText(QStringLiteral("JOHN"));
+    second->setText(QStringLiteral("He waits."));
+    if (how == QLatin1String("deleteQueuedTwice")) {
+        // Dropped reports leave the paragraph's place; a new change takes another.
+        first->discardPendingChanges();
+        first->setText(QStringLiteral("MARY"));
+    }
+    if (how.startsWith(QLatin1String("delete")) && how != QLatin1String("deleteOnReport")) {
+        delete first;
+        first = nullptr;
+    } else if (how == QLatin1String("move")) {
+        first->setParent(&other);
+    }
+    processEvents();
+
+    QCOMPARE(otherSpy.count(), 0);
+    const int firstReports = how == QLatin1String("deleteOnReport") ? 1 : 0;
+    QCOMPARE(reports.size(), firstReports + 1);
+    QCOMPARE(reports.last().first, second);
+    QCOMPARE(reports.last().second, Scene::ElementTextChange);
+    if (firstReports == 1)
+        QCOMPARE(reports.first().second, Scene::ElementTypeChange);
+
+    // Later changes of the paragraphs left report as usual.
+    reports.clear();
+    second->setText(QStringLiteral("He leaves."));
+    processEvents();
+    QCOMPARE(reports.size(), 1);
 }
 
 void tst_SceneElement::wordCountFollowsAfterDelay()

@@ -32,6 +32,8 @@ private slots:
     void forcedSceneNumber();
     void heightHintComparesFuzzily();
     void deletingSceneRemovesEveryEntry();
+    void endingSceneUnbindsEntry_data();
+    void endingSceneUnbindsEntry();
     void resolvedSceneNumber();
 };
 
@@ -320,6 +322,41 @@ void tst_ScreenplayElement::deletingSceneRemovesEveryEntry()
     Structure *structure = QueldaDocument::instance()->structure();
     structure->removeElement(other->structureElement());
     QCOMPARE(screenplay->elementCount(), 0);
+}
+
+void tst_ScreenplayElement::endingSceneUnbindsEntry_data()
+{
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<int>("sceneChanges");
+    // A listed entry leaves its screenplay; an unlisted one resets its scene.
+    QTest::newRow("listed entry") << true << false << 0;
+    QTest::newRow("unlisted entry") << false << false << 1;
+    QTest::newRow("scene with blocked signals") << false << true << 0;
+}
+
+void tst_ScreenplayElement::endingSceneUnbindsEntry()
+{
+    QFETCH(bool, listed);
+    QFETCH(bool, blocked);
+    QFETCH(int, sceneChanges);
+
+    Screenplay *screenplay = documentScreenplay();
+    ScreenplayElement *entry = appendScene(screenplay);
+    Scene *scene = entry->scene();
+    ScreenplayElement unlisted;
+    if (!listed) {
+        unlisted.setScene(scene);
+        entry = &unlisted;
+    }
+    QSignalSpy changed(entry, &ScreenplayElement::sceneChanged);
+    scene->blockSignals(blocked);
+
+    delete scene;
+    QCOMPARE(entry->scene(), nullptr);
+    QCOMPARE(changed.count(), sceneChanges);
+    // The entry made with the scene leaves the screenplay whenever the scene's end is told.
+    QCOMPARE(screenplay->elementCount(), blocked ? 1 : 0);
 }
 
 void tst_ScreenplayElement::resolvedSceneNumber()

@@ -26,6 +26,7 @@ private slots:
     void nonStandardScenes();
     void privateScreenplayIsNotNumbered();
     void avoidUpdateBreakTitles();
+    void repeatedScenesListEveryRow();
 };
 
 void tst_ScreenplayNumbering::init()
@@ -320,6 +321,42 @@ void tst_ScreenplayNumbering::avoidUpdateBreakTitles()
     build(screenplay, { "S", "A" });
     screenplay->updateBreakTitles();
     QCOMPARE(screenplay->elementAt(1)->breakTitle(), QStringLiteral("Act"));
+}
+
+
+void tst_ScreenplayNumbering::repeatedScenesListEveryRow()
+{
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, { "S", "S", "S" });
+    Scene *a = screenplay->elementAt(0)->scene();
+    Scene *b = screenplay->elementAt(1)->scene();
+    Scene *c = screenplay->elementAt(2)->scene();
+    screenplay->addScene(b);
+    screenplay->addScene(a);
+    screenplay->evaluateSceneNumbers();
+    QCOMPARE(a->screenplayElementIndexList(), QList<int>({ 0, 4 }));
+    QCOMPARE(b->screenplayElementIndexList(), QList<int>({ 1, 3 }));
+    QCOMPARE(c->screenplayElementIndexList(), QList<int> { 2 });
+
+    // Scenes are told in the order of their first rows.
+    QStringList order;
+    for (const auto &[scene, name] : { std::pair { a, "a" }, { b, "b" }, { c, "c" } }) {
+        connect(scene, &Scene::screenplayElementIndexListChanged, this,
+            [&order, name = name] { order << QString::fromLatin1(name); });
+    }
+    auto *entry = new ScreenplayElement(screenplay);
+    entry->setScene(c);
+    screenplay->insertElementAt(entry, 0);
+    screenplay->evaluateSceneNumbers();
+    QCOMPARE(order, QStringList({ "c", "a", "b" }));
+    QCOMPARE(c->screenplayElementIndexList(), QList<int>({ 0, 3 }));
+    QCOMPARE(a->screenplayElementIndexList(), QList<int>({ 1, 5 }));
+    QCOMPARE(b->screenplayElementIndexList(), QList<int>({ 2, 4 }));
+
+    // Numbering again changes nothing.
+    order.clear();
+    screenplay->evaluateSceneNumbers();
+    QVERIFY(order.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenplayNumbering)

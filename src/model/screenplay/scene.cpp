@@ -23,6 +23,7 @@
 #include <QTimerEvent>
 #include <QUuid>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -45,6 +46,14 @@ bool tellBoundListeners(Scene *scene, const QList<Listener *> &bound, Tell tell)
 }
 
 } // namespace
+
+// A queue taken out for delivery; deliveries that nest (through a receiver's event loop) each
+// take the queue as it then is.
+struct Scene::ElementChangeDelivery
+{
+    QList<SceneElement *> elements;
+    ElementChangeDelivery *outer = nullptr;
+};
 
 Scene::Scene(QObject *parent)
     : QAbstractListModel(parent)
@@ -74,6 +83,18 @@ Scene::Scene(QObject *parent)
 
 Scene::~Scene()
 {
+    // The paragraphs go after the scene: none may look for its queues.
+    for (SceneElement *element : std::as_const(m_changedElements)) {
+        if (element != nullptr)
+            element->m_queuedPlaces = 0;
+    }
+    for (ElementChangeDelivery *delivery = m_elementChangeDelivery; delivery != nullptr;
+        delivery = delivery->outer) {
+        for (SceneElement *element : std::as_const(delivery->elements)) {
+            if (element != nullptr)
+                element->m_queuedPlaces = 0;
+        }
+    }
     for (SceneElement *element : std::as_const(m_elements))
         detachElement(element);
     for (SceneDualDialogue *dd : std::as_const(m_dualDialogues))
@@ -97,6 +118,12 @@ Scene::~Scene()
 
     delete m_undoCapture;
     m_undoCapture = nullptr;
+
+    // The entries still bound (those listed in their screenplay keep the scene through
+    // aboutToDelete) forget it last, as when they followed its destruction.
+    const bool blocked = signalsBlocked();
+    for (ScreenplayElement *entry : std::exchange(m_entries, {}))
+        entry->forgetEndingScene(!blocked);
 }
 
 void Scene::noteSceneChange()
@@ -169,7 +196,7 @@ void Scene::relayToEntries(EntryRelay relay, SceneElement *sceneElement)
             entry->emitSceneGroupsChanged();
             break;
         case WordCountRelay:
-            emit entry->wordCountChanged();
+            entry->emitWordCountChanged();
             break;
         case ContentRelay:
             entry->relaySceneContentChanged();
@@ -700,23 +727,72 @@ void Scene::evaluateWordCount()
 
 void Scene::queueElementChange(SceneElement *element)
 {
+    element->m_queuedAt = m_changedElements.size();
     m_changedElements.append(element);
+    ++element->m_queuedPlaces;
     m_deferred.schedule(ElementChangeWork, 0);
+}
+
+void Scene::unqueueElementChanges(SceneElement *element)
+{
+    const int places = std::exchange(element->m_queuedPlaces, 0);
+    if (places == 0)
+        return;
+    // A paragraph mostly holds one place, the last one it took: found without a search, so
+    // that many paragraphs ending before a long queue is delivered cost no more than one.
+    const qsizetype at = element->m_queuedAt;
+    const auto takeBack = [element, at](QList<SceneElement *> &queue) {
+        if (at >= queue.size() || queue.at(at) != element)
+            return false;
+        queue[at] = nullptr;
+        return true;
+    };
+    if (places == 1) {
+        if (takeBack(m_changedElements))
+            return;
+        for (ElementChangeDelivery *delivery = m_elementChangeDelivery; delivery != nullptr;
+            delivery = delivery->outer) {
+            if (takeBack(delivery->elements))
+                return;
+        }
+    }
+    SceneElement *const none = nullptr;
+    std::replace(m_changedElements.begin(), m_changedElements.end(), element, none);
+    for (ElementChangeDelivery *delivery = m_elementChangeDelivery; delivery != nullptr;
+        delivery = delivery->outer)
+        std::replace(delivery->elements.begin(), delivery->elements.end(), element, none);
 }
 
 void Scene::deliverElementChanges()
 {
-    const QList<QPointer<SceneElement>> changed = std::exchange(m_changedElements, {});
-    for (const QPointer<SceneElement> &element : changed) {
-        // A paragraph that moved on reports to its new scene.
-        if (element.isNull() || element->m_scene != this)
+    ElementChangeDelivery delivery { std::exchange(m_changedElements, {}),
+        m_elementChangeDelivery };
+    m_elementChangeDelivery = &delivery;
+    const QPointer<Scene> alive(this);
+    const QList<SceneElement *> &queue = delivery.elements;
+    for (qsizetype i = 0; i < queue.size(); ++i) {
+        // A paragraph keeps its place until its reports are out: one that ends or leaves
+        // the scene meanwhile has cleared it.
+        SceneElement *element = queue.at(i);
+        if (element == nullptr)
             continue;
         const int kinds = std::exchange(element->m_pendingChanges, 0);
-        if (kinds & (1 << ElementTypeChange))
+        if (kinds & (1 << ElementTypeChange)) {
             announceElementChange(element, ElementTypeChange);
-        if ((kinds & (1 << ElementTextChange)) && !element.isNull() && element->m_scene == this)
+            if (alive.isNull())
+                return;
+        }
+        if ((kinds & (1 << ElementTextChange)) && queue.at(i) == element) {
             announceElementChange(element, ElementTextChange);
+            if (alive.isNull())
+                return;
+        }
+        if (queue.at(i) == element) {
+            delivery.elements[i] = nullptr;
+            --element->m_queuedPlaces;
+        }
     }
+    m_elementChangeDelivery = delivery.outer;
 }
 
 void Scene::timerEvent(QTimerEvent *event)

@@ -445,6 +445,8 @@ private:
     // the event loop.
     void queueElementChange(SceneElement *element);
     void deliverElementChanges();
+    // A paragraph that ends or leaves the scene gives up its places in the queues.
+    void unqueueElementChanges(SceneElement *element);
     void evaluateWordCount();
     void onAboutToRemoveSceneElement(SceneElement *element);
     void onDualDialogueAboutToDelete(SceneDualDialogue *dd);
@@ -512,7 +514,12 @@ private:
     QStringList m_tags;
     QColor m_color = Qt::white;
     CoalescingTimer m_deferred { this };
-    QList<QPointer<SceneElement>> m_changedElements;
+    // The paragraphs with reports to deliver, in the order of their first change. Plain
+    // pointers, where guarded ones cost each paragraph of an import an allocation: a paragraph
+    // that ends or leaves clears its places, here and in the queues being delivered.
+    QList<SceneElement *> m_changedElements;
+    struct ElementChangeDelivery;
+    ElementChangeDelivery *m_elementChangeDelivery = nullptr; // innermost first
     QJsonObject m_characterRelationshipGraph;
     QList<int> m_screenplayElementIndexList;
     CharacterElementMap m_characterElementMap;

@@ -21,6 +21,8 @@ SceneElement::~SceneElement()
 {
     if (m_listedIn != nullptr && !signalsBlocked())
         m_listedIn->removeElement(this);
+    if (m_scene != nullptr)
+        m_scene->unqueueElementChanges(this);
     emit aboutToDelete(this);
 }
 
@@ -301,6 +303,8 @@ void SceneElement::resolveScene()
     Scene *scene = qobject_cast<Scene *>(parent());
     if (scene == m_scene)
         return;
+    if (m_scene != nullptr)
+        m_scene->unqueueElementChanges(this);
     m_scene = scene;
     if (m_scene != nullptr) {
         if (m_pendingChanges != 0)
@@ -314,6 +318,7 @@ void SceneElement::leaveScene(Scene *scene)
 {
     if (m_scene != scene)
         return;
+    scene->unqueueElementChanges(this);
     m_scene = nullptr;
     m_pendingChanges = 0;
 }

@@ -170,5 +170,9 @@ private:
     bool m_wordCountStale = false;
     // One bit per Scene::SceneElementChangeType not yet delivered.
     int m_pendingChanges = 0;
+    // The places the paragraph holds in its scene's queues of change reports.
+    int m_queuedPlaces = 0;
+    // The index of the last place taken, in the queue it was taken in.
+    qsizetype m_queuedAt = 0;
     QObject *m_spellCheck = nullptr;
 };

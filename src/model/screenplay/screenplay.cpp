@@ -66,8 +66,12 @@ Screenplay::~Screenplay()
     // may reach it.
     for (ScreenplayElement *element : std::as_const(m_elements))
         unwireElement(element);
-    for (QObject *child : children())
+    for (QObject *child : children()) {
         disconnect(child, nullptr, this, nullptr);
+        if (auto *element = qobject_cast<ScreenplayElement *>(child);
+            element != nullptr && element->m_wordCounter == this)
+            element->m_wordCounter = nullptr;
+    }
     emit aboutToDelete(this);
 }
 
@@ -547,17 +551,18 @@ void Screenplay::wireElement(ScreenplayElement *e)
     // The element calls the handlers itself, each told its element, while it
     // is listed here: an import makes thousands of entries, and a connection
     // for each of their changes would cost more than the entries themselves.
+    // Word counts reach the screenplay that lists an entry, and the one the entry was given
+    // (ScreenplayElement::emitWordCountChanged).
     e->m_listedIn = this;
     e->m_everListed = true;
-    // Word counts reach the screenplay that an entry was given, listed or not.
-    connect(e, &ScreenplayElement::wordCountChanged, this, &Screenplay::evaluateWordCountLater,
-        Qt::UniqueConnection);
 }
 
 void Screenplay::unwireElement(ScreenplayElement *element)
 {
     if (element->m_listedIn == this)
         element->m_listedIn = nullptr;
+    if (element->m_wordCounter == this)
+        element->m_wordCounter = nullptr;
     disconnect(element, nullptr, this, nullptr);
 }
 

@@ -391,6 +391,9 @@ private:
     void evaluateWordCount();
     void evaluateHeightHints();
     void setUnboundSceneIds(const QStringList &ids);
+    // Gives each scene of sceneRows (scene, row) pairs in row order its rows, scenes in the
+    // order of their first rows; reorders sceneRows.
+    void setSceneRows(QList<std::pair<Scene *, int>> &sceneRows);
     void numberSceneElement(ScreenplayElement *element, int &major, int &minor, bool setSceneNumber,
         bool rewriteLettered, bool rewriteOther);
     void updateHasTitlePageAttributes();

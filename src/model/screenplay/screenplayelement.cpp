@@ -40,7 +40,6 @@ std::unique_ptr<ObjectPropertyUndoGuard> recordChange(QObject *object, const cha
 ScreenplayElement::ScreenplayElement(QObject *parent)
     : QObject(parent)
     , m_serialNumber(++s_serialNumberCounter)
-    , m_scene(this, "scene")
     , m_screenplay(this, "screenplay")
 {
     // Nothing listens yet: the derived signals would only wake the screenplay.
@@ -55,7 +54,7 @@ ScreenplayElement::ScreenplayElement()
 
 ScreenplayElement::~ScreenplayElement()
 {
-    if (Scene *scene = m_scene.data())
+    if (Scene *scene = m_scene)
         scene->m_entries.removeOne(this);
     if (Screenplay *screenplay = listingScreenplay())
         screenplay->onElementAboutToDelete(this);
@@ -78,18 +77,29 @@ void ScreenplayElement::emitElementChanged()
     emit elementChanged();
 }
 
+void ScreenplayElement::emitWordCountChanged()
+{
+    if (!signalsBlocked()) {
+        if (m_wordCounter != nullptr)
+            m_wordCounter->evaluateWordCountLater();
+        if (m_listedIn != nullptr && m_listedIn != m_wordCounter)
+            m_listedIn->evaluateWordCountLater();
+    }
+    emit wordCountChanged();
+}
+
 void ScreenplayElement::emitSceneChanged()
 {
     emitElementChanged();
     if (m_elementType == BreakElementType)
         emitBreakTitleChanged();
-    emit wordCountChanged();
+    emitWordCountChanged();
     emit sceneChanged();
 }
 
 void ScreenplayElement::emitScreenplayChanged()
 {
-    emit wordCountChanged();
+    emitWordCountChanged();
     emit screenplayChanged();
 }
 
@@ -146,13 +156,13 @@ void ScreenplayElement::relaySceneReset(int elementIndex)
 void ScreenplayElement::relaySceneContentChanged()
 {
     if (Screenplay *screenplay = listingScreenplay())
-        emit screenplay->elementSceneContentChanged(this, m_scene.data());
+        emit screenplay->elementSceneContentChanged(this, m_scene);
     emit sceneContentChanged();
 }
 
 void ScreenplayElement::relaySceneHeadingChanged()
 {
-    if (Screenplay *screenplay = listingScreenplay(); screenplay != nullptr && !m_scene.isNull())
+    if (Screenplay *screenplay = listingScreenplay(); screenplay != nullptr && m_scene != nullptr)
         emit screenplay->elementSceneHeadingChanged(this, m_scene->heading());
     emit sceneHeadingChanged();
 }
@@ -301,21 +311,18 @@ bool ScreenplayElement::attachScreenplay(Screenplay *screenplay)
     if (!m_screenplay.isNull() || screenplay == nullptr)
         return false;
     m_screenplay = screenplay;
-    connect(this, &ScreenplayElement::wordCountChanged, screenplay,
-        &Screenplay::evaluateWordCountLater, Qt::UniqueConnection);
-    if (!m_scene.isNull())
-        connect(m_scene.data(), &Scene::aboutToRemoveScene, screenplay,
+    m_wordCounter = screenplay;
+    if (m_scene != nullptr)
+        connect(m_scene, &Scene::aboutToRemoveScene, screenplay,
             &Screenplay::removeSceneElements, Qt::UniqueConnection);
     return true;
 }
 
 void ScreenplayElement::resetScreenplay()
 {
-    if (Screenplay *screenplay = m_screenplay.data()) {
-        disconnect(this, &ScreenplayElement::wordCountChanged, screenplay,
-            &Screenplay::evaluateWordCountLater);
+    m_wordCounter = nullptr;
+    if (Screenplay *screenplay = m_screenplay.data())
         screenplay->evaluateWordCountLater();
-    }
     m_screenplay = nullptr;
     emitScreenplayChanged();
     GarbageCollector::instance()->add(this);
@@ -337,7 +344,7 @@ QString ScreenplayElement::sceneID() const
             return QStringLiteral("Break");
         }
     }
-    if (!m_scene.isNull())
+    if (m_scene != nullptr)
         return m_scene->id();
     return m_sceneID;
 }
@@ -348,7 +355,7 @@ void ScreenplayElement::setSceneFromID(const QString &id)
     if (m_elementType == BreakElementType)
         return;
     Screenplay *screenplay = m_screenplay.data();
-    if (screenplay == nullptr || !m_scene.isNull())
+    if (screenplay == nullptr || m_scene != nullptr)
         return;
     ModelDocument *document = screenplay->queldaDocument();
     if (document == nullptr || document->structure() == nullptr)
@@ -358,7 +365,7 @@ void ScreenplayElement::setSceneFromID(const QString &id)
         return;
     m_boundById = true;
     setScene(card->scene());
-    if (!m_scene.isNull())
+    if (m_scene != nullptr)
         m_sceneID.clear();
 }
 
@@ -386,7 +393,7 @@ QString ScreenplayElement::resolvedSceneNumber() const
 
 void ScreenplayElement::setScene(Scene *scene)
 {
-    if (scene == nullptr || scene == m_scene.data() || !m_scene.isNull())
+    if (scene == nullptr || scene == m_scene || m_scene != nullptr)
         return;
     m_scene = scene;
     m_sceneID = scene->id();
@@ -404,13 +411,20 @@ void ScreenplayElement::setScene(Scene *scene)
     emitSceneChanged();
 }
 
+void ScreenplayElement::forgetEndingScene(bool reset)
+{
+    m_scene = nullptr;
+    if (reset)
+        resetScene();
+}
+
 void ScreenplayElement::resetScene()
 {
     if (Screenplay *screenplay = m_screenplay.data()) {
         screenplay->removeElement(this);
         return;
     }
-    if (Scene *scene = m_scene.data()) {
+    if (Scene *scene = m_scene) {
         if (m_sceneID.isEmpty())
             m_sceneID = scene->id();
         disconnect(scene, nullptr, this, nullptr);
@@ -500,19 +514,19 @@ Notes *ScreenplayElement::notes() const
 {
     if (m_notes != nullptr)
         return m_notes;
-    return m_scene.isNull() ? nullptr : m_scene->notes();
+    return m_scene == nullptr ? nullptr : m_scene->notes();
 }
 
 Attachments *ScreenplayElement::attachments() const
 {
     if (m_attachments != nullptr)
         return m_attachments;
-    return m_scene.isNull() ? nullptr : m_scene->attachments();
+    return m_scene == nullptr ? nullptr : m_scene->attachments();
 }
 
 int ScreenplayElement::wordCount() const
 {
-    return m_scene.isNull() ? 0 : m_scene->wordCount();
+    return m_scene == nullptr ? 0 : m_scene->wordCount();
 }
 
 QString ScreenplayElement::delegateKind() const
@@ -557,7 +571,7 @@ void ScreenplayElement::followParent()
         if (auto *screenplay = qobject_cast<Screenplay *>(parent()))
             setScreenplay(screenplay);
     }
-    if (m_scene.isNull() && !m_sceneID.isEmpty())
+    if (m_scene == nullptr && !m_sceneID.isEmpty())
         setSceneFromID(m_sceneID);
 }
 

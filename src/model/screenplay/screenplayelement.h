@@ -240,9 +240,15 @@ private:
     void relayHeadingEnabledChanged();
     void relaySceneElementChanged(SceneElement *sceneElement);
     void relaySceneTypeChanged();
+    // The bound scene ends: the entry forgets it, then resets its scene unless the scene's
+    // signals were blocked, as when it followed the scene's destruction.
+    void forgetEndingScene(bool reset);
     // False when the element already has a screenplay or screenplay is null.
     bool attachScreenplay(Screenplay *screenplay);
     void emitElementChanged();
+    // Emits wordCountChanged after asking the screenplays that count the entry's words to
+    // count again.
+    void emitWordCountChanged();
     void emitSceneChanged();
     void emitScreenplayChanged();
     void emitSceneNumberChanged();
@@ -277,9 +283,15 @@ private:
     bool m_boundById = false;
     QString m_userSceneNumber;
     ElementType m_elementType = SceneElementType;
-    QObjectProperty<Scene> m_scene;
+    // Not a tracked property: the scene tells its bound entries of its end (Scene::~Scene).
+    Scene *m_scene = nullptr;
     QObjectProperty<Screenplay> m_screenplay;
     Screenplay *m_listedIn = nullptr;
+    // The screenplay given to the entry, while it counts the entry's words: from the entry's
+    // attachment until it is reset, the screenplay takes the entry out of its list or ends.
+    // It and the listing screenplay hear of word count changes by direct calls, where a
+    // connection of each entry to each cost more than the entry's other work.
+    Screenplay *m_wordCounter = nullptr;
     // Whether a screenplay ever listed the entry: one that never was is in no list.
     bool m_everListed = false;
 };

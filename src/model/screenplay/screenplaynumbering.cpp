@@ -8,10 +8,12 @@
 #include "model/screenplay/sceneheading.h"
 #include "model/structure/structure.h"
 
-#include <QHash>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QVariantMap>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -51,6 +53,45 @@ bool isHeadingEnabled(const Scene *scene)
 }
 
 } // namespace
+
+void Screenplay::setSceneRows(QList<std::pair<Scene *, int>> &sceneRows)
+{
+    // Grouped by scene, rows ascending within a group; the groups are then handed out in the
+    // order their scenes were first met.
+    std::stable_sort(sceneRows.begin(), sceneRows.end(),
+        [](const auto &a, const auto &b) { return std::less<Scene *>()(a.first, b.first); });
+    struct Group
+    {
+        qsizetype begin;
+        qsizetype end;
+    };
+    QList<Group> groups;
+    groups.reserve(sceneRows.size());
+    for (qsizetype i = 0; i < sceneRows.size();) {
+        qsizetype end = i + 1;
+        while (end < sceneRows.size() && sceneRows.at(end).first == sceneRows.at(i).first)
+            ++end;
+        groups.append({ i, end });
+        i = end;
+    }
+    std::sort(groups.begin(), groups.end(), [&sceneRows](const Group &a, const Group &b) {
+        return sceneRows.at(a.begin).second < sceneRows.at(b.begin).second;
+    });
+
+    for (const Group &group : std::as_const(groups)) {
+        Scene *scene = sceneRows.at(group.begin).first;
+        const int first = sceneRows.at(group.begin).second;
+        // A scene listed once in the row it had: nothing to set.
+        const QList<int> current = scene->screenplayElementIndexList();
+        if (group.end - group.begin == 1 && current.size() == 1 && current.first() == first)
+            continue;
+        QList<int> rows;
+        rows.reserve(group.end - group.begin);
+        for (qsizetype i = group.begin; i < group.end; ++i)
+            rows.append(sceneRows.at(i).second);
+        scene->setScreenplayElementIndexList(rows);
+    }
+}
 
 void Screenplay::numberSceneElement(ScreenplayElement *element, int &major, int &minor,
     bool setSceneNumber, bool rewriteLettered, bool rewriteOther)
@@ -105,8 +146,10 @@ void Screenplay::evaluateSceneNumbers(bool minorAlso)
     int major = 0;
     int minor = -1;
     QStringList unbound;
-    QList<Scene *> scenes;
-    QHash<Scene *, QList<int>> rows;
+    // Each scene's rows, gathered once all are known: most scenes are listed once, and a
+    // list per scene in a hash cost more than the rest of the numbering.
+    QList<std::pair<Scene *, int>> sceneRows;
+    sceneRows.reserve(m_elements.size());
 
     for (int row = 0; row < m_elements.size(); ++row) {
         ScreenplayElement *element = m_elements.at(row);
@@ -141,9 +184,7 @@ void Screenplay::evaluateSceneNumbers(bool minorAlso)
                                         : QStringLiteral("EPISODE 1")));
             scene->setEpisodeIndex(episodeIndex);
 
-            if (!rows.contains(scene))
-                scenes.append(scene);
-            rows[scene].append(row);
+            sceneRows.append({ scene, row });
 
             if (headingEnabled) {
                 ++sceneCount;
@@ -161,7 +202,9 @@ void Screenplay::evaluateSceneNumbers(bool minorAlso)
             actTotal = qMax(actTotal, 0) + 1;
             actBreakPassed = true;
             lastActBreak = element;
-            actName = breakName(element);
+            // Upper case, as every scene of the act stores it: cased once here rather than
+            // by each of them on every numbering.
+            actName = breakName(element).toUpper();
             break;
         case Episode:
             ++episodeIndex;
@@ -181,8 +224,7 @@ void Screenplay::evaluateSceneNumbers(bool minorAlso)
         element->setEpisodeIndex(episodeIndex);
     }
 
-    for (Scene *scene : std::as_const(scenes))
-        scene->setScreenplayElementIndexList(rows.value(scene));
+    setSceneRows(sceneRows);
 
     const int episodeCount = lastEpisodeBreak != nullptr ? episodeIndex + 1 : 0;
     int actCount = 0;
