@@ -625,6 +625,15 @@ TestCase {
         const dx = box.x - boxX
         compare(dx > 0, data.moved)
         compare(cards.map(card => [card.x, card.y]), before.map(p => [p[0] + dx, p[1]]))
+        // The elements take the cards' places, and the cards stay there.
+        const after = before.map(p => [p[0] + dx, p[1]])
+        tryVerify(() => JSON.stringify(cards.map(card => [card.element.x, card.element.y])) === JSON.stringify(after), 30000)
+        wait(0)
+        compare(cards.map(card => [card.x, card.y]), after)
+        // A card still follows its element when the element moves by itself.
+        cards[1].element.x = 40
+        tryCompare(cards[1], "x", 40, 30000)
+        compare(cards[0].x, after[0][0])
         verify(area)
     }
 

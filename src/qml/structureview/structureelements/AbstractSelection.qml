@@ -62,22 +62,28 @@ Item {
         root.items = []
     }
 
-    // The united corners of items, each coordinate rounded with halves upwards.
+    // The united corners of items, each coordinate rounded with halves upwards. Plain numbers
+    // and an index loop: a point or an iterator per item is a script object, and a selection
+    // of every card would leave hundreds for the collector.
     function __bounds(list: var): var {
-        let p1 = null
-        let p2 = null
-        for (const item of list) {
-            for (const point of [Qt.point(item.x, item.y), Qt.point(item.x + item.width, item.y + item.height)]) {
-                p1 = p1 === null ? point : Qt.point(Math.min(p1.x, point.x), Math.min(p1.y, point.y))
-                p2 = p2 === null ? point : Qt.point(Math.max(p2.x, point.x), Math.max(p2.y, point.y))
-            }
-        }
-        if (p1 === null)
+        if (list.length === 0)
             return null
-        return {
-            x1: Math.round(p1.x), y1: Math.round(p1.y),
-            x2: Math.round(p2.x), y2: Math.round(p2.y)
+        let x1 = Infinity
+        let y1 = Infinity
+        let x2 = -Infinity
+        let y2 = -Infinity
+        for (let i = 0; i < list.length; ++i) {
+            const item = list[i]
+            const left = item.x
+            const top = item.y
+            const right = left + item.width
+            const bottom = top + item.height
+            x1 = Math.min(x1, left, right)
+            y1 = Math.min(y1, top, bottom)
+            x2 = Math.max(x2, left, right)
+            y2 = Math.max(y2, top, bottom)
         }
+        return { x1: Math.round(x1), y1: Math.round(y1), x2: Math.round(x2), y2: Math.round(y2) }
     }
 
     function __place(bounds: var): void {

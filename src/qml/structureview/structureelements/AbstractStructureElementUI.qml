@@ -33,6 +33,15 @@ FocusScope {
     signal finishEditingRequest()
     signal canvasActiveFocusRequest()
 
+    // Takes the element's place; each card calls it when its element has moved.
+    function __followElement(): void {
+        const element = root.element
+        if (element) {
+            root.x = element.x
+            root.y = element.y
+        }
+    }
+
     onIndexChanged: {
         if (root.index >= 0)
             _kept.index = root.index

@@ -61,12 +61,17 @@ Rectangle {
 
         property real refX: root.x
         property real refY: root.y
+        // The group's cards while a drag moves them.
+        property var draggedCards: []
 
         function scheduleMove(): void {
             if (root.dragging && !_moveTimer.running)
                 _moveTimer.start()
         }
 
+        // Each step of a drag walks the cards taken when it started, by index: a look-up of
+        // the cards or an iterator makes script objects at every step, and enough of them
+        // make the script engine collect its garbage in the middle of the drag.
         function moveCards(): void {
             const dx = root.x - _private.refX
             const dy = root.y - _private.refY
@@ -74,9 +79,14 @@ Rectangle {
             _private.refY = root.y
             if (dx === 0 && dy === 0)
                 return
-            for (const item of root.cardItems()) {
-                item.x = item.x + dx
-                item.y = item.y + dy
+            const cards = _private.draggedCards
+            for (let i = 0; i < cards.length; ++i) {
+                const item = cards[i]
+                // A card whose row went during the drag may be gone.
+                if (item && item.parent) {
+                    item.x = item.x + dx
+                    item.y = item.y + dy
+                }
             }
         }
 
@@ -87,12 +97,13 @@ Rectangle {
             return ctrlPressed || Quelda.document.readOnly || structure.forceBeatBoardLayout ? null : root
         }
 
-        function dragStateChanged(): void {
+        function dragStateChanged(active: bool): void {
             // A move still waiting belongs to the drag that ends here.
             if (_moveTimer.running) {
                 _moveTimer.stop()
                 _private.moveCards()
             }
+            _private.draggedCards = active ? root.cardItems() : []
             root.clearSelectionRequest()
             _private.refX = root.x
             _private.refY = root.y
@@ -123,7 +134,7 @@ Rectangle {
             mouse.accepted = !_bodyArea.ctrlPressed
         }
         onDoubleClicked: root.setSelectionRequest(root.cardItems())
-        drag.onActiveChanged: _private.dragStateChanged()
+        drag.onActiveChanged: _private.dragStateChanged(_bodyArea.drag.active)
     }
 
     Rectangle {
@@ -148,7 +159,7 @@ Rectangle {
                 mouse.accepted = !_labelArea.ctrlPressed
             }
             onDoubleClicked: root.setSelectionRequest(root.cardItems())
-            drag.onActiveChanged: _private.dragStateChanged()
+            drag.onActiveChanged: _private.dragStateChanged(_labelArea.drag.active)
         }
     }
 

@@ -84,20 +84,18 @@ AbstractStructureElementUI {
         }
     }
 
-    // The box follows its element on the next pass of the event loop.
+    // The box follows its element on the next pass of the event loop. By then get holds the
+    // element's position, which the box reads as plain numbers: a point read in script is a new
+    // script object, and every card of a dragged group passes here at each step of the drag.
     DelayedProperty {
         id: _positionBinder
 
         set: root.element ? root.element.position : Qt.point(0, 0)
-        initial: root.element ? Qt.point(root.element.x, root.element.y) : Qt.point(0, 0)
-        onGetChanged: {
-            const position = _positionBinder.get
-            root.x = position.x
-            root.y = position.y
-        }
+        onGetChanged: root.__followElement()
+        // Given once rather than bound, which would build a point at every move.
         Component.onCompleted: {
-            root.x = _positionBinder.initial.x
-            root.y = _positionBinder.initial.y
+            const element = root.element
+            _positionBinder.initial = element ? Qt.point(element.x, element.y) : Qt.point(0, 0)
         }
     }
 
