@@ -29,5 +29,5 @@ DialogLauncher {
     name: "AboutDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_AboutDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_AboutDialog.qml")
 }

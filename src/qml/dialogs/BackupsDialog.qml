@@ -36,5 +36,5 @@ DialogLauncher {
     name: "BackupsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_BackupsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_BackupsDialog.qml")
 }

@@ -26,5 +26,5 @@ DialogLauncher {
     name: "CollaboratorsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_CollaboratorsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_CollaboratorsDialog.qml")
 }

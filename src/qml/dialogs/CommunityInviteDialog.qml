@@ -20,5 +20,5 @@ DialogLauncher {
     name: "JoinDiscordCommunity"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_CommunityInviteDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_CommunityInviteDialog.qml")
 }

@@ -19,5 +19,5 @@ DialogLauncher {
     name: "EditHyperlinkDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_EditHyperlinkDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_EditHyperlinkDialog.qml")
 }

@@ -42,5 +42,5 @@ DialogLauncher {
     name: "FontSelectionDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_FontSelectionDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_FontSelectionDialog.qml")
 }

@@ -89,5 +89,5 @@ DialogLauncher {
     name: "JumpToSceneNumberDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_JumpToSceneNumberDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_JumpToSceneNumberDialog.qml")
 }

@@ -14,5 +14,5 @@ DialogLauncher {
     name: "LanguageOptionsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_LanguageOptionsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_LanguageOptionsDialog.qml")
 }

@@ -17,5 +17,5 @@ DialogLauncher {
     name: "LegacyDataMigrationDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_LegacyDataMigrationDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_LegacyDataMigrationDialog.qml")
 }

@@ -10,9 +10,6 @@ DialogLauncher {
 
     // pagesPerRow is 1 or 2; allowSave offers saving a copy to dlFilePath.
     function launch(title: string, filePath: string, dlFilePath: string, pagesPerRow: int, allowSave: bool): var {
-        // Made on first use: the viewer's body is a file beside the launcher.
-        if (!root.dialogComponent)
-            root.dialogComponent = Qt.createComponent(Qt.resolvedUrl("pdfdialog/PdfDialogImpl.qml"))
         return root.doLaunch({
             "title": title,
             "source": Url.fromPath(filePath),
@@ -23,5 +20,6 @@ DialogLauncher {
     }
 
     name: "PdfDialog"
+    dialogSource: Qt.resolvedUrl("pdfdialog/PdfDialogImpl.qml")
     singleInstanceOnly: true
 }

@@ -51,5 +51,5 @@ DialogLauncher {
     name: "RenameCharacterDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_RenameCharacterDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_RenameCharacterDialog.qml")
 }

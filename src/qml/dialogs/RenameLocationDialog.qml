@@ -16,5 +16,5 @@ DialogLauncher {
     name: "RenameLocationDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_RenameLocationDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_RenameLocationDialog.qml")
 }

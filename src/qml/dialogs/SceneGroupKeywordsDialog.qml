@@ -27,5 +27,5 @@ DialogLauncher {
     name: "SceneGroupKeywordsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_SceneGroupKeywordsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_SceneGroupKeywordsDialog.qml")
 }

@@ -14,5 +14,5 @@ DialogLauncher {
     name: "ScreenplayEditorOptionsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayEditorOptionsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ScreenplayEditorOptionsDialog.qml")
 }

@@ -14,5 +14,5 @@ DialogLauncher {
     name: "ScreenplayFormattingRulesDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayFormattingRulesDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ScreenplayFormattingRulesDialog.qml")
 }

@@ -14,5 +14,5 @@ DialogLauncher {
     name: "ScreenplayPageSetupDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayPageSetupDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ScreenplayPageSetupDialog.qml")
 }

@@ -14,5 +14,5 @@ DialogLauncher {
     name: "ScreenplayTracksDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ScreenplayTracksDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ScreenplayTracksDialog.qml")
 }

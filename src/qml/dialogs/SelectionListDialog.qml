@@ -22,5 +22,5 @@ DialogLauncher {
     name: "SelectionListDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_SelectionListDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_SelectionListDialog.qml")
 }

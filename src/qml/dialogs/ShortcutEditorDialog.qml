@@ -15,5 +15,5 @@ DialogLauncher {
     name: "ShortcutEditorDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ShortcutEditorDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ShortcutEditorDialog.qml")
 }

@@ -17,5 +17,5 @@ DialogLauncher {
     name: "SplashScreen"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_SplashScreen.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_SplashScreen.qml")
 }

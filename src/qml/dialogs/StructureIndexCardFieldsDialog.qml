@@ -14,5 +14,5 @@ DialogLauncher {
     name: "StructureIndexCardFieldsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_StructureIndexCardFieldsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_StructureIndexCardFieldsDialog.qml")
 }

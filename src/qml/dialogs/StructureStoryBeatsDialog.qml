@@ -14,5 +14,5 @@ DialogLauncher {
     name: "StructureStoryBeatsDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_StructureStoryBeatsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_StructureStoryBeatsDialog.qml")
 }

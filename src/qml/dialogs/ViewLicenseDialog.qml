@@ -14,5 +14,5 @@ DialogLauncher {
     name: "ViewLicenseDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ViewLicenseDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_ViewLicenseDialog.qml")
 }

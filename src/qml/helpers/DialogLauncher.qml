@@ -9,6 +9,9 @@ Item {
 
     property string name: "DialogLauncher"
     property Component dialogComponent
+    // The dialog's file, made into dialogComponent at the first launch: a launcher singleton is
+    // made early, and its dialog's files need not be read before anyone asks for it.
+    property url dialogSource
     property bool singleInstanceOnly: true
 
     // Returns the open dialog, with initialProperties applied, or null when it cannot be made.
@@ -24,14 +27,8 @@ Item {
             return alive
         }
 
-        if (!root.dialogComponent) {
-            console.warn("No dialog component was supplied for " + root.name)
+        if (!root.readyComponent())
             return null
-        }
-        if (root.dialogComponent.status !== Component.Ready) {
-            console.warn(root.name + " is not ready!")
-            return null
-        }
 
         const dialog = props === undefined ? root.dialogComponent.createObject(root)
                                            : root.dialogComponent.createObject(root, props)
@@ -50,6 +47,22 @@ Item {
         if (root.name !== "DialogLauncher")
             Runtime.showHelpTip(root.name)
         return dialog
+    }
+
+    // The dialog's component, made from dialogSource when first needed; null, with a warning,
+    // when there is none or it failed to load.
+    function readyComponent(): var {
+        if (!root.dialogComponent && String(root.dialogSource) !== "")
+            root.dialogComponent = Qt.createComponent(root.dialogSource, Component.PreferSynchronous, root)
+        if (!root.dialogComponent) {
+            console.warn("No dialog component was supplied for " + root.name)
+            return null
+        }
+        if (root.dialogComponent.status !== Component.Ready) {
+            console.warn(root.name + " is not ready! " + root.dialogComponent.errorString())
+            return null
+        }
+        return root.dialogComponent
     }
 
     function closeSingleInstance(): void {

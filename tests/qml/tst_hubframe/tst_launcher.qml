@@ -99,16 +99,42 @@ TestCase {
         return [
             { tag: "no component", component: null, message: "No dialog component was supplied for Failing" },
             { tag: "not a dialog", component: notADialog, message: "Couldn't launch Failing" },
-            { tag: "not ready", broken: true, message: "Failing is not ready!" }
+            { tag: "not ready", broken: true, message: /^Failing is not ready! / },
+            { tag: "missing source", source: "missing-dialog-file.qml", message: /^Failing is not ready! .*missing-dialog-file\.qml/ }
         ]
     }
 
     function test_failures(data) {
         const component = data.broken ? Qt.createComponent("missing-dialog-file.qml") : data.component
-        const launcher = createTemporaryObject(launcherComponent, testCase, { name: "Failing", dialogComponent: component })
+        const props = data.source ? { name: "Failing", dialogComponent: null, dialogSource: Qt.resolvedUrl(data.source) }
+                                  : { name: "Failing", dialogComponent: component }
+        const launcher = createTemporaryObject(launcherComponent, testCase, props)
         ignoreWarning(data.message)
         compare(launcher.doLaunch(), null)
         compare(Runtime.dialogs.objectCount, 0)
+    }
+
+    function test_sourceMadeAtFirstLaunch() {
+        const launcher = createTemporaryObject(launcherComponent, testCase,
+                                               { dialogComponent: null, dialogSource: Qt.resolvedUrl("LauncherNoteDialog.qml") })
+        compare(launcher.dialogComponent, null)
+        const first = launcher.doLaunch({ note: "first" })
+        verify(first)
+        compare(first.note, "first")
+        const component = launcher.dialogComponent
+        verify(component)
+        const firstGone = destroyedSpy(first)
+        tryCompare(first, "opened", true, 30000)
+        first.close()
+        firstGone.wait(30000)
+
+        // Later launches reuse the component made the first time.
+        const second = launcher.doLaunch()
+        verify(second && second !== first)
+        compare(launcher.dialogComponent, component)
+        const secondGone = destroyedSpy(second)
+        second.close()
+        secondGone.wait(30000)
     }
 
     Announcement.onIncoming: (type, data) => {

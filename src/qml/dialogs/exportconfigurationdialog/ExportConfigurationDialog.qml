@@ -11,10 +11,8 @@ DialogLauncher {
     // exporter: a format key ("Screenplay/PDF") or an exporter object. Returns the dialog,
     // false when the document's lock refuses exporting, or null when nothing can be shown.
     function launch(exporter: var): var {
-        if (root.dialogComponent.status !== Component.Ready) {
-            console.warn("ExportConfigurationDialog is not ready! " + root.dialogComponent.errorString())
+        if (!root.readyComponent())
             return null
-        }
         if (exporter === undefined || exporter === null) {
             console.warn("No exporter supplied.")
             return null
@@ -64,5 +62,5 @@ DialogLauncher {
     }
 
     // The dialog's body is a file beside the launcher, found by name.
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ExportConfigurationDialog.qml"))
+    dialogSource: Qt.resolvedUrl("impl_ExportConfigurationDialog.qml")
 }

@@ -16,5 +16,5 @@ DialogLauncher {
     name: "EditRecentFilesDialog"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_EditRecentFilesDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_EditRecentFilesDialog.qml")
 }

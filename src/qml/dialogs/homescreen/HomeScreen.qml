@@ -18,5 +18,5 @@ DialogLauncher {
     name: "HomeScreen"
     singleInstanceOnly: true
 
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_HomeScreen.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("impl_HomeScreen.qml")
 }

@@ -14,10 +14,8 @@ DialogLauncher {
     // dialog, false when the document's lock refuses reports, or null when nothing can be
     // shown.
     function launch(report: var, reportProps: var, dialogProps: var): var {
-        if (root.dialogComponent.status !== Component.Ready) {
-            console.warn("ReportConfigurationDialog is not ready! " + root.dialogComponent.errorString())
+        if (!root.readyComponent())
             return null
-        }
         if (report === undefined || report === null) {
             console.warn("No report supplied.")
             return null
@@ -85,5 +83,5 @@ DialogLauncher {
     }
 
     // The dialog's body is a file beside the launcher, found by name.
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("impl_ReportConfigurationDialog.qml"))
+    dialogSource: Qt.resolvedUrl("impl_ReportConfigurationDialog.qml")
 }

@@ -16,5 +16,5 @@ DialogLauncher {
 
     name: "SettingsDialog"
     singleInstanceOnly: true
-    dialogComponent: Qt.createComponent(Qt.resolvedUrl("./impl_SettingsDialog.qml"), Component.PreferSynchronous, root)
+    dialogSource: Qt.resolvedUrl("./impl_SettingsDialog.qml")
 }
