@@ -218,7 +218,7 @@ TestCase {
     }
 
     // Rows whose placeholders come due together build one turn at a time, in order, and a
-    // row the list has let go of is passed over.
+    // row the list has let go of, or one already deleted, is passed over.
     function test_buildQueueSpreadsBuilds() {
         const built = []
         let seenAfterFirst = -1
@@ -232,8 +232,13 @@ TestCase {
         }
         const kept = createTemporaryQmlObject("import QtQuick; QtObject { property bool dropped: false }", testCase)
         const gone = createTemporaryQmlObject("import QtQuick; QtObject { property bool dropped: true }", testCase)
+        // A script's reference to a deleted object is not null: its properties read undefined.
+        const deleted = Qt.createQmlObject("import QtQuick; QtObject { property bool dropped: false }", testCase)
+        deleted.destroy()
+        tryVerify(() => deleted.dropped === undefined, 30000)
         SceneContentBuildQueue.enqueue(kept, slowBuild("a"))
         SceneContentBuildQueue.enqueue(gone, slowBuild("dropped"))
+        SceneContentBuildQueue.enqueue(deleted, slowBuild("deleted"))
         SceneContentBuildQueue.enqueue(kept, slowBuild("b"))
         SceneContentBuildQueue.enqueue(kept, slowBuild("c"))
         tryVerify(() => built.length === 3, 30000)

@@ -27,8 +27,10 @@ QtObject {
         let built = 0
         while (root.__waiting.length > 0 && (built === 0 || Date.now() - started < root.budget)) {
             const entry = root.__waiting.shift()
-            // A row the list let go of is deleted only later; its owner says so.
-            if (!entry.owner || entry.owner.dropped)
+            // A row the list let go of is deleted only later; its owner says so. An owner
+            // already deleted is not null here but reads undefined, and calling into its
+            // gone context would crash.
+            if (!entry.owner || entry.owner.dropped !== false)
                 continue
             entry.build()
             ++built
