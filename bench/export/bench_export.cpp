@@ -16,7 +16,9 @@
 // process that imports the file as given, writes its PDF and ends without tearing down what
 // it built) and prints the median of the whole process on the clock, of the time before the
 // import starts (loading, relocation, static initialisation and the application object), of
-// the import and of the PDF, and the peak resident memory.
+// the import and of the PDF, the processor time of the whole process (all its threads; what the
+// whole process takes beyond it went to waiting: for the disk, for other threads or for a
+// processor) and the peak resident memory.
 //
 // Each stage is also given in processor time (all threads of the process), which
 // other programs running at the same time disturb less than the clock.
@@ -269,6 +271,17 @@ int benchExportOneShot(const QString &input, const QString &output)
     return 0;
 }
 
+// User and system time of the children waited for so far, in milliseconds.
+double benchExportChildrenProcessorMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval &time) {
+        return double(time.tv_sec) * 1000.0 + double(time.tv_usec) / 1000.0;
+    };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 double benchExportMedian(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -279,11 +292,13 @@ double benchExportMedian(std::vector<double> values)
 // Runs the one-shot export in count processes of its own and prints the medians.
 int benchExportProcesses(const QString &input, const QString &output, int count)
 {
-    std::vector<double> whole, beforeImport, import, pdf, peak;
+    std::vector<double> whole, processor, beforeImport, import, pdf, peak;
     int pages = 0;
     for (int i = 0; i < count; ++i) {
         QProcess child;
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The children's usage grows by each child once it has been waited for.
+        const double childrenBefore = benchExportChildrenProcessorMs();
         const qint64 started = benchExportNow();
         child.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--one-shot"), input, output });
@@ -294,6 +309,7 @@ int benchExportProcesses(const QString &input, const QString &output, int count)
         }
         const qint64 ended = benchExportNow();
         whole.push_back(double(ended - started) / 1e6);
+        processor.push_back(benchExportChildrenProcessorMs() - childrenBefore);
         const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
         for (const QByteArray &line : lines) {
             const QList<QByteArray> words = line.split(' ');
@@ -318,6 +334,7 @@ int benchExportProcesses(const QString &input, const QString &output, int count)
     }
     std::printf("one-shot export of %s, median of %d processes\n", qPrintable(input), count);
     std::printf("  whole process       %9.1f ms\n", benchExportMedian(whole));
+    std::printf("  processor time      %9.1f ms   all threads\n", benchExportMedian(processor));
     std::printf("  before the import   %9.1f ms\n", benchExportMedian(beforeImport));
     std::printf("  import              %9.1f ms\n", benchExportMedian(import));
     std::printf("  pdf                 %9.1f ms   %d pages\n", benchExportMedian(pdf), pages);

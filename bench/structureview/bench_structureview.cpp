@@ -24,8 +24,9 @@
 //   --only NAME runs the named operations alone (the view is still made, and
 //   its first frame timed, every round): first, idle, pan, zoom, fit, modes, drag,
 //   boxes, select, layout, preview and annotations. --name-slow prints, for
-//   every frame over its target, which items were made, dropped, moved, shown
-//   or hidden in it, by type; that census is taken outside the timed frames.
+//   every frame over its target, the GUI thread's processor time in it and
+//   which items were made, dropped, moved, shown or hidden in it, by type;
+//   that census is taken outside the timed frames.
 //
 // Frames are drawn by the software renderer on the GUI thread, so a frame's
 // time is what the GUI thread spends on it. For pans and wheel zooms the GUI
@@ -292,8 +293,10 @@ public:
     // Call before the event that starts a measured frame.
     void before()
     {
-        if (m_window)
-            m_before = census();
+        if (!m_window)
+            return;
+        m_before = census();
+        m_processorAtStart = threadMsec();
     }
 
     // Call after the frame; prints what changed when it took longer than target.
@@ -301,6 +304,7 @@ public:
     {
         if (!m_window || msec <= target)
             return;
+        const double processor = threadMsec() - m_processorAtStart;
         const Census now = census();
         std::map<QByteArray, int> made, dropped, moved, shown, hidden;
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
@@ -318,7 +322,9 @@ public:
             if (!now.contains(it.key()))
                 ++dropped[it->type];
         }
-        std::fprintf(stderr, "slow %s frame %.1f ms:", operation, msec);
+        // A frame that waited for the processor took far longer than the GUI thread worked.
+        std::fprintf(stderr, "slow %s frame %.1f ms (GUI thread %.1f ms):", operation, msec,
+                     processor);
         const auto list = [](const char *what, const std::map<QByteArray, int> &counts) {
             if (counts.empty())
                 return;
@@ -362,6 +368,7 @@ private:
 
     QQuickWindow *m_window = nullptr;
     Census m_before;
+    double m_processorAtStart = 0;
 };
 
 SlowFrames s_slowFrames;
