@@ -397,7 +397,16 @@ TestCase {
         compare(elements.length, 27)
         tryVerify(() => elements[26].scene.actIndex === elements[0].scene.actIndex, 30000)
         const scroll = makeCanvas(firstRows(1))
+        // The stack forms where its first card was; the cards gather there and the stack stays.
+        const placed = [elements[0].x, elements[0].y]
         const stack = stackTogether(elements)
+        tryVerify(() => elements.every(e => {
+            const card = cardAt(scroll, structure.indexOfElement(e))
+            return card && card.x === placed[0] && card.y === placed[1]
+        }), 30000)
+        wait(0)
+        compare([stack.geometry.x, stack.geometry.y], placed)
+        compare(elements.filter(e => e.x !== placed[0] || e.y !== placed[1]).length, 0)
         let tabs = null
         tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 30000)
         compare(tabs.tabCount, 27)

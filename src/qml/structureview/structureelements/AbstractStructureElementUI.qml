@@ -33,12 +33,16 @@ FocusScope {
     signal finishEditingRequest()
     signal canvasActiveFocusRequest()
 
-    // Takes the element's place; each card calls it when its element has moved.
+    // Takes the element's place; each card calls it when its element has moved. Both coordinates
+    // are read first: the element copies the card's position at each step, so moving x alone
+    // writes the card's old y back into the element (and drags the element's stack along).
     function __followElement(): void {
         const element = root.element
         if (element) {
-            root.x = element.x
-            root.y = element.y
+            const x = element.x
+            const y = element.y
+            root.x = x
+            root.y = y
         }
     }
 
