@@ -16,6 +16,7 @@
 #include <QFileSystemWatcher>
 #include <QFutureWatcher>
 #include <QJsonDocument>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QThreadPool>
@@ -187,13 +188,23 @@ bool QueldaDocumentVault::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Wheel:
         // The copy waits until the user pauses: written on this thread, it would stall a
         // scroll in progress.
-        if (m_saveTimer->isActive())
-            m_saveTimer->start();
+        postponeSave();
+        break;
+    case QEvent::MouseMove:
+        // A drag in progress counts as well; a pointer merely passing by does not.
+        if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
+            postponeSave();
         break;
     default:
         break;
     }
     return QAbstractListModel::eventFilter(watched, event);
+}
+
+void QueldaDocumentVault::postponeSave()
+{
+    if (m_saveTimer->isActive())
+        m_saveTimer->start();
 }
 
 void QueldaDocumentVault::saveToVault()

@@ -50,6 +50,11 @@ public:
     // Deletes every listed copy; the open document's own copy stays.
     Q_INVOKABLE void clearAllDocuments();
 
+    // Restarts the wait of a pending copy, as typing, clicking and the wheel do. A view that
+    // moves without such input (a drag, a flick, a pan or zoom it makes itself) calls it at
+    // each step: the copy is written on this thread and would stall a frame.
+    Q_INVOKABLE void postponeSave();
+
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
     // the id, with ".quelda", inside the folder. Empty when no such path lies in the folder.
     QString vaultFilePath() const;

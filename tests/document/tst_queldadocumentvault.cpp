@@ -98,9 +98,31 @@ void tst_QueldaDocumentVault::copyFollowsTheLastEdit()
     QVERIFY(timer->isActive());
     QCOMPARE(timer->remainingTime() > 1500, true);
 
+    // So does a drag, but not a pointer passing by.
+    QTRY_VERIFY(timer->remainingTime() < 1500);
+    QMouseEvent hover(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
+    QVERIFY(vault()->eventFilter(qApp, &hover) == false);
+    QCOMPARE(timer->remainingTime() < 1500, true);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(9, 5), QPointF(9, 5), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QVERIFY(vault()->eventFilter(qApp, &drag) == false);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->remainingTime() > 1500, true);
+
+    // So does a view that moves without input, when it asks.
+    QTRY_VERIFY(timer->remainingTime() < 1500);
+    vault()->postponeSave();
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->remainingTime() > 1500, true);
+
     const QString copy = vault()->vaultFilePath();
     QCOMPARE(QFileInfo(copy).fileName(), firstId + QStringLiteral(".quelda"));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
+    // Once written, nothing is pending: asking to wait starts no new copy.
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 30000);
+    vault()->postponeSave();
+    QVERIFY(!timer->isActive());
     const QJsonObject header = headerOf(copy);
     QCOMPARE(header.value(QStringLiteral("documentId")).toString(), firstId);
     QVERIFY(header.contains(QStringLiteral("$sourceFileName")));

@@ -203,6 +203,8 @@ ScrollArea {
     animatePanAndZoom: false
     showScrollBars: Quelda.document.structure.elementCount >= 1
 
+    // A pan or zoom step, by whatever means, holds back the vault's copy of the document.
+    onViewportRectChanged: Quelda.vault.postponeSave()
     // Zooming sets the content size itself; a canvas that grows afterwards is followed here.
     onInitialContentWidthChanged: root.contentWidth = root.initialContentWidth * _canvas.scale
     onInitialContentHeightChanged: root.contentHeight = root.initialContentHeight * _canvas.scale
