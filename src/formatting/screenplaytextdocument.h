@@ -363,6 +363,8 @@ private:
         const QList<SceneElement *> &paragraphs, QTextCursor &cellCursor,
         QTextCursor &writerCursor);
     void insertText(QTextCursor &cursor, const QString &text, SceneElement *element = nullptr);
+    // format laid out without the shaper, or null when its fonts need the shaper.
+    const QTextCharFormat *unshapedFormat(const QTextCharFormat &format);
     AbstractScreenplayTextDocumentInjectionInterface *injectionInterface() const;
 
     // Pages, lengths and printing (screenplaytextdocumentpages.cpp).
@@ -459,6 +461,15 @@ private:
     // alignment, as a load writes thousands of paragraphs of a few formats.
     bool m_keepParagraphFormats = false;
     QHash<qint64, QPair<QTextBlockFormat, QTextCharFormat>> m_paragraphFormats;
+    // Since the last load: the formats printed ASCII text was written in, each with its
+    // unshaped form when its fonts allow one.
+    struct UnshapedFormat
+    {
+        QTextCharFormat format;
+        QTextCharFormat unshaped;
+        bool allowed = false;
+    };
+    QList<UnshapedFormat> m_unshapedFormats;
 
     int m_pageCount = 0;
     int m_currentPage = 0;

@@ -7,6 +7,7 @@
 #include "core/color.h"
 #include "core/progressreport.h"
 #include "formatting/abstractscreenplaytextdocumentinjectioninterface.h"
+#include "formatting/nominalshaping.h"
 #include "formatting/printedheading.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
@@ -224,6 +225,44 @@ void ScreenplayTextDocument::insertText(
         !m_useSingleFont);
 }
 
+const QTextCharFormat *ScreenplayTextDocument::unshapedFormat(const QTextCharFormat &format)
+{
+    for (const UnshapedFormat &known : std::as_const(m_unshapedFormats)) {
+        if (known.format == format)
+            return known.allowed ? &known.unshaped : nullptr;
+    }
+
+    UnshapedFormat entry;
+    entry.format = format;
+    entry.allowed = !(format.fontStyleStrategy() & QFont::PreferNoShaping);
+    // The text takes the fonts of its script runs: Latin, or common for digits and
+    // punctuation alone; the document's default font fills in what a format leaves out.
+    QList<QStringList> familyLists;
+    if (m_useSingleFont) {
+        familyLists.append(format.fontFamilies().toStringList());
+    } else {
+        familyLists.append({ LanguageEngine::fontFamilyForScript(QChar::Script_Latin) });
+        familyLists.append({ LanguageEngine::fontFamilyForScript(QChar::Script_Common) });
+    }
+    const QFont defaultFont = m_textDocument->defaultFont();
+    for (const QStringList &families : std::as_const(familyLists)) {
+        if (!entry.allowed)
+            break;
+        QTextCharFormat probe = format;
+        if (!families.isEmpty())
+            probe.setFontFamilies(families);
+        entry.allowed = NominalShaping::shapesAsciiNominally(probe.font().resolve(defaultFont));
+    }
+    if (entry.allowed) {
+        entry.unshaped = format;
+        entry.unshaped.setFontStyleStrategy(
+            QFont::StyleStrategy(format.fontStyleStrategy() | QFont::PreferNoShaping));
+    }
+    m_unshapedFormats.append(entry);
+    const UnshapedFormat &added = m_unshapedFormats.constLast();
+    return added.allowed ? &added.unshaped : nullptr;
+}
+
 void ScreenplayTextDocument::loadScreenplay()
 {
     const WaitCursor waitCursor;
@@ -241,6 +280,8 @@ void ScreenplayTextDocument::loadScreenplay()
     m_sceneResetList.clear();
     // The load writes every paragraph as it is now.
     forgetParagraphUpdates();
+    // Fonts may have come or gone since the last load.
+    m_unshapedFormats.clear();
     document->clear();
     m_pageBoundaries.clear();
     document->setProperty("#characterImageResourceUrls", QVariant());
@@ -533,8 +574,10 @@ void ScreenplayTextDocument::loadScreenplayElement(
     qreal firstTopMargin = opensPage(cursor.block()) ? 0 : -1;
     // With newBlock, the paragraph is made after the cursor's with its format at once,
     // instead of taking the last one's format first and being set again.
+    // With plainText, the paragraph's text is all printable ASCII in the paragraph's format,
+    // which then lays it out unshaped where its fonts allow (the same glyphs, far sooner).
     const auto prepare = [&](SceneElement::Type type, int alignment, bool first,
-                             bool newBlock = false) {
+                             bool newBlock = false, bool plainText = false) {
         QTextBlockFormat blockFormat;
         QTextCharFormat charFormat;
         const qint64 key = (qint64(type) << 32) | quint32(alignment);
@@ -547,6 +590,10 @@ void ScreenplayTextDocument::loadScreenplayElement(
             charFormat = format->createQTextCharFormat();
             if (m_keepParagraphFormats)
                 m_paragraphFormats.insert(key, { blockFormat, charFormat });
+        }
+        if (plainText && printing) {
+            if (const QTextCharFormat *unshaped = unshapedFormat(charFormat))
+                charFormat = *unshaped;
         }
         if (first) {
             if (firstTopMargin >= 0)
@@ -589,7 +636,15 @@ void ScreenplayTextDocument::loadScreenplayElement(
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
         }
 
-        prepare(SceneElement::Heading, 0, true);
+        const QList<PrintedHeading::Part> headingParts = printing && heading->isEnabled()
+                && !element->isOmitted()
+            ? PrintedHeading::parts(heading)
+            : QList<PrintedHeading::Part>();
+        bool plainHeading = !headingParts.isEmpty();
+        for (const PrintedHeading::Part &part : headingParts)
+            plainHeading = plainHeading && NominalShaping::isPrintableAscii(part.separator)
+                && NominalShaping::isPrintableAscii(part.text);
+        prepare(SceneElement::Heading, 0, true, false, plainHeading);
 
         if (m_sceneColors && scene->color().alphaF() > 0.00001) {
             QTextBlockFormat background;
@@ -606,7 +661,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
 
         if (printing) {
             if (heading->isEnabled()) {
-                for (const PrintedHeading::Part &part : PrintedHeading::parts(heading)) {
+                for (const PrintedHeading::Part &part : headingParts) {
                     if (!part.separator.isEmpty())
                         cursor.insertText(part.separator);
                     insertText(cursor, part.text);
@@ -712,7 +767,12 @@ void ScreenplayTextDocument::loadScreenplayElement(
             }
         }
 
-        prepare(paragraph->type(), int(paragraph->alignment()), !written, written);
+        const QString paragraphText = paragraph->text();
+        // Format ranges may bring other faces.
+        const bool plainParagraph = NominalShaping::isPrintableAscii(paragraphText)
+            && paragraph->textFormats().isEmpty();
+        prepare(paragraph->type(), int(paragraph->alignment()), !written, written,
+            plainParagraph);
         attachParagraphData(cursor, paragraph, element);
 
         if (!m_highlightDialoguesOf.isEmpty()) {
@@ -736,9 +796,9 @@ void ScreenplayTextDocument::loadScreenplayElement(
         }
 
         if (printing)
-            insertText(cursor, paragraph->text(), paragraph);
+            insertText(cursor, paragraphText, paragraph);
         else
-            cursor.insertText(paragraph->text());
+            cursor.insertText(paragraphText);
 
         if (injection != nullptr)
             injection->inject(

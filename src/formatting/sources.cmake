@@ -5,6 +5,7 @@ list(APPEND QUELDA_SOURCES
     formatting/formatteddocument.h formatting/formatteddocument.cpp
     formatting/screenplayformat.h formatting/screenplayformat_p.h formatting/screenplayformat.cpp
     formatting/screenplayformatdefaults.cpp
+    formatting/nominalshaping.h formatting/nominalshaping.cpp
     formatting/sceneelementformat.h formatting/sceneelementformat.cpp
     formatting/screenplaypagelayout.h formatting/screenplaypagelayout.cpp
     formatting/headerfooter.h formatting/headerfooter.cpp
