@@ -452,7 +452,8 @@ ListView {
         onTriggered: JumpToSceneNumberDialog.launch(root.screenplayAdapter)
     }
 
-    // Once control returns to the event loop: the view is still laying out its rows.
+    // The pinned row moves while the view lays out its rows; it is put back once control
+    // returns to the event loop.
     Connections {
         target: _private.pinnedRow
 
@@ -554,6 +555,8 @@ ListView {
             _private.pinnedRow = null
         }
 
+        // Asks the view which rows meet the top edge rather than reading the row, which the
+        // view may have let go of by now.
         function keepPinnedRowAtTop(): void {
             const index = _private.pinnedIndex
             if (index < 0 || root.indexAt(root.width / 2, root.contentY + 1) === index
