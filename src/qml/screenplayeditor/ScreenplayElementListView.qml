@@ -343,8 +343,14 @@ ListView {
     onWidthChanged: _private.updateFirstAndLastIndexLater()
     onHeightChanged: _private.updateFirstAndLastIndexLater()
     onOriginYChanged: _private.updateFirstAndLastIndexLater()
-    onContentYChanged: _private.updateFirstAndLastIndexLater()
+    onContentYChanged: {
+        if (root.contentY !== _private.pinnedContentY)
+            _private.unpin()
+        _private.updateFirstAndLastIndexLater()
+    }
     onMovingChanged: {
+        if (root.moving)
+            _private.unpin()
         if (!root.movingVertically)
             _private.scheduleMakeItemUnderMouseCurrent()
     }
@@ -361,14 +367,17 @@ ListView {
         }
 
         function onRowsInserted(): void {
+            _private.unpin()
             _private.updateFirstAndLastIndexLater()
         }
 
         function onRowsRemoved(): void {
+            _private.unpin()
             _private.updateFirstAndLastIndexLater()
         }
 
         function onRowsMoved(): void {
+            _private.unpin()
             _private.updateFirstAndLastIndexLater()
         }
 
@@ -377,6 +386,7 @@ ListView {
         }
 
         function onModelReset(): void {
+            _private.unpin()
             _private.updateFirstAndLastIndexLater()
         }
     }
@@ -442,6 +452,24 @@ ListView {
         onTriggered: JumpToSceneNumberDialog.launch(root.screenplayAdapter)
     }
 
+    // The pinned row moves while the view lays out its rows; it is put back once control
+    // returns to the event loop.
+    Connections {
+        target: _private.pinnedRow
+
+        function onYChanged(): void {
+            _keepPinnedRow.start()
+        }
+    }
+
+    Timer {
+        id: _keepPinnedRow
+
+        interval: 0
+        repeat: false
+        onTriggered: _private.keepPinnedRowAtTop()
+    }
+
     Action {
         id: _ensureCursorCentered
 
@@ -470,6 +498,13 @@ ListView {
         readonly property bool scrollBarActive: root.ScrollBar.vertical ? root.ScrollBar.vertical.pressed : false
         readonly property bool scrolling: _private.scrollBarActive || root.moving
         property bool modelCurrentIndexChangedInternally: false
+        // The row put at the top for a current element chosen elsewhere. Rows made above it
+        // later take their final height only when next laid out, and a view keeps its first
+        // visible row in place while rows grow or shrink, so the pinned row is put back until
+        // the list is scrolled by anything else.
+        property int pinnedIndex: -1
+        property Item pinnedRow: null
+        property real pinnedContentY: 0
 
         readonly property Action editSceneHeading: ActionHub.paragraphFormats.find("headingParagraph") // qmllint disable type
         readonly property Action editSceneContent: ActionHub.editOptions.find("editSceneContent") // qmllint disable type
@@ -477,7 +512,11 @@ ListView {
 
         onFirstItemIndexChanged: _private.scheduleIfScrolling()
         onLastItemIndexChanged: _private.scheduleIfScrolling()
-        onCurrentIndexChanged: _private.updateCurrentDelegateLoader()
+        onCurrentIndexChanged: {
+            if (_private.currentIndex !== _private.pinnedIndex)
+                _private.unpin()
+            _private.updateCurrentDelegateLoader()
+        }
         onHasFocusChanged: _private.updateCurrentDelegateLoader()
 
         function updateCurrentDelegateLoader(): void {
@@ -498,10 +537,34 @@ ListView {
                 root.positionViewAtBeginning()
             } else {
                 root.positionViewAtIndex(index, ListView.Beginning)
+                _private.pin(index)
                 if (_private.hasFocus)
                     _private.editSceneContent.trigger()
             }
             _private.updateFirstAndLastIndexLater()
+        }
+
+        function pin(index: int): void {
+            _private.pinnedContentY = root.contentY
+            _private.pinnedIndex = index
+            _private.pinnedRow = root.itemAtIndex(index)
+        }
+
+        function unpin(): void {
+            _private.pinnedIndex = -1
+            _private.pinnedRow = null
+        }
+
+        // Asks the view which rows meet the top edge rather than reading the row, which the
+        // view may have let go of by now.
+        function keepPinnedRowAtTop(): void {
+            const index = _private.pinnedIndex
+            if (index < 0 || root.indexAt(root.width / 2, root.contentY + 1) === index
+                    && root.indexAt(root.width / 2, root.contentY - 1) !== index)
+                return
+            _private.unpin()
+            root.positionViewAtIndex(index, ListView.Beginning)
+            _private.pin(index)
         }
 
         function changeAdapterCurrentIndexInternally(index: int): void {

@@ -78,6 +78,9 @@ TestCase {
     function makeList() {
         list = createTemporaryObject(listComponent, testCase)
         verify(list)
+        // The list places itself at its current row on the turn after it was made, dropping
+        // the rows made before: a row or editor taken earlier could be replaced under the test.
+        wait(0)
         tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
     }
 

@@ -125,6 +125,14 @@ TestCase {
         }, 30000)
     }
 
+    // Rows made near the top may change height a turn or two after the list placed them.
+    function verifyRowAtTop(index) {
+        tryVerify(() => {
+            const row = list.itemAtIndex(index)
+            return row !== null && Math.abs(row.y - list.contentY) <= 1 && list.firstVisibleDelegateIndex === index
+        }, 30000)
+    }
+
     function focusRow(index) {
         list.positionViewAtIndex(index, ListView.Beginning)
         settle()
@@ -140,14 +148,14 @@ TestCase {
         makeList()
         const adapter = list.screenplayAdapter
 
-        // From outside: the row goes to the top. The first row short enough to leave the
-        // next one in view is taken.
+        // From outside: the row goes to the top, and stays there while the rows around it
+        // take their final heights. The first row short enough to leave the next one in view
+        // is taken.
         let row = 11
         do {
             adapter.currentIndex = ++row
             settle()
-            compare(list.firstVisibleDelegateIndex, row)
-            fuzzyCompare(list.itemAtIndex(row).y, list.contentY, 1)
+            verifyRowAtTop(row)
             compare(list.currentDelegate, delegateAt(row))
             verify(delegateAt(row).isCurrent)
         } while (list.lastVisibleDelegateIndex === row && row < 20)
@@ -168,6 +176,36 @@ TestCase {
         settle()
         verifyHeadingAtTop(4)
         compare(contentRequests, 1)
+    }
+
+    // A row above the one put at the top may grow afterwards (its scene edited elsewhere);
+    // the row at the top stays there until the list is scrolled.
+    function test_rowAtTopStaysWhileRowsAboveGrow() {
+        openLongScreenplay()
+        // The list keeps rows well above the view, as it does after a scroll. Two rows short
+        // enough to leave a third in view are taken; the second is a scene.
+        makeList({ cacheBuffer: 2000 })
+        const adapter = list.screenplayAdapter
+        let index = 2
+        do {
+            ++index
+            list.positionViewAtIndex(index - 2, ListView.Beginning)
+            settle()
+        } while ((list.lastVisibleDelegateIndex < index || adapter.at(index - 1).delegateKind !== "scene")
+                 && index < adapter.elementCount - 1)
+        verify(list.lastVisibleDelegateIndex >= index)
+        adapter.currentIndex = index
+        settle()
+        verifyRowAtTop(index)
+        const above = list.itemAtIndex(index - 1)
+        verify(above && above.item)
+        const height = above.height
+        for (let i = 0; i < 10; ++i)
+            above.item.scene.appendElement("They keep on talking in the hallway.", SceneElement.Action)
+        // Once the list has laid the rows out again, the grown row ends where the next begins.
+        tryVerify(() => above.height > height
+                  && Math.abs(above.y + above.height - list.itemAtIndex(index).y) < 1, 30000)
+        verifyRowAtTop(index)
     }
 
     function test_beginningWithoutCurrentElement() {
