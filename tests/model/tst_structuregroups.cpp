@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <memory>
+
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
 using namespace StructureTesting;
@@ -41,6 +43,7 @@ private slots:
     void structuresReadTheirOwnTexts();
     void shippedTemplates();
     void userCopyIsFollowedUntilReplaced();
+    void everyStructureFollowsTheUserCopy();
     void presentableGroupNames_data();
     void presentableGroupNames();
     void actBoxes_data();
@@ -268,6 +271,41 @@ void tst_StructureGroups::userCopyIsFollowedUntilReplaced()
     writeCopy("[Later]\nTwo\n");
     QTest::qWait(200);
     QCOMPARE(structure.groupCategories(), QStringList { QStringLiteral("ONLY") });
+}
+
+void tst_StructureGroups::everyStructureFollowsTheUserCopy()
+{
+    const QString path = Structure::defaultGroupsDataFile();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray original = file.readAll();
+    file.close();
+    const auto writeCopy = [&path](const QByteArray &bytes) {
+        QSaveFile copy(path);
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(bytes);
+        QVERIFY(copy.commit());
+    };
+    const auto restore = qScopeGuard([&] { writeCopy(original); });
+
+    // Structures alive together each hear of one change of the copy.
+    auto first = std::make_unique<Structure>();
+    Structure second;
+    writeCopy("[Both]\nOne\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        first->groupCategories(), QStringList { QStringLiteral("BOTH") }, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        second.groupCategories(), QStringList { QStringLiteral("BOTH") }, 30000);
+
+    // A structure made after the copy was replaced whole follows the new copy, and one
+    // that ended before hears nothing.
+    first.reset();
+    Structure third;
+    QCOMPARE(third.groupCategories(), QStringList { QStringLiteral("BOTH") });
+    writeCopy("[Third]\nTwo\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        third.groupCategories(), QStringList { QStringLiteral("THIRD") }, 30000);
+    QCOMPARE(second.groupCategories(), QStringList { QStringLiteral("BOTH") });
 }
 
 void tst_StructureGroups::presentableGroupNames_data()
