@@ -33,6 +33,7 @@ private slots:
     void removeIsUndoable();
     void clearElementsRecordsEachRemoval();
     void removeLastElementIfEmpty();
+    void resetStateLeadsResetSignals();
     void setElementsWithSameListDoesNothing();
     void setElementsDropsAndAdds();
     void setElementsRefusesForeignParagraphs();
@@ -289,6 +290,34 @@ void tst_Scene::removeLastElementIfEmpty()
     QCOMPARE(aboutToReset.count(), 1);
     QCOMPARE(reset.count(), 1);
     QCOMPARE(reset.first().at(0).toInt(), -1);
+    QVERIFY(!scene.isBeingReset());
+}
+
+void tst_Scene::resetStateLeadsResetSignals()
+{
+    Scene scene;
+    scene.appendElement(QString());
+    QStringList heard;
+    const auto hear = [&](const char *what) {
+        heard.append(QLatin1String(what) + QString::number(int(scene.isBeingReset())));
+    };
+    connect(&scene, &Scene::resetStateChanged, this, [&] { hear("state "); });
+    connect(&scene, &Scene::sceneAboutToReset, this, [&] { hear("about "); });
+    connect(&scene, &Scene::sceneReset, this, [&] { hear("reset "); });
+
+    // The state changes, and is reported, before anyone hears of the reset.
+    scene.removeLastElementIfEmpty();
+    QCOMPARE(heard, QStringList({ "state 1", "about 1", "state 0", "reset 0" }));
+
+    // With the scene's signals blocked, its state stays too.
+    heard.clear();
+    scene.appendElement(QString());
+    {
+        const QSignalBlocker blocker(&scene);
+        scene.removeLastElementIfEmpty();
+    }
+    QCOMPARE(scene.elementCount(), 0);
+    QVERIFY(heard.isEmpty());
     QVERIFY(!scene.isBeingReset());
 }
 

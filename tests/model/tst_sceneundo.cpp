@@ -71,6 +71,7 @@ private slots:
     void editsUndoExactly();
     void undoBeforeFirstRedoIsObsolete();
     void typingMergesIntoOneCommand();
+    void undoneTypingReportsResetState();
     void sentenceEndStartsNewCommand();
     void typingWindow_data();
     void typingWindow();
@@ -234,6 +235,27 @@ void tst_SceneUndo::typingMergesIntoOneCommand()
     stack->redo();
     QCOMPARE(element->text(), QStringLiteral("Hello"));
     QCOMPARE(resetSpy.last().at(0).toInt(), 5);
+}
+
+void tst_SceneUndo::undoneTypingReportsResetState()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    SceneElement *element = scene->appendElement(QString());
+    stack->clear();
+    typeText(scene, element, QStringLiteral("Hello"), 0);
+
+    // Undo and redo report a reset alone, and the state is reported before it.
+    QStringList heard;
+    connect(scene, &Scene::resetStateChanged, this, [&] {
+        heard.append(QStringLiteral("state ") + QString::number(int(scene->isBeingReset())));
+    });
+    connect(scene, &Scene::sceneReset, this, [&] { heard.append(QStringLiteral("reset")); });
+    stack->undo();
+    QCOMPARE(heard, QStringList({ "state 0", "reset" }));
+    heard.clear();
+    stack->redo();
+    QCOMPARE(heard, QStringList({ "state 0", "reset" }));
 }
 
 void tst_SceneUndo::sentenceEndStartsNewCommand()

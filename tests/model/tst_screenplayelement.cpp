@@ -32,6 +32,7 @@ private slots:
     void forcedSceneNumber();
     void heightHintComparesFuzzily();
     void deletingSceneRemovesEveryEntry();
+    void entriesEndWithTheirScreenplay();
     void endingSceneUnbindsEntry_data();
     void endingSceneUnbindsEntry();
     void resolvedSceneNumber();
@@ -322,6 +323,31 @@ void tst_ScreenplayElement::deletingSceneRemovesEveryEntry()
     Structure *structure = QueldaDocument::instance()->structure();
     structure->removeElement(other->structureElement());
     QCOMPARE(screenplay->elementCount(), 0);
+}
+
+void tst_ScreenplayElement::entriesEndWithTheirScreenplay()
+{
+    auto *screenplay = new Screenplay;
+    auto *child = new ScreenplayElement(screenplay);
+    auto *adopted = new ScreenplayElement(screenplay);
+    QObject holder;
+    adopted->setParent(&holder);
+    const QPointer<ScreenplayElement> childGuard(child);
+    const QPointer<ScreenplayElement> adoptedGuard(adopted);
+    QSignalSpy childSpy(child, &ScreenplayElement::screenplayChanged);
+    QSignalSpy adoptedSpy(adopted, &ScreenplayElement::screenplayChanged);
+
+    // Both hear that their screenplay ended; the child ends with it.
+    delete screenplay;
+    QCOMPARE(childSpy.count(), 1);
+    QCOMPARE(adoptedSpy.count(), 1);
+    QVERIFY(childGuard.isNull());
+    QVERIFY(!adoptedGuard.isNull());
+    QCOMPARE(adopted->screenplay(), nullptr);
+
+    // An entry another object holds is still deleted a moment later.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(adoptedGuard.isNull());
 }
 
 void tst_ScreenplayElement::endingSceneUnbindsEntry_data()

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <memory>
+
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
 using namespace StructureTesting;
@@ -15,6 +17,22 @@ QString shippedTemplates()
 {
     QFile file(QStringLiteral(":/misc/storybeats.lst"));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The user's copy of the templates, as the structures read it.
+QByteArray readUserCopy()
+{
+    QFile file(Structure::defaultGroupsDataFile());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Replaced whole, so that a structure never reads a half-written copy.
+void writeUserCopy(const QByteArray &bytes)
+{
+    QSaveFile copy(Structure::defaultGroupsDataFile());
+    QVERIFY(copy.open(QIODevice::WriteOnly));
+    copy.write(bytes);
+    QVERIFY(copy.commit());
 }
 
 QStringList boxNames(const QJsonArray &boxes)
@@ -41,6 +59,7 @@ private slots:
     void structuresReadTheirOwnTexts();
     void shippedTemplates();
     void userCopyIsFollowedUntilReplaced();
+    void everyStructureFollowsTheUserCopy();
     void presentableGroupNames_data();
     void presentableGroupNames();
     void actBoxes_data();
@@ -242,32 +261,48 @@ void tst_StructureGroups::shippedTemplates()
 
 void tst_StructureGroups::userCopyIsFollowedUntilReplaced()
 {
-    const QString path = Structure::defaultGroupsDataFile();
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray original = file.readAll();
-    file.close();
-    // Replaced whole, so that the structure never reads a half-written copy.
-    const auto writeCopy = [&path](const QByteArray &bytes) {
-        QSaveFile copy(path);
-        QVERIFY(copy.open(QIODevice::WriteOnly));
-        copy.write(bytes);
-        QVERIFY(copy.commit());
-    };
-    const auto restore = qScopeGuard([&] { writeCopy(original); });
+    const QByteArray original = readUserCopy();
+    QVERIFY(!original.isEmpty());
+    const auto restore = qScopeGuard([&] { writeUserCopy(original); });
 
-    writeCopy(original + "\r\n[House Beats]\r\n<ACT 1>Door Opens\r\n");
+    writeUserCopy(original + "\r\n[House Beats]\r\n<ACT 1>Door Opens\r\n");
     Structure structure;
     QVERIFY(structure.groupCategories().contains(QStringLiteral("HOUSE BEATS")));
     QVERIFY(!Structure::isBuiltInGroup(QStringLiteral("HOUSE BEATS/DOOR OPENS")));
 
     // A change of the copy is followed, once.
-    writeCopy("[Only]\nOne\n");
+    writeUserCopy("[Only]\nOne\n");
     QTRY_COMPARE_WITH_TIMEOUT(
         structure.groupCategories(), QStringList { QStringLiteral("ONLY") }, 30000);
-    writeCopy("[Later]\nTwo\n");
+    writeUserCopy("[Later]\nTwo\n");
     QTest::qWait(200);
     QCOMPARE(structure.groupCategories(), QStringList { QStringLiteral("ONLY") });
+}
+
+void tst_StructureGroups::everyStructureFollowsTheUserCopy()
+{
+    const QByteArray original = readUserCopy();
+    QVERIFY(!original.isEmpty());
+    const auto restore = qScopeGuard([&] { writeUserCopy(original); });
+
+    // Structures alive together each hear of one change of the copy.
+    auto first = std::make_unique<Structure>();
+    Structure second;
+    writeUserCopy("[Both]\nOne\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        first->groupCategories(), QStringList { QStringLiteral("BOTH") }, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        second.groupCategories(), QStringList { QStringLiteral("BOTH") }, 30000);
+
+    // A structure made after the copy was replaced whole follows the new copy, and one
+    // that ended before hears nothing.
+    first.reset();
+    Structure third;
+    QCOMPARE(third.groupCategories(), QStringList { QStringLiteral("BOTH") });
+    writeUserCopy("[Third]\nTwo\n");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        third.groupCategories(), QStringList { QStringLiteral("THIRD") }, 30000);
+    QCOMPARE(second.groupCategories(), QStringList { QStringLiteral("BOTH") });
 }
 
 void tst_StructureGroups::presentableGroupNames_data()

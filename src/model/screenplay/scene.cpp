@@ -69,15 +69,6 @@ Scene::Scene(QObject *parent)
     // What a change of the scene's own parts implies is done where the change
     // is announced (announce, noteSceneChange), not through connections of
     // the scene to itself: a feature film has hundreds of scenes.
-    connect(this, &Scene::sceneAboutToReset, this, [this] {
-        m_beingReset = true;
-        emit resetStateChanged();
-    });
-    connect(this, &Scene::sceneReset, this, [this] {
-        m_beingReset = false;
-        emit resetStateChanged();
-    });
-
     evaluateWordCountLater();
 }
 
@@ -124,6 +115,26 @@ Scene::~Scene()
     const bool blocked = signalsBlocked();
     for (ScreenplayElement *entry : std::exchange(m_entries, {}))
         entry->forgetEndingScene(!blocked);
+}
+
+void Scene::emitSceneAboutToReset()
+{
+    // Kept as when the scene was the first receiver of its own signal: a feature film has
+    // hundreds of scenes, each of which made two connections to itself.
+    if (!signalsBlocked()) {
+        m_beingReset = true;
+        emit resetStateChanged();
+    }
+    emit sceneAboutToReset();
+}
+
+void Scene::emitSceneReset(int cursorPosition, SceneElement *inElement)
+{
+    if (!signalsBlocked()) {
+        m_beingReset = false;
+        emit resetStateChanged();
+    }
+    emit sceneReset(cursorPosition, inElement);
 }
 
 void Scene::noteSceneChange()
@@ -627,9 +638,9 @@ void Scene::removeLastElementIfEmpty()
 {
     if (m_elements.isEmpty() || !m_elements.last()->text().isEmpty())
         return;
-    emit sceneAboutToReset();
+    emitSceneAboutToReset();
     removeElement(m_elements.last());
-    emit sceneReset(-1, nullptr);
+    emitSceneReset(-1, nullptr);
 }
 
 void Scene::setElements(const QList<SceneElement *> &list)

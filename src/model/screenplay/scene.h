@@ -135,6 +135,10 @@ public:
     // True between sceneAboutToReset and sceneReset.
     Q_PROPERTY(bool isBeingReset READ isBeingReset NOTIFY resetStateChanged)
     bool isBeingReset() const { return m_beingReset; }
+    // Emit sceneAboutToReset and sceneReset; every emission goes through these. The reset
+    // state is set (cleared) and resetStateChanged emitted before any receiver of theirs runs.
+    void emitSceneAboutToReset();
+    void emitSceneReset(int cursorPosition, SceneElement *inElement = nullptr);
 
     Q_PROPERTY(bool undoRedoEnabled READ isUndoRedoEnabled WRITE setUndoRedoEnabled NOTIFY
             undoRedoEnabledChanged STORED false)

@@ -256,7 +256,7 @@ void Scene::scanForMuteCharacters(const QStringList &characterNames)
 
 void Scene::renameCharacter(const QString &from, const QString &to)
 {
-    emit sceneAboutToReset();
+    emitSceneAboutToReset();
 
     const bool wasMute = isCharacterMute(from);
 
@@ -319,7 +319,7 @@ void Scene::renameCharacter(const QString &from, const QString &to)
         updateCharacterNames();
     }
 
-    emit sceneReset(0, nullptr);
+    emitSceneReset(0, nullptr);
 }
 
 // Tags and groups

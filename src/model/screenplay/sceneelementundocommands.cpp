@@ -65,7 +65,7 @@ void SceneElementFieldUndoCommand<Derived, T, CommandId>::apply(const T &value)
     SceneElement *e = element();
     Derived::write(e, value);
     if (Scene *s = e->scene())
-        emit s->sceneReset(-1, e);
+        s->emitSceneReset(-1, e);
     makeSceneCurrent();
 }
 
@@ -154,7 +154,7 @@ void SceneElementTextUndoCommand::undo()
     const Applying applying(this);
     e->setText(m_oldText);
     if (Scene *s = e->scene())
-        emit s->sceneReset(m_cursorBefore, e);
+        s->emitSceneReset(m_cursorBefore, e);
     makeSceneCurrent();
 }
 
@@ -173,7 +173,7 @@ void SceneElementTextUndoCommand::redo()
     const Applying applying(this);
     e->setText(m_newText);
     if (Scene *s = e->scene())
-        emit s->sceneReset(m_cursorAfter, e);
+        s->emitSceneReset(m_cursorAfter, e);
     makeSceneCurrent();
 }
 
@@ -224,7 +224,7 @@ void AbstractSceneElementLifetimeUndoCommand::insertElement()
     SceneElement *e = m_state.createElement();
     s->insertElementAt(e, m_index);
     m_element = e;
-    emit s->sceneReset(-1, e);
+    s->emitSceneReset(-1, e);
     makeSceneCurrent();
 }
 
@@ -238,7 +238,7 @@ void AbstractSceneElementLifetimeUndoCommand::removeElement()
     Scene *s = e->scene();
     if (s != nullptr) {
         s->removeElement(e);
-        emit s->sceneReset(-1, e);
+        s->emitSceneReset(-1, e);
     }
     m_element = nullptr;
     makeSceneCurrent();

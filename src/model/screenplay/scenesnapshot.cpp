@@ -170,7 +170,7 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
     if (m_id.isEmpty())
         setId(data.sceneId);
 
-    emit sceneAboutToReset();
+    emitSceneAboutToReset();
 
     setSynopsis(data.synopsis);
     setColor(data.color);
@@ -236,7 +236,7 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
     for (SceneElement *element : std::as_const(dualDialogueStarts))
         createDualDialogue(element);
 
-    emit sceneReset(data.cursorPosition, nullptr);
+    emitSceneReset(data.cursorPosition, nullptr);
     return true;
 }
 

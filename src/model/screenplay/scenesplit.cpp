@@ -66,7 +66,7 @@ Scene *Scene::splitSceneQuietly(SceneElement *, int index, int textPosition, QOb
 {
     const QScopedValueRollback<bool> undoOff(UndoHub::undoDisabled, true);
 
-    emit sceneAboutToReset();
+    emitSceneAboutToReset();
 
     const bool hasSynopsis = !m_synopsis.trimmed().isEmpty();
     auto *scene = new Scene(parent);
@@ -121,7 +121,7 @@ Scene *Scene::splitSceneQuietly(SceneElement *, int index, int textPosition, QOb
             scene->createDualDialogue(copy);
     }
 
-    emit sceneReset(textPosition, nullptr);
+    emitSceneReset(textPosition, nullptr);
 
     // Later edits of the second part are recorded as those of the first.
     scene->setUndoRedoEnabled(m_undoRedoEnabled);
@@ -167,8 +167,8 @@ bool Scene::mergeInto(Scene *previous)
     if (previous == nullptr || previous == this)
         return false;
 
-    emit previous->sceneAboutToReset();
-    emit sceneAboutToReset();
+    previous->emitSceneAboutToReset();
+    emitSceneAboutToReset();
 
     previous->appendElement(QStringLiteral("--"), SceneElement::Action);
     const int count = previous->elementCount();
@@ -191,7 +191,7 @@ bool Scene::mergeInto(Scene *previous)
     }
 
     previous->setCursorPosition(count + length);
-    emit sceneReset(0);
-    emit previous->sceneReset(count + length);
+    emitSceneReset(0);
+    previous->emitSceneReset(count + length);
     return true;
 }

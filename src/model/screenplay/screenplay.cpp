@@ -68,9 +68,11 @@ Screenplay::~Screenplay()
         unwireElement(element);
     for (QObject *child : children()) {
         disconnect(child, nullptr, this, nullptr);
-        if (auto *element = qobject_cast<ScreenplayElement *>(child);
-            element != nullptr && element->m_wordCounter == this)
-            element->m_wordCounter = nullptr;
+        if (auto *element = qobject_cast<ScreenplayElement *>(child)) {
+            if (element->m_wordCounter == this)
+                element->m_wordCounter = nullptr;
+            element->m_endingParent = this;
+        }
     }
     emit aboutToDelete(this);
 }

@@ -325,7 +325,8 @@ void ScreenplayElement::resetScreenplay()
         screenplay->evaluateWordCountLater();
     m_screenplay = nullptr;
     emitScreenplayChanged();
-    GarbageCollector::instance()->add(this);
+    if (m_endingParent == nullptr || parent() != m_endingParent)
+        GarbageCollector::instance()->add(this);
 }
 
 QString ScreenplayElement::sceneID() const

@@ -294,4 +294,8 @@ private:
     Screenplay *m_wordCounter = nullptr;
     // Whether a screenplay ever listed the entry: one that never was is in no list.
     bool m_everListed = false;
+    // Set by the parent screenplay as it ends: it deletes the entry itself while the entry is
+    // still its child, and a deferred deletion of each of its entries made the end of a long
+    // screenplay quadratic.
+    const QObject *m_endingParent = nullptr;
 };

@@ -3,11 +3,13 @@
 #include "core/smath.h"
 #include "core/utilsplatform.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
 #include <QTextStream>
 
@@ -33,6 +35,17 @@ struct StoryBeatCategory
     QString desc;
     QList<StoryBeatGroup> groups;
 };
+
+// One watcher for every structure that follows the user's copy: each watcher holds an
+// inotify instance, of which a user has few, and closing one on every reset is slow.
+// Created on first use as a child of the application object, unless create is false.
+QFileSystemWatcher *defaultGroupsDataWatcher(bool create)
+{
+    static QPointer<QFileSystemWatcher> watcher;
+    if (watcher.isNull() && create)
+        watcher = new QFileSystemWatcher(QCoreApplication::instance());
+    return watcher;
+}
 
 // The categories of a template text, by name; a name met again adds to the
 // category first met under it.
@@ -227,14 +240,9 @@ void Structure::setPreferredGroupCategory(const QString &value)
 
 void Structure::stopFollowingDefaultGroupsData()
 {
-    const QList<QFileSystemWatcher *> watchers
-        = findChildren<QFileSystemWatcher *>(Qt::FindDirectChildrenOnly);
-    for (QFileSystemWatcher *watcher : watchers) {
-        // It may be the watcher whose signal is being delivered.
+    // It may be the watcher's signal that is being delivered.
+    if (QFileSystemWatcher *watcher = defaultGroupsDataWatcher(false))
         watcher->disconnect(this);
-        watcher->setParent(nullptr);
-        watcher->deleteLater();
-    }
 }
 
 void Structure::loadDefaultGroupsData()
@@ -255,11 +263,15 @@ void Structure::loadDefaultGroupsData()
         setGroupsData(text);
 
     stopFollowingDefaultGroupsData();
-    auto *watcher = new QFileSystemWatcher(this);
-    watcher->addPath(path);
+    QFileSystemWatcher *watcher = defaultGroupsDataWatcher(true);
+    // A copy replaced whole is no longer watched: watched again for the structures to come.
+    if (!watcher->files().contains(path))
+        watcher->addPath(path);
     connect(
         watcher, &QFileSystemWatcher::fileChanged, this,
-        [this, path] {
+        [this, path](const QString &changedPath) {
+            if (changedPath != path)
+                return;
             bool ok = false;
             const QString changed = readUtf8File(path, &ok);
             if (ok)
