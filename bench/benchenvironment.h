@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/heappolicy.h"
+
 #include <QByteArray>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,10 +12,11 @@
 #include <cstdio>
 
 // Runs a benchmark offscreen unless a platform is chosen, with a HOME of its own so that
-// the user's settings are neither read nor written. Call before the application object
-// exists; home must outlive it.
+// the user's settings are neither read nor written, and with the program's heap policy.
+// Call before the application object exists; home must outlive it.
 inline void prepareBenchEnvironment(const QTemporaryDir &home)
 {
+    HeapPolicy::apply();
     qputenv("HOME", home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -2,6 +2,7 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/startuptimes.h"
+#include "core/heappolicy.h"
 
 #include <QQmlEngineExtensionPlugin>
 
@@ -9,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
 int main(int argc, char **argv)
 {
+    HeapPolicy::apply();
     const QVersionNumber version = setupApplicationIdentity();
     // The web engine's module is loaded when rich text is first shown or converted, not at
     // start: the OpenGL contexts that it shares are asked for before the application object

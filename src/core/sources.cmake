@@ -2,6 +2,7 @@
 list(APPEND QUELDA_SOURCES
     core/execlatertimer.h core/execlatertimer.cpp
     core/steadyclock.h
+    core/heappolicy.h core/heappolicy.cpp
     core/qobjectproperty.h core/qobjectproperty.cpp
     core/garbagecollector.h core/garbagecollector.cpp
     core/abstractqobjectlistmodel.h core/abstractqobjectlistmodel.cpp

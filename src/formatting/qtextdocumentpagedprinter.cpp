@@ -23,10 +23,6 @@
 
 #include <zlib.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 Q_GUI_EXPORT int qt_defaultDpi();
 
 namespace {
@@ -51,38 +47,6 @@ public:
 private:
     QPointer<QTextDocument> &m_document;
     QPagedPaintDevice *&m_device;
-};
-
-// Qt's PDF engine takes two buffers of several megabytes for every page it
-// writes and frees them at once. glibc gives blocks that large back to the
-// system on every free and the next page maps and faults them in again,
-// which costs more than drawing the page. For as long as a print runs, freed
-// memory stays with the process; afterwards the usual limits return and the
-// memory is given back.
-class PrintAllocationScope
-{
-public:
-    PrintAllocationScope()
-    {
-#if defined(__GLIBC__)
-        mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-#endif
-    }
-    ~PrintAllocationScope()
-    {
-#if defined(__GLIBC__)
-        mallopt(M_TRIM_THRESHOLD, DefaultThreshold);
-        mallopt(M_MMAP_THRESHOLD, DefaultThreshold);
-        malloc_trim(0);
-#endif
-    }
-    PrintAllocationScope(const PrintAllocationScope &) = delete;
-    PrintAllocationScope &operator=(const PrintAllocationScope &) = delete;
-
-private:
-    // glibc's own starting value for both limits.
-    static constexpr int DefaultThreshold = 128 * 1024;
 };
 
 // Whether this thread is printing; see deflateInit_() below.
@@ -221,7 +185,6 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
     if (!paginated && deviceMargins.isNull())
         device->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
 
-    const PrintAllocationScope allocationScope;
     const PagedPrinterDeflateScope deflateScope;
     QPainter painter(device);
     if (!painter.isActive())
