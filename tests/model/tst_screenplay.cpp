@@ -63,6 +63,8 @@ private slots:
     void moveOntoSelectedRowDoesNothing();
     void moveKeepsRows_data();
     void moveKeepsRows();
+    void entryRowsFollowListEdits_data();
+    void entryRowsFollowListEdits();
     void clearUndoRestoresEveryEntry();
     void clearEmptyScreenplayStillRecords();
     void removeElementsInRuns();
@@ -438,6 +440,68 @@ void tst_Screenplay::moveKeepsRows()
     QCOMPARE(stack->count(), 1);
     stack->undo();
     QCOMPARE(sceneIds(screenplay), original);
+}
+
+void tst_Screenplay::entryRowsFollowListEdits_data()
+{
+    // Each edit leaves the rows an entry was last found at stale for some entries.
+    QTest::addColumn<int>("edit");
+    QTest::newRow("insert at the start") << 0;
+    QTest::newRow("remove the first") << 1;
+    QTest::newRow("move one down by many rows") << 2;
+    QTest::newRow("insert several in the middle") << 3;
+    QTest::newRow("remove several apart") << 4;
+}
+
+void tst_Screenplay::entryRowsFollowListEdits()
+{
+    QFETCH(int, edit);
+    Screenplay *screenplay = documentScreenplay();
+    build(screenplay, { "S", "A", "S", "S", "E", "S", "S", "S" });
+    const auto entryOf = [](Scene *scene) {
+        auto *entry = new ScreenplayElement;
+        entry->setScene(scene);
+        return entry;
+    };
+    QList<ScreenplayElement *> removed;
+    for (int row = 0; row < screenplay->elementCount(); ++row)
+        QCOMPARE(screenplay->indexOfElement(screenplay->elementAt(row)), row);
+
+    switch (edit) {
+    case 0:
+        screenplay->insertElementAt(entryOf(sceneInDocument()), 0);
+        break;
+    case 1:
+        removed.append(screenplay->elementAt(0));
+        screenplay->removeElement(removed.constFirst());
+        break;
+    case 2:
+        screenplay->moveElement(screenplay->elementAt(1), 7);
+        break;
+    case 3:
+        screenplay->insertElementsAt(
+            { entryOf(sceneInDocument()), entryOf(sceneInDocument()), entryOf(sceneInDocument()) },
+            3);
+        break;
+    case 4:
+        removed = { screenplay->elementAt(2), screenplay->elementAt(5) };
+        screenplay->removeElements(removed);
+        break;
+    }
+
+    for (ScreenplayElement *entry : std::as_const(removed))
+        QCOMPARE(screenplay->indexOfElement(entry), -1);
+    QSignalSpy changed(screenplay, &QAbstractItemModel::dataChanged);
+    for (int row = screenplay->elementCount() - 1; row >= 0; --row) {
+        ScreenplayElement *entry = screenplay->elementAt(row);
+        QCOMPARE(screenplay->indexOfElement(entry), row);
+        if (entry->elementType() != ScreenplayElement::SceneElementType)
+            continue;
+        changed.clear();
+        entry->setUserSceneNumber(QStringLiteral("%1A").arg(row));
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(changed.constFirst().at(0).value<QModelIndex>().row(), row);
+    }
 }
 
 void tst_Screenplay::clearUndoRestoresEveryEntry()

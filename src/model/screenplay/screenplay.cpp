@@ -246,7 +246,20 @@ ScreenplayElement *Screenplay::elementWithIndex(int index) const
 
 int Screenplay::indexOfElement(ScreenplayElement *element) const
 {
-    return element == nullptr ? -1 : int(m_elements.indexOf(element));
+    if (element == nullptr)
+        return -1;
+    // The hinted row, or one next to it after a single insert or removal above.
+    const int hint = element->m_rowHint;
+    for (const int row : { hint, hint + 1, hint - 1 }) {
+        if (row >= 0 && row < m_elements.size() && m_elements.at(row) == element) {
+            element->m_rowHint = row;
+            return row;
+        }
+    }
+    const int row = int(m_elements.indexOf(element));
+    if (row >= 0)
+        element->m_rowHint = row;
+    return row;
 }
 
 int Screenplay::indexOfSerialNumber(int serialNumber) const

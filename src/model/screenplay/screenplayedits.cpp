@@ -78,6 +78,7 @@ void Screenplay::insertElementAt(ScreenplayElement *ptr, int index)
 
     beginInsertRows(QModelIndex(), row, row);
     m_elements.insert(row, ptr);
+    ptr->m_rowHint = row;
     ptr->setParent(this);
     wireElement(ptr);
     endInsertRows();
@@ -110,6 +111,7 @@ void Screenplay::insertElementsAt(const QList<ScreenplayElement *> &elements, in
         element->setParent(this);
         wireElement(element);
         m_elements.insert(row, element);
+        element->m_rowHint = row;
         emit elementInserted(element, row);
         hasBreak |= element->elementType() == ScreenplayElement::BreakElementType;
         ++row;
