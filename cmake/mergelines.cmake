@@ -1,7 +1,8 @@
 # Adds the lines of the files INPUTS to the file OUTPUT, each line once, and
-# rewrites OUTPUT only when that changes it.
+# rewrites OUTPUT only when that changes it; with TOUCH=ON, OUTPUT's time is
+# renewed even then (for what must run again when the inputs' contents change).
 #
-#   cmake -DOUTPUT=<file> -DINPUTS=<file,file...> -P mergelines.cmake
+#   cmake -DOUTPUT=<file> -DINPUTS=<file,file...> [-DTOUCH=ON] -P mergelines.cmake
 
 set(lines)
 if(EXISTS "${OUTPUT}")
@@ -19,4 +20,7 @@ list(REMOVE_DUPLICATES lines)
 if(NOT "${lines}" STREQUAL "${before}")
     list(JOIN lines "\n" content)
     file(WRITE "${OUTPUT}" "${content}\n")
+endif()
+if(TOUCH AND EXISTS "${OUTPUT}")
+    file(TOUCH_NOCREATE "${OUTPUT}")
 endif()
