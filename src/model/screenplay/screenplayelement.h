@@ -290,7 +290,7 @@ private:
     // The row a screenplay last found the entry at, checked before it searches its list:
     // every change of an entry asks for its row, and a search of each made a long list's
     // changes quadratic. Rows move only by inserts, moves and removals.
-    mutable int m_rowHint = -1;
+    int m_rowHint = -1;
     // The screenplay given to the entry, while it counts the entry's words: from the entry's
     // attachment until it is reset, the screenplay takes the entry out of its list or ends.
     // It and the listing screenplay hear of word count changes by direct calls, where a
