@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QMetaType>
@@ -34,8 +35,8 @@ public:
     bool isEmpty() const { return m_ranges.isEmpty(); }
     int count() const { return int(m_ranges.size()); }
 
-    void insert(const BlockRange &range) { m_ranges.insert(range.serialNumber, range); }
-    void clear() { m_ranges.clear(); }
+    void insert(const BlockRange &range);
+    void clear();
 
     // An invalid range when nothing is stored under the number.
     BlockRange findBySerialNumber(int serialNumber) const;
@@ -48,7 +49,12 @@ public:
     void storeIn(QTextDocument *document) const;
 
 private:
+    void indexSceneIds();
+
     QMap<int, BlockRange> m_ranges;
+    // The lowest serial number of each scene id, so that a report's thousands of lookups
+    // by scene do not each walk every range.
+    QHash<QString, int> m_firstSerialNumbers;
 };
 
 Q_DECLARE_METATYPE(PaginatorDocumentInsights)

@@ -25,6 +25,8 @@ private slots:
     void objectsOfAnotherThread();
     void sceneParagraphAndEntryLengths();
     void paginatedDocumentOwnership();
+    void insightsFindTheFirstRangeOfAScene_data();
+    void insightsFindTheFirstRangeOfAScene();
 
 private:
     QTemporaryDir m_home;
@@ -219,6 +221,44 @@ void tst_PaginationMeasures::paginatedDocumentOwnership()
     const int characters = document->characterCount();
     QVERIFY(ScreenplayPaginator::paginateIntoDocument(&screenplay, &format, document));
     QCOMPARE(document->characterCount(), characters);
+}
+
+void tst_PaginationMeasures::insightsFindTheFirstRangeOfAScene_data()
+{
+    // Ranges to insert, in order, as "serial:scene"; then the scene looked up and the serial
+    // number expected (-1 for none).
+    QTest::addColumn<QStringList>("ranges");
+    QTest::addColumn<QString>("sceneId");
+    QTest::addColumn<int>("serialNumber");
+
+    QTest::newRow("one range") << QStringList { "3:a" } << "a" << 3;
+    QTest::newRow("repeated scene, ascending") << QStringList { "1:a", "2:b", "5:a" } << "a" << 1;
+    QTest::newRow("repeated scene, descending") << QStringList { "5:a", "2:b", "1:a" } << "a" << 1;
+    QTest::newRow("unknown scene") << QStringList { "1:a" } << "b" << -1;
+    QTest::newRow("range replaced by another scene")
+        << QStringList { "1:a", "4:a", "1:b" } << "a" << 4;
+    QTest::newRow("scene replaced away") << QStringList { "1:a", "1:b" } << "a" << -1;
+    QTest::newRow("replacement is found") << QStringList { "2:b", "1:a", "1:b" } << "b" << 1;
+}
+
+void tst_PaginationMeasures::insightsFindTheFirstRangeOfAScene()
+{
+    QFETCH(QStringList, ranges);
+    QFETCH(QString, sceneId);
+    QFETCH(int, serialNumber);
+
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("x"));
+    PaginatorDocumentInsights insights;
+    for (const QString &range : std::as_const(ranges)) {
+        const QStringList parts = range.split(QLatin1Char(':'));
+        insights.insert({ parts.at(0).toInt(), parts.at(1), document.begin(), document.begin() });
+    }
+    // As a report reads them, from the document they are stored in.
+    insights.storeIn(&document);
+    const PaginatorDocumentInsights stored = PaginatorDocumentInsights::fromDocument(&document);
+    QCOMPARE(stored.findBySceneId(sceneId).serialNumber, serialNumber);
+    QCOMPARE(stored.findBySceneId(sceneId).sceneId, serialNumber < 0 ? QString() : sceneId);
 }
 
 QTEST_MAIN(tst_PaginationMeasures)
