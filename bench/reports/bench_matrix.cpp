@@ -8,6 +8,7 @@
 //   (N scenes instead of 1,250, and four times N; one layout only)
 
 #include "benchenvironment.h"
+#include "benchreportscript.h"
 
 #include "core/aggregation.h"
 #include "core/errorreport.h"
@@ -17,7 +18,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QPdfDocument>
 #include <QTemporaryDir>
 
@@ -25,26 +25,6 @@
 #include <ctime>
 
 namespace {
-
-bool importScenes(const QTemporaryDir &dir, int scenes)
-{
-    QByteArray script;
-    for (int i = 0; i < scenes; ++i) {
-        script += "INT. ROOM " + QByteArray::number(i) + " - DAY\n\n";
-        for (int k = 0; k < 3; ++k)
-            script += "PERSON " + QByteArray::number((i + 7 * k) % 20) + "\nLine.\n\n";
-    }
-    const QString path = dir.filePath(QStringLiteral("matrix.fountain"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size())
-        return false;
-    file.close();
-    QueldaDocument *document = QueldaDocument::instance();
-    const bool imported = document->importFile(path, QStringLiteral("Fountain"));
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return imported;
-}
 
 // CPU time of the calling thread in milliseconds: on a loaded machine it varies far less
 // than the time on the clock.
@@ -113,7 +93,7 @@ int main(int argc, char **argv)
         double first = 0;
         double firstCpu = 0;
         for (const int scenes : { base, 4 * base }) {
-            if (!importScenes(dir, scenes)) {
+            if (!importReportScenes(dir, scenes)) {
                 std::fprintf(stderr, "Import failed.\n");
                 return 1;
             }

@@ -19,20 +19,24 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMarginsF>
 #include <QMetaClassInfo>
 #include <QPageLayout>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextDocument>
 #include <QTextDocumentWriter>
 #include <QTextStream>
+#include <QThread>
 
 #include <memory>
 
@@ -51,6 +55,47 @@ bool reportCopyDevice(QIODevice *source, QIODevice *target)
             return false;
     }
     return source->atEnd();
+}
+
+// Runs one piece of a report's work on a thread of its own, then hands the objects lent to it
+// back to the thread that started it.
+class ReportWorkThread : public QThread
+{
+public:
+    ReportWorkThread(std::function<bool()> work, const QList<QObject *> &objects)
+        : m_work(std::move(work))
+        , m_home(QThread::currentThread())
+    {
+        setObjectName(QStringLiteral("ReportGenerator"));
+        for (QObject *object : objects)
+            m_objects.append(object);
+    }
+
+    bool result() const { return m_result; }
+
+protected:
+    void run() override
+    {
+        m_result = m_work();
+        for (const QPointer<QObject> &object : std::as_const(m_objects)) {
+            if (!object.isNull())
+                object->moveToThread(m_home);
+        }
+    }
+
+private:
+    std::function<bool()> m_work;
+    QList<QPointer<QObject>> m_objects;
+    QThread *m_home = nullptr;
+    bool m_result = false;
+};
+
+// A temporary file beside the report for a paint device to write into; the finished pages
+// are copied onto the target.
+std::unique_ptr<QTemporaryFile> reportPdfFile(const QString &fileName)
+{
+    return std::make_unique<QTemporaryFile>(
+        QFileInfo(fileName).absolutePath() + QStringLiteral("/.quelda-report-XXXXXX.pdf"));
 }
 
 QString reportTitleCase(const QString &text)
@@ -77,7 +122,23 @@ AbstractReportGenerator::AbstractReportGenerator(QObject *parent)
 
 AbstractReportGenerator::~AbstractReportGenerator()
 {
+    // Deleted while it runs, against the rule: at least nothing goes on on the worker.
+    if (m_workThread != nullptr) {
+        m_workThread->requestInterruption();
+        m_workThread->wait();
+    }
+    if (m_workLoop != nullptr)
+        m_workLoop->quit();
     emit aboutToDelete(this);
+}
+
+bool AbstractReportGenerator::event(QEvent *event)
+{
+    if (event->type() == QEvent::DeferredDelete && (m_running || m_workThread != nullptr)) {
+        m_deletionHeld = true;
+        return true;
+    }
+    return AbstractDeviceIO::event(event);
 }
 
 void AbstractReportGenerator::setFormat(Format value)
@@ -182,9 +243,14 @@ void AbstractReportGenerator::discard()
 
 bool AbstractReportGenerator::generate()
 {
+    // Called again from the events processed while it runs: the run under way is not disturbed.
+    if (m_running)
+        return false;
+    const QScopedValueRollback<bool> running(m_running, true);
     DeferredDelete deferredDelete(this);
 
     error()->clear();
+    m_workFailure.clear();
 
     const QString target = fileName();
     if (target.isEmpty()) {
@@ -195,6 +261,7 @@ bool AbstractReportGenerator::generate()
         error()->setErrorMessage(tr("No document available to generate the report."));
         return false;
     }
+    takeDeviceSetup();
 
     // An existing file is replaced only by a complete report.
     QSaveFile file(target);
@@ -206,35 +273,34 @@ bool AbstractReportGenerator::generate()
     bool success = generateInto(&file);
     if (success && !file.commit())
         success = false;
+    if (!success && error()->errorMessage().isEmpty() && !m_workFailure.isEmpty())
+        error()->setErrorMessage(m_workFailure);
     if (!success && error()->errorMessage().isEmpty())
         error()->setErrorMessage(tr("Could not write file '%1'.").arg(target));
     return success;
 }
 
-bool AbstractReportGenerator::generateInto(QIODevice *target)
+bool AbstractReportGenerator::generateInto(QSaveFile *target)
 {
     if (m_format == PdfFormat && canDirectPrintToPdf()) {
         progress()->start();
-        // The paint device writes into a file of its own beside the target,
-        // which is copied once the pages are complete.
-        QTemporaryFile pdfFile(
-            QFileInfo(fileName()).absolutePath() + QStringLiteral("/.quelda-report-XXXXXX.pdf"));
-        bool result = pdfFile.open();
+        const std::unique_ptr<QTemporaryFile> pdfFile = reportPdfFile(fileName());
+        bool result = pdfFile->open();
         if (result) {
             if (usePdfWriter()) {
-                QPdfWriter writer(&pdfFile);
+                QPdfWriter writer(pdfFile.get());
                 setupDevice(&writer, true);
                 result = directPrintToPdf(&writer);
             } else {
                 auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
                 printer->setOutputFormat(QPrinter::PdfFormat);
-                printer->setOutputFileName(pdfFile.fileName());
+                printer->setOutputFileName(pdfFile->fileName());
                 setupDevice(printer.get(), false);
                 result
                     = directPrintToPdf(printer.get()) && printer->printerState() != QPrinter::Error;
             }
         }
-        result = result && reportCopyDevice(&pdfFile, target);
+        result = result && reportCopyDevice(pdfFile.get(), target);
         progress()->finish();
         return result;
     }
@@ -246,34 +312,147 @@ bool AbstractReportGenerator::generateInto(QIODevice *target)
         return result;
     }
 
+    return generateTextDocument(target);
+}
+
+bool AbstractReportGenerator::generateTextDocument(QSaveFile *target)
+{
     QueldaDocument *doc = document();
     Screenplay *screenplay = doc->screenplay();
     ScreenplayFormat *printFormat = doc->printFormat();
 
-    QTextDocument textDocument;
+    auto textDocument = std::make_unique<QTextDocument>();
     if (printFormat != nullptr)
-        textDocument.setDefaultFont(printFormat->defaultFont());
-    textDocument.setUseDesignMetrics(true);
-    textDocument.setProperty("#title", screenplay->title());
-    textDocument.setProperty("#subtitle", screenplay->subtitle());
-    textDocument.setProperty("#author", screenplay->author());
-    textDocument.setProperty("#contact", screenplay->contact());
-    textDocument.setProperty("#version", screenplay->version());
-    textDocument.setProperty("#phone", screenplay->phoneNumber());
-    textDocument.setProperty("#email", screenplay->email());
-    textDocument.setProperty("#website", screenplay->website());
-    textDocument.setProperty("#comment", m_comment);
-    textDocument.setProperty("#watermark", m_watermark);
+        textDocument->setDefaultFont(printFormat->defaultFont());
+    textDocument->setUseDesignMetrics(true);
+    textDocument->setProperty("#title", screenplay->title());
+    textDocument->setProperty("#subtitle", screenplay->subtitle());
+    textDocument->setProperty("#author", screenplay->author());
+    textDocument->setProperty("#contact", screenplay->contact());
+    textDocument->setProperty("#version", screenplay->version());
+    textDocument->setProperty("#phone", screenplay->phoneNumber());
+    textDocument->setProperty("#email", screenplay->email());
+    textDocument->setProperty("#website", screenplay->website());
+    textDocument->setProperty("#comment", m_comment);
+    textDocument->setProperty("#watermark", m_watermark);
 
     progress()->setProgressText(QStringLiteral("Generating \"%1\"").arg(title()));
     progress()->start();
-    bool result = doGenerate(&textDocument);
+    bool result = doGenerate(textDocument.get());
+
+    // What the worker uses of this thread is made here: the paged printer reads the page
+    // setup, and a printer's first use loads the platform's print support.
+    std::unique_ptr<QTextDocumentPagedPrinter> pagedPrinter;
+    std::unique_ptr<QTemporaryFile> printerFile;
+    std::unique_ptr<QPrinter> printer;
+    QList<QObject *> lent { textDocument.get(), target };
+    if (result && m_format == PdfFormat) {
+        pagedPrinter = std::make_unique<QTextDocumentPagedPrinter>();
+        pagedPrinter->header()->setVisibleFromPageOne(true);
+        pagedPrinter->footer()->setVisibleFromPageOne(true);
+        pagedPrinter->watermark()->setVisibleFromPageOne(true);
+        lent.append(pagedPrinter.get());
+        if (!usePdfWriter()) {
+            printerFile = reportPdfFile(fileName());
+            result = printerFile->open();
+            printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+            printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(printerFile->fileName());
+            setupDevice(printer.get(), false);
+            lent.append(printerFile.get());
+        }
+    }
+
     if (result) {
-        result = m_format == OpenDocumentFormat ? writeOdt(target, &textDocument)
-                                                : printToPdf(target, &textDocument);
+        // The document is completed in the first half of what is left, written in the second.
+        const qreal from = progress()->progress();
+        const qreal middle = from + (1 - from) / 2;
+        result = runInBackground(
+            [&] {
+                if (!buildDocument(textDocument.get()) || isWorkCancelled())
+                    return false;
+                m_workFrom = middle;
+                m_workTo = 1;
+                if (m_format == OpenDocumentFormat)
+                    return writeOdt(target, textDocument.get());
+                return printToPdf(target, textDocument.get(), pagedPrinter.get(),
+                    std::move(printer), printerFile.get());
+            },
+            lent, from, middle);
     }
     progress()->finish();
     return result;
+}
+
+bool AbstractReportGenerator::runInBackground(
+    const std::function<bool()> &work, const QList<QObject *> &objects, qreal from, qreal to)
+{
+    // One piece of work at a time: a second from the events of the first does not start.
+    if (m_workThread != nullptr)
+        return false;
+
+    m_workFrom = from;
+    m_workTo = to;
+    m_workProgressSent = -1;
+    // Progress from the worker must not process events itself.
+    const qreal step = progress()->progressStep();
+    progress()->setProgressStep(0);
+
+    ReportWorkThread thread(work, objects);
+    for (QObject *object : objects)
+        object->moveToThread(&thread);
+    QEventLoop loop;
+    connect(&thread, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    m_workThread = &thread;
+    m_workLoop = &loop;
+    const QPointer<AbstractReportGenerator> self(this);
+
+    thread.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Anything else that ended the loop means the program is closing.
+    const bool stopped = !thread.isFinished();
+    if (stopped)
+        thread.requestInterruption();
+    thread.wait();
+    if (self.isNull())
+        return false;
+
+    m_workThread = nullptr;
+    m_workLoop = nullptr;
+    // A run deletes the generator when it ends; work outside one does it here.
+    if (m_deletionHeld && !m_running) {
+        m_deletionHeld = false;
+        deleteLater();
+    }
+    // Progress sent before the end arrives before it.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    progress()->setProgressStep(step);
+    if (stopped) {
+        setWorkFailure(tr("The report was stopped before it was complete."));
+        return false;
+    }
+    return thread.result();
+}
+
+void AbstractReportGenerator::setWorkProgress(qreal value)
+{
+    const qreal shown = m_workFrom + (m_workTo - m_workFrom) * qBound(0.0, value, 1.0);
+    // A thousand updates at most, never backwards.
+    if (shown <= m_workProgressSent || (shown - m_workProgressSent < 0.001 && shown < m_workTo))
+        return;
+    m_workProgressSent = shown;
+    QMetaObject::invokeMethod(
+        this, [this, shown] { progress()->setProgress(shown); }, Qt::QueuedConnection);
+}
+
+void AbstractReportGenerator::setWorkFailure(const QString &message)
+{
+    m_workFailure = message;
+}
+
+bool AbstractReportGenerator::isWorkCancelled()
+{
+    return QThread::currentThread()->isInterruptionRequested();
 }
 
 bool AbstractReportGenerator::writeOdt(QIODevice *target, QTextDocument *textDocument)
@@ -286,6 +465,7 @@ bool AbstractReportGenerator::writeOdt(QIODevice *target, QTextDocument *textDoc
     configureOdfWriter(&writer, textDocument);
     if (!writer.write(textDocument) || buffer.data().isEmpty())
         return false;
+    setWorkProgress(0.5);
 
     QByteArray content = buffer.data();
     if (canPolishOdfContent()) {
@@ -302,60 +482,72 @@ bool AbstractReportGenerator::writeOdt(QIODevice *target, QTextDocument *textDoc
             }
         }
     }
-    return target->write(content) == content.size();
+    return !isWorkCancelled() && target->write(content) == content.size();
 }
 
-bool AbstractReportGenerator::printToPdf(QIODevice *target, QTextDocument *textDocument)
+bool AbstractReportGenerator::printToPdf(QIODevice *target, QTextDocument *textDocument,
+    QTextDocumentPagedPrinter *pagedPrinter, std::unique_ptr<QPrinter> printer,
+    QTemporaryFile *printerFile)
 {
-    QTemporaryFile pdfFile(
-        QFileInfo(fileName()).absolutePath() + QStringLiteral("/.quelda-report-XXXXXX.pdf"));
-    if (!pdfFile.open())
-        return false;
+    connect(
+        pagedPrinter->progressReport(), &ProgressReport::progressChanged, pagedPrinter,
+        [this, pagedPrinter] { setWorkProgress(pagedPrinter->progressReport()->progress()); },
+        Qt::DirectConnection);
 
-    QTextDocumentPagedPrinter pagedPrinter;
-    pagedPrinter.header()->setVisibleFromPageOne(true);
-    pagedPrinter.footer()->setVisibleFromPageOne(true);
-    pagedPrinter.watermark()->setVisibleFromPageOne(true);
-
+    std::unique_ptr<QTemporaryFile> writerFile;
+    QIODevice *pages = printerFile;
     bool printed = false;
-    if (usePdfWriter()) {
-        QPdfWriter writer(&pdfFile);
+    if (printer == nullptr) {
+        writerFile = reportPdfFile(fileName());
+        if (!writerFile->open())
+            return false;
+        pages = writerFile.get();
+        QPdfWriter writer(writerFile.get());
         setupDevice(&writer, true);
         configurePdfWriter(&writer, textDocument);
-        configureTextDocumentPrinter(&pagedPrinter, textDocument);
-        printed = pagedPrinter.print(textDocument, &writer);
+        configureTextDocumentPrinter(pagedPrinter, textDocument);
+        printed = pagedPrinter->print(textDocument, &writer);
     } else {
-        // The printer finishes its file when it goes.
-        auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(pdfFile.fileName());
-        setupDevice(printer.get(), false);
         configurePrinter(printer.get(), textDocument);
-        configureTextDocumentPrinter(&pagedPrinter, textDocument);
-        printed = pagedPrinter.print(textDocument, printer.get())
+        configureTextDocumentPrinter(pagedPrinter, textDocument);
+        printed = pagedPrinter->print(textDocument, printer.get())
             && printer->printerState() != QPrinter::Error;
+        // The printer finishes its file when it goes.
+        printer.reset();
     }
     if (!printed) {
-        const QString reason = pagedPrinter.errorReport()->errorMessage();
+        const QString reason = pagedPrinter->errorReport()->errorMessage();
         if (!reason.isEmpty())
-            error()->setErrorMessage(reason);
+            setWorkFailure(reason);
         return false;
     }
     // Pages with nothing but their headers and footers are no report.
-    if (!pagedPrinter.printedText()) {
-        error()->setErrorMessage(
-            tr("The report came out blank: none of its content fits on its pages."));
+    if (!pagedPrinter->printedText()) {
+        setWorkFailure(tr("The report came out blank: none of its content fits on its pages."));
         return false;
     }
-    return reportCopyDevice(&pdfFile, target);
+    return reportCopyDevice(pages, target);
+}
+
+void AbstractReportGenerator::takeDeviceSetup()
+{
+    m_deviceSetup = DeviceSetup();
+    const QueldaDocument *doc = document();
+    if (doc == nullptr)
+        return;
+    if (doc->screenplay() != nullptr)
+        m_deviceSetup.screenplayTitle = doc->screenplay()->title();
+    if (doc->printFormat() != nullptr) {
+        ScreenplayPageLayout *layout = doc->printFormat()->pageLayout();
+        layout->evaluateRectsNow();
+        m_deviceSetup.pageLayout = layout->pageLayout();
+        m_deviceSetup.hasPageLayout = true;
+    }
 }
 
 void AbstractReportGenerator::setupDevice(QPagedPaintDevice *device, bool pdfWriter) const
 {
-    QueldaDocument *doc = document();
-    const QString screenplayTitle
-        = doc != nullptr && doc->screenplay() != nullptr ? doc->screenplay()->title() : QString();
-    const QString documentTitle = screenplayTitle + QStringLiteral(" - ") + name();
+    const QString documentTitle = m_deviceSetup.screenplayTitle + QStringLiteral(" - ") + name();
     const QString creator = QCoreApplication::applicationName() + QLatin1Char(' ')
         + QCoreApplication::applicationVersion()
         + (pdfWriter ? QStringLiteral(" PdfWriter") : QStringLiteral(" Printer"));
@@ -372,8 +564,8 @@ void AbstractReportGenerator::setupDevice(QPagedPaintDevice *device, bool pdfWri
         printer->setCreator(creator);
     }
 
-    if (doc != nullptr && doc->printFormat() != nullptr)
-        doc->printFormat()->pageLayout()->configure(device);
+    if (m_deviceSetup.hasPageLayout)
+        device->setPageLayout(m_deviceSetup.pageLayout);
     device->setPageMargins(QMarginsF(0.2, 0.1, 0.2, 0.1), QPageLayout::Inch);
 }
 

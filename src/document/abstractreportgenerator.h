@@ -4,19 +4,28 @@
 #include "document/abstractdeviceio.h"
 
 #include <QIcon>
+#include <QList>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <memory>
+
 class QDomDocument;
+class QEventLoop;
 class QIODevice;
 class QPagedPaintDevice;
 class QPdfWriter;
 class QPrinter;
+class QSaveFile;
+class QTemporaryFile;
 class QTextDocument;
 class QTextDocumentPagedPrinter;
 class QTextDocumentWriter;
+class QThread;
 
 // The base of every report generator. Its identity comes from the class
 // information of the concrete class ("Title", "Description", "Icon"); the
@@ -28,7 +37,19 @@ class QTextDocumentWriter;
 // PDF or an OpenDocument text file, as format says; the file name always
 // carries the extension of that format. The file is written through a
 // QSaveFile and replaced only when the whole run succeeded, so a failed run
-// leaves an existing file as it was. GUI thread only.
+// leaves an existing file as it was.
+//
+// Threads: the generator lives on the GUI thread, and so do doGenerate() and
+// the direct outputs, which read the model. The text document that doGenerate()
+// fills is then completed (buildDocument()), laid out and written on a worker
+// thread of the run's own, with the configure and polish hooks; those see the
+// report's options and the text document only, never the model, which the
+// writer may go on editing. Meanwhile the calling thread turns its event loop
+// without user input, so the window keeps painting and shows the progress,
+// which arrives through queued calls. When that loop is told to quit (the
+// program closes) the worker is stopped, generate() fails and no file is
+// written. A generator must not be deleted while it runs; a deferred deletion
+// waits for the end of the run.
 class AbstractReportGenerator : public AbstractDeviceIO
 {
     Q_OBJECT
@@ -111,6 +132,8 @@ public:
     // Writes the report to fileName; false, with a message in the error
     // report, when it failed. The generator is deleted on a later turn of
     // the event loop in either case, so it must not be run twice.
+    // Returns once the file is written; meanwhile events other than user
+    // input are processed.
     Q_INVOKABLE bool generate();
 
     // Disposes of a generator that will not be run.
@@ -132,17 +155,32 @@ signals:
 protected:
     explicit AbstractReportGenerator(QObject *parent = nullptr);
 
+    // A deferred deletion that comes due while the generator runs (its dialog let go of it)
+    // waits until the run is over.
+    bool event(QEvent *event) override;
+
     virtual bool usePdfWriter() const { return false; }
     virtual QString personalizedFileName(const QString &fileName) const { return fileName; }
 
     // Fills the text document that is then printed or written as ODT; false
-    // after reporting the reason.
+    // after reporting the reason. GUI thread.
     virtual bool doGenerate(QTextDocument *document)
     {
         Q_UNUSED(document)
         return false;
     }
 
+    // Completes the document on the worker thread, from what doGenerate() took
+    // from the model into the report; it must not touch the model. Progress
+    // through setWorkProgress(), a failure through setWorkFailure(); stops
+    // early, returning false, once isWorkCancelled().
+    virtual bool buildDocument(QTextDocument *document)
+    {
+        Q_UNUSED(document)
+        return true;
+    }
+
+    // The configure hooks and the ODT polish run on the worker thread.
     virtual void configurePrinter(QPrinter *printer, QTextDocument *document)
     {
         Q_UNUSED(printer)
@@ -165,7 +203,7 @@ protected:
         Q_UNUSED(document)
     }
 
-    // Reports that paint their PDF pages themselves.
+    // Reports that paint their PDF pages themselves, on the GUI thread.
     virtual bool canDirectPrintToPdf() const { return false; }
     virtual bool directPrintToPdf(QPrinter *printer)
     {
@@ -202,17 +240,61 @@ protected:
     // folder (fileName itself is returned when it would not).
     QString insertIntoFileName(const QString &fileName, const QString &words) const;
 
-    // Titles the device and gives it the screenplay's page with the report margins.
+    // Titles the device and gives it the screenplay's page with the report
+    // margins, as they were when the run started. Any thread.
     void setupDevice(QPagedPaintDevice *device, bool pdfWriter) const;
+
+    // Runs work on a thread of its own and, meanwhile, this thread's event
+    // loop without user input; work's result, or false when the loop was told
+    // to quit first (the worker is then asked to stop and waited for).
+    // objects (parentless, of this thread) move to the worker for the time of
+    // the work and come back after it; the work creates and destroys
+    // anything else it uses there. Progress goes to the progress report's
+    // span [from, to]. Call on the generator's thread.
+    bool runInBackground(const std::function<bool()> &work, const QList<QObject *> &objects,
+        qreal from = 0, qreal to = 1);
+
+    // For work run in the background: progress from 0 to 1 of the current
+    // work, shown within its span (any thread); a failure's message, shown by
+    // generate(); and whether the work is to stop.
+    void setWorkProgress(qreal value);
+    void setWorkFailure(const QString &message);
+    static bool isWorkCancelled();
 
 private:
     QString classInfo(const char *name) const;
-    bool generateInto(QIODevice *target);
-    bool printToPdf(QIODevice *target, QTextDocument *textDocument);
+    bool generateInto(QSaveFile *target);
+    bool generateTextDocument(QSaveFile *target);
+    bool printToPdf(QIODevice *target, QTextDocument *textDocument,
+        QTextDocumentPagedPrinter *pagedPrinter, std::unique_ptr<QPrinter> printer,
+        QTemporaryFile *printerFile);
     bool writeOdt(QIODevice *target, QTextDocument *textDocument);
     bool polishOdfFile(const QString &fileName);
+    void takeDeviceSetup();
 
     Format m_format = PdfFormat;
     QString m_watermark;
     QString m_comment;
+
+    // Of the run: what devices are set up with, taken from the model when it
+    // starts.
+    struct DeviceSetup
+    {
+        QString screenplayTitle;
+        bool hasPageLayout = false;
+        QPageLayout pageLayout;
+    };
+    DeviceSetup m_deviceSetup;
+
+    // Of work running in the background. The span is set before the worker
+    // starts; the last progress sent and the failure are the worker's until
+    // it ends.
+    qreal m_workFrom = 0;
+    qreal m_workTo = 1;
+    qreal m_workProgressSent = -1;
+    QString m_workFailure;
+    bool m_running = false;
+    bool m_deletionHeld = false;
+    QThread *m_workThread = nullptr;
+    QEventLoop *m_workLoop = nullptr;
 };

@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QThread>
 
 #include <climits>
 
@@ -233,6 +234,15 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
         clone->setPageSize(body.size());
     }
 
+    m_progressReport->setProgressStep(0);
+    m_progressReport->start();
+    if (!layOutInSteps(printed, [this](qreal done) { m_progressReport->setProgress(done / 2); })) {
+        delete clone;
+        m_errorReport->setErrorMessage(QStringLiteral("Printing was stopped."));
+        return false;
+    }
+    m_progressReport->setProgress(0.5);
+
     QFont decorationFont = printed->defaultFont();
     if (decorationFont.pointSizeF() > 1)
         decorationFont.setPointSizeF(decorationFont.pointSizeF() - 1);
@@ -259,11 +269,16 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
     if (!watermarkText.isEmpty() && watermarkText != m_watermark->text())
         m_watermark->setText(watermarkText);
 
-    m_progressReport->start();
-    m_progressReport->setProgressStep(1.0 / (pageCount + 1));
+    m_progressReport->setProgressStep(0.5 / (pageCount + 1));
 
+    QThread *thread = QThread::currentThread();
+    bool stopped = false;
     int pagesPrinted = 0;
     for (int page = 1; page <= pageCount; ++page) {
+        if (thread->isInterruptionRequested()) {
+            stopped = true;
+            break;
+        }
         ++pagesPrinted;
         painter.save();
         painter.scale(sx, sy);
@@ -290,7 +305,33 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
         m_printedText
             = textLiesWithin(printed, QRectF(0, 0, body.width(), body.height() * pagesPrinted));
     delete clone;
+    if (stopped) {
+        m_errorReport->setErrorMessage(QStringLiteral("Printing was stopped."));
+        return false;
+    }
     return true;
+}
+
+bool QTextDocumentPagedPrinter::layOutInSteps(
+    QTextDocument *document, const std::function<void(qreal)> &progress)
+{
+    QThread *thread = QThread::currentThread();
+    // Without a page size the layout runs in one go, when it is first asked for.
+    if (document == nullptr || document->pageSize().isNull())
+        return !thread->isInterruptionRequested();
+
+    // Asking for a block's rectangle lays the document out up to that block.
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    const int length = document->characterCount();
+    const int step = qMax(4096, length / 100);
+    for (int position = 0; position < length; position += step) {
+        if (thread->isInterruptionRequested())
+            return false;
+        layout->blockBoundingRect(document->findBlock(position));
+        if (progress)
+            progress(qreal(position) / length);
+    }
+    return !thread->isInterruptionRequested();
 }
 
 bool QTextDocumentPagedPrinter::textLiesWithin(QTextDocument *document, const QRectF &area)

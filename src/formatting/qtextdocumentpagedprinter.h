@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class ErrorReport;
 class ProgressReport;
 class QPagedPaintDevice;
@@ -31,7 +33,13 @@ Q_MOC_INCLUDE(<QTextDocument>)
 // "#website", "#comment" and "#watermark". Texts are drawn as plain text.
 //
 // Failures go to the printer's ErrorReport child; progress to its
-// ProgressReport child, whose ticks let pending events run. GUI thread only.
+// ProgressReport child (the layout fills its first half, the pages the
+// second), whose ticks let pending events run.
+//
+// Made on the GUI thread, which holds the page setup. print() may then run on
+// another thread to which the printer and the document were moved; asked to
+// stop (QThread::requestInterruption()), it ends between steps of the layout
+// or between pages and returns false.
 class QTextDocumentPagedPrinter : public QObject
 {
     Q_OBJECT
@@ -69,6 +77,11 @@ public:
     // false for a document without text, and for one laid out wholly beyond its pages.
     // Headers, footers and the watermark do not count.
     bool printedText() const { return m_printedText; }
+
+    // Lays out a document with a page size in steps, telling progress the fraction done after
+    // each; false, with the layout unfinished, once the calling thread is asked to stop.
+    static bool layOutInSteps(
+        QTextDocument *document, const std::function<void(qreal)> &progress = {});
 
     // Copies the open document's page setup into whichever argument is not null.
     static void loadSettings(HeaderFooter *header, HeaderFooter *footer, Watermark *watermark);

@@ -22,6 +22,7 @@ class ScreenplayElement;
 class ScreenplayFormat;
 class ScreenplayPaginatorWorker;
 class ScreenplayPaginatorWorkerNode;
+struct SceneContent;
 Q_MOC_INCLUDE("model/screenplay/screenplay.h")
 Q_MOC_INCLUDE("model/screenplay/screenplayelement.h")
 Q_MOC_INCLUDE("formatting/screenplayformat.h")
@@ -124,6 +125,10 @@ public:
     // another thread than the caller's.
     static bool paginateIntoDocument(
         Screenplay *screenplay, ScreenplayFormat *format, QTextDocument *document);
+    // The same from a copy of the screenplay and the format's JSON (formatJson()), as the
+    // worker has them; for any thread that owns the document.
+    static bool paginateIntoDocument(const QList<SceneContent> &screenplay,
+        const QJsonObject &format, QTextDocument *document);
     static QTextDocument *paginatedDocument(
         Screenplay *screenplay, ScreenplayFormat *format, QObject *parent = nullptr);
     static qreal blockRangePixelLength(

@@ -68,6 +68,20 @@ bool ScreenplayPaginator::paginateIntoDocument(
     return true;
 }
 
+bool ScreenplayPaginator::paginateIntoDocument(
+    const QList<SceneContent> &screenplay, const QJsonObject &format, QTextDocument *document)
+{
+    if (!onThisThread(document))
+        return false;
+
+    ScreenplayPaginatorWorker worker(document);
+    worker.setSynchronousSync(true);
+    if (!format.isEmpty())
+        worker.useFormat(format);
+    worker.reset(screenplay);
+    return true;
+}
+
 QTextDocument *ScreenplayPaginator::paginatedDocument(
     Screenplay *screenplay, ScreenplayFormat *format, QObject *parent)
 {

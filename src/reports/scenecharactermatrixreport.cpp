@@ -3,6 +3,7 @@
 #include "core/defaultdpi.h"
 #include "core/progressreport.h"
 #include "document/queldadocument.h"
+#include "formatting/qtextdocumentpagedprinter.h"
 #include "formatting/screenplayformat.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
@@ -14,6 +15,7 @@
 
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -196,36 +198,42 @@ bool SceneCharacterMatrixReport::isPresent(ScreenplayElement *element, const QSt
 
 bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
 {
+    // The model is read here; the grid is built from what is kept of it in buildDocument(),
+    // on the worker.
     QList<ScreenplayElement *> scenes = selectedScenes();
     scenes.removeIf([](const ScreenplayElement *element) { return element->isOmitted(); });
     const QStringList names = resolveCharacterNames();
-    QStringList sceneLabels;
-    for (const ScreenplayElement *element : std::as_const(scenes))
-        sceneLabels.append(matrixSceneLabel(element));
+    QHash<QString, int> nameIndex;
+    for (int i = 0; i < names.size(); ++i)
+        nameIndex.insert(names.at(i), i);
 
     const ScreenplayFormat *format = this->document()->printFormat();
-    const QFont font = format != nullptr ? format->defaultFont() : document->defaultFont();
     const Screenplay *screenplay = this->document()->screenplay();
-    const QFontMetrics metrics(font);
-
-    // A label no wider than a scene label's 25 characters: a long name would otherwise stretch
-    // its row or column over pages, or past what a page can be.
-    const int labelWidth = metrics.horizontalAdvance(QString(25, QLatin1Char('X')));
-    QStringList nameLabels;
-    nameLabels.reserve(names.size());
-    for (const QString &name : names)
-        nameLabels.append(metrics.elidedText(name, Qt::ElideRight, labelWidth));
-
-    const bool scenesAreRows = m_type == SceneVsCharacter;
-    const QStringList rowLabels = scenesAreRows ? sceneLabels : nameLabels;
-    const QStringList columnLabels = scenesAreRows ? nameLabels : sceneLabels;
+    m_grid = Grid();
+    m_grid.font = format != nullptr ? format->defaultFont() : document->defaultFont();
+    m_grid.title = screenplay->title();
+    m_grid.scenesAreRows = m_type == SceneVsCharacter;
+    m_grid.names = names;
+    m_grid.sceneLabels.reserve(scenes.size());
+    m_grid.presence.reserve(scenes.size());
+    for (ScreenplayElement *element : std::as_const(scenes)) {
+        m_grid.sceneLabels.append(matrixSceneLabel(element));
+        QList<int> present;
+        const QStringList sceneNames = element->scene()->characterNames();
+        for (const QString &name : sceneNames) {
+            const int index = nameIndex.value(name, -1);
+            if (index >= 0 && isPresent(element, name))
+                present.append(index);
+        }
+        m_grid.presence.append(present);
+    }
 
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
 
     QTextCharFormat bodyFormat;
-    bodyFormat.setFontFamilies({ font.family() });
+    bodyFormat.setFontFamilies({ m_grid.font.family() });
     bodyFormat.setFontPointSize(12);
     QTextCharFormat titleFormat = bodyFormat;
     titleFormat.setFontPointSize(24);
@@ -242,8 +250,8 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
 
     blockFormat.setBottomMargin(20);
     cursor.insertBlock(blockFormat, titleFormat);
-    cursor.insertText(scenesAreRows ? QStringLiteral("Scene Vs Character Report")
-                                    : QStringLiteral("Character Vs Scene Report"));
+    cursor.insertText(m_grid.scenesAreRows ? QStringLiteral("Scene Vs Character Report")
+                                           : QStringLiteral("Character Vs Scene Report"));
 
     if (!m_episodeNumbers.isEmpty() || !m_tags.isEmpty()) {
         QString filter;
@@ -262,6 +270,41 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     }
 
     insertCreditLines(cursor, blockFormat, bodyFormat);
+    cursor.endEditBlock();
+    return true;
+}
+
+bool SceneCharacterMatrixReport::buildDocument(QTextDocument *document)
+{
+    const QFont &font = m_grid.font;
+    const QFontMetrics metrics(font);
+
+    // A label no wider than a scene label's 25 characters: a long name would otherwise stretch
+    // its row or column over pages, or past what a page can be.
+    const int labelWidth = metrics.horizontalAdvance(QString(25, QLatin1Char('X')));
+    QStringList nameLabels;
+    nameLabels.reserve(m_grid.names.size());
+    for (const QString &name : std::as_const(m_grid.names))
+        nameLabels.append(metrics.elidedText(name, Qt::ElideRight, labelWidth));
+
+    const bool scenesAreRows = m_grid.scenesAreRows;
+    const QStringList rowLabels = scenesAreRows ? m_grid.sceneLabels : nameLabels;
+    const QStringList columnLabels = scenesAreRows ? nameLabels : m_grid.sceneLabels;
+
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.beginEditBlock();
+
+    // Thousands of scenes take a while: every label and every scene's marks advance the
+    // building, which is the first part of the work here; the layout is the rest.
+    const qreal buildShare = 0.3;
+    const int steps
+        = qMax(1, int(rowLabels.size() + columnLabels.size() + m_grid.presence.size()));
+    int step = 0;
+    const auto advance = [this, &step, steps, buildShare] {
+        setWorkProgress(buildShare * ++step / steps);
+        return !isWorkCancelled();
+    };
 
     // Column headings are drawn once and shown in the header row of every table.
     QStringList headingImages;
@@ -301,8 +344,7 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
     const QFontMetrics titleMetrics(titleFont);
     const qreal tableWidth
         = rowLabelWidth + cellExtra + columnLabels.size() * (headingSize.width() + cellExtra);
-    m_naturalSize = QSizeF(qMax(tableWidth,
-                               qreal(titleMetrics.horizontalAdvance(screenplay->title()))),
+    m_naturalSize = QSizeF(qMax(tableWidth, qreal(titleMetrics.horizontalAdvance(m_grid.title))),
         6 * titleMetrics.height() + headingSize.height() + cellExtra
             + rowLabels.size() * (metrics.height() + cellExtra));
     {
@@ -342,24 +384,18 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
         return tables.at(row / rowsPerTable)->cellAt(row % rowsPerTable + 1, column);
     };
 
-    // Thousands of scenes take a while: every label and every scene's marks advance it.
-    progress()->setProgressStepFromCount(
-        qMax(1, int(rowLabels.size() + columnLabels.size() + scenes.size())));
-
     for (int r = 0; r < rowLabels.size(); ++r) {
         cellAt(r, 0).firstCursorPosition().insertText(rowLabels.at(r));
-        progress()->tick();
+        if (!advance())
+            return false;
     }
-    for (int c = 0; c < columnLabels.size(); ++c)
-        progress()->tick();
+    for (int c = 0; c < columnLabels.size(); ++c) {
+        if (!advance())
+            return false;
+    }
 
-    for (int k = 0; k < scenes.size(); ++k) {
-        ScreenplayElement *element = scenes.at(k);
-        const QStringList present = element->scene()->characterNames();
-        for (const QString &name : present) {
-            const int index = int(names.indexOf(name));
-            if (index < 0 || !isPresent(element, name))
-                continue;
+    for (int k = 0; k < m_grid.presence.size(); ++k) {
+        for (const int index : m_grid.presence.at(k)) {
             const int row = scenesAreRows ? k : index;
             const int column = scenesAreRows ? index : k;
             QTextCursor cellCursor = cellAt(row, column + 1).firstCursorPosition();
@@ -367,11 +403,13 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
             filled.setBackground(Qt::black);
             cellCursor.setBlockFormat(filled);
         }
-        progress()->tick();
+        if (!advance())
+            return false;
     }
 
     cursor.endEditBlock();
-    return true;
+    return QTextDocumentPagedPrinter::layOutInSteps(document,
+        [this, buildShare](qreal done) { setWorkProgress(buildShare + (1 - buildShare) * done); });
 }
 
 void SceneCharacterMatrixReport::fitPageToSize(QPagedPaintDevice *device, const QSizeF &size)

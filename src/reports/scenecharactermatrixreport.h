@@ -3,6 +3,7 @@
 #include "reports/abstractspreadsheetreport.h"
 #include "reports/reportselectorfields.h"
 
+#include <QFont>
 #include <QList>
 #include <QSizeF>
 #include <QStringList>
@@ -14,7 +15,8 @@ class ScreenplayElement;
 // characters: a PDF on one page sized to the grid with present cells in
 // black, or a spreadsheet with a marker text in them and the heading's parts.
 // Episodes and structure tags narrow the scenes; characterNames narrows the
-// characters. GUI thread only.
+// characters. The PDF's grid is built from what doGenerate() takes of the
+// model, on the worker thread of the run (see AbstractReportGenerator).
 class SceneCharacterMatrixReport : public AbstractSpreadsheetReport
 {
     Q_OBJECT
@@ -88,6 +90,7 @@ signals:
 protected:
     QString personalizedFileName(const QString &fileName) const override;
     bool doGenerate(QTextDocument *document) override;
+    bool buildDocument(QTextDocument *document) override;
     void configurePrinter(QPrinter *printer, QTextDocument *document) override;
     void configurePdfWriter(QPdfWriter *writer, QTextDocument *document) override;
     bool directExportToOdf(QIODevice *file) override;
@@ -107,6 +110,20 @@ private:
     QList<int> m_episodeNumbers;
     QStringList m_tags;
     bool m_captureInvisibleCharacters = false;
+
+    // What a PDF run takes of the model for the grid: the labels of the
+    // scenes and the names in order, and per scene the indexes of the names
+    // present in it.
+    struct Grid
+    {
+        QFont font;
+        QString title;
+        bool scenesAreRows = true;
+        QStringList sceneLabels;
+        QStringList names;
+        QList<QList<int>> presence;
+    };
+    Grid m_grid;
     // The grid's size laid out without pages, estimated from its labels.
     QSizeF m_naturalSize;
 };

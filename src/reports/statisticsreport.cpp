@@ -1,9 +1,11 @@
 #include "reports/statisticsreport.h"
 
 #include "core/color.h"
+#include "core/progressreport.h"
 #include "core/utilstmath.h"
 #include "document/queldadocument.h"
 #include "formatting/paginatordocumentinsights.h"
+#include "formatting/scenecontent.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypaginator.h"
 #include "formatting/screenplaypaginatorblockdata.h"
@@ -18,6 +20,7 @@
 #include "reports/statisticsreportpage.h"
 
 #include <QApplication>
+#include <QJsonObject>
 #include <QMap>
 #include <QMetaEnum>
 #include <QPdfWriter>
@@ -177,8 +180,20 @@ void StatisticsReport::paginate()
         // names the structure has yet to gather.
         if (doc->structure() != nullptr)
             doc->structure()->updateCharacterNamesShotsTransitionsAndTagsNow();
-        ScreenplayPaginator::paginateIntoDocument(
-            doc->screenplay(), doc->printFormat(), m_paginatedDocument.get());
+        // Copied here and laid out on a worker, as the background paginator does: the window
+        // keeps painting meanwhile.
+        const QList<SceneContent> contents = SceneContent::fromScreenplay(doc->screenplay());
+        const QJsonObject format = ScreenplayPaginator::formatJson(doc->printFormat());
+        QTextDocument *paginated = m_paginatedDocument.get();
+        const qreal from = progress()->progress();
+        if (!runInBackground(
+                [&contents, &format, paginated] {
+                    return ScreenplayPaginator::paginateIntoDocument(contents, format, paginated);
+                },
+                { paginated }, from, from))
+            clearPaginatedDocument();
+        // The layout is about half the work.
+        progress()->setProgress(from + (1 - from) / 2);
     }
     QApplication::restoreOverrideCursor();
 }
@@ -454,6 +469,17 @@ QList<StatisticsReport::Distribution> StatisticsReport::paragraphTypeDistributio
     }
     normalizeRatios(ret);
     return ret;
+}
+
+void StatisticsReport::startPageSteps(int count) const
+{
+    ProgressReport *report = progress();
+    report->setProgressStep(count > 0 ? (1 - report->progress()) * 0.9 / count : 0);
+}
+
+void StatisticsReport::pageStep() const
+{
+    progress()->tick();
 }
 
 QList<QColor> StatisticsReport::colorPalette(int kind)

@@ -24,7 +24,8 @@ class ScreenplayElement;
 // Every length is measured in a private document into which a run paginates
 // the screenplay, the same layout that prints it. The computations below are
 // valid only while that document is filled (from paginate() to the end of the
-// output function); outside it every length is 0. GUI thread only.
+// output function); outside it every length is 0. The pagination runs on a
+// worker from a copy of the screenplay; everything else on the GUI thread.
 class StatisticsReport : public AbstractReportGenerator
 {
     Q_OBJECT
@@ -141,7 +142,9 @@ public:
         QColor color = Qt::transparent;
     };
 
-    // Lays the screenplay out into the private document.
+    // Lays the screenplay out into the private document; meanwhile events other
+    // than user input are processed (see AbstractReportGenerator). Left empty
+    // when the program closes meanwhile.
     void paginate();
     // The private document; empty between runs.
     QTextDocument *paginatedDocument() const { return m_paginatedDocument.get(); }
@@ -167,6 +170,12 @@ public:
     QList<Distribution> dialogueDistribution() const;
     QList<Distribution> sceneDistribution() const;
     QList<Distribution> paragraphTypeDistribution(bool actionVsDialogue) const;
+
+    // While the page is built, which only the GUI thread can do: the progress
+    // moves through most of what is left in count steps, each letting the
+    // window paint (see ProgressReport::tick()).
+    void startPageSteps(int count) const;
+    void pageStep() const;
 
     static QList<QColor> colorPalette(int kind);
     // Colour number index of a palette; past the palette's end it cycles,

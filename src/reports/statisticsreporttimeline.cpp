@@ -49,10 +49,16 @@ StatisticsReportTimeline::StatisticsReportTimeline(
     for (const auto &slices : distributions)
         total = std::max(total, timelineSum(slices));
 
+    // A cell label takes a text layout or more: thousands of scenes take a while.
+    int cells = 0;
+    for (const auto &slices : distributions)
+        cells += int(slices.size());
+    report->startPageSteps(cells);
+
     QGraphicsRectItem *previous = createTimeRuler(report, content);
     for (int i = 0; i < distributions.size(); ++i) {
-        QGraphicsRectItem *bar
-            = createDistributionBar(content, distributions.at(i), 40, total, i == 2);
+        QGraphicsRectItem *bar = createDistributionBar(content, distributions.at(i), 40, total,
+            i == 2, [report] { report->pageStep(); });
         if (bar == nullptr)
             continue;
         timelinePlaceBelow(bar, previous);
@@ -179,7 +185,8 @@ QGraphicsTextItem *StatisticsReportTimeline::createCellLabel(QGraphicsRectItem *
 }
 
 QGraphicsRectItem *StatisticsReportTimeline::createDistributionBar(QGraphicsRectItem *content,
-    const QList<StatisticsReport::Distribution> &slices, qreal height, qreal total, bool sceneBar)
+    const QList<StatisticsReport::Distribution> &slices, qreal height, qreal total, bool sceneBar,
+    const std::function<void()> &eachSlice)
 {
     if (slices.isEmpty())
         return nullptr;
@@ -225,6 +232,8 @@ QGraphicsRectItem *StatisticsReportTimeline::createDistributionBar(QGraphicsRect
 
         createCellLabel(cell, slice.name, StatisticsReport::roundedTimeText(slice.timeLength),
             slice.percent, textColor);
+        if (eachSlice)
+            eachSlice();
     }
     return bar;
 }

@@ -101,9 +101,10 @@ public:
     static Presence evalLocationPresence(const StatisticsReport *report);
 
     // Creates a bar of the slices in the content item; null for no slice.
+    // eachSlice, when set, is called after every slice's cell.
     static QGraphicsRectItem *createDistributionBar(QGraphicsRectItem *content,
         const QList<StatisticsReport::Distribution> &slices, qreal height, qreal total,
-        bool sceneBar);
+        bool sceneBar, const std::function<void()> &eachSlice = {});
 
 private:
     QGraphicsRectItem *createTimeRuler(const StatisticsReport *report, QGraphicsRectItem *content);

@@ -1,5 +1,6 @@
 #include "core/aggregation.h"
 #include "core/errorreport.h"
+#include "core/progressreport.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/screenplay.h"
 #include "document/abstractreportgenerator.h"
@@ -14,12 +15,18 @@
 #include <QPdfWriter>
 #include <QPointer>
 #include <QPrinter>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QThread>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <functional>
 
 using namespace ReportTesting;
 
@@ -67,11 +74,20 @@ public:
     bool polish = false;
     // Left margin of every line, in pixels.
     qreal indent = 0;
+    // Run where the document is about to be written, on the thread that writes it.
+    std::function<void()> whileWriting;
+    QThread *writingThread = nullptr;
 
 signals:
     void linesChanged();
 
 protected:
+    void configureTextDocumentPrinter(QTextDocumentPagedPrinter *, QTextDocument *) override
+    {
+        aboutToWrite();
+    }
+    void configureOdfWriter(QTextDocumentWriter *, QTextDocument *) override { aboutToWrite(); }
+
     bool doGenerate(QTextDocument *document) override
     {
         if (fail) {
@@ -110,6 +126,13 @@ protected:
     }
 
 private:
+    void aboutToWrite()
+    {
+        writingThread = QThread::currentThread();
+        if (whileWriting)
+            whileWriting();
+    }
+
     QStringList m_lines;
     bool m_hidden = false;
     bool m_transient = false;
@@ -202,6 +225,12 @@ private slots:
     void runEndsTheGenerator();
     void directPaths_data();
     void directPaths();
+    void writesOffTheCallingThread_data();
+    void writesOffTheCallingThread();
+    void callingThreadTurnsWhileWriting();
+    void releasedMidwayStillWrites();
+    void programClosingMidwayWritesNothing_data();
+    void programClosingMidwayWritesNothing();
 
 private:
     LinesTestReport *newReport(const QString &fileName)
@@ -651,6 +680,153 @@ void tst_AbstractReportGenerator::directPaths()
         QCOMPARE(pdf.metaData(QPdfDocument::MetaDataField::Creator).toString(), creator);
         QVERIFY(pdf.getAllText(0).text().contains(QStringLiteral("Painted page.")));
     }
+}
+
+void tst_AbstractReportGenerator::writesOffTheCallingThread_data()
+{
+    QTest::addColumn<int>("format");
+
+    QTest::newRow("pdf") << int(AbstractReportGenerator::PdfFormat);
+    QTest::newRow("odt") << int(AbstractReportGenerator::OpenDocumentFormat);
+}
+
+void tst_AbstractReportGenerator::writesOffTheCallingThread()
+{
+    QFETCH(int, format);
+
+    const QString fileName = m_dir.filePath(format == AbstractReportGenerator::PdfFormat
+            ? "threaded.pdf"
+            : "threaded.odt");
+    LinesTestReport *report = newReport(fileName);
+    report->setFormat(AbstractReportGenerator::Format(format));
+    QVERIFY(report->generate());
+    QVERIFY(report->writingThread != nullptr);
+    QVERIFY(report->writingThread != QThread::currentThread());
+    flushDeferredDeletes();
+
+    if (format == AbstractReportGenerator::PdfFormat) {
+        QPdfDocument pdf;
+        QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+        QCOMPARE(pdf.pageCount(), 2);
+        QVERIFY(pdf.getAllText(1).text().contains(QStringLiteral("Second line.")));
+    } else {
+        const QList<ZipEntry> entries = zipEntries(fileName);
+        QVERIFY(std::any_of(entries.begin(), entries.end(), [](const ZipEntry &entry) {
+            return entry.name == QStringLiteral("content.xml") && entry.data.contains("Second line.");
+        }));
+    }
+}
+
+void tst_AbstractReportGenerator::callingThreadTurnsWhileWriting()
+{
+    // The writing waits until a timer of the calling thread has fired a few times, which it
+    // can only do while that thread turns its event loop.
+    LinesTestReport *report = newReport(m_dir.filePath("turning.pdf"));
+    QSemaphore turned;
+    int ticks = 0;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (++ticks == 5)
+            turned.release();
+    });
+    bool waited = false;
+    report->whileWriting = [&turned, &waited] { waited = turned.tryAcquire(1, 20000); };
+    QList<qreal> steps;
+    ProgressReport *progress = Aggregation::progressReport(report);
+    connect(progress, &ProgressReport::progressChanged, this,
+        [&steps, progress] { steps.append(progress->progress()); });
+
+    timer.start(0);
+    QVERIFY(report->generate());
+    timer.stop();
+    flushDeferredDeletes();
+
+    QVERIFY(waited);
+    QVERIFY(ticks >= 5);
+    // Progress of the writing arrives, never going back.
+    QVERIFY2(std::any_of(steps.cbegin(), steps.cend(), [](qreal v) { return v > 0 && v < 1; }),
+        qPrintable(QString::number(steps.size())));
+    QVERIFY(std::is_sorted(steps.cbegin(), steps.cend()));
+    QCOMPARE(steps.last(), 1.0);
+}
+
+void tst_AbstractReportGenerator::releasedMidwayStillWrites()
+{
+    // A dialog closed meanwhile lets go of its generator: that must not end the run.
+    const QString fileName = m_dir.filePath("released.pdf");
+    QPointer<LinesTestReport> report = newReport(fileName);
+    QSemaphore released;
+    bool waited = false;
+    report->whileWriting = [&released, &waited] { waited = released.tryAcquire(1, 20000); };
+    QTimer::singleShot(0, this, [&released, report] {
+        if (!report.isNull())
+            report->discard();
+        released.release();
+    });
+
+    QVERIFY(report->generate());
+    QVERIFY(waited);
+    QVERIFY(!report.isNull());
+    flushDeferredDeletes();
+    QVERIFY(report.isNull());
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QCOMPARE(pdf.pageCount(), 2);
+}
+
+void tst_AbstractReportGenerator::programClosingMidwayWritesNothing_data()
+{
+    QTest::addColumn<int>("format");
+
+    QTest::newRow("pdf") << int(AbstractReportGenerator::PdfFormat);
+    QTest::newRow("odt") << int(AbstractReportGenerator::OpenDocumentFormat);
+}
+
+void tst_AbstractReportGenerator::programClosingMidwayWritesNothing()
+{
+    QFETCH(int, format);
+
+    const QTemporaryDir dir;
+    const QString fileName = dir.filePath(
+        format == AbstractReportGenerator::PdfFormat ? "kept.pdf" : "kept.odt");
+    {
+        QFile file(fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("earlier report");
+    }
+
+    // As in the program: the report runs from the application's event loop, which is told to
+    // quit while the report is being written; the writing goes on until it is stopped.
+    LinesTestReport *report = newReport(fileName);
+    report->setFormat(AbstractReportGenerator::Format(format));
+    std::atomic<bool> writing = false;
+    report->whileWriting = [&writing] {
+        writing = true;
+        for (int i = 0; i < 20000 && !QThread::currentThread()->isInterruptionRequested(); ++i)
+            QThread::msleep(1);
+    };
+    QTimer quitting;
+    connect(&quitting, &QTimer::timeout, this, [&writing] {
+        if (writing)
+            QCoreApplication::exit(0);
+    });
+    bool generated = true;
+    QString message;
+    QTimer::singleShot(0, this, [&] {
+        quitting.start(0);
+        generated = report->generate();
+        message = Aggregation::errorReport(report)->errorMessage();
+    });
+    QCoreApplication::exec();
+    quitting.stop();
+    flushDeferredDeletes();
+
+    QVERIFY(writing);
+    QVERIFY(!generated);
+    QCOMPARE(message, QStringLiteral("The report was stopped before it was complete."));
+    QCOMPARE(readFile(fileName), QByteArray("earlier report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+        QStringList { QFileInfo(fileName).fileName() });
 }
 
 QTEST_MAIN(tst_AbstractReportGenerator)
