@@ -80,7 +80,7 @@ Item {
         y: 5
         visible: root.featuredImage !== null
         enabled: _private.editable && !_private.confirming
-        opacity: hovered ? 1 : 0.5
+        opacity: enabled && hovered ? 1 : 0.5
         hoverEnabled: true
         icon.source: Runtime.themedIcon(_private.fillMode === Image.PreserveAspectFit
                                         ? "qrc:/icons/navigation/zoom_one.png"
@@ -95,7 +95,7 @@ Item {
         y: 5
         visible: root.featuredImage !== null
         enabled: _private.editable && !_private.confirming
-        opacity: hovered ? 1 : 0.5
+        opacity: enabled && hovered ? 1 : 0.5
         hoverEnabled: true
         icon.source: Runtime.themedIcon("qrc:/icons/action/delete.png")
         onClicked: _private.confirming = true

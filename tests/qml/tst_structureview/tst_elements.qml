@@ -207,6 +207,9 @@ TestCase {
         const remove = findChild(editor(), "removeButton")
         verify(!fit.enabled)
         verify(!remove.enabled)
+        // Under the mouse they stay dim: nothing there to press.
+        mouseMove(remove)
+        compare(remove.opacity, 0.5)
         mouseClick(fit)
         mouseClick(remove)
         wait(0)
