@@ -27,7 +27,8 @@ TestCase {
         const settings = Runtime.queldadSettings
         testCase.savedSettings = {
             ratio: settings.playerAreaRatio,
-            visible: settings.videoPlayerVisible
+            visible: settings.videoPlayerVisible,
+            colorMode: Runtime.applicationSettings.colorMode
         }
         settings.experimentalFeatureNoticeDisplayed = true
         settings.codecsNoticeDisplayed = true
@@ -47,7 +48,7 @@ TestCase {
     }
 
     function cleanup() {
-        useScheme("Light")
+        Runtime.applicationSettings.colorMode = testCase.savedSettings.colorMode
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
