@@ -27,6 +27,8 @@ private slots:
     void fileInfo();
     void urlConversions_data();
     void urlConversions();
+    void repairedAddresses_data();
+    void repairedAddresses();
 };
 
 namespace {
@@ -272,6 +274,28 @@ void tst_UtilsFile::urlConversions()
     QCOMPARE(Utils::Url::toPath(QUrl(QStringLiteral("file:///tmp/draft.quelda"))),
              QStringLiteral("/tmp/draft.quelda"));
     QCOMPARE(Utils::Url::toPath(QUrl(QStringLiteral("https://example.org/a"))), QString());
+}
+
+void tst_UtilsFile::repairedAddresses_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("glued to an absolute path")
+            << "file:////home/writer/Documents" << "file:///home/writer/Documents";
+    QTest::newRow("glued, with a blank")
+            << "file:////home/writer/My Films" << "file:///home/writer/My Films";
+    QTest::newRow("made from the path") << "file:///home/writer/Pictures" << "file:///home/writer/Pictures";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("web address") << "https://example.org/a" << "https://example.org/a";
+}
+
+void tst_UtilsFile::repairedAddresses()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::Url::repaired(stored), expected);
+    if (expected.startsWith(QLatin1String("file:")))
+        QVERIFY(!Utils::Url::toPath(QUrl(expected)).startsWith(QLatin1String("//")));
 }
 
 QTEST_GUILESS_MAIN(tst_UtilsFile)
