@@ -249,6 +249,9 @@ void tst_UtilsFile::fileInfo()
     QVERIFY(existing.exists());
     QVERIFY(existing.isReadable());
     QVERIFY(existing.isWritable());
+    QVERIFY(!existing.isDir());
+    QVERIFY(Utils::File::info(dir.path()).isDir());
+    QVERIFY(!missing.isDir());
 }
 
 void tst_UtilsFile::urlConversions_data()

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -454,11 +453,11 @@ Item {
         }
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _saveDialog
 
         objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
+        fileMode: QelFileDialog.SaveFile
         nameFilters: ["PDF Files (*.pdf)"]
         currentFolder: _private.dialogFolder
         onAccepted: _private.saveThroughDialog(_saveDialog.selectedFile)
