@@ -99,6 +99,9 @@ QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
         ++n;
     }
 
+    // A folder that a fresh home lacks (the downloads folder) is no reason to fail.
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QString();
     return QFile::copy(source.absoluteFilePath(), target) ? target : QString();
 }
 

@@ -33,7 +33,8 @@ public:
     Q_INVOKABLE static void revealOnDesktop(const QString &path);
 
     // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
-    // folder) under a free, sanitised name; the path of the copy, or empty on failure.
+    // folder) under a free, sanitised name, making the folder of the copy when it is missing;
+    // the path of the copy, or empty on failure.
     Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
 
     Q_INVOKABLE static QString completeBaseName(const QString &path);

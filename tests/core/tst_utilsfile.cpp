@@ -23,6 +23,7 @@ private slots:
     void readMissingFileIsEmpty();
     void copyToFolderFindsFreeName();
     void copyToFolderRefusesUnsuitableSources();
+    void copyToFolderMakesAMissingFolder();
     void pathPieces();
     void fileInfo();
     void urlConversions_data();
@@ -217,6 +218,17 @@ void tst_UtilsFile::copyToFolderRefusesUnsuitableSources()
     QVERIFY(QFile::link(source, link));
     QCOMPARE(Utils::File::copyToFolder(link, target), QString());
     QVERIFY(!QFileInfo::exists(target));
+}
+
+// A fresh home has no downloads folder: a copy into it must not fail.
+void tst_UtilsFile::copyToFolderMakesAMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(Utils::File::write(source, QStringLiteral("%PDF")));
+    const QString target = dir.filePath(QStringLiteral("Downloads/later/report.pdf"));
+    QCOMPARE(Utils::File::copyToFolder(source, target), target);
+    QCOMPARE(Utils::File::read(target), QStringLiteral("%PDF"));
 }
 
 void tst_UtilsFile::pathPieces()
