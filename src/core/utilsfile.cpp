@@ -75,6 +75,11 @@ void File::revealOnDesktop(const QString &path)
     ApplicationServices::instance()->revealFileOnDesktop(path);
 }
 
+void File::announceSaved(const QString &path)
+{
+    ApplicationServices::instance()->announceSavedFile(path);
+}
+
 QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
 {
     const QFileInfo source(fromFilePath);

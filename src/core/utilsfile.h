@@ -31,6 +31,8 @@ public:
 
     // Shows the file or folder in the desktop's file manager.
     Q_INVOKABLE static void revealOnDesktop(const QString &path);
+    // Tells the user that the file at path was just written and where, with a way to show it.
+    Q_INVOKABLE static void announceSaved(const QString &path);
 
     // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
     // folder) under a free, sanitised name, making the folder of the copy when it is missing;

@@ -120,7 +120,7 @@ Item {
         function copyTo(target: string): string {
             const copied = File.copyToFolder(Url.toPath(root.source), target)
             if (copied !== "")
-                File.revealOnDesktop(copied)
+                File.announceSaved(copied)
             else
                 MessageBox.information("Save PDF", "Couldn't save the PDF to '" + target + "'.", undefined)
             return copied

@@ -79,6 +79,23 @@ TestCase {
         return found
     }
 
+    // Waits for the note that path was saved, and where.
+    function savedNotice(path: string): void {
+        const name = path.substring(path.lastIndexOf("/") + 1)
+        const folder = path.substring(0, path.lastIndexOf("/"))
+        let notice = null
+        tryVerify(() => {
+            for (let i = 0; i < Quelda.notifications.count; ++i) {
+                const candidate = Quelda.notifications.notificationAt(i)
+                if (candidate.text.indexOf("<b>" + name + "</b>") >= 0)
+                    notice = candidate
+            }
+            return notice !== null
+        }, 30000, "a notice of " + name)
+        compare(notice.title, "File saved")
+        compare(notice.text, "<b>" + name + "</b> was saved in '<i>" + folder + "</i>'.")
+    }
+
     // Waits for the exporter's or generator's going.
     function deletionSpy(target: var): var {
         return createTemporaryObject(spyComponent, testCase, { target: target, signalName: "aboutToDelete" })

@@ -75,6 +75,7 @@ ConfigDialogTestCase {
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => TestSupport.openedAddresses().some(address => address.endsWith("/fountainExport")), 30000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        savedNotice(folder + "/brick.fountain")
     }
 
     function test_clipboardExportWaitsForTheAnswer() {

@@ -133,6 +133,7 @@ ConfigDialogTestCase {
         tryVerify(() => ConfigDialogs.fileSize(target) > 0, 60000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => TestSupport.openedAddresses().some(address => address.endsWith("/secondFormat")), 30000)
+        savedNotice(target)
     }
 
     function test_suggestedNameIsPersonalizedOnlyWhileKept_data() {

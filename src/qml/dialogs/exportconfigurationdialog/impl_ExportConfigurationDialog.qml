@@ -96,7 +96,7 @@ QelDialog {
             if (pdfPreview)
                 PdfDialog.launch("Screenplay", writtenFileName, chosenFileName, 2, true)
             else
-                File.revealOnDesktop(writtenFileName)
+                File.announceSaved(writtenFileName)
             Qt.callLater(() => root.close()) // qmllint disable type
         }
     }

@@ -123,7 +123,7 @@ QelDialog {
             if (pdf)
                 PdfDialog.launch(title, target, downloadName, pagesPerRow, true)
             else
-                File.revealOnDesktop(target)
+                File.announceSaved(target)
             Qt.callLater(() => root.close()) // qmllint disable type
         }
     }
