@@ -79,6 +79,22 @@ TestCase {
         return found
     }
 
+    // Closes every dialog, as a file dropped on the window does, the first time the work of
+    // target (an exporter or a generator) reports progress, and turns the event loop there as
+    // the work does; the closed dialog would be deleted meanwhile. The state's done tells
+    // whether that happened.
+    function closeAllWhileWorking(target: var): var {
+        const state = { done: false }
+        Aggregation.progressReport(target).progressChanged.connect(() => {
+            if (state.done)
+                return
+            state.done = true
+            Runtime.closeAllDialogs()
+            wait(500)
+        })
+        return state
+    }
+
     // Waits for the note that path was saved, and where.
     function savedNotice(path: string): void {
         const name = path.substring(path.lastIndexOf("/") + 1)

@@ -78,6 +78,20 @@ ConfigDialogTestCase {
         savedNotice(folder + "/brick.fountain")
     }
 
+    // A file dropped on the window closes every dialog, also while an export runs: the file is
+    // still written and told, and nothing is left open.
+    function test_closingWhileExportingStillDelivers() {
+        const folder = Helpers.freshFolder("closedExport")
+        const dialog = exportDialog("Screenplay/Fountain")
+        dialog.exporter.fileName = folder + "/brick.fountain"
+        const closing = closeAllWhileWorking(dialog.exporter)
+        mouseClick(named(dialog.bottomBarInstance, "exportButton"))
+        tryVerify(() => ConfigDialogs.fileSize(folder + "/brick.fountain") > 0, 30000)
+        verify(closing.done)
+        savedNotice(folder + "/brick.fountain")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+    }
+
     function test_clipboardExportWaitsForTheAnswer() {
         ConfigDialogs.clearClipboard()
         const dialog = exportDialog("Screenplay/Fountain")
