@@ -65,6 +65,11 @@ Item {
         return root.dialogComponent
     }
 
+    // The open dialog; a dialog that started closing is no longer it.
+    function openInstance(): var {
+        return _private.liveInstance()
+    }
+
     function closeSingleInstance(): void {
         const alive = _private.liveInstance()
         if (root.singleInstanceOnly && alive)

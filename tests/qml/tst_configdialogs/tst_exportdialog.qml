@@ -92,6 +92,16 @@ ConfigDialogTestCase {
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
+    // A dialog that is closing is not the open dialog: launching the same export again at
+    // once shows a new one.
+    function test_relaunchWhileClosingShowsANewDialog() {
+        const first = exportDialog("Screenplay/Fountain")
+        first.close()
+        const second = opened(ExportConfigurationDialog.launch("Screenplay/Fountain"))
+        verify(second !== first)
+        verify(second.exporter)
+    }
+
     function test_clipboardExportWaitsForTheAnswer() {
         ConfigDialogs.clearClipboard()
         const dialog = exportDialog("Screenplay/Fountain")
