@@ -115,6 +115,7 @@ list(APPEND QUELDA_QML_FILES
     qml/notifications/NotificationsView.qml
     qml/controls/QelDialog.qml
     qml/controls/QelDialogContentLoader.qml
+    qml/controls/QelFileDialog.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/impl_BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml

@@ -39,6 +39,17 @@ public:
 
     Q_INVOKABLE bool remove(const QString &path) const { return QFile::remove(path); }
 
+    // Removes a folder of the (test's own) home folder with all it holds, as a fresh home
+    // lacks it; true when it is gone.
+    Q_INVOKABLE bool removeFolder(const QString &path) const
+    {
+        const QString home = QDir::homePath() + QLatin1Char('/');
+        if (!QDir::cleanPath(path).startsWith(home))
+            return false;
+        QDir(path).removeRecursively();
+        return !QFileInfo::exists(path);
+    }
+
     // A Letter-sized PDF of pages pages, each with its number in large type.
     Q_INVOKABLE bool writePdf(const QString &path, int pages) const
     {

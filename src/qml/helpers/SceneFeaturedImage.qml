@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quelda.App
 
 // A scene's featured photo, fitted or cropped by this view's own stored choice, with buttons
@@ -199,7 +198,7 @@ Item {
         }
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"

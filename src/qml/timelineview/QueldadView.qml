@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtMultimedia
 import Quelda.App
 import Quelda.App as App
@@ -1448,11 +1447,11 @@ Item {
         message: "Computing offsets & preparing screenplay for continuous scroll ..."
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _fileDialog
 
         objectName: "_fileDialog"
-        fileMode: FileDialog.OpenFile
+        fileMode: QelFileDialog.OpenFile
         currentFolder: Runtime.queldadSettings.lastOpenQueldadFolderUrl
 
         onCurrentFolderChanged: Qt.callLater(() => { // qmllint disable type

@@ -276,6 +276,38 @@ TestCase {
         compare("" + Runtime.workspaceSettings.lastOpenImportFolderUrl, "" + Url.fromPath(File.info(source).absolutePath))
     }
 
+    // "Browse" opens the dialog in the last import folder (stored glued by earlier versions),
+    // listing every importable type; the name typed into it is the file chosen.
+    function test_browseTakesATypedName() {
+        for (const name of ["browse.fdx", "browse.fountain", "browse.html", "browse.xml", "browse.pdf"])
+            verify(File.write(testCase.folder + "/" + name, "INT. ROOM - DAY"))
+        Runtime.workspaceSettings.lastOpenImportFolderUrl = "file:///" + testCase.folder
+        const dialog = launchHomeScreen("Import")
+        const page = currentPage(dialog, "importPage")
+        mouseClick(page.buttonsItem)
+        const browse = openBox("Import Screenplay")
+        compare(Url.toPath(browse.currentFolder), testCase.folder)
+        compare(browse.selectedNameFilter, "All Importable Files (*.fdx *.fountain *.txt *.html *.xml)")
+        const list = findChild(browse.contentInstance, "fileList")
+        const listed = () => {
+            const names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).fileName : "")
+            return names
+        }
+        tryVerify(() => ["browse.fdx", "browse.fountain", "browse.html", "browse.xml"].every(name => listed().indexOf(name) >= 0),
+                  30000, JSON.stringify(listed()))
+        verify(listed().indexOf("browse.pdf") < 0)
+
+        const name = findChild(browse.contentInstance, "nameField")
+        mouseClick(name)
+        for (const character of "browse.fountain")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        tryCompare(page.contentItem, "fileToImportPath", testCase.folder + "/browse.fountain", 30000)
+        compare(page.buttonsItem.text, "Import")
+    }
+
     function test_posterSourceKinds_data() {
         return [
             { tag: "empty string", source: "", shown: false, kind: 0 },

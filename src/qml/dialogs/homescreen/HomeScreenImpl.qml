@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 import "homescreen.js" as HomeScreenJs
@@ -879,12 +878,12 @@ Item {
             }
         }
 
-        FileDialog {
+        QelFileDialog {
             id: openFileDialog
 
             objectName: "Open File Dialog"
             title: "Open Quelda Document"
-            fileMode: FileDialog.OpenFile
+            fileMode: QelFileDialog.OpenFile
             nameFilters: ["Quelda Documents (*.quelda)"]
             currentFolder: Runtime.workspaceSettings.lastOpenFolderUrl
             onCurrentFolderChanged: {
@@ -1491,7 +1490,7 @@ Item {
                         color: Runtime.colors.primary.c700.background
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize - 1
                         text: importDropArea.active ? "Drop to import this file."
-                                                    : "(Allowed file types: " + Array.from(importFileDialog.nameFilters).join(", ") + ")"
+                                                    : "(Allowed file types: " + Array.from(Quelda.document.importFileNameFilters).join(", ") + ")"
                     }
                 }
             }
@@ -1525,13 +1524,17 @@ Item {
             }
         }
 
-        FileDialog {
+        QelFileDialog {
             id: importFileDialog
 
             objectName: "Import Dialog Box"
             title: "Import Screenplay"
-            fileMode: FileDialog.OpenFile
-            nameFilters: Quelda.document.importFileNameFilters
+            fileMode: QelFileDialog.OpenFile
+            // Every importable type first, then each importer's own.
+            nameFilters: {
+                const suffixes = Array.from(Quelda.document.supportedImportFileExtensions, suffix => "*." + suffix)
+                return ["All Importable Files (" + suffixes.join(" ") + ")", ...Array.from(Quelda.document.importFileNameFilters)]
+            }
             currentFolder: Runtime.workspaceSettings.lastOpenImportFolderUrl
             onCurrentFolderChanged: {
                 if (importFileDialog.visible)
