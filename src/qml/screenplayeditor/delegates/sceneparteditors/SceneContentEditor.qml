@@ -45,7 +45,10 @@ AbstractScenePartEditor {
 
     function beforeZoomLevelChange(): void {
         if (_textArea.activeFocus) {
-            _private.cursorPositionBeforeZoom = _textArea.cursorPosition
+            // Steps in quick succession come before the cursor is put back: the place before
+            // the first one is the writer's, the others are this nudge's.
+            if (_private.cursorPositionBeforeZoom < 0)
+                _private.cursorPositionBeforeZoom = _textArea.cursorPosition
             // The font change resets the cursor; a move makes its rectangle change afterwards.
             if (_textArea.cursorPosition >= _textArea.length - 1)
                 _textArea.cursorPosition = _textArea.cursorPosition - 1
