@@ -861,6 +861,13 @@ AbstractScenePartEditor {
             _textArea.controlModifierPressed = false
             const width = Math.min(500, Quelda.window.width * 0.5) - 40
             const shortLink = Runtime.idealFontMetrics.elidedText(link, Text.ElideMiddle, width)
+            // Only web and mail addresses are handed to the desktop; asking about others
+            // would promise what "Yes" cannot do.
+            if (!Quelda.isOpenableWebAddress(link)) {
+                MessageBox.information("Link clicked",
+                                       "The following link cannot be opened. Only web (http, https) and e-mail (mailto) links are opened.\n\n" + shortLink)
+                return
+            }
             MessageBox.question("Link clicked",
                                 "The following link was activated. Do you want to open it?\n\n" + shortLink,
                                 ["Yes", "No"], (answer) => {
