@@ -76,7 +76,9 @@ void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
     screenplay->setTitle(value("title"));
     screenplay->setSubtitle(value("subtitle"));
     screenplay->setLogline(value("logline"));
-    screenplay->setBasedOn(value("basedon"));
+    // Fountain writers name the based-on credit "Source".
+    const QString basedOnKey = QStringLiteral("basedon");
+    screenplay->setBasedOn(fields.contains(basedOnKey) ? fields.value(basedOnKey) : value("source"));
     screenplay->setAuthor(value("authors"));
     screenplay->setContact(value("contact"));
     screenplay->setAddress(value("address"));

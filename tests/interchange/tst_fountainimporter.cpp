@@ -55,6 +55,8 @@ private slots:
     void synopses();
     void headinglessSceneKeepsItsSynopsis();
     void titlePageFields();
+    void sourceIsBasedOn_data();
+    void sourceIsBasedOn();
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
     void windows1252();
@@ -188,6 +190,29 @@ void tst_FountainImporter::titlePageFields()
     importText("He waits.");
     QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QString());
     QCOMPARE(QueldaDocument::instance()->screenplay()->basedOn(), QString());
+}
+
+void tst_FountainImporter::sourceIsBasedOn_data()
+{
+    QTest::addColumn<QByteArray>("titlePage");
+    QTest::addColumn<QString>("basedOn");
+
+    QTest::newRow("source") << QByteArray("Title: Film\nSource: Story by Ann\n")
+                            << QStringLiteral("Story by Ann");
+    QTest::newRow("source on lines of its own")
+        << QByteArray("Title: Film\nSource:\n    A novel\n    by Ann\n")
+        << QStringLiteral("A novel\nby Ann");
+    QTest::newRow("based on is the more specific")
+        << QByteArray("Source: A play\nBased On: A book\n") << QStringLiteral("A book");
+}
+
+void tst_FountainImporter::sourceIsBasedOn()
+{
+    QFETCH(QByteArray, titlePage);
+    QFETCH(QString, basedOn);
+
+    importText(titlePage + "\nINT. HOUSE - DAY\n\nHe waits.");
+    QCOMPARE(QueldaDocument::instance()->screenplay()->basedOn(), basedOn);
 }
 
 void tst_FountainImporter::failuresLeaveDocumentAlone_data()
