@@ -276,6 +276,54 @@ TestCase {
         compare("" + Runtime.workspaceSettings.lastOpenImportFolderUrl, "" + Url.fromPath(File.info(source).absolutePath))
     }
 
+    // Escape in the save question over a page answers the question, "Cancel", and nothing
+    // more: the page, the home screen and the document stay as they were. The next Escape,
+    // with no box left, goes back to the start page.
+    function test_escapeAnswersTheSaveQuestionOverAPage_data() {
+        return [
+            { tag: "import page", mode: "Import", page: "importPage" },
+            { tag: "library page", mode: "Vellaryn", page: "vellarynPage" }
+        ]
+    }
+
+    function test_escapeAnswersTheSaveQuestionOverAPage(data) {
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 30000)
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
+        const elements = Quelda.document.screenplay.elementCount
+        const dialog = launchHomeScreen(data.mode)
+        const page = currentPage(dialog, data.page)
+        if (data.page === "importPage") {
+            const source = Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))
+            verify(HomeScreenTest.dragFiles(findChild(page, "importDropArea"), [source], true))
+            tryCompare(page.buttonsItem, "text", "Import", 30000)
+        } else {
+            const list = findChild(page, "screenplaysList")
+            tryVerify(() => list.itemAtIndex(0) !== null, 30000)
+            mouseClick(list.itemAtIndex(0))
+        }
+        mouseClick(page.buttonsItem)
+        const question = openBox("Save Confirmation")
+        const answers = []
+        question.buttonClicked.connect(answer => answers.push(answer))
+
+        keyClick(Qt.Key_Escape)
+        compare(answers, ["Cancel"])
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        verify(dialog.opened)
+        verify(dialog.contentInstance.enabled)
+        const stack = findChild(dialog.contentInstance, "pageStack")
+        compare(stack.depth, 2)
+        compare(stack.currentItem, page)
+        compare(Quelda.document.screenplay.elementCount, elements)
+        verify(Quelda.document.modified)
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(stack, "depth", 1, 30000)
+        verify(dialog.opened)
+    }
+
     function test_posterSourceKinds_data() {
         return [
             { tag: "empty string", source: "", shown: false, kind: 0 },

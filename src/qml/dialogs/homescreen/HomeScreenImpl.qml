@@ -1100,11 +1100,13 @@ Item {
 
                     // Escape anywhere goes back one page, and so never reaches the dialog,
                     // which it would close. A press pops; its release is only swallowed, or
-                    // one Escape would go back two pages.
+                    // one Escape would go back two pages. A box or dialog opened over the
+                    // home screen keeps its own Escape.
                     EventFilter.target: Quelda.app
                     EventFilter.events: [EventFilter.KeyPress, EventFilter.KeyRelease, EventFilter.Shortcut]
                     EventFilter.onFilter: (object, event, result) => {
-                        if (event.key !== Qt.Key_Escape)
+                        if (event.key !== Qt.Key_Escape
+                                || HomeScreenJs.isCovered(stackPage, stackPage.Window.activeFocusItem, stackPage.Overlay.overlay, Runtime.dialogs))
                             return
                         result.acceptEvent = true
                         result.filter = true

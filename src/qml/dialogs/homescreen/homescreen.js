@@ -17,6 +17,34 @@ function homeScreenOf(item) {
     return ancestorNamed(item, "HomeScreenImpl")
 }
 
+// The item of the popup that holds item: the child of the window's overlay it lies in; null
+// outside popups.
+function popupItemOf(item, overlay) {
+    for (let candidate = item; candidate && overlay; candidate = candidate.parent) {
+        if (candidate.parent === overlay)
+            return candidate
+    }
+    return null
+}
+
+// Whether a popup shows over item: the keyboard focus is in another popup, or a dialog was
+// opened after the one that holds item (dialogs lists the shown dialogs, oldest first).
+function isCovered(item, focusItem, overlay, dialogs) {
+    const own = popupItemOf(item, overlay)
+    const focusPopup = popupItemOf(focusItem, overlay)
+    if (focusPopup !== null && focusPopup !== own)
+        return true
+    for (let i = dialogs.objectCount - 1; i >= 0; --i) {
+        const dialog = dialogs.objectAt(i)
+        const dialogItem = dialog && dialog.contentItem ? popupItemOf(dialog.contentItem, overlay) : null
+        if (dialogItem !== null && dialogItem === own)
+            return false
+        if (dialog && dialog.visible)
+            return true
+    }
+    return false
+}
+
 // "Title (version)" with the version a size smaller; the file's base name when there is no
 // title or titles are not preferred.
 function composeTextFromTitleAndVersion(fileInfo, preferTitleVersion) {
