@@ -130,6 +130,32 @@ TestCase {
         testCase.Window.window.height = 1000
     }
 
+    // In the wide layout the banner pictures take their height from their column, at once:
+    // not the height of the pictures' first, tiny decoding.
+    function test_wideBannersFollowTheirColumn_data() {
+        return [
+            { tag: "side banner", mode: "", page: "startPage", picture: "sideBannerImage", poster: "sidePoster" },
+            { tag: "library page", mode: "Vellaryn", page: "vellarynPage", picture: "pageBannerImage", poster: "pagePoster" }
+        ]
+    }
+
+    function test_wideBannersFollowTheirColumn(data) {
+        testCase.Window.window.height = 700
+        tryCompare(testCase.Window.window, "height", 700, 30000)
+        const dialog = launchHomeScreen(data.mode)
+        compare(dialog.contentInstance._private.layoutType, 2)
+        const page = data.mode === "" ? findChild(dialog.contentInstance, "pageStack") : currentPage(dialog, data.page)
+        const picture = findChild(page, data.picture)
+        verify(picture)
+        tryCompare(picture, "status", Image.Ready, 30000)
+        verify(picture.width > 200)
+        tryVerify(() => Math.abs(picture.height - picture.width * 1080 / 1920) < 1, 30000,
+                  "height " + picture.height + " for width " + picture.width)
+        const poster = findChild(page, data.poster)
+        compare(poster.height, picture.height)
+        testCase.Window.window.height = 1000
+    }
+
     function test_downloadOpens() {
         const served = savedDocument("From The Shelf")
         verify(HomeScreenTest.serveFile("/lib/night.quelda", served))

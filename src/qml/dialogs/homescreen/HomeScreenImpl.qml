@@ -510,25 +510,24 @@ Item {
 
     // Layout 2's banner beside the lists: the picture with the logo and the poster, and below
     // it the welcome text (or the hovered entry's tool tip) with the help links.
-    component SideBanner: ColumnLayout {
+    component SideBanner: Item {
         id: sideBanner
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(sideBanner)
         property var stackView: null
         readonly property string welcomeText: File.read(":/misc/homescreen_info.md")
 
-        spacing: 20
-
         Image {
             id: sideBannerImage
 
             objectName: "sideBannerImage"
-            Layout.fillWidth: true
-            Layout.preferredHeight: (1080 / 1920) * width
+            // Sized from the column, not through a layout: a layout kept the height that the
+            // picture's first, tiny decoding gave it until the window was resized.
+            width: sideBanner.width
+            height: (1080 / 1920) * sideBanner.width
             fillMode: Image.PreserveAspectFit
             source: sideBanner.homeScreen ? sideBanner.homeScreen._private.defaultBannerImage : ""
             sourceSize.width: Math.max(1, Math.ceil(sideBannerImage.width))
-            sourceSize.height: Math.max(1, Math.ceil(sideBannerImage.height))
 
             LogoOverlay {
                 objectName: "sideLogoOverlay"
@@ -550,8 +549,10 @@ Item {
         }
 
         Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.top: sideBannerImage.bottom
+            anchors.topMargin: 20
+            anchors.bottom: parent.bottom
+            width: sideBanner.width
             clip: sideInfo.height > height
 
             Column {
@@ -1235,23 +1236,25 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            Item {
+                id: detailsColumn
+
                 Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 20
 
                 Image {
                     id: pageBannerImage
 
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: (1080 / 1920) * width
+                    objectName: "pageBannerImage"
+                    // Sized from the column, as the side banner is.
+                    width: detailsColumn.width
+                    height: (1080 / 1920) * detailsColumn.width
                     visible: vellarynPage.wideLayout
                     fillMode: Image.PreserveAspectFit
                     // The banner of the page this body belongs to.
                     source: "qrc:/images/homescreen_vellaryn_banner.png"
                     sourceSize.width: Math.max(1, Math.ceil(pageBannerImage.width))
-                    sourceSize.height: Math.max(1, Math.ceil(pageBannerImage.height))
 
                     Poster {
                         id: pagePoster
@@ -1280,8 +1283,10 @@ Item {
                 }
 
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    anchors.top: pageBannerImage.visible ? pageBannerImage.bottom : detailsColumn.top
+                    anchors.topMargin: pageBannerImage.visible ? 20 : 0
+                    anchors.bottom: detailsColumn.bottom
+                    width: detailsColumn.width
                     color: "transparent"
                     border.width: 1
                     border.color: Runtime.colors.primary.borderColor
