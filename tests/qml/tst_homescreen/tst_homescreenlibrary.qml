@@ -293,6 +293,7 @@ TestCase {
         verify(HomeScreenTest.dragFiles(findChild(page, "importDropArea"), [source], true))
         tryCompare(page.contentItem, "fileToImportPath", source, 30000)
         compare(findChild(page, "importFileName").text, "brick-and-steel.fountain")
+        compare(findChild(page, "importInstruction").text, "Click on 'Import' button to import this file.")
         compare(page.buttonsItem.text, "Import")
         closedSpy.target = dialog
         closedSpy.clear()

@@ -277,6 +277,8 @@ Item {
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(button)
         property string text
+        // Text.StyledText for a text that is always markup, whatever comes first in it.
+        property int textFormat: Text.AutoText
         property string tooltip
         property string iconSource
         property color textColor: Runtime.colors.primary.editor.text
@@ -336,10 +338,12 @@ Item {
             QelLabel {
                 id: buttonLabel
 
+                objectName: "linkLabel"
                 width: contentRow.width - Runtime.iconImageSize - contentRow.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 3
                 text: button.text
+                textFormat: button.textFormat
                 color: button.textColor
                 elide: Text.ElideRight
                 font.underline: button.singleClick && buttonMouseArea.containsMouse
@@ -966,6 +970,7 @@ Item {
 
                 width: ListView.view ? ListView.view.width : 0
                 text: HomeScreenJs.composeTextFromTitleAndVersion(recentFileButton.fileInfo, Runtime.recentFiles.preferTitleVersionText)
+                textFormat: Text.StyledText
                 tooltip: HomeScreenJs.recentFileTooltip(recentFileButton.fileInfo, recentFileButton.homeScreen ? recentFileButton.homeScreen._private.layoutType : 1)
                 iconSource: recentFileButton.fileInfo.hasCoverPage ? "" : Runtime.themedIcon("qrc:/icons/filetype/document.png")
                 iconImage: recentFileButton.fileInfo.hasCoverPage ? recentFileButton.fileInfo.coverPageImage : Gui.emptyQImage
@@ -1524,9 +1529,10 @@ Item {
                     }
 
                     QelLabel {
+                        objectName: "importInstruction"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Click on 'Import' _button to import this file."
+                        text: "Click on 'Import' button to import this file."
                     }
                 }
             }

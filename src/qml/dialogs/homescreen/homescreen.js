@@ -45,23 +45,30 @@ function isCovered(item, focusItem, overlay, dialogs) {
     return false
 }
 
-// "Title (version)" with the version a size smaller; the file's base name when there is no
-// title or titles are not preferred.
-function composeTextFromTitleAndVersion(fileInfo, preferTitleVersion) {
-    if (!preferTitleVersion || !fileInfo.title)
-        return "" + fileInfo.baseFileName
-    if (!fileInfo.version)
-        return "" + fileInfo.title
-    return fileInfo.title + " <font size=\"-1\">(" + fileInfo.version + ")</font>"
+// text as markup that shows it as it is, its line breaks included.
+function escapeMarkup(text) {
+    return ("" + text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+            .replace(/\n/g, "<br/>")
 }
 
-// A recent file's logline; in layout 2, which has no pop-up for it, also its path.
+// As markup: "Title (version)" with the version a size smaller; the file's base name when
+// there is no title or titles are not preferred.
+function composeTextFromTitleAndVersion(fileInfo, preferTitleVersion) {
+    if (!preferTitleVersion || !fileInfo.title)
+        return escapeMarkup(fileInfo.baseFileName)
+    if (!fileInfo.version)
+        return escapeMarkup(fileInfo.title)
+    return escapeMarkup(fileInfo.title) + " <font size=\"-1\">(" + escapeMarkup(fileInfo.version) + ")</font>"
+}
+
+// A recent file's logline; in layout 2, which has no pop-up for it, also its path (as
+// markup, a size smaller).
 function recentFileTooltip(fileInfo, layoutType) {
     const logline = fileInfo.logline ? "" + fileInfo.logline : ""
     if (layoutType !== 2)
         return logline
-    const path = "<font size=\"-1\">" + fileInfo.filePath + "</font>"
-    return logline === "" ? path : logline + "<br/><br/>" + path
+    const path = "<font size=\"-1\">" + escapeMarkup(fileInfo.filePath) + "</font>"
+    return logline === "" ? path : escapeMarkup(logline) + "<br/><br/>" + path
 }
 
 // The details of a library screenplay; the logline only where no banner shows it.
