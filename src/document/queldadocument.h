@@ -180,6 +180,10 @@ public:
     Q_PROPERTY(QJsonObject userData READ userData WRITE setUserData NOTIFY userDataChanged)
     void setUserData(const QJsonObject &value);
     QJsonObject userData() const { return m_userData; }
+    // A view's record of how it shows this document, kept in userData under key and saved with
+    // it, but no change of the writer's: the document does not count as modified for it. An
+    // undefined or null record removes the key.
+    Q_INVOKABLE void setViewRecord(const QString &key, const QJsonValue &record);
 
     // Entries {"type", "id"}, kept by the notebook.
     Q_PROPERTY(QJsonArray bookmarkedNotes READ bookmarkedNotes WRITE setBookmarkedNotes NOTIFY

@@ -141,7 +141,7 @@ Rectangle {
 
             objectName: "protectionButton"
             source: Runtime.themedIcon(shield.icon.source)
-            enabled: !Quelda.document.readOnly
+            enabled: shield.enabled
             tooltipText: shield.tooltip // qmllint disable type
             onClicked: shield.trigger()
         }

@@ -276,6 +276,8 @@ Item {
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(button)
         property string text
+        // Text.StyledText for a text that is always markup, whatever comes first in it.
+        property int textFormat: Text.AutoText
         property string tooltip
         property string iconSource
         property color textColor: Runtime.colors.primary.editor.text
@@ -335,10 +337,12 @@ Item {
             QelLabel {
                 id: buttonLabel
 
+                objectName: "linkLabel"
                 width: contentRow.width - Runtime.iconImageSize - contentRow.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 3
                 text: button.text
+                textFormat: button.textFormat
                 color: button.textColor
                 elide: Text.ElideRight
                 font.underline: button.singleClick && buttonMouseArea.containsMouse
@@ -509,25 +513,24 @@ Item {
 
     // Layout 2's banner beside the lists: the picture with the logo and the poster, and below
     // it the welcome text (or the hovered entry's tool tip) with the help links.
-    component SideBanner: ColumnLayout {
+    component SideBanner: Item {
         id: sideBanner
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(sideBanner)
         property var stackView: null
         readonly property string welcomeText: File.read(":/misc/homescreen_info.md")
 
-        spacing: 20
-
         Image {
             id: sideBannerImage
 
             objectName: "sideBannerImage"
-            Layout.fillWidth: true
-            Layout.preferredHeight: (1080 / 1920) * width
+            // Sized from the column, not through a layout: a layout kept the height that the
+            // picture's first, tiny decoding gave it until the window was resized.
+            width: sideBanner.width
+            height: (1080 / 1920) * sideBanner.width
             fillMode: Image.PreserveAspectFit
             source: sideBanner.homeScreen ? sideBanner.homeScreen._private.defaultBannerImage : ""
             sourceSize.width: Math.max(1, Math.ceil(sideBannerImage.width))
-            sourceSize.height: Math.max(1, Math.ceil(sideBannerImage.height))
 
             LogoOverlay {
                 objectName: "sideLogoOverlay"
@@ -549,8 +552,10 @@ Item {
         }
 
         Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.top: sideBannerImage.bottom
+            anchors.topMargin: 20
+            anchors.bottom: parent.bottom
+            width: sideBanner.width
             clip: sideInfo.height > height
 
             Column {
@@ -964,6 +969,7 @@ Item {
 
                 width: ListView.view ? ListView.view.width : 0
                 text: HomeScreenJs.composeTextFromTitleAndVersion(recentFileButton.fileInfo, Runtime.recentFiles.preferTitleVersionText)
+                textFormat: Text.StyledText
                 tooltip: HomeScreenJs.recentFileTooltip(recentFileButton.fileInfo, recentFileButton.homeScreen ? recentFileButton.homeScreen._private.layoutType : 1)
                 iconSource: recentFileButton.fileInfo.hasCoverPage ? "" : Runtime.themedIcon("qrc:/icons/filetype/document.png")
                 iconImage: recentFileButton.fileInfo.hasCoverPage ? recentFileButton.fileInfo.coverPageImage : Gui.emptyQImage
@@ -1099,11 +1105,13 @@ Item {
 
                     // Escape anywhere goes back one page, and so never reaches the dialog,
                     // which it would close. A press pops; its release is only swallowed, or
-                    // one Escape would go back two pages.
+                    // one Escape would go back two pages. A box or dialog opened over the
+                    // home screen keeps its own Escape.
                     EventFilter.target: Quelda.app
                     EventFilter.events: [EventFilter.KeyPress, EventFilter.KeyRelease, EventFilter.Shortcut]
                     EventFilter.onFilter: (object, event, result) => {
-                        if (event.key !== Qt.Key_Escape)
+                        if (event.key !== Qt.Key_Escape
+                                || HomeScreenJs.isCovered(stackPage, stackPage.Window.activeFocusItem, stackPage.Overlay.overlay, Runtime.dialogs))
                             return
                         result.acceptEvent = true
                         result.filter = true
@@ -1232,23 +1240,25 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            Item {
+                id: detailsColumn
+
                 Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 20
 
                 Image {
                     id: pageBannerImage
 
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: (1080 / 1920) * width
+                    objectName: "pageBannerImage"
+                    // Sized from the column, as the side banner is.
+                    width: detailsColumn.width
+                    height: (1080 / 1920) * detailsColumn.width
                     visible: vellarynPage.wideLayout
                     fillMode: Image.PreserveAspectFit
                     // The banner of the page this body belongs to.
                     source: "qrc:/images/homescreen_vellaryn_banner.png"
                     sourceSize.width: Math.max(1, Math.ceil(pageBannerImage.width))
-                    sourceSize.height: Math.max(1, Math.ceil(pageBannerImage.height))
 
                     Poster {
                         id: pagePoster
@@ -1277,8 +1287,10 @@ Item {
                 }
 
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    anchors.top: pageBannerImage.visible ? pageBannerImage.bottom : detailsColumn.top
+                    anchors.topMargin: pageBannerImage.visible ? 20 : 0
+                    anchors.bottom: detailsColumn.bottom
+                    width: detailsColumn.width
                     color: "transparent"
                     border.width: 1
                     border.color: Runtime.colors.primary.borderColor
@@ -1516,9 +1528,10 @@ Item {
                     }
 
                     QelLabel {
+                        objectName: "importInstruction"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Click on 'Import' _button to import this file."
+                        text: "Click on 'Import' button to import this file."
                     }
                 }
             }
