@@ -311,15 +311,20 @@ QSGNode *AbstractShapeItem::createShapeNode()
                 continue;
             QSGGeometryNode *node = nullptr;
             if (qFuzzyCompare(m_outlineWidth, 1.0)) {
-                auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(),
-                                                 int(polygon.size()), 0,
+                // A strip, closed by its first point again around a fill: the graphics back
+                // ends of Qt 6 draw no line loops.
+                const bool close = (m_renderType & FillOnly) && polygon.size() > 1
+                        && polygon.constFirst() != polygon.constLast();
+                const int count = int(polygon.size()) + (close ? 1 : 0);
+                auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), count, 0,
                                                  QSGGeometry::UnsignedShortType);
-                geometry->setDrawingMode(m_renderType == OutlineOnly ? QSGGeometry::DrawLineStrip
-                                                                     : QSGGeometry::DrawLineLoop);
+                geometry->setDrawingMode(QSGGeometry::DrawLineStrip);
                 geometry->setLineWidth(1);
                 QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
-                for (qsizetype i = 0; i < polygon.size(); ++i)
-                    vertices[i].set(float(polygon.at(i).x()), float(polygon.at(i).y()));
+                for (int i = 0; i < count; ++i) {
+                    const QPointF &point = polygon.at(i % polygon.size());
+                    vertices[i].set(float(point.x()), float(point.y()));
+                }
                 node = flatColorGeometryNode(geometry, color, flags);
             } else {
                 node = createStrokeNode(polygon);
