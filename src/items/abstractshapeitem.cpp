@@ -10,6 +10,7 @@
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGOpacityNode>
+#include <QSGRenderNode>
 #include <QSGRendererInterface>
 
 namespace {
@@ -36,6 +37,54 @@ QSGGeometry *shapeTriangleGeometry(const QList<QPointF> &points)
         vertices[i].set(float(points.at(i).x()), float(points.at(i).y()));
     return geometry;
 }
+
+// Draws the path with the software renderer's own painter, straight into the window: no
+// texture as large as the path, which may span a whole canvas.
+class ShapePaintNode : public QSGRenderNode
+{
+public:
+    explicit ShapePaintNode(QQuickWindow *window) : m_window(window) { }
+
+    void setPicture(const QPainterPath &path, const QBrush &brush, const QPen &pen)
+    {
+        m_path = path;
+        m_brush = brush;
+        m_pen = pen;
+        const qreal pad = pen.style() == Qt::NoPen ? 0 : qMax<qreal>(pen.widthF(), 1);
+        m_bounds = path.boundingRect().adjusted(-pad, -pad, pad, pad);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return m_bounds; }
+
+    void render(const RenderState *state) override
+    {
+        auto *painter = static_cast<QPainter *>(m_window->rendererInterface()->getResource(
+            m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        painter->save();
+        // The clip is in window coordinates: set it before the node's transform.
+        if (const QRegion *clip = state->clipRegion(); clip != nullptr && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(m_brush);
+        painter->setPen(m_pen);
+        painter->drawPath(m_path);
+        painter->restore();
+    }
+
+private:
+    QQuickWindow *m_window;
+    QPainterPath m_path;
+    QBrush m_brush;
+    QPen m_pen;
+    QRectF m_bounds;
+};
 
 } // namespace
 
@@ -227,13 +276,16 @@ QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
     bool pathChanged = m_pathChanged;
     m_pathChanged = false;
 
-    const QQuickWindow *win = window();
-    const bool useNodes = !softwareContextRequested() && m_renderingMechanism == UseOpenGL
-            && (!win || !win->rendererInterface()
-                || win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software);
+    QQuickWindow *win = window();
+    const bool software = softwareContextRequested()
+            || (win && win->rendererInterface()
+                && win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software);
 
-    if (!useNodes) {
-        if (m_mechanism == Mechanism::SceneGraph && oldNode) {
+    // Geometry under the software renderer is painted straight into the window, unless the
+    // item follows its shape: its texture then covers the shape alone and is kept while the
+    // item moves.
+    if (m_renderingMechanism != UseOpenGL || (software && (m_followsShape || !win))) {
+        if (m_mechanism != Mechanism::Painter && oldNode) {
             delete oldNode;
             oldNode = nullptr;
         }
@@ -241,7 +293,25 @@ QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
         return QQuickPaintedItem::updatePaintNode(oldNode, data);
     }
 
-    if (m_mechanism == Mechanism::Painter) {
+    if (software) {
+        if (m_mechanism != Mechanism::DirectPaint) {
+            delete oldNode;
+            oldNode = nullptr;
+        }
+        m_mechanism = Mechanism::DirectPaint;
+        if (m_path.isEmpty()) {
+            delete oldNode;
+            return nullptr;
+        }
+        auto *node = static_cast<ShapePaintNode *>(oldNode);
+        if (node == nullptr)
+            node = new ShapePaintNode(win);
+        node->setPicture(m_path, paintBrush(), paintPen());
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+
+    if (m_mechanism != Mechanism::SceneGraph) {
         delete oldNode;
         oldNode = nullptr;
         pathChanged = true;
@@ -358,20 +428,27 @@ QSGGeometryNode *AbstractShapeItem::createStrokeNode(const QPolygonF &polygon) c
                              QSGMaterial::Blending);
 }
 
+QBrush AbstractShapeItem::paintBrush() const
+{
+    return m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush);
+}
+
+QPen AbstractShapeItem::paintPen(qreal minimumWidth) const
+{
+    if (!(m_renderType & OutlineOnly))
+        return QPen(Qt::NoPen);
+    QPen pen(QBrush(m_outlineColor), qMax(m_outlineWidth, minimumWidth), Qt::SolidLine,
+             Qt::SquareCap, Qt::BevelJoin);
+    pen.setStyle(Qt::PenStyle(m_outlineStyle));
+    return pen;
+}
+
 void AbstractShapeItem::paint(QPainter *painter)
 {
-    painter->setBrush(m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush));
-    if (m_renderType & OutlineOnly) {
-        // A texture drawn shrunk on screen keeps only some of its rows and columns: two
-        // texture pixels keep a line that runs along one of them from vanishing.
-        const qreal width = m_textureScale < 1 ? qMax(m_outlineWidth, 2 / m_textureScale)
-                                               : m_outlineWidth;
-        QPen pen(QBrush(m_outlineColor), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        pen.setStyle(Qt::PenStyle(m_outlineStyle));
-        painter->setPen(pen);
-    } else {
-        painter->setPen(Qt::NoPen);
-    }
+    painter->setBrush(paintBrush());
+    // A texture drawn shrunk on screen keeps only some of its rows and columns: two texture
+    // pixels keep a line that runs along one of them from vanishing.
+    painter->setPen(paintPen(m_textureScale < 1 ? 2 / m_textureScale : 0));
     painter->setRenderHint(QPainter::Antialiasing,
                            m_renderingMechanism == UseAntialiasedQPainter);
     painter->drawPath(m_path);
