@@ -103,13 +103,14 @@ Item {
         canvasEpisodeBoxCount: canvasScroll.canvasEpisodeBoxCount
         canvasItemsBoundingBox: canvasScroll.itemsBoundingBox
         canvasScrollInteractive: canvasScroll.interactive
+        canvasScrollLockedBy: canvasScroll.lockedBy
         canvasScrollMinimumScale: canvasScroll.minimumScale
         canvasScrollMaximumScale: canvasScroll.maximumScale
 
         onZoomInRequest: canvasScroll.zoomIn()
         onZoomOutRequest: canvasScroll.zoomOut()
         onZoomToRequest: zoomValue => canvasScroll.zoomTo(zoomValue)
-        onZoomFitRequest: boundingBox => canvasScroll.zoomFit(boundingBox)
+        onZoomFitRequest: canvasScroll.zoomFitItems()
         onZoomOneRequest: {
             if (canvasScroll.currentElementItem)
                 canvasScroll.zoomOneToItem(canvasScroll.currentElementItem)
