@@ -45,6 +45,9 @@ class ShapePaintNode : public QSGRenderNode
 public:
     explicit ShapePaintNode(QQuickWindow *window) : m_window(window) { }
 
+    // Whether an item that clips (the shape's own or an ancestor) holds the shape.
+    void setInsideClip(bool value) { m_insideClip = value; }
+
     void setPicture(const QPainterPath &path, const QBrush &brush, const QPen &pen)
     {
         m_path = path;
@@ -64,9 +67,15 @@ public:
             m_window, QSGRendererInterface::PainterResource));
         if (painter == nullptr)
             return;
+        // The renderer hands an empty region both without a clip and when the clip leaves
+        // nothing: inside a clipping item it is the latter.
+        const QRegion *clip = state->clipRegion();
+        const bool clipped = clip != nullptr && !clip->isEmpty();
+        if (!clipped && m_insideClip)
+            return;
         painter->save();
         // The clip is in window coordinates: set it before the node's transform.
-        if (const QRegion *clip = state->clipRegion(); clip != nullptr && !clip->isEmpty())
+        if (clipped)
             painter->setClipRegion(*clip, Qt::ReplaceClip);
         painter->setTransform(matrix()->toTransform());
         painter->setOpacity(inheritedOpacity());
@@ -84,6 +93,7 @@ private:
     QBrush m_brush;
     QPen m_pen;
     QRectF m_bounds;
+    bool m_insideClip = false;
 };
 
 } // namespace
@@ -307,6 +317,10 @@ QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
         if (node == nullptr)
             node = new ShapePaintNode(win);
         node->setPicture(m_path, paintBrush(), paintPen());
+        bool insideClip = false;
+        for (const QQuickItem *item = this; item != nullptr && !insideClip; item = item->parentItem())
+            insideClip = item->clip();
+        node->setInsideClip(insideClip);
         node->markDirty(QSGNode::DirtyMaterial);
         return node;
     }

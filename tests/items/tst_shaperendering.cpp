@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainterPath>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTest>
@@ -20,6 +21,8 @@ private slots:
     void initTestCase();
     void outlineShows_data();
     void outlineShows();
+    void clipsHoldTheShape_data();
+    void clipsHoldTheShape();
 
 private:
     std::unique_ptr<QQuickWindow> m_window;
@@ -112,6 +115,46 @@ void tst_ShapeRendering::outlineShows()
     if (renderType & PainterPathItem::FillOnly)
         QCOMPARE(image.pixelColor(ellipse.center().toPoint()), QColor(200, 230, 255));
     QCOMPARE(image.pixelColor(10, 10), QColor(Qt::white));
+}
+
+// An item that clips holds the shape: only what lies inside it shows, and nothing when it
+// has no size (the software renderer hands over an empty region then, as it does when no item
+// clips at all).
+void tst_ShapeRendering::clipsHoldTheShape_data()
+{
+    QTest::addColumn<QRectF>("clipRect");
+
+    QTest::newRow("cut through") << QRectF(40, 40, 80, 200);
+    QTest::newRow("no size") << QRectF(40, 40, 0, 0);
+}
+
+void tst_ShapeRendering::clipsHoldTheShape()
+{
+    QFETCH(QRectF, clipRect);
+
+    const QRectF ellipse(40, 40, 160, 100);
+    QPainterPath path;
+    path.addEllipse(ellipse.translated(-clipRect.topLeft()));
+    QQuickItem holder(m_window->contentItem());
+    holder.setPosition(clipRect.topLeft());
+    holder.setSize(clipRect.size());
+    holder.setClip(true);
+    auto *item = new PainterPathItem(&holder);
+    item->setSize(QSizeF(m_window->size()));
+    item->setRenderType(PainterPathItem::OutlineOnly);
+    item->setOutlineColor(Qt::black);
+    item->setOutlineWidth(2);
+    item->setPath(path);
+
+    // The left end of the ellipse lies inside a clip that has a size, the right end never.
+    const QPointF left = ellipsePoint(ellipse, 180), right = ellipsePoint(ellipse, 0);
+    QImage image;
+    const auto settled = [&] {
+        image = m_window->grabWindow();
+        return darkNear(image, left) == !clipRect.isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 30000);
+    QVERIFY(!darkNear(image, right));
 }
 
 QTEST_MAIN(tst_ShapeRendering)
