@@ -10,6 +10,7 @@ list(APPEND QUELDA_QML_FILES
     qml/mainwindow/ReloadPromptDialog.qml
     qml/mainwindow/ScreenplayTab.qml
     qml/mainwindow/StructureTab.qml
+    qml/mainwindow/StructureViewKeeper.qml
     qml/mainwindow/VerticalToolBar.qml
     qml/mainwindow/Workspace.qml
     qml/notebookview/NotebookView.qml

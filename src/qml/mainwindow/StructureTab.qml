@@ -11,6 +11,9 @@ import Quelda.App
 Item {
     id: root
 
+    // Where the canvas is kept between visits of the tab; without one the tab makes its own.
+    property StructureViewKeeper viewKeeper: null
+
     // A split not laid out yet has no share to record.
     function saveLayoutDetails(): void {
         if (editorSplit.width <= 0)
@@ -135,11 +138,24 @@ Item {
         id: canvasContent
 
         PaneContent {
+            id: canvasPane
+
             toolbarActions: ActionHub.structureCanvasOperations
 
-            Loader {
-                anchors.fill: parent
+            Component.onCompleted: {
+                if (!root.viewKeeper || root.viewKeeper.take(canvasPane) === null) // qmllint disable unqualified
+                    ownView.active = true
+            }
+            Component.onDestruction: {
+                if (root.viewKeeper) // qmllint disable unqualified
+                    root.viewKeeper.park(canvasPane)
+            }
 
+            Loader {
+                id: ownView
+
+                anchors.fill: parent
+                active: false
                 sourceComponent: StructureView { }
             }
         }
