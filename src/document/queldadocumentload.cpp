@@ -146,6 +146,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     if (!canonicalPath.isEmpty() && m_fileLocker->filePath() == canonicalPath) {
         if (m_fileLocker->claimed() && !m_fileLocker->canRead())
             foreignLockFilePath = m_fileLocker->lockFilePath();
+        file.lockBlocked = m_fileLocker->lockBlocked();
     } else {
         auto probe = std::make_unique<FileLocker>();
         probe->setStrategy(m_fileLocker->strategy());
@@ -153,6 +154,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         if (probe->claimed() && !probe->canRead())
             foreignLockFilePath = probe->lockFilePath();
         file.staleLockTakenOver = probe->tookOverStaleLock();
+        file.lockBlocked = probe->lockBlocked();
         file.lockProbe = std::move(probe);
     }
     if (!foreignLockFilePath.isEmpty()) {
@@ -241,8 +243,10 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
         m_fileLocker->setFilePath(file.fileName);
     file.lockProbe.reset();
     // An anonymous copy is a new, unnamed document: the source file's permissions do not
-    // make it read-only, or edits to a read-only backup copy could never be saved.
-    setReadOnly(!anonymous && !QFileInfo(file.fileName).permission(QFileDevice::WriteUser));
+    // make it read-only, or edits to a read-only backup copy could never be saved. A file
+    // that cannot be locked is kept from being written as one locked by another instance.
+    const bool writable = QFileInfo(file.fileName).permission(QFileDevice::WriteUser);
+    setReadOnly(!anonymous && (!writable || file.lockBlocked));
     clearModifiedNow();
 
     m_progressReport->start();
@@ -255,7 +259,18 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
         m_screenplay->setCurrentElementIndex(-1);
     m_clearModifyTimer.start(documentLoadClearModifiedDelay, this);
 
-    if (m_readOnly && !anonymous) {
+    if (file.lockBlocked && !anonymous) {
+        const QString lockFilePath = m_fileLocker->lockFilePath().isEmpty()
+            ? file.fileName + QStringLiteral(".lock")
+            : m_fileLocker->lockFilePath();
+        documentLoadShowNotification(this, tr("Document cannot be locked."),
+            tr("Quelda keeps other programs from writing to an open document with a lock file "
+               "beside it, but '%1' is in the way: %2. The document is opened read-only; to edit "
+               "it, remove '%1', or save a copy elsewhere with Save As.")
+                .arg(lockFilePath,
+                    QFileInfo(lockFilePath).isDir() ? tr("it is a folder")
+                                                    : tr("it cannot be read")));
+    } else if (m_readOnly && !anonymous) {
         documentLoadShowNotification(this, tr("File only has read permission."),
             tr("This document is being opened in read only mode.\n"
                "To edit this document, please apply write-permissions for the file in your "
