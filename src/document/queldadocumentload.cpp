@@ -16,6 +16,7 @@
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
+#include "document/queldadocumentvault.h"
 #include "core/filelocker.h"
 #include "formatting/pagesetup.h"
 #include "formatting/sceneelementformat.h"
@@ -277,7 +278,11 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
                "computer."));
     }
 
-    if (file.staleLockTakenOver && !anonymous) {
+    // What such a run left of the work that the file lacks is offered back by the vault,
+    // which says so itself.
+    const auto *vault = findChild<QueldaDocumentVault *>(QString(), Qt::FindDirectChildrenOnly);
+    const bool workOffered = vault != nullptr && !vault->unsavedWork().isEmpty();
+    if (file.staleLockTakenOver && !anonymous && !workOffered) {
         documentLoadShowNotification(this, tr("Document was not closed properly."),
             tr("This document was still marked as open by a program that no longer runs, "
                "perhaps after a crash or a power cut. It has been opened normally; please check "
@@ -382,6 +387,28 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
         emit fileNameChanged();
     }
     return loaded;
+}
+
+bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return openAnonymously(copyPath);
+    if (!isOpenFile(fileName) && !open(fileName))
+        return false;
+
+    // The file is let go without being written again: the copy's work replaces its content.
+    const QString openName = m_fileName;
+    const QString openId = m_documentId;
+    setFileName(QString());
+    if (!openAnonymously(copyPath)) {
+        // Only a document that still holds the file's content takes its name again.
+        if (m_documentId == openId)
+            setFileName(openName);
+        return false;
+    }
+    setFileName(openName);
+    save();
+    return true;
 }
 
 bool QueldaDocument::openOrImport(const QString &fileName)
