@@ -66,8 +66,8 @@ public:
 
     // Restarts the wait of a pending copy, as the wheel and a drag do, for up to 30 s after the
     // first change it holds. A view that moves without such input (a flick, a pan or zoom it
-    // makes itself) calls it at each step: the copy is made on this thread and would stall a
-    // frame.
+    // makes itself) calls it at each step: the copy is taken from the document on this thread
+    // and would stall a frame.
     Q_INVOKABLE void postponeSave();
 
     // The work to offer back that an earlier run left unsettled: for the open document's file
