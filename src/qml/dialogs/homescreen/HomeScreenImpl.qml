@@ -1330,7 +1330,7 @@ Item {
         }
     }
 
-    // The never-saved documents kept in the vault: opening one, or purging them all.
+    // The copies of unsaved work kept in the vault: opening one, or purging them all.
     component VaultPage: Rectangle {
         id: vaultPage
 
