@@ -49,11 +49,15 @@ StatisticsReportTimeline::StatisticsReportTimeline(
     for (const auto &slices : distributions)
         total = std::max(total, timelineSum(slices));
 
-    // A cell label takes a text layout or more: thousands of scenes take a while.
-    int cells = 0;
+    // A cell label takes a text layout or more, and each presence graph a pass over the
+    // scenes: thousands of scenes take a while.
+    int steps = 0;
     for (const auto &slices : distributions)
-        cells += int(slices.size());
-    report->startPageSteps(cells);
+        steps += int(slices.size());
+    const int graphs = int(report->isIncludeCharacterPresenceGraphs())
+        + int(report->isIncludeLocationPresenceGraphs());
+    steps += graphs * int(report->sceneElements().size());
+    report->startPageSteps(steps);
 
     QGraphicsRectItem *previous = createTimeRuler(report, content);
     for (int i = 0; i < distributions.size(); ++i) {

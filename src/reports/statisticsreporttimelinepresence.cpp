@@ -72,10 +72,22 @@ StatisticsReportTimeline::Presence StatisticsReportTimeline::evalPresence(
     for (const ScreenplayElement *element : elements) {
         for (auto &pair : ret)
             pair.second.append(presence(element->scene(), pair.first));
+        // Thousands of names by thousands of scenes take a while.
+        report->pageStep();
     }
-    std::sort(ret.begin(), ret.end(),
-        [](const auto &a, const auto &b) { return presenceSum(a.second) > presenceSum(b.second); });
-    return ret;
+    // Each total is summed once, not on every comparison; the order comes out as before.
+    QList<int> sums;
+    sums.reserve(ret.size());
+    for (const auto &pair : std::as_const(ret))
+        sums.append(presenceSum(pair.second));
+    QList<int> order(ret.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&sums](int a, int b) { return sums.at(a) > sums.at(b); });
+    Presence sorted;
+    sorted.reserve(ret.size());
+    for (const int index : std::as_const(order))
+        sorted.append(std::move(ret[index]));
+    return sorted;
 }
 
 namespace {

@@ -216,12 +216,16 @@ void tst_BackgroundReports::matrixIsBuiltOffTheCallingThread()
 void tst_BackgroundReports::statisticsPageLetsTheWindowPaint()
 {
     // The page is built of graphics items, which only the GUI thread may make: it lets the
-    // window paint between the scenes' cells.
-    importGeneratedScenes(m_dir, 60);
+    // window paint between the scenes' cells and during each presence graph's pass over the
+    // scenes.
+    const int scenes = 60;
+    importGeneratedScenes(m_dir, scenes);
     const QString fileName = m_dir.filePath(QStringLiteral("statistics.pdf"));
     QPointer<AbstractReportGenerator> report = newReport(
         QStringLiteral("Statistics Report"), AbstractReportGenerator::PdfFormat, fileName);
     QVERIFY(report != nullptr);
+    QVERIFY(report->setProperty("includeCharacterPresenceGraphs", true));
+    QVERIFY(report->setProperty("includeLocationPresenceGraphs", true));
     int ticks = 0;
     QTimer timer;
     connect(&timer, &QTimer::timeout, this, [&ticks] { ++ticks; });
@@ -235,8 +239,8 @@ void tst_BackgroundReports::statisticsPageLetsTheWindowPaint()
     timer.stop();
     flushDeferredDeletes();
 
-    QVERIFY2(ticks >= 60, qPrintable(QString::number(ticks)));
-    QVERIFY2(steps.size() > 60, qPrintable(QString::number(steps.size())));
+    QVERIFY2(ticks >= 3 * scenes, qPrintable(QString::number(ticks)));
+    QVERIFY2(steps.size() > 3 * scenes, qPrintable(QString::number(steps.size())));
     QVERIFY(std::is_sorted(steps.cbegin(), steps.cend()));
     QCOMPARE(steps.last(), 1.0);
     QPdfDocument pdf;
