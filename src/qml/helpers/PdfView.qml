@@ -319,7 +319,7 @@ Item {
 
                 objectName: "pageCountLabel"
                 text: _pdfDoc.pageCount + (_pdfDoc.pageCount > 1 ? " Pages" : " Page")
-                onImplicitWidthChanged: Qt.callLater(root.arrangeFooter)
+                onImplicitWidthChanged: Qt.callLater(root.arrangeFooter) // qmllint disable type
             }
 
             Rectangle {
@@ -352,7 +352,7 @@ Item {
                     return entries
                 }
                 displayText: "View: " + currentText
-                onVisibleChanged: Qt.callLater(root.arrangeFooter)
+                onVisibleChanged: Qt.callLater(root.arrangeFooter) // qmllint disable type
                 onModelChanged: Qt.callLater(() => _pagesPerRowBox.currentIndex = Math.max(_pdfDoc.pagesPerRow - 1, 0)) // qmllint disable type
                 onCurrentIndexChanged: {
                     if (_pagesPerRowBox.currentIndex >= 0 && _pdfDoc.ready)
