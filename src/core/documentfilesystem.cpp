@@ -82,6 +82,14 @@ QString translated(const char *text)
     return QCoreApplication::translate("DocumentFileSystem", text);
 }
 
+// Qt gives an empty temporary path when TMPDIR names no folder, and a folder made there would
+// land in the root or the current folder: the name as given then fails plainly instead.
+QString temporaryFolderPath()
+{
+    const QString path = QDir::tempPath();
+    return path.isEmpty() ? QDir::cleanPath(qEnvironmentVariable("TMPDIR")) : path;
+}
+
 // "quelda-doc-<host>-": what this host's working folders begin with.
 QString workingFolderHostPrefix()
 {
@@ -125,7 +133,7 @@ void removeWorkingFoldersAtQuickExit()
 std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
 {
     std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> folder(
-        new QTemporaryDir(QDir::tempPath() + QLatin1Char('/') + workingFolderHostPrefix()
+        new QTemporaryDir(temporaryFolderPath() + QLatin1Char('/') + workingFolderHostPrefix()
             + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX")));
     if (folder->isValid()) {
         WorkingFolderRegistry &registry = workingFolderRegistry();
@@ -598,6 +606,18 @@ bool DocumentFileSystem::failLoad(const QString &message, bool notADocument)
     return false;
 }
 
+bool DocumentFileSystem::makeFolderToLoad(const QString &fileName)
+{
+    if (!folderPath().isEmpty())
+        return true;
+    // Said here: unpacking into no folder would only find no header, and the file would be
+    // called no document.
+    return failLoad(tr("Could not open '%1': no folder could be made for it in the temporary "
+                       "folder '%2': %3.")
+                        .arg(nativePath(fileName), nativePath(temporaryFolderPath()),
+                            m_folder ? m_folder->errorString() : QString()));
+}
+
 QJsonObject DocumentFileSystem::headerJson(const QByteArray &header, Format format)
 {
     if (format == ZipFormat)
@@ -634,6 +654,8 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     const QByteArray marker = DocumentFileSystem::marker();
     if (!marker.isEmpty() && file.peek(marker.size()) == marker) {
         file.skip(marker.size());
+        if (!makeFolderToLoad(fileName))
+            return false;
         if (format)
             *format = LegacyFormat;
         QDataStream stream(&file);
@@ -668,7 +690,8 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     ZipError error;
     QStringList leftOut;
     QHash<QString, QByteArray> headers;
-    folderPath();
+    if (!makeFolderToLoad(fileName))
+        return false;
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
             { plainHeaderFileName(), encipheredHeaderFileName() }, &headers)) {
         resetLocked();
@@ -823,7 +846,10 @@ int DocumentFileSystem::removeAbandonedFolders()
     // Process ids say something only on the host that gave them out.
     static const QRegularExpression owner(QStringLiteral("^(\\d+)-.{6}$"));
     const QString prefix = workingFolderHostPrefix();
-    const QDir temp(QDir::tempPath());
+    const QString tempPath = QDir::tempPath();
+    if (tempPath.isEmpty())
+        return 0;
+    const QDir temp(tempPath);
     const QFileInfoList folders = temp.entryInfoList({ prefix + QLatin1Char('*') },
         QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;

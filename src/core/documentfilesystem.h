@@ -227,6 +227,9 @@ private:
     bool checkHeaderEntries(const QString &fileName);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);
+    // Makes the folder that fileName unpacks into; false, with the reason, when the
+    // temporary folder cannot hold it.
+    bool makeFolderToLoad(const QString &fileName);
     // The folder's path, the folder made first when there is none yet.
     QString folderPath() const;
     // The folder's path; empty when none has been made since the last reset.

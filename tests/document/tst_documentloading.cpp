@@ -115,6 +115,8 @@ private slots:
     void staleLockOpensWithANotice();
     void unlockableFileOpensReadOnly();
     void unpackFailureSaysWhy();
+    void unusableTemporaryFolderSaysWhy_data();
+    void unusableTemporaryFolderSaysWhy();
     void entryNamedBeyondTheFileSystemIsLeftOut();
     void collaboratorsOpenTheirDocument();
     void refusedCollaboratorKeepsTheShownDocument();
@@ -480,6 +482,75 @@ void tst_DocumentLoading::unpackFailureSaysWhy()
 
     // With room again it opens.
     QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+}
+
+void tst_DocumentLoading::unusableTemporaryFolderSaysWhy_data()
+{
+    QTest::addColumn<bool>("legacyStream");
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("missing folder") << false << QStringLiteral("missing/tmp");
+    QTest::newRow("a file in its place") << false << QStringLiteral("plain-file");
+    QTest::newRow("legacy stream, missing folder") << true << QStringLiteral("missing/tmp");
+}
+
+void tst_DocumentLoading::unusableTemporaryFolderSaysWhy()
+{
+    QFETCH(bool, legacyStream);
+    QFETCH(QString, temporaryFolder);
+
+    // A good document to open, in the form asked for.
+    QueldaDocument *doc = document();
+    QString other = savedDocument(QStringLiteral("other.quelda"), { "INT. OTHER ROOM - DAY" });
+    if (legacyStream) {
+        QByteArray bytes = QByteArrayLiteral("QUELDA");
+        QDataStream stream(&bytes, QIODevice::WriteOnly | QIODevice::Append);
+        stream << qCompress(QBinaryJson::toBinaryData(QJsonDocument(headerOf(other))));
+        stream << QStringLiteral("attachments/note.txt") << qint64(5);
+        stream.writeRawData("hello", 5);
+        other = m_dir->filePath(QStringLiteral("old.quelda"));
+        QVERIFY(DocumentTesting::writeFile(other, bytes));
+    }
+
+    // The open document has a change not yet saved.
+    const QString good = savedDocument(QStringLiteral("good.quelda"),
+        { QStringLiteral("INT. ONE - DAY"), QStringLiteral("INT. TWO - DAY") });
+    DocumentTesting::waitForModifiedClearing();
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Unsaved."));
+    processEvents();
+    QVERIFY(doc->isModified());
+
+    QVERIFY(DocumentTesting::writeFile(m_dir->filePath(QStringLiteral("plain-file")), "x"));
+    const QString unusable = m_dir->filePath(temporaryFolder);
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(unusable));
+    QSignalSpy reset(doc, &QueldaDocument::aboutToReset);
+    const bool opened = doc->open(other);
+    if (previous.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", previous);
+
+    QVERIFY(!opened);
+    const QString message = errorMessage();
+    QVERIFY2(message.startsWith(QStringLiteral("Could not open '%1': no folder could be made for "
+                                               "it in the temporary folder '%2': ")
+                                    .arg(QDir::toNativeSeparators(other),
+                                        QDir::toNativeSeparators(unusable))),
+        qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("not a Quelda document")), qPrintable(message));
+    QCOMPARE(reset.count(), 0);
+    QCOMPARE(doc->fileName(), good);
+    QCOMPARE(doc->screenplay()->elementCount(), 2);
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(),
+        QStringLiteral("Unsaved."));
+    QVERIFY(doc->isModified());
+
+    // With a usable temporary folder again it opens.
+    doc->setAutoSave(false);
+    doc->reset();
+    QVERIFY2(doc->open(other), qPrintable(errorMessage()));
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->location(),
+        QStringLiteral("OTHER ROOM"));
 }
 
 void tst_DocumentLoading::entryNamedBeyondTheFileSystemIsLeftOut()

@@ -140,7 +140,17 @@ Item {
         }
     }
 
+    // In a dialog the page count arrives while the view is still hidden, and Qt 6.4 keeps the
+    // arranging the footer asks for then without ever carrying it out: the box was drawn over
+    // the count until a resize. The footer's own changes carry it out.
+    function arrangeFooter(): void {
+        _layout.ensurePolished()
+        _footer.ensurePolished()
+    }
+
     ColumnLayout {
+        id: _layout
+
         anchors.fill: parent
         spacing: 0
 
@@ -297,14 +307,19 @@ Item {
         }
 
         RowLayout {
+            id: _footer
+
             Layout.fillWidth: true
             Layout.leftMargin: 20
             Layout.rightMargin: 20
             spacing: 20
 
             QelLabel {
+                id: _pageCountLabel
+
                 objectName: "pageCountLabel"
                 text: _pdfDoc.pageCount + (_pdfDoc.pageCount > 1 ? " Pages" : " Page")
+                onImplicitWidthChanged: Qt.callLater(root.arrangeFooter) // qmllint disable type
             }
 
             Rectangle {
@@ -317,10 +332,18 @@ Item {
             QelComboBox {
                 id: _pagesPerRowBox
 
+                // The text field's own paddings around the shown entry.
+                readonly property real textPaddings: {
+                    const text = _pagesPerRowBox.contentItem as TextInput
+                    return text ? text.leftPadding + text.rightPadding : 0
+                }
+
                 objectName: "pagesPerRowBox"
-                // Room for the arrow too, so that "View: 3 Pages" shows whole.
-                Layout.preferredWidth: Runtime.idealFontMetrics.boundingRect("View 3 Page(s)").width + 40
-                                       + (_pagesPerRowBox.indicator ? _pagesPerRowBox.indicator.width : 0)
+                // As wide as its longest entry in its own font, with the paddings and the arrow,
+                // so that no entry is cut off and the row never squeezes it.
+                Layout.preferredWidth: Math.ceil(_pagesPerRowMetrics.advanceWidth) + _pagesPerRowBox.leftPadding
+                                       + _pagesPerRowBox.rightPadding + _pagesPerRowBox.textPaddings + 2
+                Layout.minimumWidth: Layout.preferredWidth
                 visible: _pdfDoc.pageCount > 1
                 model: {
                     const entries = ["1 Page"]
@@ -329,10 +352,18 @@ Item {
                     return entries
                 }
                 displayText: "View: " + currentText
+                onVisibleChanged: Qt.callLater(root.arrangeFooter) // qmllint disable type
                 onModelChanged: Qt.callLater(() => _pagesPerRowBox.currentIndex = Math.max(_pdfDoc.pagesPerRow - 1, 0)) // qmllint disable type
                 onCurrentIndexChanged: {
                     if (_pagesPerRowBox.currentIndex >= 0 && _pdfDoc.ready)
                         _zoomSlider.value = _pdfDoc.evaluatePageScale(_pagesPerRowBox.currentIndex + 1)
+                }
+
+                TextMetrics {
+                    id: _pagesPerRowMetrics
+
+                    font: _pagesPerRowBox.font
+                    text: "View: " + _pagesPerRowBox.model[_pagesPerRowBox.model.length - 1]
                 }
             }
 

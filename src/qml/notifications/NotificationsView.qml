@@ -14,13 +14,36 @@ Rectangle {
     function init(): void {
     }
 
-    parent: NotificationsLayer.item
+    // Dialogs are popups above every layer of the content: the veil shows in a popup of its
+    // own above them, so that a notification raised from a dialog is seen and answered.
+    parent: _host.contentItem
     anchors.fill: parent
     // The border colour at 60% of its opacity.
     color: Qt.rgba(Runtime.colors.primary.borderColor.r, Runtime.colors.primary.borderColor.g,
                    Runtime.colors.primary.borderColor.b, Runtime.colors.primary.borderColor.a * 0.6)
     visible: NotificationsLayer.valid && Quelda.notifications.count > 0
     focus: visible
+
+    Popup {
+        id: _host
+
+        parent: NotificationsLayer.item
+        x: 0
+        y: 0
+        z: 1
+        width: _host.parent ? _host.parent.width : 0
+        height: _host.parent ? _host.parent.height : 0
+        padding: 0
+        margins: 0
+        modal: false
+        dim: false
+        focus: true
+        closePolicy: Popup.NoAutoClose
+        enter: null
+        exit: null
+        background: null
+        visible: NotificationsLayer.valid && Quelda.notifications.count > 0
+    }
 
     MouseArea {
         anchors.fill: parent

@@ -69,6 +69,40 @@ TestCase {
         compare(Find.child(view, "pagesPerRowBox").visible, data.box)
     }
 
+    function test_pagesPerRowBoxShowsEveryChoiceWhole_data() {
+        return [
+            { tag: "in a view" , dialog: false },
+            { tag: "in the PDF dialog", dialog: true }
+        ]
+    }
+
+    // Every choice shows whole in the box, the longest too, after the page count; in the
+    // dialog the footer is arranged after the document has loaded too.
+    function test_pagesPerRowBoxShowsEveryChoiceWhole(data) {
+        let view = null
+        if (data.dialog) {
+            const dialog = PdfDialog.launch("Screenplay", folder + "/five.pdf", folder + "/copy.pdf", 1, true)
+            verify(dialog)
+            tryVerify(() => dialog.opened, 30000)
+            tryVerify(() => (view = Find.child(dialog.contentItem, "pdfView")) !== null, 30000)
+            tryVerify(() => Find.child(view, "pageTable").rows > 0, 30000)
+        } else {
+            view = loadedView("five.pdf", 1)
+        }
+        const box = Find.child(view, "pagesPerRowBox")
+        const label = Find.child(view, "pageCountLabel")
+        compare(box.count, 3)
+        for (let i = 0; i < box.count; i++) {
+            box.currentIndex = i
+            const text = box.contentItem
+            compare(text.text, "View: " + (i + 1) + (i > 0 ? " Pages" : " Page"))
+            tryVerify(() => text.contentWidth <= text.width - text.leftPadding - text.rightPadding, 30000,
+                      text.text + ": " + text.contentWidth + " in " + text.width)
+        }
+        tryVerify(() => label.width >= label.implicitWidth, 30000)
+        tryVerify(() => box.mapToItem(view, 0, 0).x >= label.mapToItem(view, label.width, 0).x + 20, 30000)
+    }
+
     function test_rowsOfTwoTwoOne() {
         const view = loadedView("five.pdf", 2)
         const table = Find.child(view, "pageTable")

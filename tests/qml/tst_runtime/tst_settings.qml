@@ -109,13 +109,20 @@ TestCase {
     }
 
     function test_defaultSceneColorReachesTheDocument() {
-        Runtime.workspaceSettings.defaultSceneColor = "#123456"
-        tryVerify(() => Qt.colorEqual(TestSupport.settingsValue("Workspace/defaultSceneColor"), "#123456"), 30000)
+        // Run alone, the file may not hold the key yet when the colour is set.
+        const key = "Workspace/defaultSceneColor"
+        const settings = Runtime.workspaceSettings
+        const original = settings.defaultSceneColor
+        settings.defaultSceneColor = "#123456"
+        tryVerify(() => TestSupport.settingsContains(key) && Qt.colorEqual(TestSupport.settingsValue(key), "#123456"),
+                  30000)
         Quelda.document.reset()
         const scene = Quelda.document.createNewScene(false)
         verify(scene !== null)
         verify(Qt.colorEqual(scene.color, "#123456"), String(scene.color))
         Quelda.document.reset()
+        settings.defaultSceneColor = original
+        tryVerify(() => TestSupport.settingsContains(key) && Qt.colorEqual(TestSupport.settingsValue(key), original), 30000)
     }
 
     function test_tipsShown() {

@@ -212,12 +212,16 @@ TestCase {
         verify(area.activeFocus)
     }
 
-    // Only web and mail links are handed to the desktop; of others the writer is told that
-    // they cannot be opened, not asked whether to open them.
+    // A link is opened as a writer opens it: a click with Ctrl held, often on a scene whose
+    // text has not had the focus, so that the Ctrl key's press went elsewhere. Only web and
+    // mail links are handed to the desktop; of others the writer is told that they cannot be
+    // opened, not asked whether to open them.
     function test_linkClick_data() {
         return [
-            { tag: "with ctrl", control: true, asks: true },
+            { tag: "ctrl click, focus elsewhere", control: true, asks: true },
+            { tag: "ctrl click, focus in the text", control: true, focused: true, asks: true },
             { tag: "plain click", control: false, asks: false },
+            { tag: "ctrl released before the click", control: false, focused: true, ctrlBefore: true, asks: false },
             { tag: "mail with ctrl", control: true, link: "mailto:ann@example.org", asks: true },
             { tag: "local file with ctrl", control: true, link: "file:///etc/hosts", refuses: true },
             { tag: "script with ctrl", control: true, link: "javascript:alert(1)", refuses: true }
@@ -226,21 +230,37 @@ TestCase {
 
     function test_linkClick(data) {
         openScreenplay()
+        // "A gorgeous day." begins the first scene: its second word becomes the link.
         const area = focusAt(0, 0)
-        if (data.control)
-            keyPress(Qt.Key_Control, Qt.ControlModifier)
-        area.linkActivated(data.link || "https://example.org/page")
-        if (data.control)
-            keyRelease(Qt.Key_Control, Qt.NoModifier)
+        area.select(2, 10)
+        compare(area.selectedText, "gorgeous")
+        ActionHub.binder.textFormat.link = data.link || "https://example.org/page"
+        area.deselect()
+        if (data.focused) {
+            if (data.ctrlBefore) {
+                keyPress(Qt.Key_Control, Qt.ControlModifier)
+                keyRelease(Qt.Key_Control, Qt.NoModifier)
+            }
+        } else {
+            testCase.forceActiveFocus()
+            tryVerify(() => !area.activeFocus, 30000)
+        }
+        const place = area.positionToRectangle(5)
+        mouseClick(area, place.x + 1, place.y + place.height / 2, Qt.LeftButton,
+                   data.control ? Qt.ControlModifier : Qt.NoModifier)
         if (data.asks || data.refuses) {
             tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
             const box = Runtime.dialogs.objectAt(0)
             compare(box.title, "Link clicked")
             compare(box.buttons, data.asks ? ["Yes", "No"] : ["Ok"])
             verify(box.message.indexOf(data.asks ? "Do you want to open it?" : "cannot be opened") > 0, box.message)
+            // Until its exit ends, the closing box takes the clicks of the next row.
+            box.close()
+            tryVerify(() => !box || !box.visible, 30000)
         } else {
             wait(0)
             compare(Runtime.dialogs.objectCount, 0)
+            verify(area.activeFocus)
         }
     }
 

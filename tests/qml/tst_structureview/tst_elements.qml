@@ -151,6 +151,32 @@ TestCase {
         compare(synopsis.item.objectName, data.editor ? "synopsisEditor" : "synopsisViewer")
     }
 
+    function test_titleEditorTextIsTheCardPair_data() {
+        return [
+            { tag: "light scene, writable", color: "#e3f2fd", readOnly: false },
+            { tag: "light scene, read-only", color: "#e3f2fd", readOnly: true },
+            { tag: "dark scene, writable", color: "#1a237e", readOnly: false },
+            { tag: "dark scene, read-only", color: "#1a237e", readOnly: true }
+        ]
+    }
+
+    // The current card's title editor writes in the colour that the other cards' titles on
+    // the same fill use, never the style's own or its faint disabled one.
+    function test_titleEditorTextIsTheCardPair(data) {
+        const structure = Quelda.document.structure
+        structure.elementAt(0).scene.color = data.color
+        structure.elementAt(1).scene.color = data.color
+        EditorActions.setDocumentReadOnly(data.readOnly)
+        const scroll = makeCanvas(firstRows(2))
+        structure.currentElementIndex = 0
+        const editor = findChild(cardAt(scroll, 0), "headingLoader")
+        const viewer = findChild(cardAt(scroll, 1), "headingLoader")
+        tryVerify(() => editor.item && editor.item.objectName === "titleField" && viewer.item, 30000)
+        compare(editor.item.enabled, !data.readOnly)
+        const title = viewer.item.children[0]
+        verify(Qt.colorEqual(editor.item.color, title.color), editor.item.color + " against " + title.color)
+    }
+
     // Scenes outside the screenplay come first, in structure order, then screenplay order.
     function test_tabOrderPutsScenesOutsideTheScreenplayFirst() {
         const structure = Quelda.document.structure

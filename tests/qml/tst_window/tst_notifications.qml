@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 import QueldaTest
@@ -97,6 +98,28 @@ TestCase {
         compare(link.visible, false)
         dismissed.wait(30000)
         compare(Quelda.notifications.count, 0)
+    }
+
+    // A notification raised while a dialog is open shows above the dialog and takes the
+    // click, and the dialog keeps its own input once it is answered.
+    function test_notificationAboveAnOpenDialog() {
+        const dialog = createTemporaryObject(modalDialog, testCase)
+        dialog.open()
+        tryVerify(() => dialog.opened, 30000)
+        const pressesBefore = dialog.presses
+
+        const source = createTemporaryObject(raiser, testCase, { autoClose: false })
+        source.Notification.active = true
+        const link = findChildren(cardFor(source), "dismissLink")[0]
+        tryVerify(() => link.parent.visible && link.width > 0, 30000)
+        mouseClick(link, link.width / 2, link.height / 2)
+        compare(dialog.presses, pressesBefore)
+        tryCompare(Quelda.notifications, "count", 0, 30000)
+        verify(!source.Notification.active)
+
+        mouseClick(dialog.contentItem, 10, 10)
+        compare(dialog.presses, pressesBefore + 1)
+        dialog.close()
     }
 
     function test_dismissLink_data() {
@@ -296,6 +319,25 @@ TestCase {
 
             anchors.fill: parent
             onClicked: clicks += 1
+        }
+    }
+
+    // A modal dialog over the whole window, as the program's dialogs are popups.
+    Component {
+        id: modalDialog
+
+        Popup {
+            property int presses: 0
+
+            parent: Overlay.overlay
+            width: testCase.width
+            height: testCase.height
+            modal: true
+            closePolicy: Popup.NoAutoClose
+
+            contentItem: MouseArea {
+                onPressed: presses += 1
+            }
         }
     }
 

@@ -649,6 +649,8 @@ AbstractStructureElementUI {
             enableTransliteration: true
             readOnly: Quelda.document.readOnly
             enabled: !Quelda.document.readOnly
+            // The card's own pair: the style's colours, faint when disabled, suit no scene colour.
+            color: _private.textColor
             wrapMode: TextInput.WrapAtWordBoundaryOrAnywhere
             font.bold: true
             font.pointSize: Runtime.idealFontMetrics.font.pointSize

@@ -162,6 +162,18 @@ AbstractScenePartEditor {
                         && ((event.modifiers & Qt.ControlModifier) !== 0 || event.key === Qt.Key_Control)
         }
 
+        // A click that gives the text area the focus comes with Ctrl already held: the key's
+        // press went to whatever had the focus then, so the button's press tells. A handler
+        // sees the press before the text area does and leaves it to the text area.
+        PointHandler {
+            id: _pressWatcher
+
+            onActiveChanged: {
+                if (_pressWatcher.active)
+                    _textArea.controlModifierPressed = (_pressWatcher.point.modifiers & Qt.ControlModifier) !== 0
+            }
+        }
+
         LanguageTransliterator.popup: _transliteratorPopup.item
         LanguageTransliterator.option: Runtime.language.activeTransliterationOption
         LanguageTransliterator.enabled: !_textArea.readOnly
