@@ -34,6 +34,7 @@ Item {
             _model.completable = root.sceneDocumentBinder.completionMode !== SceneDocumentBinder.NoCompletionMode
         }
 
+        view: _popup.list
         enabled: root.sceneTextEditor.activeFocus && _lineGuard.value === true && _model.completable
         completionPrefix: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionPrefix : ""
         sortStrings: false
