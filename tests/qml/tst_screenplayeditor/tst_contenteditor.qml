@@ -392,4 +392,23 @@ TestCase {
         compare(heading.text, "INT. HOUSE - NIGHT")
         verify(heading.activeFocus)
     }
+
+    // Return inside the brackets a parenthetical closed for the writer ends it whole; the
+    // dialogue after it starts empty.
+    function test_returnBeforeTheClosingBracket() {
+        openScreenplay()
+        const row = rowAt(1)
+        const scene = row.scene
+        const area = textAreaAt(1)
+        scene.appendElement("(quietly)", SceneElement.Parenthetical)
+        const count = scene.elementCount
+        tryVerify(() => area.text.indexOf("(quietly)") >= 0, 30000)
+        focusAt(1, area.text.indexOf("(quietly)") + "(quietly".length)
+        keyClick(Qt.Key_Return)
+        tryCompare(scene, "elementCount", count + 1, 30000)
+        compare(scene.elementAt(count - 1).text, "(quietly)")
+        compare(scene.elementAt(count).type, SceneElement.Dialogue)
+        compare(scene.elementAt(count).text, "")
+        compare(ActionHub.binder.currentElement, scene.elementAt(count))
+    }
 }

@@ -595,12 +595,27 @@ AbstractScenePartEditor {
         // application's undo stacks instead of the text area's own history.
         function onKeyPressed(event: KeyEvent): void {
             event.accepted = false
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                _private.stepOverClosingBracket(event)
             const shortcut = Gui.shortcut(event.modifiers + event.key)
             const action = ActionHub.editOptions.findByShortcut(shortcut) as Action
             if (action && action.enabled) {
                 action.trigger()
                 event.accepted = true
             }
+        }
+
+        // Return just before the bracket that closes a parenthetical ends the paragraph after
+        // it: the parenthetical keeps its bracket and the dialogue starts empty.
+        function stepOverClosingBracket(event: KeyEvent): void {
+            const paragraph = _binder.currentElement
+            if ((event.modifiers & ~Qt.KeypadModifier) !== 0 || !paragraph
+                    || paragraph.type !== SceneElement.Parenthetical || _textArea.hasSelection)
+                return
+            const cursor = _textArea.cursorPosition
+            const rest = _textArea.getText(cursor, _textArea.length).split(/[\n\u2029]/)[0]
+            if (rest.trim() === ")")
+                _textArea.cursorPosition = cursor + rest.length
         }
 
         function onFocusChanged(): void {
