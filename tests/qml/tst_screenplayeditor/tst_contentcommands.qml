@@ -212,6 +212,29 @@ TestCase {
         compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
     }
 
+    // Split Scene's shortcut names Enter: the main Return key serves it as well as the keypad's.
+    function test_splitByKeys_data() {
+        const modifiers = Qt.ControlModifier | Qt.ShiftModifier
+        return [
+            { tag: "Return", key: Qt.Key_Return, modifiers: modifiers },
+            { tag: "keypad Enter", key: Qt.Key_Enter, modifiers: modifiers | Qt.KeypadModifier }
+        ]
+    }
+
+    function test_splitByKeys(data) {
+        const area = focusAt(1, 0)
+        const screenplay = Quelda.document.screenplay
+        const count = screenplay.elementCount
+        const before = paragraphs(screenplay.elementAt(1).scene)
+        area.cursorPosition = paragraphStart(area, 4)
+        tryCompare(ActionHub.binder, "cursorPosition", area.cursorPosition, 30000)
+        tryVerify(() => ActionHub.editOptions.find("splitScene").enabled, 30000)
+        keyClick(data.key, data.modifiers)
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before.slice(0, 4))
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(4))
+    }
+
     // A split asked for while the writer's cursor stood elsewhere is dropped.
     function test_staleSplitDoesNothing() {
         const area = focusAt(1, 0)
