@@ -59,8 +59,7 @@ void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
         range.length = end - start;
         ranges.append(range);
     }
-    element->setText(text);
-    element->setTextFormats(ranges);
+    element->setTextWithFormats(text, ranges);
 }
 
 void SceneDocumentBinder::highlightBlock(const QString &text)

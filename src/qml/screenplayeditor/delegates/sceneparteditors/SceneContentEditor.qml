@@ -461,8 +461,11 @@ AbstractScenePartEditor {
             _private.captureCursorOffset()
         }
 
+        // An undo of one paragraph's edit resets without announcing it: nothing was captured,
+        // and the binder's cursor request alone keeps the cursor in view.
         function onSceneReset(): void {
-            _resetRestore.restart()
+            if (_private.cursorOffsetCaptured)
+                _resetRestore.restart()
         }
 
         function onSceneRefreshed(): void {
@@ -531,6 +534,7 @@ AbstractScenePartEditor {
                                                   && _private.focusCursorPosition.sceneElementIndex === root.index // qmllint disable type
         property real globalCursorY: 0
         property rect localCursorRect: Qt.rect(0, 0, 0, 0)
+        property bool cursorOffsetCaptured: false
         property int cursorPositionBeforeZoom: -1
         property CompletionModel completionModel: null
         // A row the list drops is deleted only later; until then its timers still fire.
@@ -664,6 +668,7 @@ AbstractScenePartEditor {
             const rect = _textArea.cursorRectangle
             _private.globalCursorY = _textArea.mapToItem(root.listView, rect.x, rect.y).y
             _private.localCursorRect = rect
+            _private.cursorOffsetCaptured = true
         }
 
         function restoreCursorOffset(): void {
@@ -683,6 +688,7 @@ AbstractScenePartEditor {
         function discardCursorOffset(): void {
             _private.globalCursorY = 0
             _private.localCursorRect = Qt.rect(0, 0, 0, 0)
+            _private.cursorOffsetCaptured = false
         }
 
         readonly property Item searchBar: Runtime.screenplayEditor ? (Runtime.screenplayEditor as ScreenplayEditor).searchBar : null
