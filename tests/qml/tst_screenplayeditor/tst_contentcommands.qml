@@ -627,6 +627,26 @@ TestCase {
         verify(area.activeFocus)
     }
 
+    // Choosing a suggestion takes the word's mark away at once; a mark after it stays on its
+    // word, moved along with the text.
+    function test_spellingMarkGoesWithTheWord() {
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+        const at = placeCursorInWord(1, "This is the hoem of the bnad.", "hoem")
+        const area = textAreaAt(1)
+        const paragraph = rowAt(1).scene.elementAt(0)
+        const checker = paragraph.spellCheck
+        tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled && checker.misspelledFragments.length === 2, 30000)
+        rightClickAt(area, at + 1)
+        const loader = Find.child(area.parent, "spellingMenu")
+        tryVerify(() => loader.item && loader.item.opened, 30000)
+        loader.replaceRequest("house")
+        loader.close()
+        tryCompare(paragraph, "text", "This is the house of the bnad.", 30000)
+        const marks = checker.misspelledFragments
+        compare(marks.length, 1)
+        compare(marks[0].text, "bnad")
+    }
+
     function test_addToDictionary() {
         Runtime.screenplayEditorSettings.enableSpellCheck = true
         const at = placeCursorInWord(1, "The qwzxv gang.", "qwzxv")

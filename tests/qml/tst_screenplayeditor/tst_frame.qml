@@ -269,6 +269,36 @@ TestCase {
         Runtime.screenplayEditorSettings.enableSpellCheck = true
     }
 
+    // Replace moves the marks and the count on at once: the next match is selected whole, and
+    // the count loses the match that went.
+    function test_replaceMovesOnAtOnce() {
+        Fixtures.build(Quelda.document, [["A zebra and a zebra."], ["One zebra more."]])
+        const frame = makeEditor(1300)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).item, 30000)
+        const area = Find.child(list.itemAtIndex(0).item, "sceneTextArea")
+        ActionHub.editOptions.find("replace").trigger()
+        const bar = frame.searchBar.searchBar
+        const engine = frame.searchBar.searchEngine
+        tryVerify(() => bar.hasFocus, 30000)
+        for (const character of "zebra")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        tryCompare(engine, "searchResultCount", 3, 30000)
+        tryCompare(area, "selectionStart", 2, 30000)
+        compare(area.selectionEnd, 7)
+
+        Find.child(bar, "replaceField").forceActiveFocus()
+        for (const character of "horses")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        compare(engine.searchResultCount, 2)
+        compare(engine.currentSearchResultIndex, 0)
+        tryCompare(area, "selectionStart", 15, 30000)
+        compare(area.selectionEnd, 20)
+        compare(area.selectedText, "zebra")
+    }
+
     function test_splitterWritesOnceAfterTheDrag() {
         Runtime.screenplayEditorSettings.sidePanelWidth = 300
         const frame = makeEditor(1300)
