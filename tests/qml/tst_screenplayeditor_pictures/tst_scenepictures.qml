@@ -132,7 +132,7 @@ TestCase {
         tryVerify(() => area.activeFocus, 30000)
         const completion = Find.child(area, "completion")
         const model = completion.model
-        tryVerify(() => model.count > 1, 30000)
+        tryVerify(() => model.count > 1 && model.rowsShown, 30000)
         keyClick(Qt.Key_Down)
         compare(model.currentRow, 0)
         const popup = Find.member(completion, "completionPopup")
