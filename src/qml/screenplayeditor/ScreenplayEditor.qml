@@ -34,7 +34,7 @@ Rectangle {
         _searchBarArea.searchEngine.clearSearch()
         _searchBarArea.visible = false
         if (hadFocus)
-            ActionHub.editOptions.find("editSceneContent").trigger()
+            (ActionHub.editOptions.find("editSceneContent") as Action).trigger()
     }
 
     // The zoom step, counted from the level 1, at which a page of paperWidth (layout pixels)
