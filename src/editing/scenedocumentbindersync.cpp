@@ -448,7 +448,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
     }
 
     const QScopedValueRollback<bool> initializing(m_initializingDocument, true);
-    const QSignalBlocker blocker(doc);
+    QSignalBlocker blocker(doc);
+    const int charactersBefore = doc->characterCount();
 
     QList<SceneElement *> elements;
     for (int i = 0; i < m_scene->elementCount(); ++i)
@@ -510,6 +511,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
         } else {
             const QTextBlock before = blockOf.value(elements.at(i - 1));
             if (!before.isValid()) {
+                blocker.unblock();
+                announceRebuild(charactersBefore);
                 initializeDocumentLater();
                 return;
             }
@@ -520,6 +523,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
         blockOf.insert(element, cursor.block());
     }
 
+    blocker.unblock();
+    announceRebuild(charactersBefore);
     rehighlightLater();
 }
 
