@@ -180,9 +180,9 @@ void CompletionModel::setView(QQuickItem *value)
         disconnect(m_view, &QQuickItem::windowChanged, this, nullptr);
     m_view = value;
     if (value != nullptr)
-        connect(value, &QQuickItem::windowChanged, this, &CompletionModel::watchWindow);
-    watchWindow(value != nullptr ? value->window() : nullptr);
+        connect(value, &QQuickItem::windowChanged, this, &CompletionModel::watchFrames);
     setRowsShown(false);
+    watchFrames();
     emit viewChanged();
 }
 
@@ -194,9 +194,15 @@ void CompletionModel::setRowsShown(bool value)
     emit rowsShownChanged();
 }
 
-void CompletionModel::watchWindow(QQuickWindow *window)
+void CompletionModel::watchFrames()
 {
+    // Only while rows wait to be shown: most inputs of a window have no list most of the time.
+    QQuickWindow *window = m_view.isNull() || m_rows.isEmpty() || m_rowsShown ? nullptr
+                                                                             : m_view->window();
+    if (window == m_framesOf)
+        return;
     disconnect(m_frameConnection);
+    m_framesOf = window;
     // Emitted on the GUI thread as a frame is about to be drawn with the items' state.
     if (window != nullptr)
         m_frameConnection
@@ -211,8 +217,10 @@ void CompletionModel::onFrame()
     qreal opacity = 1;
     for (const QQuickItem *item = m_view; item != nullptr; item = item->parentItem())
         opacity *= item->opacity();
-    if (opacity >= 0.99)
+    if (opacity >= 0.99) {
         setRowsShown(true);
+        watchFrames();
+    }
 }
 
 bool CompletionModel::takesKeys() const
@@ -312,6 +320,7 @@ void CompletionModel::filter()
     beginResetModel();
     m_rows = matches;
     endResetModel();
+    watchFrames();
 
     setCurrentRow(!m_rows.isEmpty() && matched ? 0 : -1);
 }
@@ -324,6 +333,7 @@ void CompletionModel::clear()
         m_rows.clear();
         endResetModel();
     }
+    watchFrames();
     setCurrentRow(-1);
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -148,7 +149,7 @@ private:
     void clear();
     void clearLater();
     void setRowsShown(bool value);
-    void watchWindow(QQuickWindow *window);
+    void watchFrames();
     void onFrame();
     bool takesKeys() const;
 
@@ -170,5 +171,6 @@ private:
     SortMode m_sortMode = CaseInsensitiveSort;
     QPointer<QQuickItem> m_view;
     QMetaObject::Connection m_frameConnection;
+    QPointer<QQuickWindow> m_framesOf;
     bool m_rowsShown = false;
 };
