@@ -110,8 +110,9 @@ TestCase {
 
     function test_completionRowsDrawn_data() {
         return [
-            { tag: "light", mode: "Light", scheme: ColorScheme.Light },
-            { tag: "dark", mode: "Dark", scheme: ColorScheme.Dark }
+            { tag: "light", mode: "Light", scheme: ColorScheme.Light, atFoot: false },
+            { tag: "dark", mode: "Dark", scheme: ColorScheme.Dark, atFoot: false },
+            { tag: "line at the window's foot", mode: "Light", scheme: ColorScheme.Light, atFoot: true }
         ]
     }
 
@@ -120,15 +121,23 @@ TestCase {
     function test_completionRowsDrawn(data) {
         Runtime.applicationSettings.colorMode = data.mode
         tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
-        const editor = makeEditor(1366, 768)
+        // At the foot, the editor reaches the window's lower edge, as in the program.
+        const window = testCase.Window.window
+        const editor = data.atFoot ? makeEditor(window.width, window.height) : makeEditor(1366, 768)
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = list.screenplayAdapter.firstSceneElementIndex() + 1
         list.positionViewAtIndex(index, 0)
         tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
         const row = list.itemAtIndex(index).item
         row.scene.appendElement("", SceneElement.Character)
-        row.focusIn(-1)
         const area = Find.child(row, "sceneTextArea")
+        if (data.atFoot) {
+            // The new paragraph's line a little above the window's lower edge.
+            tryVerify(() => area.length > 0, 30000)
+            const line = area.mapToItem(null, area.positionToRectangle(area.length))
+            list.contentY += line.y + line.height + 40 - window.height
+        }
+        row.focusIn(-1)
         tryVerify(() => area.activeFocus, 30000)
         const completion = Find.child(area, "completion")
         const model = completion.model
@@ -143,6 +152,12 @@ TestCase {
         image.save(EditorTest.artefactPath("scene-completion-" + data.tag + ".png"))
         const surface = popup.background.mapToItem(null, 0, 0, popup.background.width, popup.background.height)
         const surfaceColor = Runtime.colors.primary.editor.background
+        // Within the window, and off the line being typed.
+        const cursor = area.mapToItem(null, area.cursorRectangle)
+        verify(surface.y >= 0 && surface.y + surface.height <= window.height,
+               "list at " + surface.y + ".." + (surface.y + surface.height))
+        verify(surface.y >= cursor.y + cursor.height || surface.y + surface.height <= cursor.y,
+               "list over the cursor's line at " + cursor.y)
         verify(Qt.colorEqual(image.pixel(surface.x + surface.width - 3, surface.y + 3), surfaceColor))
         const view = popup.contentItem
         const viewport = view.mapToItem(null, 0, 0, view.width, view.height)
@@ -202,7 +217,9 @@ TestCase {
     // The text's right-click menu with its "Format" list open.
     function test_contextMenu() {
         Runtime.screenplayEditorSettings.enableSpellCheck = false
-        const editor = makeEditor(1366, 768)
+        // At the foot, the editor reaches the window's lower edge, as in the program.
+        const window = testCase.Window.window
+        const editor = data.atFoot ? makeEditor(window.width, window.height) : makeEditor(1366, 768)
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = list.screenplayAdapter.firstSceneElementIndex() + 1
         list.positionViewAtIndex(index, 0)

@@ -68,6 +68,22 @@ Item {
 
     QtObject {
         id: _private
+
+        property bool above: false
+
+        // Below the cursor's line, unless the window's foot would cut the list short there and
+        // the window has more room above the line.
+        function placeList(): void {
+            const window = root.Window.window
+            if (!window) {
+                _private.above = false
+                return
+            }
+            const top = root.mapToItem(null, 0, 0).y
+            const roomBelow = window.height - top
+            const roomAbove = top - root.sceneTextEditor.cursorRectangle.height
+            _private.above = _popup.height > roomBelow && roomAbove > roomBelow
+        }
     }
 
     Popup {
@@ -131,7 +147,7 @@ Item {
 
         objectName: "completionPopup"
         x: -GMath.boundingRect(_model.completionPrefix, root.fontMetrics.font).width
-        y: 0
+        y: _private.above ? -root.sceneTextEditor.cursorRectangle.height - _popup.height : 0
         width: root.fontMetrics.averageCharacterWidth
                + GMath.largestBoundingRect(_model.strings, root.fontMetrics.font).width
                + leftMargin + rightMargin + leftPadding + rightPadding
@@ -140,6 +156,9 @@ Item {
         closePolicy: Popup.NoAutoClose
 
         contentItem: _popup.list
+
+        onAboutToShow: _private.placeList()
+        onHeightChanged: _private.placeList()
 
         // Drawn by every renderer: the style's own surface needs a layer effect, which the
         // software renderer leaves out, and the rows' colours are the editor's pair.
