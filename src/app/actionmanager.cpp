@@ -60,6 +60,23 @@ bool actionFilterIgnoresKey(int key)
     }
 }
 
+// The same keys with the other of the two Enter keys: a shortcut that names one is kept on the
+// other too (laptops have no keypad Enter). Empty for any other key.
+QString otherEnterShortcut(QKeyCombination combination)
+{
+    Qt::Key other;
+    if (combination.key() == Qt::Key_Return)
+        other = Qt::Key_Enter;
+    else if (combination.key() == Qt::Key_Enter)
+        other = Qt::Key_Return;
+    else
+        return QString();
+    // The keypad Enter comes with the keypad modifier, which no shortcut names.
+    const Qt::KeyboardModifiers modifiers
+        = combination.keyboardModifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    return QKeySequence(QKeyCombination(modifiers, other)).toString(QKeySequence::PortableText);
+}
+
 } // namespace
 
 ActionManagerAttached::ActionManagerAttached(QObject *parent)
@@ -388,8 +405,15 @@ bool ActionManager::eventFilter(QObject *watched, QEvent *event)
 
     const QString shortcut = QKeySequence(combination).toString(QKeySequence::PortableText);
     QObject *action = findByShortcut(shortcut);
-    if (action != nullptr && readActionProperty(action, ActionProperty::enabled).toBool())
+    // No key map entry serves the other Enter key: its press triggers the action here.
+    const bool otherEnter = action == nullptr;
+    if (otherEnter)
+        action = findByShortcut(otherEnterShortcut(combination));
+    if (action != nullptr && readActionProperty(action, ActionProperty::enabled).toBool()) {
+        if (otherEnter && event->type() == QEvent::KeyPress)
+            QMetaObject::invokeMethod(action, "trigger");
         return true;
+    }
     return QAbstractListModel::eventFilter(watched, event);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <algorithm>
@@ -171,6 +172,62 @@ void CompletionModel::setFilterKeyStrokes(bool value)
     emit filterKeyStrokesChanged();
 }
 
+void CompletionModel::setView(QQuickItem *value)
+{
+    if (m_view == value)
+        return;
+    if (m_view != nullptr)
+        disconnect(m_view, &QQuickItem::windowChanged, this, nullptr);
+    m_view = value;
+    if (value != nullptr)
+        connect(value, &QQuickItem::windowChanged, this, &CompletionModel::watchFrames);
+    setRowsShown(false);
+    watchFrames();
+    emit viewChanged();
+}
+
+void CompletionModel::setRowsShown(bool value)
+{
+    if (m_rowsShown == value)
+        return;
+    m_rowsShown = value;
+    emit rowsShownChanged();
+}
+
+void CompletionModel::watchFrames()
+{
+    // Only while rows wait to be shown: most inputs of a window have no list most of the time.
+    QQuickWindow *window = m_view.isNull() || m_rows.isEmpty() || m_rowsShown ? nullptr
+                                                                             : m_view->window();
+    if (window == m_framesOf)
+        return;
+    disconnect(m_frameConnection);
+    m_framesOf = window;
+    // Emitted on the GUI thread as a frame is about to be drawn with the items' state.
+    if (window != nullptr)
+        m_frameConnection
+            = connect(window, &QQuickWindow::afterAnimating, this, &CompletionModel::onFrame);
+}
+
+void CompletionModel::onFrame()
+{
+    if (m_rowsShown || m_rows.isEmpty() || m_view.isNull() || !m_view->isVisible())
+        return;
+    // A popup fading in is not read yet.
+    qreal opacity = 1;
+    for (const QQuickItem *item = m_view; item != nullptr; item = item->parentItem())
+        opacity *= item->opacity();
+    if (opacity >= 0.99) {
+        setRowsShown(true);
+        watchFrames();
+    }
+}
+
+bool CompletionModel::takesKeys() const
+{
+    return !m_rows.isEmpty() && (m_view.isNull() || m_rowsShown);
+}
+
 bool CompletionModel::complete(const QString &string)
 {
     if (!m_rows.contains(string))
@@ -256,20 +313,27 @@ void CompletionModel::filter()
         matched = !matches.isEmpty();
     }
 
+    if (m_maxVisibleItems > 0)
+        matches = matches.mid(0, m_maxVisibleItems);
+    if (matches != m_rows)
+        setRowsShown(false);
     beginResetModel();
-    m_rows = m_maxVisibleItems > 0 ? matches.mid(0, m_maxVisibleItems) : matches;
+    m_rows = matches;
     endResetModel();
+    watchFrames();
 
     setCurrentRow(!m_rows.isEmpty() && matched ? 0 : -1);
 }
 
 void CompletionModel::clear()
 {
+    setRowsShown(false);
     if (!m_rows.isEmpty()) {
         beginResetModel();
         m_rows.clear();
         endResetModel();
     }
+    watchFrames();
     setCurrentRow(-1);
 }
 
@@ -281,7 +345,7 @@ void CompletionModel::clearLater()
 bool CompletionModel::eventFilter(QObject *watched, QEvent *event)
 {
     Q_UNUSED(watched)
-    if (event->type() != QEvent::KeyPress || m_rows.isEmpty())
+    if (event->type() != QEvent::KeyPress || !takesKeys())
         return false;
 
     const auto *keyEvent = static_cast<const QKeyEvent *>(event);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
@@ -9,7 +12,8 @@
 // (completionPrefix); the rows (role "completionString") are the matching candidates, at
 // most maxVisibleItems of them. While filterKeyStrokes is set the model watches the
 // application's key presses: Up and Down move the current row, Tab and Return accept it
-// (requestCompletion), Escape dismisses the list. GUI thread only.
+// (requestCompletion), Escape dismisses the list; with a view set, only once the user has
+// been shown the rows (rowsShown). GUI thread only.
 class CompletionModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -97,6 +101,18 @@ public:
     void setFilterKeyStrokes(bool value);
     bool filterKeyStrokes() const { return m_filterKeyStrokes; }
 
+    // The item that shows the rows. While one is set the list takes keys only once the user
+    // has been shown its rows: a frame of the view's window has drawn the view, visible and
+    // fully opaque, since the rows last changed. Until then every key goes on to the field
+    // being typed in, so a suggestion the user has not seen is never taken. Without a view
+    // the list takes keys as soon as it has rows.
+    Q_PROPERTY(QQuickItem *view READ view WRITE setView NOTIFY viewChanged)
+    void setView(QQuickItem *value);
+    QQuickItem *view() const { return m_view; }
+
+    Q_PROPERTY(bool rowsShown READ rowsShown NOTIFY rowsShownChanged)
+    bool rowsShown() const { return m_rowsShown; }
+
     // Accepts string when it is one of the rows: emits requestCompletion and clears the rows
     // on the next event-loop pass, after the handlers have run.
     Q_INVOKABLE bool complete(const QString &string);
@@ -123,6 +139,8 @@ signals:
     void countChanged();
     void enabledChanged();
     void filterKeyStrokesChanged();
+    void viewChanged();
+    void rowsShownChanged();
     void requestCompletion(const QString &string);
 
 private:
@@ -130,6 +148,10 @@ private:
     void filter();
     void clear();
     void clearLater();
+    void setRowsShown(bool value);
+    void watchFrames();
+    void onFrame();
+    bool takesKeys() const;
 
     int m_currentRow = -1;
     bool m_enabled = true;
@@ -147,4 +169,8 @@ private:
     bool m_acceptEnglishStringsOnly = true;
     int m_minimumCompletionPrefixLength = 0;
     SortMode m_sortMode = CaseInsensitiveSort;
+    QPointer<QQuickItem> m_view;
+    QMetaObject::Connection m_frameConnection;
+    QPointer<QQuickWindow> m_framesOf;
+    bool m_rowsShown = false;
 };

@@ -2,8 +2,10 @@
 
 #include "utilsinstance.h"
 
+#include <QMetaProperty>
 #include <QQuickItem>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace Utils {
@@ -158,6 +160,41 @@ QStringList Gui::splitLabelAndShortcut(const QString &text)
 bool Gui::acceptsTextInput(QQuickItem *item)
 {
     return item && item->flags().testFlag(QQuickItem::ItemAcceptsInputMethod);
+}
+
+QObject *Gui::popupToCloseOnEscape(QQuickItem *overlay)
+{
+    if (overlay == nullptr)
+        return nullptr;
+    // Drawn in order of z, then of their place among the overlay's children.
+    QList<QQuickItem *> items = overlay->childItems();
+    std::stable_sort(items.begin(), items.end(),
+        [](const QQuickItem *a, const QQuickItem *b) { return a->z() < b->z(); });
+
+    // A popup's item has the popup for its object parent.
+    QList<QObject *> shown;
+    for (auto it = items.crbegin(); it != items.crend(); ++it) {
+        QObject *popup = (*it)->parent();
+        if ((*it)->isVisible() && popup != nullptr && popup->inherits("QQuickPopup")
+            && !popup->inherits("QQuickToolTip") && !shown.contains(popup)) {
+            if (shown.isEmpty()
+                && (popup->property("modal").toBool() || (*it)->hasActiveFocus()))
+                return nullptr;
+            shown.append(popup);
+        }
+    }
+    for (QObject *popup : std::as_const(shown)) {
+        if (popup->inherits("QQuickMenu"))
+            return popup;
+    }
+    for (QObject *popup : std::as_const(shown)) {
+        const QMetaObject *meta = popup->metaObject();
+        const QMetaProperty policy = meta->property(meta->indexOfProperty("closePolicy"));
+        const int escape = policy.enumerator().keyToValue("CloseOnEscape");
+        if (escape > 0 && (policy.read(popup).toInt() & escape) != 0)
+            return popup;
+    }
+    return nullptr;
 }
 
 void Gui::log(const QString &message)

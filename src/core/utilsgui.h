@@ -81,6 +81,12 @@ public:
 
     Q_INVOKABLE static bool acceptsTextInput(QQuickItem *item);
 
+    // The popup that Escape is to close among the popups shown in overlay (a window's
+    // overlay): the topmost open menu, else the topmost other open popup whose close policy
+    // names Escape. Null when there is none, and when the topmost open popup is modal or
+    // holds the keyboard focus, as Escape reaches that one by itself. Tool tips do not count.
+    Q_INVOKABLE static QObject *popupToCloseOnEscape(QQuickItem *overlay);
+
     // Writes message and a newline to standard output, in the local 8-bit encoding.
     Q_INVOKABLE static void log(const QString &message);
 

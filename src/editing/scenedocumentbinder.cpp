@@ -496,6 +496,7 @@ void SceneDocumentBinder::initializeDocument()
         SceneDualDialogue *dualDialogue = nullptr;
     };
     QList<NewBlock> newBlocks;
+    const int charactersBefore = doc->characterCount();
 
     {
         const QSignalBlocker blocker(doc);
@@ -597,6 +598,7 @@ void SceneDocumentBinder::initializeDocument()
 
         cursor.endEditBlock();
     }
+    announceRebuild(charactersBefore);
 
     if (m_sceneSyncInProgress || m_sceneResetInProgress)
         doc->markContentsDirty(0, doc->characterCount());
@@ -618,6 +620,17 @@ void SceneDocumentBinder::initializeDocument()
     polishAllLater();
 
     emit documentInitialized();
+}
+
+void SceneDocumentBinder::announceRebuild(int charactersBefore)
+{
+    // The text item draws what the document announced: a rebuild made with the document's
+    // signals blocked left it drawing lines that were gone. The binder's own handler ignores
+    // the announcement while it rebuilds.
+    if (QTextDocument *doc = document()) {
+        emit doc->contentsChange(0, charactersBefore, doc->characterCount());
+        emit doc->contentsChanged();
+    }
 }
 
 void SceneDocumentBinder::mergeTextFormats(

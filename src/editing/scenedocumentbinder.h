@@ -452,6 +452,9 @@ private:
     void onTextFormatChanged(const QList<int> &properties);
     bool reformatBlock(const QTextBlock &block, SceneElement *element);
     void insertParagraphBlock(QTextCursor &cursor, SceneElement *element);
+    // Tells the document's other listeners of a rebuild made with its signals blocked: the
+    // whole text, charactersBefore long, was replaced.
+    void announceRebuild(int charactersBefore);
     // Merges a paragraph's character-format ranges into its block, clipped to the block.
     static void mergeTextFormats(
         const QTextBlock &block, const QList<QTextLayout::FormatRange> &ranges);

@@ -265,9 +265,16 @@ QStringList SceneDocumentBinder::spellingSuggestionsForWordAt(int position) cons
 void SceneDocumentBinder::replaceWord(const WordCursor &word, const QString &with)
 {
     QTextCursor cursor = word.cursor;
+    const int growth = int(with.length()) - (cursor.selectionEnd() - cursor.selectionStart());
     cursor.insertText(with, word.charFormat);
     setSpellingSuggestions({});
     setWordUnderCursorIsMisspelled(false);
+    // The replaced word's mark goes at once, also when the new word is as long as the old
+    // one (which no text change schedules a check for).
+    if (word.userData != nullptr && !word.userData->spellCheck.isNull()) {
+        word.userData->spellCheck->forgetReplacedWord(
+            word.fragment, word.fragment.length() + growth);
+    }
 }
 
 void SceneDocumentBinder::checkWordAgain(const WordCursor &word)

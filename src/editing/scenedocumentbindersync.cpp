@@ -59,8 +59,7 @@ void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
         range.length = end - start;
         ranges.append(range);
     }
-    element->setText(text);
-    element->setTextFormats(ranges);
+    element->setTextWithFormats(text, ranges);
 }
 
 void SceneDocumentBinder::highlightBlock(const QString &text)
@@ -451,7 +450,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
     }
 
     const QScopedValueRollback<bool> initializing(m_initializingDocument, true);
-    const QSignalBlocker blocker(doc);
+    QSignalBlocker blocker(doc);
+    const int charactersBefore = doc->characterCount();
 
     QList<SceneElement *> elements;
     for (int i = 0; i < m_scene->elementCount(); ++i)
@@ -513,6 +513,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
         } else {
             const QTextBlock before = blockOf.value(elements.at(i - 1));
             if (!before.isValid()) {
+                blocker.unblock();
+                announceRebuild(charactersBefore);
                 initializeDocumentLater();
                 return;
             }
@@ -523,6 +525,8 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
         blockOf.insert(element, cursor.block());
     }
 
+    blocker.unblock();
+    announceRebuild(charactersBefore);
     rehighlightLater();
 }
 

@@ -157,7 +157,7 @@ void SearchEngine::clearAgent(SearchAgent *agent)
     agent->setCurrentSearchResultIndex(-1);
 }
 
-void SearchEngine::doSearch()
+void SearchEngine::doSearch(bool makeFirstCurrent)
 {
     const SearchWaitCursor waitCursor;
 
@@ -193,7 +193,7 @@ void SearchEngine::doSearch()
         agent->setCurrentSearchResultIndex(-1);
     }
     emit searchResultCountChanged();
-    if (!m_searchResults.isEmpty())
+    if (makeFirstCurrent && !m_searchResults.isEmpty())
         setCurrentSearchResultIndex(0);
 }
 
@@ -252,7 +252,13 @@ void SearchEngine::replace(const QString &string)
     if (m_currentSearchResultIndex < 0 || m_currentSearchResultIndex >= m_searchResults.size())
         return;
     const SearchWaitCursor waitCursor;
-    emit m_searchResults.at(m_currentSearchResultIndex).first->replaceCurrent(string);
+    const int replaced = m_currentSearchResultIndex;
+    const qsizetype count = m_searchResults.size();
+    emit m_searchResults.at(replaced).first->replaceCurrent(string);
+    // A replaced match that is one no longer leaves its number to the match after it.
+    doSearch(false);
+    if (!m_searchResults.isEmpty())
+        setCurrentSearchResultIndex(m_searchResults.size() < count ? replaced : replaced + 1);
 }
 
 void SearchEngine::replaceAll(const QString &string)

@@ -76,7 +76,9 @@ public:
 
     Q_INVOKABLE SearchAgent *searchAgentAt(int index) const;
     Q_INVOKABLE void clearSearchAgents();
-    // Asks the current result's agent to replace it; the results stay as they are.
+    // Asks the current result's agent to replace it, then searches again at once, so that
+    // the count and the marks follow the new text; the result after the replaced one becomes
+    // current.
     Q_INVOKABLE void replace(const QString &string);
     // Asks every agent with results to replace them all; the results are dropped.
     Q_INVOKABLE void replaceAll(const QString &string);
@@ -108,7 +110,8 @@ private:
     void addSearchAgent(SearchAgent *agent);
     void sortSearchAgents();
     void sortSearchAgentsLater();
-    void doSearch();
+    // Without makeFirstCurrent no result is current afterwards.
+    void doSearch(bool makeFirstCurrent = true);
     // evenWhenUnchanged: the results were renumbered, so the agent of the
     // (same) index is told again.
     void moveCurrentResult(int value, bool evenWhenUnchanged);

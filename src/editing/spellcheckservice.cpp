@@ -99,6 +99,21 @@ void SpellCheckService::scheduleUpdate()
     connect(watcher, &QObject::destroyed, this, &SpellCheckService::scheduleUpdate);
 }
 
+void SpellCheckService::forgetReplacedWord(const TextFragment &word, int newLength)
+{
+    const int shift = newLength - word.length();
+    QList<TextFragment> kept;
+    for (const TextFragment &fragment : std::as_const(m_fragments)) {
+        if (fragment.end() < word.start())
+            kept.append(fragment);
+        else if (fragment.start() > word.end())
+            kept.append(TextFragment(
+                fragment.start() + shift, fragment.length(), fragment.suggestionsByLanguage()));
+    }
+    setMisspelledFragments(kept);
+    scheduleUpdate();
+}
+
 void SpellCheckService::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_updateTimer.timerId())

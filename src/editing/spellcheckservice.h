@@ -60,6 +60,10 @@ public:
 
     // Starts a check 500 ms after the last call; while a check runs, after it.
     Q_INVOKABLE void scheduleUpdate();
+    // Forgets word, a misspelled word that was just replaced by a text of newLength
+    // characters, and moves the words after it along, so that the marks stand right at once;
+    // then asks for a check.
+    void forgetReplacedWord(const TextFragment &word, int newLength);
     // Starts a check at once when the text moved on since the last one.
     Q_INVOKABLE void update();
 

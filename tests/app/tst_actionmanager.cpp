@@ -54,6 +54,8 @@ private slots:
     void keyEvents_data();
     void keyEvents();
     void shortcutWinsOverFocusedEditor();
+    void enterKeysServeEachOther_data();
+    void enterKeysServeEachOther();
     void attachedTarget();
     void propertyAccessors();
 
@@ -396,6 +398,59 @@ Item {
 
     QTest::keyClick(&scene.window, Qt::Key_B);
     QCOMPARE(input->property("text").toString(), QStringLiteral("typedb"));
+}
+
+void tst_ActionManager::enterKeysServeEachOther_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("triggers");
+
+    const int ctrlShift = int(Qt::ControlModifier | Qt::ShiftModifier);
+    const int keypad = int(Qt::KeypadModifier);
+    QTest::newRow("Return for an Enter shortcut") << int(Qt::Key_Return) << ctrlShift << 1;
+    QTest::newRow("keypad Enter for an Enter shortcut")
+        << int(Qt::Key_Enter) << (ctrlShift | keypad) << 1;
+    QTest::newRow("keypad Enter for a Return shortcut")
+        << int(Qt::Key_Enter) << (int(Qt::ControlModifier) | keypad) << 100;
+    QTest::newRow("Return for a Return shortcut") << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                                  << 100;
+    QTest::newRow("other modifiers") << int(Qt::Key_Return) << int(Qt::AltModifier) << 0;
+}
+
+// Laptops have no keypad Enter: a shortcut that names either Enter key is served by both,
+// once per press, and the focused editor gets no line break from it.
+void tst_ActionManager::enterKeysServeEachOther()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, triggers);
+
+    QmlTesting::Window scene(R"(
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+Item {
+    id: root
+    property int triggers: 0
+    property ActionManager group: ActionManager {
+        Action { shortcut: "Ctrl+Shift+Enter"; onTriggered: root.triggers += 1 }
+        Action { shortcut: "Ctrl+Return"; onTriggered: root.triggers += 100 }
+    }
+    TextEdit { objectName: "input"; width: 200; height: 30; focus: true; text: "typed" }
+}
+)",
+        300, 100);
+    QVERIFY(scene.exposed());
+    scene.window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+    QQuickItem *input = scene.item(QStringLiteral("input"));
+    QVERIFY(input->hasActiveFocus());
+
+    QTest::keyClick(&scene.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(scene.root->property("triggers").toInt(), triggers);
+    if (triggers > 0)
+        QCOMPARE(input->property("text").toString(), QStringLiteral("typed"));
 }
 
 void tst_ActionManager::attachedTarget()

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
@@ -23,6 +25,7 @@ private slots:
     void completeAcceptsOnlyRows();
     void keys_data();
     void keys();
+    void keysWaitForTheDrawnList();
     void modelIsConsistent();
     void reachableFromQml();
 };
@@ -205,6 +208,56 @@ void tst_CompletionModel::keys()
     QCOMPARE(edit.text(), typed);
     if (keys.constLast() == Qt::Key_Escape)
         QCOMPARE(model.count(), 0);
+}
+
+// With a view, a key takes a row only once a frame has drawn the view fully opaque since the
+// rows last changed: a list fading in, or one just narrowed, lets the key pass.
+void tst_CompletionModel::keysWaitForTheDrawnList()
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QQuickWindow window;
+    window.resize(200, 100);
+    QQuickItem view(window.contentItem());
+    view.setSize(QSizeF(100, 50));
+    view.setOpacity(0.5);
+    int frames = 0;
+    connect(&window, &QQuickWindow::afterAnimating, this, [&] { ++frames; });
+    const auto drawFrame = [&] {
+        const int before = frames;
+        window.update();
+        return QTest::qWaitFor([&] { return frames > before; }, 30000);
+    };
+
+    CompletionModel model;
+    model.setView(&view);
+    model.setStrings({ "Abel", "Adam", "Alma", "Bob" });
+    model.setCompletionPrefix(QStringLiteral("a"));
+    model.setFilterKeyStrokes(true);
+    QSignalSpy requested(&model, &CompletionModel::requestCompletion);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QVERIFY(drawFrame());
+    QVERIFY(!model.rowsShown());
+    QTest::keyClick(&window, Qt::Key_Return);
+    QTest::keyClick(&window, Qt::Key_Down);
+    QCOMPARE(requested.count(), 0);
+    QCOMPARE(model.currentRow(), 0);
+
+    view.setOpacity(1);
+    QVERIFY(drawFrame());
+    QVERIFY(model.rowsShown());
+    QTest::keyClick(&window, Qt::Key_Down);
+    QCOMPARE(model.currentRow(), 1);
+
+    model.setCompletionPrefix(QStringLiteral("al"));
+    QVERIFY(!model.rowsShown());
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QCOMPARE(requested.count(), 0);
+    QVERIFY(drawFrame());
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(requested.constLast().constFirst().toString(), QStringLiteral("Alma"));
 }
 
 void tst_CompletionModel::modelIsConsistent()

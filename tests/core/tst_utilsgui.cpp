@@ -4,6 +4,8 @@
 #include "core/utilsmousecursor.h"
 #include "core/utilssystemclipboard.h"
 
+#include "../qmltesting.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPalette>
@@ -33,6 +35,8 @@ private slots:
     void portableShortcut();
     void nativeAndStandardShortcuts();
     void acceptsTextInput();
+    void popupToCloseOnEscape_data();
+    void popupToCloseOnEscape();
     void overrideCursorLevels();
     void pointerWithoutItem();
     void clipboard();
@@ -197,6 +201,60 @@ void tst_UtilsGui::acceptsTextInput()
     QVERIFY(!Utils::Gui::acceptsTextInput(&item));
     item.setFlag(QQuickItem::ItemAcceptsInputMethod);
     QVERIFY(Utils::Gui::acceptsTextInput(&item));
+}
+
+void tst_UtilsGui::popupToCloseOnEscape_data()
+{
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("closed");
+
+    QTest::newRow("a menu before the popup above it")
+        << QStringList { "escapeMenu", "escapePopup" } << "escapeMenu";
+    QTest::newRow("the topmost popup that Escape closes")
+        << QStringList { "escapePopup", "stickyPopup" } << "escapePopup";
+    QTest::newRow("none that Escape closes") << QStringList { "stickyPopup", "tip" } << "";
+    QTest::newRow("a modal popup on top") << QStringList { "escapeMenu", "modalPopup" } << "";
+    QTest::newRow("a focused popup on top") << QStringList { "escapeMenu", "focusedPopup" } << "";
+}
+
+void tst_UtilsGui::popupToCloseOnEscape()
+{
+    QFETCH(QStringList, opened);
+    QFETCH(QString, closed);
+
+    QmlTesting::Window scene(R"(
+import QtQuick
+import QtQuick.Controls
+Item {
+    width: 400
+    height: 300
+    Menu { objectName: "escapeMenu"; focus: false; MenuItem { text: "Cut" } }
+    Popup { objectName: "escapePopup"; width: 50; height: 50; closePolicy: Popup.CloseOnEscape }
+    Popup { objectName: "stickyPopup"; width: 50; height: 50; closePolicy: Popup.NoAutoClose }
+    Popup { objectName: "modalPopup"; width: 50; height: 50; modal: true }
+    Popup { objectName: "focusedPopup"; width: 50; height: 50; focus: true }
+    ToolTip { objectName: "tip"; text: "Tip" }
+}
+)",
+        400, 300);
+    QVERIFY(scene.exposed());
+    QVERIFY(Utils::Gui::popupToCloseOnEscape(nullptr) == nullptr);
+    QQuickItem *overlay = nullptr;
+    for (QQuickItem *item : scene.window.contentItem()->childItems()) {
+        if (item->inherits("QQuickOverlay"))
+            overlay = item;
+    }
+    QVERIFY(overlay);
+    QCOMPARE(Utils::Gui::popupToCloseOnEscape(overlay), nullptr);
+
+    for (const QString &name : std::as_const(opened)) {
+        QObject *popup = scene.root->findChild<QObject *>(name);
+        QVERIFY(popup);
+        QMetaObject::invokeMethod(popup, "open");
+        QTRY_VERIFY(popup->property("opened").toBool());
+    }
+    QObject *found = Utils::Gui::popupToCloseOnEscape(overlay);
+    QCOMPARE(found != nullptr ? found->objectName() : QString(), closed);
 }
 
 void tst_UtilsGui::overrideCursorLevels()

@@ -82,6 +82,9 @@ public:
         return texts;
     }
 
+    // The text as the text item holds it, which follows what the document announces.
+    QString shownText() const { return m_edit->property("text").toString(); }
+
     QList<int> userStates() const
     {
         QList<int> states;

@@ -47,6 +47,7 @@ private slots:
     void boldWithoutSelection();
     void typeChangeElsewhereReformatsTheBlock();
     void rowsChangedElsewherePatchTheDocument();
+    void textItemFollowsTheRebuilds();
     void sceneResetRequestsCursor();
     void rehighlightsFewBlocksOneByOne_data();
     void rehighlightsFewBlocksOneByOne();
@@ -590,6 +591,26 @@ void tst_SceneDocumentBinder::rowsChangedElsewherePatchTheDocument()
     harness.scene->removeElement(two);
     QCOMPARE(harness.blockTexts(), (QStringList { "One!", "Three" }));
     QCOMPARE(harness.binder->documentLoadCount(), 1);
+}
+
+// The binder rebuilds with the document's signals blocked; the text item still learns of
+// it, or it goes on drawing the lines that went (a scene split showed both texts at once).
+void tst_SceneDocumentBinder::textItemFollowsTheRebuilds()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "One." }, { SceneElement::Action, "Two." },
+        { SceneElement::Action, "Three." } });
+    harness.bind();
+    QCOMPARE(harness.shownText(), harness.doc->toPlainText());
+
+    harness.scene->removeElement(harness.scene->elementAt(1));
+    QCOMPARE(harness.blockTexts(), (QStringList { "One.", "Three." }));
+    QCOMPARE(harness.shownText(), harness.doc->toPlainText());
+
+    harness.scene->elementAt(0)->setText(QStringLiteral("First."));
+    emit harness.scene->sceneReset(0, nullptr);
+    QCOMPARE(harness.shownText(), harness.doc->toPlainText());
+    QVERIFY(harness.shownText().startsWith(QStringLiteral("First.")));
 }
 
 void tst_SceneDocumentBinder::sceneResetRequestsCursor()

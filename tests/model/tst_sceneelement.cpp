@@ -50,6 +50,7 @@ private slots:
     void wordCountFollowsAfterDelay();
     void emptyFormatsOnPlainTextChangeNothing();
     void textFormatsUndo();
+    void typingInFormattedTextIsOneStep();
     void textFormatsToJson_data();
     void textFormatsToJson();
     void textFormatsFromJsonDropsEmptyRanges();
@@ -374,6 +375,38 @@ void tst_SceneElement::textFormatsUndo()
     stack->redo();
     QCOMPARE(element->textFormats().size(), 1);
     QCOMPARE(element->textFormats().first().format.fontWeight(), 700);
+}
+
+// Typing inside an emphasis moves its range along: text and range go back in one undo step,
+// and the reset puts the cursor at the end of what changed, counted in the paragraph.
+void tst_SceneElement::typingInFormattedTextIsOneStep()
+{
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->appendElement(QStringLiteral("Before."));
+    SceneElement *element = scene->appendElement(QStringLiteral("Hello world"));
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    element->setTextFormats({ range(6, 5, italic) });
+    stack->clear();
+
+    element->setTextWithFormats(QStringLiteral("Hello big world"), { range(10, 5, italic) });
+    QCOMPARE(stack->count(), 1);
+
+    QSignalSpy resetSpy(scene, &Scene::sceneReset);
+    stack->undo();
+    QCOMPARE(element->text(), QStringLiteral("Hello world"));
+    QCOMPARE(element->textFormats().constFirst().start, 6);
+    QCOMPARE(resetSpy.last().at(0).toInt(), 6);
+    QCOMPARE(resetSpy.last().at(1).value<SceneElement *>(), element);
+    stack->redo();
+    QCOMPARE(element->text(), QStringLiteral("Hello big world"));
+    QCOMPARE(element->textFormats().constFirst().start, 10);
+    QCOMPARE(resetSpy.last().at(0).toInt(), 10);
+
+    // Formats alone, as a format command does, are their own step.
+    element->setTextWithFormats(QStringLiteral("Hello big world"), { range(0, 5, italic) });
+    QCOMPARE(stack->count(), 2);
 }
 
 void tst_SceneElement::textFormatsToJson_data()

@@ -154,6 +154,27 @@ void ScreenplayEditorTestSupport::dragWithMouse(QQuickItem *item, const QPointF 
     timestamp += 10000;
 }
 
+void ScreenplayEditorTestSupport::typeInOneGo(QQuickItem *item, const QVariantList &keys)
+{
+    if (item == nullptr || item->window() == nullptr)
+        return;
+    QQuickWindow *window = item->window();
+    const auto click = [window](int key, const QString &text) {
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, text);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+    };
+    for (const QVariant &entry : keys) {
+        if (entry.typeId() == QMetaType::QString) {
+            // Printable Latin keys carry the code of their capital letter.
+            for (const QChar character : entry.toString())
+                click(character.toUpper().unicode(), QString(character));
+        } else {
+            const int key = entry.toInt();
+            click(key, key == Qt::Key_Return || key == Qt::Key_Enter ? QStringLiteral("\r") : QString());
+        }
+    }
+}
+
 void ScreenplayEditorTestSupport::announceScriptFontChange()
 {
     LanguageEngine *engine = LanguageEngine::instance();

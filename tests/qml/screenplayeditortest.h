@@ -51,6 +51,12 @@ public:
     Q_INVOKABLE void dragWithMouse(QQuickItem *item, const QPointF &from,
                                    const QVariantList &points);
 
+    // Presses and releases each key through the window system's path, all before control
+    // returns to the event loop, so that no timer or frame comes between them however
+    // slowly the machine works. A string entry types its characters; a number is a key code
+    // (Qt.Key_Return).
+    Q_INVOKABLE void typeInOneGo(QQuickItem *item, const QVariantList &keys);
+
     // Announces a new font for a script, as choosing one in the language settings does.
     Q_INVOKABLE void announceScriptFontChange();
 

@@ -96,6 +96,20 @@ QString SceneElement::typeAsString() const
 
 void SceneElement::setText(const QString &value)
 {
+    changeText(value, nullptr);
+}
+
+void SceneElement::setTextWithFormats(
+    const QString &value, const QList<QTextLayout::FormatRange> &formats)
+{
+    if (m_text == value.trimmed())
+        setTextFormats(formats);
+    else
+        changeText(value, &formats);
+}
+
+void SceneElement::changeText(const QString &value, const QList<QTextLayout::FormatRange> *formats)
+{
     // A text that differs only in surrounding white space stores nothing new,
     // so it records and reports nothing either.
     const QString trimmed = value.trimmed();
@@ -106,6 +120,8 @@ void SceneElement::setText(const QString &value)
     auto *command = mayPush ? new SceneElementTextUndoCommand(this) : nullptr;
 
     m_text = trimmed;
+    if (formats != nullptr && formatsDiffer(*formats))
+        m_textFormats = *formats;
     if (m_spellCheck != nullptr)
         m_spellCheck->setProperty("text", m_text);
     emitElementChanged();
@@ -138,7 +154,7 @@ Qt::Alignment SceneElement::alignment() const
     return m_type == Action ? m_alignment : Qt::Alignment();
 }
 
-void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats)
+bool SceneElement::formatsDiffer(const QList<QTextLayout::FormatRange> &formats) const
 {
     bool same = formats.size() == m_textFormats.size();
     for (qsizetype i = 0; same && i < formats.size(); ++i) {
@@ -147,13 +163,20 @@ void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats
         same = a.start == b.start && a.length == b.length && a.format == b.format;
     }
     if (same)
-        return;
+        return false;
     if (m_textFormats.isEmpty()) {
         const bool allEmpty = std::all_of(formats.begin(), formats.end(),
             [](const QTextLayout::FormatRange &range) { return range.format.isEmpty(); });
         if (allEmpty)
-            return;
+            return false;
     }
+    return true;
+}
+
+void SceneElement::setTextFormats(const QList<QTextLayout::FormatRange> &formats)
+{
+    if (!formatsDiffer(formats))
+        return;
 
     const bool mayPush = AbstractSceneUndoCommand::recording(m_scene);
     auto *command = mayPush ? new SceneElementTextFormatsUndoCommand(this) : nullptr;

@@ -96,6 +96,11 @@ public:
     void setTextFormats(const QList<QTextLayout::FormatRange> &formats);
     QList<QTextLayout::FormatRange> textFormats() const { return m_textFormats; }
 
+    // The text and its formats as one edit leaves them (typing moves the formats along): one
+    // undo step restores both. A text that differs only in surrounding white space sets the
+    // formats alone, as setTextFormats does.
+    void setTextWithFormats(const QString &value, const QList<QTextLayout::FormatRange> &formats);
+
     // Occurrences of text in the paragraph as {"from", "to"} objects (see Utils::TextSearch::findAll).
     Q_INVOKABLE QJsonArray find(const QString &text, int flags) const;
 
@@ -156,6 +161,10 @@ private:
     void refreshWordCount();
     // Stores a text directly and reports it, without undo (renames, loading).
     void setTextDirectly(const QString &value);
+    // setText, which with formats also stores them in the same undo step.
+    void changeText(const QString &value, const QList<QTextLayout::FormatRange> *formats);
+    // Whether formats would change the stored formats.
+    bool formatsDiffer(const QList<QTextLayout::FormatRange> &formats) const;
 
     mutable QString m_id;
     Type m_type = Action;

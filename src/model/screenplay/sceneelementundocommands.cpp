@@ -4,6 +4,25 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 
+namespace {
+
+// The cursor in a paragraph whose text went from one text to another: after the part that
+// differs, where the writer's edit ended.
+int cursorAfterChange(const QString &from, const QString &to)
+{
+    const qsizetype common = qMin(from.size(), to.size());
+    qsizetype prefix = 0;
+    while (prefix < common && from.at(prefix) == to.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < common - prefix
+        && from.at(from.size() - 1 - suffix) == to.at(to.size() - 1 - suffix))
+        ++suffix;
+    return int(to.size() - suffix);
+}
+
+} // namespace
+
 // Paragraph fields
 
 template<typename Derived, typename T, int CommandId>
@@ -131,6 +150,7 @@ SceneElementTextUndoCommand::SceneElementTextUndoCommand(SceneElement *element)
     Scene *s = element != nullptr ? element->scene() : nullptr;
     if (enabled && s != nullptr && s->isUndoRedoEnabled() && !s->isInUndoCapture()) {
         m_oldText = element->text();
+        m_oldFormats = element->textFormats();
         m_cursorBefore = s->cursorPosition();
         m_time = clock();
     } else {
@@ -152,9 +172,12 @@ void SceneElementTextUndoCommand::undo()
     if (e == nullptr)
         return;
     const Applying applying(this);
+    const QString undone = e->text();
     e->setText(m_oldText);
+    e->setTextFormats(m_oldFormats);
+    // The reset names the paragraph, so its cursor counts within the paragraph.
     if (Scene *s = e->scene())
-        s->emitSceneReset(m_cursorBefore, e);
+        s->emitSceneReset(cursorAfterChange(undone, m_oldText), e);
     makeSceneCurrent();
 }
 
@@ -165,15 +188,18 @@ void SceneElementTextUndoCommand::redo()
         return;
     if (!m_initialized) {
         m_newText = e->text();
+        m_newFormats = e->textFormats();
         m_cursorAfter = m_cursorBefore + int(m_newText.length()) - int(m_oldText.length());
         updateText();
         m_initialized = true;
         return;
     }
     const Applying applying(this);
+    const QString redone = e->text();
     e->setText(m_newText);
+    e->setTextFormats(m_newFormats);
     if (Scene *s = e->scene())
-        s->emitSceneReset(m_cursorAfter, e);
+        s->emitSceneReset(cursorAfterChange(redone, m_newText), e);
     makeSceneCurrent();
 }
 
@@ -191,6 +217,7 @@ bool SceneElementTextUndoCommand::mergeWith(const QUndoCommand *other)
     if (LanguageEngine::sentenceCount(o->m_newText) != LanguageEngine::sentenceCount(m_newText))
         return false;
     m_newText = o->m_newText;
+    m_newFormats = o->m_newFormats;
     m_cursorAfter = o->m_cursorAfter;
     updateText();
     return true;
@@ -238,7 +265,11 @@ void AbstractSceneElementLifetimeUndoCommand::removeElement()
     Scene *s = e->scene();
     if (s != nullptr) {
         s->removeElement(e);
-        s->emitSceneReset(-1, e);
+        // Where the paragraph stood: the end of the one before it, or the start of the scene.
+        if (SceneElement *before = s->elementAt(m_index - 1))
+            s->emitSceneReset(-1, before);
+        else
+            s->emitSceneReset(0, s->elementAt(0));
     }
     m_element = nullptr;
     makeSceneCurrent();

@@ -86,6 +86,9 @@ private:
     int m_cursorAfter = -1;
     QString m_oldText;
     QString m_newText;
+    // The formats the edit moved along with the text.
+    QList<QTextLayout::FormatRange> m_oldFormats;
+    QList<QTextLayout::FormatRange> m_newFormats;
     qint64 m_time = 0;
 };
 

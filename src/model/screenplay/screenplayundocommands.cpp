@@ -497,6 +497,7 @@ void SplitElementUndoCommand::prepare(Screenplay *screenplay, Structure *structu
     m_structure = structure;
     m_splitSceneId = scene->id();
     m_splitSceneBefore = scene->toByteArray();
+    m_splitCursor = scene->cursorPosition();
 }
 
 bool SplitElementUndoCommand::complete(Scene *newScene)
@@ -559,6 +560,10 @@ void SplitElementUndoCommand::redo()
         entry->setScene(scene);
         m_screenplay->insertElementAt(entry, row);
     }
+    // The writer goes on where the split was: at the start of the new scene.
+    if (ScreenplayElement *entry = m_screenplay->elementAt(m_rows.constFirst()))
+        entry->setCursorPositionHint(0);
+    m_screenplay->setCurrentElementIndex(m_rows.constFirst());
 }
 
 void SplitElementUndoCommand::undo()
@@ -585,6 +590,13 @@ void SplitElementUndoCommand::undo()
     GarbageCollector::instance()->add(newCard->scene());
     m_structure->removeElement(newCard);
     splitCard->scene()->resetFromByteArray(m_splitSceneBefore);
+    // The writer goes on where the two parts meet again, not wherever the removed rows left
+    // the current row.
+    const int splitRow = m_rows.isEmpty() ? -1 : m_rows.constFirst() - 1;
+    if (ScreenplayElement *entry = m_screenplay->elementAt(splitRow)) {
+        entry->setCursorPositionHint(m_splitCursor);
+        m_screenplay->setCurrentElementIndex(splitRow);
+    }
 }
 
 MergeElementUndoCommand::MergeElementUndoCommand(

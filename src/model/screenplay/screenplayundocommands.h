@@ -137,6 +137,8 @@ private:
     QByteArray m_newSceneSnapshot;
     QByteArray m_splitSceneBefore;
     bool m_newHeadingEnabled = true;
+    // The split scene's cursor as the split began: where the two parts meet again.
+    int m_splitCursor = -1;
     QList<int> m_rows;
     QPointer<Screenplay> m_screenplay;
     QPointer<Structure> m_structure;

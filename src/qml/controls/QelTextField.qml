@@ -38,6 +38,10 @@ TextField {
     property alias completionSortMode: _completionModel.sortMode
     property alias completionRow: _completionModel.currentRow
     readonly property bool completionHasSuggestions: _completionModel.count > 0
+    // The open list has been drawn for the writer: only now do its keys take a suggestion.
+    readonly property bool completionShown: _completionModel.rowsShown
+    // True while editingComplete reports a finish that took a completion into the text.
+    readonly property bool finishingWithCompletion: _private.finishingWithCompletion
     property var includeSuggestion: function(suggestion) { return suggestion }
     property var polishCompletionText: function(text) { return text }
 
@@ -46,13 +50,17 @@ TextField {
 
     function autoCompleteOrFocusNext(doTabItem: var): void {
         const takeTabItem = doTabItem === undefined || doTabItem === null || doTabItem === true
-        // Only a completion the writer can see in the open list is taken.
-        if (_completionPopup.visible && _completionModel.count > 0
-                && _completionModel.currentCompletion !== ""
+        // Only a completion the writer has been shown in the open list is taken.
+        if (_completionModel.rowsShown && _completionModel.currentCompletion !== ""
                 && _completionModel.currentCompletion !== root.text) {
             // A function the user of this field may replace; the 6.4 linter cannot tell.
             root.text = root.includeSuggestion(_completionModel.currentCompletion) // qmllint disable type
-            root.editingFinished()
+            _private.finishingWithCompletion = true
+            try {
+                root.editingFinished()
+            } finally {
+                _private.finishingWithCompletion = false
+            }
         } else if (root.tabItem && takeTabItem) {
             root.editingFinished()
             root.tabItem.forceActiveFocus()
@@ -172,6 +180,7 @@ TextField {
 
         property bool allowEnable: true
         property bool editingCompleteEmitted: false
+        property bool finishingWithCompletion: false
         property bool persistentSelectionBeforeMenu: false
 
         function showContextMenu(mouse: point): void {
@@ -199,6 +208,7 @@ TextField {
         id: _completionModel
 
         objectName: "completionModel"
+        view: _completionView
         sortStrings: false
         maxVisibleItems: 7
         minimumCompletionPrefixLength: root.minimumCompletionPrefixLength

@@ -23,6 +23,15 @@ Item {
 
     readonly property var binder: _private.binder
 
+    // Escape closes what is open on top, one thing per press: the topmost menu, else the
+    // topmost popup that closes on Escape, else the screenplay editor's search bar. A popup
+    // that holds the focus or blocks the window takes Escape by itself, and with nothing to
+    // close the key goes on as usual.
+    EventFilter.active: false
+    EventFilter.target: Quelda.app
+    EventFilter.events: [EventFilter.ShortcutOverride, EventFilter.KeyPress]
+    EventFilter.onFilter: (object, event, result) => _private.routeEscape(object, event, result)
+
     readonly property ActionManager mainWindowTabs: ActionManager {
         objectName: "mainWindowTabs"
         title: "Quelda Window Tabs"
@@ -2746,6 +2755,8 @@ Item {
         root.parent = target
         root.visible = false
         root.anchors.fill = target
+        // Installed after the groups' own filters, so that it sees Escape before they do.
+        root.EventFilter.active = true
     }
 
     function setBinder(binder: var): void {
@@ -3025,6 +3036,30 @@ Item {
             return false
         }
 
+
+        // The closing that Escape does in the main window now; null when it closes nothing.
+        function escapeCloser(): var {
+            const popup = Gui.popupToCloseOnEscape(_private.overlay) as T.Popup
+            if (popup)
+                return () => popup.close()
+            const editor = Runtime.screenplayEditor as ScreenplayEditor
+            if (editor && editor.searchBarVisible)
+                return () => editor.closeSearchBar()
+            return null
+        }
+
+        function routeEscape(object: QtObject, event: var, result: EventFilterResult): void {
+            if (event.key !== Qt.Key_Escape || event.modifiers !== 0 || object !== root.Window.window)
+                return
+            const close = _private.escapeCloser()
+            if (!close)
+                return
+            // An accepted override keeps the key from every shortcut; the press itself closes.
+            result.filter = true
+            result.acceptEvent = true
+            if (event.type === EventFilter.KeyPress)
+                close()
+        }
 
         // The decision looks at the current paragraph alone; every selected paragraph follows.
         function toggleSelectedElementsAlignment(givenAlignment: int): void {

@@ -10,6 +10,9 @@ QelTextField {
 
     required property bool sceneOmitted
     required property SceneHeading sceneHeading
+    // Typing or pasting past this many characters is cut back with a visible reason; a longer
+    // heading that came from elsewhere is shown and kept whole.
+    readonly property int headingLengthLimit: 140
     property SceneElementFormat sceneHeadingFormat: Quelda.document.displayFormat.elementFormat(SceneElement.Heading)
 
     // The text the heading gives the field: what shows whenever the field is not being edited.
@@ -28,7 +31,6 @@ QelTextField {
     readOnly: Quelda.document.readOnly || !root.sceneHeading || !root.sceneHeading.enabled || root.sceneOmitted
     wrapMode: TextInput.WrapAtWordBoundaryOrAnywhere
     hoverEnabled: root.sceneOmitted
-    maximumLength: 140
     placeholderText: root.sceneHeading && root.sceneHeading.enabled ? "INT. SOMEPLACE - DAY" : "NO SCENE HEADING"
     undoRedoEnabled: false
     enableTransliteration: true
@@ -46,6 +48,11 @@ QelTextField {
     font.capitalization: _private.fontCapitalization
 
     onHeadingTextChanged: _private.showHeadingText()
+    onTextChanged: {
+        _private.textBeforeChange = _private.currentText
+        _private.currentText = root.text
+    }
+    onTextEdited: _private.keepWithinLengthLimit()
     onEditingComplete: _private.commit(root.text)
     onActiveFocusChanged: {
         if (root.activeFocus) {
@@ -82,6 +89,8 @@ QelTextField {
         // heading's new text instead.
         property string takenText: ""
         property int previouslyActiveLanguageCode: QtLocale.English // qmllint disable unqualified
+        property string currentText: ""
+        property string textBeforeChange: ""
 
         readonly property bool latinScript: Runtime.language.active.charScript() === QtChar.Script_Latin // qmllint disable unqualified
         readonly property int fontCapitalization: !root.activeFocus || _private.latinScript ? Font.AllUppercase : Font.MixedCase
@@ -156,6 +165,18 @@ QelTextField {
             return result
         }
 
+        // What the writer's edit added past the limit ends at the cursor; it goes, never any
+        // text the heading held before.
+        function keepWithinLengthLimit(): void {
+            const allowed = Math.max(root.headingLengthLimit, _private.textBeforeChange.length)
+            const excess = root.length - allowed
+            if (excess <= 0)
+                return
+            const end = root.cursorPosition
+            root.remove(Math.max(0, end - excess), end)
+            _lengthNotice.open()
+        }
+
         function showHeadingText(): void {
             if (_private.writing)
                 return
@@ -204,6 +225,16 @@ QelTextField {
             if (_transliterateHandler.enabled)
                 _private.transliterateSelection()
         }
+    }
+
+    ToolTipPopup {
+        id: _lengthNotice
+
+        objectName: "headingLengthNotice"
+        parseShortcutInText: false
+        delay: 0
+        timeout: 4000
+        text: "A scene heading holds at most " + root.headingLengthLimit + " characters."
     }
 
     Component {

@@ -62,10 +62,9 @@ Item {
             root.searchEngine.clearSearch()
         }
 
+        // The engine moves on to the next match itself.
         function replace(): void {
-            const engine = root.searchEngine
-            engine.replace(_replaceField.text)
-            Runtime.execLater(engine, Runtime.stdAnimationDuration, () => engine.nextSearchResult())
+            root.searchEngine.replace(_replaceField.text)
         }
 
         function replaceAll(): void {

@@ -235,6 +235,7 @@ Loader {
                 property string suggestion: completionModel.currentCompletion
                 property bool allowEnable: true
 
+                view: suggestionList
                 strings: editor.host.completionStrings
                 sortStrings: false
                 completionPrefix: editor.text

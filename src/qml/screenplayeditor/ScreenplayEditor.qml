@@ -25,6 +25,18 @@ Rectangle {
         _searchBarArea.toggle(showReplace)
     }
 
+    // Closed by Escape: the search's marks go with it, and the writer goes back to the text of
+    // the current scene when the bar had the focus.
+    function closeSearchBar(): void {
+        if (!_searchBarArea.visible)
+            return
+        const hadFocus = _searchBarArea.searchBar.hasFocus
+        _searchBarArea.searchEngine.clearSearch()
+        _searchBarArea.visible = false
+        if (hadFocus)
+            (ActionHub.editOptions.find("editSceneContent") as Action).trigger()
+    }
+
     // The zoom step, counted from the level 1, at which a page of paperWidth (layout pixels)
     // leaves between nothing and half its own width free beside it: less room steps down
     // while the page leaves no 20 px for the scroll bar, more steps up while it leaves more

@@ -391,6 +391,15 @@ ListView {
         }
     }
 
+    // A hint left on the entry that is current already.
+    Connections {
+        target: root.screenplayAdapter ? root.screenplayAdapter.currentElement : null
+
+        function onCursorPositionHintChanged(): void {
+            Qt.callLater(_private.takeCursorPositionHint) // qmllint disable type
+        }
+    }
+
     Connections {
         target: Quelda.document
         enabled: _private.hasFocus && root.screenplayAdapter !== null
@@ -538,10 +547,21 @@ ListView {
             } else {
                 root.positionViewAtIndex(index, ListView.Beginning)
                 _private.pin(index)
-                if (_private.hasFocus)
+                if (!_private.takeCursorPositionHint() && _private.hasFocus)
                     _private.editSceneContent.trigger()
             }
             _private.updateFirstAndLastIndexLater()
+        }
+
+        // An undo or redo that moves the writer leaves on the current entry where the cursor
+        // goes; the row's editor takes it through the focus mailbox, made already or not.
+        function takeCursorPositionHint(): bool {
+            const element = root.screenplayAdapter ? root.screenplayAdapter.currentElement : null
+            if (!element || element.cursorPositionHint < 0)
+                return false
+            _private.focusCursorPosition.set(root.screenplayAdapter.currentIndex, element.cursorPositionHint) // qmllint disable type
+            element.cursorPositionHint = -1
+            return true
         }
 
         function pin(index: int): void {

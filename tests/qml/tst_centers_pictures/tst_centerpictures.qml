@@ -47,7 +47,7 @@ TestCase {
         field.forceActiveFocus()
         for (const letter of "int. ho")
             keyClick(letter)
-        tryVerify(() => field.completionHasSuggestions, 30000)
+        tryVerify(() => field.completionHasSuggestions && field.completionShown, 30000)
         keyClick(Qt.Key_Down)
         compare(field.completionRow, 1)
         testCase.save("textfield-completion.png")

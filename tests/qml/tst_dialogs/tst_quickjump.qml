@@ -136,6 +136,7 @@ DialogTestCase {
         tryVerify(() => completion.count === 3, 30000)
         verify(completion.currentCompletion.startsWith("12: EXT. PARK - DAY %"), completion.currentCompletion)
         compare(field.polishCompletionText(completion.currentCompletion), "12: EXT. PARK - DAY")
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
         compare(adapter.currentIndex, 1)
@@ -151,6 +152,7 @@ DialogTestCase {
         const completion = findChild(named(dialog, "number"), "completionModel")
         tryVerify(() => completion.count >= 2, 30000)
         compare(JumpToSceneNumberDialog.serialNumberIn(completion.currentCompletion), act.serialNumber)
+        tryVerify(() => named(dialog, "number").completionShown, 30000)
         // The suggestions may cover the button.
         named(dialog, "ok").clicked()
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)

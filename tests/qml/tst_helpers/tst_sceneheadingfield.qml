@@ -70,6 +70,7 @@ TestCase {
         field.selectAll()
         typeText("in")
         compare(field.completionPrefix, "IN")
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. ")
         tryCompare(field, "cursorPosition", 5, 30000)
@@ -77,6 +78,7 @@ TestCase {
         typeText("PA")
         verify(field.completionStrings.indexOf("PARK") >= 0)
         compare(field.completionPrefix, "PA")
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. PARK - ")
         tryCompare(field, "cursorPosition", 12, 30000)
@@ -84,6 +86,7 @@ TestCase {
         typeText("D")
         compare(field.completionStrings, Quelda.document.structure.standardMoments())
         compare(field.completionPrefix, "D")
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         compare(field.text, "INT. PARK - DAY")
         tryCompare(field, "cursorPosition", 15, 30000)
@@ -91,6 +94,31 @@ TestCase {
         elsewhere.forceActiveFocus()
         compare(scene.heading.editText, "INT. PARK - DAY")
         compare(field.text, scene.heading.displayText)
+    }
+
+    // A letter past the limit is refused with the reason in sight; a longer heading that came
+    // from elsewhere stays whole through an edit.
+    function test_lengthLimit() {
+        const field = focusedField()
+        const notice = Find.member(field, "headingLengthNotice")
+        field.text = "INT. " + "A".repeat(135)
+        field.cursorPosition = field.length
+        verify(!notice.visible)
+        keyClick(Qt.Key_B)
+        compare(field.text, "INT. " + "A".repeat(135))
+        tryVerify(() => notice.visible, 30000)
+        compare(notice.text, "A scene heading holds at most 140 characters.")
+
+        elsewhere.forceActiveFocus()
+        const longHeading = "INT. " + "B".repeat(150)
+        scene.heading.parseFrom(longHeading)
+        field.forceActiveFocus()
+        tryVerify(() => field.activeFocus, 30000)
+        compare(field.text, longHeading)
+        field.cursorPosition = 5
+        keyClick(Qt.Key_Delete)
+        elsewhere.forceActiveFocus()
+        compare(scene.heading.editText, "INT. " + "B".repeat(149))
     }
 
     function test_partUnderCursor_data() {

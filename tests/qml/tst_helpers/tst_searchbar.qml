@@ -135,9 +135,10 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(agents[0].replaced, ["Tim"])
         compare(agents[1].replaced, [])
-        // The next result follows a moment later, once the replacement has settled.
-        compare(bar.searchEngine.currentSearchResultIndex, 0)
-        tryCompare(bar.searchEngine, "currentSearchResultIndex", 1, 30000)
+        // The engine searches again at once: these agents still hold all three results, so
+        // the next one follows the replaced one at once.
+        compare(bar.searchEngine.searchResultCount, 3)
+        compare(bar.searchEngine.currentSearchResultIndex, 1)
     }
 
     function test_replaceAll() {

@@ -340,7 +340,7 @@ TestCase {
         // A heading without completions, so that Return ends the heading.
         if (data.field === "sceneHeadingField") {
             typeText("INT. HOUSE - ZZ")
-            tryVerify(() => !field.completionHasSuggestions && field.DelayedProperty.value === false, 30000)
+            tryVerify(() => !field.completionHasSuggestions, 30000)
         }
         keyClick(data.key)
         compare(contentRequests, data.requests)

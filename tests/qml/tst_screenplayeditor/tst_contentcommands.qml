@@ -212,6 +212,110 @@ TestCase {
         compare(paragraphs(screenplay.elementAt(2).scene), before.slice(data.paragraph))
     }
 
+    // Split Scene's shortcut names Enter: the main Return key serves it as well as the keypad's.
+    function test_splitByKeys_data() {
+        const modifiers = Qt.ControlModifier | Qt.ShiftModifier
+        return [
+            { tag: "Return", key: Qt.Key_Return, modifiers: modifiers },
+            { tag: "keypad Enter", key: Qt.Key_Enter, modifiers: modifiers | Qt.KeypadModifier }
+        ]
+    }
+
+    function test_splitByKeys(data) {
+        const area = focusAt(1, 0)
+        const screenplay = Quelda.document.screenplay
+        const count = screenplay.elementCount
+        const before = paragraphs(screenplay.elementAt(1).scene)
+        area.cursorPosition = paragraphStart(area, 4)
+        tryCompare(ActionHub.binder, "cursorPosition", area.cursorPosition, 30000)
+        tryVerify(() => ActionHub.editOptions.find("splitScene").enabled, 30000)
+        keyClick(data.key, data.modifiers)
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        compare(paragraphs(screenplay.elementAt(1).scene), before.slice(0, 4))
+        compare(paragraphs(screenplay.elementAt(2).scene), before.slice(4))
+    }
+
+    // The text area of a row as the list shows it now, without scrolling to it.
+    function shownTextArea(index) {
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
+        return Find.child(list.itemAtIndex(index).item, "sceneTextArea")
+    }
+
+    function cursorInView(area) {
+        const rect = area.cursorRectangle
+        const y = area.mapToItem(list, rect.x, rect.y).y
+        return y >= 0 && y + rect.height <= list.height
+    }
+
+    // The writer is back in the scene of the change, its cursor at the change and in view.
+    function checkCursorAt(index, position) {
+        tryCompare(list.screenplayAdapter, "currentIndex", index, 30000)
+        const area = shownTextArea(index)
+        tryVerify(() => area.activeFocus, 30000)
+        tryCompare(area, "cursorPosition", position, 30000)
+        tryVerify(() => cursorInView(area), 30000)
+    }
+
+    function test_undoTypingKeepsTheCursor_data() {
+        return [
+            { tag: "words typed in the text", elsewhere: false },
+            { tag: "words typed, then the writer moved on", elsewhere: true },
+            { tag: "a paragraph begun", paragraph: true }
+        ]
+    }
+
+    function test_undoTypingKeepsTheCursor(data) {
+        const area = focusAt(1, 0)
+        const scene = rowAt(1).scene
+        const before = paragraphs(scene)
+        const at = data.paragraph ? paragraphStart(area, 1) - 1 : paragraphStart(area, 3) + 4
+        area.cursorPosition = at
+        tryCompare(ActionHub.binder, "cursorPosition", at, 30000)
+        if (data.paragraph)
+            keyClick(Qt.Key_Return)
+        for (const character of "xyz")
+            keyClick(character)
+        if (data.elsewhere)
+            focusAt(3, 0)
+        const typedFrom = data.paragraph ? at + 1 : at
+        const typed = paragraphs(scene)
+        // The typing is one step, also inside an emphasis (paragraph 3 is in italics).
+        UndoHub.undo()
+        checkCursorAt(1, typedFrom)
+        if (data.paragraph) {
+            UndoHub.undo()
+            checkCursorAt(1, at)
+            compare(paragraphs(scene), before)
+            UndoHub.redo()
+            checkCursorAt(1, at + 1)
+        } else {
+            compare(paragraphs(scene), before)
+        }
+        UndoHub.redo()
+        checkCursorAt(1, typedFrom + 3)
+        compare(paragraphs(scene), typed)
+    }
+
+    // Undoing a split puts the writer where the two parts meet again; redoing it, at the
+    // start of the new scene.
+    function test_undoSplitKeepsTheCursor() {
+        const area = focusAt(1, 0)
+        const screenplay = Quelda.document.screenplay
+        const count = screenplay.elementCount
+        const at = paragraphStart(area, 4)
+        area.cursorPosition = at
+        tryCompare(ActionHub.binder, "cursorPosition", at, 30000)
+        trigger(ActionHub.editOptions, "splitScene")
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        checkCursorAt(2, 0)
+        UndoHub.undo()
+        tryCompare(screenplay, "elementCount", count, 30000)
+        checkCursorAt(1, at)
+        UndoHub.redo()
+        tryCompare(screenplay, "elementCount", count + 1, 30000)
+        checkCursorAt(2, 0)
+    }
+
     // A split asked for while the writer's cursor stood elsewhere is dropped.
     function test_staleSplitDoesNothing() {
         const area = focusAt(1, 0)
@@ -521,6 +625,26 @@ TestCase {
         tryCompare(scene.elementAt(0), "text", "This is the home of the band.", 30000)
         tryCompare(area, "cursorPosition", at + 1, 30000)
         verify(area.activeFocus)
+    }
+
+    // Choosing a suggestion takes the word's mark away at once; a mark after it stays on its
+    // word, moved along with the text.
+    function test_spellingMarkGoesWithTheWord() {
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+        const at = placeCursorInWord(1, "This is the hoem of the bnad.", "hoem")
+        const area = textAreaAt(1)
+        const paragraph = rowAt(1).scene.elementAt(0)
+        const checker = paragraph.spellCheck
+        tryVerify(() => ActionHub.binder.wordUnderCursorIsMisspelled && checker.misspelledFragments.length === 2, 30000)
+        rightClickAt(area, at + 1)
+        const loader = Find.child(area.parent, "spellingMenu")
+        tryVerify(() => loader.item && loader.item.opened, 30000)
+        loader.replaceRequest("house")
+        loader.close()
+        tryCompare(paragraph, "text", "This is the house of the bnad.", 30000)
+        const marks = checker.misspelledFragments
+        compare(marks.length, 1)
+        compare(marks[0].text, "bnad")
     }
 
     function test_addToDictionary() {

@@ -326,7 +326,9 @@ TestCase {
         tryVerify(() => model.count > 0 && model.currentRow === 0, 30000)
         verify(model.currentCompletion.toUpperCase().startsWith("S"))
 
-        // Tab accepts the current row instead of changing the paragraph's type.
+        // Tab accepts the current row instead of changing the paragraph's type, once the
+        // writer has been shown it.
+        tryVerify(() => model.rowsShown, 30000)
         const chosen = model.currentCompletion
         keyClick(Qt.Key_Tab)
         tryCompare(binder.currentElement, "text", chosen, 30000)
@@ -346,6 +348,7 @@ TestCase {
         // Only DAN and JACK speak in this scene; BRICK would lead in alphabetical order.
         const sceneNames = ActionHub.binder.priorityAutoCompleteHints
         verify(sceneNames.length > 0 && sceneNames.indexOf("BRICK") < 0)
+        tryVerify(() => model.rowsShown, 30000)
         keyClick(Qt.Key_Down)
         tryCompare(model, "currentRow", 0, 30000)
         verify(sceneNames.indexOf(model.currentCompletion) >= 0)
@@ -365,5 +368,75 @@ TestCase {
         keyClick(Qt.Key_Tab)
         tryVerify(() => ActionHub.binder.completionMode !== SceneDocumentBinder.CharacterNameCompletionMode, 30000)
         compare(model.count, 0)
+    }
+
+    function headingFieldAt(index) {
+        const row = rowAt(index)
+        const heading = Find.child(row, "sceneHeadingField")
+        heading.forceActiveFocus()
+        tryVerify(() => heading.activeFocus, 30000)
+        tryCompare(list.screenplayAdapter, "currentIndex", index, 30000)
+        heading.selectAll()
+        return heading
+    }
+
+    function test_returnRightAfterTheHeading_data() {
+        return [
+            { tag: "moment cut short before its list was seen", seen: "", typed: "INT. HOUSE - NI" },
+            { tag: "moment typed whole after its list was seen", seen: "INT. HOUSE - N", typed: "INT. HOUSE - NIGHT" }
+        ]
+    }
+
+    // Return at once after the last letter ends the heading as typed, and what is typed next
+    // goes into the scene's text, not into the heading.
+    function test_returnRightAfterTheHeading(data) {
+        openScreenplay()
+        const heading = headingFieldAt(1)
+        const scene = rowAt(1).scene
+        if (data.seen !== "") {
+            for (const character of data.seen)
+                keyClick(character)
+            tryVerify(() => heading.completionShown, 30000)
+        }
+        EditorTest.typeInOneGo(heading, [data.typed.substring(data.seen.length), Qt.Key_Return])
+        const area = textAreaAt(1)
+        tryVerify(() => area.activeFocus, 30000)
+        compare(scene.heading.editText, data.typed)
+        const length = area.length
+        EditorTest.typeInOneGo(area, ["He waits"])
+        tryCompare(area, "length", length + 8, 30000)
+        compare(scene.heading.editText, data.typed)
+    }
+
+    // A list the writer has been shown is taken, and the heading keeps the cursor for its
+    // next part.
+    function test_returnTakesTheMomentShown() {
+        openScreenplay()
+        const heading = headingFieldAt(1)
+        for (const character of "INT. HOUSE - NI")
+            keyClick(character)
+        tryVerify(() => heading.completionShown, 30000)
+        keyClick(Qt.Key_Return)
+        compare(heading.text, "INT. HOUSE - NIGHT")
+        verify(heading.activeFocus)
+    }
+
+    // Return inside the brackets a parenthetical closed for the writer ends it whole; the
+    // dialogue after it starts empty.
+    function test_returnBeforeTheClosingBracket() {
+        openScreenplay()
+        const row = rowAt(1)
+        const scene = row.scene
+        const area = textAreaAt(1)
+        scene.appendElement("(quietly)", SceneElement.Parenthetical)
+        const count = scene.elementCount
+        tryVerify(() => area.text.indexOf("(quietly)") >= 0, 30000)
+        focusAt(1, area.text.indexOf("(quietly)") + "(quietly".length)
+        keyClick(Qt.Key_Return)
+        tryCompare(scene, "elementCount", count + 1, 30000)
+        compare(scene.elementAt(count - 1).text, "(quietly)")
+        compare(scene.elementAt(count).type, SceneElement.Dialogue)
+        compare(scene.elementAt(count).text, "")
+        compare(ActionHub.binder.currentElement, scene.elementAt(count))
     }
 }

@@ -288,6 +288,74 @@ TestCase {
         verify(area.searchBar.showReplace)
     }
 
+    function test_escapeClosesTheTopmostFirst_data() {
+        return [
+            { tag: "the text's menu over the bar", menu: true },
+            { tag: "the bar, from its field", menu: false }
+        ]
+    }
+
+    // Escape closes what is open on top, one thing per press: the text's context menu, then
+    // the search bar, which hands the writer back to the scene's text.
+    function test_escapeClosesTheTopmostFirst(data) {
+        Runtime.screenplayEditorSettings.enableSpellCheck = false
+        const frame = makeEditor(1300)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).item, 30000)
+        const row = list.itemAtIndex(0).item
+        row.focusIn(0)
+        const area = Find.child(row, "sceneTextArea")
+        tryVerify(() => area.activeFocus, 30000)
+        ActionHub.editOptions.find("find").trigger()
+        tryVerify(() => frame.searchBar.searchBar.hasFocus, 30000)
+
+        if (data.menu) {
+            area.forceActiveFocus()
+            tryVerify(() => area.activeFocus, 30000)
+            const loader = Find.child(row, "contextMenu")
+            const rect = area.positionToRectangle(area.cursorPosition)
+            mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
+            tryVerify(() => loader.item && loader.item.opened, 30000)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !loader.item, 30000)
+            verify(frame.searchBarVisible)
+        }
+        keyClick(Qt.Key_Escape)
+        verify(!frame.searchBarVisible)
+        tryVerify(() => area.activeFocus, 30000)
+        Runtime.screenplayEditorSettings.enableSpellCheck = true
+    }
+
+    // Replace moves the marks and the count on at once: the next match is selected whole, and
+    // the count loses the match that went.
+    function test_replaceMovesOnAtOnce() {
+        Fixtures.build(Quelda.document, [["A zebra and a zebra."], ["One zebra more."]])
+        const frame = makeEditor(1300)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).item, 30000)
+        const area = Find.child(list.itemAtIndex(0).item, "sceneTextArea")
+        ActionHub.editOptions.find("replace").trigger()
+        const bar = frame.searchBar.searchBar
+        const engine = frame.searchBar.searchEngine
+        tryVerify(() => bar.hasFocus, 30000)
+        for (const character of "zebra")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        tryCompare(engine, "searchResultCount", 3, 30000)
+        tryCompare(area, "selectionStart", 2, 30000)
+        compare(area.selectionEnd, 7)
+
+        Find.child(bar, "replaceField").forceActiveFocus()
+        for (const character of "horses")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        compare(engine.searchResultCount, 2)
+        compare(engine.currentSearchResultIndex, 0)
+        tryCompare(area, "selectionStart", 15, 30000)
+        compare(area.selectionEnd, 20)
+        compare(area.selectedText, "zebra")
+    }
+
     function test_splitterWritesOnceAfterTheDrag() {
         Runtime.screenplayEditorSettings.sidePanelWidth = 300
         const frame = makeEditor(1300)

@@ -101,6 +101,94 @@ TestCase {
         grabImage(testCase.Window.window.contentItem).save(EditorTest.artefactPath("scene-typing-1366x768.png"))
     }
 
+    // The colour drawn at (x, y) stands out from background: text ink, not the surface.
+    function isInk(image, x, y, background) {
+        const c = image.pixel(x, y)
+        const luma = (color) => 0.299 * color.r + 0.587 * color.g + 0.114 * color.b
+        return Math.abs(luma(c) - luma(background)) > 0.25
+    }
+
+    function test_completionRowsDrawn_data() {
+        return [
+            { tag: "light", mode: "Light", scheme: ColorScheme.Light, atFoot: false },
+            { tag: "dark", mode: "Dark", scheme: ColorScheme.Dark, atFoot: false },
+            { tag: "line at the window's foot", mode: "Light", scheme: ColorScheme.Light, atFoot: true }
+        ]
+    }
+
+    // What the window shows of the completion list, not what its model holds: every listed
+    // name is drawn in ink over the list's surface and the current one over the highlight.
+    function test_completionRowsDrawn(data) {
+        Runtime.applicationSettings.colorMode = data.mode
+        tryCompare(Runtime.colors, "scheme", data.scheme, 30000)
+        // At the foot, the editor reaches the window's lower edge, as in the program.
+        const window = testCase.Window.window
+        const editor = data.atFoot ? makeEditor(window.width, window.height) : makeEditor(1366, 768)
+        const list = Find.child(editor, "ScreenplayEditorListView")
+        const index = list.screenplayAdapter.firstSceneElementIndex() + 1
+        list.positionViewAtIndex(index, 0)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
+        const row = list.itemAtIndex(index).item
+        row.scene.appendElement("", SceneElement.Character)
+        const area = Find.child(row, "sceneTextArea")
+        if (data.atFoot) {
+            // The new paragraph's line a little above the window's lower edge.
+            tryVerify(() => area.length > 0, 30000)
+            const line = area.mapToItem(null, area.positionToRectangle(area.length))
+            list.contentY += line.y + line.height + 40 - window.height
+        }
+        row.focusIn(-1)
+        tryVerify(() => area.activeFocus, 30000)
+        const completion = Find.child(area, "completion")
+        const model = completion.model
+        tryVerify(() => model.count > 1 && model.rowsShown, 30000)
+        keyClick(Qt.Key_Down)
+        compare(model.currentRow, 0)
+        const popup = Find.member(completion, "completionPopup")
+        tryCompare(popup, "opened", true, 30000)
+        waitForRendering(editor, 30000)
+
+        const image = grabImage(testCase.Window.window.contentItem)
+        image.save(EditorTest.artefactPath("scene-completion-" + data.tag + ".png"))
+        const surface = popup.background.mapToItem(null, 0, 0, popup.background.width, popup.background.height)
+        const surfaceColor = Runtime.colors.primary.editor.background
+        // Within the window, and off the line being typed.
+        const cursor = area.mapToItem(null, area.cursorRectangle)
+        verify(surface.y >= 0 && surface.y + surface.height <= window.height,
+               "list at " + surface.y + ".." + (surface.y + surface.height))
+        verify(surface.y >= cursor.y + cursor.height || surface.y + surface.height <= cursor.y,
+               "list over the cursor's line at " + cursor.y)
+        verify(Qt.colorEqual(image.pixel(surface.x + surface.width - 3, surface.y + 3), surfaceColor))
+        const view = popup.contentItem
+        const viewport = view.mapToItem(null, 0, 0, view.width, view.height)
+        let rowsChecked = 0
+        for (let i = 0; i < model.count; ++i) {
+            const item = view.itemAtIndex(i)
+            if (!item)
+                continue
+            const r = item.mapToItem(null, 0, 0, item.width, item.height)
+            if (r.y < viewport.y || r.y + r.height > viewport.y + viewport.height)
+                continue
+            verify(r.x >= surface.x && r.x + r.width <= surface.x + surface.width
+                   && r.y >= surface.y && r.y + r.height <= surface.y + surface.height,
+                   "row " + i + " lies on the list's surface")
+            const back = image.pixel(r.x + 2, r.y + 2)
+            if (i === model.currentRow)
+                verify(Qt.colorEqual(back, Runtime.colors.primary.highlight.background),
+                       "current row " + i + " drawn over " + back)
+            else
+                verify(Qt.colorEqual(back, surfaceColor), "row " + i + " drawn over " + back)
+            let ink = 0
+            for (let y = Math.ceil(r.y); y < r.y + r.height; ++y)
+                for (let x = Math.ceil(r.x); x < r.x + r.width; ++x)
+                    ink += isInk(image, x, y, back) ? 1 : 0
+            verify(ink > 20, "row " + i + " (" + model.data(model.index(i, 0)) + ") shows " + ink + " pixels of ink")
+            ++rowsChecked
+        }
+        verify(rowsChecked > 1)
+        Runtime.applicationSettings.colorMode = "System"
+    }
+
     // Several scene rows, each with its side panel beside the page, the current one expanded
     // on its comments.
     function test_sceneRowsWithSidePanel() {
@@ -129,7 +217,9 @@ TestCase {
     // The text's right-click menu with its "Format" list open.
     function test_contextMenu() {
         Runtime.screenplayEditorSettings.enableSpellCheck = false
-        const editor = makeEditor(1366, 768)
+        // At the foot, the editor reaches the window's lower edge, as in the program.
+        const window = testCase.Window.window
+        const editor = data.atFoot ? makeEditor(window.width, window.height) : makeEditor(1366, 768)
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = list.screenplayAdapter.firstSceneElementIndex() + 1
         list.positionViewAtIndex(index, 0)

@@ -195,6 +195,7 @@ TestCase {
         compare(list.count, 1)
         compare(list.currentIndex, 0)
         verify(list.highlightItem !== null)
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:DAVE"])
@@ -216,6 +217,7 @@ TestCase {
         const popup = completionPopup(field)
         verify(popup !== null)
         tryCompare(popup, "visible", true, 30000)
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Escape)
         tryCompare(popup, "visible", false, 30000)
         verify(input.acceptingNewText)
@@ -238,6 +240,7 @@ TestCase {
         compare(field.maximumLength, 4)
         input.completionStrings = ["ZEBRA"]
         typeText("ze")
+        tryVerify(() => field.completionShown, 30000)
         keyClick(Qt.Key_Return)
         tryVerify(() => !input.acceptingNewText, 30000)
         compare(log, ["new:ZEBR"])

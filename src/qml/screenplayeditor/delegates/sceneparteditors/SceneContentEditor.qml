@@ -476,8 +476,11 @@ AbstractScenePartEditor {
             _private.captureCursorOffset()
         }
 
+        // An undo of one paragraph's edit resets without announcing it: nothing was captured,
+        // and the binder's cursor request alone keeps the cursor in view.
         function onSceneReset(): void {
-            _resetRestore.restart()
+            if (_private.cursorOffsetCaptured)
+                _resetRestore.restart()
         }
 
         function onSceneRefreshed(): void {
@@ -546,6 +549,7 @@ AbstractScenePartEditor {
                                                   && _private.focusCursorPosition.sceneElementIndex === root.index // qmllint disable type
         property real globalCursorY: 0
         property rect localCursorRect: Qt.rect(0, 0, 0, 0)
+        property bool cursorOffsetCaptured: false
         property int cursorPositionBeforeZoom: -1
         property CompletionModel completionModel: null
         // A row the list drops is deleted only later; until then its timers still fire.
@@ -610,12 +614,27 @@ AbstractScenePartEditor {
         // application's undo stacks instead of the text area's own history.
         function onKeyPressed(event: KeyEvent): void {
             event.accepted = false
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                _private.stepOverClosingBracket(event)
             const shortcut = Gui.shortcut(event.modifiers + event.key)
             const action = ActionHub.editOptions.findByShortcut(shortcut) as Action
             if (action && action.enabled) {
                 action.trigger()
                 event.accepted = true
             }
+        }
+
+        // Return just before the bracket that closes a parenthetical ends the paragraph after
+        // it: the parenthetical keeps its bracket and the dialogue starts empty.
+        function stepOverClosingBracket(event: KeyEvent): void {
+            const paragraph = _binder.currentElement
+            if ((event.modifiers & ~Qt.KeypadModifier) !== 0 || !paragraph
+                    || paragraph.type !== SceneElement.Parenthetical || _textArea.hasSelection)
+                return
+            const cursor = _textArea.cursorPosition
+            const rest = _textArea.getText(cursor, _textArea.length).split(/[\n\u2029]/)[0]
+            if (rest.trim() === ")")
+                _textArea.cursorPosition = cursor + rest.length
         }
 
         function onFocusChanged(): void {
@@ -664,6 +683,7 @@ AbstractScenePartEditor {
             const rect = _textArea.cursorRectangle
             _private.globalCursorY = _textArea.mapToItem(root.listView, rect.x, rect.y).y
             _private.localCursorRect = rect
+            _private.cursorOffsetCaptured = true
         }
 
         function restoreCursorOffset(): void {
@@ -683,6 +703,7 @@ AbstractScenePartEditor {
         function discardCursorOffset(): void {
             _private.globalCursorY = 0
             _private.localCursorRect = Qt.rect(0, 0, 0, 0)
+            _private.cursorOffsetCaptured = false
         }
 
         readonly property Item searchBar: Runtime.screenplayEditor ? (Runtime.screenplayEditor as ScreenplayEditor).searchBar : null

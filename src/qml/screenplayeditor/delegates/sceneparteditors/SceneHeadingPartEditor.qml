@@ -162,8 +162,6 @@ AbstractScenePartEditor {
             sceneHeading: root.scene ? root.scene.heading : null
             sceneOmitted: root.screenplayElement !== null && root.screenplayElement.omitted
 
-            DelayedProperty.watch: _headingField.completionHasSuggestions
-
             Keys.priority: Keys.BeforeItem
             Keys.onEscapePressed: (event) => {
                 event.accepted = root.isCurrent
@@ -171,8 +169,10 @@ AbstractScenePartEditor {
                     _private.editSceneContent()
             }
 
+            // A finish that took a completion leaves the cursor in the heading for its next
+            // part; any other ends the heading as the writer sees it.
             onEditingComplete: {
-                if (_headingField.DelayedProperty.value !== true && root.isCurrent)
+                if (!_headingField.finishingWithCompletion && root.isCurrent)
                     _private.editSceneContent()
             }
             onActiveFocusChanged: {

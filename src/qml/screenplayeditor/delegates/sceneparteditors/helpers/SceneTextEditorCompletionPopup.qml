@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Quelda.App
 
 // Completions under the cursor of a scene's text: character names, their extensions, shots
@@ -35,6 +34,7 @@ Item {
             _model.completable = root.sceneDocumentBinder.completionMode !== SceneDocumentBinder.NoCompletionMode
         }
 
+        view: _popup.list
         enabled: root.sceneTextEditor.activeFocus && _lineGuard.value === true && _model.completable
         completionPrefix: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionPrefix : ""
         sortStrings: false
@@ -68,14 +68,86 @@ Item {
 
     QtObject {
         id: _private
+
+        property bool above: false
+
+        // Below the cursor's line, unless the window's foot would cut the list short there and
+        // the window has more room above the line.
+        function placeList(): void {
+            const window = root.Window.window
+            if (!window) {
+                _private.above = false
+                return
+            }
+            const top = root.mapToItem(null, 0, 0).y
+            const roomBelow = window.height - top
+            const roomAbove = top - root.sceneTextEditor.cursorRectangle.height
+            _private.above = _popup.height > roomBelow && roomAbove > roomBelow
+        }
     }
 
     Popup {
         id: _popup
 
+        // The list is the popup's own: declared as a child of the item it stayed there,
+        // under the popup's background, which covered it in every window that draws one.
+        readonly property ListView list: ListView {
+            id: _list
+
+            readonly property int maxVisibleItems: 7
+
+            objectName: "completionList"
+            implicitHeight: (1 + Math.min(_list.maxVisibleItems, _model.count)) * root.fontMetrics.lineSpacing
+            clip: true
+            interactive: true
+            model: _model
+            currentIndex: _model.currentRow
+            highlightMoveDuration: 0
+            highlightResizeDuration: 0
+            highlight: Rectangle {
+                objectName: "completionHighlight"
+                color: Runtime.colors.primary.highlight.background
+            }
+
+            FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+
+            // qmllint disable unqualified
+            delegate: QelLabel {
+                id: _row
+
+                required property int index
+                required property string completionString
+
+                width: _list.width
+                padding: 5
+                text: _row.completionString
+                font: root.fontMetrics.font
+                color: _row.index === _list.currentIndex ? Runtime.colors.primary.highlight.text
+                                                        : Runtime.colors.primary.editor.text
+
+                MouseArea {
+                    anchors.fill: parent
+                    hoverEnabled: true
+                    cursorShape: Qt.PointingHandCursor
+                    onContainsMouseChanged: {
+                        if (containsMouse)
+                            _model.currentRow = _row.index
+                    }
+                    onClicked: {
+                        if (_model.currentRow === _row.index)
+                            _model.complete(_model.currentCompletion)
+                        else
+                            _model.currentRow = _row.index
+                    }
+                    onDoubleClicked: _model.complete(_model.currentCompletion)
+                }
+            }
+            // qmllint enable unqualified
+        }
+
         objectName: "completionPopup"
         x: -GMath.boundingRect(_model.completionPrefix, root.fontMetrics.font).width
-        y: 0
+        y: _private.above ? -root.sceneTextEditor.cursorRectangle.height - _popup.height : 0
         width: root.fontMetrics.averageCharacterWidth
                + GMath.largestBoundingRect(_model.strings, root.fontMetrics.font).width
                + leftMargin + rightMargin + leftPadding + rightPadding
@@ -83,62 +155,17 @@ Item {
         focus: false
         closePolicy: Popup.NoAutoClose
 
-        Material.elevation: 6
+        contentItem: _popup.list
 
-        contentItem: _list
-    }
+        onAboutToShow: _private.placeList()
+        onHeightChanged: _private.placeList()
 
-    // The popup takes it as its content.
-    ListView {
-        id: _list
-
-        readonly property int maxVisibleItems: 7
-
-        objectName: "completionList"
-        implicitHeight: (1 + Math.min(_list.maxVisibleItems, _model.count)) * root.fontMetrics.lineSpacing
-        clip: true
-        interactive: true
-        model: _model
-        currentIndex: _model.currentRow
-        highlightMoveDuration: 0
-        highlightResizeDuration: 0
-        highlight: Rectangle {
-            color: Runtime.colors.primary.highlight.background
+        // Drawn by every renderer: the style's own surface needs a layer effect, which the
+        // software renderer leaves out, and the rows' colours are the editor's pair.
+        background: Rectangle {
+            color: Runtime.colors.primary.editor.background
+            border.width: 1
+            border.color: Runtime.colors.primary.borderColor
         }
-
-        FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
-
-        // qmllint disable unqualified
-        delegate: QelLabel {
-            id: _row
-
-            required property int index
-            required property string completionString
-
-            width: _list.width
-            padding: 5
-            text: _row.completionString
-            font: root.fontMetrics.font
-            color: _row.index === _list.currentIndex ? Runtime.colors.primary.highlight.text
-                                                    : Runtime.colors.primary.editor.text
-
-            MouseArea {
-                anchors.fill: parent
-                hoverEnabled: true
-                cursorShape: Qt.PointingHandCursor
-                onContainsMouseChanged: {
-                    if (containsMouse)
-                        _model.currentRow = _row.index
-                }
-                onClicked: {
-                    if (_model.currentRow === _row.index)
-                        _model.complete(_model.currentCompletion)
-                    else
-                        _model.currentRow = _row.index
-                }
-                onDoubleClicked: _model.complete(_model.currentCompletion)
-            }
-        }
-        // qmllint enable unqualified
     }
 }
