@@ -1,4 +1,5 @@
 #include "quicktestsetup.h"
+#include "testwindowtheme.h"
 
 #include "app/application.h"
 #include "core/currentuser.h"
@@ -131,6 +132,7 @@ void DesktopRecorder::openUrl(const QUrl &url)
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Startup::setupEngine(engine);
+    TestWindowTheme::install();
 }
 
 int main(int argc, char **argv)
