@@ -1,5 +1,6 @@
 #include "quicktestsetup.h"
 #include "testwindowtheme.h"
+#include "textcontrast.h"
 
 #include "app/application.h"
 #include "core/currentuser.h"
@@ -116,6 +117,16 @@ bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)
     QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
     window->update();
     return drawn.wait(timeout);
+}
+
+QVariantList QuickTestSupport::contrastFaults(QQuickItem *root) const
+{
+    return TextContrast::faults(root);
+}
+
+qreal QuickTestSupport::contrastRatio(const QColor &a, const QColor &b) const
+{
+    return TextContrast::ratio(a, b);
 }
 
 QStringList &DesktopRecorder::opened()
