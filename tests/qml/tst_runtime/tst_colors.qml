@@ -127,6 +127,26 @@ TestCase {
         Runtime.applicationSettings.accentColor = Runtime.colors.defaultAccentColor
     }
 
+    function test_sceneHeadingBandsRead_data() {
+        const rows = []
+        for (const mode of ["Light", "Dark"]) {
+            for (const sceneColor of Runtime.colors.forScene) {
+                for (const current of [false, true])
+                    rows.push({ tag: mode + ", " + sceneColor + (current ? ", current" : ""), mode: mode, sceneColor: sceneColor, current: current })
+            }
+        }
+        return rows
+    }
+
+    // A heading in the default text colour reads on its scene's band, current or not.
+    function test_sceneHeadingBandsRead(data) {
+        useScheme(data.mode, 0.5)
+        const colors = Runtime.colors
+        const band = colors.tintTx(data.sceneColor, data.current ? colors.selectedSceneHeadingTint : colors.sceneHeadingTint)
+        const ratio = TestSupport.contrastRatio(colors.tx("black"), band)
+        verify(ratio >= 4.5, "the heading reads " + ratio + ":1 on " + band)
+    }
+
     function test_storedAccentIsApplied() {
         Runtime.applicationSettings.accentColor = Material.Red
         compare(Runtime.colors.accent.key, Material.Red)

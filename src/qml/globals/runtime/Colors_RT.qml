@@ -50,8 +50,10 @@ Item {
     readonly property real screenplayTracksTint: Math.min(Math.max(0.4, root.intensity), 1)
 
     readonly property color buttonDownIconColor: root.theme === Material.Dark ? root.accent.c800.background : root.accent.c200.background
-    readonly property color selectedSceneControlTint: Color.translucent(root.theme === Material.Light ? root.primary.c100.background : root.primary.c800.background,
-                                                                        Math.min(Math.max(0.2, 1 - root.intensity), 0.8))
+    // Laid over a scene's colour to mark the current scene. The dark scheme inverts the lightness
+    // afterwards: a mark as pale as the light scheme's keeps the band dark under its light text.
+    readonly property color selectedSceneControlTint: Color.translucent(root.theme === Material.Light ? root.primary.c100.background : "white",
+                                                                        Math.min(Math.max(0.2, 1 - root.applicationSettings.colorIntensity), 0.8))
     readonly property color selectedSceneHeadingTint: root.selectedSceneControlTint
 
     // a tinted by b, laid over the window colour; opaque.
