@@ -66,6 +66,15 @@ Item {
         return Color.transform(Color.tint(a, b), "white", root.scheme)
     }
 
+    // Black or white, whichever reads better on background: the one of higher contrast
+    // between luminances, for surfaces of any colour (a scene's, a note's).
+    function textOn(background: color): color {
+        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = 0.2126 * channel(background.r) + 0.7152 * channel(background.g)
+                          + 0.0722 * channel(background.b)
+        return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? "black" : "white"
+    }
+
     // c laid over backdrop (white when none is given) and adapted to the scheme.
     function tx(c: color, backdrop: var): color {
         return Color.transform(c, backdrop === undefined ? "white" : backdrop, root.scheme)
