@@ -62,6 +62,9 @@ TextField {
     }
 
     Material.theme: Runtime.colors.theme
+    // The theme's selection pair: Material's own puts white on a pale accent in the dark.
+    selectionColor: Runtime.colors.accent.highlight.background
+    selectedTextColor: Runtime.colors.accent.highlight.text
     selectByMouse: true
     leftPadding: 0
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
