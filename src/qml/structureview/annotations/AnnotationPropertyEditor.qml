@@ -608,7 +608,7 @@ Item {
                     QelLabel {
                         objectName: "setImageLink"
                         text: imageEditor.imageName === "" ? "Set" : "Change"
-                        color: "blue"
+                        color: Runtime.colors.defaultLinkColor
                         font.underline: true
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
@@ -623,7 +623,7 @@ Item {
                         objectName: "removeImageLink"
                         text: "Remove"
                         visible: imageEditor.imageName !== ""
-                        color: "blue"
+                        color: Runtime.colors.defaultLinkColor
                         font.underline: true
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
