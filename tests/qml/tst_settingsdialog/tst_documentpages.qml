@@ -162,6 +162,48 @@ SettingsTestCase {
         verify(!control(page, "useSavedDefaults").enabled)
     }
 
+    // A header or footer slot shows its value whole, or elided with the whole value in a tip;
+    // its list shows the longest value whole. At both common window sizes.
+    function test_headerFooterSlotsShowTheirField_data() {
+        return [
+            { tag: "1366x768", width: 1366, height: 768 },
+            { tag: "1920x1080", width: 1920, height: 1080 }
+        ]
+    }
+
+    function test_headerFooterSlotsShowTheirField(data) {
+        resizeWindow(data.width, data.height)
+        const dialog = opened(ScreenplayPageSetupDialog.launch())
+        const page = dialog.contentInstance.page
+        for (const key of ["headerLeft", "headerCenter", "headerRight", "footerLeft", "footerCenter", "footerRight"]) {
+            const box = control(page, key)
+            box.currentIndex = HeaderFooter.PageNumberOfCount
+            compare(box.displayText, "PageNumberOfCount")
+            const shown = box.contentItem
+            waitForItemPolished(shown)
+            if (shown.truncated === true) {
+                // Without a pointer device the platform may turn hovering off.
+                box.hoverEnabled = true
+                mouseMove(box, box.width / 2, box.height / 2)
+                tryVerify(() => box.ToolTip.visible, 30000, key + " tips its value")
+                compare(box.ToolTip.text, "PageNumberOfCount")
+                mouseMove(testCase, 0, 0)
+            } else {
+                verify(shown.contentWidth <= shown.width - shown.leftPadding - shown.rightPadding,
+                       key + " shows " + shown.contentWidth + " of " + shown.width)
+            }
+            verify(box.popup.width >= longestSlot.advanceWidth + 2 * box.leftPadding, key + "'s list shows it whole")
+        }
+        resizeWindow(1280, 900)
+    }
+
+    TextMetrics {
+        id: longestSlot
+
+        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+        text: "PageNumberOfCount"
+    }
+
     // The rotation box takes its own range, the factory -45 included.
     function test_rotationRange_data() {
         return [
