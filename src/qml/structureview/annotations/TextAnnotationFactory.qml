@@ -28,7 +28,7 @@ AbstractAnnotationFactory {
             color: box.attribute("fillBackground", false) === true ? box.attribute("textColor", "black")
                                                                    : Runtime.colors.tx(box.attribute("textColor", "black"))
             wrapMode: Text.WordWrap
-            font.family: box.attribute("fontFamily", "")
+            font.family: GMath.installedFontFamily(box.attribute("fontFamily", ""))
             font.pointSize: box.attribute("fontSize", 16)
             font.bold: box.fontStyle.indexOf("bold") >= 0
             font.italic: box.fontStyle.indexOf("italic") >= 0
