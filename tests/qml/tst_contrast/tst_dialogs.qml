@@ -29,6 +29,22 @@ ContrastTestCase {
         return path
     }
 
+    // The program's file dialog over a folder of a few files, the first of them selected.
+    function fileDialog(mode: int): var {
+        const folder = Helpers.freshFolder("contrast-files")
+        verify(Helpers.writePdf(folder + "/draft one.pdf", 1))
+        verify(Helpers.writePhoto(folder + "/location.png", 10, 10, "red"))
+        verify(Helpers.freshFolder("contrast-files/notes") !== "")
+        const dialog = fileDialogComponent.createObject(testCase, {
+            fileMode: mode, currentFolder: Url.fromPath(folder), nameFilters: ["PDF Files (*.pdf)", "Pictures (*.png)"] })
+        dialog.open()
+        tryVerify(() => dialog.contentInstance !== null, 30000)
+        let list = null
+        tryVerify(() => (list = findChild(dialog.contentInstance, "fileList")) !== null && list.count > 1, 30000, "the files are listed")
+        list.currentIndex = 1
+        return dialog
+    }
+
     function test_dialogs_data() {
         const rows = [
             { tag: "about", open: () => AboutDialog.launch() },
@@ -66,6 +82,8 @@ ContrastTestCase {
               open: () => WaitDialog.launch("Generating the report, please wait ...", TestSupport.makeProgressReport(0.4, "Pages laid out")) },
             { tag: "recent files", open: () => EditRecentFilesDialog.launch() },
             { tag: "home screen", open: () => HomeScreen.launch() },
+            { tag: "open file", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
+            { tag: "save file", open: () => testCase.fileDialog(QelFileDialog.SaveFile) },
             { tag: "add characters", open: () => AddCharactersDialog.launch() },
             { tag: "add relationship", open: () => AddRelationshipDialog.launch(testCase.character("BRICK")) },
             { tag: "relationship name", open: () => {
@@ -108,6 +126,14 @@ ContrastTestCase {
             }
         }
         testCase.verifyNoFaults(faults)
+    }
+
+    Component {
+        id: fileDialogComponent
+
+        QelFileDialog {
+            onClosed: destroy()
+        }
     }
 
     Component {

@@ -63,6 +63,7 @@ ContrastTestCase {
         Runtime.queldadSettings.experimentalFeatureNoticeDisplayed = true
         testCase.content = contentComponent.createObject(testCase)
         verify(testCase.content)
+        NotificationsLayer.init(testCase.content)
         const model = testCase.notebookModel()
         for (const object of [story, sceneNote, brick.notes])
             verify(model.bookmarkedNotes.addToBookmark(object))
@@ -227,6 +228,34 @@ ContrastTestCase {
             }
         }
         testCase.verifyNoFaults(faults)
+    }
+
+    // A notification card over the window, as an export's "File saved" shows one.
+    function test_notification_data() {
+        return testCase.inBothSchemes([{ tag: "file saved" }])
+    }
+
+    function test_notification(data) {
+        testCase.useScheme(data.mode)
+        testCase.showTab(Runtime.ScreenplayTab)
+        const source = createTemporaryObject(notificationComponent, testCase)
+        source.Notification.active = true
+        tryVerify(() => NotificationsView.visible, 30000, "the notification shows")
+        const faults = testCase.contrastFaults(NotificationsView, "notification " + data.tag)
+        source.Notification.active = false
+        tryVerify(() => !NotificationsView.visible, 30000, "the notification is gone")
+        testCase.verifyNoFaults(faults)
+    }
+
+    Component {
+        id: notificationComponent
+
+        QtObject {
+            Notification.title: "File saved"
+            Notification.text: "<b>brick-and-steel.pdf</b> was saved in '<i>/home/writer/Downloads</i>'."
+            Notification.autoClose: false
+            Notification.buttons: ["Show in Folder"]
+        }
     }
 
     Component {
