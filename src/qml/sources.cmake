@@ -197,6 +197,7 @@ list(APPEND QUELDA_QML_FILES
     qml/dialogs/reportconfigurationdialog/ReportConfigurationDialog.qml
     qml/globals/ActionHub.qml
     qml/globals/Runtime.qml
+    qml/globals/WindowTheme.qml
     qml/globals/runtime/AnnouncementIds_RT.qml
     qml/globals/runtime/ApplicationSettings_RT.qml
     qml/globals/runtime/ColorPair_RT.qml

@@ -1,4 +1,5 @@
 #include "optionactionstest.h"
+#include "testwindowtheme.h"
 
 #include "app/application.h"
 #include "app/startup.h"
@@ -49,6 +50,7 @@ void OptionActionsTestSupport::openUrl(const QUrl &url)
 void OptionActionsTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Startup::setupEngine(engine);
+    TestWindowTheme::install();
 }
 
 int main(int argc, char **argv)

@@ -1,4 +1,6 @@
 #include "quicktestsetup.h"
+#include "testwindowtheme.h"
+#include "textcontrast.h"
 
 #include "app/application.h"
 #include "core/currentuser.h"
@@ -132,6 +134,16 @@ bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)
     return drawn.wait(timeout);
 }
 
+QVariantList QuickTestSupport::contrastFaults(QQuickItem *root) const
+{
+    return TextContrast::faults(root);
+}
+
+qreal QuickTestSupport::contrastRatio(const QColor &a, const QColor &b) const
+{
+    return TextContrast::ratio(a, b);
+}
+
 QStringList &DesktopRecorder::opened()
 {
     static QStringList addresses;
@@ -146,6 +158,7 @@ void DesktopRecorder::openUrl(const QUrl &url)
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Startup::setupEngine(engine);
+    TestWindowTheme::install();
 }
 
 int main(int argc, char **argv)

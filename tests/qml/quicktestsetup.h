@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantList>
 
 class QQmlEngine;
 class QQuickItem;
@@ -52,6 +53,11 @@ public:
     // timeout. A window with nothing to change draws no frame of its own, so waiting for one
     // without asking takes the whole timeout.
     Q_INVOKABLE bool waitForFrame(QQuickItem *item, int timeout = 30000);
+    // The shown texts under root that read too weakly on what is drawn beneath them; see
+    // TextContrast::faults().
+    Q_INVOKABLE QVariantList contrastFaults(QQuickItem *root) const;
+    // The WCAG contrast ratio (1 to 21) of two opaque colours.
+    Q_INVOKABLE qreal contrastRatio(const QColor &a, const QColor &b) const;
 };
 
 // Takes the addresses that would open in the desktop's applications, for every test file.

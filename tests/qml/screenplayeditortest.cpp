@@ -1,4 +1,5 @@
 #include "screenplayeditortest.h"
+#include "testwindowtheme.h"
 
 #include "app/application.h"
 #include "app/startup.h"
@@ -212,6 +213,7 @@ QString ScreenplayEditorTestSupport::artefactPath(const QString &fileName) const
 void ScreenplayEditorTestSetup::qmlEngineAvailable(QQmlEngine *engine)
 {
     Startup::setupEngine(engine);
+    TestWindowTheme::install();
 }
 
 int main(int argc, char **argv)

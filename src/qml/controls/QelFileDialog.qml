@@ -420,7 +420,8 @@ QelDialog {
                                 text: fileRow.fileIsDir ? "" : Qt.formatDateTime(fileRow.fileModified, "d MMM yyyy h:mm")
                                 font.pointSize: Runtime.minimumFontMetrics.font.pointSize
                                 color: fileRow.current ? Runtime.colors.primary.highlight.text : Runtime.colors.primary.editor.text
-                                opacity: 0.7
+                                // Muted beside the name, but whole on the selection's darker grey.
+                                opacity: fileRow.current ? 1 : 0.7
                             }
                         }
 

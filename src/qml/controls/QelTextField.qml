@@ -70,6 +70,9 @@ TextField {
     }
 
     Material.theme: Runtime.colors.theme
+    // The theme's selection pair: Material's own puts white on a pale accent in the dark.
+    selectionColor: Runtime.colors.accent.highlight.background
+    selectedTextColor: Runtime.colors.accent.highlight.text
     selectByMouse: true
     leftPadding: 0
     font.pointSize: Runtime.idealFontMetrics.font.pointSize
@@ -85,11 +88,12 @@ TextField {
         implicitWidth: 120
         implicitHeight: _fontMetrics.lineSpacing
 
+        // The idle line is one whole device pixel: a thinner one is often not drawn at all.
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
-            height: root.activeFocus ? 2 : 0.5
+            height: root.activeFocus ? 2 : 1 / Math.max(1, root.Screen.devicePixelRatio)
             color: root.activeFocus ? Runtime.colors.accent.c900.background : Runtime.colors.primary.c900.background
         }
     }

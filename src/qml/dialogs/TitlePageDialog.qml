@@ -130,7 +130,7 @@ DialogLauncher {
                         horizontalAlignment: Text.AlignHCenter
                         verticalAlignment: Text.AlignVCenter
                         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
-                        opacity: _photoMouse.containsMouse ? 1 : (_content.screenplay.coverPagePhoto === "" ? 0.5 : 0)
+                        opacity: _photoMouse.containsMouse ? 1 : (_content.screenplay.coverPagePhoto === "" ? 0.75 : 0)
                         text: _content.screenplay.coverPagePhoto === "" ? "Click here to set the cover page photo"
                                                                         : "Click here to change the cover page photo"
                     }

@@ -6,12 +6,28 @@ import QtQuick.Controls.Material
 import Quelda.App
 
 // A row of tool buttons, one per visible action of one action manager, made afresh whenever
-// the visible actions change. Exactly as large as its buttons.
+// the visible actions change. Exactly as large as its buttons. The actions named in keptSlots
+// hold their place while hidden, so that the buttons after them never move.
 ToolBar {
     id: root
 
     required property ActionManager actionManager
     property bool flat: true
+    // objectNames of actions that come and go while the toolbar shows.
+    property var keptSlots: []
+    // The buttons' actions: the visible ones and the kept slots, in the group's order.
+    readonly property var slotActions: {
+        if (!root.actionManager)
+            return []
+        const visible = root.actionManager.visibleActions // qmllint disable type
+        const actions = []
+        for (let i = 0; i < root.actionManager.count; ++i) {
+            const action = root.actionManager.at(i)
+            if (visible.indexOf(action) >= 0 || root.keptSlots.indexOf(action.objectName) >= 0)
+                actions.push(action)
+        }
+        return actions
+    }
 
     focusPolicy: Qt.NoFocus
     padding: 0
@@ -30,14 +46,20 @@ ToolBar {
         spacing: 0
 
         Repeater {
-            // The 6.4 linter knows no QList<QObject*>; the engine hands it over as an array.
-            model: root.actionManager ? root.actionManager.visibleActions : [] // qmllint disable type
+            model: root.slotActions
 
             delegate: ActionToolButton {
+                id: slotButton
+
                 required property var modelData
+                // A kept slot whose action is hidden: there, but neither seen nor usable.
+                readonly property bool empty: root.actionManager.visibleActions.indexOf(slotButton.modelData) < 0 // qmllint disable type
 
                 action: modelData as Action
                 flat: root.flat
+                visible: true
+                enabled: !slotButton.empty && slotButton.action !== null && slotButton.action.enabled
+                opacity: slotButton.empty ? 0 : (slotButton.enabled ? 1 : 0.5)
             }
         }
     }

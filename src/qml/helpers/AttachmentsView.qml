@@ -146,7 +146,8 @@ ListView {
             anchors.leftMargin: root.delegateSize
             anchors.right: parent.right
             anchors.rightMargin: 10
-            opacity: 0.5
+            // Muted, yet readable on the strip in both schemes.
+            opacity: 0.75
             text: "Attachments"
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
             visible: root.attachments !== null && root.attachments.attachmentCount === 0

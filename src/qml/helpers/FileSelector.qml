@@ -73,7 +73,8 @@ Item {
             lineHeightMode: Text.ProportionalHeight
             wrapMode: Text.WordWrap
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
-            textFormat: Text.RichText
+            // Styled, not rich: only styled text draws its link in the label's link colour.
+            textFormat: Text.StyledText
             text: "<b>" + _private.escaped(root.label) + ":</b><br/>(" + _private.escaped(root.filePathPrefix)
                   + "<u>" + _private.escaped(root.absoluteFilePath) + "</u>. <a href=\"change\">Change path</a>.)"
             onLinkActivated: (link) => {

@@ -10,7 +10,8 @@ Rectangle {
     property bool down: false
     readonly property alias containsMouse: _mouseArea.containsMouse
     property alias hoverEnabled: _mouseArea.hoverEnabled
-    property alias iconSource: _icon.source
+    // Drawn in the variant of the scheme in force.
+    property url iconSource
     readonly property alias pressed: _mouseArea.pressed
 
     signal clicked()
@@ -25,9 +26,11 @@ Rectangle {
     Image {
         id: _icon
 
+        objectName: "icon"
         anchors.fill: parent
         anchors.margins: 4
         mipmap: true
+        source: Runtime.themedIcon(root.iconSource)
     }
 
     MouseArea {

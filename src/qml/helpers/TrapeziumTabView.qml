@@ -47,7 +47,7 @@ Item {
                 tabBorderColor: Color.isVeryLight(stripTab.view.tabColor) ? Runtime.colors.primary.borderColor : stripTab.view.tabColor
                 tabFillColor: stripTab.active ? stripTab.view.tabColor
                                               : Runtime.colors.tintTx(stripTab.view.tabColor, Runtime.colors.sceneControlTint)
-                textColor: stripTab.active ? Color.textColorFor(stripTab.view.tabColor) : Runtime.colors.primary.editor.text
+                textColor: stripTab.active ? Runtime.colors.textOn(stripTab.view.tabColor) : Runtime.colors.primary.editor.text
                 onRequestActivation: stripTab.view.currentTabIndex = stripTab.index
             }
         }

@@ -87,13 +87,17 @@ Rectangle {
             visible: !_private.inQueldadTab
                      && root.width > group1.implicitWidth + group2.implicitWidth + mainTabs.implicitWidth
 
+            // The backups and Save As come with a named document; their places wait for them.
             ActionManagerToolBar {
+                objectName: "fileToolBar"
                 actionManager: ActionHub.fileOperations
+                keptSlots: ["backupOpen", "fileSaveAs"]
             }
 
             Separator { }
 
             ActionManagerToolButton {
+                objectName: "exportButton"
                 actionManager: ActionHub.exportOptions
             }
 
@@ -125,21 +129,28 @@ Rectangle {
                 enabled: visible
             }
 
+            // Its place is kept for the languages without alphabet mappings, and the label is
+            // as wide as the widest language's: choosing a language moves nothing.
             ActionToolButton {
                 objectName: "alphabetMappingsButton"
                 action: _private.alphabetMappingsAction
-                visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
-                         && LanguageEngine.handleLanguageSwitch
+                visible: _private.alphabetMappingsAction !== null && LanguageEngine.handleLanguageSwitch
+                opacity: _private.alphabetMappingsShown ? 1 : 0
+                enabled: _private.alphabetMappingsShown
                 down: alphabetMappingsPopup.visible
             }
 
             QelLabel {
+                id: languageLabel
+
+                readonly property bool fullName: root.width >= 1500
+
                 objectName: "languageLabel"
                 visible: LanguageEngine.handleLanguageSwitch
-                text: Runtime.language.active ? (root.width < 1500 ? Runtime.language.active.shortName.toUpperCase() : Runtime.language.active.name) : ""
+                text: Runtime.language.active ? (languageLabel.fullName ? Runtime.language.active.name : Runtime.language.active.shortName.toUpperCase()) : ""
                 font.pointSize: Runtime.minimumFontMetrics.font.pointSize
                 rightPadding: Runtime.minimumFontMetrics.averageCharacterWidth
-                Layout.preferredWidth: contentWidth + rightPadding
+                Layout.preferredWidth: _private.widestLanguageName(languageLabel.fullName) + rightPadding
             }
 
             ActionToolButton {
@@ -165,8 +176,9 @@ Rectangle {
             ActionToolButton {
                 objectName: "narrowAlphabetMappingsButton"
                 action: _private.alphabetMappingsAction
-                visible: _private.alphabetMappingsAction !== null && _private.alphabetMappingsAction.visible !== false
-                         && !group1.visible && LanguageEngine.handleLanguageSwitch
+                visible: _private.alphabetMappingsAction !== null && !group1.visible && LanguageEngine.handleLanguageSwitch
+                opacity: _private.alphabetMappingsShown ? 1 : 0
+                enabled: _private.alphabetMappingsShown
                 down: alphabetMappingsPopup.visible
             }
 
@@ -329,6 +341,20 @@ Rectangle {
 
         readonly property bool inQueldadTab: Runtime.mainWindowTab === Runtime.QueldadTab
         readonly property var alphabetMappingsAction: ActionHub.inputOptions.find("alphabetMappings")
+        readonly property bool alphabetMappingsShown: _private.alphabetMappingsAction !== null
+                                                      && _private.alphabetMappingsAction.visible !== false
         readonly property var platformLanguageAction: ActionHub.languageOptions.find("platformLanguage")
+
+        // The width of the longest name of the writer's languages, short or full.
+        function widestLanguageName(fullName: bool): real {
+            const supported = Runtime.language.supported
+            let widest = 0
+            for (let i = 0; i < supported.count; ++i) {
+                const language = supported.languageAt(i)
+                const name = fullName ? language.name : language.shortName.toUpperCase()
+                widest = Math.max(widest, Runtime.minimumFontMetrics.advanceWidth(name))
+            }
+            return Math.ceil(widest)
+        }
     }
 }

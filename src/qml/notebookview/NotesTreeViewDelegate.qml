@@ -21,7 +21,8 @@ TreeViewDelegate {
     signal makeCurrentRequest()
 
     implicitWidth: root.treeViewWidth
-    implicitHeight: Runtime.idealFontMetrics.height + 20
+    // Whole pixels: the tree scrolls by whole pixels, and would leave part of a row out.
+    implicitHeight: Math.ceil(Runtime.idealFontMetrics.height) + 20
     // The expand indicator in the colour of the title.
     palette.windowText: _title.color
 

@@ -29,10 +29,10 @@ Item {
         objectName: "panel"
         anchors.fill: parent
         anchors.bottomMargin: root.list.scrollBarRequired ? 20 : 0
-        color: Runtime.colors.primary.button.background
+        // The panel is faint, its words are not.
+        color: Color.translucent(Runtime.colors.primary.button.background, root.highlightAsDropArea ? 0.75 : 0.5)
         border.width: 1
-        border.color: Runtime.colors.primary.borderColor
-        opacity: root.highlightAsDropArea ? 0.75 : 0.5
+        border.color: Color.translucent(Runtime.colors.primary.borderColor, root.highlightAsDropArea ? 0.75 : 0.5)
         visible: Quelda.document.structure.elementCount > 0 && root.dragDropEnabled
 
         QelLabel {

@@ -77,7 +77,8 @@ TestCase {
         AnnotationsTest.startLinkService(true, "")
         const item = card({ url: testCase.page, title: "Before" })
         const address = findChild(item, "linkAddress")
-        tryVerify(() => Qt.colorEqual(address.color, "red"), 30000)
+        // A red that reads on the card in either scheme.
+        tryVerify(() => Qt.colorEqual(address.color, Runtime.colors.tx("darkred")), 30000)
         compare(findChild(item, "linkAddressArea").enabled, false)
         compare(item.annotation.attributes.title, "Before")
         compare(item.annotation.attributes.url2 ?? "", "")
@@ -88,7 +89,7 @@ TestCase {
     function test_clickOpensTheAddress() {
         const item = card({ url: testCase.page, url2: testCase.page })
         const address = findChild(item, "linkAddress")
-        verify(Qt.colorEqual(address.color, "blue"))
+        verify(Qt.colorEqual(address.color, Runtime.colors.defaultLinkColor))
         testCase.harness.annotationLayer.resetGrip()
         mouseClick(address)
         compare(TestSupport.openedAddresses(), [testCase.page])

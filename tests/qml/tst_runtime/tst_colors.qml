@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Material
 import QtTest
 import Quelda.App
+import QueldaTest
 
 TestCase {
     id: testCase
@@ -83,6 +84,67 @@ TestCase {
         const pair = pairComponent.createObject(testCase, { background: data.background })
         verify(Qt.colorEqual(pair.text, data.text))
         pair.destroy()
+    }
+
+    function test_clearPairReadsOnTheSurfaces_data() {
+        return [ { tag: "Light", mode: "Light" }, { tag: "Dark", mode: "Dark" } ]
+    }
+
+    // The clear pair has no surface of its own: its text reads on the theme's surfaces.
+    function test_clearPairReadsOnTheSurfaces(data) {
+        useScheme(data.mode, 0.5)
+        const colors = Runtime.colors
+        for (const theme of [colors.primary, colors.accent]) {
+            for (const surface of [colors.primary.c50.background, colors.primary.c100.background,
+                                   colors.primary.windowColor, colors.primary.editor.background]) {
+                const ratio = TestSupport.contrastRatio(theme.c10.text, surface)
+                verify(ratio >= 4.5, theme.c10.text + " on " + surface + " reads " + ratio)
+            }
+        }
+    }
+
+    function test_textShadesReadOnTheSurfaces_data() {
+        const rows = []
+        for (const mode of ["Light", "Dark"]) {
+            for (const accent of [Material.DeepPurple, Material.BlueGrey])
+                rows.push({ tag: mode + ", accent " + accent, mode: mode, accent: accent })
+        }
+        return rows
+    }
+
+    // The shades views draw muted text in read on the theme's surfaces, also for palettes
+    // without accent shades of their own (the primary Grey, a Blue Grey accent).
+    function test_textShadesReadOnTheSurfaces(data) {
+        Runtime.applicationSettings.accentColor = data.accent
+        useScheme(data.mode, 0.5)
+        const colors = Runtime.colors
+        for (const shade of [colors.primary.a700.background, colors.accent.a700.background]) {
+            for (const surface of [colors.primary.c50.background, colors.primary.editor.background]) {
+                const ratio = TestSupport.contrastRatio(shade, surface)
+                verify(ratio >= 4.5, shade + " on " + surface + " reads " + ratio)
+            }
+        }
+        Runtime.applicationSettings.accentColor = Runtime.colors.defaultAccentColor
+    }
+
+    function test_sceneHeadingBandsRead_data() {
+        const rows = []
+        for (const mode of ["Light", "Dark"]) {
+            for (const sceneColor of Runtime.colors.forScene) {
+                for (const current of [false, true])
+                    rows.push({ tag: mode + ", " + sceneColor + (current ? ", current" : ""), mode: mode, sceneColor: sceneColor, current: current })
+            }
+        }
+        return rows
+    }
+
+    // A heading in the default text colour reads on its scene's band, current or not.
+    function test_sceneHeadingBandsRead(data) {
+        useScheme(data.mode, 0.5)
+        const colors = Runtime.colors
+        const band = colors.tintTx(data.sceneColor, data.current ? colors.selectedSceneHeadingTint : colors.sceneHeadingTint)
+        const ratio = TestSupport.contrastRatio(colors.tx("black"), band)
+        verify(ratio >= 4.5, "the heading reads " + ratio + ":1 on " + band)
     }
 
     function test_storedAccentIsApplied() {

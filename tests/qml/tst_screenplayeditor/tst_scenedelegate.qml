@@ -271,9 +271,9 @@ TestCase {
 
     function test_placeholderTexts_data() {
         return [
-            { tag: "omitted", omitted: true, headingEnabled: true, userNumber: "", text: "[OMITTED]", numberColor: "gray" },
-            { tag: "no heading", omitted: false, headingEnabled: false, userNumber: "", text: "NO SCENE HEADING", numberColor: "gray" },
-            { tag: "user number", omitted: false, headingEnabled: true, userNumber: "12A", text: "", numberColor: "black" }
+            { tag: "omitted", omitted: true, headingEnabled: true, userNumber: "", text: "[OMITTED]", muted: true },
+            { tag: "no heading", omitted: false, headingEnabled: false, userNumber: "", text: "NO SCENE HEADING", muted: true },
+            { tag: "user number", omitted: false, headingEnabled: true, userNumber: "12A", text: "", muted: false }
         ]
     }
 
@@ -287,7 +287,10 @@ TestCase {
         const heading = Find.child(row, "placeholderSceneHeading")
         const number = Find.child(row, "placeholderSceneNumber")
         compare(heading.text, data.text === "" ? element.scene.heading.text : data.text)
-        verify(Qt.colorEqual(number.color, data.numberColor))
+        // The heading's own colour for a number of the writer's, muted for a counted one.
+        const shade = Runtime.colors.tx("black")
+        compare(Qt.rgba(number.color.r, number.color.g, number.color.b, 1), Qt.rgba(shade.r, shade.g, shade.b, 1))
+        fuzzyCompare(number.color.a, data.muted ? 0.6 : 1, 0.01)
         if (data.userNumber !== "")
             compare(number.text, data.userNumber)
         element.omitted = false

@@ -44,6 +44,49 @@ SettingsTestCase {
         verify(!Quelda.document.formatting.hasChangesToCommit())
     }
 
+    // The text colour button is no blank gap: it shows the type's colour on a page swatch,
+    // and a letter in the page's own text colour while the type has none.
+    function test_colorButtonShowsTheColor_data() {
+        return [
+            { tag: "red", color: "#e60000", letter: "#e60000" },
+            { tag: "none", color: "transparent", letter: "black" }
+        ]
+    }
+
+    function test_colorButtonShowsTheColor(data) {
+        Runtime.applicationSettings.colorMode = "Light"
+        const page = formattingPage()
+        const button = control(page, "colorButton")
+        button.colorPicked(data.color)
+        const swatch = control(button, "colorSwatch")
+        verify(swatch.visible && swatch.width >= 0.8 * button.width - 1, "a swatch fills the button")
+        verify(Qt.colorEqual(control(button, "colorLetter").color, data.letter))
+        waitForItemPolished(button)
+        const face = grabImage(testCase)
+        const origin = button.mapToItem(testCase, 0, 0)
+        const corner = face.pixel(origin.x + 1, origin.y + 1)
+        let inked = false
+        for (let x = origin.x + button.width / 3; x < origin.x + 2 * button.width / 3 && !inked; ++x)
+            inked = !Qt.colorEqual(face.pixel(x, origin.y + button.height / 2), corner)
+        verify(inked, "the face is drawn")
+    }
+
+    // The tool bar's icons are drawn for the scheme in force.
+    function test_toolIconsFollowTheScheme_data() {
+        return [ { tag: "light", mode: "Light", folder: "/light/" }, { tag: "dark", mode: "Dark", folder: "/dark/" } ]
+    }
+
+    function test_toolIconsFollowTheScheme(data) {
+        Runtime.applicationSettings.colorMode = data.mode
+        const page = formattingPage()
+        for (const name of ["boldButton", "italicsButton", "underlineButton", "alignmentButton",
+                            "lineSpacingButton", "indentButton", "copyButton"]) {
+            const icon = control(control(page, name), "icon")
+            verify(String(icon.source).indexOf("image://icon" + data.folder) === 0, name + ": " + icon.source)
+        }
+        Runtime.applicationSettings.colorMode = "System"
+    }
+
     // The copy dialog names the selected paragraph type, from the first showing on.
     function test_copyDialogNamesTheSelectedType() {
         const page = formattingPage()
@@ -117,6 +160,48 @@ SettingsTestCase {
         verify(TestSupport.settingsContains("PageSetup/watermarkRotation"))
         verify(!control(page, "saveAsDefaults").enabled)
         verify(!control(page, "useSavedDefaults").enabled)
+    }
+
+    // A header or footer slot shows its value whole, or elided with the whole value in a tip;
+    // its list shows the longest value whole. At both common window sizes.
+    function test_headerFooterSlotsShowTheirField_data() {
+        return [
+            { tag: "1366x768", width: 1366, height: 768 },
+            { tag: "1920x1080", width: 1920, height: 1080 }
+        ]
+    }
+
+    function test_headerFooterSlotsShowTheirField(data) {
+        resizeWindow(data.width, data.height)
+        const dialog = opened(ScreenplayPageSetupDialog.launch())
+        const page = dialog.contentInstance.page
+        for (const key of ["headerLeft", "headerCenter", "headerRight", "footerLeft", "footerCenter", "footerRight"]) {
+            const box = control(page, key)
+            box.currentIndex = HeaderFooter.PageNumberOfCount
+            compare(box.displayText, "PageNumberOfCount")
+            const shown = box.contentItem
+            waitForItemPolished(shown)
+            if (shown.truncated === true) {
+                // Without a pointer device the platform may turn hovering off.
+                box.hoverEnabled = true
+                mouseMove(box, box.width / 2, box.height / 2)
+                tryVerify(() => box.ToolTip.visible, 30000, key + " tips its value")
+                compare(box.ToolTip.text, "PageNumberOfCount")
+                mouseMove(testCase, 0, 0)
+            } else {
+                verify(shown.contentWidth <= shown.width - shown.leftPadding - shown.rightPadding,
+                       key + " shows " + shown.contentWidth + " of " + shown.width)
+            }
+            verify(box.popup.width >= longestSlot.advanceWidth + 2 * box.leftPadding, key + "'s list shows it whole")
+        }
+        resizeWindow(1280, 900)
+    }
+
+    TextMetrics {
+        id: longestSlot
+
+        font.pointSize: Runtime.idealFontMetrics.font.pointSize
+        text: "PageNumberOfCount"
     }
 
     // The rotation box takes its own range, the factory -45 included.

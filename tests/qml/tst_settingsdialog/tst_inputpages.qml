@@ -107,6 +107,51 @@ SettingsTestCase {
         compare(page.selectedLanguage.code, QtLocale.Hindi)
     }
 
+    // The page shows the selected language as it is now, not as it was when it was selected.
+    function test_languagePageShowsLiveValues_data() {
+        return [
+            { tag: "new shortcut", code: QtLocale.French,
+              change: page => page.assignShortcut("Ctrl+Alt+Shift+F"),
+              shows: page => control(page, "languageShortcut").portableShortcut === "Ctrl+Alt+Shift+F" },
+            { tag: "auto select unticked", code: QtLocale.Tamil,
+              change: page => {
+                  Runtime.language.supported.resetLanguageTranslator(QtLocale.Tamil)
+                  verify(!control(page, "inputMethod").enabled)
+                  mouseClick(control(page, "autoSelect"))
+              },
+              shows: page => control(page, "inputMethod").enabled },
+            { tag: "font of another script", code: QtLocale.French,
+              change: page => {
+                  page.assignFont("DejaVu Sans Mono")
+                  answer("Font Changes", "Ok")
+                  compare(control(page, "languageHeading").font.family, "DejaVu Sans Mono")
+                  page.languageList.currentIndex = rowOf(QtLocale.Tamil)
+              },
+              shows: page => control(page, "languageHeading").font.family === "Lohit Tamil" }
+        ]
+    }
+
+    function rowOf(code) {
+        const supported = Runtime.language.supported
+        for (let i = 0; i < supported.count; ++i) {
+            if (supported.languageAt(i).code === code)
+                return i
+        }
+        return -1
+    }
+
+    function test_languagePageShowsLiveValues(data) {
+        const supported = Runtime.language.supported
+        supported.addLanguage(QtLocale.Tamil)
+        supported.addLanguage(QtLocale.French)
+        const page = languagePage()
+        page.languageList.currentIndex = rowOf(data.code)
+        compare(page.selectedLanguage.code, data.code)
+        data.change(page)
+        tryVerify(() => data.shows(page), 30000)
+        supported.assignLanguageFontFamily(QtLocale.French, "Courier Prime")
+    }
+
     function test_unknownLanguageName() {
         const page = languagePage()
         const count = Runtime.language.supported.count

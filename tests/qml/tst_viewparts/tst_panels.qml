@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Quelda.App
 import Quelda.App as App
+import QueldaTest
 
 TestCase {
     id: testCase
@@ -194,7 +195,8 @@ TestCase {
         compare(view.currentTabIndex, 1)
         verify(Qt.colorEqual(tabs[1].tabFillColor, "#2196f3"))
         verify(Qt.colorEqual(tabs[1].tabBorderColor, "#2196f3"))
-        verify(Qt.colorEqual(tabs[1].textColor, App.Color.textColorFor("#2196f3")))
+        // The active tab's label reads on the tab's own colour.
+        verify(TestSupport.contrastRatio(tabs[1].textColor, "#2196f3") >= 4.5, "" + tabs[1].textColor)
         verify(Qt.colorEqual(tabs[0].tabFillColor, Runtime.colors.tintTx("#2196f3", Runtime.colors.sceneControlTint)))
         view.tabColor = "white"
         verify(Qt.colorEqual(tabs[0].tabBorderColor, Runtime.colors.primary.borderColor))

@@ -148,6 +148,48 @@ TestCase {
         Runtime.language.setActiveCode(languageCode("English"))
     }
 
+    // Icons that come and go keep their places: the buttons after them never move.
+    function test_toolBarKeepsItsPlaces_data() {
+        const folder = StandardPaths.writableLocation(StandardPaths.HomeLocation)
+        return [
+            { tag: "the document gets a name and backups",
+              change: () => {
+                  const path = folder + "/named.quelda"
+                  Quelda.document.saveAs(path)
+                  tryCompare(Quelda.document, "fileName", path, 30000)
+                  Quelda.document.screenplay.title = "Named"
+                  Quelda.document.save()
+                  tryVerify(() => ActionHub.fileOperations.find("backupOpen").visible, 30000, "a backup is listed")
+                  verify(ActionHub.fileOperations.find("fileSaveAs").visible)
+              } },
+            { tag: "a language with alphabet mappings",
+              change: () => {
+                  const supported = LanguageEngine.supportedLanguages
+                  const hindi = languageCode("Hindi")
+                  if (supported.languageCodes.indexOf(hindi) < 0)
+                      supported.addLanguage(hindi)
+                  Runtime.language.setActiveCode(hindi)
+                  tryVerify(() => ActionHub.inputOptions.find("alphabetMappings").enabled, 30000)
+              } }
+        ]
+    }
+
+    function test_toolBarKeepsItsPlaces(data) {
+        Quelda.document.reset()
+        Runtime.language.setActiveCode(languageCode("English"))
+        const header = createTemporaryObject(headerComponent, testCase, { width: 1920 })
+        const places = () => ["exportButton", "group2"].map(name => {
+            const item = findNamed(header, name)
+            waitForItemPolished(item.parent)
+            return name + " at " + item.mapToItem(header, 0, 0).x
+        })
+        const before = places()
+        data.change()
+        compare(places(), before)
+        Runtime.language.setActiveCode(languageCode("English"))
+        Quelda.document.reset()
+    }
+
     function test_layoutSwitchDoesNotFlicker() {
         const header = createTemporaryObject(headerComponent, testCase, { width: 1920 })
         const group1 = findNamed(header, "group1")

@@ -31,6 +31,7 @@ Column {
         text: root.fieldInfo.note
         wrapMode: Text.WordWrap
         font.pointSize: Runtime.minimumFontMetrics.font.pointSize
-        color: Runtime.colors.primary.c600.background
+        // Muted, yet readable on the dialog: a shade darker than the light scheme's 600.
+        color: Runtime.colors.primary.c700.background
     }
 }

@@ -230,7 +230,8 @@ FocusScope {
                     Layout.bottomMargin: 10
                     visible: row.tooltip !== ""
                     font: Runtime.minimumFontMetrics.font
-                    opacity: 0.6
+                    // Muted, yet readable on the page and on the current row.
+                    opacity: 0.75
                     wrapMode: Text.WordWrap
                     maximumLineCount: 3
                     elide: Text.ElideRight

@@ -78,7 +78,8 @@ Item {
             readOnly: true
             font: root.format.defaultFont
             wrapMode: TextEdit.WrapAtWordBoundaryOrAnywhere
-            color: "black"
+            // Drawn without a page of its own, on the dialog's surface.
+            color: Runtime.colors.primary.c10.text
         }
 
         Rectangle {

@@ -9,13 +9,23 @@ Item {
     id: root
 
     readonly property SupportedLanguages supported: Runtime.language.supported
-    readonly property var selectedLanguage: languageList.currentIndex >= 0 && languageList.currentIndex < root.supported.count
-                                            ? root.supported.languageAt(languageList.currentIndex) : undefined
+    // The current row's own language, which follows every change of the model's row (a new
+    // shortcut or input method); a copy taken from the model would go stale. The row is held
+    // untyped: its language is a property of the delegate's own.
+    readonly property var currentRow: languageList.currentItem
+    readonly property var selectedLanguage: root.currentRow ? root.currentRow.language : undefined
     readonly property bool hasSelection: root.selectedLanguage !== undefined && root.selectedLanguage.valid
     readonly property alias languageList: languageList
     readonly property alias addDialog: addDialog
     property int previousLanguage: -1
     property bool fontWarningShown: false
+    // The selected language's font family, read again after every change of a script's font:
+    // the font lives in the language engine, not in the language itself.
+    property string languageFontFamily: ""
+
+    function readLanguageFont(): void {
+        root.languageFontFamily = root.hasSelection ? root.selectedLanguage.font().family : ""
+    }
 
     // Adds the available language of that name (any case); true when the dialog may close.
     function addLanguageNamed(name: string): bool {
@@ -59,7 +69,6 @@ Item {
     function assignFont(family: string): void {
         if (!root.supported.assignLanguageFontFamily(root.selectedLanguage.code, family))
             return
-        headingText.font.family = root.selectedLanguage.font().family
         if (root.fontWarningShown)
             return
         root.fontWarningShown = true
@@ -70,9 +79,19 @@ Item {
         root.previousLanguage = Runtime.language.activeCode
         // The 6.4 linter cannot resolve enumerations of value types such as QtLocale.
         Runtime.language.setActiveCode(QtLocale.English) // qmllint disable unqualified
+        root.readLanguageFont()
     }
 
     Component.onDestruction: Runtime.language.setActiveCode(root.previousLanguage)
+    onSelectedLanguageChanged: root.readLanguageFont()
+
+    Connections {
+        target: LanguageEngine
+
+        function onScriptFontFamilyChanged(): void {
+            root.readLanguageFont()
+        }
+    }
 
     SpellCheckService {
         id: spellChecker
@@ -156,9 +175,10 @@ Item {
                     QelText {
                         id: headingText
 
+                        objectName: "languageHeading"
                         Layout.alignment: Qt.AlignHCenter
                         text: root.hasSelection ? root.selectedLanguage.nativeName : "- NA -"
-                        font.family: root.hasSelection ? root.selectedLanguage.font().family : ""
+                        font.family: root.languageFontFamily
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize + 5
                     }
 
@@ -194,12 +214,13 @@ Item {
                                 QelComboBox {
                                     id: fontSelector
 
+                                    objectName: "languageFont"
                                     readonly property var families: root.hasSelection ? root.selectedLanguage.fontFamilies() : []
 
                                     Layout.fillWidth: true
                                     padding: 0
                                     model: fontSelector.families
-                                    currentIndex: root.hasSelection ? fontSelector.families.indexOf(root.selectedLanguage.font().family) : -1
+                                    currentIndex: root.hasSelection ? fontSelector.families.indexOf(root.languageFontFamily) : -1
                                     onActivated: index => root.assignFont(fontSelector.families[index])
                                 }
 
@@ -242,6 +263,7 @@ Item {
                                 QelComboBox {
                                     id: optionSelector
 
+                                    objectName: "inputMethod"
                                     readonly property var options: root.hasSelection ? Array.from(root.selectedLanguage.transliterationOptions()).map(option => ({ id: option.id, display: option.id + " (" + option.name + ")" })) : []
 
                                     Layout.fillWidth: true

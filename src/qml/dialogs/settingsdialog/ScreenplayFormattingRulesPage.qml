@@ -235,6 +235,30 @@ Item {
                     colorButton.selectedColor = newColor
                     root.setAttribute("textColor", newColor)
                 }
+
+                // A swatch of the page with the type's letter in its colour, as the editor
+                // shows it in the scheme in force.
+                Rectangle {
+                    objectName: "colorSwatch"
+                    anchors.centerIn: parent
+                    width: Math.round(0.8 * Math.min(colorButton.width, colorButton.height))
+                    height: width
+                    color: Runtime.colors.primary.editor.background
+                    border.width: colorButton.colorsMenuVisible ? 2 : 1
+                    border.color: colorButton.colorsMenuVisible ? Runtime.colors.accent.c600.background
+                                                                : Runtime.colors.primary.borderColor
+
+                    Text {
+                        objectName: "colorLetter"
+                        anchors.centerIn: parent
+                        text: "A"
+                        font.bold: true
+                        font.underline: true
+                        font.pixelSize: Math.max(1, Math.round(0.7 * parent.height))
+                        color: colorButton.selectedColor.a === 0 ? Runtime.colors.primary.editor.text
+                                                                 : Runtime.colors.tx(colorButton.selectedColor)
+                    }
+                }
             }
 
             PopupValueButton {

@@ -286,13 +286,42 @@ Item {
                         text: slotColumn.modelData
                     }
 
+                    // Three slots share half a row: a value too long for its box is elided
+                    // and shown whole in a tip, and the list is as wide as its longest value.
                     QelComboBox {
+                        id: slotBox
+
+                        readonly property real longestTextWidth: {
+                            let widest = 0
+                            for (let i = 0; i < slotBox.count; ++i)
+                                widest = Math.max(widest, slotMetrics.advanceWidth(slotBox.textAt(i)))
+                            return widest
+                        }
+
                         objectName: slotColumn.key
                         Layout.fillWidth: true
                         textRole: "enumKey"
                         model: Object.typeEnumModel("HeaderFooter", "Field", slotColumn)
                         currentIndex: slotsGroup.pageSetup[slotColumn.key] // qmllint disable unqualified
                         onActivated: index => slotsGroup.pageSetup[slotColumn.key] = index // qmllint disable unqualified
+                        popup.width: Math.max(slotBox.width, slotBox.longestTextWidth + 2 * slotBox.leftPadding + 24)
+                        ToolTip.visible: slotBox.hovered && (slotBox.contentItem as Label).truncated
+                        ToolTip.text: slotBox.displayText
+
+                        contentItem: QelLabel {
+                            leftPadding: 12
+                            rightPadding: 1
+                            text: slotBox.displayText
+                            font: slotBox.font
+                            elide: Text.ElideRight
+                            verticalAlignment: Text.AlignVCenter
+                        }
+
+                        FontMetrics {
+                            id: slotMetrics
+
+                            font: slotBox.font
+                        }
                     }
                 }
             }

@@ -10,7 +10,11 @@ QtObject {
     required property int key
     required property int theme
 
-    readonly property ColorPair_RT c10: ColorPair_RT { background: Qt.rgba(1, 1, 1, 0) }
+    // Clear: its text reads on the theme's own surfaces beneath it, light or dark.
+    readonly property ColorPair_RT c10: ColorPair_RT {
+        background: Qt.rgba(1, 1, 1, 0)
+        text: root.editor.text
+    }
     readonly property ColorPair_RT c50: ColorPair_RT { background: root.shade(Material.Shade50) }
     readonly property ColorPair_RT c100: ColorPair_RT { background: root.shade(Material.Shade100) }
     readonly property ColorPair_RT c200: ColorPair_RT { background: root.shade(Material.Shade200) }
@@ -58,7 +62,18 @@ QtObject {
         return shade
     }
 
+    // Grey, Brown and Blue Grey have no accent shades (Material gives black for them): the
+    // plain shade of the same number stands in, mirrored like any other.
     function shade(name: int): color {
-        return Material.color(root.key, root.mirroredShade(name))
+        const mirrored = root.mirroredShade(name)
+        if (root.key === Material.Grey || root.key === Material.Brown || root.key === Material.BlueGrey) {
+            switch (mirrored) {
+            case Material.ShadeA100: return Material.color(root.key, Material.Shade100)
+            case Material.ShadeA200: return Material.color(root.key, Material.Shade200)
+            case Material.ShadeA400: return Material.color(root.key, Material.Shade400)
+            case Material.ShadeA700: return Material.color(root.key, Material.Shade700)
+            }
+        }
+        return Material.color(root.key, mirrored)
     }
 }

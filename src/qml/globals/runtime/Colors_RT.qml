@@ -50,8 +50,10 @@ Item {
     readonly property real screenplayTracksTint: Math.min(Math.max(0.4, root.intensity), 1)
 
     readonly property color buttonDownIconColor: root.theme === Material.Dark ? root.accent.c800.background : root.accent.c200.background
-    readonly property color selectedSceneControlTint: Color.translucent(root.theme === Material.Light ? root.primary.c100.background : root.primary.c800.background,
-                                                                        Math.min(Math.max(0.2, 1 - root.intensity), 0.8))
+    // Laid over a scene's colour to mark the current scene. The dark scheme inverts the lightness
+    // afterwards: a mark as pale as the light scheme's keeps the band dark under its light text.
+    readonly property color selectedSceneControlTint: Color.translucent(root.theme === Material.Light ? root.primary.c100.background : "white",
+                                                                        Math.min(Math.max(0.2, 1 - root.applicationSettings.colorIntensity), 0.8))
     readonly property color selectedSceneHeadingTint: root.selectedSceneControlTint
 
     // a tinted by b, laid over the window colour; opaque.
@@ -62,6 +64,15 @@ Item {
     // a tinted by b, laid over white and adapted to the scheme: scene, note and track colours.
     function tintTx(a: color, b: var): color {
         return Color.transform(Color.tint(a, b), "white", root.scheme)
+    }
+
+    // Black or white, whichever reads better on background: the one of higher contrast
+    // between luminances, for surfaces of any colour (a scene's, a note's).
+    function textOn(background: color): color {
+        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        const luminance = 0.2126 * channel(background.r) + 0.7152 * channel(background.g)
+                          + 0.0722 * channel(background.b)
+        return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? "black" : "white"
     }
 
     // c laid over backdrop (white when none is given) and adapted to the scheme.

@@ -319,7 +319,9 @@ Rectangle {
                     readonly property color tintedColor: _card.character ? Runtime.colors.tintTx(_card.character.color, Runtime.colors.sceneControlTint)
                                                                          : "white"
                     readonly property color labelColor: _card.node && _card.node.marked ? Runtime.colors.accent.a700.background : _card.tintedColor
-                    readonly property color labelTextColor: Runtime.colors.tx("black", _card.labelColor)
+                    // The accent's own pair on a marked card; else black made fit for the scheme.
+                    readonly property color labelTextColor: _card.node && _card.node.marked ? Runtime.colors.accent.a700.text
+                                                                                          : Runtime.colors.tx("black", _card.labelColor)
                     readonly property real veilAlpha: root.activeCharacter === null || root.selectedNodeItem === _card
                                                       || (_card.character && _card.character.isDirectlyRelatedTo(root.activeCharacter)) ? 0 : 0.75
 

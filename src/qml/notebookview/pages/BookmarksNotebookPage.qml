@@ -75,7 +75,9 @@ AbstractNotebookPage {
                 anchors.fill: parent
                 anchors.leftMargin: 12
                 anchors.topMargin: 12
-                color: "white"
+                // A page of the theme: white with black text in the light scheme, the reverse
+                // in the dark.
+                color: Runtime.colors.primary.editor.background
                 border.width: 1
                 border.color: _grid.currentIndex === _card.index ? "darkgray" : Runtime.colors.primary.borderColor
 
@@ -108,6 +110,7 @@ AbstractNotebookPage {
                             elide: Text.ElideRight
                             font.bold: true
                             font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                            color: Runtime.colors.primary.editor.text
                             text: _card.noteTitle
                         }
                     }

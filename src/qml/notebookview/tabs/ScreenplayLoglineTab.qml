@@ -88,7 +88,7 @@ Item {
             objectName: "loglineCounter"
             width: parent.width
             wrapMode: Text.WordWrap
-            color: _limiter.limitReached ? "darkred" : Runtime.colors.primary.a700.background
+            color: _limiter.limitReached ? Runtime.colors.tx("darkred") : Runtime.colors.primary.a700.background
             text: (_limiter.limitReached ? "WARNING: " : "") + "Words: " + _limiter.wordCount + "/" + _limiter.maxWordCount
                   + ", Letters: " + _limiter.letterCount + "/" + _limiter.maxLetterCount
         }

@@ -275,7 +275,7 @@ Loader {
                         font.family: _private.cardFont.family
                         font.pointSize: _private.cardFont.pointSize - 2
                         visible: _logline.text !== ""
-                        color: _limit.textLimiter.limitReached ? "darkred" : Runtime.colors.primary.a700.background
+                        color: _limit.textLimiter.limitReached ? Runtime.colors.tx("darkred") : Runtime.colors.primary.a700.background
                         text: _logline.activeFocus
                               ? "Logline: (" + (_limit.textLimiter.limitReached ? "WARNING: " : "")
                                 + _limit.textLimiter.wordCount + "/" + _limit.textLimiter.maxWordCount + " words, "

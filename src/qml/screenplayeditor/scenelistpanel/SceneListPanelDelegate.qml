@@ -320,7 +320,8 @@ Rectangle {
             Layout.alignment: root.sideAlignment
             text: root.shared.lengths.lengthText(root.screenplayElement, root.shared.lengths.textRevision)
             color: root.__textColor
-            opacity: root.isBreak ? 0.75 : 0.5
+            // Muted on the pale rows; whole on a selected row, whose band is deeper.
+            opacity: root.isSelection ? 1 : 0.75
             font: root.isBreak ? root.shared.breakLengthFont : root.shared.lengthFont
             visible: text !== ""
         }

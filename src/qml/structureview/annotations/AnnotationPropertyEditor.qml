@@ -607,7 +607,7 @@ Item {
                     QelLabel {
                         objectName: "setImageLink"
                         text: imageEditor.imageName === "" ? "Set" : "Change"
-                        color: "blue"
+                        color: Runtime.colors.defaultLinkColor
                         font.underline: true
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize
 
@@ -622,7 +622,7 @@ Item {
                         objectName: "removeImageLink"
                         text: "Remove"
                         visible: imageEditor.imageName !== ""
-                        color: "blue"
+                        color: Runtime.colors.defaultLinkColor
                         font.underline: true
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize
 

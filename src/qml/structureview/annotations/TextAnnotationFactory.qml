@@ -23,7 +23,10 @@ AbstractAnnotationFactory {
             anchors.margins: 8
             clip: true
             text: box.attribute("text", "")
-            color: box.attribute("textColor", "black")
+            // On the canvas the colour is adapted to the scheme, as the canvas is; on a fill
+            // of the writer's own it stays as chosen.
+            color: box.attribute("fillBackground", false) === true ? box.attribute("textColor", "black")
+                                                                   : Runtime.colors.tx(box.attribute("textColor", "black"))
             wrapMode: Text.WordWrap
             font.family: GMath.installedFontFamily(box.attribute("fontFamily", ""))
             font.pointSize: box.attribute("fontSize", 16)

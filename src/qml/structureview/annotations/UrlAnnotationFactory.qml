@@ -142,7 +142,8 @@ AbstractAnnotationFactory {
                 font.pointSize: Runtime.idealFontMetrics.font.pointSize - 2
                 font.underline: addressArea.containsMouse
                 elide: Text.ElideRight
-                color: linkAttributes.status === UrlAttributes.Error ? "red" : "blue"
+                // The scheme's link colour, and a red that reads on the card in both schemes.
+                color: linkAttributes.status === UrlAttributes.Error ? Runtime.colors.tx("darkred") : Runtime.colors.defaultLinkColor
 
                 MouseArea {
                     id: addressArea

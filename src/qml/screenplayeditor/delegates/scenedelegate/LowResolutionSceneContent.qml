@@ -15,6 +15,10 @@ Rectangle {
     readonly property Scene scene: root.sceneDelegate.scene
     readonly property real lineSpacing: root.sceneDelegate.fontMetrics.lineSpacing
     readonly property bool isBreak: root.element !== null && root.element.elementType === ScreenplayElement.BreakElementType
+    // The heading's colour as the full row draws it, and a muted one for what the full row
+    // shows as a hint (an automatic scene number, a break's title).
+    readonly property color headingColor: Runtime.colors.tx("black")
+    readonly property color mutedColor: Color.translucent(root.headingColor, 0.6)
 
     height: root.implicitHeight
     implicitHeight: {
@@ -52,7 +56,7 @@ Rectangle {
                 rightPadding: 20
                 horizontalAlignment: Text.AlignRight
                 font: root.sceneDelegate.font
-                color: root.element && root.element.hasUserSceneNumber ? "black" : "gray"
+                color: root.element && root.element.hasUserSceneNumber ? root.headingColor : root.mutedColor
                 text: root.element ? root.element.resolvedSceneNumber : ""
             }
 
@@ -63,7 +67,7 @@ Rectangle {
                 bottomPadding: 0.5 * root.lineSpacing
                 elide: Text.ElideMiddle
                 font: root.sceneDelegate.font
-                color: root.isBreak ? "gray" : "black"
+                color: root.isBreak ? root.mutedColor : root.headingColor
                 text: {
                     if (root.isBreak)
                         return root.element.breakTitle

@@ -124,7 +124,7 @@ Loader {
                         padding: 3
                         font: root.fontMetrics.font
                         color: root.isCurrent && root.screenplayElement && root.screenplayElement.scene
-                               ? Color.textColorFor(root.screenplayElement.scene.highlightColor)
+                               ? Runtime.colors.textOn(root.screenplayElement.scene.highlightColor)
                                : Runtime.colors.primary.c600.text
                         text: "Pg " + _break.pageNumber
                     }

@@ -1,0 +1,142 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+import EditorActionsTest
+import IdleTest
+
+// A test case whose window plays the main window, over a real screenplay, that reads every
+// shown text of an item against what is drawn beneath it, in the light and the dark scheme.
+TestCase {
+    id: testCase
+
+    // Scrolled views are read a screen at a time, this many screens at most: the rows further
+    // down repeat the look of the first ones.
+    property int screensPerView: 6
+
+    when: windowShown
+    visible: true
+    width: 1366
+    height: 768
+
+    function initTestCase() {
+        testCase.Window.window.AppWindow.closeButtonVisible = true
+        testCase.Window.window.width = testCase.width
+        testCase.Window.window.height = testCase.height
+        Runtime.applicationSettings.enableAnimations = false
+        ActionHub.init(testCase)
+    }
+
+    function cleanupTestCase() {
+        Runtime.applicationSettings.colorMode = "System"
+        Runtime.applicationSettings.enableAnimations = true
+    }
+
+    // Both schemes, for rows of data that carry a tag.
+    function inBothSchemes(rows: var): var {
+        const both = []
+        for (const mode of ["Light", "Dark"]) {
+            for (const row of rows) {
+                // Quelda.App's Object singleton hides the script's Object here.
+                const copy = {}
+                for (const key in row)
+                    copy[key] = row[key]
+                copy.tag = row.tag + ", " + mode.toLowerCase()
+                copy.mode = mode
+                both.push(copy)
+            }
+        }
+        return both
+    }
+
+    function useScheme(mode: string) {
+        Runtime.applicationSettings.colorMode = mode
+        tryCompare(Runtime.colors, "scheme", mode === "Dark" ? ColorScheme.Dark : ColorScheme.Light, 30000)
+    }
+
+    function openScreenplay(fileName: string) {
+        EditorActions.setDocumentReadOnly(false)
+        verify(Quelda.document.openOrImport(EditorActions.screenplayPath(fileName)))
+    }
+
+    // The flickables under item that have more to show than they show, outermost first.
+    function scrolledViews(item: Item, found: var): var {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child instanceof Flickable && child.contentHeight > child.height + 1 && child.height > 20)
+                found.push(child)
+            scrolledViews(child, found)
+        }
+        return found
+    }
+
+    // The faults of the texts under root as they are drawn once every fade and move is over
+    // (a row that keeps something spinning says so with ongoing).
+    function faultsNow(root: Item, where: string, ongoing): var {
+        if (!ongoing)
+            tryVerify(() => !AnimationWatch.running, 30000, where + " settles")
+        verify(TestSupport.waitForFrame(root), "a frame of " + where)
+        return TestSupport.contrastFaults(root).map(f => where + ": " + f.item + " reads " + f.ratio + ":1, needs " + f.needed + ":1")
+    }
+
+    // The faults of the texts under root, its scrolled views read a screen at a time; a text
+    // seen weak on several screens is named once.
+    function contrastFaults(root: Item, where: string, ongoing): var {
+        const faults = faultsNow(root, where, ongoing === true)
+        grabImage(testCase).save(TestSupport.artefactPath("contrast-" + where.replace(/[^A-Za-z0-9]+/g, "-") + ".png"))
+        for (const view of scrolledViews(root, [])) {
+            const start = view.contentY
+            const top = view.originY
+            const bottom = view.originY + view.contentHeight - view.height
+            for (let screen = 1; screen < testCase.screensPerView; ++screen) {
+                const y = Math.min(top + screen * view.height, bottom)
+                if (y <= view.contentY)
+                    break
+                view.contentY = y
+                for (const fault of faultsNow(root, where + " scrolled", ongoing === true))
+                    if (faults.indexOf(fault) < 0 && faults.indexOf(fault.replace(" scrolled:", ":")) < 0)
+                        faults.push(fault)
+            }
+            view.contentY = start
+        }
+        return faults
+    }
+
+    // Fails naming every fault, one a line: a long failure message is cut short.
+    function verifyNoFaults(faults: var) {
+        for (const fault of faults)
+            console.warn(fault)
+        verify(faults.length === 0, faults.length + " weak texts, the first: " + faults[0])
+    }
+
+    // Fails naming every text under root that reads too weakly.
+    function verifyContrast(root: Item, where: string) {
+        testCase.verifyNoFaults(testCase.contrastFaults(root, where))
+    }
+
+    // The item a popup draws in, title, background and content together.
+    function popupItem(popup: var): Item {
+        return popup.background ? popup.background.parent : popup.contentItem.parent
+    }
+
+    // Closes every dialog and waits until each is gone.
+    function closeDialogs() {
+        const gone = []
+        for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i) {
+            const dialog = Runtime.dialogs.objectAt(i)
+            gone.push(createTemporaryObject(spyComponent, testCase, { target: dialog.Component, signalName: "destruction" }))
+            dialog.close()
+        }
+        tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        for (const spy of gone)
+            tryVerify(() => spy.count > 0, 30000, "a closed dialog is destroyed")
+    }
+
+    Component {
+        id: spyComponent
+
+        SignalSpy { }
+    }
+}

@@ -1,0 +1,144 @@
+import QtQuick
+import QtTest
+import Quelda.App
+import QueldaTest
+import HelpersTest
+
+// Every dialog reads in both schemes: the general ones, the single settings pages, each
+// export and report dialog with each of its pages, the PDF view and the home screen.
+ContrastTestCase {
+    id: testCase
+
+    name: "DialogsContrast"
+
+    function init() {
+        testCase.openScreenplay("brick-and-steel.fountain")
+    }
+
+    function cleanup() {
+        testCase.closeDialogs()
+    }
+
+    function character(name: string): var {
+        return Quelda.document.structure.findCharacter(name) ?? Quelda.document.structure.addCharacter(name)
+    }
+
+    function pdfPath(): string {
+        const path = Helpers.freshFolder("contrast-pdf") + "/pages.pdf"
+        verify(Helpers.writePdf(path, 2))
+        return path
+    }
+
+    // The program's file dialog over a folder of a few files, the first of them selected.
+    function fileDialog(mode: int): var {
+        const folder = Helpers.freshFolder("contrast-files")
+        verify(Helpers.writePdf(folder + "/draft one.pdf", 1))
+        verify(Helpers.writePhoto(folder + "/location.png", 10, 10, "red"))
+        verify(Helpers.freshFolder("contrast-files/notes") !== "")
+        const dialog = fileDialogComponent.createObject(testCase, {
+            fileMode: mode, currentFolder: Url.fromPath(folder), nameFilters: ["PDF Files (*.pdf)", "Pictures (*.png)"] })
+        dialog.open()
+        tryVerify(() => dialog.contentInstance !== null, 30000)
+        let list = null
+        tryVerify(() => (list = findChild(dialog.contentInstance, "fileList")) !== null && list.count > 1, 30000, "the files are listed")
+        list.currentIndex = 1
+        return dialog
+    }
+
+    function test_dialogs_data() {
+        const rows = [
+            { tag: "about", open: () => AboutDialog.launch() },
+            { tag: "backups", open: () => BackupsDialog.launch() },
+            { tag: "collaborators", open: () => CollaboratorsDialog.launch() },
+            { tag: "community invite", open: () => CommunityInviteDialog.launch() },
+            { tag: "hyperlink", open: () => EditHyperlinkDialog.launch("the old harbour", "https://example.org/harbour", () => {}) },
+            { tag: "font selection", open: () => FontSelectionDialog.launchWithTitle("Pick a font", () => {}, "") },
+            { tag: "quick jump", open: () => JumpToSceneNumberDialog.launch(Runtime.screenplayAdapter) },
+            { tag: "language options", open: () => LanguageOptionsDialog.launch() },
+            { tag: "legacy data", open: () => LegacyDataMigrationDialog.launch() },
+            { tag: "message", open: () => MessageBox.information("Saved", "The screenplay was saved to <b>brick-and-steel.quelda</b>.") },
+            { tag: "question", open: () => MessageBox.question("Reset", "Reset every rule?", ["Yes", "No"], () => {}) },
+            { tag: "pdf", open: () => PdfDialog.launch("Preview", testCase.pdfPath(), "", 2, true) },
+            { tag: "rename character", open: () => RenameCharacterDialog.launch(testCase.character("BRICK")) },
+            { tag: "rename location", open: () => RenameLocationDialog.launch("WAREHOUSE") },
+            { tag: "group keywords", open: () => {
+                const group = createTemporaryObject(sceneGroupComponent, testCase)
+                group.addScene(Quelda.document.structure.elementAt(0).scene)
+                return SceneGroupKeywordsDialog.launch(group)
+            } },
+            { tag: "editor options", open: () => ScreenplayEditorOptionsDialog.launch() },
+            { tag: "formatting rules", open: () => ScreenplayFormattingRulesDialog.launch() },
+            { tag: "page setup", open: () => ScreenplayPageSetupDialog.launch() },
+            { tag: "tracks", open: () => ScreenplayTracksDialog.launch() },
+            { tag: "selection list", open: () => SelectionListDialog.launch("Pick a place", ["PARK", "BEACH", "BEACH HUT"], () => {}) },
+            { tag: "shortcut editor", open: () => ShortcutEditorDialog.launch() },
+            { tag: "shortcut input", open: () => ShortcutInputDialog.launch("Ctrl+Shift+K", "<b>Save</b> the document", () => {}) },
+            { tag: "splash", open: () => SplashScreen.launch() },
+            { tag: "index card fields", open: () => StructureIndexCardFieldsDialog.launch() },
+            { tag: "story beats", open: () => StructureStoryBeatsDialog.launch() },
+            { tag: "title page", open: () => TitlePageDialog.launch() },
+            { tag: "licence", open: () => ViewLicenseDialog.launch() },
+            { tag: "wait", ongoing: true,
+              open: () => WaitDialog.launch("Generating the report, please wait ...", TestSupport.makeProgressReport(0.4, "Pages laid out")) },
+            { tag: "recent files", open: () => EditRecentFilesDialog.launch() },
+            { tag: "home screen", open: () => HomeScreen.launch() },
+            { tag: "open file", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
+            { tag: "save file", open: () => testCase.fileDialog(QelFileDialog.SaveFile) },
+            { tag: "add characters", open: () => AddCharactersDialog.launch() },
+            { tag: "add relationship", open: () => AddRelationshipDialog.launch(testCase.character("BRICK")) },
+            { tag: "relationship name", open: () => {
+                const brick = testCase.character("BRICK")
+                const steel = testCase.character("STEEL")
+                return RelationshipNameEditorDialog.launch(brick.findRelationship(steel) ?? brick.addRelationship("partner of", steel))
+            } }
+        ]
+        for (const format of Quelda.document.supportedExportFormats)
+            rows.push({ tag: "export " + format.key, open: () => ExportConfigurationDialog.launch(format.key) })
+        for (const report of Quelda.document.supportedReports)
+            rows.push({ tag: "report " + report.name, open: () => ReportConfigurationDialog.launch(report.name, {}, {}) })
+        return testCase.inBothSchemes(rows)
+    }
+
+    // The page views of item, found by what they offer.
+    function pageViews(item: Item, found: var): var {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.pagesArray !== undefined && child.pageCount !== undefined && child.currentIndex !== undefined)
+                found.push(child)
+            else
+                pageViews(child, found)
+        }
+        return found
+    }
+
+    function test_dialogs(data) {
+        testCase.useScheme(data.mode)
+        const dialog = data.open()
+        verify(dialog, "the dialog opens")
+        tryVerify(() => dialog.opened, 30000)
+        const root = testCase.popupItem(dialog)
+        const where = data.tag
+        let faults = testCase.contrastFaults(root, where, data.ongoing)
+        for (const view of pageViews(root, [])) {
+            for (let page = 1; page < view.pageCount; ++page) {
+                view.currentIndex = page
+                faults = faults.concat(testCase.contrastFaults(root, where + " page " + page, data.ongoing))
+            }
+        }
+        testCase.verifyNoFaults(faults)
+    }
+
+    Component {
+        id: fileDialogComponent
+
+        QelFileDialog {
+            onClosed: destroy()
+        }
+    }
+
+    Component {
+        id: sceneGroupComponent
+
+        SceneGroup { }
+    }
+}
