@@ -41,10 +41,6 @@ constexpr KnownFault knownFaults[] = {
     { "completionRows", "the character completion popup draws blank rows" },
     { "parentheticalReturn", "Return inside \"(quietly|)\" starts the dialogue with \")\"" },
     { "undoCursor", "undoing or redoing a new paragraph moves the cursor to the scene's top" },
-    { "saveDialogName", "the save dialog's name field does nothing and its button says \"Open\"" },
-    { "dialogFolder", "the file dialogs start in a wrong folder (\"file:////...\")" },
-    { "pdfDownloads", "a PDF copy cannot be saved while the Downloads folder does not exist" },
-    { "modifiedOnOpen", "opening a document marks it modified and quitting rewrites it" },
 };
 // =================================================================================================
 
@@ -611,23 +607,18 @@ void tst_EndToEnd::saveUnderNewName()
         QSKIP("no new scene was written");
     m_program->key(keysOf(QStringLiteral("fileOperations/fileSaveAs")));
     QVERIFY2(ProgramDriver::waitFor([this] { return fileDialogShown(); }), "Save As showed no file dialog");
-    VERIFY_KNOWN(!m_program->shown(QStringLiteral("text"), QStringLiteral("Save"), QStringLiteral("Save File Dialog")).isEmpty(),
-                 "saveDialogName", Continue, QStringLiteral("the save dialog shows no Save button"));
+    QVERIFY2(!m_program->shown(QStringLiteral("text"), QStringLiteral("Save"), QStringLiteral("Save File Dialog")).isEmpty(),
+             "the save dialog shows no Save button");
     QVERIFY(typeIntoFileDialog(QStringLiteral("pier")));
-    const bool saved = ProgramDriver::waitFor([this] {
-        return !m_program->get(QStringLiteral("document"), QStringLiteral("fileName")).toString().isEmpty();
-    });
-    if (!saved) {
-        m_program->key(QStringLiteral("Escape"));
-        QVERIFY(ProgramDriver::waitFor([this] { return !fileDialogShown(); }));
-    }
-    VERIFY_KNOWN(saved, "saveDialogName", Abort, QStringLiteral("a name typed into the save dialog saved nothing"));
+    QVERIFY2(ProgramDriver::waitFor([this] {
+                 return !m_program->get(QStringLiteral("document"), QStringLiteral("fileName")).toString().isEmpty();
+             }),
+             "a name typed into the save dialog saved nothing");
 
     // A name alone is saved in the folder the dialog showed: the writer's, not the program's.
     const QString fileName = m_program->get(QStringLiteral("document"), QStringLiteral("fileName")).toString();
     QCOMPARE(QFileInfo(fileName).fileName(), QStringLiteral("pier.quelda"));
-    VERIFY_KNOWN(fileName.startsWith(m_home + QLatin1Char('/')), "dialogFolder", Continue,
-                 QStringLiteral("saved as ") + fileName);
+    QVERIFY2(fileName.startsWith(m_home + QLatin1Char('/')), qPrintable(QStringLiteral("saved as ") + fileName));
     QVERIFY2(ProgramDriver::waitFor([&] {
                  return QFileInfo(fileName).isFile()
                          && !m_program->get(QStringLiteral("document"), QStringLiteral("modified")).toBool()
@@ -720,7 +711,7 @@ void tst_EndToEnd::exportPdf()
         return !added.isEmpty() || !m_program->shown(QStringLiteral("has"), QStringLiteral("Couldn't save")).isEmpty();
     }) && !added.isEmpty();
     QVERIFY2(closeWhatCovers(), "the PDF's dialog and messages do not close");
-    VERIFY_KNOWN(written, "pdfDownloads", Abort, QStringLiteral("no PDF was written into the home folder"));
+    QVERIFY2(written, "no PDF was written into the home folder");
 
     QProcess pdftotext;
     pdftotext.start(QStringLiteral("pdftotext"), { added.first(), QStringLiteral("-") });
@@ -771,13 +762,9 @@ void tst_EndToEnd::quitWithoutChanges()
     m_program->key(keysOf(QStringLiteral("applicationOptions/quitApp")));
     const auto asked = [this] { return !m_program->shown(QStringLiteral("text"), QStringLiteral("Cancel")).isEmpty(); };
     QVERIFY(ProgramDriver::waitFor([&] { return !m_program->isRunning() || asked(); }, 60000));
-    const bool quitAtOnce = !m_program->isRunning() || !asked();
-    if (!quitAtOnce)
-        QVERIFY(m_program->clickWhenSteady(QStringLiteral("text"), QStringLiteral("No")));
+    QVERIFY2(!m_program->isRunning() || !asked(), "quitting asked whether to save unchanged work");
     QCOMPARE(m_program->waitForExit(60000), 0);
-    VERIFY_KNOWN(quitAtOnce, "modifiedOnOpen", Continue, QStringLiteral("quitting asked whether to save unchanged work"));
-    VERIFY_KNOWN(readFile(m_savedFile) == m_savedBytes, "modifiedOnOpen", Continue,
-                 QStringLiteral("quitting rewrote the file though nothing changed"));
+    QVERIFY2(readFile(m_savedFile) == m_savedBytes, "quitting rewrote the file though nothing changed");
 }
 
 QTEST_MAIN(tst_EndToEnd)
