@@ -362,6 +362,8 @@ TestProbe::TestProbe(const QString &socketPath, QObject *parent)
     : QObject(parent)
     , m_server(new QLocalServer(this))
 {
+    // Only the user who runs the program may ask.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketPath);
     connect(m_server, &QLocalServer::newConnection, this, &TestProbe::acceptConnections);
     if (!m_server->listen(socketPath)) {

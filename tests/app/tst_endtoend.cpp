@@ -111,7 +111,7 @@ static QString describe(const Paragraphs &paragraphs)
     return lines.isEmpty() ? QStringLiteral("(none)") : lines.join(QStringLiteral("; "));
 }
 
-// A writer's session with the real program, step by step: each test function is one step and
+// A writer's day with the real program, step by step: each test function is one step and
 // builds on what the steps before it left (the program, its document and the saved file); a step
 // whose ground an earlier step did not lay is skipped. The program runs with a fresh home under
 // the X server that scripts/with-xserver starts, with a window manager, and gets its input
@@ -686,7 +686,7 @@ void tst_EndToEnd::quitAndReopenFromRecentFiles()
              "the editor does not show the new scene");
     m_reopened = true;
 
-    // The file as the first session left it: the heading found, cue, parenthetical and dialogue
+    // The file as the first run left it: the heading found, cue, parenthetical and dialogue
     // read as written.
     QString error;
     const Paragraphs saved = savedScene(bytes, newHeading, &error);
