@@ -200,6 +200,12 @@ bool Screenshot::actionsKnown()
 
 void Screenshot::triggerNextActionWhenReady()
 {
+    if (m_window.isNull()) {
+        m_actionPoll.stop();
+        m_actionLimit.stop();
+        screenshotFail("the window closed before it was pictured", 2);
+        return;
+    }
     QObject *action = actionNamed(m_actions.at(m_nextAction));
     const QueldaDocument *document = QueldaDocument::instance();
     const bool documentSettled =
