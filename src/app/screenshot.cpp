@@ -221,9 +221,9 @@ void Screenshot::triggerNextActionWhenReady()
     m_actionPoll.stop();
     m_actionLimit.stop();
     ++m_nextAction;
-    QMetaObject::invokeMethod(action, "trigger");
     if (action->property("checkable").toBool())
         m_checkedStates.append({ action, checkedState(action) });
+    QMetaObject::invokeMethod(action, "trigger");
     m_quiet.start();
     m_settleLimit.start();
     m_window->update();
@@ -234,9 +234,9 @@ bool Screenshot::actionsHeld()
     // A view that restores its state over what an action did shows the state before it.
     for (int i = 0; i < m_checkedStates.size(); ++i) {
         const QObject *action = m_checkedStates.at(i).first;
-        if (action != nullptr && checkedState(action) != m_checkedStates.at(i).second) {
+        if (action != nullptr && checkedState(action) == m_checkedStates.at(i).second) {
             const QByteArray message = "the action " + action->objectName().toUtf8()
-                    + " was undone before the picture";
+                    + " changed nothing, or was undone before the picture";
             screenshotFail(message.constData(), 2);
             return false;
         }

@@ -16,7 +16,7 @@ class QQuickWindow;
 // asked size, waits until a second passes without a new frame (ten at most, for views that
 // keep animating), saves the window's picture as a PNG file and quits the program (exit code
 // 0; 1 when the file cannot be written, 2 at once on a platform that shows no windows, when
-// the window closed first, or when an action is unknown, stays disabled or is undone before
+// the window closed first, or when an action is unknown, stays disabled, or changes nothing by
 // the picture; 3 when a modal window keeps start-up waiting). It waits for the start-up however
 // long it takes: a slow machine is no failure. When the window has first settled, the settings
 // named in QUELDA_SCREENSHOT_SETTINGS ("Group/key=value", separated by ";"; exit code 2 for an
@@ -24,7 +24,8 @@ class QQuickWindow;
 // QUELDA_SCREENSHOT_ACTIONS ("group/action", separated by ";") are triggered one by one, each
 // once it is enabled (the view it belongs to exists) and the document is neither loading nor
 // busy (its views have restored their state from it), and each after the window has settled
-// from the one before. A checkable action's state must still hold when the picture is taken.
+// from the one before. A checkable action must have turned its view's state when the picture
+// is taken.
 // Only the screenshot script asks for it, through the environment. GUI thread only.
 class Screenshot : public QObject
 {
@@ -58,7 +59,7 @@ private:
     bool m_settingsApplied = false;
     // The next action of m_actions to trigger.
     int m_nextAction = 0;
-    // The checkable actions triggered, with the state each left.
+    // The checkable actions triggered, with the state each found.
     QList<QPair<QPointer<QObject>, bool>> m_checkedStates;
     int m_modalPolls = 0;
     QPointer<QQuickWindow> m_window;
