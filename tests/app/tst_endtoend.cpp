@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -353,14 +354,18 @@ bool tst_EndToEnd::closeWhatCovers()
         return m_program->get(QStringLiteral("window"), QLatin1String(property)).toInt();
     };
     const QPoint middle(window("x") + window("width") / 2, window("y") + window("height") / 2);
-    for (int round = 0; round < 5 && !toolbarShown(); ++round) {
+    // Messages may come late on a loaded machine: the writer answers whatever shows until
+    // nothing covers the window, however many presses that takes.
+    QElapsedTimer patience;
+    patience.start();
+    while (!toolbarShown() && !patience.hasExpired(180000)) {
         bool answered = false;
         for (const QString &button : { QStringLiteral("Dismiss"), QStringLiteral("Ok") }) {
             if (m_program->shown(QStringLiteral("text"), button).isEmpty())
                 continue;
-            if (!m_program->clickWhenSteady(QStringLiteral("text"), button)
-                || !ProgramDriver::waitFor([&] { return m_program->shown(QStringLiteral("text"), button).isEmpty(); }))
-                return false;
+            // A click that missed is tried again in the next round.
+            if (m_program->clickWhenSteady(QStringLiteral("text"), button))
+                ProgramDriver::waitFor([&] { return m_program->shown(QStringLiteral("text"), button).isEmpty(); }, 10000);
             answered = true;
             break;
         }
@@ -375,7 +380,11 @@ bool tst_EndToEnd::closeWhatCovers()
             return toolbarShown() || now.className != covering.className || now.rect != covering.rect;
         }, 10000);
     }
-    return ProgramDriver::waitFor([this] { return toolbarShown(); });
+    if (ProgramDriver::waitFor([this] { return toolbarShown(); }))
+        return true;
+    const ProbedItem covering = m_program->itemAt(middle);
+    qInfo().noquote() << "What covers the window:" << covering.className << covering.name << covering.text;
+    return false;
 }
 
 QImage tst_EndToEnd::grabRegion(const QRect &rect)
