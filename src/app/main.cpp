@@ -2,6 +2,7 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/startuptimes.h"
+#include "app/testprobe.h"
 #include "core/heappolicy.h"
 
 #include <QQmlEngineExtensionPlugin>
@@ -18,5 +19,6 @@ int main(int argc, char **argv)
     Application app(argc, argv, version);
     Screenshot::startFromEnvironment(&app);
     StartupTimes::startFromEnvironment(&app);
+    TestProbe::startFromEnvironment(&app);
     return Startup::run(app);
 }

@@ -1,7 +1,10 @@
 #include "app/screenshot.h"
 
+#include "app/actionhandler.h"
+#include "app/actionhandlers.h"
 #include "app/actionmanager.h"
 #include "app/appwindow.h"
+#include "document/queldadocument.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -23,12 +26,30 @@ constexpr int screenshotSettleLimit = 10000;
 // Polls in a row that find a modal window before start-up ends: that window waits for an
 // answer nobody will give.
 constexpr int screenshotModalPolls = 50;
+// An action still disabled after this long belongs to a view that will not come, however
+// loaded the machine.
+constexpr int screenshotActionLimit = 120000;
 
 void screenshotFail(const char *message, int code)
 {
     // The program's message handler discards Qt's output; the script needs to see why.
     std::fprintf(stderr, "screenshot: %s\n", message);
     QCoreApplication::exit(code);
+}
+
+QObject *actionNamed(const QString &path)
+{
+    const int slash = path.indexOf(QLatin1Char('/'));
+    const ActionManager *group = slash > 0 ? ActionManager::managerNamed(path.left(slash)) : nullptr;
+    return group != nullptr ? group->find(path.mid(slash + 1)) : nullptr;
+}
+
+// The state of the view a checkable action shows: its serving handler's when one serves it.
+bool checkedState(const QObject *action)
+{
+    if (const ActionHandler *handler = ActionHandlers::instance()->activeHandler(action))
+        return handler->isChecked();
+    return action->property("checked").toBool();
 }
 } // namespace
 
@@ -72,10 +93,20 @@ Screenshot::Screenshot(const QString &fileName, const QSize &size, QObject *pare
     m_poll.start();
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(screenshotQuietTime);
-    connect(&m_quiet, &QTimer::timeout, this, &Screenshot::save);
+    connect(&m_quiet, &QTimer::timeout, this, &Screenshot::settled);
     m_settleLimit.setSingleShot(true);
     m_settleLimit.setInterval(screenshotSettleLimit);
-    connect(&m_settleLimit, &QTimer::timeout, this, &Screenshot::save);
+    connect(&m_settleLimit, &QTimer::timeout, this, &Screenshot::settled);
+    m_actionPoll.setInterval(screenshotPollInterval);
+    connect(&m_actionPoll, &QTimer::timeout, this, &Screenshot::triggerNextActionWhenReady);
+    m_actionLimit.setSingleShot(true);
+    m_actionLimit.setInterval(screenshotActionLimit);
+    connect(&m_actionLimit, &QTimer::timeout, this, [this] {
+        m_actionPoll.stop();
+        const QByteArray message = "the action " + m_actions.value(m_nextAction).toUtf8()
+                + " stays disabled: the view it belongs to did not come";
+        screenshotFail(message.constData(), 2);
+    });
 }
 
 Screenshot::~Screenshot() = default;
@@ -155,19 +186,60 @@ bool Screenshot::applySettings()
     return true;
 }
 
-bool Screenshot::triggerActions()
+bool Screenshot::actionsKnown()
 {
     for (const QString &path : std::as_const(m_actions)) {
-        const int slash = path.indexOf(QLatin1Char('/'));
-        const ActionManager *group =
-                slash > 0 ? ActionManager::managerNamed(path.left(slash)) : nullptr;
-        QObject *action = group != nullptr ? group->find(path.mid(slash + 1)) : nullptr;
-        if (action == nullptr) {
+        if (actionNamed(path) == nullptr) {
             const QByteArray message = "no action named " + path.toUtf8();
             screenshotFail(message.constData(), 2);
             return false;
         }
-        QMetaObject::invokeMethod(action, "trigger");
+    }
+    return true;
+}
+
+void Screenshot::triggerNextActionWhenReady()
+{
+    if (m_window.isNull()) {
+        m_actionPoll.stop();
+        m_actionLimit.stop();
+        screenshotFail("the window closed before it was pictured", 2);
+        return;
+    }
+    QObject *action = actionNamed(m_actions.at(m_nextAction));
+    const QueldaDocument *document = QueldaDocument::instance();
+    const bool documentSettled =
+            document == nullptr || (!document->isLoading() && !document->isBusy());
+    // A disabled action ignores a trigger: it waits for its view.
+    if (action == nullptr || !documentSettled || !action->property("enabled").toBool()) {
+        if (!m_actionPoll.isActive()) {
+            m_actionPoll.start();
+            m_actionLimit.start();
+        }
+        return;
+    }
+    m_actionPoll.stop();
+    m_actionLimit.stop();
+    ++m_nextAction;
+    if (action->property("checkable").toBool())
+        m_checkedStates.append({ action, checkedState(action) });
+    QMetaObject::invokeMethod(action, "trigger");
+    m_quiet.start();
+    m_settleLimit.start();
+    m_window->update();
+}
+
+bool Screenshot::actionsHeld()
+{
+    // A view that restores its state over what an action did shows the state before it.
+    for (int i = 0; i < m_checkedStates.size(); ++i) {
+        const QObject *action = m_checkedStates.at(i).first;
+        if (action != nullptr && checkedState(action) == m_checkedStates.at(i).second) {
+            const QByteArray message = "the action " + action->objectName().toUtf8()
+                    + " changed nothing, or was undone before the picture";
+            screenshotFail(message.constData(), 2);
+            return false;
+        }
     }
     return true;
 }
@@ -180,7 +252,7 @@ void Screenshot::windowDrawn()
         m_settleLimit.start();
 }
 
-void Screenshot::save()
+void Screenshot::settled()
 {
     if (m_fileName.isEmpty())
         return;
@@ -190,18 +262,30 @@ void Screenshot::save()
         screenshotFail("the window closed before it was pictured", 2);
         return;
     }
-    // The actions act on the settled window (a document opened at start-up switches tabs
-    // itself while it loads); the picture waits until the window settles once more.
-    if (!m_actions.isEmpty() || !m_settings.isEmpty()) {
-        if (!applySettings() || !triggerActions())
+    // The settings and actions act on the settled window (a document opened at start-up
+    // switches tabs itself while it loads); the picture waits until it settles once more.
+    if (!m_settingsApplied) {
+        m_settingsApplied = true;
+        if (!actionsKnown() || !applySettings())
             return;
-        m_actions.clear();
-        m_settings.clear();
-        m_quiet.start();
-        m_settleLimit.start();
-        m_window->update();
+        if (!m_settings.isEmpty()) {
+            m_quiet.start();
+            m_settleLimit.start();
+            m_window->update();
+            return;
+        }
+    }
+    if (m_nextAction < m_actions.size()) {
+        triggerNextActionWhenReady();
         return;
     }
+    save();
+}
+
+void Screenshot::save()
+{
+    if (!actionsHeld())
+        return;
     const QImage image = m_window->grabWindow();
     const QString fileName = std::exchange(m_fileName, QString());
     if (image.isNull() || !image.save(fileName, "PNG")) {

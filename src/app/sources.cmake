@@ -16,6 +16,7 @@ list(APPEND QUELDA_SOURCES
     app/restapicallqueue.h app/restapicallqueue.cpp
     app/screenshot.h app/screenshot.cpp
     app/startuptimes.h app/startuptimes.cpp
+    app/testprobe.h app/testprobe.cpp
     app/session.h app/session.cpp
     app/stylehints.h app/stylehints.cpp
     app/usercheckrestapicall.h app/usercheckrestapicall.cpp

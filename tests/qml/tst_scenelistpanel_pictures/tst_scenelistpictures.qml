@@ -2,6 +2,8 @@ import QtQuick
 import QtTest
 import Quelda.App
 import QueldaTest
+import "../tst_helpers/finding.js" as Find
+import "../tst_helpers/pictures.js" as Pictures
 
 // The expanded scene list panel with tracks and a page-break marker, in the light and the dark
 // scheme, saved for review.
@@ -57,6 +59,19 @@ TestCase {
         tryVerify(() => panel.sceneListRow !== null && panel.sceneListRow.tracksView.enabled, 30000)
         tryVerify(() => !Runtime.paginator.busy && !Runtime.paginator.syncing, 30000)
         wait(Runtime.stdAnimationDuration * 2)
-        grabImage(panel).save(TestSupport.artefactPath("scenelistpanel-" + data.tag + ".png"))
+        const image = grabImage(panel)
+        image.save(TestSupport.artefactPath("scenelistpanel-" + data.tag + ".png"))
+
+        // The screenplay's title reads on its header, and every scene row shown reads on its
+        // colour.
+        const title = Find.child(panel, "title")
+        verify(title && title.text.length > 0)
+        compare(Pictures.inkBands(image, Pictures.rectIn(title, panel)), 1, "the title shows one line")
+        const labels = Find.all(panel, "label").filter(label => label.visible && label.text.length > 0)
+        const whole = Qt.rect(0, 0, panel.width, panel.height)
+        const shown = labels.filter(label => Pictures.inside(Pictures.rectIn(label, panel), whole))
+        verify(shown.length > 5, shown.length + " scene rows show")
+        for (const label of shown)
+            verify(Pictures.inkBands(image, Pictures.rectIn(label, panel)) >= 1, "the row " + label.text + " shows its text")
     }
 }

@@ -3,6 +3,7 @@ import QtTest
 import Quelda.App
 import QueldaEditorTest
 import "../tst_helpers/finding.js" as Find
+import "../tst_helpers/pictures.js" as Pictures
 
 // The screenplay editor with a real screenplay, its ruler, the search strip in the middle of
 // a search and the status bar, at the two common window sizes in the light and the dark
@@ -70,7 +71,25 @@ TestCase {
 
         wait(Runtime.stdAnimationDuration * 2)
         waitForRendering(editor, 30000)
-        grabImage(editor).save(EditorTest.artefactPath("screenplayeditor-" + data.tag + ".png"))
+        const image = grabImage(editor)
+        image.save(EditorTest.artefactPath("screenplayeditor-" + data.tag + ".png"))
         engine.clearSearch()
+
+        // The pages show text that stands out from their paper.
+        const page = Pictures.rectIn(list, editor)
+        const seen = Pictures.look(image, page)
+        const readable = seen.ink > 0.01
+        // Until the test window takes the main window's theme, its dark pages draw their text
+        // in black on black, which the program does not.
+        if (!readable && data.scheme === ColorScheme.Dark)
+            expectFail(data.tag, "the test window is not themed as the main window")
+        verify(readable, "the pages show " + seen.ink + " ink on paper of brightness " + seen.paper)
+
+        // A page's tag is drawn inside the list, its number readable on the tag.
+        const tags = Find.all(list, "pageNumberLabel").filter(label => label.visible && label.text.startsWith("Pg ")
+                                                                  && Pictures.inside(Pictures.rectIn(label.parent, editor), page))
+        verify(tags.length > 0, "a page tag shows inside the list")
+        const tag = Pictures.rectIn(tags[0].parent, editor)
+        verify(Pictures.inkBands(image, tag, 0.3) >= 1, "the tag " + tags[0].text + " shows its text")
     }
 }

@@ -3,6 +3,7 @@ import QtTest
 import Quelda.App
 import QueldaEditorTest
 import "../tst_helpers/finding.js" as Find
+import "../tst_helpers/pictures.js" as Pictures
 
 // The title card above a real screenplay, and a scene being typed with its current-line
 // band and the completion list open, saved for review.
@@ -98,7 +99,23 @@ TestCase {
 
         wait(Runtime.stdAnimationDuration * 2)
         waitForRendering(editor, 30000)
-        grabImage(testCase.Window.window.contentItem).save(EditorTest.artefactPath("scene-typing-1366x768.png"))
+        const content = testCase.Window.window.contentItem
+        const image = grabImage(content)
+        image.save(EditorTest.artefactPath("scene-typing-1366x768.png"))
+
+        // Each name offered is drawn as a line of text inside the completion box.
+        const completionList = Find.child(content, "completionList")
+        verify(completionList && completionList.visible)
+        const box = Pictures.rectIn(completionList, content)
+        verify(Pictures.inside(box, Qt.rect(0, 0, content.width, content.height)), "the box lies in the window")
+        const rows = Math.min(model.count, completionList.maxVisibleItems)
+        for (let i = 0; i < rows; i++) {
+            const row = completionList.itemAtIndex(i)
+            verify(row, "row " + i + " exists")
+            const rect = Pictures.rectIn(row, content)
+            verify(Pictures.inside(rect, box), "row " + i + " lies inside the box")
+            compare(Pictures.inkBands(image, rect), 1, "row " + i + " (" + row.text + ") shows one line of text")
+        }
     }
 
     // The colour drawn at (x, y) stands out from background: text ink, not the surface.
