@@ -43,6 +43,7 @@ ApplicationWindow {
     palette.linkVisited: Runtime.colors.palette.linkVisited
 
     AppWindow.closeButtonVisible: root.closeButtonVisible
+    AppWindow.titleHeld: Runtime.coverMainUiContent
     AppWindow.onInitialize: stateMachine.start()
 
     // Named by address, not by type: the content's types load when it is first made, after
