@@ -580,6 +580,8 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
     if (!m_inSetElements)
         recheckDualDialoguesNear(index);
     announce(&Scene::elementCountChanged);
+    // A paragraph counted before it came carries no news of its words.
+    evaluateWordCountLater();
 
     if (ptr->type() == SceneElement::Character)
         announceElementChange(ptr, ElementTypeChange);
@@ -607,6 +609,7 @@ void Scene::removeElement(SceneElement *ptr)
 
     dualDialogueParagraphsChanged();
     announce(&Scene::elementCountChanged);
+    evaluateWordCountLater();
 
     if (ptr->parent() == this)
         GarbageCollector::instance()->add(ptr);
