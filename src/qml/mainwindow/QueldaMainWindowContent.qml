@@ -188,7 +188,8 @@ Item {
             if (!_private.hasDocumentErrors || _private.documentErrorsWaiting)
                 return
             let text = _private.documentErrors.errorMessage
-            const details = _private.documentErrors.details ? _private.documentErrors.details : {}
+            // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+            const details = _private.documentErrors.details ? _private.documentErrors.details : {} // qmllint disable type
             const path = details.revealOnDesktopRequest
             // File names may hold markup characters; the box shows rich text.
             if (path)
