@@ -1,12 +1,14 @@
 // Times a screenplay's way from a file to a PDF, for the file as given and for
-// a copy four times as long that the benchmark makes itself (the script body
-// four times, the title page once): the import (with the deferred updates it
-// queues), the pagination in the print format and the PDF export (layout,
-// page-break markers, printing and writing). Prints each stage in
+// a copy four times as long (or N times, with --times N) that the benchmark makes
+// itself (the script body repeated, the title page once): the import (with the
+// deferred updates it queues), the pagination in the print format and the PDF export
+// (layout, page-break markers, printing and writing). Prints each stage in
 // milliseconds (the best of the rounds), the page counts of the paginator and
-// of the PDF, and how much longer every stage takes for the longer copy.
+// of the PDF, and how much longer every stage takes for the longer copy: the median,
+// over the rounds, of the longer copy's time over the file's time in the same round,
+// so that one slow round does not decide it.
 //
-//   bench_export [--rounds R] INPUT.fountain|INPUT.fdx|INPUT.osf OUTPUT.pdf
+//   bench_export [--rounds R] [--times N] INPUT.fountain|INPUT.fdx|INPUT.osf OUTPUT.pdf
 //   bench_export --processes N INPUT OUTPUT.pdf
 //   bench_export --import-only [--rounds R] INPUT OUTPUT.pdf
 //
@@ -108,6 +110,20 @@ struct BenchExportRun
     int pdfPages = 0; // title page included
     int pdfPagesWithoutMarkers = 0; // title page included
     qint64 bytes = 0;
+
+    // Keeps the best of each stage, the counts of the last round.
+    void keepBest(const BenchExportRun &other)
+    {
+        import.keepBest(other.import);
+        paginate.keepBest(other.paginate);
+        pdf.keepBest(other.pdf);
+        pdfLayout.keepBest(other.pdfLayout);
+        scenes = other.scenes;
+        paginatorPages = other.paginatorPages;
+        pdfPages = other.pdfPages;
+        pdfPagesWithoutMarkers = other.pdfPagesWithoutMarkers;
+        bytes = other.bytes;
+    }
 
     BenchExportTime total() const
     {
@@ -359,6 +375,10 @@ int main(int argc, char **argv)
         QStringLiteral("Run every stage R times and keep the best."), QStringLiteral("R"),
         QStringLiteral("3"));
     options.addOption(rounds);
+    const QCommandLineOption times(QStringLiteral("times"),
+        QStringLiteral("Make the longer copy N times the script body (4 by default)."),
+        QStringLiteral("N"), QStringLiteral("4"));
+    options.addOption(times);
     const QCommandLineOption processes(QStringLiteral("processes"),
         QStringLiteral("Time N one-shot export processes instead."), QStringLiteral("N"));
     options.addOption(processes);
@@ -393,7 +413,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     const QString longer
         = work.filePath(QStringLiteral("longer.") + QFileInfo(input).suffix().toLower());
-    const QByteArray bytes = repeatedScript(input, benchScriptFormat(input), 4);
+    const int copies = qMax(2, options.value(times).toInt());
+    const QByteArray bytes = repeatedScript(input, benchScriptFormat(input), copies);
     QFile longerFile(longer);
     if (bytes.isEmpty() || !longerFile.open(QIODevice::WriteOnly)
         || longerFile.write(bytes) != bytes.size()) {
@@ -403,30 +424,42 @@ int main(int argc, char **argv)
     longerFile.close();
 
     BenchExportRun once;
-    BenchExportRun fourTimes;
+    BenchExportRun longerRun;
+    // Per stage (import, paginate, pdf, total): the longer copy's time over the file's, in
+    // wall and processor time, one value a round.
+    std::vector<double> growth[4][2];
     for (int round = 0; round < roundCount; ++round) {
         const QString scratch = work.filePath(QStringLiteral("scratch.pdf"));
         const bool onlyImport = options.isSet(importOnly);
-        if (!benchExportRound(input, output, scratch, once, onlyImport)
-            || !benchExportRound(longer, work.filePath(QStringLiteral("longer.pdf")), scratch,
-                fourTimes, onlyImport))
+        BenchExportRun one;
+        BenchExportRun more;
+        if (!benchExportRound(input, output, scratch, one, onlyImport)
+            || !benchExportRound(
+                longer, work.filePath(QStringLiteral("longer.pdf")), scratch, more, onlyImport))
             return 1;
+        once.keepBest(one);
+        longerRun.keepBest(more);
+        const BenchExportTime stagesOne[] = { one.import, one.paginate, one.pdf, one.total() };
+        const BenchExportTime stagesMore[] = { more.import, more.paginate, more.pdf, more.total() };
+        for (int stage = 0; stage < 4; ++stage) {
+            growth[stage][0].push_back(stagesMore[stage].wall / stagesOne[stage].wall);
+            growth[stage][1].push_back(stagesMore[stage].cpu / stagesOne[stage].cpu);
+        }
     }
 
     std::printf("input %s (%s), best of %d rounds\n", qPrintable(input),
         qPrintable(benchScriptFormat(input)), roundCount);
     benchExportPrint("x1", once);
-    benchExportPrint("x4", fourTimes);
-    const auto growth = [](const BenchExportTime &four, const BenchExportTime &one) {
+    const QByteArray longerLabel = "x" + QByteArray::number(copies);
+    benchExportPrint(longerLabel.constData(), longerRun);
+    const auto growthOf = [&growth](int stage) {
         return QStringLiteral("%1 (cpu %2)")
-            .arg(four.wall / one.wall, 0, 'f', 2)
-            .arg(four.cpu / one.cpu, 0, 'f', 2);
+            .arg(benchExportMedian(growth[stage][0]), 0, 'f', 2)
+            .arg(benchExportMedian(growth[stage][1]), 0, 'f', 2);
     };
-    std::printf("growth x4/x1: import %s, paginate %s, pdf %s, total %s\n",
-        qPrintable(growth(fourTimes.import, once.import)),
-        qPrintable(growth(fourTimes.paginate, once.paginate)),
-        qPrintable(growth(fourTimes.pdf, once.pdf)),
-        qPrintable(growth(fourTimes.total(), once.total())));
+    std::printf("growth %s/x1, median of the rounds: import %s, paginate %s, pdf %s, total %s\n",
+        longerLabel.constData(), qPrintable(growthOf(0)), qPrintable(growthOf(1)),
+        qPrintable(growthOf(2)), qPrintable(growthOf(3)));
     std::printf("output %s\n", qPrintable(output));
     return 0;
 }

@@ -1,12 +1,19 @@
 // Times the program's start under an X server, with a fresh HOME each time: once without a
-// document and, given a screenplay file, once with a document made from it passed on the
-// command line. Prints, in milliseconds from the process's start (the best of the rounds,
-// with the median and the worst):
-// the main window's first drawn frame; the splash screen's timed show, which is the start-up
-// sequence's own pause; the end of the start-up sequence, also without that pause; the first
-// frame after it; and the peak resident memory then.
+// document and, given a screenplay file, with a document made from it passed on the command
+// line, both with the splash screen left to close by itself and with the splash clicked away
+// as soon as it shows. Prints, in milliseconds from the process's start (the best of the
+// rounds, with the median and the worst):
+// the main window's first drawn frame; the splash screen's show, which is the start-up
+// sequence's own pause; without a document, the end of the start-up sequence, also without
+// that pause, and the first frame after it; with the film, when the document had been read,
+// when its text was first drawn in the window (its first page on screen) and how long that
+// came after the splash closed; and the peak resident memory at the last of these.
 //
 //   scripts/with-xserver build/bench/bench_startup [--rounds R] [FILM.fountain|.fdx|.osf]
+//   build/bench/bench_startup --save DOCUMENT.quelda FILM.fountain|.fdx|.osf
+//
+// With --save the benchmark only writes the document it would open, for runs of the program
+// by hand or under a profiler.
 //
 // The program runs unattended: the machine's requirement checks, which would wait for an
 // answer, are left out.
@@ -43,6 +50,7 @@ struct BenchStartupRun
 {
     std::map<std::string, double> at;
     long long peakKiB = -1;
+    long long drawnPeakKiB = -1;
 
     double value(const char *name) const
     {
@@ -59,7 +67,7 @@ struct BenchStartupRun
     }
 };
 
-bool benchStartupOnce(const QString &document, BenchStartupRun *run)
+bool benchStartupOnce(const QString &document, bool clickSplash, BenchStartupRun *run)
 {
     QTemporaryDir home;
     QDir(home.path()).mkpath(QStringLiteral(".runtime"));
@@ -76,7 +84,8 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
         QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral(".runtime")));
     environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("QUELDA_STARTUP_TIMES"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QUELDA_STARTUP_TIMES"),
+        clickSplash ? QStringLiteral("click-splash") : QStringLiteral("1"));
 
     QProcess program;
     program.setProcessEnvironment(environment);
@@ -98,6 +107,8 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
             run->at.emplace(words.constFirst().toStdString(), now);
             if (words.constFirst() == "settled" && words.size() > 1)
                 run->peakKiB = words.at(1).toLongLong();
+            if (words.constFirst() == "drawn" && words.size() > 1)
+                run->drawnPeakKiB = words.at(1).toLongLong();
         }
     });
     clock.start();
@@ -112,6 +123,10 @@ bool benchStartupOnce(const QString &document, BenchStartupRun *run)
     program.readAllStandardError();
     if (run->value("first-frame") < 0 || run->value("settled") < 0) {
         std::fprintf(stderr, "The program ended before its window settled.\n");
+        return false;
+    }
+    if (!document.isEmpty() && run->value("drawn") < 0) {
+        std::fprintf(stderr, "The program ended before it drew the document.\n");
         return false;
     }
     return true;
@@ -141,12 +156,13 @@ struct BenchStartupFigure
     }
 };
 
-bool benchStartup(const char *label, const QString &document, int rounds)
+bool benchStartup(const char *label, const QString &document, bool clickSplash, int rounds)
 {
-    BenchStartupFigure firstFrame, splash, done, doneWithoutPause, settled, peak;
+    BenchStartupFigure firstFrame, splash, done, doneWithoutPause, settled, opened, drawn,
+        drawnAfterSplash, peak;
     for (int round = 0; round < rounds; ++round) {
         BenchStartupRun run;
-        if (!benchStartupOnce(document, &run))
+        if (!benchStartupOnce(document, clickSplash, &run))
             return false;
         firstFrame.add(run.value("first-frame"));
         if (run.value("splash-shown") >= 0 && run.value("splash-closed") >= 0)
@@ -154,16 +170,29 @@ bool benchStartup(const char *label, const QString &document, int rounds)
         done.add(run.value("done"));
         doneWithoutPause.add(run.doneWithoutPause());
         settled.add(run.value("settled"));
-        if (run.peakKiB >= 0)
-            peak.add(double(run.peakKiB) / 1024.0);
+        opened.add(run.value("opened"));
+        drawn.add(run.value("drawn"));
+        if (run.value("drawn") >= 0 && run.value("splash-closed") >= 0)
+            drawnAfterSplash.add(run.value("drawn") - run.value("splash-closed"));
+        const long long peakKiB = document.isEmpty() ? run.peakKiB : run.drawnPeakKiB;
+        if (peakKiB >= 0)
+            peak.add(double(peakKiB) / 1024.0);
     }
     std::printf("%s (best of %d)\n", label, rounds);
     firstFrame.print("first frame", "ms");
-    splash.print("splash screen shown", "ms", " its timed show");
-    done.print("start-up done", "ms");
-    doneWithoutPause.print("  without the splash's show", "ms");
-    settled.print("first frame after start-up", "ms");
-    peak.print("peak memory", "MiB");
+    splash.print("splash screen shown", "ms", clickSplash ? " closed at once" : " its timed show");
+    if (document.isEmpty()) {
+        done.print("start-up done", "ms");
+        doneWithoutPause.print("  without the splash's show", "ms");
+        settled.print("first frame after start-up", "ms");
+        peak.print("peak memory", "MiB");
+    } else {
+        opened.print("document read", "ms");
+        drawn.print("document drawn", "ms");
+        drawnAfterSplash.print("  after the splash closed", "ms");
+        peak.print("peak memory until drawn", "MiB");
+    }
+    std::fflush(stdout);
     return true;
 }
 
@@ -214,16 +243,27 @@ int main(int argc, char **argv)
         QStringLiteral("Start the program R times for each and keep the best."),
         QStringLiteral("R"), QStringLiteral("3"));
     options.addOption(rounds);
+    const QCommandLineOption save(QStringLiteral("save"),
+        QStringLiteral("Only save the film as the document PATH."), QStringLiteral("PATH"));
+    options.addOption(save);
     options.addPositionalArgument(QStringLiteral("film"),
         QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file to open as a document."));
     options.process(app);
     const int roundCount = qMax(1, options.value(rounds).toInt());
+    if (options.isSet(save)) {
+        if (options.positionalArguments().isEmpty())
+            options.showHelp(2);
+        return benchStartupDocument(options.positionalArguments().constFirst(),
+                   QFileInfo(options.value(save)).absoluteFilePath())
+            ? 0
+            : 1;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fprintf(stderr, "No X server: run under scripts/with-xserver.\n");
         return 2;
     }
 
-    if (!benchStartup("without a document", QString(), roundCount))
+    if (!benchStartup("without a document", QString(), false, roundCount))
         return 1;
     if (options.positionalArguments().isEmpty())
         return 0;
@@ -232,5 +272,8 @@ int main(int argc, char **argv)
     const QString path = work.filePath(QStringLiteral("film.quelda"));
     if (!benchStartupDocument(options.positionalArguments().constFirst(), path))
         return 1;
-    return benchStartup("with the film", path, roundCount) ? 0 : 1;
+    return benchStartup("with the film", path, false, roundCount)
+            && benchStartup("with the film, the splash clicked away", path, true, roundCount)
+        ? 0
+        : 1;
 }

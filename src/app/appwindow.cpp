@@ -31,7 +31,11 @@ AppWindow::AppWindow(QQuickWindow *window)
         format->setSreeenFromWindow(window);
     document->clearModifiedIfEmpty();
     window->setTitle(document->documentWindowTitle());
-    connect(document, &QueldaDocument::documentWindowTitleChanged, window, &QWindow::setTitle);
+    connect(document, &QueldaDocument::documentWindowTitleChanged, window,
+        [this](const QString &title) {
+            if (!m_titleHeld && !m_window.isNull())
+                m_window->setTitle(title);
+        });
 
     Quelda::setFileNameToOpen(fileToOpenFromArguments());
 
@@ -72,6 +76,16 @@ AppWindow *AppWindow::qmlAttachedProperties(QObject *object)
     if (window == nullptr || theAppWindow != nullptr)
         return nullptr;
     return new AppWindow(window);
+}
+
+void AppWindow::setTitleHeld(bool value)
+{
+    if (m_titleHeld == value)
+        return;
+    m_titleHeld = value;
+    if (!m_titleHeld && !m_window.isNull())
+        m_window->setTitle(QueldaDocument::instance()->documentWindowTitle());
+    emit titleHeldChanged();
 }
 
 QQuickWindow *AppWindow::window()

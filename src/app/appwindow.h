@@ -44,6 +44,12 @@ public:
     void setCloseButtonVisible(bool value);
     bool isCloseButtonVisible() const { return m_closeButtonVisible; }
 
+    // While true the window keeps the title it has; the document's title follows again, at
+    // once, when it turns false.
+    Q_PROPERTY(bool titleHeld READ isTitleHeld WRITE setTitleHeld NOTIFY titleHeldChanged)
+    void setTitleHeld(bool value);
+    bool isTitleHeld() const { return m_titleHeld; }
+
     // The document named on the command line: the last argument, whatever it names (opening
     // it reports a missing or unreadable file), after leaving out the program,
     // "--windowGeometry" with its four values and "--geodelta" with its value; empty when
@@ -54,6 +60,7 @@ public:
 
 signals:
     void closeButtonVisibleChanged();
+    void titleHeldChanged();
     void initialize();
 
 private:
@@ -61,5 +68,6 @@ private:
 
     QPointer<QQuickWindow> m_window;
     bool m_closeButtonVisible = true;
+    bool m_titleHeld = false;
     Qt::WindowFlags m_defaultFlags;
 };

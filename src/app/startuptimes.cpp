@@ -1,12 +1,18 @@
 #include "app/startuptimes.h"
 
 #include "app/appwindow.h"
+#include "app/quelda.h"
+#include "document/queldadocument.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QTextDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -31,11 +37,37 @@ long long startupTimesPeakMemory()
     return -1;
 }
 
+// Whether an item of root's tree named name is shown, not looking inside hidden items: a
+// "sceneTextArea" only when it holds text and lies at least partly within area.
+bool startupTimesFind(QQuickItem *root, const QRectF &area, QLatin1String name)
+{
+    if (root == nullptr || !root->isVisible() || root->opacity() <= 0)
+        return false;
+    if (root->objectName() == name) {
+        if (name != QLatin1String("sceneTextArea"))
+            return true;
+        const auto *document = root->property("textDocument").value<QQuickTextDocument *>();
+        const QTextDocument *text = document != nullptr ? document->textDocument() : nullptr;
+        const QRectF shown = root->mapRectToItem(nullptr, root->boundingRect());
+        return text != nullptr && !text->isEmpty() && shown.intersects(area);
+    }
+    const QList<QQuickItem *> children = root->childItems();
+    return std::any_of(children.cbegin(), children.cend(),
+        [&](QQuickItem *child) { return startupTimesFind(child, area, name); });
+}
+
 } // namespace
 
 bool StartupTimes::requested()
 {
     return !qEnvironmentVariableIsEmpty("QUELDA_STARTUP_TIMES");
+}
+
+bool StartupTimes::showsDocumentText(QQuickItem *root, const QRectF &area)
+{
+    // The workspace's cover hides the document's tab behind it.
+    return startupTimesFind(root, area, QLatin1String("sceneTextArea"))
+        && !startupTimesFind(root, QRectF(), QLatin1String("workspaceCover"));
 }
 
 void StartupTimes::startFromEnvironment(QObject *parent)
@@ -46,6 +78,7 @@ void StartupTimes::startFromEnvironment(QObject *parent)
 
 StartupTimes::StartupTimes(QObject *parent)
     : QObject(parent)
+    , m_clickSplash(qgetenv("QUELDA_STARTUP_TIMES") == "click-splash")
 {
     // The window does not exist yet: it is recognised by its first exposure.
     QCoreApplication::instance()->installEventFilter(this);
@@ -70,6 +103,10 @@ void StartupTimes::watch(QQuickWindow *window)
     m_window = window;
     connect(window, &QQuickWindow::frameSwapped, this, &StartupTimes::frameSwapped,
         Qt::DirectConnection);
+    connect(window, &QQuickWindow::afterAnimating, this, &StartupTimes::afterAnimating);
+    m_expectDocument = !Quelda::fileNameToOpen().isEmpty();
+    if (m_expectDocument)
+        watchDocument();
 
     auto *machine = window->findChild<QObject *>(QStringLiteral("appInitStateMachine"));
     QObject *splash = machine != nullptr
@@ -78,9 +115,13 @@ void StartupTimes::watch(QQuickWindow *window)
     QObject *done
         = machine != nullptr ? machine->findChild<QObject *>(QStringLiteral("sDone")) : nullptr;
     if (splash != nullptr) {
+        m_splashState = splash;
         connect(splash, SIGNAL(activeChanged(bool)), this, SLOT(splashActiveChanged(bool)));
+        if (m_clickSplash)
+            connect(splash, SIGNAL(splashChanged()), this, SLOT(splashChanged()));
         if (splash->property("active").toBool())
             splashActiveChanged(true);
+        splashChanged();
     }
     if (done != nullptr) {
         connect(done, SIGNAL(activeChanged(bool)), this, SLOT(doneActiveChanged(bool)));
@@ -92,6 +133,30 @@ void StartupTimes::watch(QQuickWindow *window)
     }
 }
 
+void StartupTimes::watchDocument()
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    connect(document, &QueldaDocument::loadingChanged, this, [this, document] {
+        if (document->isLoading()) {
+            m_documentLoading = true;
+        } else if (m_documentLoading && !m_documentOpened) {
+            m_documentOpened = true;
+            startupTimesReport("opened");
+            if (!m_window.isNull())
+                m_window->update();
+        }
+    });
+}
+
+void StartupTimes::afterAnimating()
+{
+    if (!m_documentOpened || m_textInFrame.load() || m_window.isNull())
+        return;
+    QQuickItem *content = m_window->contentItem();
+    if (showsDocumentText(content, QRectF(QPointF(0, 0), m_window->size())))
+        m_textInFrame = true;
+}
+
 void StartupTimes::frameSwapped()
 {
     if (m_firstFrame.exchange(false))
@@ -99,9 +164,29 @@ void StartupTimes::frameSwapped()
     if (m_done.load() && !m_settled.exchange(true)) {
         const QByteArray line = "settled " + QByteArray::number(startupTimesPeakMemory());
         startupTimesReport(line.constData());
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
-            Qt::QueuedConnection);
+        if (!m_expectDocument)
+            quitLater();
     }
+    if (m_textInFrame.load() && !m_drawn.exchange(true)) {
+        const QByteArray line = "drawn " + QByteArray::number(startupTimesPeakMemory());
+        startupTimesReport(line.constData());
+        quitLater();
+    }
+}
+
+void StartupTimes::quitLater()
+{
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+        Qt::QueuedConnection);
+}
+
+void StartupTimes::splashChanged()
+{
+    if (!m_clickSplash || m_splashState.isNull())
+        return;
+    auto *splash = m_splashState->property("splash").value<QObject *>();
+    if (splash != nullptr)
+        QMetaObject::invokeMethod(splash, "close", Qt::QueuedConnection);
 }
 
 void StartupTimes::splashActiveChanged(bool active)

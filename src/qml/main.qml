@@ -20,6 +20,7 @@ ApplicationWindow {
     visible: true
     visibility: Window.Maximized
     AppWindow.closeButtonVisible: root.closeButtonVisible
+    AppWindow.titleHeld: Runtime.coverMainUiContent
     AppWindow.onInitialize: stateMachine.start()
 
     // Named by address, not by type: the content's types load when it is first made, after

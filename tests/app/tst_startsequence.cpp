@@ -29,6 +29,7 @@ namespace {
 const char childVariable[] = "QUELDA_STARTUP_CHILD";
 const char migratedVariable[] = "QUELDA_STARTUP_MIGRATED";
 const char fontVariable[] = "QUELDA_STARTUP_FONT";
+const char coverVariable[] = "QUELDA_STARTUP_WAIT_FOR_COVER";
 
 class StartupProbe : public QObject
 {
@@ -44,11 +45,15 @@ public:
     }
 
     Q_INVOKABLE void finish() { QCoreApplication::exit(0); }
+
+    Q_INVOKABLE bool waitsForCover() const { return qEnvironmentVariableIsSet(coverVariable); }
 };
 
 // Notes every state the start-up enters, every dialog it opens (accepting the migration
 // notice as its OK button does, and closing the splash as a click does) and, once it has
-// stopped, what it left behind.
+// stopped, what it left behind. With QUELDA_STARTUP_WAIT_FOR_COVER set, the splash is closed
+// only once the window has been covered for the reading of the document named, noting the
+// window's title and the document then.
 const char startupWatch[] = R"(
 (function() {
     for (let i = 0; i < stateMachine.children.length; ++i) {
@@ -63,7 +68,20 @@ const char startupWatch[] = R"(
                 startupProbe.note("splash shown")
                 // The state hears closed first, so the probe notes the closing begun.
                 splash.aboutToHide.connect(() => startupProbe.note("splash closing"))
-                Qt.callLater(() => splash.close())
+                if (!startupProbe.waitsForCover()) {
+                    Qt.callLater(() => splash.close())
+                    return
+                }
+                Runtime.coverMainUiContentChanged.connect(() => {
+                    startupProbe.note(Runtime.coverMainUiContent ? "covered" : "uncovered")
+                    if (!Runtime.coverMainUiContent)
+                        return
+                    Qt.callLater(() => {
+                        startupProbe.note("title while covered " + title)
+                        startupProbe.note("read while covered " + Quelda.document.fileName)
+                        splash.close()
+                    })
+                })
             })
         }
     }
@@ -86,6 +104,7 @@ const char startupWatch[] = R"(
         if (stateMachine.running)
             return
         startupProbe.note("document " + Quelda.document.fileName)
+        startupProbe.note("title " + title)
         startupProbe.note("elements " + Quelda.document.screenplay.elementCount)
         startupProbe.note("font " + Quelda.app.customFontPointSize)
         startupProbe.note("migrationPending " + Quelda.app.hasLegacyDataMovedRecently())
@@ -163,6 +182,8 @@ private slots:
     void documentNamedAtStart_data();
     void documentNamedAtStart();
     void migrationNoticeComesFirst();
+    void documentReadBehindSplash_data();
+    void documentReadBehindSplash();
 
 private:
     StartupRun runStartup(const QStringList &arguments, const QStringList &variables = {});
@@ -323,6 +344,43 @@ void tst_StartSequence::migrationNoticeComesFirst()
     QVERIFY2(splash > accepted, qPrintable(seen));
     QVERIFY2(home > splash, qPrintable(seen));
     QCOMPARE(run.value(QStringLiteral("migrationPending")), QStringLiteral("false"));
+}
+
+void tst_StartSequence::documentReadBehindSplash_data()
+{
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("exists");
+
+    QTest::newRow("named file") << QStringLiteral("@document") << true;
+    QTest::newRow("named file missing") << QStringLiteral("@missing") << false;
+}
+
+// The document named is read while the splash shows, behind a window that shows what it
+// showed before: its title stays, and what reading it brings (its tab, its title, an error)
+// shows only after the splash has closed.
+void tst_StartSequence::documentReadBehindSplash()
+{
+    QFETCH(QString, argument);
+    QFETCH(bool, exists);
+
+    const QString path = argument == QLatin1String("@document")
+            ? m_document
+            : m_files.filePath(QStringLiteral("missing.quelda"));
+    const StartupRun run = runStartup({ path }, { QString::fromLatin1(coverVariable) + "=1" });
+    QCOMPARE(run.exitCode, 0);
+    const QString seen = run.lines.join(QLatin1Char('\n'));
+    const qsizetype covered = run.lines.indexOf(QStringLiteral("covered"));
+    const qsizetype closing = run.lines.indexOf(QStringLiteral("splash closing"));
+    const qsizetype uncovered = run.lines.indexOf(QStringLiteral("uncovered"));
+    QVERIFY2(covered >= 0 && closing > covered && uncovered > closing, qPrintable(seen));
+    QCOMPARE(run.value(QStringLiteral("read while covered")), exists ? path : QString());
+    const QString name = QStringLiteral("brick and steel");
+    QVERIFY2(!run.value(QStringLiteral("title while covered")).contains(name), qPrintable(seen));
+    QCOMPARE(run.value(QStringLiteral("title")).contains(name), exists);
+    QCOMPARE(run.value(QStringLiteral("elements")).toInt() == m_elementCount, exists);
+    const qsizetype error = run.lines.indexOf(QStringLiteral("dialog Quelda Document Error"));
+    QVERIFY2(exists ? error < 0 : error > closing, qPrintable(seen));
+    QVERIFY(!run.lines.contains(QStringLiteral("dialog Home")));
 }
 
 int main(int argc, char **argv)

@@ -9,6 +9,8 @@ Dialog {
 
     readonly property size splashImageSize: Qt.size(1880, 800)
     readonly property real aspectRatio: splash.splashImageSize.width / splash.splashImageSize.height
+    // The version text is still moving in.
+    readonly property bool animating: versionAnimation.running
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -46,6 +46,10 @@ Item {
     property bool currentUseNativeTextRendering: false
     property string currentTheme: ""
     property bool loadMainUiContent: true
+    // While true the window shows what it showed before the document named at start was read
+    // behind the splash (QueldaMainWindowContent.coverWhileStarting): the workspace covers its
+    // tab, the header shows as a picture, the title, notifications and document errors wait.
+    property bool coverMainUiContent: false
     property Item screenplayEditor: null
     property Item structureView: null
     property ObjectListModel dialogs: ObjectListModel { }

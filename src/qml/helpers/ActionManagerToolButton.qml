@@ -41,6 +41,7 @@ ToolButton {
             id: groupMenu
 
             actionManager: root.actionManager
+            itemsWhenShown: true
         }
     }
 }

@@ -10,8 +10,36 @@ DSM.StateMachine {
 
     required property Loader contentLoader
 
+    property bool _fileRequested: false
+    property bool _fileOpened: false
+
     function start(): void {
         root.running = true
+    }
+
+    // The document named on the command line, once: read, then given its tab.
+    function _openFile(): void {
+        if (root._fileOpened || Quelda.fileNameToOpen === "")
+            return
+        root._fileOpened = true
+        Quelda.document.open(Quelda.fileNameToOpen)
+        Runtime.loadMainUiContent = true
+    }
+
+    // While the splash shows, once it has come in and its own animation is over, the document
+    // named on the command line is read and its tab made behind a window that keeps showing
+    // what it showed: the writer still sees it only when the splash has closed.
+    function _openFileBehindSplash(splash: var): void {
+        const content = root.contentLoader.item
+        if (root._fileOpened || root._fileRequested || !content || !splash.opened || splash.animating)
+            return
+        root._fileRequested = true
+        content.coverWhileStarting(() => {
+            if (!s6Splash.active)
+                return false
+            root._openFile()
+            return true
+        })
     }
 
     // The platform's default text size becomes the interface's ideal size, once.
@@ -165,6 +193,11 @@ DSM.StateMachine {
             s6Splash.splash = splash
             if (splash) {
                 splash.closed.connect(s6Splash.done)
+                if (Quelda.fileNameToOpen !== "") {
+                    splash.openedChanged.connect(() => root._openFileBehindSplash(splash))
+                    splash.animatingChanged.connect(() => root._openFileBehindSplash(splash))
+                    root._openFileBehindSplash(splash)
+                }
                 return
             }
             Qt.callLater(s6Splash.done) // qmllint disable
@@ -194,8 +227,8 @@ DSM.StateMachine {
                         }))
                     HomeScreen.launch()
             } else {
-                Quelda.document.open(Quelda.fileNameToOpen)
-                Runtime.loadMainUiContent = true
+                root._openFile()
+                Runtime.coverMainUiContent = false
                 OpenFileTask.offerUnsavedWork(null)
             }
             Qt.callLater(s7HomeOrFile.done) // qmllint disable

@@ -58,18 +58,22 @@ Rectangle {
 
                     ActionManagerMenu {
                         actionManager: ActionHub.fileOperations
+                        itemsWhenShown: true
                     }
 
                     ActionManagerMenu {
                         actionManager: ActionHub.exportOptions
+                        itemsWhenShown: true
                     }
 
                     ActionManagerMenu {
                         actionManager: ActionHub.reportOptions
+                        itemsWhenShown: true
                     }
 
                     ActionManagerMenu {
                         actionManager: ActionHub.appOptions
+                        itemsWhenShown: true
                     }
                 }
             }

@@ -8,6 +8,20 @@ import Quelda.App
 Item {
     id: root
 
+    // Keeps the window looking as it does now while the start-up reads the document named on
+    // the command line behind the splash: the header shows as a picture of itself, and
+    // Runtime.coverMainUiContent covers the rest until it turns false again. ready is called
+    // once the picture shows; it returns false when reading is no longer wanted, which
+    // uncovers the window at once. Nothing happens when the picture cannot be taken.
+    function coverWhileStarting(ready: var): void {
+        header.grabToImage(result => {
+            headerPicture.source = result.url
+            Runtime.coverMainUiContent = true
+            if (!ready())
+                Runtime.coverMainUiContent = false
+        })
+    }
+
     width: 1350
     height: 700
     enabled: !Quelda.document.loading
@@ -42,6 +56,30 @@ Item {
         }
     }
 
+    Image {
+        id: headerPicture
+
+        x: header.x
+        y: header.y
+        width: header.width
+        height: header.height
+        z: 2
+        visible: Runtime.coverMainUiContent
+        cache: false
+    }
+
+    Connections {
+        target: Runtime
+
+        function onCoverMainUiContentChanged(): void {
+            if (Runtime.coverMainUiContent)
+                return
+            headerPicture.source = ""
+            if (_private.documentErrorsWaiting)
+                _private.showDocumentErrors()
+        }
+    }
+
     ReloadPromptDialog {
         id: reloadPrompt
     }
@@ -64,6 +102,8 @@ Item {
         id: _private
 
         property bool handleCloseEvent: true
+        // A document error came while the window was covered: it shows once uncovered.
+        property bool documentErrorsWaiting: false
         readonly property ErrorReport documentErrors: Aggregation.errorReport(Quelda.document)
         readonly property bool hasDocumentErrors: documentErrors ? documentErrors.hasError : false
         readonly property ErrorReport applicationErrors: Aggregation.errorReport(Quelda.app)
@@ -143,18 +183,13 @@ Item {
                                 })
         }
 
-        onHasApplicationErrorsChanged: {
-            if (!_private.hasApplicationErrors)
-                return
-            MessageBox.information("Quelda Error", _private.applicationErrors.errorMessage,
-                                   () => _private.applicationErrors.clear())
-        }
-
-        onHasDocumentErrorsChanged: {
-            if (!_private.hasDocumentErrors)
+        function showDocumentErrors(): void {
+            _private.documentErrorsWaiting = _private.hasDocumentErrors && Runtime.coverMainUiContent
+            if (!_private.hasDocumentErrors || _private.documentErrorsWaiting)
                 return
             let text = _private.documentErrors.errorMessage
-            const details = _private.documentErrors.details ? _private.documentErrors.details : {}
+            // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
+            const details = _private.documentErrors.details ? _private.documentErrors.details : {} // qmllint disable type
             const path = details.revealOnDesktopRequest
             // File names may hold markup characters; the box shows rich text.
             if (path)
@@ -165,6 +200,15 @@ Item {
                 _private.documentErrors.clear()
             })
         }
+
+        onHasApplicationErrorsChanged: {
+            if (!_private.hasApplicationErrors)
+                return
+            MessageBox.information("Quelda Error", _private.applicationErrors.errorMessage,
+                                   () => _private.applicationErrors.clear())
+        }
+
+        onHasDocumentErrorsChanged: _private.showDocumentErrors()
 
         Component.onCompleted: {
             if (Platform.isMacOSDesktop)

@@ -124,6 +124,14 @@ Rectangle {
         }
     }
 
+    // What the workspace shows without a tab, over the tab that is made meanwhile.
+    Rectangle {
+        objectName: "workspaceCover"
+        anchors.fill: tabLoader
+        color: root.color
+        visible: Runtime.coverMainUiContent
+    }
+
     BusyMessage {
         id: busyMessage
 

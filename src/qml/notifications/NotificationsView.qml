@@ -21,7 +21,7 @@ Rectangle {
     // The border colour at 60% of its opacity.
     color: Qt.rgba(Runtime.colors.primary.borderColor.r, Runtime.colors.primary.borderColor.g,
                    Runtime.colors.primary.borderColor.b, Runtime.colors.primary.borderColor.a * 0.6)
-    visible: NotificationsLayer.valid && Quelda.notifications.count > 0
+    visible: NotificationsLayer.valid && Quelda.notifications.count > 0 && !Runtime.coverMainUiContent
     focus: visible
 
     Popup {

@@ -75,6 +75,26 @@ TestCase {
         compare(String(first.icon.source), Runtime.themedIcon("qrc:/icons/action/dialog_close_button.png"))
     }
 
+    // A menu that makes its items only when first shown has none before, and on showing all
+    // of them, following the manager from then on, at the width of its widest item.
+    function test_menuItemsWhenShown() {
+        const fixture = createTemporaryObject(groupFixture, testCase)
+        const menu = createTemporaryObject(menuComponent, testCase,
+                                           { actionManager: fixture.group, itemsWhenShown: true })
+        compare(menu.count, 0)
+        menu.open()
+        tryCompare(menu, "opened", true)
+        compare(itemTexts(menu), ["Second", "First", "Toggled"])
+        let widest = 0
+        for (let i = 0; i < menu.count; ++i)
+            widest = Math.max(widest, menu.itemAt(i).implicitWidth)
+        compare(menu.width, widest + menu.leftPadding + menu.rightPadding)
+        menu.close()
+        tryCompare(menu, "visible", false)
+        fixture.toggled.visible = false
+        compare(itemTexts(menu), ["Second", "First"])
+    }
+
     function test_menuWithoutManager() {
         const menu = createTemporaryObject(menuComponent, testCase, { actionManager: null })
         compare(menu.title, "")

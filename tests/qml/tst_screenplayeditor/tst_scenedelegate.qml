@@ -248,15 +248,17 @@ TestCase {
 
     function test_placeholderHeight_data() {
         return [
-            { tag: "hint at zoom 1.5", hint: 400, zoom: 1.5, comments: false, room: 0, height: 600 },
-            { tag: "panel room of 250", hint: 100, zoom: 1, comments: true, room: 250, height: 300 },
-            { tag: "panel room of 249", hint: 100, zoom: 1, comments: true, room: 249, height: 100 },
-            { tag: "comments hidden", hint: 100, zoom: 1, comments: false, room: 600, height: 100 }
+            { tag: "hint at zoom 1.5", hint: 400, zoom: 1.5, comments: false, room: 0, open: true, height: 600 },
+            { tag: "panel room of 250", hint: 100, zoom: 1, comments: true, room: 250, open: true, height: 300 },
+            { tag: "panel room of 249", hint: 100, zoom: 1, comments: true, room: 249, open: true, height: 100 },
+            { tag: "comments hidden", hint: 100, zoom: 1, comments: false, room: 600, open: true, height: 100 },
+            { tag: "panel collapsed", hint: 100, zoom: 1, comments: true, room: 600, open: false, height: 100 }
         ]
     }
 
     function test_placeholderHeight(data) {
         Runtime.screenplayEditorSettings.placeholderInterval = 5000
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = data.open
         const element = Quelda.document.screenplay.elementAt(sceneIndex(0))
         const hint = element.heightHint
         element.heightHint = data.hint
@@ -266,6 +268,43 @@ TestCase {
         verify(placeholder)
         compare(placeholder.height, data.height)
         compare(Find.child(row, "sceneContent").height, data.height)
+        element.heightHint = hint
+    }
+
+    // A row shown once comes back in as a placeholder exactly as tall as its full content,
+    // so that rows keep their height while the list is flicked again: a short scene beside
+    // the side panel, open or collapsed.
+    function test_placeholderAsTallAsFullContent_data() {
+        return [
+            { tag: "panel open", open: true },
+            { tag: "panel collapsed", open: false }
+        ]
+    }
+
+    function test_placeholderAsTallAsFullContent(data) {
+        Runtime.screenplayEditorSettings.sceneSidePanelOpen = data.open
+        // The scene of fewest paragraphs.
+        const screenplay = Quelda.document.screenplay
+        let index = sceneIndex(0)
+        for (let i = index; i >= 0; i = sceneIndex(i + 1)) {
+            if (screenplay.elementAt(i).scene.elementCount < screenplay.elementAt(index).scene.elementCount)
+                index = i
+        }
+        const element = screenplay.elementAt(index)
+        const hint = element.heightHint
+        const props = { elementIndex: index, showSceneComments: true, spaceAvailableForScenePanel: 400 }
+        const shown = makeRow(props)
+        const content = fullContent(shown)
+        tryVerify(() => element.heightHint > 0 && Math.abs(element.heightHint - content.height) < 0.5, 30000)
+        const fullHeight = Find.child(shown, "sceneContent").height
+        // Shorter than the open panel, the scene takes the panel's height only when it is open.
+        compare(fullHeight === 300, data.open)
+
+        Runtime.screenplayEditorSettings.placeholderInterval = 5000
+        props.usePlaceholder = true
+        const again = makeRow(props)
+        verify(placeholderLoader(again).item)
+        compare(Find.child(again, "sceneContent").height, fullHeight)
         element.heightHint = hint
     }
 

@@ -25,8 +25,9 @@ Rectangle {
         const hint = root.element ? root.element.heightHint : 0
         const contentHeight = hint === 0 ? _header.height + _sizeHint.height + _bottomSpacer.height
                                          : hint * root.sceneDelegate.zoomLevel
-        // The side panel that the full content shows beside the scene is this tall.
-        const panelHeight = root.showSceneComments
+        // The side panel that the full content shows beside the scene is this tall, open; a
+        // collapsed one adds nothing to the row's height.
+        const panelHeight = root.showSceneComments && Runtime.screenplayEditorSettings.sceneSidePanelOpen
                             && root.sceneDelegate.spaceAvailableForScenePanel >= Runtime.minSceneSidePanelWidth ? 300 : 0
         return Math.max(contentHeight, panelHeight)
     }
