@@ -558,6 +558,29 @@ void Scene::detachElement(SceneElement *ptr)
         ptr->m_listedIn = nullptr;
 }
 
+int Scene::rowOf(const SceneElement *element) const
+{
+    if (element == nullptr)
+        return -1;
+    const int count = int(m_elements.size());
+    const int hint = element->m_rowHint;
+    for (const int row : { hint, hint + 1, hint - 1 }) {
+        if (row >= 0 && row < count && m_elements.at(row) == element)
+            return row;
+    }
+    if (!SceneElementIndex::contains(m_elements, m_elementSet, element))
+        return -1;
+    const int row = int(m_elements.indexOf(element));
+    element->m_rowHint = row;
+    return row;
+}
+
+void Scene::noteRows() const
+{
+    for (int row = 0; row < m_elements.size(); ++row)
+        m_elements.at(row)->m_rowHint = row;
+}
+
 void Scene::insertElementAt(SceneElement *ptr, int index)
 {
     if (ptr == nullptr || SceneElementIndex::contains(m_elements, m_elementSet, ptr) || index < 0
@@ -571,6 +594,7 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         beginInsertRows(QModelIndex(), index, index);
     ptr->setParent(this);
     m_elements.insert(index, ptr);
+    ptr->m_rowHint = index;
     SceneElementIndex::added(m_elements, m_elementSet, ptr);
     attachElement(ptr);
     if (!m_inSetElements)
@@ -656,15 +680,19 @@ void Scene::setElements(const QList<SceneElement *> &list)
     if (list == m_elements)
         return;
 
-    QList<SceneElement *> oldList = m_elements;
+    const QList<SceneElement *> oldList = m_elements;
+    // Looked up in a set: a search of the old list for each paragraph made a paste of
+    // many paragraphs quadratic.
+    QSet<SceneElement *> remaining(oldList.cbegin(), oldList.cend());
     const int oldCount = elementCount();
     beginResetModel();
     m_elements.clear();
     m_elementSet = QSet<const SceneElement *>();
 
     for (SceneElement *element : list) {
-        if (oldList.removeOne(element)) {
+        if (remaining.remove(element)) {
             m_elements.append(element);
+            element->m_rowHint = int(m_elements.size()) - 1;
             SceneElementIndex::added(m_elements, m_elementSet, element);
         } else {
             insertElementAt(element, elementCount());
@@ -673,7 +701,9 @@ void Scene::setElements(const QList<SceneElement *> &list)
             m_characterElementMap.include(element);
     }
 
-    for (SceneElement *element : std::as_const(oldList)) {
+    for (SceneElement *element : oldList) {
+        if (!remaining.contains(element))
+            continue;
         announceElementRemoval(element);
         if (element->type() == SceneElement::Character)
             m_characterElementMap.remove(element);

@@ -250,7 +250,7 @@ public:
     Q_INVOKABLE void insertElementBefore(SceneElement *ptr, SceneElement *before);
     Q_INVOKABLE void insertElementAt(SceneElement *ptr, int index);
     Q_INVOKABLE void removeElement(SceneElement *ptr);
-    Q_INVOKABLE int indexOfElement(SceneElement *ptr) const { return int(m_elements.indexOf(ptr)); }
+    Q_INVOKABLE int indexOfElement(SceneElement *ptr) const { return rowOf(ptr); }
     Q_INVOKABLE SceneElement *elementAt(int index) const;
     Q_INVOKABLE SceneElement *findElementById(const QString &id) const;
     Q_INVOKABLE void clearElements();
@@ -443,6 +443,11 @@ private:
     void announceElementRemoval(SceneElement *element);
     void attachElement(SceneElement *ptr);
     void detachElement(SceneElement *ptr);
+    // The paragraph's row, -1 when it is not listed. A single insert or removal
+    // before it leaves its last found row at most one off; anything else is searched.
+    int rowOf(const SceneElement *element) const;
+    // Every paragraph's row, after the list changed wholesale.
+    void noteRows() const;
     void onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);
     // A paragraph with pending change reports; they are delivered, paragraph
     // by paragraph in the order of their first change, on the next turn of
