@@ -43,24 +43,29 @@ bool sceneDocumentIsReadOnly()
     return document != nullptr && document->isReadOnly();
 }
 
-void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
+QList<QTextLayout::FormatRange> trimmedTextRanges(
+    const QString &text, const QList<QTextLayout::FormatRange> &ranges)
 {
-    const QString text = block.text();
     const int offset = leadingBlankCount(text);
     const int length = int(text.trimmed().length());
-    QList<QTextLayout::FormatRange> ranges;
-    const QList<QTextLayout::FormatRange> blockRanges = block.textFormats();
-    for (QTextLayout::FormatRange range : blockRanges) {
+    QList<QTextLayout::FormatRange> result;
+    for (QTextLayout::FormatRange range : ranges) {
         const int start = qMax(range.start - offset, 0);
         const int end = qMin(range.start + range.length - offset, length);
         if (end <= start)
             continue;
         range.start = start;
         range.length = end - start;
-        ranges.append(range);
+        result.append(range);
     }
+    return result;
+}
+
+void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
+{
+    const QString text = block.text();
     element->setText(text);
-    element->setTextFormats(ranges);
+    element->setTextFormats(trimmedTextRanges(text, block.textFormats()));
 }
 
 void SceneDocumentBinder::highlightBlock(const QString &text)
@@ -91,8 +96,10 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
     }
 
     if (data->updateFormats(m_screenplayFormat->elementFormat(element->type()))) {
-        m_blockFormatQueue.removeAll(block);
-        m_blockFormatQueue.append(block);
+        // A block queued twice is formatted twice; a search of the queue for each block
+        // made a rehighlight of a long scene quadratic.
+        if (m_blockFormatQueue.isEmpty() || m_blockFormatQueue.constLast() != block)
+            m_blockFormatQueue.append(block);
         m_applyBlockFormatTimer.start(0, this);
     }
 
@@ -173,8 +180,9 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
 
 void SceneDocumentBinder::rehighlightBlockLater(const QTextBlock &block)
 {
-    m_rehighlightQueue.removeAll(block);
-    m_rehighlightQueue.append(block);
+    // As for block formats: a repeat costs less than a search of a long queue.
+    if (m_rehighlightQueue.isEmpty() || m_rehighlightQueue.constLast() != block)
+        m_rehighlightQueue.append(block);
     rehighlightLater();
 }
 
@@ -197,7 +205,7 @@ void SceneDocumentBinder::runQueuedRehighlights()
                 rehighlightBlock(block);
         }
     } else {
-        rehighlight();
+        rehighlightAll();
     }
 }
 
@@ -222,7 +230,7 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
 {
     QTextDocument *doc = document();
     if (m_initializingDocument || m_sceneResetInProgress || m_sceneElementTaskRunning
-        || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
+        || m_rehighlightingAll || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
         || sceneDocumentIsReadOnly())
         return;
 
@@ -439,8 +447,11 @@ void SceneDocumentBinder::insertParagraphBlock(QTextCursor &cursor, SceneElement
 void SceneDocumentBinder::onSceneElementRowsChanged()
 {
     QTextDocument *doc = document();
+    // A scene being reset reports each paragraph it takes or makes; its reset rebuilds
+    // the document once at the end.
     if (m_textDocument.isNull() || m_scene.isNull() || doc == nullptr || m_initializingDocument
-        || m_sceneResetInProgress || m_sceneSyncInProgress || m_screenplayFormat.isNull())
+        || m_sceneResetInProgress || m_sceneSyncInProgress || m_screenplayFormat.isNull()
+        || m_scene->isBeingReset())
         return;
 
     if (m_scene->hasDualDialogues()) {
@@ -545,7 +556,7 @@ void SceneDocumentBinder::onSceneReset(int cursorPosition, SceneElement *inEleme
 
 void SceneDocumentBinder::onSceneRefreshed()
 {
-    if (m_sceneSyncInProgress)
+    if (m_sceneSyncInProgress || (!m_scene.isNull() && m_scene->isBeingReset()))
         return;
     const QScopedValueRollback<bool> syncing(m_sceneSyncInProgress, true);
     initializeDocument();

@@ -7,8 +7,6 @@
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "languages/languageengine.h"
-#include "model/screenplay/screenplay.h"
-#include "model/screenplay/screenplayelement.h"
 
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -151,21 +149,7 @@ void SceneDocumentBlockUserData::autoPolish()
         if (textBlock.text().isEmpty())
             return;
 
-        Scene *previousScene = nullptr;
-        if (ScreenplayElement *element = b->screenplayElement()) {
-            if (Screenplay *screenplay = element->screenplay()) {
-                for (int i = screenplay->indexOfElement(element) - 1; i >= 0; --i) {
-                    ScreenplayElement *before = screenplay->elementAt(i);
-                    if (before != nullptr
-                        && before->elementType() == ScreenplayElement::SceneElementType) {
-                        previousScene = before->scene();
-                        break;
-                    }
-                }
-            }
-        }
-
-        if (!sceneElement.isNull() && sceneElement->polishText(previousScene)) {
+        if (!sceneElement.isNull() && sceneElement->polishText(b->previousScene())) {
             b->saveCursorState();
             resetFormat();
             QTextCursor cursor(textBlock);

@@ -142,6 +142,10 @@ void Scene::noteSceneChange()
     // Blocked signals once kept the scene's own receivers from running too.
     if (signalsBlocked())
         return;
+    if (m_changeReportHolds > 0) {
+        m_changeReportHeld = true;
+        return;
+    }
     markAsModified();
     m_deferred.schedule(SummaryWork, 100);
     // The cards hear first, as when they were the first receivers of sceneChanged.
@@ -149,6 +153,14 @@ void Scene::noteSceneChange()
     if (!m_cards.isEmpty() && !tellBoundListeners(this, m_cards, tellCard))
         return;
     emit sceneChanged();
+}
+
+void Scene::releaseChangeReports()
+{
+    if (m_changeReportHolds == 0 || --m_changeReportHolds > 0)
+        return;
+    if (std::exchange(m_changeReportHeld, false))
+        noteSceneChange();
 }
 
 void Scene::relayHeadingToCards(bool locationChanged)
@@ -600,10 +612,12 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
     if (!m_inSetElements)
         endInsertRows();
 
-    dualDialogueParagraphsChanged();
-    if (!m_inSetElements)
+    // A wholesale change announces its count once, at its end.
+    if (!m_inSetElements) {
+        dualDialogueParagraphsChanged();
         recheckDualDialoguesNear(index);
-    announce(&Scene::elementCountChanged);
+        announce(&Scene::elementCountChanged);
+    }
 
     if (ptr->type() == SceneElement::Character)
         announceElementChange(ptr, ElementTypeChange);
@@ -707,6 +721,7 @@ void Scene::setElements(const QList<SceneElement *> &list)
         announceElementRemoval(element);
         if (element->type() == SceneElement::Character)
             m_characterElementMap.remove(element);
+        detachElement(element);
         GarbageCollector::instance()->add(element);
     }
 

@@ -257,6 +257,10 @@ public:
     Q_INVOKABLE void removeLastElementIfEmpty();
     // Replaces the list as one model reset (the editor binding's rebuild).
     void setElements(const QList<SceneElement *> &list);
+    // While held, changes of the scene make one report when the last hold is released,
+    // instead of one each: a paste tidies thousands of paragraphs.
+    void holdChangeReports() { ++m_changeReportHolds; }
+    void releaseChangeReports();
 
     // Characters.
     Q_INVOKABLE bool hasCharacter(const QString &name) const;
@@ -507,6 +511,8 @@ private:
     bool m_enabled = true;
     bool m_inSetElements = false;
     bool m_beingReset = false;
+    int m_changeReportHolds = 0;
+    bool m_changeReportHeld = false;
     bool m_undoRedoEnabled = false;
     QString m_act;
     QString m_comments;

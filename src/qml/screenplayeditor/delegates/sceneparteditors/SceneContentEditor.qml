@@ -511,6 +511,25 @@ AbstractScenePartEditor {
         }
     }
 
+    // A long paste runs once its wait box is on screen; the box takes the focus meanwhile.
+    Timer {
+        id: _longPaste
+
+        property var waitBox: null
+
+        interval: Runtime.stdAnimationDuration
+        repeat: false
+        onTriggered: {
+            const position = _private.pasteNow()
+            if (_longPaste.waitBox)
+                _longPaste.waitBox.close()
+            _longPaste.waitBox = null
+            _textArea.forceActiveFocus()
+            if (position >= 0)
+                _private.placeCursorAt(position)
+        }
+    }
+
     Timer {
         id: _resetRestore
 
@@ -701,13 +720,24 @@ AbstractScenePartEditor {
         }
 
         function paste(): void {
-            if (_private.readOnly || !_textArea.canPaste || !_textArea.activeFocus)
+            if (_private.readOnly || !_textArea.canPaste || !_textArea.activeFocus || _longPaste.running)
                 return
+            if (!_binder.isPasteLong()) {
+                _private.pasteNow()
+                return
+            }
+            _longPaste.waitBox = WaitDialog.launch("Pasting ...")
+            _longPaste.start()
+        }
+
+        // The cursor position after the pasted text, or -1.
+        function pasteNow(): int {
             _private.captureCursorOffset()
+            let position = -1
             Runtime.undoMacro("Paste Paragraphs Macro", () => {
                 if (_textArea.hasSelection)
                     _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd)
-                const position = _binder.paste(_textArea.cursorPosition)
+                position = _binder.paste(_textArea.cursorPosition)
                 if (position < 0) {
                     _textArea.paste()
                     _private.discardCursorOffset()
@@ -717,6 +747,7 @@ AbstractScenePartEditor {
                 _private.placeCursorAt(position)
                 _resetRestore.restart()
             })
+            return position
         }
 
         function splitSceneAt(position: int): void {
