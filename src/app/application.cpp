@@ -88,6 +88,8 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     services->setSettings(m_settings);
     connect(services, &ApplicationServices::revealFileRequested, this,
             &Application::revealFileOnDesktop);
+    connect(services, &ApplicationServices::savedFileAnnounced, this,
+            &Application::announceSavedFile);
 
     // Warms the cache so that the settings pages open without a pause.
     m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });

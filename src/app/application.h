@@ -195,6 +195,12 @@ public:
     // available", or "Unable to show path." when the path does not exist. A file manager that
     // cannot be opened goes to the error report, without a notification.
     void revealFileOnDesktop(const QString &path);
+    // Tells that the file at path was just written: opens its folder in the file manager, as
+    // revealFileOnDesktop() does, and posts a notification "File saved" naming the file and
+    // its folder that stays until dismissed. While a file manager opens, the notification
+    // offers "Show in Folder" to open the folder again; without one it only tells where the
+    // file is, and nothing goes to the error report.
+    void announceSavedFile(const QString &path);
     // The path as the desktop sees it; programs of this platform see the same paths.
     static QString packageRedirectedPath(const QString &path) { return path; }
 

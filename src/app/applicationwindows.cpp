@@ -4,6 +4,7 @@
 
 #include "app/platformlayer.h"
 #include "core/errorreport.h"
+#include "core/notification.h"
 #include "document/queldadocument.h"
 
 #include <QFileInfo>
@@ -206,4 +207,30 @@ void Application::revealFileOnDesktop(const QString &path)
                            "opened in the background.")
                     .arg(info.fileName().toHtmlEscaped(),
                             packageRedirectedPath(info.absolutePath()).toHtmlEscaped()));
+}
+
+void Application::announceSavedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        revealFileOnDesktop(path);
+        return;
+    }
+
+    const QUrl folder = QUrl::fromLocalFile(packageRedirectedPath(info.canonicalPath()));
+    const bool shown = PlatformLayer::current()->openUrl(folder);
+    auto *notification = new Notification(this);
+    connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
+    notification->setTitle(QStringLiteral("File saved"));
+    // File names may hold markup characters; the notification shows rich text.
+    notification->setText(QStringLiteral("<b>%1</b> was saved in '<i>%2</i>'.")
+                                  .arg(info.fileName().toHtmlEscaped(),
+                                          packageRedirectedPath(info.absolutePath()).toHtmlEscaped()));
+    if (shown) {
+        notification->setButtons({ QStringLiteral("Show in Folder") });
+        connect(notification, &Notification::buttonClicked, notification,
+                [folder] { PlatformLayer::current()->openUrl(folder); });
+    }
+    notification->setAutoClose(false);
+    notification->setActive(true);
 }

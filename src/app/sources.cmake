@@ -34,4 +34,5 @@ list(APPEND QUELDA_SOURCES
     app/systemrequirements.h app/systemrequirements.cpp
     app/versionsupportcheck.h app/versionsupportcheck.cpp
     app/startup.h app/startup.cpp
+    app/terminationsignals.h app/terminationsignals.cpp
 )

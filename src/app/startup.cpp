@@ -5,6 +5,7 @@
 #include "app/screenshot.h"
 #include "app/startuptimes.h"
 #include "app/systemrequirements.h"
+#include "app/terminationsignals.h"
 #include "app/versionsupportcheck.h"
 #include "core/notificationmanager.h"
 #include "core/undohub.h"
@@ -174,6 +175,15 @@ void Startup::createSingletons()
     QueldaDocumentVault::instance();
 }
 
+void Startup::endOnTerminationSignals(QObject *owner)
+{
+    auto *termination = new TerminationSignals(owner);
+    QObject::connect(termination, &TerminationSignals::received, owner, [](int signalNumber) {
+        QueldaDocumentVault::instance()->endUnattended();
+        QCoreApplication::exit(128 + signalNumber);
+    });
+}
+
 void Startup::setupEngine(QQmlEngine *engine)
 {
     QObject::connect(engine, &QQmlEngine::quit, QCoreApplication::instance(),
@@ -218,6 +228,7 @@ int Startup::run(Application &app)
     }
 
     createSingletons();
+    endOnTerminationSignals(&app);
 
     auto engine = std::make_unique<QQmlApplicationEngine>();
     setupEngine(engine.get());

@@ -32,8 +32,14 @@ SystemRequirements::SystemRequirements(const QList<Requirement> &requirements)
 
 QList<SystemRequirements::Requirement> SystemRequirements::all()
 {
-    return { CpuCores, ScreenResolution, MemorySize, FreeDiskSpace, OpenGLSupport,
-        WindowsVersion, MinimumVersion };
+    QList<Requirement> requirements { CpuCores, ScreenResolution, MemorySize, FreeDiskSpace,
+        OpenGLSupport };
+#ifdef Q_OS_WIN
+    // Elsewhere there is no Windows version to require, nor to list.
+    requirements.append(WindowsVersion);
+#endif
+    requirements.append(MinimumVersion);
+    return requirements;
 }
 
 QString SystemRequirements::text(Requirement requirement)

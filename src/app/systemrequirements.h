@@ -54,6 +54,7 @@ public:
     static QString text(Requirement requirement);
     static bool isMandatory(Requirement requirement);
     static bool isNetworkAvailable();
+    // The requirements of this system, in value order: the Windows version only on Windows.
     static QList<Requirement> all();
 
     static QString checkedOnSettingKey() { return QStringLiteral("Application/minReqCheckedOn"); }

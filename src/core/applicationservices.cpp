@@ -218,4 +218,9 @@ void ApplicationServices::revealFileOnDesktop(const QString &path)
     emit revealFileRequested(path);
 }
 
+void ApplicationServices::announceSavedFile(const QString &path)
+{
+    emit savedFileAnnounced(path);
+}
+
 #include "moc_applicationservices.cpp"

@@ -92,10 +92,13 @@ public:
     // Asks the application to show the file or folder in the desktop's file manager; nothing
     // happens without one.
     void revealFileOnDesktop(const QString &path);
+    // Asks the application to tell the user that the file at path was just written, and where.
+    void announceSavedFile(const QString &path);
 
 signals:
     void idealFontPointSizeChanged();
     void revealFileRequested(const QString &path);
+    void savedFileAnnounced(const QString &path);
 
 private:
     explicit ApplicationServices(QObject *parent);

@@ -48,6 +48,8 @@ struct DocumentSaveState
 {
     QRecursiveMutex mutex;
     std::atomic<quint64> generation { 0 };
+    // Copies elsewhere (saveCopy()) count apart: they never stand in the way of a save.
+    std::atomic<quint64> copyGeneration { 0 };
 };
 
 namespace {
@@ -183,11 +185,13 @@ bool uncompressLegacyHeader(const QByteArray &compressed, qint64 limit, QByteArr
 struct SaveRequest
 {
     QByteArray header;
+    QJsonObject headerJson;
     bool encipherHeader = false;
     quint64 cipherKey = 0;
     QString folder;
     QString target;
     quint64 generation = 0;
+    bool copy = false;
 };
 
 // Writes the header into the folder and zips the folder over the target. Touches no container
@@ -197,17 +201,23 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     const QMutexLocker locker(&state->mutex);
 
     // A newer save was asked for after this one: it alone may write the file.
-    if (state->generation.load() != request.generation)
+    const std::atomic<quint64> &generation
+        = request.copy ? state->copyGeneration : state->generation;
+    if (generation.load() != request.generation)
         return translated("A newer save replaced this one.");
 
     const QDir folder(request.folder);
     if (request.folder.isEmpty() || !folder.exists())
         return translated("The document's working folder is missing.");
 
-    QByteArray bytes = request.header;
+    // A copy's header comes as JSON: turning it into text is work for this thread too.
+    const QByteArray header = request.headerJson.isEmpty()
+        ? request.header
+        : QJsonDocument(request.headerJson).toJson(QJsonDocument::Indented);
+    QByteArray bytes = header;
     if (request.encipherHeader) {
         SimpleCrypt cipher(request.cipherKey);
-        bytes = cipher.encrypt(request.header);
+        bytes = cipher.encrypt(header);
         if (cipher.lastError() != SimpleCrypt::NoError)
             return translated("Could not encipher the document header.");
     }
@@ -913,6 +923,34 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     m_pendingSaves.append(future);
     watcher->setFuture(future);
     return true;
+}
+
+QFuture<QString> DocumentFileSystem::saveCopy(
+    const QString &fileName, const QJsonObject &header, bool encipherHeader, SaveMode mode)
+{
+    if (fileName.isEmpty())
+        return QtFuture::makeReadyFuture(tr("No file name was given for saving."));
+
+    runAuction();
+
+    SaveRequest request;
+    request.headerJson = header;
+    request.encipherHeader = encipherHeader;
+    request.cipherKey = headerCipherKey();
+    request.folder = folderPath();
+    request.target = QFileInfo(fileName).absoluteFilePath();
+    request.generation = ++m_saveState->copyGeneration;
+    request.copy = true;
+
+    if (mode != AsyncSave)
+        return QtFuture::makeReadyFuture(saveTask(m_saveState, request));
+
+    // reset() and the destructor wait for it as for a save.
+    m_pendingSaves.removeIf([](const QFuture<QString> &future) { return future.isFinished(); });
+    const QFuture<QString> future
+        = QtConcurrent::run(QThreadPool::globalInstance(), saveTask, m_saveState, request);
+    m_pendingSaves.append(future);
+    return future;
 }
 
 #include "moc_documentfilesystem.cpp"

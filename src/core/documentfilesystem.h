@@ -195,6 +195,15 @@ public:
     // superseded task never writes after the newer one and never reports.
     bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
 
+    // Zips the folder into fileName as save() does, with header (as indented JSON text) in
+    // place of the container's own, which stays as it is: a copy of the document kept
+    // elsewhere. A copy neither supersedes a save nor is superseded by one; a newer copy
+    // supersedes a copy still waiting, which then gives up without writing. SyncSave writes
+    // before returning; AsyncSave writes, and turns the header into text, on the global thread
+    // pool. The result is empty on success, else why the copy failed.
+    QFuture<QString> saveCopy(const QString &fileName, const QJsonObject &header,
+        bool encipherHeader = false, SaveMode mode = SyncSave);
+
     // Why the last load or save failed; empty after a success.
     QString errorMessage() const { return m_errorMessage; }
 

@@ -247,6 +247,7 @@ void FileLocker::evaluateLock()
     if (m_lockFilePath.isEmpty())
         return;
 
+    m_lockBlocked = false;
     QByteArray bytes;
     LockFileState state = readLockFile(m_lockFilePath, &bytes);
     if (state == MissingLockFile) {
@@ -265,6 +266,7 @@ void FileLocker::evaluateLock()
         state = readLockFile(m_lockFilePath, &bytes);
     }
     if (state == UnreadableLockFile || state == MissingLockFile) {
+        m_lockBlocked = state == UnreadableLockFile;
         loseLock();
         return;
     }
@@ -276,6 +278,7 @@ void FileLocker::evaluateLock()
         // Nobody holds the file any more, or what stands in the lock's place is no lock at
         // all (a link, a FIFO, a device, a huge file): a new lock replaces it.
         if (!writeLockFile()) {
+            m_lockBlocked = state == UnusableLockFile;
             loseLock();
             return;
         }
@@ -349,6 +352,7 @@ void FileLocker::release()
 
     m_lockFilePath.clear();
     m_id.clear();
+    m_lockBlocked = false;
     m_tookOverStaleLock = false;
     m_staleLockInfo = QJsonObject();
 }

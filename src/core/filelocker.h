@@ -77,6 +77,12 @@ public:
     // Why the last lock file could not be written (the system's words); empty when it could.
     QString lockFileError() const { return m_lockFileError; }
 
+    // Something stands in the lock file's place that is no lock and cannot be replaced (a
+    // folder), or a lock this user cannot read: no lock can be had, and nothing keeps another
+    // instance from opening the file too. A folder that cannot be written to is no such
+    // obstacle: saving there fails on the folder.
+    bool lockBlocked() const { return m_lockBlocked; }
+
     // Whether a process of that id runs on this machine. True when that cannot be told, so
     // that doubt never takes over a lock or removes anything.
     static bool isProcessRunning(qint64 pid);
@@ -128,6 +134,7 @@ private:
     bool m_tookOverStaleLock = false;
     QJsonObject m_staleLockInfo;
     QString m_lockFileError;
+    bool m_lockBlocked = false;
     QPointer<QFileSystemWatcher> m_watcher;
     QTimer m_modifiedTimer;
 };

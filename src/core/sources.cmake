@@ -12,6 +12,7 @@ list(APPEND QUELDA_SOURCES
     core/undohub.h core/undohub.cpp
     core/undostack.h core/undostack.cpp
     core/currentuser.h core/currentuser.cpp
+    core/programchangescope.h core/programchangescope.cpp
     core/objectpropertyinfo.h core/objectpropertyinfo.cpp
     core/objectpropertyundocommand.h core/objectpropertyundocommand.cpp
     core/objectpropertyundoguard.h core/objectpropertyundoguard.cpp

@@ -75,6 +75,11 @@ void File::revealOnDesktop(const QString &path)
     ApplicationServices::instance()->revealFileOnDesktop(path);
 }
 
+void File::announceSaved(const QString &path)
+{
+    ApplicationServices::instance()->announceSavedFile(path);
+}
+
 QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
 {
     const QFileInfo source(fromFilePath);
@@ -99,6 +104,9 @@ QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
         ++n;
     }
 
+    // A folder that a fresh home lacks (the downloads folder) is no reason to fail.
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+        return QString();
     return QFile::copy(source.absoluteFilePath(), target) ? target : QString();
 }
 

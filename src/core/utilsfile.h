@@ -31,9 +31,12 @@ public:
 
     // Shows the file or folder in the desktop's file manager.
     Q_INVOKABLE static void revealOnDesktop(const QString &path);
+    // Tells the user that the file at path was just written and where, with a way to show it.
+    Q_INVOKABLE static void announceSaved(const QString &path);
 
     // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
-    // folder) under a free, sanitised name; the path of the copy, or empty on failure.
+    // folder) under a free, sanitised name, making the folder of the copy when it is missing;
+    // the path of the copy, or empty on failure.
     Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
 
     Q_INVOKABLE static QString completeBaseName(const QString &path);

@@ -17,6 +17,7 @@ class FileInfo
     Q_PROPERTY(bool exists READ exists)
     Q_PROPERTY(bool readable READ isReadable)
     Q_PROPERTY(bool writable READ isWritable)
+    Q_PROPERTY(bool isDir READ isDir)
     Q_PROPERTY(QString baseName READ baseName)
     Q_PROPERTY(QString absoluteFilePath READ absoluteFilePath)
     Q_PROPERTY(QString absolutePath READ absolutePath)
@@ -33,6 +34,7 @@ public:
     bool exists() const { return m_info.exists(); }
     bool isReadable() const { return m_info.isReadable(); }
     bool isWritable() const { return m_info.isWritable(); }
+    bool isDir() const { return m_info.isDir(); }
     QString baseName() const { return m_info.baseName(); }
     QString absoluteFilePath() const { return m_info.absoluteFilePath(); }
     QString absolutePath() const { return m_info.absolutePath(); }

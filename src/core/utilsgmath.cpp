@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLineF>
 
 namespace Utils {
@@ -136,6 +137,13 @@ QPointF GMath::translationRequiredToBringRectangleInRectangle(const QRectF &bigR
 QList<int> GMath::availableFontPointSizes(const QString &family, const QString &styleName)
 {
     return QFontDatabase::pointSizes(family, styleName);
+}
+
+QString GMath::installedFontFamily(const QString &family)
+{
+    if (!family.isEmpty() && QFontDatabase::hasFamily(family))
+        return family;
+    return QGuiApplication::font().family();
 }
 
 } // namespace Utils

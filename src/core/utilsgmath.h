@@ -59,6 +59,10 @@ public:
     {
         return availableFontPointSizes(family, QString());
     }
+
+    // The family when it is installed, else the application's own font family: the system
+    // would put some other font in its place, a symbol font as likely as any.
+    Q_INVOKABLE static QString installedFontFamily(const QString &family);
 };
 
 } // namespace Utils

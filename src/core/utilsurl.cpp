@@ -2,6 +2,8 @@
 
 #include "utilsinstance.h"
 
+#include <QDir>
+
 namespace Utils {
 
 Url::Url(QObject *parent) : QObject(parent) { }
@@ -28,6 +30,15 @@ QUrl Url::fromPath(const QString &fileName)
 QString Url::toPath(const QUrl &url)
 {
     return url.toLocalFile();
+}
+
+QString Url::repaired(const QString &address)
+{
+    if (!address.startsWith(QLatin1String("file:////")))
+        return address;
+    // Parsed, the glued address has an empty host and a path that starts with "//".
+    const QUrl url(address);
+    return QUrl::fromLocalFile(QDir::cleanPath(url.path())).toString();
 }
 
 } // namespace Utils

@@ -26,6 +26,10 @@ public:
     Q_INVOKABLE static QUrl fromPath(const QString &fileName);
     // Empty for a URL that is not a local file.
     Q_INVOKABLE static QString toPath(const QUrl &url);
+    // address as fromPath() makes it when it names a local path the way earlier versions
+    // stored folders, "file:///" glued to an absolute path ("file:////home/..."); any other
+    // address unchanged.
+    Q_INVOKABLE static QString repaired(const QString &address);
 };
 
 } // namespace Utils

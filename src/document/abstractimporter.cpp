@@ -14,6 +14,7 @@
 #include "model/structure/structureelement.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMetaClassInfo>
 #include <QRandomGenerator>
 
@@ -73,6 +74,23 @@ bool AbstractImporter::read()
 
     if (document() == nullptr) {
         error()->setErrorMessage(tr("No document available to import into."));
+        return false;
+    }
+
+    // Checked before opening: a pipe would block the program for ever, a device or a huge
+    // file would be read until memory runs out.
+    const QFileInfo info(fileName());
+    if (info.exists() && !info.isFile()) {
+        error()->setErrorMessage(
+            tr("'%1' is not a regular file and cannot be imported.").arg(fileName()));
+        return false;
+    }
+    if (info.size() > maximumFileSize) {
+        error()->setErrorMessage(
+            tr("The file '%1' is too large to import (%2 MB; at most %3 MB can be imported).")
+                .arg(fileName())
+                .arg(info.size() / (1024 * 1024))
+                .arg(maximumFileSize / (1024 * 1024)));
         return false;
     }
 

@@ -30,15 +30,21 @@ public:
     Q_PROPERTY(QString nameFilters READ nameFilters CONSTANT)
     QString nameFilters() const;
 
+    // The largest file read will import, in bytes: far above any screenplay, so that a file
+    // that cannot be one is refused before it is read.
+    static constexpr qint64 maximumFileSize = 100 * 1024 * 1024;
+
     // Whether the file's suffix belongs to this importer.
     virtual bool canImport(const QString &fileName) const = 0;
 
     // Opens the file and reads and checks it before anything of the document
-    // changes: a missing, unreadable or malformed file leaves the document as
-    // it was and reports why. Then empties the document and builds it anew,
-    // with undo recording off, synopses inferred, the first screenplay
-    // element current and every undo stack cleared. The importer is handed to
-    // the garbage collector whatever the outcome.
+    // changes: a missing, unreadable or malformed file, one that is not a
+    // regular file (a pipe, a device, a folder) or one larger than
+    // maximumFileSize leaves the document as it was and reports why. Then
+    // empties the document and builds it anew, with undo recording off,
+    // synopses inferred, the first screenplay element current and every undo
+    // stack cleared. The importer is handed to the garbage collector whatever
+    // the outcome.
     Q_INVOKABLE bool read();
 
     // Whether the clipboard holds text this importer can read into a

@@ -3,6 +3,7 @@
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "core/garbagecollector.h"
+#include "core/programchangescope.h"
 #include "core/progressreport.h"
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
@@ -206,7 +207,7 @@ void QueldaDocument::reset()
 {
     Utils::MouseCursor::setShape(Qt::WaitCursor);
 
-    if (m_autoSave && !m_fileName.isEmpty())
+    if (m_autoSave && m_modified && !m_fileName.isEmpty())
         save();
 
     emit aboutToReset();
@@ -471,7 +472,8 @@ void QueldaDocument::onAutoSaveTick()
 
 void QueldaDocument::onAboutToQuit()
 {
-    if (m_autoSave && !m_fileName.isEmpty())
+    // An unchanged document is left as it is on disk, and gets no further backup.
+    if (m_autoSave && m_modified && !m_fileName.isEmpty())
         save();
 }
 
@@ -600,6 +602,9 @@ void QueldaDocument::markAsModified()
     bool candidate = m_loading || !isEmpty();
     if (m_readOnly)
         candidate = false;
+    // The program's own changes leave the flag as the writer's changes set it.
+    if (ProgramChangeScope::isActive())
+        candidate = m_modified;
     if (candidate != m_modified && m_structure && m_screenplay) {
         m_modified = candidate;
         emit modifiedChanged();

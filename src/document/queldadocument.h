@@ -180,6 +180,10 @@ public:
     Q_PROPERTY(QJsonObject userData READ userData WRITE setUserData NOTIFY userDataChanged)
     void setUserData(const QJsonObject &value);
     QJsonObject userData() const { return m_userData; }
+    // A view's record of how it shows this document, kept in userData under key and saved with
+    // it, but no change of the writer's: the document does not count as modified for it. An
+    // undefined or null record removes the key.
+    Q_INVOKABLE void setViewRecord(const QString &key, const QJsonValue &record);
 
     // Entries {"type", "id"}, kept by the notebook.
     Q_PROPERTY(QJsonArray bookmarkedNotes READ bookmarkedNotes WRITE setBookmarkedNotes NOTIFY
@@ -312,6 +316,13 @@ public:
     Q_INVOKABLE bool open(const QString &fileName);
     // Loads fileName as a new, unnamed document holding the file's content.
     Q_INVOKABLE bool openAnonymously(const QString &fileName);
+    // Puts the work kept in copyPath (a copy of the document, as the vault keeps one) back:
+    // with the copy's file fileName, that file is opened, its content replaced by the copy's
+    // and saved at once (the previous content goes to its backups as at every save); without
+    // one, or when that file is gone, the copy opens as a new, unnamed document. False, with
+    // the reason on the error report and the open document left alone, when the copy or the
+    // file cannot be opened; a failed save is reported as every save's.
+    bool restoreUnsavedWork(const QString &copyPath, const QString &fileName);
     // Opens a ".quelda" file; hands any other file to the first importer that accepts it.
     Q_INVOKABLE bool openOrImport(const QString &fileName);
     // Loads the document's file again after it changed on disk; a file that cannot be loaded
@@ -438,6 +449,7 @@ protected:
 
 private:
     friend class tst_QueldaDocument;
+    friend class tst_QueldaDocumentVault;
     explicit QueldaDocument(QObject *parent = nullptr);
 
     void readSettings();

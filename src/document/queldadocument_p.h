@@ -17,6 +17,8 @@ struct QueldaDocumentFile
     QJsonObject json;
     // The file's lock was left by a program that no longer runs, and was taken over.
     bool staleLockTakenOver = false;
+    // No lock can be had for the file (see FileLocker::lockBlocked()): it opens read-only.
+    bool lockBlocked = false;
     // The lock written for the file while it was checked, which the document then keeps
     // instead of writing it again; none for the document's own file.
     std::unique_ptr<FileLocker> lockProbe;

@@ -87,21 +87,28 @@ QString dispatchSettingString(const QString &key)
     return settings.value(key).toString();
 }
 
-// The downloads folder, or the local folder of the URL stored under settingsKey when that
-// folder exists.
-QString dispatchOutputFolder(const QString &settingsKey)
+// The downloads folder, made when a fresh home lacks it, so that an export into the suggested
+// name can be written; the home folder when it cannot be made.
+QString dispatchDownloadsFolder()
 {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (settingsKey.isEmpty())
+    if (QDir().mkpath(downloads))
         return downloads;
+    return QDir::homePath();
+}
+
+// The local folder of the URL stored under settingsKey when that folder exists, else the
+// downloads folder.
+QString dispatchOutputFolder(const QString &settingsKey)
+{
+    if (settingsKey.isEmpty())
+        return dispatchDownloadsFolder();
 
     const QUrl url(dispatchSettingString(settingsKey));
-    if (url.isEmpty())
-        return downloads;
-
-    const QString folder = url.toLocalFile();
+    // Earlier versions stored "file:///" glued to the path: "file:////home/...".
+    const QString folder = url.isEmpty() ? QString() : QDir::cleanPath(url.toLocalFile());
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return downloads;
+        return dispatchDownloadsFolder();
     return folder;
 }
 

@@ -1,9 +1,10 @@
-// The collaborators list, the value-index dictionaries and the backup copies of
-// QueldaDocument.
+// The views' records, the collaborators list, the value-index dictionaries and the backup
+// copies of QueldaDocument.
 
 #include "document/queldadocument.h"
 
 #include "core/currentuser.h"
+#include "core/programchangescope.h"
 #include "document/valueindexlookup.h"
 
 #include <QDateTime>
@@ -47,6 +48,21 @@ void QueldaDocument::initializeExtras()
     connect(this, &QueldaDocument::fileNameChanged, &m_backups,
         [this] { m_backups.setDocumentFilePath(m_fileName); });
     setCurrentUser(nullptr);
+}
+
+// View records
+
+void QueldaDocument::setViewRecord(const QString &key, const QJsonValue &record)
+{
+    if (key.isEmpty())
+        return;
+    QJsonObject data = m_userData;
+    if (record.isUndefined() || record.isNull())
+        data.remove(key);
+    else
+        data.insert(key, record);
+    const ProgramChangeScope programChange;
+    setUserData(data);
 }
 
 // Collaborators

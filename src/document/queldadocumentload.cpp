@@ -16,6 +16,7 @@
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
+#include "document/queldadocumentvault.h"
 #include "core/filelocker.h"
 #include "formatting/pagesetup.h"
 #include "formatting/sceneelementformat.h"
@@ -146,6 +147,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     if (!canonicalPath.isEmpty() && m_fileLocker->filePath() == canonicalPath) {
         if (m_fileLocker->claimed() && !m_fileLocker->canRead())
             foreignLockFilePath = m_fileLocker->lockFilePath();
+        file.lockBlocked = m_fileLocker->lockBlocked();
     } else {
         auto probe = std::make_unique<FileLocker>();
         probe->setStrategy(m_fileLocker->strategy());
@@ -153,6 +155,7 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
         if (probe->claimed() && !probe->canRead())
             foreignLockFilePath = probe->lockFilePath();
         file.staleLockTakenOver = probe->tookOverStaleLock();
+        file.lockBlocked = probe->lockBlocked();
         file.lockProbe = std::move(probe);
     }
     if (!foreignLockFilePath.isEmpty()) {
@@ -241,8 +244,10 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
         m_fileLocker->setFilePath(file.fileName);
     file.lockProbe.reset();
     // An anonymous copy is a new, unnamed document: the source file's permissions do not
-    // make it read-only, or edits to a read-only backup copy could never be saved.
-    setReadOnly(!anonymous && !QFileInfo(file.fileName).permission(QFileDevice::WriteUser));
+    // make it read-only, or edits to a read-only backup copy could never be saved. A file
+    // that cannot be locked is kept from being written as one locked by another instance.
+    const bool writable = QFileInfo(file.fileName).permission(QFileDevice::WriteUser);
+    setReadOnly(!anonymous && (!writable || file.lockBlocked));
     clearModifiedNow();
 
     m_progressReport->start();
@@ -255,14 +260,29 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
         m_screenplay->setCurrentElementIndex(-1);
     m_clearModifyTimer.start(documentLoadClearModifiedDelay, this);
 
-    if (m_readOnly && !anonymous) {
+    if (file.lockBlocked && !anonymous) {
+        const QString lockFilePath = m_fileLocker->lockFilePath().isEmpty()
+            ? file.fileName + QStringLiteral(".lock")
+            : m_fileLocker->lockFilePath();
+        documentLoadShowNotification(this, tr("Document cannot be locked."),
+            tr("Quelda keeps other programs from writing to an open document with a lock file "
+               "beside it, but '%1' is in the way: %2. The document is opened read-only; to edit "
+               "it, remove '%1', or save a copy elsewhere with Save As.")
+                .arg(lockFilePath,
+                    QFileInfo(lockFilePath).isDir() ? tr("it is a folder")
+                                                    : tr("it cannot be read")));
+    } else if (m_readOnly && !anonymous) {
         documentLoadShowNotification(this, tr("File only has read permission."),
             tr("This document is being opened in read only mode.\n"
                "To edit this document, please apply write-permissions for the file in your "
                "computer."));
     }
 
-    if (file.staleLockTakenOver && !anonymous) {
+    // What such a run left of the work that the file lacks is offered back by the vault,
+    // which says so itself.
+    const auto *vault = findChild<QueldaDocumentVault *>(QString(), Qt::FindDirectChildrenOnly);
+    const bool workOffered = vault != nullptr && !vault->unsavedWork().isEmpty();
+    if (file.staleLockTakenOver && !anonymous && !workOffered) {
         documentLoadShowNotification(this, tr("Document was not closed properly."),
             tr("This document was still marked as open by a program that no longer runs, "
                "perhaps after a crash or a power cut. It has been opened normally; please check "
@@ -367,6 +387,28 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
         emit fileNameChanged();
     }
     return loaded;
+}
+
+bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
+        return openAnonymously(copyPath);
+    if (!isOpenFile(fileName) && !open(fileName))
+        return false;
+
+    // The file is let go without being written again: the copy's work replaces its content.
+    const QString openName = m_fileName;
+    const QString openId = m_documentId;
+    setFileName(QString());
+    if (!openAnonymously(copyPath)) {
+        // Only a document that still holds the file's content takes its name again.
+        if (m_documentId == openId)
+            setFileName(openName);
+        return false;
+    }
+    setFileName(openName);
+    save();
+    return true;
 }
 
 bool QueldaDocument::openOrImport(const QString &fileName)

@@ -262,11 +262,13 @@ void QueldaDocument::saveAs(const QString &fileName)
             setFileName(name);
         setCreatedOnThisComputer(true);
         m_lastSaveSucceeded = true;
-        emit justSaved();
+        // Those who hear of the save find the document as saved: after a background save, a
+        // document modified again holds changes that the file lacks.
         if (m_modified) {
             m_modified = false;
             emit modifiedChanged();
         }
+        emit justSaved();
         m_progressReport->finish();
         setReadOnly(false);
     } else {

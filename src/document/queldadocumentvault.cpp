@@ -2,10 +2,11 @@
 
 #include "core/applicationservices.h"
 #include "core/execlatertimer.h"
+#include "core/filelocker.h"
 #include "core/qobjectserializer.h"
 #include "core/utilstmath.h"
-#include "document/queldadocument.h"
 #include "core/zipfunctions.h"
+#include "document/queldadocument.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -18,11 +19,15 @@
 #include <QJsonDocument>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
+#include <QSysInfo>
 #include <QThreadPool>
 #include <QTimer>
+#include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -30,7 +35,23 @@ namespace {
 const QString vaultEnabledKey = QStringLiteral("Installation/vaultEnabled");
 // Loading and resetting report many changes; none of them is the user's work.
 constexpr int vaultPauseAfterLoad = 2100;
+// A copy waits for a pause of the user's ...
 constexpr int vaultSaveDelay = 2000;
+// ... but not longer than this after the first change it will hold: the most of the user's
+// typing that a crash can take.
+constexpr int vaultLongestWait = 5000;
+// A pan or a drag under way (a change each step) holds it back longer, but not for ever.
+constexpr int vaultLongestHold = 30000;
+// A run's record is a few hundred bytes; anything larger is none of ours.
+constexpr qint64 vaultSessionRecordSizeLimit = 65536;
+
+QJsonObject readSessionRecord(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > vaultSessionRecordSizeLimit)
+        return {};
+    return QJsonDocument::fromJson(file.read(vaultSessionRecordSizeLimit)).object();
+}
 
 } // namespace
 
@@ -66,20 +87,31 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
     m_saveTimer->setObjectName(QStringLiteral("QueldaDocumentVault::saveTimer"));
     m_saveTimer->setSingleShot(true);
     m_saveTimer->setInterval(vaultSaveDelay);
-    connect(m_saveTimer, &QTimer::timeout, this, &QueldaDocumentVault::saveToVault);
+    // Off this thread: the user is at work when it fires.
+    connect(m_saveTimer, &QTimer::timeout, this,
+        [this] { saveToVault(DocumentFileSystem::AsyncSave); });
 
     if (m_document) {
-        connect(m_document, &QueldaDocument::documentChanged, this, [this] {
+        const auto countChange = [this] {
             if (m_document) {
                 ++m_changeCount;
-                m_saveTimer->start();
+                scheduleCopy();
             } else {
                 m_saveTimer->stop();
             }
+        };
+        connect(m_document, &QueldaDocument::documentChanged, this, countChange);
+        // A background save that failed leaves its changes unsaved again.
+        connect(m_document, &QueldaDocument::modifiedChanged, this, [this, countChange] {
+            if (m_document && m_document->isModified())
+                countChange();
         });
-        connect(m_document, &QueldaDocument::aboutToReset, this, &QueldaDocumentVault::saveToVault);
-        connect(m_document, &QueldaDocument::justReset, this,
-            [this] { pauseSaveToVaultTimer(vaultPauseAfterLoad); });
+        connect(m_document, &QueldaDocument::aboutToReset, this, [this] { saveToVault(); });
+        connect(m_document, &QueldaDocument::justReset, this, [this] {
+            // The work of the document that went was settled before it went.
+            clearSession();
+            pauseSaveToVaultTimer(vaultPauseAfterLoad);
+        });
         connect(m_document, &QueldaDocument::justLoaded, this,
             [this] { pauseSaveToVaultTimer(vaultPauseAfterLoad); });
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
@@ -97,6 +129,11 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
 
     std::unique_ptr<QSettings> ownStore;
     m_enabled = ApplicationServices::settingsStore(ownStore)->value(vaultEnabledKey, true).toBool();
+
+    m_sessionFile = QDir(sessionFolder())
+                        .filePath(QUuid::createUuid().toString(QUuid::WithoutBraces)
+                            + QStringLiteral(".json"));
+    collectUnsettledWork();
 
     pauseSaveToVaultTimer(vaultPauseAfterLoad);
 }
@@ -185,15 +222,17 @@ bool QueldaDocumentVault::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
+        // The copy waits until the user pauses, but typing holds it back only so long.
+        postpone(false);
+        break;
     case QEvent::Wheel:
-        // The copy waits until the user pauses: written on this thread, it would stall a
-        // scroll in progress.
-        postponeSave();
+        // A scroll in progress is not stalled by the copy.
+        postpone(true);
         break;
     case QEvent::MouseMove:
         // A drag in progress counts as well; a pointer merely passing by does not.
         if (static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton)
-            postponeSave();
+            postpone(true);
         break;
     default:
         break;
@@ -203,32 +242,83 @@ bool QueldaDocumentVault::eventFilter(QObject *watched, QEvent *event)
 
 void QueldaDocumentVault::postponeSave()
 {
-    if (m_saveTimer->isActive())
-        m_saveTimer->start();
+    postpone(true);
 }
 
-void QueldaDocumentVault::saveToVault()
+void QueldaDocumentVault::postpone(bool gesture)
+{
+    if (gesture)
+        m_sinceGesture.start();
+    if (m_saveTimer->isActive())
+        scheduleCopy();
+}
+
+void QueldaDocumentVault::scheduleCopy()
+{
+    if (!m_pendingSince.isValid())
+        m_pendingSince.start();
+    // A drag changes the document at every step: while one goes on, so may the wait.
+    const bool gestureUnderWay
+        = m_sinceGesture.isValid() && m_sinceGesture.elapsed() < vaultSaveDelay;
+    const qint64 longest = gestureUnderWay ? vaultLongestHold : vaultLongestWait;
+    const qint64 left = longest - m_pendingSince.elapsed();
+    m_saveTimer->start(int(std::clamp<qint64>(left, 0, vaultSaveDelay)));
+}
+
+bool QueldaDocumentVault::holdsUnsavedWork(const QueldaDocument *document)
+{
+    return document && !document->isEmpty() && !document->isFromVellaryn()
+        && (document->fileName().isEmpty() || document->isModified());
+}
+
+void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
 {
     m_saveTimer->stop();
+    m_pendingSince.invalidate();
     if (m_changeCount <= 0 || !m_enabled)
         return;
     m_changeCount = 0;
 
     QueldaDocument *doc = m_document;
-    if (!doc || doc->isEmpty() || doc->isFromVellaryn()
-        || (!doc->fileName().isEmpty() && doc->isAutoSave()))
+    if (!holdsUnsavedWork(doc))
         return;
     const QString path = vaultFilePath();
     if (path.isEmpty())
         return;
 
+    // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
+    // it was, or of none, which the next run drops.
+    recordSession();
+    // The document is read here, on its thread; only the writing may go elsewhere.
     QJsonObject json = QObjectSerializer::toJson(doc);
     json.insert(QStringLiteral("$sourceFileName"), doc->fileName());
-    DocumentFileSystem *container = doc->fileSystem();
-    container->setHeader(QJsonDocument(json).toJson(QJsonDocument::Indented));
-    // A copy that cannot be written is not reported: the next change tries again.
-    container->save(path, doc->hasCollaborators(), DocumentFileSystem::SyncSave);
+    const QFuture<QString> written
+        = doc->fileSystem()->saveCopy(path, json, doc->hasCollaborators(), mode);
+    if (mode == DocumentFileSystem::SyncSave) {
+        onCopyWritten(path, written.result());
+        return;
+    }
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+        watcher->deleteLater();
+        onCopyWritten(path, watcher->result());
+    });
+    watcher->setFuture(written);
+}
+
+void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error)
+{
+    // A copy that could not be written is not reported: the next change tries again.
+    if (!error.isEmpty())
+        return;
     updateModelFromFolderLater();
+    if (!m_document || path != vaultFilePath())
+        return;
+    // Saved while the copy was written: the file holds it all.
+    if (!holdsUnsavedWork(m_document)) {
+        QFile::remove(path);
+        clearSession();
+    }
 }
 
 void QueldaDocumentVault::finalCopy()
@@ -237,7 +327,15 @@ void QueldaDocumentVault::finalCopy()
         return;
     if (qApp)
         qApp->removeEventFilter(this);
+    // The last chance: whatever the document holds that its file lacks is copied, changes
+    // made during a pause after loading included.
+    if (holdsUnsavedWork(m_document))
+        m_changeCount = qMax(m_changeCount, 1);
     saveToVault();
+    // An end the user chose settled the work (the window asks to save it first); an end the
+    // system asked for leaves it to be offered again.
+    if (!m_endUnattended)
+        clearSession();
     m_document = nullptr;
 }
 
@@ -250,13 +348,162 @@ void QueldaDocumentVault::pauseSaveToVaultTimer(int msec)
 
 void QueldaDocumentVault::onDocumentSaved()
 {
-    // justSaved also follows a failed save, after which the copy may be the only one there is.
-    if (!m_document || !m_document->lastSaveSucceeded())
+    // justSaved also follows a failed save, after which the copy may be the only one there is,
+    // and a background save, after which changes made meanwhile are in the copy only.
+    if (!m_document || !m_document->lastSaveSucceeded() || holdsUnsavedWork(m_document))
         return;
     const QString path = vaultFilePath();
     if (!path.isEmpty())
         QFile::remove(path);
     m_saveTimer->stop();
+    m_pendingSince.invalidate();
+    clearSession();
+    updateModelFromFolderLater();
+}
+
+QString QueldaDocumentVault::sessionFolder() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("sessions"));
+}
+
+void QueldaDocumentVault::recordSession()
+{
+    const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
+        { QStringLiteral("boot"), QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { QStringLiteral("pid"), QCoreApplication::applicationPid() },
+        { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
+        { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() } };
+    if (record == m_sessionRecord)
+        return;
+    QDir().mkpath(sessionFolder());
+    QSaveFile file(m_sessionFile);
+    if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(record).toJson()) >= 0
+        && file.commit())
+        m_sessionRecord = record;
+}
+
+void QueldaDocumentVault::clearSession()
+{
+    if (m_sessionRecord.isEmpty())
+        return;
+    QFile::remove(m_sessionFile);
+    m_sessionRecord = QJsonObject();
+}
+
+void QueldaDocumentVault::collectUnsettledWork()
+{
+    const QString host = QSysInfo::machineHostName();
+    const QString boot = QString::fromLatin1(QSysInfo::bootUniqueId());
+    const QFileInfoList records
+        = QDir(sessionFolder()).entryInfoList({ QStringLiteral("*.json") }, QDir::Files);
+    for (const QFileInfo &entry : records) {
+        const QJsonObject record = readSessionRecord(entry.filePath());
+        // Another machine's run is not this one's to judge; a run of this machine has ended
+        // when the machine started again since, or its process is gone.
+        if (record.value(QStringLiteral("host")).toString() != host)
+            continue;
+        if (record.value(QStringLiteral("boot")).toString() == boot
+            && FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger()))
+            continue;
+        const QString copy
+            = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());
+        if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
+            QFile::remove(entry.filePath());
+            continue;
+        }
+        m_unsettledWork.append(
+            { copy, record.value(QStringLiteral("sourceFileName")).toString(), entry.filePath() });
+    }
+}
+
+QJsonObject QueldaDocumentVault::unsavedWork() const
+{
+    if (!m_document || !m_enabled)
+        return {};
+    const QString fileName = m_document->fileName();
+    if (fileName.isEmpty() && !m_document->isEmpty())
+        return {};
+    const QFileInfo file(fileName);
+
+    const UnsettledWork *found = nullptr;
+    QDateTime foundTime;
+    for (const UnsettledWork &work : m_unsettledWork) {
+        const QFileInfo copy(work.copyPath);
+        if (!copy.isFile())
+            continue;
+        if (!fileName.isEmpty()) {
+            if (work.sourceFileName.isEmpty()
+                || QFileInfo(work.sourceFileName).canonicalFilePath() != file.canonicalFilePath())
+                continue;
+            // A save after the copy holds its work already.
+            if (copy.lastModified() <= file.lastModified())
+                continue;
+        }
+        if (!found || copy.lastModified() > foundTime) {
+            found = &work;
+            foundTime = copy.lastModified();
+        }
+    }
+    if (!found)
+        return {};
+
+    QString title = QFileInfo(found->sourceFileName).completeBaseName();
+    if (found->sourceFileName.isEmpty()) {
+        title = QueldaFileInfo::load(found->copyPath).title;
+        if (title.isEmpty())
+            title = QStringLiteral("Untitled Screenplay");
+    }
+    return { { QStringLiteral("filePath"), found->copyPath },
+        { QStringLiteral("sourceFileName"), found->sourceFileName },
+        { QStringLiteral("title"), title },
+        { QStringLiteral("timestamp"), double(foundTime.toMSecsSinceEpoch()) },
+        { QStringLiteral("timestampAsString"),
+            foundTime.toString(QStringLiteral("dd MMM yyyy @ hh:mm:ss")) } };
+}
+
+bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
+{
+    auto it = std::find_if(m_unsettledWork.cbegin(), m_unsettledWork.cend(),
+        [&copyPath](const UnsettledWork &work) { return work.copyPath == copyPath; });
+    if (it == m_unsettledWork.cend() || !m_document)
+        return false;
+    const QString sourceFileName = it->sourceFileName;
+    // What the document reports while it is replaced is not the user's work, and must not be
+    // written over the copy that is being restored.
+    pauseSaveToVaultTimer(vaultPauseAfterLoad);
+    const bool restored = m_document->restoreUnsavedWork(copyPath, sourceFileName);
+    forgetUnsettledWork(copyPath, restored);
+    // Restored as a document never saved, the copy is that document's own again.
+    if (restored && m_document && vaultFilePath() == copyPath && QFileInfo::exists(copyPath))
+        recordSession();
+    return restored;
+}
+
+void QueldaDocumentVault::keepUnsavedWork(const QString &copyPath)
+{
+    forgetUnsettledWork(copyPath, false);
+}
+
+void QueldaDocumentVault::forgetUnsettledWork(const QString &copyPath, bool restored)
+{
+    for (auto it = m_unsettledWork.begin(); it != m_unsettledWork.end();) {
+        if (it->copyPath != copyPath) {
+            ++it;
+            continue;
+        }
+        QFile::remove(it->recordPath);
+        // A copy of a file that is kept gets a name of its own: the next copy of that file
+        // would take its place.
+        if (!restored && !it->sourceFileName.isEmpty()) {
+            const QString kept = confinedFilePath(m_folder,
+                QFileInfo(copyPath).completeBaseName() + QLatin1Char('-')
+                    + QString::number(QDateTime::currentMSecsSinceEpoch())
+                    + QStringLiteral(".quelda"));
+            if (!kept.isEmpty())
+                QFile::rename(copyPath, kept);
+        }
+        it = m_unsettledWork.erase(it);
+    }
     updateModelFromFolderLater();
 }
 

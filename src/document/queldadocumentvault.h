@@ -2,7 +2,11 @@
 
 #include "document/queldafileinfo.h"
 
+#include "core/documentfilesystem.h"
+
 #include <QAbstractListModel>
+#include <QElapsedTimer>
+#include <QJsonObject>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,12 +16,22 @@ class QFileSystemWatcher;
 class QTimer;
 class QueldaDocument;
 
-// Private copies of documents the user works on but has not saved (or saves without
-// auto-save), in the folder "vault" of the program's data folder, one "<document id>.quelda"
-// per document. A copy is written 2 s after the user stops typing and clicking, and deleted
-// when the document is saved to its own file. The rows are the copies found in the folder,
-// newest first, without the open document's own. Lives on the GUI thread; the folder is
-// scanned on the global thread pool.
+// Private copies of the documents the user works on, in the folder "vault" of the program's
+// data folder, one "<document id>.quelda" per document: kept while a document holds work that
+// is in no file (a document never saved, or changes since the last save), so that a crash, a
+// kill or a power cut takes a few seconds of typing at most. A copy is written 2 s after the
+// user pauses, and at most 5 s after the first change it holds however the typing goes on;
+// a pan or a drag under way holds it back longer. It is deleted when the document is saved to
+// its own file. The rows are the copies found in the folder, newest first, without the open
+// document's own.
+//
+// Each run records in the folder "sessions" which copy holds its open document's work. A run
+// that ended without the user settling that work (a crash, a kill, a power cut, a signal from
+// the system) leaves its record behind, and a later run offers the copy back: for the file the
+// user opens when the copy is newer than the file, for a new document the newest of any.
+//
+// Lives on the GUI thread; the folder is scanned and the copies written on the global thread
+// pool.
 class QueldaDocumentVault : public QAbstractListModel
 {
     Q_OBJECT
@@ -50,10 +64,31 @@ public:
     // Deletes every listed copy; the open document's own copy stays.
     Q_INVOKABLE void clearAllDocuments();
 
-    // Restarts the wait of a pending copy, as typing, clicking and the wheel do. A view that
-    // moves without such input (a drag, a flick, a pan or zoom it makes itself) calls it at
-    // each step: the copy is written on this thread and would stall a frame.
+    // Restarts the wait of a pending copy, as the wheel and a drag do, for up to 30 s after the
+    // first change it holds. A view that moves without such input (a flick, a pan or zoom it
+    // makes itself) calls it at each step: the copy is taken from the document on this thread
+    // and would stall a frame.
     Q_INVOKABLE void postponeSave();
+
+    // The work to offer back that an earlier run left unsettled: for the open document's file
+    // the copy of that file when it is newer than the file, for a new, empty document the
+    // newest such copy of any document. An empty object when there is none; else "filePath"
+    // (the copy), "sourceFileName" (the file it belongs to, empty for a document never saved),
+    // "title" (the file's name without suffix, or the screenplay's title), "timestamp" (ms
+    // since the epoch) and "timestampAsString" (as the rows give it).
+    Q_INVOKABLE QJsonObject unsavedWork() const;
+    // The user's answers to that offer. Restoring puts the copy's work back into the document:
+    // a copy of a file opens that file and is written into it at once (its previous content
+    // goes to its backups), a copy of a document never saved opens as that document. False,
+    // with the reason on the document's error report, when it could not be opened. Either way,
+    // and when the user keeps the copy instead, it is not offered again: a copy kept stays in
+    // the vault and is listed with the others.
+    Q_INVOKABLE bool restoreUnsavedWork(const QString &copyPath);
+    Q_INVOKABLE void keepUnsavedWork(const QString &copyPath);
+
+    // The program ends without the user settling the open document's work (the system asked it
+    // to end): its copy is written as at every end, and offered back at the next start.
+    void endUnattended() { m_endUnattended = true; }
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
     // the id, with ".quelda", inside the folder. Empty when no such path lies in the folder.
@@ -76,9 +111,23 @@ private:
 
     explicit QueldaDocumentVault(QueldaDocument *document);
 
-    void saveToVault();
+    // A work that holds anything the document's own file lacks: a document not empty, not
+    // from the library, and either never saved or changed since.
+    static bool holdsUnsavedWork(const QueldaDocument *document);
+
+    void scheduleCopy();
+    void postpone(bool gesture);
+    void saveToVault(DocumentFileSystem::SaveMode mode = DocumentFileSystem::SyncSave);
+    void onCopyWritten(const QString &path, const QString &error);
     void finalCopy();
     void pauseSaveToVaultTimer(int msec);
+    // This run's record of the copy that holds the open document's work; cleared once that
+    // work is saved or settled.
+    void recordSession();
+    void clearSession();
+    QString sessionFolder() const;
+    void collectUnsettledWork();
+    void forgetUnsettledWork(const QString &copyPath, bool restored);
     void updateModelFromFolder();
     void updateModelFromFolderLater();
     void updateModel();
@@ -96,4 +145,21 @@ private:
     QFileSystemWatcher *m_folderWatcher = nullptr;
     QList<QueldaFileInfo> m_allFileInfoList;
     QList<QueldaFileInfo> m_fileInfoList;
+
+    // Since the first change that the pending copy will hold, and since the last pan or drag.
+    QElapsedTimer m_pendingSince;
+    QElapsedTimer m_sinceGesture;
+
+    QString m_sessionFile;
+    QJsonObject m_sessionRecord;
+    bool m_endUnattended = false;
+
+    // What earlier runs left unsettled: a copy, the file it belongs to and the run's record.
+    struct UnsettledWork
+    {
+        QString copyPath;
+        QString sourceFileName;
+        QString recordPath;
+    };
+    QList<UnsettledWork> m_unsettledWork;
 };

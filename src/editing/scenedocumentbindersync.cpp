@@ -241,9 +241,11 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
     adoptTypedBlocks(position, charsAdded);
 
     const int end = doc->characterCount() - 1;
+    // A change of formats alone reports as many characters added as removed; it moves no
+    // cursor. A zoom reformats every block, and the scene's cursor must stay where it was.
     const auto writeSceneCursor = qScopeGuard([&] {
         const int at = qMin(doc->characterCount() - 1, position + qMax(charsAdded, 0));
-        if (!m_scene.isNull())
+        if (!m_scene.isNull() && charsAdded != charsRemoved)
             m_scene->setCursorPosition(qMax(0, at));
     });
 

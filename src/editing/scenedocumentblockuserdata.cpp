@@ -1,6 +1,7 @@
 #include "editing/scenedocumentblockuserdata.h"
 
 #include "core/color.h"
+#include "core/programchangescope.h"
 #include "editing/scenedocumentbinder.h"
 #include "editing/scenedocumentbinder_p.h"
 #include "editing/spellcheckservice.h"
@@ -146,6 +147,8 @@ void SceneDocumentBlockUserData::autoPolish()
     SceneDocumentBinder *b = binder;
     {
         const QScopedValueRollback<bool> taskRunning(b->m_sceneElementTaskRunning, true);
+        // Tidying, not writing: on its own it leaves the document unmodified.
+        const ProgramChangeScope programChange;
         if (textBlock.text().isEmpty())
             return;
 
@@ -184,6 +187,7 @@ void SceneDocumentBlockUserData::autoCapitalize()
     SceneDocumentBinder *b = binder;
     {
         const QScopedValueRollback<bool> taskRunning(b->m_sceneElementTaskRunning, true);
+        const ProgramChangeScope programChange;
         b->saveCursorState();
         resetFormat();
 

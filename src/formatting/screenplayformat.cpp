@@ -1,6 +1,7 @@
 #include "formatting/screenplayformat.h"
 
 #include "core/applicationservices.h"
+#include "core/programchangescope.h"
 #include "formatting/formatteddocument.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat_p.h"
@@ -209,6 +210,8 @@ void ScreenplayFormat::evaluateFontPointSizeDelta()
     if (m_fontPointSizeDelta == delta)
         return;
     m_fontPointSizeDelta = delta;
+    // The zoom of the display and the screen's scale are not stored: no change of the writer's.
+    const ProgramChangeScope programChange;
     emit fontPointSizeDeltaChanged();
     emit formatChanged();
 }

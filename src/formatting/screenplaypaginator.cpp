@@ -495,6 +495,10 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
 
     emit paginationUpdated();
     updateSyncing();
+    // A cursor placed in an element that the previous run did not know yet (a scene just
+    // split off, say) was measured at 0; measure it again in the new pages.
+    if (m_cursorPosition >= 0)
+        sendCursorQuery();
 }
 
 void ScreenplayPaginator::onCursorQueryResponse(int cursorPosition, qreal pixelOffset,

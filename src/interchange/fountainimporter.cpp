@@ -1,6 +1,7 @@
 #include "interchange/fountainimporter.h"
 
 #include "core/errorreport.h"
+#include "core/notification.h"
 #include "core/utilsclipboard.h"
 #include "document/queldadocument.h"
 #include "interchange/fountainemphasis.h"
@@ -33,6 +34,32 @@ QString withoutEmphasis(const QString &value)
     return lines.join(QLatin1Char('\n'));
 }
 
+// Text from Windows editors: Latin-1 but for 0x80-0x9F, which hold typographic quotes, dashes
+// and a few letters. Null when the bytes hold what no text file holds: control codes or bytes
+// that Windows-1252 leaves undefined.
+QString fromWindows1252(const QByteArray &bytes)
+{
+    static const char16_t upper[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
+        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C,
+        0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
+        0x0178 };
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (const char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        char16_t unit = byte;
+        if (byte >= 0x80 && byte < 0xA0)
+            unit = upper[byte - 0x80];
+        else if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f')
+            || byte == 0x7F)
+            unit = 0;
+        if (unit == 0)
+            return QString();
+        *out++ = QChar(unit);
+    }
+    return text;
+}
+
 } // namespace
 
 void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
@@ -49,7 +76,9 @@ void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
     screenplay->setTitle(value("title"));
     screenplay->setSubtitle(value("subtitle"));
     screenplay->setLogline(value("logline"));
-    screenplay->setBasedOn(value("basedon"));
+    // Fountain writers name the based-on credit "Source".
+    const QString basedOnKey = QStringLiteral("basedon");
+    screenplay->setBasedOn(fields.contains(basedOnKey) ? fields.value(basedOnKey) : value("source"));
     screenplay->setAuthor(value("authors"));
     screenplay->setContact(value("contact"));
     screenplay->setAddress(value("address"));
@@ -76,8 +105,15 @@ bool FountainImporter::prepareImport(QIODevice *device)
 {
     const QByteArray bytes = device->readAll();
     QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError() || bytes.contains('\0')) {
+    QString text = decoder(bytes);
+    m_readAsWindows1252 = false;
+    if (decoder.hasError()) {
+        // A stray byte from a Windows editor (0x92 for an apostrophe) must not cost the
+        // writer the whole screenplay.
+        text = fromWindows1252(bytes);
+        m_readAsWindows1252 = !text.isNull();
+    }
+    if (text.isNull() || bytes.contains('\0')) {
         error()->setErrorMessage(tr("The file '%1' is not a UTF-8 text file.").arg(fileName()));
         return false;
     }
@@ -95,7 +131,20 @@ bool FountainImporter::doImport(QIODevice *device)
 {
     if (!m_parser)
         m_parser = std::make_unique<Fountain::Parser>(device, Fountain::Parser::AllOptions);
-    return importFrom(*m_parser);
+    const bool success = importFrom(*m_parser);
+    if (success && m_readAsWindows1252) {
+        auto *notification = new Notification(document());
+        connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
+        notification->setTitle(tr("Read as Windows-1252 text."));
+        notification->setText(
+            tr("'%1' is not UTF-8 text, so it was read as Windows-1252 (Western European), "
+               "as Windows editors write it. Please check its quotation marks, dashes and "
+               "accented letters.")
+                .arg(QFileInfo(fileName()).fileName()));
+        notification->setAutoClose(false);
+        notification->setActive(true);
+    }
+    return success;
 }
 
 bool FountainImporter::canImportFromClipboard() const

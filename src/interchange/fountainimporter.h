@@ -18,7 +18,8 @@ class Parser;
 void loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay);
 } // namespace Fountain
 
-// Builds the document from Fountain text, of a file or of the clipboard:
+// Builds the document from Fountain text, of a file or of the clipboard (a file that is not
+// UTF-8 is read as Windows-1252, with a notification saying so):
 // scenes, paragraphs with their emphasis, act breaks from top-level
 // sections, synopses, title-page fields and dual dialogues.
 class FountainImporter : public AbstractImporter
@@ -49,4 +50,6 @@ private:
     bool importFrom(const Fountain::Parser &parser);
 
     std::unique_ptr<Fountain::Parser> m_parser;
+    // The file was not UTF-8 and was read as Windows-1252; the writer is told once it is in.
+    bool m_readAsWindows1252 = false;
 };

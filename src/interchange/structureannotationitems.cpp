@@ -1,6 +1,7 @@
 #include "interchange/structureannotationitems.h"
 
 #include "core/documentfilesystem.h"
+#include "core/utilsgmath.h"
 #include "document/queldadocument.h"
 #include "interchange/linktarget.h"
 #include "interchange/structureexportstyle.h"
@@ -139,7 +140,8 @@ StructureTextAnnotation::StructureTextAnnotation(Annotation *annotation)
     QGraphicsRectItem *frame = addContentFrame(inset, this);
     const QRectF area = frame->rect();
 
-    QFont font(attributes.value(QStringLiteral("fontFamily")).toString());
+    const QString family = attributes.value(QStringLiteral("fontFamily")).toString();
+    QFont font(Utils::GMath::installedFontFamily(family));
     font.setPixelSize(qMax(attributes.value(QStringLiteral("fontSize")).toInt(), 1));
     const QJsonArray styles = attributes.value(QStringLiteral("fontStyle")).toArray();
     for (const QJsonValue &entry : styles) {

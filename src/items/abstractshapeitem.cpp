@@ -10,6 +10,7 @@
 #include <QSGFlatColorMaterial>
 #include <QSGGeometryNode>
 #include <QSGOpacityNode>
+#include <QSGRenderNode>
 #include <QSGRendererInterface>
 
 namespace {
@@ -36,6 +37,64 @@ QSGGeometry *shapeTriangleGeometry(const QList<QPointF> &points)
         vertices[i].set(float(points.at(i).x()), float(points.at(i).y()));
     return geometry;
 }
+
+// Draws the path with the software renderer's own painter, straight into the window: no
+// texture as large as the path, which may span a whole canvas.
+class ShapePaintNode : public QSGRenderNode
+{
+public:
+    explicit ShapePaintNode(QQuickWindow *window) : m_window(window) { }
+
+    // Whether an item that clips (the shape's own or an ancestor) holds the shape.
+    void setInsideClip(bool value) { m_insideClip = value; }
+
+    void setPicture(const QPainterPath &path, const QBrush &brush, const QPen &pen)
+    {
+        m_path = path;
+        m_brush = brush;
+        m_pen = pen;
+        const qreal pad = pen.style() == Qt::NoPen ? 0 : qMax<qreal>(pen.widthF(), 1);
+        m_bounds = path.boundingRect().adjusted(-pad, -pad, pad, pad);
+    }
+
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override { return BoundedRectRendering; }
+    QRectF rect() const override { return m_bounds; }
+
+    void render(const RenderState *state) override
+    {
+        auto *painter = static_cast<QPainter *>(m_window->rendererInterface()->getResource(
+            m_window, QSGRendererInterface::PainterResource));
+        if (painter == nullptr)
+            return;
+        // The renderer hands an empty region both without a clip and when the clip leaves
+        // nothing: inside a clipping item it is the latter.
+        const QRegion *clip = state->clipRegion();
+        const bool clipped = clip != nullptr && !clip->isEmpty();
+        if (!clipped && m_insideClip)
+            return;
+        painter->save();
+        // The clip is in window coordinates: set it before the node's transform.
+        if (clipped)
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(m_brush);
+        painter->setPen(m_pen);
+        painter->drawPath(m_path);
+        painter->restore();
+    }
+
+private:
+    QQuickWindow *m_window;
+    QPainterPath m_path;
+    QBrush m_brush;
+    QPen m_pen;
+    QRectF m_bounds;
+    bool m_insideClip = false;
+};
 
 } // namespace
 
@@ -227,13 +286,16 @@ QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
     bool pathChanged = m_pathChanged;
     m_pathChanged = false;
 
-    const QQuickWindow *win = window();
-    const bool useNodes = !softwareContextRequested() && m_renderingMechanism == UseOpenGL
-            && (!win || !win->rendererInterface()
-                || win->rendererInterface()->graphicsApi() != QSGRendererInterface::Software);
+    QQuickWindow *win = window();
+    const bool software = softwareContextRequested()
+            || (win && win->rendererInterface()
+                && win->rendererInterface()->graphicsApi() == QSGRendererInterface::Software);
 
-    if (!useNodes) {
-        if (m_mechanism == Mechanism::SceneGraph && oldNode) {
+    // Geometry under the software renderer is painted straight into the window, unless the
+    // item follows its shape: its texture then covers the shape alone and is kept while the
+    // item moves.
+    if (m_renderingMechanism != UseOpenGL || (software && (m_followsShape || !win))) {
+        if (m_mechanism != Mechanism::Painter && oldNode) {
             delete oldNode;
             oldNode = nullptr;
         }
@@ -241,7 +303,29 @@ QSGNode *AbstractShapeItem::updatePaintNode(QSGNode *oldNode, UpdatePaintNodeDat
         return QQuickPaintedItem::updatePaintNode(oldNode, data);
     }
 
-    if (m_mechanism == Mechanism::Painter) {
+    if (software) {
+        if (m_mechanism != Mechanism::DirectPaint) {
+            delete oldNode;
+            oldNode = nullptr;
+        }
+        m_mechanism = Mechanism::DirectPaint;
+        if (m_path.isEmpty()) {
+            delete oldNode;
+            return nullptr;
+        }
+        auto *node = static_cast<ShapePaintNode *>(oldNode);
+        if (node == nullptr)
+            node = new ShapePaintNode(win);
+        node->setPicture(m_path, paintBrush(), paintPen());
+        bool insideClip = false;
+        for (const QQuickItem *item = this; item != nullptr && !insideClip; item = item->parentItem())
+            insideClip = item->clip();
+        node->setInsideClip(insideClip);
+        node->markDirty(QSGNode::DirtyMaterial);
+        return node;
+    }
+
+    if (m_mechanism != Mechanism::SceneGraph) {
         delete oldNode;
         oldNode = nullptr;
         pathChanged = true;
@@ -311,15 +395,20 @@ QSGNode *AbstractShapeItem::createShapeNode()
                 continue;
             QSGGeometryNode *node = nullptr;
             if (qFuzzyCompare(m_outlineWidth, 1.0)) {
-                auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(),
-                                                 int(polygon.size()), 0,
+                // A strip, closed by its first point again around a fill: the graphics back
+                // ends of Qt 6 draw no line loops.
+                const bool close = (m_renderType & FillOnly) && polygon.size() > 1
+                        && polygon.constFirst() != polygon.constLast();
+                const int count = int(polygon.size()) + (close ? 1 : 0);
+                auto *geometry = new QSGGeometry(QSGGeometry::defaultAttributes_Point2D(), count, 0,
                                                  QSGGeometry::UnsignedShortType);
-                geometry->setDrawingMode(m_renderType == OutlineOnly ? QSGGeometry::DrawLineStrip
-                                                                     : QSGGeometry::DrawLineLoop);
+                geometry->setDrawingMode(QSGGeometry::DrawLineStrip);
                 geometry->setLineWidth(1);
                 QSGGeometry::Point2D *vertices = geometry->vertexDataAsPoint2D();
-                for (qsizetype i = 0; i < polygon.size(); ++i)
-                    vertices[i].set(float(polygon.at(i).x()), float(polygon.at(i).y()));
+                for (int i = 0; i < count; ++i) {
+                    const QPointF &point = polygon.at(i % polygon.size());
+                    vertices[i].set(float(point.x()), float(point.y()));
+                }
                 node = flatColorGeometryNode(geometry, color, flags);
             } else {
                 node = createStrokeNode(polygon);
@@ -353,20 +442,27 @@ QSGGeometryNode *AbstractShapeItem::createStrokeNode(const QPolygonF &polygon) c
                              QSGMaterial::Blending);
 }
 
+QBrush AbstractShapeItem::paintBrush() const
+{
+    return m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush);
+}
+
+QPen AbstractShapeItem::paintPen(qreal minimumWidth) const
+{
+    if (!(m_renderType & OutlineOnly))
+        return QPen(Qt::NoPen);
+    QPen pen(QBrush(m_outlineColor), qMax(m_outlineWidth, minimumWidth), Qt::SolidLine,
+             Qt::SquareCap, Qt::BevelJoin);
+    pen.setStyle(Qt::PenStyle(m_outlineStyle));
+    return pen;
+}
+
 void AbstractShapeItem::paint(QPainter *painter)
 {
-    painter->setBrush(m_renderType & FillOnly ? QBrush(paintFillColor()) : QBrush(Qt::NoBrush));
-    if (m_renderType & OutlineOnly) {
-        // A texture drawn shrunk on screen keeps only some of its rows and columns: two
-        // texture pixels keep a line that runs along one of them from vanishing.
-        const qreal width = m_textureScale < 1 ? qMax(m_outlineWidth, 2 / m_textureScale)
-                                               : m_outlineWidth;
-        QPen pen(QBrush(m_outlineColor), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
-        pen.setStyle(Qt::PenStyle(m_outlineStyle));
-        painter->setPen(pen);
-    } else {
-        painter->setPen(Qt::NoPen);
-    }
+    painter->setBrush(paintBrush());
+    // A texture drawn shrunk on screen keeps only some of its rows and columns: two texture
+    // pixels keep a line that runs along one of them from vanishing.
+    painter->setPen(paintPen(m_textureScale < 1 ? 2 / m_textureScale : 0));
     painter->setRenderHint(QPainter::Antialiasing,
                            m_renderingMechanism == UseAntialiasedQPainter);
     painter->drawPath(m_path);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
+#include <QPen>
 #include <QPainterPath>
 #include <QQuickPaintedItem>
 #include <QRectF>
@@ -14,7 +16,9 @@ class QSGNode;
 // geometry (fills and wide outlines cut into triangles, thin outlines as
 // lines) or through QPainter on the painted-item texture, chosen on every
 // update from renderingMechanism, the QMLSCENE_DEVICE environment variable
-// and the window's graphics back end.
+// and the window's graphics back end. Under the software back end, geometry
+// (UseOpenGL) is painted straight into the window without a texture, except
+// by an item that follows its shape.
 //
 // Threading: shape() is called, and the path cached, on the GUI thread in
 // updatePolish(); every update() of this item also schedules a polish.
@@ -148,13 +152,16 @@ protected:
 
 private:
     QSGGeometryNode *createStrokeNode(const QPolygonF &polygon) const;
+    QBrush paintBrush() const;
+    // The outline's pen, at least minimumWidth wide; no pen without an outline.
+    QPen paintPen(qreal minimumWidth = 0) const;
     QColor nodeFillColor() const;
     QColor paintFillColor() const;
     void clearCachedPath();
     void applyTextureScale();
     void repaint();
 
-    enum class Mechanism { None, SceneGraph, Painter };
+    enum class Mechanism { None, SceneGraph, Painter, DirectPaint };
 
     QPainterPath m_path;
     QPointF m_shapeOrigin;

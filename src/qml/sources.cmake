@@ -10,6 +10,7 @@ list(APPEND QUELDA_QML_FILES
     qml/mainwindow/ReloadPromptDialog.qml
     qml/mainwindow/ScreenplayTab.qml
     qml/mainwindow/StructureTab.qml
+    qml/mainwindow/StructureViewKeeper.qml
     qml/mainwindow/VerticalToolBar.qml
     qml/mainwindow/Workspace.qml
     qml/notebookview/NotebookView.qml
@@ -115,6 +116,7 @@ list(APPEND QUELDA_QML_FILES
     qml/notifications/NotificationsView.qml
     qml/controls/QelDialog.qml
     qml/controls/QelDialogContentLoader.qml
+    qml/controls/QelFileDialog.qml
     qml/dialogs/BackupsDialog.qml
     qml/dialogs/impl_BackupsDialog.qml
     qml/dialogs/CollaboratorsDialog.qml

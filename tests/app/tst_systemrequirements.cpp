@@ -7,6 +7,8 @@
 #include "../fakeplatformlayer.h"
 #include "../fakewebservice.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QNetworkProxy>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -28,11 +30,12 @@ QSettings *settings()
     return Application::instance()->settings();
 }
 
-QString sixRequirementsText()
+// What a machine here must have; a Windows version is no requirement of this system.
+QString machineRequirementsText()
 {
     return QStringLiteral("At least 2 CPU Cores\nScreen resolution of at least 1366x768\n"
                           "At least 8 GB of RAM\nAt least 10 GB of free disk space\n"
-                          "OpenGL 2.1 or higher support\nWindows 10 or later");
+                          "OpenGL 2.1 or higher support");
 }
 
 FakeWebService::Reply minimumVersionReply(bool supported)
@@ -59,6 +62,7 @@ private slots:
     void failuresInValueOrder();
     void progressAdvancesPerRequirement();
 
+    void boxListsTheRequirementsOfThisSystem();
     void mandatoryFailureEndsWithoutAsking();
     void otherFailuresAskOncePerVersion();
     void rejectedVersionOffersTheDownloadPage();
@@ -154,15 +158,42 @@ void tst_SystemRequirements::progressAdvancesPerRequirement()
     QVERIFY(bar);
     QSignalSpy values(bar, &QProgressBar::valueChanged);
     QVERIFY(SystemRequirements::runChecks({}, &dialog).isEmpty());
-    QCOMPARE(dialog.maximum(), 7);
+    QCOMPARE(dialog.maximum(), 6);
     QList<int> seen;
     for (const QList<QVariant> &value : values)
         seen.append(value.constFirst().toInt());
-    QCOMPARE(seen, (QList<int> { 0, 1, 2, 3, 4, 5, 6, 7 }));
+    QCOMPARE(seen, (QList<int> { 0, 1, 2, 3, 4, 5, 6 }));
 
     SystemRequirements::runChecks({ SystemRequirements::CpuCores }, &dialog);
     QCOMPARE(dialog.maximum(), 1);
     QCOMPARE(dialog.value(), 1);
+}
+
+// The box shown while the machine is checked lists what this system needs: no Windows
+// version on another system.
+void tst_SystemRequirements::boxListsTheRequirementsOfThisSystem()
+{
+    // Reads the box as the failure is told, while the box still exists.
+    class BoxReader : public FakePlatformLayer
+    {
+    public:
+        QString box;
+        void inform(const QString &title, const QString &text) override
+        {
+            const QList<QWidget *> widgets = QApplication::topLevelWidgets();
+            for (QWidget *widget : widgets) {
+                auto *dialog = qobject_cast<QProgressDialog *>(widget);
+                if (dialog != nullptr && dialog->findChild<QLabel *>())
+                    box = dialog->findChild<QLabel *>()->text();
+            }
+            FakePlatformLayer::inform(title, text);
+        }
+    };
+    BoxReader platform;
+    platform.cores = 1;
+    QVERIFY(!SystemRequirements().check());
+    QVERIFY2(platform.box.contains(QStringLiteral("OpenGL 2.1 or higher support")), qPrintable(platform.box));
+    QVERIFY2(!platform.box.contains(QStringLiteral("Windows")), qPrintable(platform.box));
 }
 
 void tst_SystemRequirements::mandatoryFailureEndsWithoutAsking()
@@ -180,7 +211,7 @@ void tst_SystemRequirements::mandatoryFailureEndsWithoutAsking()
                            "At least 2 CPU Cores\nAt least 8 GB of RAM\n\n"
                            "Quelda cannot be used on this device. Please use a device that "
                            "supports these requirements:\n\n")
-                    + sixRequirementsText());
+                    + machineRequirementsText());
     QVERIFY(platform.openedUrls.isEmpty());
     QVERIFY(!settings()->contains(SystemRequirements::checkedOnSettingKey()));
 }
@@ -236,7 +267,7 @@ void tst_SystemRequirements::rejectedVersionOffersTheDownloadPage()
     const QString text = platform.prompts.constFirst().text;
     QVERIFY(text.startsWith(QStringLiteral("The following mandatory requirements were not met:\n\n"
                                            "Support for Quelda version 3.2.0\n\n")));
-    QVERIFY(text.endsWith(sixRequirementsText()
+    QVERIFY(text.endsWith(machineRequirementsText()
             + QStringLiteral("\n\nAdditionally, please download a supported version of Quelda, "
                              "since version 3.2.0 is not supported anymore. Click Ok to visit "
                              "the downloads page on the Quelda website to download the latest "

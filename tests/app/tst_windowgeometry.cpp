@@ -33,6 +33,8 @@ private slots:
 
     void revealOpensTheFolder();
     void revealReportsAFileManagerThatDidNotOpen();
+    void savedFileIsAnnounced_data();
+    void savedFileIsAnnounced();
 };
 
 void tst_WindowGeometry::cleanup()
@@ -276,6 +278,51 @@ void tst_WindowGeometry::revealReportsAFileManagerThatDidNotOpen()
     app->revealFileOnDesktop(folder.path());
     QCOMPARE(app->errorReport()->errorMessage(), QStringLiteral("Could not open the file manager."));
     QCOMPARE(notifications->count(), before);
+}
+
+void tst_WindowGeometry::savedFileIsAnnounced_data()
+{
+    QTest::addColumn<bool>("fileManager");
+    QTest::newRow("with a file manager") << true;
+    // Without one the news still comes, and nothing is reported as an error.
+    QTest::newRow("without a file manager") << false;
+}
+
+void tst_WindowGeometry::savedFileIsAnnounced()
+{
+    QFETCH(bool, fileManager);
+    FakePlatformLayer platform;
+    platform.openSucceeds = fileManager;
+    Application *app = Application::instance();
+    app->errorReport()->clear();
+    NotificationManager *notifications = NotificationManager::instance();
+    const int before = notifications->count();
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Pilot <1>.fountain"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.close();
+
+    app->announceSavedFile(file);
+    const QUrl folderUrl = QUrl::fromLocalFile(QFileInfo(folder.path()).canonicalFilePath());
+    QCOMPARE(platform.openedUrls, QList<QUrl> { folderUrl });
+    QVERIFY(app->errorReport()->errorMessage().isEmpty());
+    QCOMPARE(notifications->count(), before + 1);
+    Notification *notification = notifications->notificationAt(notifications->count() - 1);
+    QCOMPARE(notification->title(), QStringLiteral("File saved"));
+    QCOMPARE(notification->text(),
+             QStringLiteral("<b>Pilot &lt;1&gt;.fountain</b> was saved in '<i>%1</i>'.")
+                     .arg(QDir(folder.path()).absolutePath()));
+    QVERIFY(!notification->autoClose());
+    if (!fileManager) {
+        QVERIFY(notification->buttons().isEmpty());
+        notification->setActive(false);
+        return;
+    }
+    QCOMPARE(notification->buttons(), QStringList { QStringLiteral("Show in Folder") });
+    notification->notifyButtonClick(0);
+    QCOMPARE(platform.openedUrls, (QList<QUrl> { folderUrl, folderUrl }));
+    QVERIFY(app->errorReport()->errorMessage().isEmpty());
 }
 
 int main(int argc, char **argv)

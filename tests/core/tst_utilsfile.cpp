@@ -23,10 +23,13 @@ private slots:
     void readMissingFileIsEmpty();
     void copyToFolderFindsFreeName();
     void copyToFolderRefusesUnsuitableSources();
+    void copyToFolderMakesAMissingFolder();
     void pathPieces();
     void fileInfo();
     void urlConversions_data();
     void urlConversions();
+    void repairedAddresses_data();
+    void repairedAddresses();
 };
 
 namespace {
@@ -217,6 +220,17 @@ void tst_UtilsFile::copyToFolderRefusesUnsuitableSources()
     QVERIFY(!QFileInfo::exists(target));
 }
 
+// A fresh home has no downloads folder: a copy into it must not fail.
+void tst_UtilsFile::copyToFolderMakesAMissingFolder()
+{
+    QTemporaryDir dir;
+    const QString source = dir.filePath(QStringLiteral("report.pdf"));
+    QVERIFY(Utils::File::write(source, QStringLiteral("%PDF")));
+    const QString target = dir.filePath(QStringLiteral("Downloads/later/report.pdf"));
+    QCOMPARE(Utils::File::copyToFolder(source, target), target);
+    QCOMPARE(Utils::File::read(target), QStringLiteral("%PDF"));
+}
+
 void tst_UtilsFile::pathPieces()
 {
     QCOMPARE(Utils::File::completeBaseName(QStringLiteral("/tmp/a/draft.v2.quelda")),
@@ -247,6 +261,9 @@ void tst_UtilsFile::fileInfo()
     QVERIFY(existing.exists());
     QVERIFY(existing.isReadable());
     QVERIFY(existing.isWritable());
+    QVERIFY(!existing.isDir());
+    QVERIFY(Utils::File::info(dir.path()).isDir());
+    QVERIFY(!missing.isDir());
 }
 
 void tst_UtilsFile::urlConversions_data()
@@ -272,6 +289,28 @@ void tst_UtilsFile::urlConversions()
     QCOMPARE(Utils::Url::toPath(QUrl(QStringLiteral("file:///tmp/draft.quelda"))),
              QStringLiteral("/tmp/draft.quelda"));
     QCOMPARE(Utils::Url::toPath(QUrl(QStringLiteral("https://example.org/a"))), QString());
+}
+
+void tst_UtilsFile::repairedAddresses_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("glued to an absolute path")
+            << "file:////home/writer/Documents" << "file:///home/writer/Documents";
+    QTest::newRow("glued, with a blank")
+            << "file:////home/writer/My Films" << "file:///home/writer/My Films";
+    QTest::newRow("made from the path") << "file:///home/writer/Pictures" << "file:///home/writer/Pictures";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("web address") << "https://example.org/a" << "https://example.org/a";
+}
+
+void tst_UtilsFile::repairedAddresses()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::Url::repaired(stored), expected);
+    if (expected.startsWith(QLatin1String("file:")))
+        QVERIFY(!Utils::Url::toPath(QUrl(expected)).startsWith(QLatin1String("//")));
 }
 
 QTEST_GUILESS_MAIN(tst_UtilsFile)

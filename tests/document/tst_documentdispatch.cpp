@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -276,6 +277,7 @@ private slots:
     void exporterWithFileNameKeepsIt();
     void defaultReportFileName_data();
     void defaultReportFileName();
+    void defaultFolderIsMadeInAFreshHome();
 
     void exportFileWrites();
     void exportFileUnknownFormat();
@@ -597,6 +599,29 @@ void tst_DocumentDispatch::defaultReportFileName()
             : AbstractReportGenerator::PdfFormat);
     QCOMPARE(QFileInfo(report.fileName()).completeBaseName(), name.completeBaseName());
     QCOMPARE(QFileInfo(report.fileName()).suffix(), report.fileNameExtension());
+}
+
+// A fresh home has no downloads folder; the suggested names must lie in a folder that exists,
+// or the export fails.
+void tst_DocumentDispatch::defaultFolderIsMadeInAFreshHome()
+{
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+    qputenv("HOME", home.path().toLocal8Bit());
+    const QString fresh = downloads();
+    QVERIFY2(fresh.startsWith(home.path()) && !QFileInfo::exists(fresh), qPrintable(fresh));
+
+    std::unique_ptr<AbstractExporter> exporter(document()->createExporter("Test/Plain Words"));
+    QVERIFY(exporter != nullptr);
+    QCOMPARE(QFileInfo(exporter->fileName()).absolutePath(), QDir(fresh).absolutePath());
+    QVERIFY(QFileInfo(fresh).isDir());
+
+    QVERIFY(QDir(fresh).removeRecursively());
+    CharacterTestReport report;
+    document()->setupReportGenerator(&report);
+    QCOMPARE(QFileInfo(report.fileName()).absolutePath(), QDir(fresh).absolutePath());
+    QVERIFY(QFileInfo(fresh).isDir());
 }
 
 void tst_DocumentDispatch::exportFileWrites()

@@ -113,6 +113,7 @@ private slots:
     void lockFileOfAnotherInstanceRefusesLoad();
     void staleLockOpensWithANotice_data();
     void staleLockOpensWithANotice();
+    void unlockableFileOpensReadOnly();
     void unpackFailureSaysWhy();
     void entryNamedBeyondTheFileSystemIsLeftOut();
     void collaboratorsOpenTheirDocument();
@@ -411,6 +412,43 @@ void tst_DocumentLoading::staleLockOpensWithANotice()
     // Saving over it works as for any document of one's own.
     doc->save();
     QCOMPARE(errorMessage(), QString());
+}
+
+void tst_DocumentLoading::unlockableFileOpensReadOnly()
+{
+    // A folder where the lock file belongs: no lock can be had, so nothing would keep a
+    // second instance from writing the file as well.
+    QueldaDocument *doc = document();
+    const QString path = savedDocument(QStringLiteral("unlockable.quelda"), { "INT. VAULT - DAY" });
+    doc->reset();
+    const QString lockFolder = path + QStringLiteral(".lock");
+    QVERIFY(QDir().mkdir(lockFolder));
+    const QByteArray saved = DocumentTesting::readFile(path);
+
+    QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+    QCOMPARE(
+        doc->screenplay()->elementAt(0)->scene()->heading()->location(), QStringLiteral("VAULT"));
+    QVERIFY(doc->isReadOnly());
+    QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("READ ONLY: ")));
+    const Notification *notice = nullptr;
+    for (const Notification *notification : doc->findChildren<Notification *>()) {
+        if (notification->title() == QStringLiteral("Document cannot be locked."))
+            notice = notification;
+    }
+    QVERIFY(notice);
+    QVERIFY2(notice->text().contains(lockFolder), qPrintable(notice->text()));
+    QVERIFY2(notice->text().contains(QStringLiteral("it is a folder")), qPrintable(notice->text()));
+
+    // Nothing is written: not the file, not in place of the folder.
+    DocumentTesting::waitForModifiedClearing();
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(QStringLiteral("Changed."));
+    DocumentTesting::processEvents();
+    QVERIFY(!doc->isModified());
+    doc->save();
+    QCOMPARE(DocumentTesting::readFile(path), saved);
+    QVERIFY(QFileInfo(lockFolder).isDir());
+    doc->reset();
+    QVERIFY(QDir(lockFolder).removeRecursively());
 }
 
 void tst_DocumentLoading::unpackFailureSaysWhy()

@@ -64,6 +64,7 @@ private slots:
     void unwritableLockLeavesNoFile();
     void somethingElseInLockPlaceIsReplaced_data();
     void somethingElseInLockPlaceIsReplaced();
+    void folderInLockPlaceBlocksTheLock();
     void ownLockSurvivesBeingRewritten();
     void lockIsTakenOverWithoutRewriting();
 
@@ -392,6 +393,31 @@ void tst_FileLocker::somethingElseInLockPlaceIsReplaced()
 
     locker.setFilePath(QString());
     QVERIFY(!QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::folderInLockPlaceBlocksTheLock()
+{
+    // A folder cannot be replaced by a lock, and must not be removed with what it holds.
+    QVERIFY(QDir().mkdir(m_lockFile));
+    QVERIFY(writeFile(m_lockFile + QStringLiteral("/kept.txt"), "kept"));
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.canWrite());
+    QVERIFY(locker.lockBlocked());
+    QVERIFY(QFileInfo::exists(m_lockFile + QStringLiteral("/kept.txt")));
+
+    // A missing lock that cannot be written (a full disk) is no such obstacle.
+    locker.setFilePath(QString());
+    QVERIFY(!locker.lockBlocked());
+    QVERIFY(QDir(m_lockFile).removeRecursively());
+    {
+        const FileSizeLimit limit(0);
+        QVERIFY(limit.isActive());
+        locker.setFilePath(m_document);
+    }
+    QVERIFY(!locker.claimed());
+    QVERIFY(!locker.lockBlocked());
 }
 
 void tst_FileLocker::ownLockSurvivesBeingRewritten()

@@ -1,4 +1,5 @@
 #include "documenttesting.h"
+#include "../testsupport.h"
 
 #include "app/application.h"
 #include "core/errorreport.h"
@@ -20,9 +21,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QQuickItem>
 #include <QSemaphore>
 #include <QSettings>
 #include <QSignalSpy>
@@ -74,6 +77,11 @@ private slots:
     void resetSavesOnlyWithAutoSave();
     void modifiedFollowsContent();
     void readOnlyIsNeverModified();
+    void unchangedDocumentStaysOnDisk_data();
+    void unchangedDocumentStaysOnDisk();
+    void programChangesAreNoModification_data();
+    void programChangesAreNoModification();
+    void viewRecordIsSavedWithTheNextChange();
     void loadingIsAlwaysModified();
     void clearModifiedIfEmpty();
     void windowTitle_data();
@@ -258,9 +266,18 @@ void tst_QueldaDocument::resetSavesOnlyWithAutoSave()
     QCOMPARE(saved.count(), 0);
     QVERIFY(doc->fileName().isEmpty());
 
+    // With auto-save a changed document is saved first; an unchanged one is left as it is.
     doc->saveAs(path);
     saved.clear();
     doc->setAutoSave(true);
+    doc->reset();
+    QCOMPARE(saved.count(), 0);
+
+    doc->saveAs(path);
+    DocumentTesting::waitForModifiedClearing();
+    typeIntoFirstScene(QStringLiteral("A change to keep."));
+    QVERIFY(doc->isModified());
+    saved.clear();
     doc->reset();
     QCOMPARE(saved.count(), 1);
     doc->setAutoSave(false);
@@ -302,6 +319,129 @@ void tst_QueldaDocument::readOnlyIsNeverModified()
     processEvents();
     doc->markAsModified();
     QVERIFY(!doc->isEmpty());
+    QVERIFY(!doc->isModified());
+}
+
+void tst_QueldaDocument::unchangedDocumentStaysOnDisk_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("quit") << true;
+    QTest::newRow("another document opens") << false;
+}
+
+// A real screenplay saved by the program and opened again is left as it is on disk, with no
+// further backup, until the writer changes it.
+void tst_QueldaDocument::unchangedDocumentStaysOnDisk()
+{
+    QFETCH(bool, quit);
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("brick.quelda"));
+    QVERIFY(doc->openOrImport(TestSupport::screenplayPath(QStringLiteral("brick-and-steel.fountain"))));
+    doc->saveAs(path);
+    QCOMPARE(doc->fileName(), path);
+    doc->reset();
+
+    const auto open = [doc, &path] {
+        QVERIFY(doc->open(path));
+        DocumentTesting::waitForModifiedClearing();
+        doc->setAutoSave(true);
+    };
+    const auto leave = [doc, quit] {
+        if (quit)
+            QVERIFY(QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit"));
+        else
+            doc->reset();
+    };
+    const auto bytes = [&path] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QDir backups(m_dir->filePath(QStringLiteral("brick Backups")));
+
+    open();
+    QVERIFY(!doc->isModified());
+    const QByteArray saved = bytes();
+    const QStringList savedBackups = backups.entryList(QDir::Files);
+    leave();
+    QCOMPARE(bytes(), saved);
+    QCOMPARE(backups.entryList(QDir::Files), savedBackups);
+
+    if (!quit)
+        open();
+    doc->createNewScene();
+    QVERIFY(doc->isModified());
+    leave();
+    QVERIFY(bytes() != saved);
+    QCOMPARE(backups.entryList(QDir::Files).size(), savedBackups.size() + 1);
+    doc->setAutoSave(false);
+}
+
+void tst_QueldaDocument::programChangesAreNoModification_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a view's record") << QStringLiteral("view record");
+    QTest::newRow("the current card") << QStringLiteral("current card");
+    QTest::newRow("the canvas zoom") << QStringLiteral("canvas zoom");
+    QTest::newRow("a card's size from its item") << QStringLiteral("card size");
+}
+
+// What the program changes on its own while it shows a document is kept, but does not make
+// the document modified; the writer's next change does.
+void tst_QueldaDocument::programChangesAreNoModification()
+{
+    QFETCH(QString, change);
+    QueldaDocument *doc = document();
+    typeIntoFirstScene(QStringLiteral("Rain on the roof."));
+    doc->createNewScene();
+    doc->saveAs(m_dir->filePath(QStringLiteral("program.quelda")));
+    QVERIFY(!doc->isModified());
+
+    Structure *structure = doc->structure();
+    StructureElement *card = structure->elementAt(0);
+    QQuickItem item;
+    if (change == QStringLiteral("view record")) {
+        doc->setViewRecord(QStringLiteral("timelineView"), QJsonObject { { "zoomLevel", 3 } });
+        QCOMPARE(doc->userData().value(QStringLiteral("timelineView"))[QStringLiteral("zoomLevel")],
+            QJsonValue(3));
+    } else if (change == QStringLiteral("current card")) {
+        structure->setCurrentElementIndex(structure->currentElementIndex() == 0 ? 1 : 0);
+    } else if (change == QStringLiteral("canvas zoom")) {
+        structure->setZoomLevel(structure->zoomLevel() * 2);
+    } else {
+        item.setSize(QSizeF(card->width() + 50, card->height() + 30));
+        card->setFollow(&item);
+        QCOMPARE(card->width(), item.width());
+    }
+    processEvents();
+    QVERIFY(!doc->isModified());
+
+    card->scene()->elementAt(0)->setText(QStringLiteral("Snow on the roof."));
+    processEvents();
+    QVERIFY(doc->isModified());
+    card->resetFollow();
+}
+
+void tst_QueldaDocument::viewRecordIsSavedWithTheNextChange()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("record.quelda"));
+    typeIntoFirstScene(QStringLiteral("Rain on the roof."));
+    doc->saveAs(path);
+    doc->setUserData(QJsonObject { { "other", 7 } });
+    doc->save();
+
+    doc->setViewRecord(QStringLiteral("timelineView"), QJsonObject { { "zoomLevel", 3 } });
+    QVERIFY(!doc->isModified());
+    typeIntoFirstScene(QStringLiteral("Snow on the roof."));
+    doc->save();
+    doc->reset();
+    QVERIFY(doc->open(path));
+    QCOMPARE(doc->userData(),
+        (QJsonObject { { "other", 7 }, { "timelineView", QJsonObject { { "zoomLevel", 3 } } } }));
+
+    // No record removes the key.
+    doc->setViewRecord(QStringLiteral("timelineView"), QJsonValue());
+    QCOMPARE(doc->userData(), (QJsonObject { { "other", 7 } }));
     QVERIFY(!doc->isModified());
 }
 

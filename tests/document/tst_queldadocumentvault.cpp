@@ -1,9 +1,12 @@
 #include "documentfiletesting.h"
+#include "../blockedthreadpool.h"
 
+#include "core/filelocker.h"
 #include "document/queldadocumentvault.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -19,9 +22,17 @@ private slots:
     void initTestCase();
     void init();
     void copyFollowsTheLastEdit();
+    void copyWhileTypingGoesOn_data();
+    void copyWhileTypingGoesOn();
+    void timedCopyIsWrittenOffTheGuiThread();
     void noCopyOf_data();
     void noCopyOf();
     void copySurvivesFailedSaveOnly();
+    void copyKeepsWhatTheFileLacks();
+    void unsettledWorkIsOffered_data();
+    void unsettledWorkIsOffered();
+    void answerSettlesTheOffer_data();
+    void answerSettlesTheOffer();
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
     void disablingEmptiesTheList();
@@ -33,6 +44,10 @@ private:
     static void startWriting();
     static void edit(const QString &text);
     static QStringList vaultFiles();
+    // The work that a run which ended unsettled left: a copy of the open document holding
+    // text, and that run's record. The open document stays as it is.
+    QString leaveUnsettledWork(const QString &text, const QJsonObject &record);
+    static QString sessionFolder() { return vault()->sessionFolder(); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -52,6 +67,10 @@ void tst_QueldaDocumentVault::init()
     const QDir folder(vault()->folder());
     for (const QString &name : vaultFiles())
         QVERIFY(QFile::remove(folder.filePath(name)));
+    QVERIFY(QDir(sessionFolder()).removeRecursively());
+    vault()->m_sessionRecord = QJsonObject();
+    vault()->m_unsettledWork.clear();
+    document()->setAutoSave(false);
 }
 
 void tst_QueldaDocumentVault::startWriting()
@@ -138,12 +157,82 @@ void tst_QueldaDocumentVault::copyFollowsTheLastEdit()
     QCOMPARE(info.title, QStringLiteral("Untitled Screenplay"));
 }
 
+QString tst_QueldaDocumentVault::leaveUnsettledWork(const QString &text, const QJsonObject &record)
+{
+    edit(text);
+    vault()->m_changeCount = 1;
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    QJsonObject written = record;
+    written.insert(QStringLiteral("copy"), QFileInfo(copy).fileName());
+    written.insert(QStringLiteral("sourceFileName"), document()->fileName());
+    QDir().mkpath(sessionFolder());
+    DocumentTesting::writeFile(QDir(sessionFolder()).filePath(QStringLiteral("crashed.json")),
+        QJsonDocument(written).toJson());
+    return copy;
+}
+
+void tst_QueldaDocumentVault::copyWhileTypingGoesOn_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("never saved") << false;
+    QTest::newRow("named, auto-saved") << true;
+}
+
+void tst_QueldaDocumentVault::copyWhileTypingGoesOn()
+{
+    QFETCH(bool, named);
+    startWriting();
+    QueldaDocument *doc = document();
+    if (named) {
+        doc->saveAs(m_dir->filePath(QStringLiteral("typing.quelda")));
+        doc->setAutoSave(true);
+        // Not now: the copy is what keeps the typing, not a save.
+        doc->setAutoSaveDurationInSeconds(3600);
+    }
+
+    // Keys and changes keep coming, never a pause of 2 s: the copy comes all the same.
+    const QString copy = vault()->vaultFilePath();
+    QString text = QStringLiteral("She opens the letter");
+    for (int key = 0; key < 2000 && !QFileInfo::exists(copy); ++key) {
+        text += QLatin1Char('.');
+        edit(text);
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+        QCoreApplication::sendEvent(doc, &press);
+        QTest::qWait(50);
+    }
+    QVERIFY(QFileInfo::exists(copy));
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("She opens the letter"));
+    QCOMPARE(headerOf(copy).value(QStringLiteral("$sourceFileName")).toString(), doc->fileName());
+}
+
+void tst_QueldaDocumentVault::timedCopyIsWrittenOffTheGuiThread()
+{
+    startWriting();
+    const auto *timer
+        = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
+    QVERIFY(timer);
+    const QString copy = vault()->vaultFilePath();
+    BlockedThreadPool pool;
+    edit(QStringLiteral("Written elsewhere."));
+    QVERIFY(timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!timer->isActive(), 30000);
+    processEvents();
+    // The timer has had its turn; the copy waits for a thread of the pool.
+    QVERIFY(!QFileInfo::exists(copy));
+    pool.release();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy), 30000);
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("Written elsewhere."));
+}
+
 void tst_QueldaDocumentVault::noCopyOf_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("empty document") << "empty";
     QTest::newRow("library document") << "library";
-    QTest::newRow("named, auto-saved") << "autosaved";
+    QTest::newRow("named, saved since the edit") << "saved";
 }
 
 void tst_QueldaDocumentVault::noCopyOf()
@@ -156,13 +245,12 @@ void tst_QueldaDocumentVault::noCopyOf()
         QVERIFY(doc->isEmpty());
     } else {
         startWriting();
-        if (kind == QStringLiteral("library")) {
-            doc->setFromVellaryn(true);
-        } else {
-            doc->saveAs(m_dir->filePath(QStringLiteral("named.quelda")));
-            doc->setAutoSave(true);
-        }
         edit(QStringLiteral("Something new."));
+        // A file that holds all of the work needs no copy of it.
+        if (kind == QStringLiteral("library"))
+            doc->setFromVellaryn(true);
+        else
+            doc->saveAs(m_dir->filePath(QStringLiteral("named.quelda")));
     }
     vault()->m_changeCount = 1;
     vault()->saveToVault();
@@ -196,6 +284,183 @@ void tst_QueldaDocumentVault::copySurvivesFailedSaveOnly()
     doc->saveAs(path);
     QVERIFY(doc->lastSaveSucceeded());
     QVERIFY(!QFileInfo::exists(copy));
+}
+
+void tst_QueldaDocumentVault::copyKeepsWhatTheFileLacks()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("lacking.quelda"));
+    doc->saveAs(path);
+    doc->setAutoSave(true);
+    edit(QStringLiteral("Saved in the background."));
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    QVERIFY(QFileInfo::exists(copy));
+
+    // A change made while the auto-save writes is in the copy only: the copy stays.
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    {
+        BlockedThreadPool pool;
+        doc->onAutoSaveTick();
+        QVERIFY(!doc->isModified());
+        edit(QStringLiteral("Typed while it was written."));
+        QVERIFY(doc->isModified());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+    QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(QFileInfo::exists(copy));
+
+    // Once the file holds everything, the copy goes.
+    doc->save();
+    QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
+{
+    QTest::addColumn<bool>("ofFile");
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<bool>("copyNewer");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("file's work, run crashed") << true << "ended" << true << "file" << true;
+    QTest::newRow("file's work, machine started again")
+        << true << "earlier boot" << true << "file" << true;
+    QTest::newRow("file's work, run still going") << true << "running" << true << "file" << false;
+    QTest::newRow("file's work, another machine's run")
+        << true << "other host" << true << "file" << false;
+    QTest::newRow("file saved after the copy") << true << "ended" << false << "file" << false;
+    QTest::newRow("file's work, another file open")
+        << true << "ended" << true << "other file" << false;
+    QTest::newRow("file's work, new document") << true << "ended" << true << "new" << true;
+    QTest::newRow("never-saved work, new document") << false << "ended" << true << "new" << true;
+    QTest::newRow("never-saved work, a file open")
+        << false << "ended" << true << "other file" << false;
+}
+
+void tst_QueldaDocumentVault::unsettledWorkIsOffered()
+{
+    QFETCH(bool, ofFile);
+    QFETCH(QString, run);
+    QFETCH(bool, copyNewer);
+    QFETCH(QString, open);
+    QFETCH(bool, offered);
+
+    QueldaDocument *doc = document();
+    startWriting();
+    const QString path = m_dir->filePath(QStringLiteral("film.quelda"));
+    if (ofFile)
+        doc->saveAs(path);
+    QJsonObject record { { "host", QSysInfo::machineHostName() },
+        { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { "pid", DocumentTesting::endedProcessId() } };
+    if (run == QStringLiteral("running"))
+        record.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+    if (run == QStringLiteral("earlier boot")) {
+        record.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+        record.insert(QStringLiteral("boot"), QStringLiteral("an earlier boot"));
+    }
+    if (run == QStringLiteral("other host"))
+        record.insert(QStringLiteral("host"), QSysInfo::machineHostName() + QStringLiteral("-x"));
+    const QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
+    QVERIFY(QFileInfo::exists(copy));
+
+    doc->reset();
+    if (open == QStringLiteral("file")) {
+        QVERIFY(doc->open(path));
+    } else if (open == QStringLiteral("other file")) {
+        fillDocument({ QStringLiteral("EXT. PIER - DAY") });
+        doc->saveAs(m_dir->filePath(QStringLiteral("other.quelda")));
+    }
+    if (ofFile) {
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QFileInfo(path).lastModified().addSecs(copyNewer ? 60 : -60),
+            QFileDevice::FileModificationTime));
+    }
+    vault()->collectUnsettledWork();
+    const QJsonObject work = vault()->unsavedWork();
+    QCOMPARE(work.value(QStringLiteral("filePath")).toString(), offered ? copy : QString());
+    if (offered) {
+        QCOMPARE(
+            work.value(QStringLiteral("sourceFileName")).toString(), ofFile ? path : QString());
+        QCOMPARE(work.value(QStringLiteral("title")).toString(),
+            ofFile ? QStringLiteral("film") : QStringLiteral("Untitled Screenplay"));
+    }
+}
+
+void tst_QueldaDocumentVault::answerSettlesTheOffer_data()
+{
+    QTest::addColumn<bool>("ofFile");
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("file's work restored") << true << true;
+    QTest::newRow("file's work kept") << true << false;
+    QTest::newRow("never-saved work restored") << false << true;
+}
+
+void tst_QueldaDocumentVault::answerSettlesTheOffer()
+{
+    QFETCH(bool, ofFile);
+    QFETCH(bool, restore);
+
+    QueldaDocument *doc = document();
+    startWriting();
+    const QString path = m_dir->filePath(QStringLiteral("answered.quelda"));
+    if (ofFile)
+        doc->saveAs(path);
+    const QJsonObject record { { "host", QSysInfo::machineHostName() },
+        { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { "pid", DocumentTesting::endedProcessId() } };
+    const QString copy = leaveUnsettledWork(QStringLiteral("Found again."), record);
+    doc->reset();
+    if (ofFile) {
+        QVERIFY(doc->open(path));
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(
+            QFileInfo(path).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    vault()->collectUnsettledWork();
+    QCOMPARE(vault()->unsavedWork().value(QStringLiteral("filePath")).toString(), copy);
+
+    const auto text
+        = [doc] { return doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(); };
+    if (restore) {
+        QVERIFY2(vault()->restoreUnsavedWork(copy), qPrintable(doc->errorReport()->errorMessage()));
+        QCOMPARE(text(), QStringLiteral("Found again."));
+        if (ofFile) {
+            // Back in its file, which holds it now: the copy is done with.
+            QCOMPARE(doc->fileName(), path);
+            QVERIFY(!doc->isReadOnly());
+            QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                        .contains("Found again."));
+            QVERIFY(!QFileInfo::exists(copy));
+        } else {
+            // Its own copy again, which this run now answers for.
+            QCOMPARE(doc->fileName(), QString());
+            QCOMPARE(vault()->vaultFilePath(), copy);
+            QVERIFY(QFileInfo::exists(copy));
+            QCOMPARE(vault()->m_sessionRecord.value(QStringLiteral("copy")).toString(),
+                QFileInfo(copy).fileName());
+        }
+    } else {
+        vault()->keepUnsavedWork(copy);
+        QCOMPARE(text(), QStringLiteral("Action in INT. KITCHEN - NIGHT"));
+        // Kept under a name that the file's next copy does not take.
+        QVERIFY(!QFileInfo::exists(copy));
+        const QStringList files = vaultFiles();
+        QCOMPARE(files.size(), 1);
+        const QString kept = QDir(vault()->folder()).filePath(files.constFirst());
+        QVERIFY(DocumentTesting::archiveEntry(kept, QStringLiteral("_header.json"))
+                    .contains("Found again."));
+    }
+    // Answered, it is not offered again, not even by a later run.
+    QVERIFY(!QFileInfo::exists(QDir(sessionFolder()).filePath(QStringLiteral("crashed.json"))));
+    vault()->collectUnsettledWork();
+    doc->reset();
+    QVERIFY(vault()->unsavedWork().isEmpty());
 }
 
 void tst_QueldaDocumentVault::craftedIdNamesNoPath_data()

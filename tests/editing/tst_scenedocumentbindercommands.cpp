@@ -1,6 +1,7 @@
 #include "../testsupport.h"
 #include "bindertesting.h"
 
+#include "document/queldadocument.h"
 #include "editing/scenedocumentblockuserdata.h"
 #include "editing/speller.h"
 #include "editing/spellcheckservice.h"
@@ -8,9 +9,12 @@
 #include "editing/spellingloader.h"
 #include "languages/languageengine.h"
 #include "languages/supportedlanguages.h"
+#include "model/screenplay/screenplay.h"
+#include "model/screenplay/screenplayelement.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace BinderTesting;
@@ -47,6 +51,7 @@ private slots:
     void capitalisationWaitsForAPauseInTyping();
     void noCapitalisationInANonLatinLanguage();
     void characterIsPolishedAfterTheCursorLeaves();
+    void tidyingLeavesTheDocumentUnmodified();
     void bothTasksRunOncePerBlock();
 };
 
@@ -618,6 +623,34 @@ void tst_SceneDocumentBinderCommands::characterIsPolishedAfterTheCursorLeaves()
     harness.binder->setCursorPosition(2);
     QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(1), QStringLiteral("BOB (V.O.)"), 30000);
     QCOMPARE(harness.blockOf(1).text(), QStringLiteral("BOB (V.O.)"));
+}
+
+// Polishing paragraphs that the writer did not touch, as a scene shows, is the program's
+// tidying: it does not make the document modified. The writer's typing does.
+void tst_SceneDocumentBinderCommands::tidyingLeavesTheDocumentUnmodified()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "steel" },
+        { SceneElement::Dialogue, "We go." }, { SceneElement::Character, "STEEL" },
+        { SceneElement::Dialogue, "Now." } });
+    harness.binder->setSpellCheckEnabled(false);
+    // A scene of the screenplay: the document is not empty, so a change counts.
+    QueldaDocument *document = QueldaDocument::instance();
+    auto *entry = new ScreenplayElement(document->screenplay());
+    entry->setScene(harness.scene);
+    document->screenplay()->addElement(entry);
+    harness.binder->setScreenplayElement(entry);
+    QTemporaryDir folder;
+    document->saveAs(folder.filePath(QStringLiteral("tidy.quelda")));
+    QVERIFY(!document->isModified());
+
+    harness.bind();
+    QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(2), QStringLiteral("STEEL (CONT'D)"), 30000);
+    QVERIFY(!document->isModified());
+
+    harness.type(harness.positionIn(3, 3), QStringLiteral(" then"));
+    QCOMPARE(harness.paragraphTexts().at(3), QStringLiteral("Now then."));
+    QVERIFY(document->isModified());
 }
 
 void tst_SceneDocumentBinderCommands::bothTasksRunOncePerBlock()

@@ -22,6 +22,8 @@ private slots:
     void parentheticalGetsItsBrackets();
     void reformatLeavesLaterCursorChangesAlone_data();
     void reformatLeavesLaterCursorChangesAlone();
+    void zoomLeavesTheSceneCursor_data();
+    void zoomLeavesTheSceneCursor();
     void selectionQueries_data();
     void selectionQueries();
     void linkBounds_data();
@@ -275,6 +277,47 @@ void tst_SceneDocumentBinderCursor::reformatLeavesLaterCursorChangesAlone()
     QVERIFY(!rebuild || !requests.isEmpty());
     for (const QList<QVariant> &request : std::as_const(requests))
         QCOMPARE(request.first().toInt(), expected);
+}
+
+void tst_SceneDocumentBinderCursor::zoomLeavesTheSceneCursor_data()
+{
+    QTest::addColumn<bool>("editorHasCursor");
+
+    QTest::newRow("the editor has the focus") << true;
+    QTest::newRow("the editor has no focus") << false;
+}
+
+// The running time of the status bar is measured at the scene's cursor: a zoom, which only
+// gives the text a new font size, must leave it where it was.
+void tst_SceneDocumentBinderCursor::zoomLeavesTheSceneCursor()
+{
+    QFETCH(bool, editorHasCursor);
+
+    BinderHarness harness;
+    // Zoom levels come with a screen.
+    harness.format->setScreen(QGuiApplication::primaryScreen());
+    QVERIFY(harness.format->fontZoomLevelIndex() >= 0);
+    harness.addParagraphs({ { SceneElement::Action, "A long first paragraph of action." },
+        { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hello there." } });
+    harness.bind();
+    const int position = harness.positionIn(0, 6);
+    harness.binder->setCursorPosition(editorHasCursor ? position : -1);
+    if (!editorHasCursor)
+        harness.scene->setCursorPosition(position);
+    processEvents();
+    QCOMPARE(harness.scene->cursorPosition(), position);
+
+    // The highlighter gives the text its font; the block formats follow on a timer.
+    const auto pointSize = [&harness] {
+        const QList<QTextLayout::FormatRange> formats = harness.blockOf(2).layout()->formats();
+        return formats.isEmpty() ? 0.0 : formats.first().format.font().pointSizeF();
+    };
+    const qreal before = pointSize();
+    harness.format->setFontZoomLevelIndex(harness.format->fontZoomLevelIndex() + 3);
+    QVERIFY(harness.format->fontPointSizeDelta() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(pointSize() > before, 30000);
+    processEvents();
+    QCOMPARE(harness.scene->cursorPosition(), position);
 }
 
 void tst_SceneDocumentBinderCursor::selectionQueries_data()

@@ -65,6 +65,7 @@ private slots:
     void paragraphChangesGoPerScene();
     void disablingClearsAndEnablingResends();
     void cursorAnswersFollowTheCursor();
+    void cursorMeasuredAgainInNewPages();
     void lengthQueries();
     void watcherFollowsOneEntry();
     void lengthTexts_data();
@@ -317,6 +318,30 @@ void tst_ScreenplayPaginator::cursorAnswersFollowTheCursor()
     paginator.setCursorPosition(-1);
     QCOMPARE(paginator.cursorPage(), 0);
     QCOMPARE(paginator.cursorPixelOffset(), 0.0);
+}
+
+// A scene made current as it is added (a split) is queried before the worker has laid it out.
+void tst_ScreenplayPaginator::cursorMeasuredAgainInNewPages()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 8);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    paginator.setCursorPosition(0);
+
+    ScreenplayBuilder::build(&screenplay, QStringLiteral("INT. CELLAR - NIGHT\nDark."));
+    const int row = screenplay.elementCount() - 1;
+    screenplay.setCurrentElementIndex(row);
+    QVERIFY(settle(&paginator));
+
+    QTRY_COMPARE_WITH_TIMEOUT(
+        paginator.cursorRecord().serialNumber, screenplay.elementAt(row)->serialNumber(), timeout);
+    QVERIFY(paginator.cursorPixelOffset() > paginator.recordAt(row).pixelOffset);
+    QVERIFY(paginator.cursorTime().isValid());
+    QCOMPARE(paginator.cursorPage(), paginator.pageCount());
 }
 
 void tst_ScreenplayPaginator::lengthQueries()

@@ -17,6 +17,8 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+
 using namespace InterchangeTesting;
 
 namespace {
@@ -62,6 +64,8 @@ private slots:
     void documentCreatesImporters();
     void readRefusals_data();
     void readRefusals();
+    void readRefusesWhatCannotBeAScreenplay_data();
+    void readRefusesWhatCannotBeAScreenplay();
     void readCompletesImport();
     void readHoldsDocumentLoading();
     void readDeletesImporter();
@@ -234,6 +238,54 @@ void tst_AbstractImporter::readRefusals()
     QCOMPARE(Aggregation::errorReport(importer)->errorMessage(), message);
     QCOMPARE(documentDigest(), knownDocumentDigest());
     QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QStringLiteral("Kept"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("suffix");
+
+    const QStringList kinds = { QStringLiteral("pipe"), QStringLiteral("device"),
+        QStringLiteral("folder"), QStringLiteral("huge") };
+    const QStringList suffixes = { QStringLiteral("fountain"), QStringLiteral("fdx"),
+        QStringLiteral("osf"), QStringLiteral("html") };
+    for (const QString &kind : kinds)
+        for (const QString &suffix : suffixes)
+            QTest::addRow("%s .%s", qPrintable(kind), qPrintable(suffix)) << kind << suffix;
+}
+
+// Every import path ends in the importer's read: what is no regular file, or far larger than
+// any screenplay, is refused with a message before a byte is read, and the document stays.
+void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, suffix);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("script.") + suffix);
+    QString expected = QStringLiteral("'%1' is not a regular file and cannot be imported.");
+    if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == QLatin1String("device")) {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir(dir.path()).mkdir(QFileInfo(path).fileName()));
+    } else {
+        // Sparse: takes no room on the disk.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(qint64(3) * 1024 * 1024 * 1024));
+        expected = QStringLiteral("The file '%1' is too large to import (3072 MB; at most 100 MB "
+                                  "can be imported).");
+    }
+
+    buildKnownDocument();
+    QueldaDocument *doc = QueldaDocument::instance();
+    QVERIFY(!doc->openOrImport(path));
+    QCOMPARE(doc->errorReport()->errorMessage(), expected.arg(path));
+    QCOMPARE(documentDigest(), knownDocumentDigest());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -3,6 +3,8 @@
 #include "interchangetesting.h"
 #include "../testsupport.h"
 
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "core/undohub.h"
 #include "core/undostack.h"
 #include "interchange/fountainimporter.h"
@@ -53,8 +55,11 @@ private slots:
     void synopses();
     void headinglessSceneKeepsItsSynopsis();
     void titlePageFields();
+    void sourceIsBasedOn_data();
+    void sourceIsBasedOn();
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
+    void windows1252();
     void brickAndSteel();
     void theLastBirthdayCard();
     void cyrillic();
@@ -187,6 +192,29 @@ void tst_FountainImporter::titlePageFields()
     QCOMPARE(QueldaDocument::instance()->screenplay()->basedOn(), QString());
 }
 
+void tst_FountainImporter::sourceIsBasedOn_data()
+{
+    QTest::addColumn<QByteArray>("titlePage");
+    QTest::addColumn<QString>("basedOn");
+
+    QTest::newRow("source") << QByteArray("Title: Film\nSource: Story by Ann\n")
+                            << QStringLiteral("Story by Ann");
+    QTest::newRow("source on lines of its own")
+        << QByteArray("Title: Film\nSource:\n    A novel\n    by Ann\n")
+        << QStringLiteral("A novel\nby Ann");
+    QTest::newRow("based on is the more specific")
+        << QByteArray("Source: A play\nBased On: A book\n") << QStringLiteral("A book");
+}
+
+void tst_FountainImporter::sourceIsBasedOn()
+{
+    QFETCH(QByteArray, titlePage);
+    QFETCH(QString, basedOn);
+
+    importText(titlePage + "\nINT. HOUSE - DAY\n\nHe waits.");
+    QCOMPARE(QueldaDocument::instance()->screenplay()->basedOn(), basedOn);
+}
+
 void tst_FountainImporter::failuresLeaveDocumentAlone_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -197,8 +225,33 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
         << QByteArray("\n \n\t\n") << "No Fountain text found in '%1'.";
     QTest::newRow("binary") << QByteArray("PK\x03\x04\0\0\x14\0", 8)
                             << "The file '%1' is not a UTF-8 text file.";
-    QTest::newRow("not UTF-8") << QByteArray("Caf\xE9 au lait")
-                               << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("neither UTF-8 nor text") << QByteArray("Caf\xE9\x01 au lait")
+                                            << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("byte Windows-1252 leaves undefined")
+        << QByteArray("He waits\x81") << "The file '%1' is not a UTF-8 text file.";
+}
+
+// Files from Windows editors carry one byte per typographic quote or dash: they are read, and
+// the writer is told how.
+void tst_FountainImporter::windows1252()
+{
+    NotificationManager *notifications = NotificationManager::instance();
+    const int before = notifications->count();
+    QCOMPARE(importText("INT. CAF\xC9 - DAY\n\nShe\x92s late \x96 again.\n\n"
+                        "ANN\n\x93" "Caf\xE9?\x94\n"),
+        QStringList({ QStringLiteral("Scene:INT. CAF\u00C9 - DAY"),
+            QStringLiteral("  Action:She\u2019s late \u2013 again."),
+            QStringLiteral("  Character:ANN"),
+            QStringLiteral("  Dialogue:\u201CCaf\u00E9?\u201D") }));
+    QCOMPARE(notifications->count(), before + 1);
+    Notification *notice = notifications->notificationAt(notifications->count() - 1);
+    QCOMPARE(notice->title(), QStringLiteral("Read as Windows-1252 text."));
+    QVERIFY(notice->text().contains(QStringLiteral("'s.fountain'")));
+
+    // UTF-8 files raise no notice.
+    importText("INT. CAF\xC3\x89 - DAY\n\nShe waits.\n");
+    QCOMPARE(notifications->count(), before + 1);
+    notice->setActive(false);
 }
 
 void tst_FountainImporter::failuresLeaveDocumentAlone()

@@ -10,9 +10,13 @@
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGraphicsSimpleTextItem>
+#include <QGuiApplication>
 #include <QGraphicsTextItem>
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest>
@@ -118,6 +122,8 @@ private slots:
     void textAnnotationFontStyles_data();
     void textAnnotationFontStyles();
     void textAnnotationPlacement();
+    void textAnnotationFamily_data();
+    void textAnnotationFamily();
     void urlAnnotation_data();
     void urlAnnotation();
     void unknownAnnotationIsHatched();
@@ -434,6 +440,44 @@ void tst_StructureExportScene::textAnnotationPlacement()
 
     auto [top, topText] = textOf({ { "text", "Beat" }, { "fontSize", 16 }, { "vAlign", "top" } });
     QCOMPARE(topText->pos().y(), 0.0);
+}
+
+// A family that is not installed would be replaced by whatever the system picks, a symbol
+// font as likely as any: the application's font stands in for it.
+void tst_StructureExportScene::textAnnotationFamily_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::newRow("installed") << true;
+    QTest::newRow("not installed") << false;
+}
+
+void tst_StructureExportScene::textAnnotationFamily()
+{
+    QFETCH(bool, installed);
+    // The application's font, told apart from the family the system puts in place of one it
+    // does not have.
+    const QString missing = QStringLiteral("No Such Family Anywhere");
+    const QString substitute = QFontInfo(QFont(missing)).family();
+    QString applicationFamily;
+    for (const QString &family : QFontDatabase::families()) {
+        if (family != substitute && QFontInfo(QFont(family)).family() == family) {
+            applicationFamily = family;
+            break;
+        }
+    }
+    QVERIFY(!applicationFamily.isEmpty());
+    const QFont applicationFont = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(applicationFont); });
+    QGuiApplication::setFont(QFont(applicationFamily));
+
+    Annotation *annotation = addAnnotation(QStringLiteral("text"), QRectF(0, 0, 300, 200),
+        { { "text", "Beat" }, { "fontFamily", installed ? substitute : missing }, { "fontSize", 16 } });
+    StructureTextAnnotation item(annotation);
+    const auto *frame = childOf<QGraphicsRectItem>(&item);
+    QVERIFY(frame != nullptr);
+    const auto *text = childOf<QGraphicsTextItem>(frame);
+    QVERIFY(text != nullptr);
+    QCOMPARE(QFontInfo(text->font()).family(), installed ? substitute : applicationFamily);
 }
 
 void tst_StructureExportScene::urlAnnotation_data()

@@ -111,17 +111,17 @@ void tst_AbstractShapeItem::nodeGroups_data()
     QTest::addColumn<int>("outlineMode");
     QTest::addColumn<double>("strokeArea");
 
-    const int strip = QSGGeometry::DrawLineStrip, loop = QSGGeometry::DrawLineLoop,
-              triangles = QSGGeometry::DrawTriangles;
+    // No line loops: the graphics back ends of Qt 6 draw none.
+    const int strip = QSGGeometry::DrawLineStrip, triangles = QSGGeometry::DrawTriangles;
     QTest::newRow("outline and fill, width 1")
-            << int(AbstractShapeItem::OutlineAndFill) << 1.0 << 6 << 1 << loop << 0.0;
+            << int(AbstractShapeItem::OutlineAndFill) << 1.0 << 6 << 1 << strip << 0.0;
     QTest::newRow("outline only is a strip")
             << int(AbstractShapeItem::OutlineOnly) << 1.0 << -1 << 1 << strip << 0.0;
     QTest::newRow("fill only") << int(AbstractShapeItem::FillOnly) << 1.0 << 6 << 0 << 0 << 0.0;
     QTest::newRow("width 0 draws no outline")
             << int(AbstractShapeItem::OutlineAndFill) << 0.0 << 6 << 0 << 0 << 0.0;
     QTest::newRow("nearly 1 counts as 1")
-            << int(AbstractShapeItem::OutlineAndFill) << 1.0000000000001 << 6 << 1 << loop << 0.0;
+            << int(AbstractShapeItem::OutlineAndFill) << 1.0000000000001 << 6 << 1 << strip << 0.0;
     // A closed 100 x 100 ring stroked 4 wide: 104² − 96².
     QTest::newRow("width 4 is a stroke of triangles")
             << int(AbstractShapeItem::OutlineAndFill) << 4.0 << 6 << 1 << triangles << 1600.0;

@@ -113,6 +113,12 @@ void tst_NotebookModel::treeShapes_data()
         << QStringList { "S", "E", "S" } << "Screenplay{EPISODE 1{N} Episode{N N}}";
     QTest::newRow("acts inside an episode")
         << QStringList { "E", "S", "A", "S" } << "Screenplay{Episode{ACT 1{N N} Act{N N}}}";
+    // The episode's own notes are no content of an implied first act.
+    QTest::newRow("episode opening with an act")
+        << QStringList { "E", "A", "S", "A", "S" } << "Screenplay{Episode{N Act{N N} Act{N N}}}";
+    QTest::newRow("second episode opening with an act")
+        << QStringList { "E", "S", "E", "A", "S" }
+        << "Screenplay{Episode{N N} Episode{N Act{N N}}}";
     QTest::newRow("interval ignored") << QStringList { "S", "I", "S" } << "Screenplay{N N}";
 }
 

@@ -43,6 +43,7 @@ private slots:
     void rowsFollowEveryChange();
     void deletedParagraphLeavesTheList();
     void wordCountAfterDelay();
+    void wordCountFollowsParagraphsComingAndGoing();
     void summary_data();
     void summary();
     void nameAndSynopsis_data();
@@ -541,6 +542,25 @@ void tst_Scene::wordCountAfterDelay()
     scene.removeElement(line);
     line->setText(QStringLiteral("Gone now, really."));
     QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 3, 30000);
+}
+
+// The count read while writing is the count read after the document is opened again.
+void tst_Scene::wordCountFollowsParagraphsComingAndGoing()
+{
+    Scene scene;
+    scene.appendElement(QStringLiteral("One two three."));
+    SceneElement *line = scene.appendElement(QStringLiteral("Four five."), SceneElement::Dialogue);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 5, 30000);
+
+    scene.removeElement(line);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 3, 30000);
+
+    // Counted on its own before it joins the scene.
+    auto *counted = new SceneElement();
+    counted->setText(QStringLiteral("Six seven eight nine."));
+    QCOMPARE(counted->wordCount(), 4);
+    scene.insertElementAt(counted, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(scene.wordCount(), 7, 30000);
 }
 
 void tst_Scene::summary_data()

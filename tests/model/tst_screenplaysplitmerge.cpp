@@ -58,6 +58,7 @@ private slots:
     void mergeMovesParagraphs();
     void mergeIsOneUndoStep();
     void mergeRefusals();
+    void mergePassesOverOmittedScenes();
 };
 
 void tst_ScreenplaySplitMerge::init()
@@ -256,6 +257,29 @@ void tst_ScreenplaySplitMerge::mergeRefusals()
     QCOMPARE(screenplay->elementCount(), 3);
     QCOMPARE(texts(first->scene()), QStringList { "One." });
     QCOMPARE(stack->count(), 0);
+}
+
+// The writer never sees an omitted scene's text, so it takes no paragraphs.
+void tst_ScreenplaySplitMerge::mergePassesOverOmittedScenes()
+{
+    Screenplay *screenplay = documentScreenplay();
+    ScreenplayElement *shown = appendScene(screenplay, QStringLiteral("Shown."));
+    ScreenplayElement *omitted = appendScene(screenplay, QStringLiteral("Cut."));
+    omitted->setOmitted(true);
+    ScreenplayElement *joined = appendScene(screenplay, QStringLiteral("Joined."));
+
+    QCOMPARE(screenplay->mergeElementWithPrevious(joined), shown);
+    QCOMPARE(texts(shown->scene()), QStringList({ "Shown.", "--", "Joined." }));
+    QCOMPARE(texts(omitted->scene()), QStringList { "Cut." });
+    QCOMPARE(screenplay->currentElementIndex(), 0);
+
+    // With only omitted scenes before it, a scene joins nothing.
+    screenplay->removeElement(shown);
+    ScreenplayElement *alone = appendScene(screenplay, QStringLiteral("Alone."));
+    QCOMPARE(screenplay->indexOfElement(alone), 1);
+    QCOMPARE(screenplay->mergeElementWithPrevious(alone), nullptr);
+    QCOMPARE(texts(omitted->scene()), QStringList { "Cut." });
+    QCOMPARE(texts(alone->scene()), QStringList { "Alone." });
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenplaySplitMerge)

@@ -345,6 +345,14 @@ void tst_StructureGroups::actBoxes_data()
     QTest::newRow("scene shown twice")
         << QStringList { "S", "S", "=0", "A", "S" } << 0 << QStringList { "Act 1", "Act 2" }
         << QList<QList<int>> { { 0, 1, 0 }, { 2 } };
+    // A leading scene without a heading belongs to no act by number, but its box is the
+    // implied first act all the same.
+    QTest::newRow("leading scene without a heading")
+        << QStringList { "S-", "S", "S" } << 0 << QStringList { "Act 1" }
+        << QList<QList<int>> { { 0, 1, 2 } };
+    QTest::newRow("leading scene without a heading, then episodes")
+        << QStringList { "S-", "S", "E", "S" } << 0 << QStringList { "Ep 1: Act 1", "Ep 2: Act 1" }
+        << QList<QList<int>> { { 0, 1 }, { 2 } };
     QTest::newRow("episodes") << QStringList { "S", "E", "S", "A", "S" } << 0
                               << QStringList { "Ep 1: Act 1", "Ep 2: Act 1", "Ep 2: Act 2" }
                               << QList<QList<int>> { { 0 }, { 1 }, { 2 } };

@@ -1,19 +1,25 @@
 #include "document/queldadocument.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
+#include <QMimeData>
 #include <QObject>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrl>
 
 // What the tests of the helper items need beyond the program's own interface: files to show
-// (PDFs, photos), fresh folders to save into, and a read-only document.
+// (PDFs, photos), fresh folders to save into, files dragged from the desktop, and a read-only
+// document.
 class HelpersSupport : public QObject
 {
     Q_OBJECT
@@ -38,6 +44,17 @@ public:
     Q_INVOKABLE bool exists(const QString &path) const { return QFileInfo::exists(path); }
 
     Q_INVOKABLE bool remove(const QString &path) const { return QFile::remove(path); }
+
+    // Removes a folder of the (test's own) home folder with all it holds, as a fresh home
+    // lacks it; true when it is gone.
+    Q_INVOKABLE bool removeFolder(const QString &path) const
+    {
+        const QString home = QDir::homePath() + QLatin1Char('/');
+        if (!QDir::cleanPath(path).startsWith(home))
+            return false;
+        QDir(path).removeRecursively();
+        return !QFileInfo::exists(path);
+    }
 
     // A Letter-sized PDF of pages pages, each with its number in large type.
     Q_INVOKABLE bool writePdf(const QString &path, int pages) const
@@ -85,6 +102,27 @@ public:
     Q_INVOKABLE void setDocumentReadOnly(bool readOnly)
     {
         QueldaDocument::instance()->setReadOnly(readOnly);
+    }
+
+    // Drags the file over item as the desktop does, offering to copy it, and leaves the drag
+    // hovering there; whether the item took it.
+    Q_INVOKABLE bool hoverWithFile(QQuickItem *item, const QString &path) const
+    {
+        if (item == nullptr)
+            return false;
+        QMimeData data;
+        data.setUrls({ QUrl::fromLocalFile(path) });
+        QDragEnterEvent enter(QPoint(int(item->width() / 2), int(item->height() / 2)),
+                              Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &enter);
+        return enter.isAccepted();
+    }
+
+    Q_INVOKABLE void leaveDrag(QQuickItem *item) const
+    {
+        QDragLeaveEvent leave;
+        if (item != nullptr)
+            QCoreApplication::sendEvent(item, &leave);
     }
 };
 

@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QCryptographicHash>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -105,6 +107,19 @@ void QuickTestSupport::reportError(QObject *report, const QString &message,
 {
     if (auto *errors = qobject_cast<ErrorReport *>(report))
         errors->setErrorMessage(message, details);
+}
+
+QString QuickTestSupport::fileDigest(const QString &path) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+QStringList QuickTestSupport::filesIn(const QString &folder) const
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
 bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)

@@ -44,6 +44,10 @@ public:
     // Sets the error of report (an ErrorReport) as a failing operation would.
     Q_INVOKABLE void reportError(QObject *report, const QString &message,
                                  const QJsonObject &details = QJsonObject());
+    // A digest of the file's bytes; empty when it cannot be read.
+    Q_INVOKABLE QString fileDigest(const QString &path) const;
+    // The names of the files in folder, sorted; empty when there is no such folder.
+    Q_INVOKABLE QStringList filesIn(const QString &folder) const;
     // Asks item's window for a frame and waits until it is drawn; false when none comes within
     // timeout. A window with nothing to change draws no frame of its own, so waiting for one
     // without asking takes the whole timeout.

@@ -457,9 +457,14 @@ void NotebookModel::reloadScenes()
 
     QStandardItem *episode = nullptr;
     QStandardItem *act = nullptr;
+    // The rows of the current episode that are its own notes rather than its content.
+    int episodeNotesRows = 0;
     auto addBreakNotes = [screenplay](QStandardItem *item, ScreenplayElement *element) {
-        if (Notes *notes = element->notes())
+        if (Notes *notes = element->notes()) {
             item->appendRow(new NotesItem(notes, screenplay));
+            return 1;
+        }
+        return 0;
     };
     const int count = screenplay ? screenplay->elementCount() : 0;
     for (int i = 0; i < count; ++i) {
@@ -470,12 +475,14 @@ void NotebookModel::reloadScenes()
                     notebookImplicitBreakItem(
                         screenplayItem, QStringLiteral("EPISODE 1"), EpisodeBreakType);
                 episode = new EpisodeItem(element);
-                addBreakNotes(episode, element);
+                episodeNotesRows = addBreakNotes(episode, element);
                 screenplayItem->appendRow(episode);
                 act = nullptr;
             } else if (element->breakType() == Screenplay::Act) {
                 QStandardItem *container = episode ? episode : screenplayItem;
-                if (!act && container->rowCount() > 0)
+                // An episode that opens with an act has no content for an implied first act.
+                const int ownRows = episode ? episodeNotesRows : 0;
+                if (!act && container->rowCount() > ownRows)
                     notebookImplicitBreakItem(container, QStringLiteral("ACT 1"), ActBreakType);
                 act = new ActItem(element);
                 addBreakNotes(act, element);

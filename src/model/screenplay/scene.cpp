@@ -618,6 +618,8 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         recheckDualDialoguesNear(index);
         announce(&Scene::elementCountChanged);
     }
+    // A paragraph counted before it came carries no news of its words.
+    evaluateWordCountLater();
 
     if (ptr->type() == SceneElement::Character)
         announceElementChange(ptr, ElementTypeChange);
@@ -645,6 +647,7 @@ void Scene::removeElement(SceneElement *ptr)
 
     dualDialogueParagraphsChanged();
     announce(&Scene::elementCountChanged);
+    evaluateWordCountLater();
 
     if (ptr->parent() == this)
         GarbageCollector::instance()->add(ptr);

@@ -73,9 +73,10 @@ ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
     if (scene == nullptr || row < 0)
         return nullptr;
 
+    // An omitted scene is hidden from the writer: the paragraphs go to the nearest one shown.
     ScreenplayElement *receiving = nullptr;
     for (int i = row - 1; i >= 0 && receiving == nullptr; --i) {
-        if (m_elements.at(i)->scene() != nullptr)
+        if (m_elements.at(i)->scene() != nullptr && !m_elements.at(i)->isOmitted())
             receiving = m_elements.at(i);
     }
     // A scene shown twice in a row cannot take its own paragraphs.

@@ -4,6 +4,7 @@
 #include "core/fuzzycompare.h"
 #include "core/garbagecollector.h"
 #include "core/modelaggregator.h"
+#include "core/programchangescope.h"
 #include "model/modeldocument.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
@@ -248,6 +249,8 @@ void Structure::setCurrentElementIndex(int value)
     if (m_currentElementIndex == value)
         return;
     m_currentElementIndex = value;
+    // Moving between cards changes nothing of the writer's.
+    const ProgramChangeScope programChange;
     emit currentElementIndexChanged();
 }
 
@@ -256,6 +259,8 @@ void Structure::setZoomLevel(qreal value)
     if (Utils::fuzzyEqual(m_zoomLevel, value))
         return;
     m_zoomLevel = value;
+    // How the canvas is shown: kept with the document, but no change of the writer's.
+    const ProgramChangeScope programChange;
     emit zoomLevelChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "core/execlatertimer.h"
 #include "core/objectpropertyinfo.h"
 #include "core/objectpropertyundoguard.h"
+#include "core/programchangescope.h"
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
 #include "core/smath.h"
@@ -153,6 +154,8 @@ void StructureElement::copyFollowSize()
 {
     if (m_follow.isNull())
         return;
+    // The card's size comes from how its item lays the card out, not from the writer.
+    const ProgramChangeScope programChange;
     setWidth(m_follow->width());
     setHeight(m_follow->height());
 }

@@ -62,8 +62,10 @@ QList<Structure::ElementGroup> Structure::groupElements(
             leftover.removeOne(card);
             ElementGroup &group = groups.last();
             group.second.append(card);
+            // Scenes ahead of the first act break, a leading scene without a heading among
+            // them, form the implied first act.
             if (group.first.isEmpty())
-                group.first = QStringLiteral("ACT ") + QString::number(element->actIndex() + 1);
+                group.first = QStringLiteral("ACT ") + QString::number(qMax(element->actIndex(), 0) + 1);
         }
         if (!leftover.isEmpty())
             groups.append(ElementGroup(unusedScenesGroup, leftover));
@@ -142,8 +144,9 @@ QList<Structure::ElementGroup> Structure::groupElements(
         // A card without a scene (one on its way out) starts no episode.
         const Scene *scene = group.second.first()->scene();
         if (hasEpisodes && scene != nullptr)
-            group.first
-                = QStringLiteral("EP %1: %2").arg(scene->episodeIndex() + 1).arg(group.first);
+            group.first = QStringLiteral("EP %1: %2")
+                                  .arg(qMax(scene->episodeIndex(), 0) + 1)
+                                  .arg(group.first);
         group.first = Utils::SMath::titleCased(group.first);
     }
     return groups;

@@ -18,6 +18,9 @@ Dialog {
     // Language shortcuts of the hub are dead under a modal popup; this restores them here.
     property bool handleLanguageShortcuts: false
     property bool titleBarCloseButtonVisible: true
+    // True while the dialog runs work that needs it after it may have closed; the launcher
+    // destroys a closed dialog only once it is idle.
+    property bool busy: false
 
     property Component content: Item { }
     property Component titleBarButtons: standardTitleBarButtons
@@ -35,6 +38,22 @@ Dialog {
     }
 
     signal dismissed()
+
+    // Ends work begun by setting busy: closes the dialog, which may then be destroyed.
+    function finishWork(): void {
+        root.close()
+        root.busy = false
+    }
+
+    // Ends the work once the user has answered a box telling message: the dialog closes with
+    // the answer and stays until the box is gone.
+    function finishWorkWithMessage(title: string, message: string): void {
+        const box = MessageBox.information(title, message, () => root.close())
+        if (box)
+            box.closed.connect(() => root.busy = false)
+        else
+            root.finishWork()
+    }
 
     parent: Overlay.overlay
     anchors.centerIn: parent

@@ -37,7 +37,10 @@ ToolButton {
                 anchors.verticalCenter: parent.verticalCenter
                 width: root.icon.width
                 height: root.icon.height
-                source: Runtime.themedIcon(root.icon.source)
+                // An icon its user already themed (a light one on a dark fill) stays as
+                // chosen: theming it again for the other scheme would lose it.
+                source: String(root.icon.source).startsWith("image://icon/") ? root.icon.source
+                                                                              : Runtime.themedIcon(root.icon.source)
                 smooth: true
                 mipmap: true
                 visible: status === Image.Ready

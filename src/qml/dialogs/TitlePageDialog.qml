@@ -2,7 +2,6 @@ pragma Singleton
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -332,11 +331,11 @@ DialogLauncher {
                 }
             }
 
-            FileDialog {
+            QelFileDialog {
                 id: _fileDialog
 
                 objectName: "coverPhotoFileDialog"
-                fileMode: FileDialog.OpenFile
+                fileMode: QelFileDialog.OpenFile
                 nameFilters: ["Photos (*.jpg *.png *.bmp *.jpeg)"]
                 currentFolder: Runtime.workspaceSettings.lastOpenPhotosFolderUrl
                 onCurrentFolderChanged: Runtime.workspaceSettings.lastOpenPhotosFolderUrl = "" + _fileDialog.currentFolder

@@ -23,13 +23,16 @@ QelDialog {
 
     title: "Edit Hyperlink"
     width: 480
-    height: 240
+    // Tall enough for a prompt of up to three lines, the field and the buttons.
+    height: Math.max(240, dialog.contentImplicitHeight + (dialog.header ? dialog.header.height : 0))
 
     content: Item {
         id: form
 
         readonly property var dialog: (form.parent as QelDialogContentLoader)?.dialog ?? null
         readonly property bool canAccept: linkField.text !== "" && linkField.text !== form.dialog.existingLink
+
+        implicitHeight: fields.height + buttons.height + 60
 
         // A dialog answered already leaves the focus where its answer put it.
         Component.onCompleted: Qt.callLater(() => { // qmllint disable type
@@ -43,14 +46,17 @@ QelDialog {
             onTriggered: acceptButton.clicked()
         }
 
-        ColumnLayout {
-            anchors.fill: parent
-            anchors.margins: 20
+        Column {
+            id: fields
+
+            x: 20
+            y: 20
+            width: form.width - 40
             spacing: 20
 
             QelLabel {
                 objectName: "prompt"
-                Layout.fillWidth: true
+                width: fields.width
                 wrapMode: Text.WordWrap
                 maximumLineCount: 3
                 elide: Text.ElideRight
@@ -63,36 +69,38 @@ QelDialog {
                 id: linkField
 
                 objectName: "link"
-                Layout.fillWidth: true
+                width: fields.width
                 text: form.dialog.existingLink
+            }
+        }
+
+        // At the bottom, whatever room the prompt leaves.
+        RowLayout {
+            id: buttons
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 20
+
+            QelButton {
+                objectName: "remove"
+                text: "Remove Link"
+                visible: form.dialog.existingLink !== ""
+                onClicked: form.dialog.answer("")
             }
 
             Item {
-                Layout.fillHeight: true
+                Layout.fillWidth: true
             }
 
-            RowLayout {
-                Layout.fillWidth: true
+            QelButton {
+                id: acceptButton
 
-                QelButton {
-                    objectName: "remove"
-                    text: "Remove Link"
-                    visible: form.dialog.existingLink !== ""
-                    onClicked: form.dialog.answer("")
-                }
-
-                Item {
-                    Layout.fillWidth: true
-                }
-
-                QelButton {
-                    id: acceptButton
-
-                    objectName: "accept"
-                    text: form.dialog.existingLink === "" ? "Insert Link" : "Update Link"
-                    enabled: form.canAccept
-                    onClicked: form.dialog.answer(linkField.text)
-                }
+                objectName: "accept"
+                text: form.dialog.existingLink === "" ? "Insert Link" : "Update Link"
+                enabled: form.canAccept
+                onClicked: form.dialog.answer(linkField.text)
             }
         }
     }

@@ -123,15 +123,19 @@ Item {
             readonly property bool visible: false
             readonly property var keywords: ["protect", "lock", "unlock", "collaborate"]
             readonly property int shieldState: Quelda.document.readOnly ? 0 : (Quelda.document.hasCollaborators ? 1 : 2)
-            readonly property string tooltip: ["Cannot lock/unlock for editing on this computer.",
-                                               "Add/Remove collaborators who can view & edit this document.",
-                                               "Protect this document so that you and select collaborators who can view/edit it."][shieldState]
+            // Protecting names the user as the document's owner: nobody known, nobody to name.
+            readonly property bool userUnknown: shieldState === 2 && !Quelda.document.canModifyCollaborators
+            readonly property string tooltip: userUnknown
+                                              ? "Protecting a document needs the email address this installation is logged in with, and it is not logged in."
+                                              : ["Cannot lock/unlock for editing on this computer.",
+                                                 "Add/Remove collaborators who can view & edit this document.",
+                                                 "Protect this document so that you and select collaborators who can view/edit it."][shieldState]
 
             objectName: "shield"
             text: ["Lock/Unlock", "Add/Remove Collaborators", "Protect Document"][shieldState]
             icon.source: ["qrc:/icons/action/lock_outline.png", "qrc:/icons/file/protected.png",
                           "qrc:/icons/file/unprotected.png"][shieldState]
-            enabled: !Quelda.document.readOnly
+            enabled: !Quelda.document.readOnly && !userUnknown
 
             onTriggered: CollaboratorsDialog.launch()
         }

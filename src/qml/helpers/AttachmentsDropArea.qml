@@ -18,26 +18,44 @@ BasicAttachmentsDropArea {
         color: Color.translucent(Runtime.colors.primary.c500.background, 0.5)
 
         Rectangle {
-            anchors.fill: _noticeText
+            anchors.fill: _notice
             anchors.margins: -30
             radius: 4
             color: Runtime.colors.primary.c700.background
         }
 
-        QelLabel {
-            id: _noticeText
+        Column {
+            id: _notice
 
-            objectName: "noticeText"
             anchors.centerIn: parent
             width: parent.width * root.noticeWidthFactor
-            color: Runtime.colors.primary.c700.text
-            horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-            font.pointSize: Runtime.idealFontMetrics.font.pointSize
-            textFormat: Text.RichText
-            text: root.active && root.attachment
-                  ? "<b>" + root.attachment.title + "</b><br/><br/>" + root.attachmentNoticeSuffix
-                  : ""
+            // A blank line between the name and the notice.
+            spacing: Runtime.idealFontMetrics.lineSpacing
+
+            // The file name as it is spelt: names may hold what reads as markup.
+            QelLabel {
+                id: _fileName
+
+                objectName: "noticeFileName"
+                width: _notice.width
+                color: Runtime.colors.primary.c700.text
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                font.bold: true
+                textFormat: Text.PlainText
+                text: root.active && root.attachment ? root.attachment.title : ""
+            }
+
+            QelLabel {
+                objectName: "noticeText"
+                width: _notice.width
+                color: Runtime.colors.primary.c700.text
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+                font.pointSize: Runtime.idealFontMetrics.font.pointSize
+                text: root.attachmentNoticeSuffix
+            }
         }
     }
 }

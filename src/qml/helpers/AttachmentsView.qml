@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quelda.App
 
 // A strip of a note's, scene's or character's attached files: file-type icons with their
@@ -182,11 +181,11 @@ ListView {
         }
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"
-        fileMode: FileDialog.OpenFile
+        fileMode: QelFileDialog.OpenFile
         nameFilters: root.attachments ? root.attachments.nameFilters : ["All Types (*.*)"]
         onAccepted: _private.includeFile(_fileDialog.selectedFile)
     }

@@ -42,7 +42,7 @@ Item {
         if (root.singleInstanceOnly)
             _private.instance = dialog
         dialog.aboutToHide.connect(() => _private.forget(dialog))
-        dialog.closed.connect(dialog.destroy)
+        dialog.closed.connect(() => _private.destroyWhenIdle(dialog))
         dialog.open()
         if (root.name !== "DialogLauncher")
             Runtime.showHelpTip(root.name)
@@ -63,6 +63,11 @@ Item {
             return null
         }
         return root.dialogComponent
+    }
+
+    // The open dialog; a dialog that started closing is no longer it.
+    function openInstance(): var {
+        return _private.liveInstance()
     }
 
     function closeSingleInstance(): void {
@@ -98,6 +103,22 @@ Item {
         function forget(dialog: var): void {
             if (_private.instance === dialog)
                 _private.instance = null
+        }
+
+        // Work that turns the event loop (an export, a report) may still run in a dialog that
+        // was closed under it: destroying it then would end the work mid-way.
+        function destroyWhenIdle(dialog: var): void {
+            if (!dialog.busy) {
+                dialog.destroy()
+                return
+            }
+            const later = () => {
+                if (dialog.busy)
+                    return
+                dialog.busyChanged.disconnect(later)
+                dialog.destroy()
+            }
+            dialog.busyChanged.connect(later)
         }
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Dialogs
 import Quelda.App
 
 // The target file of an export or report: where it goes, its name, its folder and, where
@@ -27,7 +26,7 @@ Item {
 
         readonly property bool showsName: root.selectedExtension !== undefined && root.selectedExtension !== null
                                           && root.selectedExtension.value !== AbstractReportGenerator.PdfFormat
-        readonly property url startFolder: _fileInfo.absolutePath !== "" && _fileInfo.exists
+        readonly property url startFolder: _fileInfo.absolutePath !== "" && File.info(_fileInfo.absolutePath).isDir
                                            ? Url.fromPath(_fileInfo.absolutePath)
                                            : Url.fromPath(StandardPaths.writableLocation(StandardPaths.DownloadLocation))
 
@@ -45,12 +44,14 @@ Item {
         id: _fileInfo
     }
 
-    FolderDialog {
+    QelFileDialog {
         id: _folderDialog
 
         objectName: "folderDialog"
+        title: "Select Folder"
+        fileMode: QelFileDialog.OpenFolder
         currentFolder: _private.startFolder
-        // The folder shown stands for the choice where the platform's dialog reports none.
+        // The folder shown stands for the choice when the dialog reports none.
         onAccepted: _private.acceptFolder(("" + _folderDialog.selectedFolder) !== "" ? _folderDialog.selectedFolder
                                                                                      : _folderDialog.currentFolder)
     }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -121,7 +120,7 @@ Item {
         function copyTo(target: string): string {
             const copied = File.copyToFolder(Url.toPath(root.source), target)
             if (copied !== "")
-                File.revealOnDesktop(copied)
+                File.announceSaved(copied)
             else
                 MessageBox.information("Save PDF", "Couldn't save the PDF to '" + target + "'.", undefined)
             return copied
@@ -454,11 +453,11 @@ Item {
         }
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _saveDialog
 
         objectName: "saveDialog"
-        fileMode: FileDialog.SaveFile
+        fileMode: QelFileDialog.SaveFile
         nameFilters: ["PDF Files (*.pdf)"]
         currentFolder: _private.dialogFolder
         onAccepted: _private.saveThroughDialog(_saveDialog.selectedFile)

@@ -1,11 +1,10 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quelda.App
 
 // A scene's featured photo, fitted or cropped by this view's own stored choice, with buttons
 // to switch that choice and to remove the photo; without one, a drop area and a button to
-// pick a photo.
+// pick a photo. A read-only document offers none of these changes.
 Item {
     id: root
 
@@ -22,6 +21,7 @@ Item {
         id: _private
 
         property bool confirming: false
+        readonly property bool editable: !Quelda.document.readOnly
         readonly property int fillMode: {
             const photo = root.featuredImage
             if (!photo)
@@ -34,7 +34,7 @@ Item {
 
         function toggleFillMode(): void {
             const photo = root.featuredImage
-            if (!photo)
+            if (!photo || !_private.editable)
                 return
             const data = photo.userData ? photo.userData : {} // qmllint disable type
             data[root.fillModeAttrib] = _private.fillMode === Image.PreserveAspectFit ? "crop" : "fit"
@@ -45,7 +45,7 @@ Item {
             const photo = root.featuredImage
             const list = root.sceneAttachments
             Qt.callLater(() => { // qmllint disable type
-                if (list && photo)
+                if (list && photo && _private.editable)
                     list.removeAttachment(photo)
                 _private.confirming = false
             })
@@ -55,7 +55,7 @@ Item {
         readonly property var attachmentList: root.sceneAttachments
 
         function includePhoto(fileUrl: url): void {
-            if (!_private.attachmentList)
+            if (!_private.attachmentList || !_private.editable)
                 return
             const attachment = _private.attachmentList.includeAttachment(Url.toPath(fileUrl))
             if (attachment)
@@ -78,8 +78,8 @@ Item {
         x: 5
         y: 5
         visible: root.featuredImage !== null
-        enabled: !_private.confirming
-        opacity: hovered ? 1 : 0.5
+        enabled: _private.editable && !_private.confirming
+        opacity: enabled && hovered ? 1 : 0.5
         hoverEnabled: true
         icon.source: Runtime.themedIcon(_private.fillMode === Image.PreserveAspectFit
                                         ? "qrc:/icons/navigation/zoom_one.png"
@@ -93,8 +93,8 @@ Item {
         anchors.rightMargin: 10
         y: 5
         visible: root.featuredImage !== null
-        enabled: !_private.confirming
-        opacity: hovered ? 1 : 0.5
+        enabled: _private.editable && !_private.confirming
+        opacity: enabled && hovered ? 1 : 0.5
         hoverEnabled: true
         icon.source: Runtime.themedIcon("qrc:/icons/action/delete.png")
         onClicked: _private.confirming = true
@@ -103,7 +103,7 @@ Item {
     Loader {
         objectName: "confirmation"
         anchors.fill: parent
-        active: _private.confirming && root.featuredImage !== null
+        active: _private.confirming && _private.editable && root.featuredImage !== null
         z: 1
         // The overlay reads the item's own ids; the 6.4 linter follows no ids into a component.
         // qmllint disable unqualified
@@ -192,12 +192,13 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Select Photo"
                 visible: root.height > 150
+                enabled: _private.editable
                 onClicked: _fileDialog.open()
             }
         }
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _fileDialog
 
         objectName: "fileDialog"

@@ -184,12 +184,19 @@ DSM.StateMachine {
         signal done()
 
         onEntered: {
+            // Work that the last run left unsettled (it crashed, was killed, the machine went
+            // down) is offered first: of the file named, or else of any document.
             if (Quelda.fileNameToOpen === "") {
-                if (!Quelda.app.maybeOpenAnonymously())
+                if (!Quelda.app.maybeOpenAnonymously()
+                        && !OpenFileTask.offerUnsavedWork(restored => {
+                            if (!restored)
+                                HomeScreen.launch()
+                        }))
                     HomeScreen.launch()
             } else {
                 Quelda.document.open(Quelda.fileNameToOpen)
                 Runtime.loadMainUiContent = true
+                OpenFileTask.offerUnsavedWork(null)
             }
             Qt.callLater(s7HomeOrFile.done) // qmllint disable
         }

@@ -5,22 +5,24 @@ import QtQuick.Layouts
 import Quelda.App
 
 // The canvas (or, on wide windows, the notebook) beside the screenplay editor, over the
-// timeline. The split is kept in the document, so each document reopens with its own.
+// timeline. The split is kept in the document, so each document reopens with its own. It is
+// written when the writer has moved it and when the document is saved, never as the tab goes:
+// by then another document may be open.
 Item {
     id: root
+
+    // Where the canvas is kept between visits of the tab; without one the tab makes its own.
+    property StructureViewKeeper viewKeeper: null
 
     // A split not laid out yet has no share to record.
     function saveLayoutDetails(): void {
         if (editorSplit.width <= 0)
             return
-        // The document's JSON object is unknown to the linter; it arrives as a plain object.
-        const userData = Quelda.document.userData // qmllint disable type
-        userData["structureTab"] = {
+        Quelda.document.setViewRecord("structureTab", {
             "version": 0,
             "screenplayEditorWidth": rightPane.width / editorSplit.width,
             "timelineViewHeight": lowerRow.height
-        }
-        Quelda.document.userData = userData
+        })
     }
 
     function restoreLayoutDetails(): void {
@@ -37,6 +39,10 @@ Item {
         anchors.fill: parent
         orientation: Qt.Vertical
         Material.background: _private.splitViewBackgroundColor
+        onResizingChanged: {
+            if (!mainSplit.resizing)
+                root.saveLayoutDetails()
+        }
 
         Item {
             SplitView.fillHeight: true
@@ -47,6 +53,10 @@ Item {
                 anchors.fill: parent
                 orientation: Qt.Horizontal
                 Material.background: _private.splitViewBackgroundColor
+                onResizingChanged: {
+                    if (!editorSplit.resizing)
+                        root.saveLayoutDetails()
+                }
 
                 Rectangle {
                     SplitView.fillWidth: true
@@ -128,11 +138,24 @@ Item {
         id: canvasContent
 
         PaneContent {
+            id: canvasPane
+
             toolbarActions: ActionHub.structureCanvasOperations
 
-            Loader {
-                anchors.fill: parent
+            Component.onCompleted: {
+                if (!root.viewKeeper || root.viewKeeper.take(canvasPane) === null) // qmllint disable unqualified
+                    ownView.active = true
+            }
+            Component.onDestruction: {
+                if (root.viewKeeper) // qmllint disable unqualified
+                    root.viewKeeper.park(canvasPane)
+            }
 
+            Loader {
+                id: ownView
+
+                anchors.fill: parent
+                active: false
                 sourceComponent: StructureView { }
             }
         }
@@ -184,7 +207,6 @@ Item {
     }
 
     Component.onCompleted: root.restoreLayoutDetails()
-    Component.onDestruction: root.saveLayoutDetails()
 
     QtObject {
         id: _private

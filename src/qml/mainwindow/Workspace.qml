@@ -69,10 +69,19 @@ Rectangle {
         }
     }
 
+    // The canvas outlives its tab: switching back to it finds it as it was left.
+    StructureViewKeeper {
+        id: structureViewKeeper
+
+        active: tabLoader.active
+    }
+
     Component {
         id: structureTab
 
         StructureTab {
+            viewKeeper: structureViewKeeper // qmllint disable unqualified
+
             UndoStack {
                 objectName: "StructureTabUndoStack"
                 isActive: true

@@ -180,6 +180,9 @@ TreeView {
             if (row < 0)
                 return false
             root.selectionModel.setCurrentIndex(modelIndex, ItemSelectionModel.ClearAndSelect | ItemSelectionModel.Rows)
+            // Rows of nodes just opened are not laid out yet, and a row the view does not
+            // know yet cannot be scrolled to.
+            root.forceLayout()
             root.positionViewAtRow(row, TableView.Contain)
             _private.setCurrentModelIndex(modelIndex)
             return true

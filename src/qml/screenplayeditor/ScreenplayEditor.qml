@@ -91,10 +91,8 @@ Rectangle {
         const panel = _private.sidePanel
         if (!_sidePanelLoader.active || !panel)
             return
-        // The document's JSON object is unknown to the linter; it arrives as a plain object.
-        const userData = Quelda.document.userData ? Quelda.document.userData : {} // qmllint disable type
-        userData["screenplayEditor"] = { "version": 0, "sceneListSidePanelExpaned": panel.expanded }
-        Quelda.document.userData = userData
+        // The panel is the loader's item, unknown to the linter.
+        Quelda.document.setViewRecord("screenplayEditor", { "version": 0, "sceneListSidePanelExpaned": panel.expanded }) // qmllint disable type
     }
 
     function restoreLayoutDetails(): void {

@@ -76,13 +76,14 @@ BasicAttachmentsDropArea {
                 }
 
                 QelLabel {
+                    objectName: "unsavedChangesNote"
                     width: _questionColumn.width
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     color: Runtime.colors.primary.c400.text
                     font.pointSize: Runtime.minimumFontMetrics.font.pointSize
                     visible: !Quelda.document.empty || Quelda.document.fileName !== ""
-                    text: "NOTE: Any unsaved changes in the currently open document will be discarded."
+                    text: "NOTE: Unsaved changes in the currently open document will be saved first, or you will be asked whether to save them."
                 }
 
                 Row {

@@ -106,70 +106,85 @@ Item {
     Component {
         id: _sceneListRow
 
-        Row {
+        // The lanes and the list, with the summary of a selection of two or more scenes
+        // under them: below the list it covers neither the header nor any row.
+        Item {
             id: _listRow
 
             readonly property SceneListPanel sceneList: _sceneList
             readonly property ScreenplayTracksView tracksView: _tracks
 
-            spacing: 0
+            Row {
+                width: _listRow.width
+                height: _listRow.height - (_selectionSummary.visible ? _selectionSummary.height : 0)
+                spacing: 0
 
-            ScreenplayTracksView {
-                id: _tracks
+                ScreenplayTracksView {
+                    id: _tracks
 
-                readonly property var watchedValue: [Runtime.sceneListPanelSettings.sceneTextMode,
-                                                     Runtime.screenplayEditorSettings.slpSynopsisLineCount]
+                    readonly property var watchedValue: [Runtime.sceneListPanelSettings.sceneTextMode,
+                                                         Runtime.screenplayEditorSettings.slpSynopsisLineCount]
 
-                height: _listRow.height
-                listView: _sceneList
-                screenplay: root.screenplayAdapter.screenplay
-                visible: Runtime.sceneListPanelSettings.displayTracks && Runtime.screenplayTracksSettings.displayTracks
-                         && root.screenplayAdapter.isSourceScreenplay
-                enabled: _tracks.DelayedProperty.value !== undefined
-                         && Math.abs(_tracks.DelayedProperty.value - root.screenplayAdapter.elementCount) < 2
-                DelayedProperty.initial: 0
-                DelayedProperty.delay: 10
-                DelayedProperty.set: _sceneList.delegateCount
+                    height: parent.height
+                    listView: _sceneList
+                    screenplay: root.screenplayAdapter.screenplay
+                    visible: Runtime.sceneListPanelSettings.displayTracks && Runtime.screenplayTracksSettings.displayTracks
+                             && root.screenplayAdapter.isSourceScreenplay
+                    enabled: _tracks.DelayedProperty.value !== undefined
+                             && Math.abs(_tracks.DelayedProperty.value - root.screenplayAdapter.elementCount) < 2
+                    DelayedProperty.initial: 0
+                    DelayedProperty.delay: 10
+                    DelayedProperty.set: _sceneList.delegateCount
 
-                onWatchedValueChanged: Qt.callLater(_sceneList.updateCacheBuffer) // qmllint disable
-                // qmllint disable unqualified
+                    onWatchedValueChanged: Qt.callLater(_sceneList.updateCacheBuffer) // qmllint disable
+                    // qmllint disable unqualified
+                }
+
+                SceneListPanel {
+                    id: _sceneList
+
+                    width: _listRow.width - (_tracks.visible ? _tracks.width : 0)
+                    height: parent.height
+                    readOnly: root.readOnly
+                    screenplayAdapter: root.screenplayAdapter
+                    tracksVisible: _tracks.visible
+                    onCollapseSidePanelRequest: root.expanded = false
+                }
             }
 
-            SceneListPanel {
-                id: _sceneList
-
-                width: _listRow.width - (_tracks.visible ? _tracks.width : 0)
-                height: _listRow.height
-                readOnly: root.readOnly
-                screenplayAdapter: root.screenplayAdapter
-                tracksVisible: _tracks.visible
-                onCollapseSidePanelRequest: root.expanded = false
-            }
-
-            ToolTipPopup {
-                id: _selectionTip
+            Rectangle {
+                id: _selectionSummary
 
                 readonly property SceneGroup group: _sceneList.sceneGroup
                 readonly property string waiting: "...."
 
-                container: _sceneList
+                objectName: "selectionSummary"
+                anchors.bottom: _listRow.bottom
+                width: _listRow.width
+                height: _summaryText.height
                 visible: Runtime.sceneListPanelSettings.showTooltip && _sceneList.sceneGroup.evaluateLengths
                          && _sceneList.sceneGroup.sceneCount >= 2
-                delay: 0
-                parseShortcutInText: false
-                textColor: Runtime.colors.accent.c500.text
-                background: Rectangle {
-                    color: Runtime.colors.accent.c500.background
-                    opacity: 0.9
+                color: Runtime.colors.accent.c500.background
+
+                Text {
+                    id: _summaryText
+
+                    objectName: "selectionSummaryText"
+                    width: _selectionSummary.width
+                    padding: 10
+                    wrapMode: Text.WordWrap
+                    textFormat: Text.RichText
+                    font: Runtime.idealFontMetrics.font
+                    color: Runtime.colors.accent.c500.text
+                    text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
+                        _selectionSummary.group.sceneCount + " scene(s)",
+                        "<b>Duration</b> " + (_selectionSummary.group.evaluatingLengths ? _selectionSummary.waiting
+                                                                                  : TMath.timeLengthString(_selectionSummary.group.timeLength)), // qmllint disable
+                                                                                  // qmllint disable unqualified
+                        "<b>Page Count</b> " + (_selectionSummary.group.evaluatingLengths ? _selectionSummary.waiting
+                                                                                    : _selectionSummary.group.pageCount + " or " + _selectionSummary.group.pageLength1_8 + " page(s)")
+                    ])
                 }
-                text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
-                    _selectionTip.group.sceneCount + " scene(s)",
-                    "<b>Duration</b> " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
-                                                                         : TMath.timeLengthString(_selectionTip.group.timeLength)), // qmllint disable
-                                                                         // qmllint disable unqualified
-                    "<b>Page Count</b> " + (_selectionTip.group.evaluatingLengths ? _selectionTip.waiting
-                                                                           : _selectionTip.group.pageCount + " or " + _selectionTip.group.pageLength1_8 + " page(s)")
-                ])
             }
         }
     }

@@ -62,9 +62,9 @@ Rectangle {
         readonly property string timeText: {
             if (_private.paginator.paused)
                 return ""
-            const total = TMath.timeLengthString(_private.paginator.totalTime)
+            const total = _private.timeLength(_private.paginator.totalTime)
             if (_private.hasCursor)
-                return TMath.timeLengthString(_private.paginator.cursorTime) + " of " + total
+                return _private.timeLength(_private.paginator.cursorTime) + " of " + total
             return total
         }
         readonly property string wordCountText: {
@@ -72,6 +72,12 @@ Rectangle {
             const total = adapter.wordCount
             const scene = adapter.currentScene
             return (scene ? scene.wordCount + " / " : "") + total + (total === 1 ? " word" : " words")
+        }
+
+        // The paginator gives no time for a place not laid out yet, or at the very start.
+        function timeLength(time: var): string {
+            const text = TMath.timeLengthString(time)
+            return text === "" ? "0s" : text
         }
 
         function indexOfOne(): int {
@@ -135,7 +141,7 @@ Rectangle {
 
             objectName: "protectionButton"
             source: Runtime.themedIcon(shield.icon.source)
-            enabled: !Quelda.document.readOnly
+            enabled: shield.enabled
             tooltipText: shield.tooltip // qmllint disable type
             onClicked: shield.trigger()
         }

@@ -46,6 +46,16 @@ ScrollArea {
                                         && root.contentHeight === _canvas.height * _canvas.scale
     // Initialised, waiting for the canvas's size to settle the first zoom and position.
     readonly property bool firstViewPending: _private.settlePending
+    // What holds the canvas still: "card" (a card is edited or dragged), "selection" (cards
+    // are selected or a rubber band is drawn), "preview" (the preview's rectangle is held), or
+    // "" when it may be panned and zoomed.
+    readonly property string lockedBy: {
+        if (_canvas.editElementItem !== null || _canvas.draggedElementItem !== null)
+            return "card"
+        if (_canvas.rubberband.active || _canvas.selection.active)
+            return "selection"
+        return root.canvasPreviewInteracting ? "preview" : ""
+    }
 
     signal editorRequest()
     signal releaseEditorRequest()
@@ -156,6 +166,28 @@ ScrollArea {
             root.zoomOneMiddleArea()
     }
 
+    // The cards and annotations with the evaluator's margin around them, wherever the view
+    // is: a fit of the items together with the area in view would shrink at every press.
+    function itemsExtent(): rect {
+        const evaluator = _canvas.itemsBoundingBox
+        const margin = evaluator.margin
+        const annotations = Quelda.document.structure.annotationsBoundingBox
+        if (annotations.width <= 0 || annotations.height <= 0)
+            return evaluator.tightBoundingBox
+        return GMath.uniteRectangles(evaluator.tightBoundingBox,
+                                     GMath.adjustRectangle(annotations, -margin, -margin, margin, margin))
+    }
+
+    // Fits every item into the view; asked before the first view has settled, the fit is that
+    // first view.
+    function zoomFitItems(): void {
+        if (!_private.settled) {
+            _private.fitPending = true
+            return
+        }
+        root.zoomFit(root.itemsExtent())
+    }
+
     function initialize(): void {
         const structure = Quelda.document.structure
         if (structure.forceBeatBoardLayout)
@@ -177,8 +209,14 @@ ScrollArea {
     // the items' bounding box only afterwards.
     function settleFirstView(): void {
         _private.settlePending = false
+        _private.settled = true
         _canvas.itemsBoundingBox.recomputeBoundingBox()
-        root.zoomOneToCurrentItem()
+        if (_private.fitPending) {
+            _private.fitPending = false
+            root.zoomFit(root.itemsExtent())
+        } else {
+            root.zoomOneToCurrentItem()
+        }
         _canvas.viewportInBoundingBox = true
         root.animatePanAndZoom = true
         // No card is left in editing when the view opens.
@@ -191,8 +229,7 @@ ScrollArea {
     contentHeight: _canvas.height * _canvas.scale
     initialContentWidth: _canvas.width
     initialContentHeight: _canvas.height
-    interactive: !(_canvas.rubberband.active || _canvas.selection.active || root.canvasPreviewInteracting
-                   || _canvas.editElementItem !== null || _canvas.draggedElementItem !== null)
+    interactive: root.lockedBy === ""
     minimumScale: {
         const evaluator = _canvas.itemsBoundingBox
         if (evaluator.itemCount <= 0 || evaluator.width <= 0 || evaluator.height <= 0)
@@ -269,6 +306,9 @@ ScrollArea {
         id: _private
 
         property bool settlePending: false
+        property bool settled: false
+        // Zoom Fit was asked for before the first view settled.
+        property bool fitPending: false
     }
 
     // Escape ends the editing of a card, which unlocks the canvas.

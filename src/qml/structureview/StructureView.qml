@@ -103,13 +103,14 @@ Item {
         canvasEpisodeBoxCount: canvasScroll.canvasEpisodeBoxCount
         canvasItemsBoundingBox: canvasScroll.itemsBoundingBox
         canvasScrollInteractive: canvasScroll.interactive
+        canvasScrollLockedBy: canvasScroll.lockedBy
         canvasScrollMinimumScale: canvasScroll.minimumScale
         canvasScrollMaximumScale: canvasScroll.maximumScale
 
         onZoomInRequest: canvasScroll.zoomIn()
         onZoomOutRequest: canvasScroll.zoomOut()
         onZoomToRequest: zoomValue => canvasScroll.zoomTo(zoomValue)
-        onZoomFitRequest: boundingBox => canvasScroll.zoomFit(boundingBox)
+        onZoomFitRequest: canvasScroll.zoomFitItems()
         onZoomOneRequest: {
             if (canvasScroll.currentElementItem)
                 canvasScroll.zoomOneToItem(canvasScroll.currentElementItem)
@@ -200,8 +201,24 @@ Item {
         }
     }
 
+    // The view in sight is the structure view; a hidden one (kept between visits of its tab)
+    // holds no grip and no placement, whose keys would still reach it.
+    function registerWhileVisible(): void {
+        if (root.visible) {
+            Runtime.structureView = root
+            return
+        }
+        canvasScroll.annotationLayer.resetGrip()
+        canvasScroll.canvas.createItemMode = ""
+        if (Runtime.structureView === root)
+            Runtime.structureView = null
+    }
+
+    onVisibleChanged: root.registerWhileVisible()
+
     Component.onCompleted: {
-        Runtime.structureView = root
+        if (root.visible)
+            Runtime.structureView = root
         Runtime.execLater(root, 50, () => canvasScroll.zoomOne())
         Runtime.execLater(root, 60, () => root.takeFirstPosition())
     }

@@ -76,6 +76,33 @@ Item {
         return Object.isOfType(source, "QQuickAction") && !root.canvasScroll.canvas.hasFocus
     }
 
+    // The gripped annotation, else the current card.
+    function copy(): void {
+        const annotation = root.canvasScroll.currentAnnotation as Annotation
+        if (annotation) {
+            root.structure.copy(annotation)
+            AnimatedTextOverlay.show("Annotation Copied")
+            return
+        }
+        const element = root.structure.elementAt(root.structure.currentElementIndex)
+        if (element) {
+            root.structure.copy(element)
+            AnimatedTextOverlay.show("Scene Copied")
+        }
+    }
+
+    // Under the mouse cursor while it lies over the canvas, else where the structure puts it.
+    function paste(): void {
+        const cursor = MouseCursor.position()
+        const scroll = root.canvasScroll
+        const inView = scroll.mapFromGlobal(cursor.x, cursor.y)
+        if (inView.x < 0 || inView.y < 0 || inView.x >= scroll.width || inView.y >= scroll.height) {
+            root.structure.paste()
+            return
+        }
+        root.structure.paste(scroll.canvas.mapFromGlobal(cursor.x, cursor.y))
+    }
+
     enabled: Runtime.dialogs.objectCount === 0
 
     ActionHandler {
@@ -180,10 +207,11 @@ Item {
 
     ActionHandler {
         action: ActionHub.structureCanvasOperations.find("copy")
-        enabled: root.structure.currentElementIndex >= 0 && !root.editing
+        enabled: !root.selectionActive && (root.canvasScroll.currentAnnotation !== null || root.currentCard !== null)
+                 && !root.editing
         onTriggered: source => { // qmllint disable
             if (!root.keyboardGuard(source))
-                root.structure.copy(root.structure.elementAt(root.structure.currentElementIndex))
+                root.copy()
         }
     }
 
@@ -192,7 +220,7 @@ Item {
         enabled: root.writable && root.structure.canPaste && !root.editing
         onTriggered: source => { // qmllint disable
             if (!root.keyboardGuard(source))
-                root.structure.paste()
+                root.paste()
         }
     }
 

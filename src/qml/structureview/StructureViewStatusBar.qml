@@ -15,10 +15,17 @@ Rectangle {
     required property real canvasScrollMinimumScale
     required property real canvasScrollMaximumScale
     required property BoundingBoxEvaluator canvasItemsBoundingBox
+    // What holds the canvas while it is not interactive: "card", "selection" or "preview".
+    property string canvasScrollLockedBy: "card"
 
     readonly property string statusText: {
-        if (!root.canvasScrollInteractive)
+        if (!root.canvasScrollInteractive) {
+            if (root.canvasScrollLockedBy === "selection")
+                return "Canvas Locked While Index Cards Are Selected. Click Outside The Selection To Release It."
+            if (root.canvasScrollLockedBy === "preview")
+                return "Canvas Locked While The Preview Is Dragged."
             return "Canvas Locked While Index Card Has Focus. Hit ESC To Release Focus."
+        }
         const structure = Quelda.document.structure
         let text = structure.elementCount + " Scenes"
         if (root.canvasEpisodeBoxCount > 0)
@@ -31,7 +38,8 @@ Rectangle {
     signal zoomInRequest()
     signal zoomOutRequest()
     signal zoomToRequest(real zoomValue)
-    signal zoomFitRequest(rect boundingBox)
+    // The host fits the items it holds, wherever the view is.
+    signal zoomFitRequest()
     signal zoomOneRequest()
 
     // Index and photo cards switch in place; the canvas mode only while no view exists.
@@ -194,7 +202,7 @@ Rectangle {
             enabled: root.canvasItemsBoundingBox !== null && root.canvasItemsBoundingBox.itemCount > 0
             iconSource: Runtime.themedIcon("qrc:/icons/navigation/zoom_fit.png")
             toolTipText: Runtime.tooltipText("Zoom Fit", root.shortcutOf("zoomFit"))
-            onClicked: root.zoomFitRequest(root.canvasItemsBoundingBox.boundingBox)
+            onClicked: root.zoomFitRequest()
 
             ActionHandler {
                 action: ActionHub.structureCanvasOperations.find("zoomFit")

@@ -23,6 +23,43 @@ QtObject {
         return root._launch(filePath, "openOrImport")
     }
 
+    // Puts the work in a copy that the vault offers back into the document.
+    function restoreUnsavedWork(copyPath: string): var {
+        return root._launch(copyPath, "restore")
+    }
+
+    // Asks whether to restore the work that a run which did not end properly left of the open
+    // document (of any document, when the open one is new and empty). False when there is
+    // none; else answered(restored) follows the answer, once a restore has run.
+    function offerUnsavedWork(answered: var): bool {
+        const work = Quelda.vault.unsavedWork()
+        if (!work || !work.filePath)
+            return false
+        const named = work.sourceFileName !== ""
+        const title = "<b>" + root._escaped(work.title) + "</b>"
+        const message = named
+                ? "Quelda did not close properly while " + title + " was open. A copy of the changes made since it was last saved was kept, as they were on " + work.timestampAsString + ".<br/><br/>Do you want to restore them? The file as it is now goes to its backups. If not, the copy stays in the vault, under Recover on the home screen."
+                : "Quelda did not close properly while " + title + ", never saved, was open. A copy of it was kept, as it was on " + work.timestampAsString + ".<br/><br/>Do you want to restore it? If not, the copy stays in the vault, under Recover on the home screen."
+        const box = MessageBox.question("Restore Unsaved Work", message, ["Yes", "No"], answer => {
+            if (answer !== "Yes") {
+                Quelda.vault.keepUnsavedWork(work.filePath)
+                if (typeof answered === "function")
+                    answered(false)
+                return
+            }
+            const task = root.restoreUnsavedWork(work.filePath)
+            task.finished.connect(() => {
+                if (typeof answered === "function")
+                    answered(task.succeeded)
+            })
+        })
+        return box !== null
+    }
+
+    function _escaped(text: string): string {
+        return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+    }
+
     function _launch(filePath: string, mode: string): var {
         return root._taskComponent.createObject(root, { "filePath": filePath, "mode": mode })
     }
@@ -34,16 +71,19 @@ QtObject {
             property string filePath
             property string mode
             property var waitDialog: null
+            property bool succeeded: false
 
             function loadDocument(): void {
                 const document = Quelda.document
                 try {
                     if (task.mode === "open")
-                        document.open(task.filePath)
+                        task.succeeded = document.open(task.filePath)
                     else if (task.mode === "openAnonymously")
-                        document.openAnonymously(task.filePath)
+                        task.succeeded = document.openAnonymously(task.filePath)
                     else if (task.mode === "openOrImport")
-                        document.openOrImport(task.filePath)
+                        task.succeeded = document.openOrImport(task.filePath)
+                    else if (task.mode === "restore")
+                        task.succeeded = Quelda.vault.restoreUnsavedWork(task.filePath)
                 } finally {
                     // A failed load must not leave the workspace empty.
                     Runtime.loadMainUiContent = true
@@ -57,6 +97,9 @@ QtObject {
                     if (task.waitDialog)
                         task.waitDialog.close()
                     task.waitDialog = null
+                    // A file just opened may have work left of it by a run that ended badly.
+                    if (task.succeeded && task.mode !== "restore" && task.mode !== "openAnonymously")
+                        Qt.callLater(() => root.offerUnsavedWork(null)) // qmllint disable
                     Qt.callLater(() => task.destroy())
                 }
             }

@@ -2,7 +2,6 @@ pragma Singleton
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Dialogs
 import Quelda.App
 
 // Settles the open document's unsaved changes before a caller replaces or closes it: saves,
@@ -45,7 +44,7 @@ Item {
     visible: false
 
     // Asks for a file name; finished(success) tells whether the document was saved there.
-    component SaveFileDialog: FileDialog {
+    component SaveFileDialog: QelFileDialog {
         id: dialog
 
         property bool concluded: false
@@ -82,7 +81,7 @@ Item {
 
         objectName: "Save File Dialog"
         title: "Save Quelda Document As"
-        fileMode: FileDialog.SaveFile
+        fileMode: QelFileDialog.SaveFile
         nameFilters: ["Quelda Documents (*.quelda)"]
 
         onCurrentFolderChanged: {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtMultimedia
 import Quelda.App
 import Quelda.App as App
@@ -21,6 +20,9 @@ Item {
         font.family: "Courier Prime"
         font.bold: true
         font.pointSize: 16
+        // A narrow pane makes a heading smaller rather than cutting it off.
+        fontSizeMode: Text.HorizontalFit
+        minimumPointSize: 8
     }
 
     Notification.active: !Runtime.queldadSettings.codecsNoticeDisplayed && (Platform.isWindowsDesktop || Platform.isLinuxDesktop)
@@ -143,11 +145,13 @@ Item {
                         _mediaPlayer.seekTo(_private.traverseTarget(_mediaPlayer.positionMs, _mediaPlayer.durationMs, secs))
                     }
 
-                    // Positions reach the film only once it can seek.
+                    // Positions reach the film only once it can seek, and within the film: a
+                    // row timed past its end takes the film to its end.
                     function seekTo(ms: int): void {
                         if (_mediaPlayer.seekable) {
                             _mediaPlayer.pendingPosition = -1
-                            _mediaPlayer.setPosition(ms)
+                            const end = _mediaPlayer.durationMs
+                            _mediaPlayer.setPosition(Math.max(0, end > 0 ? Math.min(ms, end) : ms))
                         } else {
                             _mediaPlayer.pendingPosition = ms
                         }
@@ -431,7 +435,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: Quelda.document.screenplay.elementCount > 0
                                 toolTipText: "Load a video file for this screenplay."
-                                icon.source: "qrc:/icons/mediaplayer/movie.png"
+                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/movie.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.loadMedia()
                             }
@@ -444,8 +448,8 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded
                                 toolTipText: "Play / Pause"
-                                icon.source: _private.mediaIsPlaying ? "qrc:/icons/mediaplayer/pause.png"
-                                                                     : "qrc:/icons/mediaplayer/play_arrow.png"
+                                icon.source: _private.mediaIsPlaying ? "image://icon/dark/qrc:/icons/mediaplayer/pause.png"
+                                                                     : "image://icon/dark/qrc:/icons/mediaplayer/play_arrow.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _mediaPlayer.togglePlayback()
                             }
@@ -464,21 +468,23 @@ Item {
                             }
 
                             QelToolButton {
+                                objectName: "_rewindButton"
                                 suggestedHeight: 36
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded && _mediaPlayer.positionMs > 0
                                 toolTipText: "Rewind by " + _private.skipDuration + " seconds"
-                                icon.source: "qrc:/icons/mediaplayer/rewind_10.png"
+                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/rewind_10.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.rewind()
                             }
 
                             QelToolButton {
+                                objectName: "_forwardButton"
                                 suggestedHeight: 36
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded && _mediaPlayer.positionMs < _mediaPlayer.durationMs
                                 toolTipText: "Forward by " + _private.skipDuration + " seconds"
-                                icon.source: "qrc:/icons/mediaplayer/forward_10.png"
+                                icon.source: "image://icon/dark/qrc:/icons/mediaplayer/forward_10.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _private.forward()
                             }
@@ -489,7 +495,7 @@ Item {
                                 focusPolicy: Qt.NoFocus
                                 enabled: _private.mediaIsLoaded
                                 toolTipText: _videoOutput.fillMode === VideoOutput.PreserveAspectCrop ? "Fit video" : "Fill video"
-                                icon.source: "qrc:/icons/navigation/zoom_fit.png"
+                                icon.source: "image://icon/dark/qrc:/icons/navigation/zoom_fit.png"
                                 display: AbstractButton.IconOnly
                                 onClicked: _videoOutput.fillMode = _videoOutput.fillMode === VideoOutput.PreserveAspectCrop
                                            ? VideoOutput.PreserveAspectFit : VideoOutput.PreserveAspectCrop
@@ -621,7 +627,9 @@ Item {
                         y: -1
                         width: _textDocumentArea.width
                         height: _videoArea.visible ? 0.35 * _textDocumentArea.height : _textDocumentFlick.lineHeight
-                        color: "transparent"
+                        // Qt 6.4 draws nothing of a rectangle whose colour is transparent, its
+                        // gradient included: the colour is opaque while the gradient shows.
+                        color: _videoArea.visible ? _readingBandGradient.base : "transparent"
                         gradient: _videoArea.visible ? _readingBandGradient : null
 
                         Gradient {
@@ -1439,11 +1447,11 @@ Item {
         message: "Computing offsets & preparing screenplay for continuous scroll ..."
     }
 
-    FileDialog {
+    QelFileDialog {
         id: _fileDialog
 
         objectName: "_fileDialog"
-        fileMode: FileDialog.OpenFile
+        fileMode: QelFileDialog.OpenFile
         currentFolder: Runtime.queldadSettings.lastOpenQueldadFolderUrl
 
         onCurrentFolderChanged: Qt.callLater(() => { // qmllint disable type

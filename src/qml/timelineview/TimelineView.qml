@@ -23,6 +23,8 @@ Rectangle {
 
     signal requestEditor()
 
+    // The zoom goes into the document as the writer sets it, never as the view goes: by then
+    // another document may be open.
     function zoomIn(): void {
         root.zoomLevel = Math.min(root.zoomLevel * 1.1, root.maximumZoomLevel)
         _private.afterZoom()
@@ -267,7 +269,6 @@ Rectangle {
         _private.restoreZoomLevel()
         _sceneGroup.refresh()
     }
-    Component.onDestruction: _private.saveZoomLevel()
 
     QtObject {
         id: _private
@@ -276,6 +277,7 @@ Rectangle {
         property int pendingDropRow: -2
 
         function afterZoom(): void {
+            _private.saveZoomLevel()
             _list.updateCacheBuffer()
             const current = Quelda.document.screenplay.currentElementIndex
             if (current >= 0)
@@ -327,9 +329,7 @@ Rectangle {
         }
 
         function saveZoomLevel(): void {
-            const userData = Quelda.document.userData || {} // qmllint disable type
-            userData["timelineView"] = { "version": 0, "zoomLevel": root.zoomLevel }
-            Quelda.document.userData = userData
+            Quelda.document.setViewRecord("timelineView", { "version": 0, "zoomLevel": root.zoomLevel })
         }
     }
 }

@@ -108,6 +108,24 @@ TestCase {
         compare(label.font.pointSize, data.size ?? 16)
     }
 
+    // A family that is not installed would be replaced by whatever the system picks, a symbol
+    // font as likely as any: the interface font stands in for it. A new text box asks for
+    // "Impact", which few Linux systems have.
+    function test_textFontFamily_data() {
+        const installed = Qt.fontFamilies()
+        const impact = installed.indexOf("Impact") >= 0 ? "Impact" : Quelda.app.font.family
+        return [
+            { tag: "installed", attrs: { fontFamily: installed[0] }, family: installed[0] },
+            { tag: "not installed", attrs: { fontFamily: "No Such Family Anywhere" }, family: Quelda.app.font.family },
+            { tag: "default of a new text box", attrs: { }, family: impact }
+        ]
+    }
+
+    function test_textFontFamily(data) {
+        const label = child(make("text", data.attrs), "annotationText")
+        compare(label.font.family, data.family)
+    }
+
     function test_lineBar_data() {
         return [
             { tag: "horizontal resized", kind: "hline", height: 40, bar: [0, 18, 300, 4] },

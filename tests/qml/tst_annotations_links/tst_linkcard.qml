@@ -20,6 +20,8 @@ TestCase {
     readonly property string page: "https://example.test/page"
 
     function init() {
+        // A card that writes its attributes back while taking them up loops.
+        failOnWarning(/Binding loop detected/)
         EditorActions.setDocumentReadOnly(false)
         Quelda.document.reset()
         TestSupport.clearOpenedAddresses()

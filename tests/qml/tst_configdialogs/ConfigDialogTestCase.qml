@@ -79,6 +79,39 @@ TestCase {
         return found
     }
 
+    // Closes every dialog, as a file dropped on the window does, the first time the work of
+    // target (an exporter or a generator) reports progress, and turns the event loop there as
+    // the work does; the closed dialog would be deleted meanwhile. The state's done tells
+    // whether that happened.
+    function closeAllWhileWorking(target: var): var {
+        const state = { done: false }
+        Aggregation.progressReport(target).progressChanged.connect(() => {
+            if (state.done)
+                return
+            state.done = true
+            Runtime.closeAllDialogs()
+            wait(500)
+        })
+        return state
+    }
+
+    // Waits for the note that path was saved, and where.
+    function savedNotice(path: string): void {
+        const name = path.substring(path.lastIndexOf("/") + 1)
+        const folder = path.substring(0, path.lastIndexOf("/"))
+        let notice = null
+        tryVerify(() => {
+            for (let i = 0; i < Quelda.notifications.count; ++i) {
+                const candidate = Quelda.notifications.notificationAt(i)
+                if (candidate.text.indexOf("<b>" + name + "</b>") >= 0)
+                    notice = candidate
+            }
+            return notice !== null
+        }, 30000, "a notice of " + name)
+        compare(notice.title, "File saved")
+        compare(notice.text, "<b>" + name + "</b> was saved in '<i>" + folder + "</i>'.")
+    }
+
     // Waits for the exporter's or generator's going.
     function deletionSpy(target: var): var {
         return createTemporaryObject(spyComponent, testCase, { target: target, signalName: "aboutToDelete" })

@@ -75,6 +75,31 @@ ConfigDialogTestCase {
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => TestSupport.openedAddresses().some(address => address.endsWith("/fountainExport")), 30000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+        savedNotice(folder + "/brick.fountain")
+    }
+
+    // A file dropped on the window closes every dialog, also while an export runs: the file is
+    // still written and told, and nothing is left open.
+    function test_closingWhileExportingStillDelivers() {
+        const folder = Helpers.freshFolder("closedExport")
+        const dialog = exportDialog("Screenplay/Fountain")
+        dialog.exporter.fileName = folder + "/brick.fountain"
+        const closing = closeAllWhileWorking(dialog.exporter)
+        mouseClick(named(dialog.bottomBarInstance, "exportButton"))
+        tryVerify(() => ConfigDialogs.fileSize(folder + "/brick.fountain") > 0, 30000)
+        verify(closing.done)
+        savedNotice(folder + "/brick.fountain")
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
+    }
+
+    // A dialog that is closing is not the open dialog: launching the same export again at
+    // once shows a new one.
+    function test_relaunchWhileClosingShowsANewDialog() {
+        const first = exportDialog("Screenplay/Fountain")
+        first.close()
+        const second = opened(ExportConfigurationDialog.launch("Screenplay/Fountain"))
+        verify(second !== first)
+        verify(second.exporter)
     }
 
     function test_clipboardExportWaitsForTheAnswer() {

@@ -133,6 +133,23 @@ ConfigDialogTestCase {
         tryVerify(() => ConfigDialogs.fileSize(target) > 0, 60000)
         tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
         tryVerify(() => TestSupport.openedAddresses().some(address => address.endsWith("/secondFormat")), 30000)
+        savedNotice(target)
+    }
+
+    // A file dropped on the window closes every dialog, also while a report is generated: the
+    // report is still written and told, and nothing is left open.
+    function test_closingWhileGeneratingStillDelivers() {
+        const folder = Helpers.freshFolder("closedWhileGenerating")
+        const dialog = reportDialog("Location Report", {}, {})
+        dialog.report.fileName = folder + "/report.pdf"
+        choose(formatButtons(dialog)[1])
+        const target = dialog.report.fileName
+        const closing = closeAllWhileWorking(dialog.report)
+        mouseClick(named(dialog.bottomBarInstance, "generateButton"))
+        tryVerify(() => ConfigDialogs.fileSize(target) > 0, 60000)
+        verify(closing.done)
+        savedNotice(target)
+        tryVerify(() => Runtime.dialogs.objectCount === 0, 30000)
     }
 
     function test_suggestedNameIsPersonalizedOnlyWhileKept_data() {

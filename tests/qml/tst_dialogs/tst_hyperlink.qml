@@ -101,6 +101,24 @@ DialogTestCase {
         compare(testCase.results, [])
     }
 
+    // The dialog grows with its prompt: at three lines the field and both buttons still show
+    // whole inside it, the buttons below the field.
+    function test_wrappedPromptKeepsTheButtonsInView() {
+        const dialog = launch("word ".repeat(200), "https://example.org")
+        const prompt = named(dialog, "prompt")
+        tryCompare(prompt, "lineCount", 3, 30000)
+        verify(dialog.height > 240)
+        const area = dialog.contentItem
+        const field = named(dialog, "link")
+        const fieldBottom = field.mapToItem(area, 0, field.height).y
+        for (const name of ["remove", "accept"]) {
+            const button = named(dialog, name)
+            const top = button.mapToItem(area, 0, 0).y
+            verify(top >= fieldBottom, name + " below the field")
+            verify(top + button.height <= area.height, name + " " + (top + button.height) + " within " + area.height)
+        }
+    }
+
     // The text is shown as it is, and cut at the end of the third line.
     function test_promptShowsTheTextAsItIs() {
         const dialog = launch("a <i>b</i> & c", "")

@@ -145,13 +145,15 @@ TestCase {
 
     function test_fileActionsFollowTheDocument() {
         // A new document was never saved: Save is offered, Save As only by its shortcut.
+        // Nobody is signed in, so nobody could own a protection.
         compare(fileActionStates(), {
             "fileSave": [true, true], "fileSaveAs": [false, true], "backupOpen": [false, false],
-            "revealBackupsFolder": [false, false], "shield": [false, true]
+            "revealBackupsFolder": [false, false], "shield": [false, false]
         })
 
         saveDocument("states.quelda", "States", "")
         tryCompare(Quelda.document, "modified", false, 30000)
+        TestSupport.signIn("owner@example.org")
         compare(fileActionStates(), {
             "fileSave": [true, false], "fileSaveAs": [true, true], "backupOpen": [false, false],
             "revealBackupsFolder": [false, false], "shield": [false, true]
@@ -235,21 +237,27 @@ TestCase {
         return [
             { tag: "unprotected", collaborators: [], text: "Protect Document",
               tooltip: "Protect this document so that you and select collaborators who can view/edit it.",
-              icon: "qrc:/icons/file/unprotected.png" },
+              icon: "qrc:/icons/file/unprotected.png", signedIn: true, enabled: true },
             { tag: "protected", collaborators: ["friend@example.org"], text: "Add/Remove Collaborators",
               tooltip: "Add/Remove collaborators who can view & edit this document.",
-              icon: "qrc:/icons/file/protected.png" }
+              icon: "qrc:/icons/file/protected.png", signedIn: true, enabled: true },
+            // Nobody to name as the owner: the entry says why it cannot be used.
+            { tag: "nobody signed in", collaborators: [], text: "Protect Document",
+              tooltip: "Protecting a document needs the email address this installation is logged in with, and it is not logged in.",
+              icon: "qrc:/icons/file/unprotected.png", signedIn: false, enabled: false }
         ]
     }
 
     function test_shield(data) {
         TestSupport.signIn("owner@example.org")
         Quelda.document.collaborators = data.collaborators
+        if (!data.signedIn)
+            TestSupport.signOut()
         const shield = actionNamed(ActionHub.fileOperations, "shield")
         compare(shield.text, data.text)
         compare(shield.tooltip, data.tooltip)
         compare("" + shield.icon.source, data.icon)
-        verify(shield.enabled)
+        compare(shield.enabled, data.enabled)
     }
 
     function test_tabActions() {

@@ -147,6 +147,39 @@ TestCase {
         compare(Quelda.document.fileName, testCase.folder + "/silent-new.quelda")
     }
 
+    // As the writer names a new screenplay: the name typed into the dialog's name field, the
+    // document suffix added, Return or the button labelled for saving.
+    function test_typedNameSaves_data() {
+        return [
+            { tag: "Return", typed: "Night Shift", byButton: false },
+            { tag: "Save button", typed: "night-shift.quelda", byButton: true }
+        ]
+    }
+
+    function test_typedNameSaves(data) {
+        documentWithChanges("")
+        Runtime.workspaceSettings.lastOpenFolderUrl = Url.fromPath(testCase.folder)
+        const task = SaveFileTask.save(testCase.callback)
+        answer(task, "Yes")
+        const dialog = task.fileDialog
+        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 30000)
+        compare(Url.toPath(dialog.currentFolder), testCase.folder)
+        const name = findChild(dialog.contentInstance, "nameField")
+        const save = findChild(dialog.contentInstance, "acceptButton")
+        compare(save.text, "Save")
+        tryVerify(() => name.activeFocus, 30000)
+        for (const character of data.typed)
+            keyClick(character)
+        if (data.byButton)
+            mouseClick(save)
+        else
+            keyClick(Qt.Key_Return)
+        const saved = testCase.folder + "/" + (data.typed.endsWith(".quelda") ? data.typed : data.typed + ".quelda")
+        compare(Quelda.document.fileName, saved)
+        compare(testCase.calls, 1)
+        tryCompare(Quelda.document, "modified", false, 30000)
+    }
+
     function test_rejectedFileDialogCallsNothing() {
         documentWithChanges("")
         const task = SaveFileTask.saveAs(testCase.callback)

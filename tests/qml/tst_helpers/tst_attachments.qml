@@ -73,6 +73,38 @@ TestCase {
         verify(!menu.visible)
     }
 
+    Component {
+        id: dropAreaComponent
+
+        AttachmentsDropArea {
+            width: 800
+            height: 300
+        }
+    }
+
+    TextMetrics {
+        id: nameMetrics
+    }
+
+    // A file name that reads as markup is shown letter for letter while it hovers.
+    function test_dropNoticeShowsTheNameAsSpelt() {
+        const area = createTemporaryObject(dropAreaComponent, testCase, { target: sceneWithFiles(0).attachments })
+        const name = "<b>Plan<b> &amp; <i>notes.png"
+        const path = Helpers.freshFolder("dropped") + "/" + name
+        verify(Helpers.writePhoto(path, 20, 20, "teal"))
+        verify(Helpers.hoverWithFile(area, path))
+        verify(area.active)
+        const label = Find.child(area, "noticeFileName")
+        compare(label.text, name)
+        nameMetrics.font = label.font
+        nameMetrics.text = name
+        // Drawn whole: markup would leave out the tags and show "&" for "&amp;".
+        verify(Math.abs(label.contentWidth - nameMetrics.advanceWidth) <= 1,
+               label.contentWidth + " " + nameMetrics.advanceWidth)
+        Helpers.leaveDrag(area)
+        verify(!area.active)
+    }
+
     function test_overflowMakesRoomForScrollBar() {
         const view = createTemporaryObject(viewComponent, testCase, { width: 200, attachments: sceneWithFiles(4).attachments })
         tryCompare(view, "count", 4, 30000)

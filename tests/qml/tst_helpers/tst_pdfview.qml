@@ -135,6 +135,31 @@ TestCase {
         compare(Helpers.filesIn(folder).indexOf("five.pdf") >= 0, true)
     }
 
+    function test_saveIntoAMissingFolder_data() {
+        return [
+            { tag: "downloads folder", item: "saveToDownloads" },
+            { tag: "last used folder", item: "saveToLastFolder" }
+        ]
+    }
+
+    // A fresh home has no downloads folder, which is also the first last used folder: saving
+    // there makes it.
+    function test_saveIntoAMissingFolder(data) {
+        const downloads = StandardPaths.writableLocation(StandardPaths.DownloadLocation)
+        verify(Helpers.removeFolder(downloads))
+        Runtime.workspaceSettings.lastPdfSaveFolderUrl = Url.fromPath(downloads)
+        const view = loadedView("one.pdf", 1, { saveFilePath: "/elsewhere/Pilot.fountain" })
+        const menu = Find.member(view, "saveMenu")
+        let entry = null
+        for (let i = 0; i < menu.count; ++i) {
+            if (menu.itemAt(i).objectName === data.item)
+                entry = menu.itemAt(i)
+        }
+        entry.clicked()
+        compare(Helpers.filesIn(downloads), ["Pilot.pdf"])
+        compare(Runtime.dialogs.objectCount, 0)
+    }
+
     function test_failedCopyIsReported() {
         verify(Helpers.writePdf(folder + "/gone.pdf", 1))
         const view = loadedView("gone.pdf", 1)

@@ -136,7 +136,10 @@ TestCase {
               text: "Night Shift <font size=\"-1\">(2)</font>" },
             { tag: "no title", title: "", version: "2", prefer: true, text: "night-shift" },
             { tag: "no version", title: "Night Shift", version: "", prefer: true, text: "Night Shift" },
-            { tag: "file name preferred", title: "Night Shift", version: "2", prefer: false, text: "night-shift" }
+            { tag: "file name preferred", title: "Night Shift", version: "2", prefer: false, text: "night-shift" },
+            // Shown as markup, whatever comes first: the title's own characters stay as they are.
+            { tag: "title of two lines with markup characters", title: "Brick & Steel\nFull <Retired>", version: "2",
+              prefer: true, text: "Brick &amp; Steel<br/>Full &lt;Retired&gt; <font size=\"-1\">(2)</font>" }
         ]
     }
 
@@ -147,6 +150,38 @@ TestCase {
         // Layout 2 names the path in the banner; layout 1 shows it in a pop-up instead.
         compare(HomeScreenJs.recentFileTooltip(info, 2), "<font size=\"-1\">/films/night-shift.quelda</font>")
         compare(HomeScreenJs.recentFileTooltip(info, 1), "")
+    }
+
+    // A recent file whose title runs over two lines shows its version a size smaller, not the
+    // markup that makes it so.
+    function test_recentFileShowsNoMarkup() {
+        testCase.resetDocument()
+        Quelda.document.screenplay.title = "Brick & Steel\nFull Retired"
+        Quelda.document.screenplay.version = "Initial Draft"
+        Quelda.document.createNewScene()
+        const path = testCase.folder + "/brick-and-steel.quelda"
+        Quelda.document.saveAs(path)
+        tryCompare(Quelda.document, "fileName", path, 30000)
+        const dialog = launchHomeScreen()
+        const recent = listIn(dialog, "quickFilesList")
+        let entry = null
+        tryVerify(() => {
+            for (let i = 0; i < recent.count; ++i) {
+                const item = recent.itemAtIndex(i)
+                if (item && item.fileInfo.filePath === path && item.fileInfo.version === "Initial Draft")
+                    entry = item
+            }
+            return entry !== null
+        }, 30000)
+        const label = findChild(entry, "linkLabel")
+        rawText.font = label.font
+        rawText.text = "Full Retired <font size=\"-1\">"
+        verify(label.contentWidth < rawText.advanceWidth, label.contentWidth + " against " + rawText.advanceWidth)
+        compare(label.lineCount, 2)
+    }
+
+    TextMetrics {
+        id: rawText
     }
 
     function test_openDocumentsEntryClosesAtOnce() {

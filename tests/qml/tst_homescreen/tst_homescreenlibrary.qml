@@ -130,6 +130,32 @@ TestCase {
         testCase.Window.window.height = 1000
     }
 
+    // In the wide layout the banner pictures take their height from their column, at once:
+    // not the height of the pictures' first, tiny decoding.
+    function test_wideBannersFollowTheirColumn_data() {
+        return [
+            { tag: "side banner", mode: "", page: "startPage", picture: "sideBannerImage", poster: "sidePoster" },
+            { tag: "library page", mode: "Vellaryn", page: "vellarynPage", picture: "pageBannerImage", poster: "pagePoster" }
+        ]
+    }
+
+    function test_wideBannersFollowTheirColumn(data) {
+        testCase.Window.window.height = 700
+        tryCompare(testCase.Window.window, "height", 700, 30000)
+        const dialog = launchHomeScreen(data.mode)
+        compare(dialog.contentInstance._private.layoutType, 2)
+        const page = data.mode === "" ? findChild(dialog.contentInstance, "pageStack") : currentPage(dialog, data.page)
+        const picture = findChild(page, data.picture)
+        verify(picture)
+        tryCompare(picture, "status", Image.Ready, 30000)
+        verify(picture.width > 200)
+        tryVerify(() => Math.abs(picture.height - picture.width * 1080 / 1920) < 1, 30000,
+                  "height " + picture.height + " for width " + picture.width)
+        const poster = findChild(page, data.poster)
+        compare(poster.height, picture.height)
+        testCase.Window.window.height = 1000
+    }
+
     function test_downloadOpens() {
         const served = savedDocument("From The Shelf")
         verify(HomeScreenTest.serveFile("/lib/night.quelda", served))
@@ -267,6 +293,7 @@ TestCase {
         verify(HomeScreenTest.dragFiles(findChild(page, "importDropArea"), [source], true))
         tryCompare(page.contentItem, "fileToImportPath", source, 30000)
         compare(findChild(page, "importFileName").text, "brick-and-steel.fountain")
+        compare(findChild(page, "importInstruction").text, "Click on 'Import' button to import this file.")
         compare(page.buttonsItem.text, "Import")
         closedSpy.target = dialog
         closedSpy.clear()
@@ -274,6 +301,86 @@ TestCase {
         closedSpy.wait(60000)
         verify(Quelda.document.screenplay.elementCount > 3)
         compare("" + Runtime.workspaceSettings.lastOpenImportFolderUrl, "" + Url.fromPath(File.info(source).absolutePath))
+    }
+
+    // "Browse" opens the dialog in the last import folder (stored glued by earlier versions),
+    // listing every importable type; the name typed into it is the file chosen.
+    function test_browseTakesATypedName() {
+        for (const name of ["browse.fdx", "browse.fountain", "browse.html", "browse.xml", "browse.pdf"])
+            verify(File.write(testCase.folder + "/" + name, "INT. ROOM - DAY"))
+        Runtime.workspaceSettings.lastOpenImportFolderUrl = "file:///" + testCase.folder
+        const dialog = launchHomeScreen("Import")
+        const page = currentPage(dialog, "importPage")
+        mouseClick(page.buttonsItem)
+        const browse = openBox("Import Screenplay")
+        compare(Url.toPath(browse.currentFolder), testCase.folder)
+        compare(browse.selectedNameFilter, "All Importable Files (*.fdx *.fountain *.txt *.html *.xml)")
+        const list = findChild(browse.contentInstance, "fileList")
+        const listed = () => {
+            const names = []
+            for (let i = 0; i < list.count; ++i)
+                names.push(list.itemAtIndex(i) ? list.itemAtIndex(i).fileName : "")
+            return names
+        }
+        tryVerify(() => ["browse.fdx", "browse.fountain", "browse.html", "browse.xml"].every(name => listed().indexOf(name) >= 0),
+                  30000, JSON.stringify(listed()))
+        verify(listed().indexOf("browse.pdf") < 0)
+
+        const name = findChild(browse.contentInstance, "nameField")
+        mouseClick(name)
+        for (const character of "browse.fountain")
+            keyClick(character)
+        keyClick(Qt.Key_Return)
+        tryCompare(page.contentItem, "fileToImportPath", testCase.folder + "/browse.fountain", 30000)
+        compare(page.buttonsItem.text, "Import")
+    }
+
+    // Escape in the save question over a page answers the question, "Cancel", and nothing
+    // more: the page, the home screen and the document stay as they were. The next Escape,
+    // with no box left, goes back to the start page.
+    function test_escapeAnswersTheSaveQuestionOverAPage_data() {
+        return [
+            { tag: "import page", mode: "Import", page: "importPage" },
+            { tag: "library page", mode: "Vellaryn", page: "vellarynPage" }
+        ]
+    }
+
+    function test_escapeAnswersTheSaveQuestionOverAPage(data) {
+        Quelda.document.createNewScene()
+        tryCompare(Quelda.document, "modified", false, 30000)
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
+        const elements = Quelda.document.screenplay.elementCount
+        const dialog = launchHomeScreen(data.mode)
+        const page = currentPage(dialog, data.page)
+        if (data.page === "importPage") {
+            const source = Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))
+            verify(HomeScreenTest.dragFiles(findChild(page, "importDropArea"), [source], true))
+            tryCompare(page.buttonsItem, "text", "Import", 30000)
+        } else {
+            const list = findChild(page, "screenplaysList")
+            tryVerify(() => list.itemAtIndex(0) !== null, 30000)
+            mouseClick(list.itemAtIndex(0))
+        }
+        mouseClick(page.buttonsItem)
+        const question = openBox("Save Confirmation")
+        const answers = []
+        question.buttonClicked.connect(answer => answers.push(answer))
+
+        keyClick(Qt.Key_Escape)
+        compare(answers, ["Cancel"])
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        verify(dialog.opened)
+        verify(dialog.contentInstance.enabled)
+        const stack = findChild(dialog.contentInstance, "pageStack")
+        compare(stack.depth, 2)
+        compare(stack.currentItem, page)
+        compare(Quelda.document.screenplay.elementCount, elements)
+        verify(Quelda.document.modified)
+
+        keyClick(Qt.Key_Escape)
+        tryCompare(stack, "depth", 1, 30000)
+        verify(dialog.opened)
     }
 
     function test_posterSourceKinds_data() {

@@ -203,6 +203,41 @@ NotebookTestCase {
         compare(nodeOf(view, mira).veilAlpha, 0)
     }
 
+    // The software renderer (the program's choice without OpenGL, and the writer's option)
+    // draws the lines between the cards, not only their labels.
+    function test_edgesShowUnderSoftwareRendering() {
+        brick.addRelationship("partner of", steel)
+        const view = openGraph({})
+        compare(view.GraphicsInfo.api, GraphicsInfo.Software)
+        const edge = findNamed(view, "graphEdge")
+        verify(edge)
+        tryVerify(() => edge.contentRect.width > 0 || edge.contentRect.height > 0, 30000, "the edge has its path")
+        const path = edge.contentRect
+        const areaInView = () => view.mapFromItem(edge, path.x - 2, path.y - 2, path.width + 4, path.height + 4)
+        // The view fits the cards into itself a moment after the graph is laid out.
+        tryVerify(() => {
+            const area = areaInView()
+            return area.x >= 0 && area.y >= 0 && area.x + area.width <= view.width && area.y + area.height <= view.height
+        }, 30000, "the edge is in view")
+        const area = areaInView()
+        // The label has the line's colour: only the line itself may tell the pictures apart.
+        findNamed(edge, "edgeLabel").visible = false
+        waitForRendering(view)
+        const drawn = grabImage(view)
+        edge.visible = false
+        waitForRendering(view)
+        const bare = grabImage(view)
+        compare(areaInView(), area, "the view stood still")
+        let linePixels = 0
+        for (let y = Math.max(0, Math.floor(area.y)); y < Math.min(view.height, area.y + area.height); ++y) {
+            for (let x = Math.max(0, Math.floor(area.x)); x < Math.min(view.width, area.x + area.width); ++x) {
+                if (!Qt.colorEqual(drawn.pixel(x, y), bare.pixel(x, y)))
+                    ++linePixels
+            }
+        }
+        verify(linePixels > 20, linePixels + " pixels of the line in " + JSON.stringify(area))
+    }
+
     function visibleActionTexts(view) {
         return view.floatingToolBarActions.visibleActions.map(action => action.text)
     }

@@ -224,6 +224,33 @@ NotebookTestCase {
         compare(notes.lastNote().title, "Research")
     }
 
+    // Each report of the character menu opens with only that character chosen, on the page
+    // where that choice is made.
+    function test_characterReportsOpenOnTheirGroup() {
+        ReportConfigurationDialog.parent = testCase
+        const reports = Runtime.characterReports.reports
+        verify(reports.length > 1)
+        for (let i = 0; i < reports.length; i++) {
+            const menu = createTemporaryObject(characterMenuComponent, testCase, { character: character })
+            menu.popup(testCase, 10, 10)
+            tryCompare(menu, "opened", true, 30000)
+            const entry = entryNamed(menu, "Reports").subMenu.itemAt(i)
+            compare(entry.text, reports[i].name)
+            entry.triggered()
+            tryVerify(() => Runtime.dialogs.objectCount > 0 && Runtime.dialogs.objectAt(0).report, 30000)
+            const dialog = Runtime.dialogs.objectAt(0)
+            compare(dialog.report.title, reports[i].name)
+            compare(dialog.report.getConfigurationValue(Runtime.characterReports.propertyName), [character.name])
+            verify(reports[i].group !== "", reports[i].name)
+            compare(dialog.initialPage, reports[i].group)
+            let pages = null
+            tryVerify(() => dialog.contentInstance && (pages = findNamed(dialog.contentInstance, "pageView")) !== null, 30000)
+            compare(pages.pagesArray[pages.currentIndex].name, reports[i].group)
+            menu.close()
+            closeDialogs()
+        }
+    }
+
     function test_readOnlyMenus_data() {
         return [
             { tag: "note colour", menu: "note", entry: "Note Color" },

@@ -81,6 +81,49 @@ NotebookTestCase {
         compare(tree.currentNotes, firstScene.notes)
     }
 
+    // On a screenplay far longer than the tree, a node whose ancestors had to be opened for it
+    // ends up in view: a character under a closed "Characters" below an open screenplay, a
+    // scene of a closed act far down the screenplay.
+    function test_revealedNodeComesIntoView_data() {
+        return [
+            { tag: "character", node: "character" },
+            { tag: "scene of a closed act", node: "scene" }
+        ]
+    }
+
+    function test_revealedNodeComesIntoView(data) {
+        verify(Quelda.document.openOrImport(EditorActions.screenplayPath("the-last-birthday-card.fountain")))
+        tryCompare(Quelda.document, "loading", false, 30000)
+        const screenplay = Quelda.document.screenplay
+        const character = Quelda.document.structure.addCharacter("Scott")
+        tree.height = 300
+        let target = null
+        tryVerify(() => {
+            target = model().findModelIndexFor(data.node === "character" ? character.notes
+                                                                          : screenplay.elementAt(screenplay.elementCount - 1).scene.notes)
+            return target.valid && tree.rows > 0
+        }, 30000, "the tree is built")
+        compare(tree.rowAtIndex(target), -1)
+        if (data.node === "character") {
+            // Everything of the screenplay open: "Characters" lies far below.
+            const category = model().findModelIndexForCategory(NotebookModel.ScreenplayCategory)
+            tree.expandRecursively(tree.rowAtIndex(category), -1)
+            tryVerify(() => tree.rows > 40, 30000)
+        }
+        compare(tree.contentY, 0)
+
+        tree.setCurrentIndex(target)
+        tryCompare(tree.currentData, "notebookItemObject", model().modelIndexData(target).notebookItemObject, 30000)
+        tryVerify(() => {
+            const row = tree.rowAtIndex(target)
+            const item = row >= 0 ? tree.itemAtCell(0, row) : null
+            return item !== null && item.y >= tree.contentY - 0.5
+                   && item.y + item.height <= tree.contentY + tree.height + 1
+        }, 30000, "the node is in view")
+        verify(tree.contentHeight > 2 * tree.height, "the tree is much longer than its view")
+        verify(tree.contentY > tree.height, "far down")
+    }
+
     function test_invalidIndexChangesNothing() {
         tree.setCurrentIndex(model().findModelIndexFor(storyNote))
         tryCompare(tree.currentData, "notebookItemObject", storyNote, 30000)

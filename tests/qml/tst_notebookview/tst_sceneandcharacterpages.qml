@@ -316,6 +316,34 @@ NotebookTestCase {
         tryVerify(() => findNamed(tab, "charactersGrid").footerItem !== null, 30000, "the footer shows")
     }
 
+    // The tab is laid out empty first and then given the page's size, as the notebook does, at
+    // the sizes of its page in 1366 and 1920 wide windows. The grid settles without binding
+    // loops, with the scroll margin exactly while its content is taller than the tab.
+    function test_charactersGridSettles_data() {
+        return [
+            { tag: "1366, few", width: 960, height: 640, characters: 12, margin: 0 },
+            { tag: "1366, many", width: 960, height: 640, characters: 30, margin: 20 },
+            { tag: "1920, few", width: 1514, height: 950, characters: 12, margin: 0 },
+            { tag: "1920, many", width: 1514, height: 950, characters: 50, margin: 20 }
+        ]
+    }
+
+    function test_charactersGridSettles(data) {
+        failOnWarning(/Binding loop/)
+        const structure = Quelda.document.structure
+        for (let i = structure.characterCount; i < data.characters; i++)
+            structure.addCharacter("EXTRA " + i)
+        const tab = createTemporaryObject(charactersTabComponent, testCase, { width: 0, height: 0 })
+        const grid = findNamed(tab, "charactersGrid")
+        wait(0)
+        tab.width = data.width
+        tab.height = data.height
+        tryVerify(() => Math.abs(grid.width - (data.width - data.margin)) < 0.5
+                  && tab.columnCount === Math.floor(grid.width / Math.min(250, grid.width)), 30000, "the grid settles")
+        const content = tab.headerHeight * (grid.footerItem ? 2 : 1) + tab.rowCount * tab.cellHeight
+        compare(content > data.height, data.margin > 0)
+    }
+
     function test_findOrAdd_data() {
         return [
             { tag: "other case", typed: "mira vance", adds: false },

@@ -140,6 +140,26 @@ NotebookTestCase {
         verify(!findNamed(loader.item, "statsPdfView").visible)
     }
 
+    // After a failed run the writer can run the statistics again, and see them once it works.
+    function test_statsRefreshAfterAFailure() {
+        const notAFolder = EditorActions.freshFolder("notATemporaryFolder")
+        verify(EditorActions.replaceWithFile(notAFolder))
+        EditorActions.setTemporaryFolder(notAFolder)
+        Runtime.notebookSettings.screenplayPageTab = 3
+        const page = createTemporaryObject(screenplayPageComponent, testCase)
+        const loader = findNamed(page, "statsLoader")
+        tryVerify(() => loader.item && findNamed(loader.item, "statsError").visible, 30000, "the message shows")
+        const refresh = findNamed(loader.item, "statsRefreshButton")
+        verify(refresh && refresh.visible && refresh.enabled)
+
+        EditorActions.setTemporaryFolder("")
+        mouseClick(refresh)
+        const view = findNamed(loader.item, "statsPdfView")
+        tryVerify(() => view.visible && view.source.toString() !== "", 30000, "the statistics show")
+        verify(!findNamed(loader.item, "statsError").visible)
+        verify(EditorActions.fileExists(Url.toPath(view.source)))
+    }
+
     function test_titlePageFallbacks_data() {
         return [
             { tag: "untitled", property: "title", link: "titleLink", shown: "<untitled>" },

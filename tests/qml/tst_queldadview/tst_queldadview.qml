@@ -27,7 +27,8 @@ TestCase {
         const settings = Runtime.queldadSettings
         testCase.savedSettings = {
             ratio: settings.playerAreaRatio,
-            visible: settings.videoPlayerVisible
+            visible: settings.videoPlayerVisible,
+            colorMode: Runtime.applicationSettings.colorMode
         }
         settings.experimentalFeatureNoticeDisplayed = true
         settings.codecsNoticeDisplayed = true
@@ -47,9 +48,15 @@ TestCase {
     }
 
     function cleanup() {
+        Runtime.applicationSettings.colorMode = testCase.savedSettings.colorMode
         for (let i = Runtime.dialogs.objectCount - 1; i >= 0; --i)
             Runtime.dialogs.objectAt(i).close()
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+    }
+
+    function useScheme(mode) {
+        Runtime.applicationSettings.colorMode = mode
+        tryCompare(Runtime.colors, "scheme", mode === "Dark" ? ColorScheme.Dark : ColorScheme.Light, 30000)
     }
 
     // A view whose offsets list has its rows.
@@ -221,6 +228,50 @@ TestCase {
         verify(!action("togglePlayback").enabled)
     }
 
+    // The player's controls lie on the black video area: their icons are light in either
+    // scheme, and show.
+    function test_controlIconsAreLight_data() {
+        return [
+            { tag: "light scheme", mode: "Light" },
+            { tag: "dark scheme", mode: "Dark" }
+        ]
+    }
+
+    function test_controlIconsAreLight(data) {
+        useScheme(data.mode)
+        const view = makeView()
+        TestSupport.waitForFrame(view)
+        const names = ["_loadButton", "_playButton", "_rewindButton", "_forwardButton", "_fitButton"]
+        const imageIn = item => {
+            if (item.fillMode !== undefined && item.status !== undefined)
+                return item
+            for (let i = 0; i < item.children.length; ++i) {
+                const found = imageIn(item.children[i])
+                if (found)
+                    return found
+            }
+            return null
+        }
+        const icons = names.map(name => imageIn(part(view, name).contentItem))
+        for (let i = 0; i < names.length; ++i) {
+            verify(icons[i], names[i])
+            tryCompare(icons[i], "status", Image.Ready, 30000, names[i])
+        }
+        TestSupport.waitForFrame(view)
+        const image = grabImage(view)
+        const lum = c => 0.299 * c.r + 0.587 * c.g + 0.114 * c.b
+        for (let i = 0; i < names.length; ++i) {
+            // Disabled controls show at half opacity: a light glyph still stands out on black.
+            const origin = icons[i].mapToItem(view, 0, 0)
+            let brightest = 0
+            for (let y = 0; y < icons[i].height; ++y) {
+                for (let x = 0; x < icons[i].width; ++x)
+                    brightest = Math.max(brightest, lum(image.pixel(Math.round(origin.x + x), Math.round(origin.y + y))))
+            }
+            verify(brightest > 0.35, names[i] + " shows a light icon: " + brightest)
+        }
+    }
+
     function test_videoHeight() {
         const view = makeView({ width: 1200 })
         const area = part(view, "_videoArea")
@@ -278,6 +329,43 @@ TestCase {
             verify(Qt.colorEqual(Qt.rgba(c.r, c.g, c.b, 1), Qt.rgba(base.r, base.g, base.b, 1)), "stop " + i + " " + c)
             fuzzyCompare(c.a, alphas[i] * base.a, 0.01, "stop " + i)
         }
+    }
+
+    // Pixels, not stops: over the text the band shows the theme's colour at its top, fading to
+    // the paper; with the player hidden the paper shows there plainly.
+    function test_readingBandDraws_data() {
+        return [
+            { tag: "player shown", playerVisible: true },
+            { tag: "player hidden", playerVisible: false }
+        ]
+    }
+
+    function test_readingBandDraws(data) {
+        Runtime.queldadSettings.videoPlayerVisible = data.playerVisible
+        const view = makeView()
+        const area = part(view, "_textDocumentArea")
+        const band = part(view, "_textDocumentFlickPadding")
+        waitForInteractionToEnd(view)
+        TestSupport.waitForFrame(view)
+        const image = grabImage(view)
+        const top = area.mapToItem(view, 0, 0)
+        // Left of the text, which takes the middle 90 % of the width.
+        const x = top.x + 0.02 * area.width
+        const at = y => image.pixel(Math.round(x), Math.round(top.y + y))
+        const near = (a, b, tolerance) => Math.abs(a.r - b.r) < tolerance && Math.abs(a.g - b.g) < tolerance
+                                          && Math.abs(a.b - b.b) < tolerance
+        const lum = c => 0.299 * c.r + 0.587 * c.g + 0.114 * c.b
+        const first = at(1)
+        const paper = at(0.35 * area.height + 20)
+        if (!data.playerVisible) {
+            verify(near(first, paper, 0.06), "plain paper " + first + " like " + paper)
+            return
+        }
+        const base = Runtime.colors.primary.c600.background
+        verify(near(first, base, 0.05), "the band's top " + first + " is " + base)
+        const middle = at(0.3 * band.height)
+        verify(lum(paper) - lum(first) > 0.2, "the band " + first + " is darker than the paper " + paper)
+        verify(lum(middle) > lum(first) && lum(middle) < lum(paper), "the band fades: " + middle)
     }
 
     function test_paneRatio() {
@@ -458,6 +546,53 @@ TestCase {
         compare(flick.contentY, contentY)
         verify(player.position < model.offsetInfoAt(8).timestamp - 1000, "the film plays on")
         player.pause()
+    }
+
+    // A row timed past the film's end takes the film to its end along with the text.
+    function test_rowPastTheFilmsEnd() {
+        const view = makeView()
+        const list = part(view, "_screenplayOffsetsView")
+        const model = part(view, "_screenplayOffsetsModel")
+        const flick = part(view, "_textDocumentFlick")
+        const player = part(view, "_mediaPlayer")
+        loadClip(view, "pastTheEnd")
+        seek(view, 10000)
+        waitForInteractionToEnd(view)
+        let row = -1
+        for (let i = 0; i < list.count && row < 0; ++i) {
+            if (model.offsetInfoAt(i).timestamp > player.duration + 5000)
+                row = i
+        }
+        verify(row > 0, "a row past the end")
+        list.currentIndex = row
+        compare(flick.contentY, model.offsetInfoAt(row).pixelOffset * part(view, "_textDocumentView").documentScale)
+        tryCompare(player, "position", player.duration, 30000)
+    }
+
+    // Each heading of the offsets list shows whole, at either screen width.
+    function test_headingsFit_data() {
+        return [
+            { tag: "1366", width: 1366 },
+            { tag: "1920", width: 1920 }
+        ]
+    }
+
+    function test_headingsFit(data) {
+        const view = makeView()
+        view.width = data.width
+        const pane = part(view, "_offsetsPane")
+        tryVerify(() => Math.abs(pane.width - data.width / 2) < 10, 30000, "the list takes half the view")
+        const heading = part(view, "_offsetsHeading")
+        const texts = []
+        for (let i = 0; i < heading.children.length; ++i) {
+            const label = heading.children[i]
+            if (!label.visible || label.text === undefined)
+                continue
+            texts.push(label.text)
+            tryVerify(() => label.contentWidth <= label.width - label.leftPadding - label.rightPadding + 0.5, 30000,
+                      "\"" + label.text + "\" fits: " + label.contentWidth + " in " + label.width)
+        }
+        compare(texts, ["#", "Scene Heading", "Page #", "Time"])
     }
 
     function test_scrollSteps_data() {

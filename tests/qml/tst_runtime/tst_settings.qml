@@ -36,6 +36,40 @@ TestCase {
         compare(String(TestSupport.settingsValue(data.key)), String(data.expected))
     }
 
+    function test_folderAddresses_data() {
+        const rows = [
+            { tag: "pdf save", key: "lastPdfSaveFolderUrl", location: StandardPaths.DownloadLocation },
+            { tag: "export", key: "lastOpenExportFolderUrl", location: StandardPaths.DocumentsLocation },
+            { tag: "open", key: "lastOpenFolderUrl", location: StandardPaths.DocumentsLocation },
+            { tag: "import", key: "lastOpenImportFolderUrl", location: StandardPaths.DocumentsLocation },
+            { tag: "photos", key: "lastOpenPhotosFolderUrl", location: StandardPaths.PicturesLocation },
+            { tag: "reports", key: "lastOpenReportsFolderUrl", location: StandardPaths.DocumentsLocation },
+            { tag: "workspace films", key: "lastOpenQueldadFolderUrl", location: StandardPaths.MoviesLocation }
+        ]
+        for (const row of rows)
+            row.settings = workspaceSettingsComponent
+        rows.push({ tag: "timed view films", key: "lastOpenQueldadFolderUrl", location: StandardPaths.MoviesLocation,
+                    settings: queldadSettingsComponent })
+        return rows
+    }
+
+    // The file dialogs start in these folders: each default is the address of its path, and
+    // an address stored glued ("file:////home/...") by earlier versions is mended on reading.
+    function test_folderAddresses(data) {
+        const path = StandardPaths.writableLocation(data.location)
+        const expected = "" + Url.fromPath(path)
+        verify(expected.startsWith("file:///") && !expected.startsWith("file:////"), expected)
+        const fresh = data.settings.createObject(testCase, { category: "Fresh " + data.tag })
+        compare(fresh[data.key], expected)
+        compare(Url.toPath(fresh[data.key]), path)
+        fresh.destroy()
+
+        TestSupport.setSettingsValue("Glued " + data.tag + "/" + data.key, "file:///" + path)
+        const glued = data.settings.createObject(testCase, { category: "Glued " + data.tag })
+        compare(glued[data.key], expected)
+        glued.destroy()
+    }
+
     function test_colorIntensityIsClamped_data() {
         return [
             { tag: "above 1", stored: 1.7, expected: 1 },
@@ -134,5 +168,17 @@ TestCase {
         id: applicationSettingsComponent
 
         ApplicationSettings_RT { }
+    }
+
+    Component {
+        id: workspaceSettingsComponent
+
+        WorkspaceSettings_RT { }
+    }
+
+    Component {
+        id: queldadSettingsComponent
+
+        QueldadSettings_RT { }
     }
 }

@@ -746,6 +746,21 @@ TestCase {
         compare(header.title, "  ")
     }
 
+    // A title page may break the title in two; the bar stays one line high, its button with it.
+    function test_headerTitleOnOneLine() {
+        const header = createTemporaryObject(headerComponent, testCase)
+        screenplay.title = "BRICK & STEEL"
+        const height = header.height
+        const button = Find.child(header, "optionsButton").height
+        screenplay.title = "BRICK & STEEL\nFULL RETIRED"
+        compare(header.title, "BRICK & STEEL FULL RETIRED")
+        compare(header.height, height)
+        compare(Find.child(header, "optionsButton").height, button)
+        // Written as it is spelt, not as markup.
+        screenplay.title = "<b>Bold</b> &amp; more"
+        compare(Find.child(header, "title").textFormat, Text.PlainText)
+    }
+
     Component {
         id: sidePanelComponent
 
@@ -760,6 +775,77 @@ TestCase {
         id: titlePageSpy
 
         signalName: "positionScreenplayEditorAtTitlePage"
+    }
+
+    // The summary of a selection of two or more scenes, with the panel as tall as the window:
+    // the header's title and options button still take their clicks.
+    function test_selectionSummaryLeavesTheHeaderFree() {
+        const panel = createTemporaryObject(sidePanelComponent, testCase, { height: testCase.height })
+        titlePageSpy.target = panel
+        titlePageSpy.clear()
+        panel.expanded = true
+        tryVerify(() => panel.sceneListRow !== null, 30000)
+        const group = panel.sceneListRow.sceneList.sceneGroup
+        const first = sceneRow(0)
+        const selectTwo = () => {
+            screenplay.elementAt(first).selected = true
+            screenplay.elementAt(sceneRow(first + 1)).selected = true
+            tryVerify(() => group.sceneCount === 2 && !group.evaluatingLengths, 30000)
+            wait(0)
+        }
+        selectTwo()
+        const header = Find.child(panel, "titlePageHeader")
+        mouseClick(Find.child(header, "title"))
+        compare(titlePageSpy.count, 1)
+
+        // The click cleared the selection; select again, see where the summary stands and
+        // try the options button.
+        selectTwo()
+        const summary = Find.child(panel, "selectionSummary")
+        verify(summary.visible && summary.height > 0)
+        verify(Find.child(summary, "selectionSummaryText").text.indexOf("2 scene(s)") >= 0)
+        const top = summary.mapToItem(panel, 0, 0).y
+        verify(top >= header.mapToItem(panel, 0, header.height).y, "summary at " + top)
+        verify(top + summary.height <= panel.height)
+        mouseClick(Find.child(header, "optionsButton"))
+        const loader = Find.child(header, "optionsMenuLoader")
+        tryVerify(() => loader.item && Find.member(loader.item, "optionsMenu").opened, 30000)
+        Find.member(loader.item, "optionsMenu").close()
+    }
+
+    // Summaries make the rows taller once they are laid out: the list keeps every row, which
+    // the lanes need, also on a screenplay far longer than the list.
+    function test_summaryModeKeepsTheLanes() {
+        Runtime.sceneListPanelSettings.displayTracks = true
+        Runtime.screenplayTracksSettings.displayTracks = true
+        Runtime.screenplayTracksSettings.displayKeywordsTracks = true
+        for (let i = 0; i < 150; ++i)
+            Quelda.document.createNewScene(false)
+        for (let i = 0; i < screenplay.elementCount; ++i) {
+            const scene = screenplay.elementAt(i).scene
+            if (!scene)
+                continue
+            scene.synopsis = "A summary long enough to take the two lines that the list gives each summary."
+            if (i >= 20 && i < 40)
+                scene.tags = ["chase"]
+        }
+        verify(screenplay.elementCount > 150)
+        const panel = createTemporaryObject(sidePanelComponent, testCase)
+        panel.expanded = true
+        tryVerify(() => panel.sceneListRow !== null, 30000)
+        const listRow = panel.sceneListRow
+        tryVerify(() => listRow.tracksView.enabled && listRow.tracksView.trackCount > 0, 30000)
+        const headingHeight = listRow.sceneList.contentHeight
+
+        Runtime.sceneListPanelSettings.sceneTextMode = "SUMMARY"
+        tryVerify(() => listRow.sceneList.contentHeight > headingHeight * 1.3, 30000)
+        // Room for every row, also those that grew; then the writer reads on to the end.
+        tryVerify(() => listRow.sceneList.cacheBuffer >= listRow.sceneList.contentHeight, 30000)
+        listRow.sceneList.positionViewAtEnd()
+        tryVerify(() => listRow.sceneList.delegateCount >= screenplay.elementCount - 1
+                  && listRow.tracksView.enabled && listRow.tracksView.trackCount > 0, 30000)
+        // The list row was not rebuilt for it.
+        compare(panel.sceneListRow, listRow)
     }
 
     function test_sidePanel() {

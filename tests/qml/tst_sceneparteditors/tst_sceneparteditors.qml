@@ -266,6 +266,16 @@ TestCase {
         verify(inner.pageNumber > 1)
         compare(inner.y, area.positionToRectangle(inner.cursorPosition).y)
 
+        // The list is as wide as the page and clips what lies beside it: the tags stand in
+        // the page's left margin, pointing at the text column.
+        const textColumn = area.mapToItem(list, area.leftPadding, 0).x
+        for (const tag of [firstTag, inner]) {
+            const shape = Find.child(tag, "pageTag")
+            const left = shape.mapToItem(list, 0, 0).x
+            verify(left >= 0, "tag at " + left)
+            verify(left + shape.width <= textColumn - 10, "tag ends at " + (left + shape.width))
+        }
+
         Runtime.paginator.pause()
         compare(tagsOf(row).length, 0)
         Runtime.paginator.resume()

@@ -93,6 +93,10 @@ TestCase {
         tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
     }
 
+    function cleanup() {
+        Runtime.applicationSettings.colorMode = "System"
+    }
+
     function cleanupTestCase() {
         Quelda.document.reset()
     }
@@ -141,11 +145,15 @@ TestCase {
     function test_pageTags_data() {
         return [
             { tag: "1366x768", width: 1366, height: 768 },
-            { tag: "1920x1080", width: 1920, height: 1080 }
+            { tag: "1920x1080", width: 1920, height: 1080 },
+            { tag: "1366x768-dark", width: 1366, height: 768, dark: true },
+            { tag: "1920x1080-dark", width: 1920, height: 1080, dark: true }
         ]
     }
 
     function test_pageTags(data) {
+        Runtime.applicationSettings.colorMode = data.dark ? "Dark" : "Light"
+        tryCompare(Runtime.colors, "scheme", data.dark ? ColorScheme.Dark : ColorScheme.Light, 30000)
         const editor = makeEditor(data.width, data.height)
         const list = Find.child(editor, "ScreenplayEditorListView")
         const index = firstInnerPageBreak()
@@ -156,6 +164,13 @@ TestCase {
         tryVerify(() => Find.all(row, "pageBreakTag").some(tag => tag.cursorPosition >= 0), 30000)
         const tag = Find.all(row, "pageBreakTag").filter(tag => tag.cursorPosition >= 0)[0]
         list.contentY = Math.max(0, tag.mapToItem(list.contentItem, 0, 0).y - list.height / 2)
+        // With the default settings the list clips what lies beside the page: the tag lies
+        // inside it, where the writer sees it.
+        verify(list.clip)
+        const shape = Find.child(tag, "pageTag")
+        const at = shape.mapToItem(list, 0, 0)
+        verify(at.x >= 0 && at.x + shape.width <= list.width, "tag at " + at.x)
+        verify(at.y >= 0 && at.y + shape.height <= list.height, "tag at " + at.y)
         save(editor, "pagetags-" + data.tag + ".png")
     }
 

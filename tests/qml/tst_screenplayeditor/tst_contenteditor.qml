@@ -212,10 +212,15 @@ TestCase {
         verify(area.activeFocus)
     }
 
+    // Only web and mail links are handed to the desktop; of others the writer is told that
+    // they cannot be opened, not asked whether to open them.
     function test_linkClick_data() {
         return [
             { tag: "with ctrl", control: true, asks: true },
-            { tag: "plain click", control: false, asks: false }
+            { tag: "plain click", control: false, asks: false },
+            { tag: "mail with ctrl", control: true, link: "mailto:ann@example.org", asks: true },
+            { tag: "local file with ctrl", control: true, link: "file:///etc/hosts", refuses: true },
+            { tag: "script with ctrl", control: true, link: "javascript:alert(1)", refuses: true }
         ]
     }
 
@@ -224,12 +229,15 @@ TestCase {
         const area = focusAt(0, 0)
         if (data.control)
             keyPress(Qt.Key_Control, Qt.ControlModifier)
-        area.linkActivated("https://example.org/page")
+        area.linkActivated(data.link || "https://example.org/page")
         if (data.control)
             keyRelease(Qt.Key_Control, Qt.NoModifier)
-        if (data.asks) {
+        if (data.asks || data.refuses) {
             tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
-            compare(Runtime.dialogs.objectAt(0).title, "Link clicked")
+            const box = Runtime.dialogs.objectAt(0)
+            compare(box.title, "Link clicked")
+            compare(box.buttons, data.asks ? ["Yes", "No"] : ["Ok"])
+            verify(box.message.indexOf(data.asks ? "Do you want to open it?" : "cannot be opened") > 0, box.message)
         } else {
             wait(0)
             compare(Runtime.dialogs.objectCount, 0)

@@ -136,6 +136,9 @@ TestCase {
         compare(area.droppedFileName, "brick.fountain")
         const content = dialog.contentInstance
         compare(Find.child(content, "question").text, "Do you want to open, import or cancel?")
+        // The changes are offered for saving first, not thrown away.
+        compare(Find.child(content, "unsavedChangesNote").text,
+                "NOTE: Unsaved changes in the currently open document will be saved first, or you will be asked whether to save them.")
 
         Find.child(content, "cancelButton").clicked()
         tryCompare(Runtime.dialogs, "objectCount", 0, 30000)

@@ -201,6 +201,63 @@ TestCase {
         compare(Runtime.screenplayEditorSettings.zoomLevelModifiers, { "tab0": 2, "tab1": 0, "tab2": 1, "tab3": 0 })
     }
 
+    // The running time is measured at the scene's cursor, which a zoom leaves where it was,
+    // whether the writer is typing in the scene or only chose it.
+    function test_runningTimeKeptAcrossZoom_data() {
+        return [
+            { tag: "typing in the scene", focus: true },
+            { tag: "scene chosen, not typed in", focus: false }
+        ]
+    }
+
+    function test_runningTimeKeptAcrossZoom(data) {
+        verify(Quelda.document.openOrImport(Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))))
+        const frame = makeEditor(1366)
+        const list = Find.child(frame, "ScreenplayEditorListView")
+        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
+        const paginator = Runtime.paginator
+        tryVerify(() => paginator.pageCount > 0 && !paginator.busy && !paginator.syncing, 30000)
+        const index = Quelda.document.screenplay.firstSceneElementIndex()
+        list.positionViewAtIndex(index, ListView.Beginning)
+        tryVerify(() => list.itemAtIndex(index) && list.itemAtIndex(index).item, 30000)
+        const row = list.itemAtIndex(index).item
+        const area = Find.child(row, "sceneTextArea")
+        if (data.focus) {
+            row.focusIn(20)
+            tryVerify(() => area.activeFocus, 30000)
+            tryCompare(area, "cursorPosition", 20, 30000)
+        } else {
+            Runtime.screenplayAdapter.currentIndex = index
+        }
+        tryCompare(Runtime.screenplayAdapter, "currentIndex", index, 30000)
+        // Typing in a scene of dual dialogues pauses the pages for a moment.
+        const settled = () => !paginator.paused && paginator.pageCount > 0 && !paginator.busy && !paginator.syncing
+        tryVerify(settled, 30000)
+        // A line of dialogue stands in from the text column by a margin that the paragraph's
+        // format gives it, and that grows with the zoom.
+        const dialogue = area.text.indexOf("Are they cold?")
+        verify(dialogue > 0)
+        const indent = () => area.positionToRectangle(dialogue).x - area.leftPadding
+        tryVerify(() => indent() > 0, 30000)
+        // Formats are no cursor moves: a scene not typed in is measured from its start.
+        const position = data.focus ? 20 : 0
+        compare(paginator.cursorPosition, position)
+        const time = Find.child(frame, "time")
+        tryVerify(() => paginator.cursorPage > 0 && time.text.endsWith(" of " + TMath.timeLengthString(paginator.totalTime)), 30000)
+        const before = time.text
+
+        const indentBefore = indent()
+        const zoomIn = ActionHub.screenplayEditorOptions.find("zoomIn")
+        for (let i = 0; i < 3; ++i)
+            zoomIn.trigger()
+        tryVerify(() => indent() > indentBefore * 1.2, 30000)
+        if (data.focus)
+            tryCompare(area, "cursorPosition", 20, 30000)
+        compare(paginator.cursorPosition, position)
+        tryVerify(settled, 30000)
+        tryCompare(time, "text", before, 30000)
+    }
+
     function test_findAndReplaceToggle() {
         const frame = makeEditor(1300)
         const area = frame.searchBar

@@ -134,6 +134,34 @@ TestCase {
         verify(times === "" || times.match(/^[0-9:]+[smh]?( of [0-9:]+[smh]?)?$/) !== null)
     }
 
+    // A place the paginator gives no time for (an act at the very start) reads 0s; a scene
+    // split off reads its own time once the pages that hold it are laid out.
+    function test_timeAtNewAndUnmeasuredPlaces() {
+        const screenplay = Fixtures.build(Quelda.document,
+                                          ["act"].concat(Array.from({ length: 12 }, (_, i) => ["Scene " + i + ".", "It goes on.", "And on."])))
+        tryCompare(Runtime.screenplayAdapter, "screenplay", Quelda.document.screenplay, 30000)
+        makeBar()
+        const paginator = Runtime.paginator
+        const settled = () => !paginator.busy && !paginator.syncing && paginator.pageCount > 0
+        tryVerify(settled, 30000)
+        const total = TMath.timeLengthString(paginator.totalTime)
+        verify(total !== "")
+
+        Runtime.screenplayAdapter.currentIndex = 0
+        tryVerify(() => paginator.cursorRecord.serialNumber === screenplay.elementAt(0).serialNumber, 30000)
+        compare(text("time"), "0s of " + total)
+
+        const element = screenplay.elementAt(9)
+        Runtime.screenplayAdapter.currentIndex = 9
+        verify(Runtime.screenplayAdapter.splitElement(element, element.scene.elementAt(1), 0) !== null)
+        compare(Runtime.screenplayAdapter.currentIndex, 10)
+        tryVerify(settled, 30000)
+        tryVerify(() => paginator.cursorRecord.serialNumber === screenplay.elementAt(10).serialNumber, 30000)
+        const time = TMath.timeLengthString(paginator.cursorTime)
+        verify(time !== "" && time !== "0s", time)
+        tryCompare(Find.child(bar, "time"), "text", time + " of " + TMath.timeLengthString(paginator.totalTime), 30000)
+    }
+
     function test_sceneNumberAndHeading_data() {
         return [
             { tag: "a scene", current: 1, number: "2. ", heading: "EXT. SOMEWHERE - LATER" },

@@ -247,6 +247,49 @@ TestCase {
         menu.destroy()
     }
 
+    // The notice under a locked canvas names what holds it.
+    function test_lockNoticeNamesWhatLocks_data() {
+        return [
+            { tag: "cards selected", selected: [1, 2], edited: -1,
+              notice: "Canvas Locked While Index Cards Are Selected. Click Outside The Selection To Release It." },
+            { tag: "a card edited", selected: [], edited: 2,
+              notice: "Canvas Locked While Index Card Has Focus. Hit ESC To Release Focus." }
+        ]
+    }
+
+    function test_lockNoticeNamesWhatLocks(data) {
+        const view = makeView(data.selected)
+        const scroll = findChild(view, "canvasScroll")
+        if (data.edited >= 0) {
+            // A card made current while the canvas has the focus takes the keyboard.
+            scroll.canvas.forceActiveFocus()
+            Quelda.document.structure.currentElementIndex = data.edited
+            tryVerify(() => scroll.editElementItem !== null, 30000)
+        }
+        tryCompare(scroll, "interactive", false, 30000)
+        tryCompare(findChild(view, "statusText"), "text", data.notice, 30000)
+    }
+
+    // The stacked cards hide all but one: the selection ends with the stack, and with it the
+    // lock on the canvas.
+    function test_selectionMenuStacksAndFreesTheCanvas() {
+        const structure = Quelda.document.structure
+        const view = makeView([1, 2])
+        const scroll = findChild(view, "canvasScroll")
+        const selection = selectionOf(view)
+        compare(scroll.interactive, false)
+        const menu = openSelectionMenu(view)
+        const stack = entry(menu, "selectionStack")
+        tryCompare(stack, "enabled", true, 30000)
+        mouseClick(stack)
+        const stacked = [1, 2].map(i => structure.elementAt(i).stackId)
+        verify(stacked[0] !== "" && stacked[0] === stacked[1], JSON.stringify(stacked))
+        compare(selection.active, false)
+        tryCompare(scroll, "interactive", true, 30000)
+        tryVerify(() => !findChild(view, "statusText").text.startsWith("Canvas Locked"), 30000)
+        menu.destroy()
+    }
+
     function test_selectionMenuColorsAllCardsInOneStep() {
         const structure = Quelda.document.structure
         const stack = createTemporaryObject(undoStackComponent, testCase)

@@ -188,6 +188,44 @@ TestCase {
         compare(Math.abs(next.TabSequenceItem.sequence - heading.TabSequenceItem.sequence), 1)
     }
 
+    // The current photo card of a read-only document neither refits, removes nor picks a photo.
+    function test_photoCardOfAReadOnlyDocument() {
+        const structure = Quelda.document.structure
+        structure.indexCardContent = Structure.FeaturedPhoto
+        const attachments = structure.elementAt(0).scene.attachments
+        const photo = attachments.includeAttachment(EditorActions.writePhoto("readonly-card.png", 80, 60, "teal"))
+        verify(photo)
+        photo.featured = true
+        tryCompare(attachments, "featuredAttachment", photo, 30000)
+        const scroll = makeCanvas(firstRows(2))
+        structure.currentElementIndex = 0
+        const editor = () => findChild(cardAt(scroll, 0), "photoEditor")
+        tryVerify(() => editor() !== null && findChild(editor(), "fillModeButton").visible, 30000)
+        EditorActions.setDocumentReadOnly(true)
+
+        const fit = findChild(editor(), "fillModeButton")
+        const remove = findChild(editor(), "removeButton")
+        verify(!fit.enabled)
+        verify(!remove.enabled)
+        // Under the mouse they stay dim: nothing there to press.
+        mouseMove(remove)
+        compare(remove.opacity, 0.5)
+        mouseClick(fit)
+        mouseClick(remove)
+        wait(0)
+        compare(photo.userData["indexCardFillMode"], undefined)
+        verify(!findChild(editor(), "confirmation").active)
+        compare(attachments.featuredAttachment, photo)
+
+        // Without a photo the card still shows the way to pick one, but it is off.
+        EditorActions.setDocumentReadOnly(false)
+        attachments.removeAttachment(photo)
+        tryVerify(() => findChild(editor(), "selectPhotoButton") !== null && findChild(editor(), "selectPhotoButton").visible, 30000)
+        verify(findChild(editor(), "selectPhotoButton").enabled)
+        EditorActions.setDocumentReadOnly(true)
+        verify(!findChild(editor(), "selectPhotoButton").enabled)
+    }
+
     // A card in view shows its text and footer as soon as it is shown; cards out of view get
     // theirs soon after, ahead of a zoom out that shows them.
     function test_cardContentInViewAndFilledInOutOfView() {

@@ -189,6 +189,45 @@ TestCase {
         }
     }
 
+    // Zoom Fit shows every card, from the moment the view opens on and however often it is
+    // asked for: the area that happened to be in view is no part of what it fits.
+    function test_zoomFitShowsTheCards_data() {
+        return [
+            { tag: "asked as the view opens", early: true },
+            { tag: "asked with the view away from the cards", early: false }
+        ]
+    }
+
+    function test_zoomFitShowsTheCards(data) {
+        Quelda.document.structure.currentElementIndex = 3
+        const view = createTemporaryObject(viewComponent, testCase)
+        const scroll = scrollOf(view)
+        const zoomFit = findChild(view, "zoomFitButton")
+        // Within the turn that made the view: before its first view has settled.
+        if (data.early)
+            zoomFit.clicked()
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        if (!data.early) {
+            const cards = scroll.canvas.itemsBoundingBox.tightBoundingBox
+            scroll.contentX = cards.x + cards.width + 20000
+            scroll.contentY = cards.y + cards.height + 20000
+            // The evaluator takes up the area in view after a pause.
+            tryVerify(() => scroll.canvas.itemsBoundingBox.boundingBox.width > cards.width + 20000, 30000)
+            zoomFit.clicked()
+        }
+        const firstScale = scroll.zoomScale
+        zoomFit.clicked()
+        compare(scroll.zoomScale, firstScale)
+
+        const cards = scroll.canvas.itemsBoundingBox.tightBoundingBox
+        const fitting = Math.min(scroll.width / cards.width, scroll.height / cards.height)
+        verify(fitting < 1)
+        fuzzyCompare(scroll.zoomScale, Math.max(scroll.minimumScale, fitting), 0.001)
+        const area = scroll.viewportRect
+        verify(area.x <= cards.x + 1 && area.y <= cards.y + 1 && area.x + area.width >= cards.x + cards.width - 1
+               && area.y + area.height >= cards.y + cards.height - 1, JSON.stringify(area) + " " + JSON.stringify(cards))
+    }
+
     function test_deletionIsAskedAndNotUndoable_data() {
         return [
             { tag: "index cards", mode: Structure.IndexCardUI, text: "Are you sure you want to delete the selected index card?" },

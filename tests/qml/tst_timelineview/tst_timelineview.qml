@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Qt.labs.platform as Platform
 import Quelda.App
 import EditorActionsTest
 
@@ -193,6 +194,26 @@ TestCase {
         compare(userData.timelineView.version, 0)
         compare(userData.timelineView.zoomLevel, zoom)
         compare(userData.other.kept, true)
+    }
+
+    // The zoom goes into the document as the writer sets it, without making the document
+    // modified; a view that goes after another document has opened leaves that one alone.
+    function test_zoomIsRecordedAsSet() {
+        const view = makeView()
+        Quelda.document.saveAs(Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation).toString().replace("file://", "")
+                               + "/timeline-zoom.quelda")
+        verify(!Quelda.document.modified)
+        view.zoomIn()
+        compare(Quelda.document.userData.timelineView.zoomLevel, view.zoomLevel)
+        verify(!Quelda.document.modified)
+
+        let gone = false
+        const probe = Qt.createQmlObject("import QtQuick; QtObject { signal gone(); Component.onDestruction: gone() }", view)
+        probe.gone.connect(() => { gone = true })
+        Quelda.document.reset()
+        view.destroy()
+        tryVerify(() => gone, 30000)
+        compare(Quelda.document.userData.timelineView, undefined)
     }
 
     // An index card's scene dropped on a block goes before it; on the footer, after the last.

@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Qt.labs.platform as Platform
 import Quelda.App
 import QueldaTest
 
@@ -32,6 +33,12 @@ TestCase {
         QueldaMainWindowContent {
             anchors.fill: parent
         }
+    }
+
+    SignalSpy {
+        id: openedSpy
+
+        signalName: "finished"
     }
 
     function initTestCase() {
@@ -219,6 +226,54 @@ TestCase {
         compare(box.message, "The dictionary could not be loaded.")
         box.answer("Ok")
         verify(!errors.hasError)
+    }
+
+    // A real screenplay saved by the program and opened again is no change: while its views
+    // settle (the scene editor tidies a cue, the canvas lays out its cards, the editor zooms)
+    // it stays unmodified, and closing the window asks nothing, writes nothing and adds no backup. The
+    // writer's change still counts, and is saved.
+    function test_openedScreenplayStaysUnchanged() {
+        const folder = Platform.StandardPaths.writableLocation(Platform.StandardPaths.HomeLocation).toString().replace("file://", "")
+        const path = folder + "/brick.quelda"
+        const backups = folder + "/brick Backups"
+        verify(Quelda.document.openOrImport(Url.toPath(Qt.resolvedUrl("../../data/screenplays/brick-and-steel.fountain"))))
+        Quelda.document.saveAs(path)
+        compare(Quelda.document.fileName, path)
+        Quelda.document.reset()
+        const saved = TestSupport.fileDigest(path)
+        const savedBackups = TestSupport.filesIn(backups)
+
+        makeContent()
+        Quelda.document.autoSave = true
+        openedSpy.clear()
+        openedSpy.target = OpenFileTask.open(path)
+        openedSpy.wait(30000)
+        const card = Quelda.document.structure.elementAt(0)
+        tryCompare(card.scene.elementAt(9), "text", "STEEL (CONT'D)", 30000)
+        Runtime.activateMainWindowTab(Runtime.StructureTab)
+        tryVerify(() => card.follow !== null, 30000)
+        Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
+        tryCompare(Runtime, "mainWindowTab", Runtime.ScreenplayTab, 30000)
+        tryVerify(() => Runtime.loadMainUiContent && !BusyOverlay.__popup.visible, 30000)
+        const format = Quelda.document.formatting
+        const delta = format.fontPointSizeDelta
+        format.fontZoomLevelIndex = format.fontZoomLevelIndex === 0 ? format.fontZoomLevels.length - 1 : 0
+        verify(format.fontPointSizeDelta !== delta)
+        verify(!Quelda.document.modified)
+
+        const tasks = SaveFileTask.children.length
+        mainWindow.close()
+        tryCompare(mainWindow, "visible", false, 30000)
+        const task = latestSaveTask(tasks)
+        verify(!task || !task.questionBox, "nothing to ask")
+        compare(TestSupport.fileDigest(path), saved)
+        compare(TestSupport.filesIn(backups), savedBackups)
+
+        Quelda.document.createNewScene()
+        verify(Quelda.document.modified)
+        Quelda.document.reset()
+        verify(TestSupport.fileDigest(path) !== saved)
+        compare(TestSupport.filesIn(backups).length, savedBackups.length + 1)
     }
 
     // The prompt opens a moment after the change on disk; auto-save is held back while it

@@ -125,13 +125,34 @@ TestCase {
         fuzzyCompare(record(tab).screenplayEditorWidth, 0.5, 0.1)
     }
 
-    function test_destructionSavesTheLayout() {
+    // The split goes into the document as soon as the writer has moved it, without making the
+    // document modified, and never as the tab goes: by then another document may be open.
+    function test_movedSplitIsRecorded() {
         const tab = createTemporaryObject(tabComponent, testCase)
+        const timeline = findTimeline(tab)
+        tryVerify(() => timeline.visible, 30000)
         waitForRendering(tab, 30000)
-        verify(record(tab) === undefined)
+        Quelda.document.createNewScene()
+        Quelda.document.saveAs(StandardPaths.writableLocation(StandardPaths.HomeLocation).toString().replace("file://", "")
+                               + "/structure-split.quelda")
+        verify(!Quelda.document.modified)
+        const saved = record().timelineViewHeight
+        const handle = tab.mapFromItem(timeline, 0, 0)
+        mousePress(tab, tab.width / 2, handle.y - 3)
+        mouseMove(tab, tab.width / 2, handle.y - 30)
+        mouseMove(tab, tab.width / 2, handle.y - 60)
+        mouseRelease(tab, tab.width / 2, handle.y - 60)
+        tryVerify(() => record().timelineViewHeight > saved + 20, 30000)
+        fuzzyCompare(record().timelineViewHeight, timeline.height, 1)
+        verify(!Quelda.document.modified)
+
+        let gone = false
+        const probe = Qt.createQmlObject("import QtQuick; QtObject { signal gone(); Component.onDestruction: gone() }", tab)
+        probe.gone.connect(() => { gone = true })
+        Quelda.document.reset()
         tab.destroy()
-        tryVerify(() => Quelda.document.userData["structureTab"] !== undefined, 30000)
-        compare(Quelda.document.userData["structureTab"].version, 0)
+        tryVerify(() => gone, 30000)
+        verify(record() === undefined)
     }
 
     // Without a record the editor takes half the width and the timeline, once its delayed

@@ -117,6 +117,40 @@ TestCase {
         compare(undoStackOf(loader.item).objectName, "ScreenplayTabUndoStack")
     }
 
+    // The canvas of a film takes seconds to build: the Structure tab finds its view, zoom and
+    // position as it left them. A view out of sight is no structure view and serves no action.
+    function test_structureViewOutlivesItsTab() {
+        const workspace = createTemporaryObject(workspaceComponent, testCase)
+        const loader = tabLoaderOf(workspace)
+        workspace.reset()
+        tryVerify(() => loader.item !== null, 30000)
+        const showStructure = () => {
+            Runtime.activateMainWindowTab(Runtime.StructureTab)
+            tryVerify(() => loader.item !== null && undoStackOf(loader.item).objectName === "StructureTabUndoStack", 30000)
+            tryVerify(() => Runtime.structureView !== null, 30000)
+            return Runtime.structureView
+        }
+        const view = showStructure()
+        const scroll = findChild(view, "canvasScroll")
+        tryCompare(scroll, "animatePanAndZoom", true, 30000)
+        scroll.zoomTo(0.5)
+        scroll.contentX = 1234
+        scroll.contentY = 2345
+
+        Runtime.activateMainWindowTab(Runtime.ScreenplayTab)
+        tryVerify(() => loader.item !== null && undoStackOf(loader.item).objectName === "ScreenplayTabUndoStack", 30000)
+        tryCompare(Runtime, "structureView", null, 30000)
+        tryCompare(ActionHub.structureCanvasOperations.find("zoomFit"), "enabled", false, 30000)
+
+        compare(showStructure(), view)
+        compare(scroll.zoomScale, 0.5)
+        compare([scroll.contentX, scroll.contentY], [1234, 2345])
+
+        // A reset of the tabs builds the canvas anew.
+        Runtime.resetMainWindowUi(() => {})
+        tryVerify(() => Runtime.structureView !== null && Runtime.structureView !== view, 30000)
+    }
+
     SignalSpy {
         id: switchSpy
 

@@ -20,7 +20,7 @@ DialogLauncher {
         if (!ActionHub.isOperationAllowedByUser("Exporting to another format"))
             return false
 
-        const open = _private.openDialog()
+        const open = root.openInstance()
         let instance = null
         if (typeof exporter === "string") {
             if (open && open.exporter && open.exporter.format === exporter)
@@ -42,7 +42,6 @@ DialogLauncher {
         if (instance)
             Object.load(instance)
         const dialog = root.doLaunch({ "exporter": instance })
-        _private.dialog = dialog
         if (!dialog && instance)
             instance.discard()
         return dialog
@@ -50,16 +49,6 @@ DialogLauncher {
 
     name: "ExportConfigurationDialog"
     singleInstanceOnly: true
-
-    QtObject {
-        id: _private
-
-        property QelDialog dialog: null
-
-        function openDialog(): var {
-            return _private.dialog && _private.dialog.visible ? _private.dialog : null
-        }
-    }
 
     // The dialog's body is a file beside the launcher, found by name.
     dialogSource: Qt.resolvedUrl("impl_ExportConfigurationDialog.qml")

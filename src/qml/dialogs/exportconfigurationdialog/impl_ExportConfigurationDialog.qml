@@ -34,6 +34,7 @@ QelDialog {
         if (!root.exporter || _private.started)
             return
         _private.started = true
+        root.busy = true
         Object.save(root.exporter)
         const message = root.isPdfPreview ? "Generating PDF ..." : "Exporting to \"" + root.exporter.fileName + "\" ..."
         _private.waitBox = WaitDialog.launch(message, Aggregation.progressReport(root.exporter))
@@ -65,13 +66,17 @@ QelDialog {
         property bool started: false
         property var waitBox: null
 
+        // Runs while the dialog is busy: it may be closed meanwhile (a file dropped on the
+        // window closes every dialog) but lives until the outcome is told.
         function runExport(copyToClipboard: bool): void {
             const exporter = root.exporter
             const box = _private.waitBox
             _private.waitBox = null
             Qt.callLater(() => { if (box) box.close() }) // qmllint disable type
-            if (!exporter)
+            if (!exporter) {
+                root.finishWork()
                 return
+            }
 
             const boxTitle = exporter.formatName + " - Export"
             const chosenFileName = exporter.fileName
@@ -86,18 +91,20 @@ QelDialog {
             // write() hands the exporter to deferred deletion whatever its outcome.
             const done = exporter.write(copyToClipboard ? AbstractExporter.ClipboardTarget : AbstractExporter.FileTarget)
             if (!done) {
-                MessageBox.information(boxTitle, errors ? errors.errorMessage : "", () => root.close())
+                const reason = errors && errors.errorMessage !== "" ? errors.errorMessage
+                                                                    : "Could not export to '" + writtenFileName + "'."
+                root.finishWorkWithMessage(boxTitle, reason)
                 return
             }
             if (copyToClipboard) {
-                MessageBox.information(boxTitle, "Successfully copied text to clipboard.", () => root.close())
+                root.finishWorkWithMessage(boxTitle, "Successfully copied text to clipboard.")
                 return
             }
             if (pdfPreview)
                 PdfDialog.launch("Screenplay", writtenFileName, chosenFileName, 2, true)
             else
-                File.revealOnDesktop(writtenFileName)
-            Qt.callLater(() => root.close()) // qmllint disable type
+                File.announceSaved(writtenFileName)
+            Qt.callLater(root.finishWork) // qmllint disable type
         }
     }
 

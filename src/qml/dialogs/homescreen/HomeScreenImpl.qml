@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 import "homescreen.js" as HomeScreenJs
@@ -277,6 +276,8 @@ Item {
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(button)
         property string text
+        // Text.StyledText for a text that is always markup, whatever comes first in it.
+        property int textFormat: Text.AutoText
         property string tooltip
         property string iconSource
         property color textColor: Runtime.colors.primary.editor.text
@@ -336,10 +337,12 @@ Item {
             QelLabel {
                 id: buttonLabel
 
+                objectName: "linkLabel"
                 width: contentRow.width - Runtime.iconImageSize - contentRow.spacing
                 anchors.verticalCenter: parent.verticalCenter
                 padding: 3
                 text: button.text
+                textFormat: button.textFormat
                 color: button.textColor
                 elide: Text.ElideRight
                 font.underline: button.singleClick && buttonMouseArea.containsMouse
@@ -510,25 +513,24 @@ Item {
 
     // Layout 2's banner beside the lists: the picture with the logo and the poster, and below
     // it the welcome text (or the hovered entry's tool tip) with the help links.
-    component SideBanner: ColumnLayout {
+    component SideBanner: Item {
         id: sideBanner
 
         readonly property var homeScreen: HomeScreenJs.homeScreenOf(sideBanner)
         property var stackView: null
         readonly property string welcomeText: File.read(":/misc/homescreen_info.md")
 
-        spacing: 20
-
         Image {
             id: sideBannerImage
 
             objectName: "sideBannerImage"
-            Layout.fillWidth: true
-            Layout.preferredHeight: (1080 / 1920) * width
+            // Sized from the column, not through a layout: a layout kept the height that the
+            // picture's first, tiny decoding gave it until the window was resized.
+            width: sideBanner.width
+            height: (1080 / 1920) * sideBanner.width
             fillMode: Image.PreserveAspectFit
             source: sideBanner.homeScreen ? sideBanner.homeScreen._private.defaultBannerImage : ""
             sourceSize.width: Math.max(1, Math.ceil(sideBannerImage.width))
-            sourceSize.height: Math.max(1, Math.ceil(sideBannerImage.height))
 
             LogoOverlay {
                 objectName: "sideLogoOverlay"
@@ -550,8 +552,10 @@ Item {
         }
 
         Item {
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+            anchors.top: sideBannerImage.bottom
+            anchors.topMargin: 20
+            anchors.bottom: parent.bottom
+            width: sideBanner.width
             clip: sideInfo.height > height
 
             Column {
@@ -879,12 +883,12 @@ Item {
             }
         }
 
-        FileDialog {
+        QelFileDialog {
             id: openFileDialog
 
             objectName: "Open File Dialog"
             title: "Open Quelda Document"
-            fileMode: FileDialog.OpenFile
+            fileMode: QelFileDialog.OpenFile
             nameFilters: ["Quelda Documents (*.quelda)"]
             currentFolder: Runtime.workspaceSettings.lastOpenFolderUrl
             onCurrentFolderChanged: {
@@ -965,6 +969,7 @@ Item {
 
                 width: ListView.view ? ListView.view.width : 0
                 text: HomeScreenJs.composeTextFromTitleAndVersion(recentFileButton.fileInfo, Runtime.recentFiles.preferTitleVersionText)
+                textFormat: Text.StyledText
                 tooltip: HomeScreenJs.recentFileTooltip(recentFileButton.fileInfo, recentFileButton.homeScreen ? recentFileButton.homeScreen._private.layoutType : 1)
                 iconSource: recentFileButton.fileInfo.hasCoverPage ? "" : Runtime.themedIcon("qrc:/icons/filetype/document.png")
                 iconImage: recentFileButton.fileInfo.hasCoverPage ? recentFileButton.fileInfo.coverPageImage : Gui.emptyQImage
@@ -1100,11 +1105,13 @@ Item {
 
                     // Escape anywhere goes back one page, and so never reaches the dialog,
                     // which it would close. A press pops; its release is only swallowed, or
-                    // one Escape would go back two pages.
+                    // one Escape would go back two pages. A box or dialog opened over the
+                    // home screen keeps its own Escape.
                     EventFilter.target: Quelda.app
                     EventFilter.events: [EventFilter.KeyPress, EventFilter.KeyRelease, EventFilter.Shortcut]
                     EventFilter.onFilter: (object, event, result) => {
-                        if (event.key !== Qt.Key_Escape)
+                        if (event.key !== Qt.Key_Escape
+                                || HomeScreenJs.isCovered(stackPage, stackPage.Window.activeFocusItem, stackPage.Overlay.overlay, Runtime.dialogs))
                             return
                         result.acceptEvent = true
                         result.filter = true
@@ -1233,23 +1240,25 @@ Item {
                 }
             }
 
-            ColumnLayout {
+            Item {
+                id: detailsColumn
+
                 Layout.preferredWidth: 1
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                spacing: 20
 
                 Image {
                     id: pageBannerImage
 
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: (1080 / 1920) * width
+                    objectName: "pageBannerImage"
+                    // Sized from the column, as the side banner is.
+                    width: detailsColumn.width
+                    height: (1080 / 1920) * detailsColumn.width
                     visible: vellarynPage.wideLayout
                     fillMode: Image.PreserveAspectFit
                     // The banner of the page this body belongs to.
                     source: "qrc:/images/homescreen_vellaryn_banner.png"
                     sourceSize.width: Math.max(1, Math.ceil(pageBannerImage.width))
-                    sourceSize.height: Math.max(1, Math.ceil(pageBannerImage.height))
 
                     Poster {
                         id: pagePoster
@@ -1278,8 +1287,10 @@ Item {
                 }
 
                 Rectangle {
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
+                    anchors.top: pageBannerImage.visible ? pageBannerImage.bottom : detailsColumn.top
+                    anchors.topMargin: pageBannerImage.visible ? 20 : 0
+                    anchors.bottom: detailsColumn.bottom
+                    width: detailsColumn.width
                     color: "transparent"
                     border.width: 1
                     border.color: Runtime.colors.primary.borderColor
@@ -1319,7 +1330,7 @@ Item {
         }
     }
 
-    // The never-saved documents kept in the vault: opening one, or purging them all.
+    // The copies of unsaved work kept in the vault: opening one, or purging them all.
     component VaultPage: Rectangle {
         id: vaultPage
 
@@ -1491,7 +1502,7 @@ Item {
                         color: Runtime.colors.primary.c700.background
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize - 1
                         text: importDropArea.active ? "Drop to import this file."
-                                                    : "(Allowed file types: " + Array.from(importFileDialog.nameFilters).join(", ") + ")"
+                                                    : "(Allowed file types: " + Array.from(Quelda.document.importFileNameFilters).join(", ") + ")"
                     }
                 }
             }
@@ -1517,21 +1528,26 @@ Item {
                     }
 
                     QelLabel {
+                        objectName: "importInstruction"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Click on 'Import' _button to import this file."
+                        text: "Click on 'Import' button to import this file."
                     }
                 }
             }
         }
 
-        FileDialog {
+        QelFileDialog {
             id: importFileDialog
 
             objectName: "Import Dialog Box"
             title: "Import Screenplay"
-            fileMode: FileDialog.OpenFile
-            nameFilters: Quelda.document.importFileNameFilters
+            fileMode: QelFileDialog.OpenFile
+            // Every importable type first, then each importer's own.
+            nameFilters: {
+                const suffixes = Array.from(Quelda.document.supportedImportFileExtensions, suffix => "*." + suffix)
+                return ["All Importable Files (" + suffixes.join(" ") + ")", ...Array.from(Quelda.document.importFileNameFilters)]
+            }
             currentFolder: Runtime.workspaceSettings.lastOpenImportFolderUrl
             onCurrentFolderChanged: {
                 if (importFileDialog.visible)

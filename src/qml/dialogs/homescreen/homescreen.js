@@ -17,23 +17,58 @@ function homeScreenOf(item) {
     return ancestorNamed(item, "HomeScreenImpl")
 }
 
-// "Title (version)" with the version a size smaller; the file's base name when there is no
-// title or titles are not preferred.
-function composeTextFromTitleAndVersion(fileInfo, preferTitleVersion) {
-    if (!preferTitleVersion || !fileInfo.title)
-        return "" + fileInfo.baseFileName
-    if (!fileInfo.version)
-        return "" + fileInfo.title
-    return fileInfo.title + " <font size=\"-1\">(" + fileInfo.version + ")</font>"
+// The item of the popup that holds item: the child of the window's overlay it lies in; null
+// outside popups.
+function popupItemOf(item, overlay) {
+    for (let candidate = item; candidate && overlay; candidate = candidate.parent) {
+        if (candidate.parent === overlay)
+            return candidate
+    }
+    return null
 }
 
-// A recent file's logline; in layout 2, which has no pop-up for it, also its path.
+// Whether a popup shows over item: the keyboard focus is in another popup, or a dialog was
+// opened after the one that holds item (dialogs lists the shown dialogs, oldest first).
+function isCovered(item, focusItem, overlay, dialogs) {
+    const own = popupItemOf(item, overlay)
+    const focusPopup = popupItemOf(focusItem, overlay)
+    if (focusPopup !== null && focusPopup !== own)
+        return true
+    for (let i = dialogs.objectCount - 1; i >= 0; --i) {
+        const dialog = dialogs.objectAt(i)
+        const dialogItem = dialog && dialog.contentItem ? popupItemOf(dialog.contentItem, overlay) : null
+        if (dialogItem !== null && dialogItem === own)
+            return false
+        if (dialog && dialog.visible)
+            return true
+    }
+    return false
+}
+
+// text as markup that shows it as it is, its line breaks included.
+function escapeMarkup(text) {
+    return ("" + text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
+            .replace(/\n/g, "<br/>")
+}
+
+// As markup: "Title (version)" with the version a size smaller; the file's base name when
+// there is no title or titles are not preferred.
+function composeTextFromTitleAndVersion(fileInfo, preferTitleVersion) {
+    if (!preferTitleVersion || !fileInfo.title)
+        return escapeMarkup(fileInfo.baseFileName)
+    if (!fileInfo.version)
+        return escapeMarkup(fileInfo.title)
+    return escapeMarkup(fileInfo.title) + " <font size=\"-1\">(" + escapeMarkup(fileInfo.version) + ")</font>"
+}
+
+// A recent file's logline; in layout 2, which has no pop-up for it, also its path (as
+// markup, a size smaller).
 function recentFileTooltip(fileInfo, layoutType) {
     const logline = fileInfo.logline ? "" + fileInfo.logline : ""
     if (layoutType !== 2)
         return logline
-    const path = "<font size=\"-1\">" + fileInfo.filePath + "</font>"
-    return logline === "" ? path : logline + "<br/><br/>" + path
+    const path = "<font size=\"-1\">" + escapeMarkup(fileInfo.filePath) + "</font>"
+    return logline === "" ? path : escapeMarkup(logline) + "<br/><br/>" + path
 }
 
 // The details of a library screenplay; the logline only where no banner shows it.

@@ -23,7 +23,7 @@ DialogLauncher {
         if (!ActionHub.isOperationAllowedByUser("Report generation"))
             return false
 
-        const open = _private.openDialog()
+        const open = root.openInstance()
         let instance = null
         if (typeof report === "string") {
             if (open && open.report && open.report.title === report)
@@ -54,9 +54,6 @@ DialogLauncher {
                 props[member] = dialogProps[member]
         }
         const dialog = root.doLaunch(props)
-        _private.dialog = dialog
-        if (dialog)
-            dialog.aboutToHide.connect(() => _private.forget(dialog))
         if (!dialog && instance)
             instance.discard()
         return dialog
@@ -64,23 +61,6 @@ DialogLauncher {
 
     name: "ReportConfigurationDialog"
     singleInstanceOnly: true
-
-    QtObject {
-        id: _private
-
-        property QelDialog dialog: null
-
-        function openDialog(): var {
-            return _private.dialog && _private.dialog.visible ? _private.dialog : null
-        }
-
-        // A closing dialog stays visible while it fades out, but it is going: a launch then
-        // must make a new one rather than hand out one that never opens again.
-        function forget(dialog: var): void {
-            if (_private.dialog === dialog)
-                _private.dialog = null
-        }
-    }
 
     // The dialog's body is a file beside the launcher, found by name.
     dialogSource: Qt.resolvedUrl("impl_ReportConfigurationDialog.qml")

@@ -55,6 +55,7 @@ QelDialog {
         if (!root.report || root.waitDialog || _private.started)
             return
         _private.started = true
+        root.busy = true
         Object.save(root.report)
         root.waitDialog = WaitDialog.launch("Generating " + root.report.title + " ...", Aggregation.progressReport(root.report))
         Runtime.execLater(root, 200, () => _private.runGenerate())
@@ -86,6 +87,8 @@ QelDialog {
 
         property bool started: false
 
+        // Runs while the dialog is busy: it may be closed meanwhile (a file dropped on the
+        // window closes every dialog) but lives until the outcome is told.
         function runGenerate(): void {
             const report = root.report
             const box = root.waitDialog
@@ -93,6 +96,7 @@ QelDialog {
                 root.waitDialog = null
                 if (box)
                     box.close()
+                root.finishWork()
                 return
             }
             if (root.shouldPersonalizeFileName())
@@ -117,14 +121,14 @@ QelDialog {
                     box.close()
             })
             if (!done) {
-                MessageBox.information(title, message, () => root.close())
+                root.finishWorkWithMessage(title, message !== "" ? message : "Could not generate '" + target + "'.")
                 return
             }
             if (pdf)
                 PdfDialog.launch(title, target, downloadName, pagesPerRow, true)
             else
-                File.revealOnDesktop(target)
-            Qt.callLater(() => root.close()) // qmllint disable type
+                File.announceSaved(target)
+            Qt.callLater(root.finishWork) // qmllint disable type
         }
     }
 

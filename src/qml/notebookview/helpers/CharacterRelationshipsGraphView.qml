@@ -237,13 +237,12 @@ Rectangle {
                         readonly property Relationship relationship: _edge.edge ? _edge.edge.relationship : null
 
                         objectName: "graphEdge"
-                        // Scene-graph geometry as large as the path costs nothing; a painted
-                        // item (software rendering) would need a texture as large, so there
-                        // the line is left out.
+                        // Geometry, or under software rendering the path painted straight
+                        // into the window: neither needs a texture as large as the path.
                         x: 0
                         y: 0
-                        width: _edge.GraphicsInfo.api === GraphicsInfo.Software ? 0 : _edge.contentRect.x + _edge.contentRect.width
-                        height: _edge.GraphicsInfo.api === GraphicsInfo.Software ? 0 : _edge.contentRect.y + _edge.contentRect.height
+                        width: _edge.contentRect.x + _edge.contentRect.width
+                        height: _edge.contentRect.y + _edge.contentRect.height
                         renderType: PainterPathItem.OutlineOnly
                         renderingMechanism: PainterPathItem.UseOpenGL
                         outlineColor: Runtime.colors.primary.c700.background

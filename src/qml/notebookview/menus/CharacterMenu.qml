@@ -23,15 +23,14 @@ QelMenu {
         readonly property bool editable: !Quelda.document.readOnly
         readonly property var reports: Runtime.characterReports && Runtime.characterReports.reports ? Runtime.characterReports.reports : []
 
-        // Only this character is chosen in the report.
+        // Only this character is chosen in the report, whose dialog opens on the page of
+        // that choice.
         function launchReport(report: var): void {
             if (!root.character)
                 return
-            const generator = Quelda.document.createReportGenerator(report.name)
-            if (!generator)
-                return
-            generator[Runtime.characterReports.propertyName] = [root.character.name]
-            ReportConfigurationDialog.launch(generator)
+            const props = {}
+            props[Runtime.characterReports.propertyName] = [root.character.name]
+            ReportConfigurationDialog.launch(report.name, props, { "initialPage": report.group })
         }
     }
 

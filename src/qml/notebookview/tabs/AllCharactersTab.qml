@@ -15,6 +15,11 @@ Item {
     property int visibleRowCount: 0
     readonly property real cellHeight: 120
     readonly property real headerHeight: 60
+    readonly property bool footerShown: root.rowCount > root.visibleRowCount
+    // From the counts, which settle a turn after a resize: the grid's own content height
+    // follows its width, which follows this, and would loop.
+    readonly property bool contentTallerThanTab: root.headerHeight * (root.footerShown ? 2 : 1)
+                                                 + root.rowCount * root.cellHeight > root.height
     property QelTextField headerNameField: null
 
     signal switchRequest(var item)
@@ -96,7 +101,7 @@ Item {
 
         objectName: "charactersGrid"
         anchors.fill: parent
-        anchors.rightMargin: _grid.contentHeight > root.height ? 20 : 0
+        anchors.rightMargin: root.contentTallerThanTab ? 20 : 0
         clip: true
         model: _characters
         cellWidth: _grid.width / root.columnCount
@@ -105,7 +110,7 @@ Item {
         currentIndex: 0
         ScrollBar.vertical: _scrollBar
         header: _headerComponent
-        footer: root.rowCount > root.visibleRowCount ? _headerComponent : null
+        footer: root.footerShown ? _headerComponent : null
         highlight: Item {
             BoxShadow {
                 anchors.fill: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Quelda.App
 
@@ -504,11 +503,11 @@ Item {
                             }
                         }
 
-                        FileDialog {
+                        QelFileDialog {
                             id: _photoDialog
 
                             objectName: "photoDialog"
-                            fileMode: FileDialog.OpenFile
+                            fileMode: QelFileDialog.OpenFile
                             nameFilters: ["Photos (*.jpg *.png *.bmp *.jpeg)"]
                             currentFolder: Runtime.workspaceSettings.lastOpenPhotosFolderUrl
                             onCurrentFolderChanged: Runtime.workspaceSettings.lastOpenPhotosFolderUrl = _photoDialog.currentFolder

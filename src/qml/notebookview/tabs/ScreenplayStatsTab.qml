@@ -64,15 +64,29 @@ Item {
         onRefreshRequest: _private.scheduleGeneration()
     }
 
-    QelLabel {
-        objectName: "statsError"
+    // A failed run keeps the way to run again.
+    Column {
         anchors.centerIn: parent
         width: parent.width * 0.8
+        spacing: 20
         visible: _private.errorMessage !== ""
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.WordWrap
-        font.pointSize: Runtime.idealFontMetrics.font.pointSize
-        text: _private.errorMessage
+
+        QelLabel {
+            objectName: "statsError"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+            font.pointSize: Runtime.idealFontMetrics.font.pointSize
+            text: _private.errorMessage
+        }
+
+        QelButton {
+            objectName: "statsRefreshButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Refresh"
+            enabled: !_busyMessage.visible
+            onClicked: _private.scheduleGeneration()
+        }
     }
 
     Component.onCompleted: Runtime.execLater(root, 0, _private.generateStatsReport)

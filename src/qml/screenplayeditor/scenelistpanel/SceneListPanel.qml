@@ -59,6 +59,9 @@ ListView {
 
     onCountChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
     onDelegateChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
+    // Rows take a new height (another text mode, more summary lines) only once laid out: a
+    // buffer sized before that would drop the rows that the tracks need.
+    onContentHeightChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
     Component.onCompleted: _sceneGroup.refresh()
 
     // The footer and the rows read the list's ids; the 6.4 linter follows no ids into them.

@@ -31,9 +31,13 @@ Rectangle {
         QelText {
             id: _title
 
+            objectName: "title"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
-            text: Quelda.document.screenplay.title === "" ? "[#] TITLE PAGE" : Quelda.document.screenplay.title
+            // One line whatever the title holds: a title page may break its title in two.
+            text: Quelda.document.screenplay.title === "" ? "[#] TITLE PAGE"
+                                                          : Quelda.document.screenplay.title.replace(/\s*[\r\n\u2028\u2029]+\s*/g, " ")
+            textFormat: Text.PlainText
             font.bold: true
             font.family: Runtime.sceneEditorFontMetrics.font.family
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
@@ -67,6 +71,7 @@ Rectangle {
         Image {
             id: _optionsButton
 
+            objectName: "optionsButton"
             Layout.preferredWidth: _title.height * 0.6
             Layout.preferredHeight: _title.height * 0.6
             Layout.alignment: Qt.AlignVCenter
@@ -101,6 +106,7 @@ Rectangle {
             Loader {
                 id: _menuLoader
 
+                objectName: "optionsMenuLoader"
                 y: _optionsButton.height
                 width: _optionsButton.width
                 active: false
@@ -113,6 +119,8 @@ Rectangle {
 
                     SceneListPanelMenu {
                         id: _menu
+
+                        objectName: "optionsMenu"
                     }
                 }
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Quelda.App
 import Quelda.App as App
 
@@ -636,11 +635,11 @@ Item {
                 }
             }
 
-            FileDialog {
+            QelFileDialog {
                 id: fileDialog
 
                 objectName: "imageFileDialog"
-                fileMode: FileDialog.OpenFile
+                fileMode: QelFileDialog.OpenFile
                 nameFilters: ["Photos (*.jpg *.png *.bmp *.jpeg)"]
                 onAccepted: imageEditor.setImage(fileDialog.selectedFile)
             }

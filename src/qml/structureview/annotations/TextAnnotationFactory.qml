@@ -25,7 +25,7 @@ AbstractAnnotationFactory {
             text: box.attribute("text", "")
             color: box.attribute("textColor", "black")
             wrapMode: Text.WordWrap
-            font.family: box.attribute("fontFamily", "")
+            font.family: GMath.installedFontFamily(box.attribute("fontFamily", ""))
             font.pointSize: box.attribute("fontSize", 16)
             font.bold: box.fontStyle.indexOf("bold") >= 0
             font.italic: box.fontStyle.indexOf("italic") >= 0

@@ -50,6 +50,12 @@ AbstractAnnotationFactory {
             })
         }
 
+        // A new address discards the picture of the old one.
+        function dropLocalImage(): void {
+            if (linkAttributes.isUrlValid && card.annotationHasLocalImage)
+                card.updateAttributes(attrs => attrs.imageName = "")
+        }
+
         color: Runtime.colors.primary.c50.background
         border.width: 1
         border.color: Runtime.colors.primary.borderColor
@@ -59,15 +65,16 @@ AbstractAnnotationFactory {
             id: linkAttributes
 
             url: card.address !== card.attribute("url2", "") ? card.address : ""
+            // The address follows the attributes: they are written back a turn later, not
+            // while the card is still taking up their last change (a binding loop).
             onUrlChanged: {
                 if (!linkAttributes.isUrlValid)
                     return
-                if (card.annotationHasLocalImage)
-                    card.updateAttributes(attrs => attrs.imageName = "")
+                Qt.callLater(card.dropLocalImage) // qmllint disable
                 // Without a service the answer is there at once and the status may not change.
                 Qt.callLater(card.takeFetchedAttributes) // qmllint disable
             }
-            onStatusChanged: card.takeFetchedAttributes()
+            onStatusChanged: Qt.callLater(card.takeFetchedAttributes) // qmllint disable
         }
 
         Column {

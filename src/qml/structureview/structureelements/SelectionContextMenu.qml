@@ -112,7 +112,12 @@ QelMenu {
         objectName: "selectionStack"
         text: "Stack"
         enabled: root.writable && _sceneGroup.canBeStacked
-        onClicked: _sceneGroup.stack()
+        // The stack shows one card of the selection: the others hide, and the frame would
+        // hold the canvas for cards no one sees.
+        onClicked: {
+            _sceneGroup.stack()
+            root.selection.clear()
+        }
     }
 
     QelMenuItem {

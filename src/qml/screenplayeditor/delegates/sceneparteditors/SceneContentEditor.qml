@@ -45,7 +45,10 @@ AbstractScenePartEditor {
 
     function beforeZoomLevelChange(): void {
         if (_textArea.activeFocus) {
-            _private.cursorPositionBeforeZoom = _textArea.cursorPosition
+            // Steps in quick succession come before the cursor is put back: the place before
+            // the first one is the writer's, the others are this nudge's.
+            if (_private.cursorPositionBeforeZoom < 0)
+                _private.cursorPositionBeforeZoom = _textArea.cursorPosition
             // The font change resets the cursor; a move makes its rectangle change afterwards.
             if (_textArea.cursorPosition >= _textArea.length - 1)
                 _textArea.cursorPosition = _textArea.cursorPosition - 1
@@ -889,6 +892,13 @@ AbstractScenePartEditor {
             _textArea.controlModifierPressed = false
             const width = Math.min(500, Quelda.window.width * 0.5) - 40
             const shortLink = Runtime.idealFontMetrics.elidedText(link, Text.ElideMiddle, width)
+            // Only web and mail addresses are handed to the desktop; asking about others
+            // would promise what "Yes" cannot do.
+            if (!Quelda.isOpenableWebAddress(link)) {
+                MessageBox.information("Link clicked",
+                                       "The following link cannot be opened. Only web (http, https) and e-mail (mailto) links are opened.\n\n" + shortLink)
+                return
+            }
             MessageBox.question("Link clicked",
                                 "The following link was activated. Do you want to open it?\n\n" + shortLink,
                                 ["Yes", "No"], (answer) => {

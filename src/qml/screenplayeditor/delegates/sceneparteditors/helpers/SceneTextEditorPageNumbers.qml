@@ -1,10 +1,11 @@
 import QtQuick
 import Quelda.App
 
-// Tags in the left margin where a printed page begins inside a scene block: at the top of the
-// block when the page begins with the heading, else beside the page's first line. The page
-// numbers are the background paginator's; this only places them on the scene's text area,
-// whose coordinates the gutter shares.
+// Tags in the page's left margin where a printed page begins inside a scene block: at the top
+// of the block when the page begins with the heading, else beside the page's first line. The
+// page numbers are the background paginator's; this only places them on the scene's text area,
+// whose coordinates the gutter shares. The list is as wide as the page and clips what lies
+// beside it, so the tags stand inside the page, just left of the text column.
 Loader {
     id: root
 
@@ -17,6 +18,8 @@ Loader {
     required property real zeroPositionOffset
 
     readonly property bool showPageNumbers: !Runtime.paginator.paused
+    // Where the text column begins: the text area's left padding is the page's left margin.
+    readonly property real textColumnLeft: root.sceneTextEditor ? root.sceneTextEditor.leftPadding : 0
 
     // A row the list let go of is deleted only later; until then its timers still fire.
     property bool __dropped: false
@@ -80,8 +83,8 @@ Loader {
                                                        ? root.screenplayElement.scene.highlightColor
                                                        : Runtime.colors.primary.c600.background
 
-                    anchors.right: parent.left
-                    anchors.rightMargin: 10
+                    objectName: "pageTag"
+                    x: Math.max(0, root.textColumnLeft - 10 - _tag.width)
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.max(1.5 * _label.contentWidth * root.zoomLevel, 30)
                     height: _label.height * root.zoomLevel

@@ -1,0 +1,390 @@
+#include "app/application.h"
+#include "app/startup.h"
+#include "core/notification.h"
+#include "document/queldadocument.h"
+#include "document/queldadocumentvault.h"
+#include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelement.h"
+#include "model/screenplay/screenplay.h"
+
+#include <QtTest>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <quazip/quazipfile.h>
+
+#include <csignal>
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
+
+// The program runs in a child process of this test, through its whole start-up, and is ended
+// as a writer's day can end it: killed, or asked to end by the system. The child types through
+// the document's model, as the editor does, and prints what the test needs to know.
+
+namespace {
+
+const char childVariable[] = "QUELDA_UNSAVED_CHILD";
+const char sentence[] = "Maya finds the key under the mat";
+
+class ChildProbe : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void note(const QString &line)
+    {
+        std::printf("%s\n", qPrintable(line));
+        std::fflush(stdout);
+    }
+
+    Q_INVOKABLE void offerShown() { m_offered = true; }
+
+    Q_INVOKABLE void startupEnded()
+    {
+        connect(&m_poll, &QTimer::timeout, this, &ChildProbe::step);
+        m_poll.start(100);
+    }
+
+private:
+    // Once an offer (if any) is answered and its work restored: types, or tells what the
+    // document holds and ends.
+    void step()
+    {
+        if (m_offered && !QueldaDocumentVault::instance()->unsavedWork().isEmpty())
+            return;
+        m_poll.stop();
+        if (qEnvironmentVariable(childVariable) == QLatin1String("type"))
+            startTyping();
+        else
+            report();
+    }
+
+    void startTyping()
+    {
+        Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
+        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        note(QStringLiteral("typed ") + QueldaDocumentVault::instance()->vaultFilePath());
+        // The writer goes on typing, without a pause, until the end comes.
+        connect(&m_keys, &QTimer::timeout, this, [this] {
+            m_paragraph->setText(m_paragraph->text() + QLatin1Char('.'));
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Period, Qt::NoModifier, QStringLiteral("."));
+            QCoreApplication::sendEvent(m_paragraph, &press);
+        });
+        m_keys.start(50);
+    }
+
+    void report()
+    {
+        const QueldaDocument *document = QueldaDocument::instance();
+        QStringList texts;
+        for (int i = 0; i < document->screenplay()->elementCount(); ++i) {
+            if (const Scene *scene = document->screenplay()->elementAt(i)->scene()) {
+                for (int j = 0; j < scene->elementCount(); ++j)
+                    texts.append(scene->elementAt(j)->text());
+            }
+        }
+        note(QStringLiteral("document ") + document->fileName());
+        note(QStringLiteral("text ") + texts.join(QLatin1Char('|')));
+        for (const Notification *notification : document->findChildren<Notification *>()) {
+            if (notification->isActive())
+                note(QStringLiteral("notice ") + notification->title());
+        }
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+    }
+
+    bool m_offered = false;
+    QTimer m_poll;
+    QTimer m_keys;
+    SceneElement *m_paragraph = nullptr;
+};
+
+// Closes the splash as a click does, notes each dialog, answers the offer of unsaved work
+// with "Yes", and tells the probe when start-up has ended.
+const char childWatch[] = R"(
+(function() {
+    for (let i = 0; i < stateMachine.children.length; ++i) {
+        const state = stateMachine.children[i]
+        if (state.objectName === "s6Splash")
+            state.entered.connect(() => { if (state.splash) Qt.callLater(() => state.splash.close()) })
+    }
+    let seen = 0
+    Runtime.dialogs.objectCountChanged.connect(() => {
+        seen = Math.min(seen, Runtime.dialogs.objectCount)
+        while (seen < Runtime.dialogs.objectCount) {
+            const dialog = Runtime.dialogs.objectAt(seen++)
+            childProbe.note("dialog " + dialog.title)
+            if (dialog.title === "Restore Unsaved Work") {
+                childProbe.offerShown()
+                childProbe.note("offer " + dialog.message)
+                Qt.callLater(() => dialog.answer("Yes"))
+            }
+        }
+    })
+    stateMachine.runningChanged.connect(() => {
+        if (!stateMachine.running)
+            childProbe.startupEnded()
+    })
+})()
+)";
+
+int runChild(int argc, char **argv)
+{
+    // As the program itself, which writes no diagnostics.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    Startup::createSingletons();
+    Startup::endOnTerminationSignals(&app);
+
+    ChildProbe probe;
+    QQmlApplicationEngine engine;
+    Startup::setupEngine(&engine);
+    engine.rootContext()->setContextProperty(QStringLiteral("childProbe"), &probe);
+    engine.load(QUrl(QStringLiteral("qrc:/Quelda/App/main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 2;
+    QObject *window = engine.rootObjects().constFirst();
+    QQmlExpression watch(qmlContext(window), window, QString::fromUtf8(childWatch));
+    watch.evaluate();
+    if (watch.hasError()) {
+        probe.note(QStringLiteral("error ") + watch.error().toString());
+        return 2;
+    }
+    // Only a child that its test forgot gets here.
+    QTimer::singleShot(600000, &app, [] { QCoreApplication::exit(3); });
+    return app.exec();
+}
+
+// The header of a document file: where its text is.
+QByteArray headerOf(const QString &path)
+{
+    QuaZipFile file(path, QStringLiteral("_header.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool holdsSentence(const QString &path)
+{
+    return headerOf(path).contains(sentence);
+}
+
+struct ChildRun
+{
+    QStringList lines;
+
+    QString value(const QString &prefix) const
+    {
+        for (const QString &line : lines) {
+            if (line.startsWith(prefix + QLatin1Char(' ')))
+                return line.mid(prefix.size() + 1);
+        }
+        return QString();
+    }
+    QString all() const { return lines.join(QLatin1Char('\n')); }
+};
+
+} // namespace
+
+class tst_UnsavedWork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void workOfAnEndedRunIsOffered_data();
+    void workOfAnEndedRunIsOffered();
+    void terminationSavesAndUnlocks();
+
+private:
+    // Starts the program on the file (none when empty); it types once start-up has ended.
+    void startTyping(QProcess &process, ChildRun &run, const QString &fileName);
+    // Starts the program on the file, answers the offer of unsaved work, if one comes, with
+    // "Yes" and returns what the document then holds.
+    ChildRun startAndReport(const QString &fileName);
+    QProcessEnvironment childEnvironment(const QString &scenario) const;
+    QString vaultFolder() const { return m_home->path() + QStringLiteral("/.quelda/vault"); }
+
+    QString m_fixture;
+    QTemporaryDir m_files;
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_document;
+};
+
+void tst_UnsavedWork::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    Startup::createSingletons();
+    QueldaDocument *document = QueldaDocument::instance();
+    const QString source = qEnvironmentVariable("QUELDA_TESTDATA")
+        + QStringLiteral("/screenplays/brick-and-steel.fountain");
+    QVERIFY2(document->openOrImport(source), qPrintable(source));
+    m_fixture = m_files.filePath(QStringLiteral("fixture.quelda"));
+    document->saveAs(m_fixture);
+    QVERIFY(QFileInfo(m_fixture).size() > 0);
+    document->reset();
+}
+
+void tst_UnsavedWork::init()
+{
+    // Each case is a writer's day of its own: a fresh data folder and a fresh file.
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    QDir().mkpath(m_home->path() + QStringLiteral("/.quelda"));
+    // Auto-save waits longer than any case takes: what is saved comes from the end itself.
+    QSettings settings(
+        m_home->path() + QStringLiteral("/.quelda/settings.ini"), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("AutoSave/autoSaveInterval"), 3600);
+    settings.sync();
+    m_document = m_home->filePath(QStringLiteral("brick and steel.quelda"));
+    QFile::remove(m_document);
+    QVERIFY(QFile::copy(m_fixture, m_document));
+    QVERIFY(!holdsSentence(m_document));
+}
+
+QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString home = m_home->path();
+    environment.insert(QString::fromLatin1(childVariable), scenario);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    return environment;
+}
+
+void tst_UnsavedWork::startTyping(QProcess &process, ChildRun &run, const QString &fileName)
+{
+    process.setProcessEnvironment(childEnvironment(QStringLiteral("type")));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
+        while (process.canReadLine())
+            run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
+    });
+    process.start(QCoreApplication::applicationFilePath(),
+        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
+        qPrintable(run.all()), 120000);
+    QVERIFY2(process.state() == QProcess::Running, qPrintable(run.all()));
+}
+
+ChildRun tst_UnsavedWork::startAndReport(const QString &fileName)
+{
+    QProcess process;
+    process.setProcessEnvironment(childEnvironment(QStringLiteral("report")));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    ChildRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.lines = QString::fromUtf8(process.readAllStandardOutput())
+                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+void tst_UnsavedWork::workOfAnEndedRunIsOffered_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("killed");
+
+    QTest::newRow("file, killed while typing") << true << true;
+    QTest::newRow("never saved, killed while typing") << false << true;
+    QTest::newRow("never saved, ended by the system") << false << false;
+}
+
+void tst_UnsavedWork::workOfAnEndedRunIsOffered()
+{
+    QFETCH(bool, named);
+    QFETCH(bool, killed);
+    const QString fileName = named ? m_document : QString();
+
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, fileName);
+    const QString copy = typing.value(QStringLiteral("typed"));
+    if (killed) {
+        // Typing never pauses; a few seconds later the copy holds the sentence all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy), 60000);
+        process.kill();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    } else {
+        process.terminate();
+        QVERIFY(process.waitForFinished(120000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QVERIFY(holdsSentence(copy));
+    }
+    if (named)
+        QVERIFY(!holdsSentence(m_document));
+
+    // The next start offers it back, and the sentence returns where it was written.
+    const ChildRun next = startAndReport(fileName);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(next.all()));
+    QCOMPARE(next.value(QStringLiteral("document")), fileName);
+    if (named) {
+        QVERIFY(next.value(QStringLiteral("offer")).contains(QStringLiteral("brick and steel")));
+        // The offer says what the notice of a file not closed properly would.
+        QCOMPARE(next.value(QStringLiteral("notice")), QString());
+        QVERIFY(holdsSentence(m_document));
+        QVERIFY(!QFileInfo::exists(copy));
+    } else {
+        // In the home screen's place.
+        QVERIFY2(!next.lines.contains(QStringLiteral("dialog Home")), qPrintable(next.all()));
+    }
+}
+
+void tst_UnsavedWork::terminationSavesAndUnlocks()
+{
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, m_document);
+    const QString lock = m_document + QStringLiteral(".lock");
+    QVERIFY(QFileInfo::exists(lock));
+
+    // What log-out and shut-down send.
+    process.terminate();
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + SIGTERM);
+    QVERIFY(holdsSentence(m_document));
+    QVERIFY(!QFileInfo::exists(lock));
+    // Saved, there is nothing to offer at the next start.
+    QVERIFY(!QFileInfo::exists(typing.value(QStringLiteral("typed"))));
+    QCOMPARE(QDir(vaultFolder() + QStringLiteral("/sessions"))
+                 .entryList({ QStringLiteral("*.json") }, QDir::Files),
+        QStringList());
+}
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsSet(childVariable))
+        return runChild(argc, argv);
+    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    tst_UnsavedWork test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_unsavedwork.moc"
