@@ -16,11 +16,11 @@
 //       continuation lines; --only NAME picks the files whose names start
 //       with NAME.
 //   bench_import --scenes N
-//       imports N, 4N and 16N scene headings, each with a line of action, and
+//       imports N, 2N and 4N scene headings, each with a line of action, and
 //       then adds one scene at the end of the screenplay; prints both times,
 //       each until the work it leaves for the event loop is done, and their
-//       growth against N. Both should grow about four times per step: a
-//       search of every scene for each scene grows sixteen times.
+//       growth against N. Both should grow about as the scenes do (four
+//       times at 4N); a search of every scene for each scene grows sixteen times.
 //
 // An import goes the user's way, through the document, and its time covers
 // the deferred work it leaves for the next turn of the event loop.
@@ -147,7 +147,7 @@ int runScenes(int scenes, const QTemporaryDir &dir)
     QueldaDocument *document = QueldaDocument::instance();
     double baseImport = 0;
     double baseAdd = 0;
-    for (const int factor : { 1, 4, 16 }) {
+    for (const int factor : { 1, 2, 4 }) {
         const int count = scenes * factor;
         QByteArray script;
         for (int i = 0; i < count; ++i)
@@ -284,7 +284,7 @@ int main(int argc, char **argv)
     options.addOption(hostile);
     options.addOption(only);
     const QCommandLineOption scenes(QStringLiteral("scenes"),
-        QStringLiteral("Import N, 4N and 16N scenes and add one more to each."),
+        QStringLiteral("Import N, 2N and 4N scenes and add one more to each."),
         QStringLiteral("N"));
     options.addOption(scenes);
     options.addPositionalArgument(

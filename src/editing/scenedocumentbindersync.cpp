@@ -186,10 +186,21 @@ void SceneDocumentBinder::rehighlightBlockLater(const QTextBlock &block)
     rehighlightLater();
 }
 
+namespace {
+
+// Past this many queued blocks, the whole document is highlighted in one layout: each
+// block highlighted on its own lays out the document after it again.
+constexpr int manyQueuedBlocks = 64;
+
+} // namespace
+
 void SceneDocumentBinder::rehighlightLater()
 {
-    if (!isFormatInTransaction())
-        m_rehighlightTimer.start(0, this);
+    if (isFormatInTransaction())
+        return;
+    // Many blocks at once (the spell checks of a long paste coming back, a paste's tidying)
+    // wait until they stop coming, to be highlighted together.
+    m_rehighlightTimer.start(m_rehighlightQueue.size() > manyQueuedBlocks ? 250 : 0, this);
 }
 
 void SceneDocumentBinder::runQueuedRehighlights()
@@ -199,7 +210,7 @@ void SceneDocumentBinder::runQueuedRehighlights()
     m_rehighlightQueue.clear();
     if (document() == nullptr)
         return;
-    if (!queue.isEmpty() && queue.size() <= n / 2) {
+    if (!queue.isEmpty() && queue.size() <= qMin(n / 2, manyQueuedBlocks)) {
         for (const QTextBlock &block : queue) {
             if (block.isValid() && block.document() == document())
                 rehighlightBlock(block);

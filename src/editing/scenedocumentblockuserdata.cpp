@@ -167,7 +167,9 @@ void SceneDocumentBlockUserData::autoPolish()
             b->restoreCursorState();
         }
     }
-    b->rehighlightBlock(textBlock);
+    // Later, with the blocks tidied alongside: one by one, each laid out the rest of the
+    // document again.
+    b->rehighlightBlockLater(textBlock);
 }
 
 void SceneDocumentBlockUserData::autoCapitalize()
@@ -211,5 +213,7 @@ void SceneDocumentBlockUserData::autoCapitalize()
         writeBlockToParagraph(textBlock, sceneElement);
         b->restoreCursorState();
     }
-    b->rehighlightBlock(textBlock);
+    // Later, with the blocks tidied alongside: one by one, each laid out the rest of the
+    // document again.
+    b->rehighlightBlockLater(textBlock);
 }

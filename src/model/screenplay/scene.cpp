@@ -702,6 +702,8 @@ void Scene::setElements(const QList<SceneElement *> &list)
     // many paragraphs quadratic.
     QSet<SceneElement *> remaining(oldList.cbegin(), oldList.cend());
     const int oldCount = elementCount();
+    // Announced once below, for the inserts as well, which do not announce themselves here.
+    bool paragraphsCameOrWent = false;
     beginResetModel();
     m_elements.clear();
     m_elementSet = QSet<const SceneElement *>();
@@ -713,6 +715,7 @@ void Scene::setElements(const QList<SceneElement *> &list)
             SceneElementIndex::added(m_elements, m_elementSet, element);
         } else {
             insertElementAt(element, elementCount());
+            paragraphsCameOrWent = true;
         }
         if (element->type() == SceneElement::Character)
             m_characterElementMap.include(element);
@@ -721,6 +724,7 @@ void Scene::setElements(const QList<SceneElement *> &list)
     for (SceneElement *element : oldList) {
         if (!remaining.contains(element))
             continue;
+        paragraphsCameOrWent = true;
         announceElementRemoval(element);
         if (element->type() == SceneElement::Character)
             m_characterElementMap.remove(element);
@@ -731,7 +735,8 @@ void Scene::setElements(const QList<SceneElement *> &list)
     endResetModel();
     dualDialogueParagraphsChanged();
     recheckAllDualDialogues();
-    if (elementCount() != oldCount)
+    evaluateWordCountLater();
+    if (elementCount() != oldCount || paragraphsCameOrWent)
         announce(&Scene::elementCountChanged);
     noteSceneChange();
     emit sceneRefreshed();
