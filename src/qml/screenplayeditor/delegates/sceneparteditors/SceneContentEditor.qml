@@ -524,12 +524,19 @@ AbstractScenePartEditor {
         repeat: false
         onTriggered: {
             const position = _private.pasteNow()
-            if (_longPaste.waitBox)
-                _longPaste.waitBox.close()
+            const box = _longPaste.waitBox
             _longPaste.waitBox = null
-            _textArea.forceActiveFocus()
-            if (position >= 0)
-                _private.placeCursorAt(position)
+            // A box that never opened (no window to show it in) is not destroyed by its close.
+            if (box && box.visible)
+                box.close()
+            else if (box)
+                box.destroy()
+            // Once the box has gone: a closing modal box hands the focus back itself.
+            Runtime.execLater(_textArea, Runtime.stdAnimationDuration, () => {
+                _textArea.forceActiveFocus()
+                if (position >= 0)
+                    _private.placeCursorAt(position)
+            })
         }
     }
 
