@@ -15,6 +15,12 @@
 //       scenes of many paragraphs, many act breaks and a title page of many
 //       continuation lines; --only NAME picks the files whose names start
 //       with NAME.
+//   bench_import --scenes N
+//       imports N, 2N and 4N scene headings, each with a line of action, and
+//       then adds one scene at the end of the screenplay; prints both times,
+//       each until the work it leaves for the event loop is done, and their
+//       growth against N. Both should grow about as the scenes do (four
+//       times at 4N); a search of every scene for each scene grows sixteen times.
 //
 // An import goes the user's way, through the document, and its time covers
 // the deferred work it leaves for the next turn of the event loop.
@@ -74,6 +80,16 @@ void printCounts()
     std::printf("    %d scenes, %d paragraphs\n", scenes, paragraphs);
 }
 
+// Runs the work that the last step left for the event loop: posted events, zero-time
+// timers and the events those post in turn.
+void settle()
+{
+    for (int i = 0; i < 4; ++i) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 QString writeBenchFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
@@ -122,6 +138,54 @@ int runScaling(const QString &fileName, int rounds, const QTemporaryDir &dir)
         std::printf("  x%-2d %8lld bytes: best %8.1f ms (first %8.1f ms), growth %5.2f\n", copies,
             static_cast<long long>(script.size()), best, first, base > 0 ? best / base : 0.0);
         printCounts();
+    }
+    return 0;
+}
+
+int runScenes(int scenes, const QTemporaryDir &dir)
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    double baseImport = 0;
+    double baseAdd = 0;
+    for (const int factor : { 1, 2, 4 }) {
+        const int count = scenes * factor;
+        QByteArray script;
+        for (int i = 0; i < count; ++i)
+            script += "INT. ROOM " + QByteArray::number(i) + " - DAY\n\nA line.\n\n";
+        const QString path
+            = writeBenchFile(dir, QStringLiteral("scenes-%1.fountain").arg(count), script);
+        if (path.isEmpty())
+            return 1;
+
+        document->reset();
+        settle();
+        QElapsedTimer timer;
+        timer.start();
+        if (!document->importFile(path, QStringLiteral("Fountain"))) {
+            std::fprintf(stderr, "Import failed: %s\n",
+                qPrintable(document->errorReport()->errorMessage()));
+            return 1;
+        }
+        settle();
+        const double importMs = double(timer.nsecsElapsed()) / 1e6;
+
+        Screenplay *screenplay = document->screenplay();
+        screenplay->setCurrentElementIndex(screenplay->elementCount() - 1);
+        settle();
+        timer.restart();
+        document->createNewScene();
+        settle();
+        const double addMs = double(timer.nsecsElapsed()) / 1e6;
+
+        if (factor == 1) {
+            baseImport = importMs;
+            baseAdd = addMs;
+        }
+        std::printf("%7d scenes: import %9.1f ms (growth %6.2f), one more scene %8.1f ms "
+                    "(growth %6.2f)\n",
+            count, importMs, baseImport > 0 ? importMs / baseImport : 0.0, addMs,
+            baseAdd > 0 ? addMs / baseAdd : 0.0);
+        std::fflush(stdout);
     }
     return 0;
 }
@@ -219,11 +283,17 @@ int main(int argc, char **argv)
     options.addOption(rounds);
     options.addOption(hostile);
     options.addOption(only);
+    const QCommandLineOption scenes(QStringLiteral("scenes"),
+        QStringLiteral("Import N, 2N and 4N scenes and add one more to each."),
+        QStringLiteral("N"));
+    options.addOption(scenes);
     options.addPositionalArgument(
         QStringLiteral("file"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.process(app);
 
     QTemporaryDir dir;
+    if (options.isSet(scenes))
+        return runScenes(qMax(1, options.value(scenes).toInt()), dir);
     if (options.isSet(hostile))
         return runHostile(dir, options.value(only));
     if (options.positionalArguments().size() != 1) {

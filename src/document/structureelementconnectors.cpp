@@ -49,8 +49,11 @@ void StructureElementConnectors::reload()
         return;
     }
 
-    const auto cardRow = [structure](const ScreenplayElement *element) {
-        return element != nullptr ? structure->indexOfScene(element->scene()) : -1;
+    // Every structural change reloads the list: one search for each entry made a long
+    // screenplay's changes quadratic.
+    const QHash<const Scene *, int> sceneRows = structure->sceneRows();
+    const auto cardRow = [&sceneRows](const ScreenplayElement *element) {
+        return element != nullptr ? sceneRows.value(element->scene(), -1) : -1;
     };
 
     const bool wasEmpty = m_items.isEmpty();

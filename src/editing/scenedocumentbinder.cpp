@@ -613,10 +613,7 @@ void SceneDocumentBinder::initializeDocument()
     rootFormat.setBottomMargin(m_bottomMargin);
     doc->rootFrame()->setFrameFormat(rootFormat);
 
-    QTimer::singleShot(0, this, [this] {
-        if (document() != nullptr)
-            rehighlight();
-    });
+    QTimer::singleShot(0, this, &SceneDocumentBinder::rehighlightAll);
     polishAllLater();
 
     emit documentInitialized();
@@ -631,6 +628,35 @@ void SceneDocumentBinder::announceRebuild(int charactersBefore)
         emit doc->contentsChange(0, charactersBefore, doc->characterCount());
         emit doc->contentsChanged();
     }
+}
+
+void SceneDocumentBinder::rehighlightAll()
+{
+    QTextDocument *doc = document();
+    if (doc == nullptr)
+        return;
+    // The highlighter's rehighlight() lays the document out again from every block whose
+    // formats change, which is quadratic in the blocks of a long scene. Highlights made
+    // while the document reports a change are laid out once, with the change: so the
+    // whole document is reported as changed, by an edit that changes nothing.
+    const QScopedValueRollback<bool> highlighting(m_rehighlightingAll, true);
+    QTextCursor cursor(doc);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(QTextBlockFormat());
+}
+
+Scene *SceneDocumentBinder::previousScene() const
+{
+    ScreenplayElement *element = m_screenplayElement;
+    Screenplay *screenplay = element != nullptr ? element->screenplay() : nullptr;
+    if (screenplay == nullptr)
+        return nullptr;
+    for (int i = screenplay->indexOfElement(element) - 1; i >= 0; --i) {
+        const ScreenplayElement *before = screenplay->elementAt(i);
+        if (before != nullptr && before->elementType() == ScreenplayElement::SceneElementType)
+            return before->scene();
+    }
+    return nullptr;
 }
 
 void SceneDocumentBinder::mergeTextFormats(
@@ -661,9 +687,9 @@ void SceneDocumentBinder::refresh()
             continue;
         data->resetFormat();
         data->initializeSpellCheck(this);
-        data->autoCapitalizeLater();
-        data->autoPolishLater();
     }
+    queueTasksForAll({ SceneDocumentBlockUserData::AutoCapitalizeTask,
+        SceneDocumentBlockUserData::AutoPolishTask });
     if (!isFormatInTransaction())
         m_rehighlightTimer.start(0, this);
 }
@@ -705,11 +731,34 @@ void SceneDocumentBinder::runQueuedBlockFormats()
 
 void SceneDocumentBinder::polishAllLater()
 {
-    const QList<QTextBlock> blocks = paragraphBlocks();
-    for (const QTextBlock &block : blocks) {
-        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
-            data->autoPolishLater();
+    queueTasksForAll({ SceneDocumentBlockUserData::AutoPolishTask });
+}
+
+void SceneDocumentBinder::queueTasksForAll(const QList<int> &tasks)
+{
+    QList<int> allowed;
+    for (const int task : tasks) {
+        if ((task == SceneDocumentBlockUserData::AutoPolishTask && m_autoPolishParagraphs)
+            || (task == SceneDocumentBlockUserData::AutoCapitalizeTask
+                && m_autoCapitalizeSentences))
+            allowed.append(task);
     }
+    QTextDocument *doc = document();
+    if (allowed.isEmpty() || doc == nullptr)
+        return;
+    bool queued = false;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+        if (data == nullptr)
+            continue;
+        for (const int task : std::as_const(allowed))
+            data->pendingTasks.insert(task);
+        queued = true;
+    }
+    // One restart for all: each paragraph's spell check keeps a timer, and a restart
+    // searches every live timer.
+    if (queued)
+        m_sceneElementTaskTimer.start(500, this);
 }
 
 void SceneDocumentBinder::runAllPendingTasks()

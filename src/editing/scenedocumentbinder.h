@@ -21,6 +21,7 @@
 class SceneDocumentBlockUserData;
 struct WordCursor;
 struct BlockRange;
+struct PasteRecord;
 class SceneDualDialogue;
 class ScreenplayElement;
 class ScreenplayFormat;
@@ -352,6 +353,9 @@ public:
     // paragraph types; the cursor position after the pasted text, or -1 when
     // the clipboard held no scene paragraphs and a plain paste should follow.
     Q_INVOKABLE int paste(int fromPosition = -1);
+    // Whether the clipboard holds so much that a paste takes the editor a noticeable time
+    // (about half a second or more), so that the writer is told to wait.
+    Q_INVOKABLE bool isPasteLong() const;
 
     // QQmlParserStatus
     void classBegin() override { }
@@ -437,6 +441,10 @@ private:
     int activeLanguageCode() const;
     QChar::Script activeLanguageScript() const;
     void runQueuedBlockFormats();
+    // Highlights every block with one layout of the document.
+    void rehighlightAll();
+    // The scene before this one in the screenplay, for the continuation of its last speaker.
+    Scene *previousScene() const;
 
     // Synchronisation (scenedocumentbindersync.cpp).
     void rehighlightBlockLater(const QTextBlock &block);
@@ -458,6 +466,10 @@ private:
     // Merges a paragraph's character-format ranges into its block, clipped to the block.
     static void mergeTextFormats(
         const QTextBlock &block, const QList<QTextLayout::FormatRange> &ranges);
+
+    // Pastes two or more paragraphs at position as one undo step: the scene gets them in
+    // one change and the document is built again once. The position after the pasted text.
+    int pasteParagraphs(const QList<PasteRecord> &records, int position);
 
     // Cursor (scenedocumentbindercursor.cpp).
     void updateCursorState(int position);
@@ -482,6 +494,9 @@ private:
 
     // Block tasks (scenedocumentblockuserdata.cpp).
     void polishAllLater();
+    // Queues the tasks (SceneDocumentBlockUserData::Task) that the binder allows on every
+    // paragraph block.
+    void queueTasksForAll(const QList<int> &tasks);
     void runAllPendingTasks();
 
     // Whether the cursor could move so in the laid-out document (queries).
@@ -543,6 +558,7 @@ private:
     bool m_sceneElementTaskRunning = false;
     bool m_sceneSyncInProgress = false;
     bool m_sceneResetInProgress = false;
+    bool m_rehighlightingAll = false;
 
     QList<SavedCursor> m_savedCursorPositions;
     QList<SavedSelection> m_savedSelections;

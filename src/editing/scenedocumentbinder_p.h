@@ -2,15 +2,16 @@
 
 #include "core/execlatertimer.h"
 #include "editing/textfragment.h"
+#include "model/screenplay/sceneelement.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTextLayout>
 
 class SceneDocumentBinder;
-class SceneElement;
 class SceneDocumentBlockUserData;
 
 // Number of blanks a block's text starts with. Paragraphs store their text
@@ -31,6 +32,22 @@ bool sceneDocumentIsReadOnly();
 // trimmed, so the block's format ranges are shifted by the blanks it starts with and clipped to
 // the trimmed text.
 void writeBlockToParagraph(const QTextBlock &block, SceneElement *element);
+
+// Format ranges of text as its paragraph keeps them: shifted by the blanks text starts with
+// and clipped to the trimmed text.
+QList<QTextLayout::FormatRange> trimmedTextRanges(
+    const QString &text, const QList<QTextLayout::FormatRange> &ranges);
+
+// One paragraph to paste: its text, type, alignment (Qt::Alignment), character formats
+// within the text, and whether its cue starts a dual dialogue.
+struct PasteRecord
+{
+    QString text;
+    SceneElement::Type type = SceneElement::Action;
+    int alignment = 0;
+    QList<QTextLayout::FormatRange> formats;
+    bool dualDialogue = false;
+};
 
 // A stretch of one block, in document positions [start, end).
 struct BlockRange

@@ -34,16 +34,6 @@ QClipboard *sceneClipboard()
 }
 
 
-// One paragraph to paste.
-struct PasteRecord
-{
-    QString text;
-    SceneElement::Type type = SceneElement::Action;
-    int alignment = 0;
-    QList<QTextLayout::FormatRange> formats;
-    bool dualDialogue = false;
-};
-
 // Ranges from the clipboard, cut to their record's text: a malformed range
 // must not format the text around the pasted paragraph.
 QList<QTextLayout::FormatRange> clippedRanges(
@@ -287,15 +277,19 @@ int SceneDocumentBinder::paste(int fromPosition)
     }
 
     const int end = doc->characterCount() - 1;
+    const int at = qBound(0, fromPosition < 0 ? m_cursorPosition : fromPosition, end);
+    if (records.size() > 1) {
+        const int position = pasteParagraphs(records, at);
+        if (position >= 0)
+            emit requestCursorPosition(position);
+        return position;
+    }
+
+    // One paragraph goes into the one at the position, keeping its type.
     QTextCursor cursor(doc);
-    cursor.setPosition(qBound(0, fromPosition < 0 ? m_cursorPosition : fromPosition, end));
-
-    QList<QPointer<SceneElement>> dualDialogueStarts;
-    for (int i = 0; i < records.size(); ++i) {
-        const PasteRecord &record = records.at(i);
-        if (i > 0)
-            cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
-
+    cursor.setPosition(at);
+    if (!records.isEmpty()) {
+        const PasteRecord &record = records.constFirst();
         const int textStart = cursor.position();
         cursor.insertText(record.text);
         for (const QTextLayout::FormatRange &range : record.formats) {
@@ -304,27 +298,9 @@ int SceneDocumentBinder::paste(int fromPosition)
             formatCursor.setPosition(textStart + range.start + range.length, QTextCursor::KeepAnchor);
             formatCursor.setCharFormat(range.format);
         }
-
-        cursor.movePosition(QTextCursor::StartOfBlock);
         const QTextBlock block = cursor.block();
-        SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
-        if (data != nullptr) {
-            SceneElement *element = data->sceneElement;
-            writeBlockToParagraph(block, element);
-            if (records.size() > 1 && !m_screenplayFormat.isNull()) {
-                element->setType(record.type);
-                element->setAlignment(Qt::Alignment(record.alignment));
-                element->discardPendingChanges();
-                SceneElementFormat *format = m_screenplayFormat->elementFormat(record.type);
-                data->blockFormat = format->createQTextBlockFormat(record.alignment);
-                data->charFormat = format->createQTextCharFormat();
-                cursor.setBlockFormat(data->blockFormat);
-                rehighlightBlock(block);
-            }
-            if (record.dualDialogue)
-                dualDialogueStarts.append(element);
-        }
-        cursor.setPosition(textStart + int(record.text.length()));
+        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
+            writeBlockToParagraph(block, data->sceneElement);
     }
 
     SceneElement *element = elementAtPosition(cursor.position());
@@ -332,13 +308,143 @@ int SceneDocumentBinder::paste(int fromPosition)
     const int offset = block.isValid() ? cursor.position() - block.position() : 0;
     m_sceneElementTaskTimer.stop();
     runAllPendingTasks();
-    if (scene != nullptr) {
-        for (const QPointer<SceneElement> &start : std::as_const(dualDialogueStarts)) {
-            if (!start.isNull())
-                scene->createDualDialogue(start);
-        }
-    }
     const int position = resolvedCursorPosition(element, offset);
     emit requestCursorPosition(position);
     return position;
+}
+
+bool SceneDocumentBinder::isPasteLong() const
+{
+    // A paste lays out about half a megabyte of text a second; this is a fifth of a second
+    // of it here, so that slower machines are covered too.
+    constexpr qsizetype longPaste = 100 * 1024;
+    const QClipboard *clipboard = sceneClipboard();
+    const QMimeData *mimeData = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (mimeData == nullptr)
+        return false;
+    return mimeData->data(sceneMimeType).size() > longPaste || mimeData->text().size() > longPaste;
+}
+
+int SceneDocumentBinder::pasteParagraphs(const QList<PasteRecord> &records, int position)
+{
+    QTextDocument *doc = document();
+    Scene *scene = m_scene;
+    if (scene == nullptr || m_screenplayFormat.isNull())
+        return -1;
+
+    // The text of the paragraph at the position is split there: the first pasted paragraph
+    // continues what comes before, the last one ends with what came after. A block that
+    // carries no paragraph (of an empty scene, beside a dual dialogue) holds no scene text.
+    const QTextBlock block = doc->findBlock(position);
+    const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+    SceneElement *anchor = data != nullptr ? data->sceneElement.data() : nullptr;
+    QString head;
+    QString tail;
+    QList<QTextLayout::FormatRange> headRanges;
+    QList<QTextLayout::FormatRange> tailRanges;
+    int row = 0;
+    if (anchor != nullptr) {
+        const QString text = block.text();
+        const int offset = qBound(0, position - block.position(), int(text.length()));
+        head = text.left(offset);
+        tail = text.mid(offset);
+        const QList<QTextLayout::FormatRange> ranges = block.textFormats();
+        headRanges = clippedRanges(ranges, offset);
+        for (QTextLayout::FormatRange range : ranges) {
+            range.start -= offset;
+            tailRanges.append(range);
+        }
+        tailRanges = clippedRanges(tailRanges, int(tail.length()));
+        row = scene->indexOfElement(anchor);
+    } else {
+        for (QTextBlock before = block.previous(); before.isValid(); before = before.previous()) {
+            if (const SceneDocumentBlockUserData *d = SceneDocumentBlockUserData::get(before)) {
+                row = scene->indexOfElement(d->sceneElement) + 1;
+                break;
+            }
+        }
+    }
+
+    const SceneElement *typing = m_cursorPosition >= 0 ? elementAtPosition(m_cursorPosition) : nullptr;
+    const bool capture = !scene->isInUndoCapture();
+    if (capture)
+        scene->beginUndoCapture(false);
+
+    QList<SceneElement *> pasted;
+    QList<SceneElement *> dualDialogueStarts;
+    int lastOffset = 0;
+    {
+        // The scene changes in one step; the document is built once afterwards.
+        const QScopedValueRollback<bool> building(m_initializingDocument, true);
+        const QScopedValueRollback<bool> syncing(m_sceneSyncInProgress, true);
+
+        pasted.reserve(records.size());
+        for (int i = 0; i < records.size(); ++i) {
+            const PasteRecord &record = records.at(i);
+            QString text = record.text;
+            QList<QTextLayout::FormatRange> ranges = record.formats;
+            if (i == 0) {
+                for (QTextLayout::FormatRange &range : ranges)
+                    range.start += int(head.length());
+                ranges = headRanges + ranges;
+                text = head + text;
+            }
+            if (i == records.size() - 1) {
+                lastOffset = int(text.length());
+                for (QTextLayout::FormatRange range : std::as_const(tailRanges)) {
+                    range.start += lastOffset;
+                    ranges.append(range);
+                }
+                text += tail;
+                lastOffset = qBound(0, lastOffset - leadingBlankCount(text),
+                    int(text.trimmed().length()));
+            }
+
+            SceneElement *element
+                = i == 0 && anchor != nullptr ? anchor : new SceneElement(scene);
+            element->setType(record.type);
+            element->setAlignment(Qt::Alignment(record.alignment));
+            element->setText(text);
+            element->setTextFormats(trimmedTextRanges(text, ranges));
+            // The document is built from the scene: no paragraph needs its block reformatted.
+            element->discardPendingChanges();
+            pasted.append(element);
+            if (record.dualDialogue)
+                dualDialogueStarts.append(element);
+        }
+
+        QList<SceneElement *> elements;
+        elements.reserve(scene->elementCount() + pasted.size());
+        for (int i = 0; i < row; ++i)
+            elements.append(scene->elementAt(i));
+        elements += pasted;
+        for (int i = anchor != nullptr ? row + 1 : row; i < scene->elementCount(); ++i)
+            elements.append(scene->elementAt(i));
+        scene->setElements(elements);
+
+        for (SceneElement *start : std::as_const(dualDialogueStarts))
+            scene->createDualDialogue(start);
+
+        // Tidied in the scene, before the document shows them; the paragraph being typed
+        // is polished once the cursor has left it.
+        const bool polish = m_autoPolishParagraphs;
+        const bool capitalize
+            = m_autoCapitalizeSentences && activeLanguageScript() == QChar::Script_Latin;
+        Scene *before = polish ? previousScene() : nullptr;
+        scene->holdChangeReports();
+        for (SceneElement *element : std::as_const(pasted)) {
+            if (polish && element != typing)
+                element->polishText(before);
+            if (capitalize)
+                element->capitalizeSentences();
+            element->discardPendingChanges();
+        }
+        scene->releaseChangeReports();
+    }
+
+    if (capture)
+        scene->endUndoCapture();
+
+    initializeDocument();
+    return resolvedCursorPosition(pasted.constLast(), lastOffset);
 }

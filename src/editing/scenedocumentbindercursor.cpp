@@ -244,6 +244,11 @@ QTextBlock SceneDocumentBinder::blockForElement(SceneElement *element) const
     if (element == nullptr || m_scene.isNull() || element->scene() != m_scene
         || m_initializingDocument || doc == nullptr)
         return QTextBlock();
+    // Blocks follow the paragraphs' order; only dual-dialogue tables shift the numbers.
+    const QTextBlock numbered = doc->findBlockByNumber(m_scene->indexOfElement(element));
+    const SceneDocumentBlockUserData *numberedData = SceneDocumentBlockUserData::get(numbered);
+    if (numberedData != nullptr && numberedData->sceneElement == element)
+        return numbered;
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
         const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
         if (data != nullptr && data->sceneElement == element)

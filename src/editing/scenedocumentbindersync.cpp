@@ -43,23 +43,28 @@ bool sceneDocumentIsReadOnly()
     return document != nullptr && document->isReadOnly();
 }
 
-void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
+QList<QTextLayout::FormatRange> trimmedTextRanges(
+    const QString &text, const QList<QTextLayout::FormatRange> &ranges)
 {
-    const QString text = block.text();
     const int offset = leadingBlankCount(text);
     const int length = int(text.trimmed().length());
-    QList<QTextLayout::FormatRange> ranges;
-    const QList<QTextLayout::FormatRange> blockRanges = block.textFormats();
-    for (QTextLayout::FormatRange range : blockRanges) {
+    QList<QTextLayout::FormatRange> result;
+    for (QTextLayout::FormatRange range : ranges) {
         const int start = qMax(range.start - offset, 0);
         const int end = qMin(range.start + range.length - offset, length);
         if (end <= start)
             continue;
         range.start = start;
         range.length = end - start;
-        ranges.append(range);
+        result.append(range);
     }
-    element->setTextWithFormats(text, ranges);
+    return result;
+}
+
+void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
+{
+    const QString text = block.text();
+    element->setTextWithFormats(text, trimmedTextRanges(text, block.textFormats()));
 }
 
 void SceneDocumentBinder::highlightBlock(const QString &text)
@@ -90,8 +95,10 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
     }
 
     if (data->updateFormats(m_screenplayFormat->elementFormat(element->type()))) {
-        m_blockFormatQueue.removeAll(block);
-        m_blockFormatQueue.append(block);
+        // A block queued twice is formatted twice; a search of the queue for each block
+        // made a rehighlight of a long scene quadratic.
+        if (m_blockFormatQueue.isEmpty() || m_blockFormatQueue.constLast() != block)
+            m_blockFormatQueue.append(block);
         m_applyBlockFormatTimer.start(0, this);
     }
 
@@ -172,15 +179,27 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
 
 void SceneDocumentBinder::rehighlightBlockLater(const QTextBlock &block)
 {
-    m_rehighlightQueue.removeAll(block);
-    m_rehighlightQueue.append(block);
+    // As for block formats: a repeat costs less than a search of a long queue.
+    if (m_rehighlightQueue.isEmpty() || m_rehighlightQueue.constLast() != block)
+        m_rehighlightQueue.append(block);
     rehighlightLater();
 }
 
+namespace {
+
+// Past this many queued blocks, the whole document is highlighted in one layout: each
+// block highlighted on its own lays out the document after it again.
+constexpr int manyQueuedBlocks = 64;
+
+} // namespace
+
 void SceneDocumentBinder::rehighlightLater()
 {
-    if (!isFormatInTransaction())
-        m_rehighlightTimer.start(0, this);
+    if (isFormatInTransaction())
+        return;
+    // Many blocks at once (the spell checks of a long paste coming back, a paste's tidying)
+    // wait until they stop coming, to be highlighted together.
+    m_rehighlightTimer.start(m_rehighlightQueue.size() > manyQueuedBlocks ? 250 : 0, this);
 }
 
 void SceneDocumentBinder::runQueuedRehighlights()
@@ -190,13 +209,13 @@ void SceneDocumentBinder::runQueuedRehighlights()
     m_rehighlightQueue.clear();
     if (document() == nullptr)
         return;
-    if (!queue.isEmpty() && queue.size() <= n / 2) {
+    if (!queue.isEmpty() && queue.size() <= qMin(n / 2, manyQueuedBlocks)) {
         for (const QTextBlock &block : queue) {
             if (block.isValid() && block.document() == document())
                 rehighlightBlock(block);
         }
     } else {
-        rehighlight();
+        rehighlightAll();
     }
 }
 
@@ -221,7 +240,7 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
 {
     QTextDocument *doc = document();
     if (m_initializingDocument || m_sceneResetInProgress || m_sceneElementTaskRunning
-        || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
+        || m_rehighlightingAll || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
         || sceneDocumentIsReadOnly())
         return;
 
@@ -440,8 +459,11 @@ void SceneDocumentBinder::insertParagraphBlock(QTextCursor &cursor, SceneElement
 void SceneDocumentBinder::onSceneElementRowsChanged()
 {
     QTextDocument *doc = document();
+    // A scene being reset reports each paragraph it takes or makes; its reset rebuilds
+    // the document once at the end.
     if (m_textDocument.isNull() || m_scene.isNull() || doc == nullptr || m_initializingDocument
-        || m_sceneResetInProgress || m_sceneSyncInProgress || m_screenplayFormat.isNull())
+        || m_sceneResetInProgress || m_sceneSyncInProgress || m_screenplayFormat.isNull()
+        || m_scene->isBeingReset())
         return;
 
     if (m_scene->hasDualDialogues()) {
@@ -551,7 +573,7 @@ void SceneDocumentBinder::onSceneReset(int cursorPosition, SceneElement *inEleme
 
 void SceneDocumentBinder::onSceneRefreshed()
 {
-    if (m_sceneSyncInProgress)
+    if (m_sceneSyncInProgress || (!m_scene.isNull() && m_scene->isBeingReset()))
         return;
     const QScopedValueRollback<bool> syncing(m_sceneSyncInProgress, true);
     initializeDocument();

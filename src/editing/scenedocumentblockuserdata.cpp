@@ -8,8 +8,6 @@
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "languages/languageengine.h"
-#include "model/screenplay/screenplay.h"
-#include "model/screenplay/screenplayelement.h"
 
 #include <QScopedValueRollback>
 #include <QTextCursor>
@@ -154,21 +152,7 @@ void SceneDocumentBlockUserData::autoPolish()
         if (textBlock.text().isEmpty())
             return;
 
-        Scene *previousScene = nullptr;
-        if (ScreenplayElement *element = b->screenplayElement()) {
-            if (Screenplay *screenplay = element->screenplay()) {
-                for (int i = screenplay->indexOfElement(element) - 1; i >= 0; --i) {
-                    ScreenplayElement *before = screenplay->elementAt(i);
-                    if (before != nullptr
-                        && before->elementType() == ScreenplayElement::SceneElementType) {
-                        previousScene = before->scene();
-                        break;
-                    }
-                }
-            }
-        }
-
-        if (!sceneElement.isNull() && sceneElement->polishText(previousScene)) {
+        if (!sceneElement.isNull() && sceneElement->polishText(b->previousScene())) {
             b->saveCursorState();
             resetFormat();
             QTextCursor cursor(textBlock);
@@ -183,7 +167,9 @@ void SceneDocumentBlockUserData::autoPolish()
             b->restoreCursorState();
         }
     }
-    b->rehighlightBlock(textBlock);
+    // Later, with the blocks tidied alongside: one by one, each laid out the rest of the
+    // document again.
+    b->rehighlightBlockLater(textBlock);
 }
 
 void SceneDocumentBlockUserData::autoCapitalize()
@@ -227,5 +213,7 @@ void SceneDocumentBlockUserData::autoCapitalize()
         writeBlockToParagraph(textBlock, sceneElement);
         b->restoreCursorState();
     }
-    b->rehighlightBlock(textBlock);
+    // Later, with the blocks tidied alongside: one by one, each laid out the rest of the
+    // document again.
+    b->rehighlightBlockLater(textBlock);
 }

@@ -10,14 +10,16 @@
 #include "model/structure/structure.h"
 
 #include <QFutureWatcher>
+#include <QSet>
 #include <QTimerEvent>
 #include <QtConcurrent>
 
 namespace {
 
-QList<SpellCheckService *> &liveServices()
+// A set: a paste makes thousands of paragraphs, each with a checker, and they end together.
+QSet<SpellCheckService *> &liveServices()
 {
-    static QList<SpellCheckService *> services;
+    static QSet<SpellCheckService *> services;
     return services;
 }
 
@@ -38,12 +40,28 @@ SpellCheckService::SpellCheckService(QObject *parent)
     : QObject(parent)
 {
     registerSpellCheckTypes();
-    liveServices().append(this);
+    liveServices().insert(this);
 }
 
 SpellCheckService::~SpellCheckService()
 {
-    liveServices().removeOne(this);
+    liveServices().remove(this);
+    // A check still on its way is dropped, and its watcher deleted once its last report is
+    // delivered: deleted with reports pending, each watcher searches every posted event,
+    // and the thousands of paragraphs of an undone paste end together.
+    const QList<QFutureWatcherBase *> watchers
+        = findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QFutureWatcherBase *watcher : watchers) {
+        watcher->disconnect(this);
+        // Without a parent: thousands of children ending one by one search their parent's list.
+        watcher->setParent(nullptr);
+        if (watcher->isFinished()) {
+            watcher->deleteLater();
+        } else {
+            watcher->cancel();
+            connect(watcher, &QFutureWatcherBase::finished, watcher, &QObject::deleteLater);
+        }
+    }
 }
 
 void SpellCheckService::setText(const QString &value)
@@ -92,7 +110,7 @@ void SpellCheckService::scheduleUpdate()
     auto *watcher = findChild<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
     if (watcher == nullptr) {
         ++m_textRevision;
-        m_updateTimer.start(500, this);
+        m_updateTimer.schedule(UpdateWork, 500);
         return;
     }
     // The running check's result is about to be applied; ask again after it.
@@ -116,15 +134,17 @@ void SpellCheckService::forgetReplacedWord(const TextFragment &word, int newLeng
 
 void SpellCheckService::timerEvent(QTimerEvent *event)
 {
-    if (event->timerId() == m_updateTimer.timerId())
-        update();
-    else
+    if (!m_updateTimer.owns(event)) {
         QObject::timerEvent(event);
+        return;
+    }
+    if (m_updateTimer.takeDueWork() & (1u << UpdateWork))
+        update();
 }
 
 void SpellCheckService::update()
 {
-    m_updateTimer.stop();
+    m_updateTimer.cancel(UpdateWork);
     if (m_textRevision <= m_checkedRevision)
         return;
     m_checkedRevision = m_textRevision;
@@ -211,7 +231,7 @@ bool SpellCheckService::canCheckLanguage(int language)
 
 void SpellCheckService::scheduleUpdateForAll()
 {
-    const QList<SpellCheckService *> services = liveServices();
+    const QList<SpellCheckService *> services = liveServices().values();
     for (SpellCheckService *service : services)
         service->scheduleUpdate();
 }

@@ -2,7 +2,7 @@
 
 #include "editing/spellcheckservicerequest.h"
 #include "editing/textfragment.h"
-#include "core/execlatertimer.h"
+#include "model/screenplay/coalescingtimer.h"
 #include "model/screenplay/modifiable.h"
 
 #include <QJsonArray>
@@ -110,10 +110,14 @@ private:
     void setMisspelledFragments(const QList<TextFragment> &fragments);
     void checkAutomatically();
 
+    enum { UpdateWork };
+
     QString m_text;
     Method m_method = OnDemand;
     bool m_asynchronous = true;
-    ExecLaterTimer m_updateTimer;
+    // On the thread's one queue of coalescing timers: every paragraph has a checker, and
+    // thousands of Qt timers started at once by a paste made each one's expiry search them.
+    CoalescingTimer m_updateTimer { this };
     int m_textRevision = 0;
     int m_checkedRevision = 0;
     QJsonArray m_misspelledFragments;

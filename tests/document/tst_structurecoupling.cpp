@@ -1,5 +1,7 @@
 #include "documentmodeltesting.h"
 
+#include "../scalingtesting.h"
+
 #include "model/structure/structureelementstack.h"
 #include "model/structure/structureelementstacks.h"
 
@@ -27,6 +29,7 @@ private slots:
     void shorterChainRemovesSurplusRowsAtOnce();
     void deadCardLeavesTheConnectors();
     void outOfRangeRows();
+    void oneMoreSceneCostsLinearTime();
 
     void selectingACardMovesTheScreenplay();
     void clearingTheCardSelectionClearsTheScreenplay();
@@ -204,6 +207,39 @@ void tst_StructureCoupling::outOfRangeRows()
     QVERIFY(!model->data(model->index(0, 0), Qt::DisplayRole).isValid());
     QCOMPARE(model->roleNames().value(StructureElementConnectors::LabelRole),
         QByteArrayLiteral("connectorLabel"));
+}
+
+void tst_StructureCoupling::oneMoreSceneCostsLinearTime()
+{
+    // Adding a scene places its card among the acts and rebuilds the connectors: once a
+    // search for each scene, which made one more scene in a long screenplay take seconds.
+    bool allJoined = true;
+    const auto measure = [&allJoined](int scenes) {
+        emptyDocument();
+        Structure *structure = document()->structure();
+        Screenplay *screenplay = document()->screenplay();
+        for (int i = 0; i < scenes; ++i) {
+            auto *card = new StructureElement(structure);
+            card->setScene(new Scene(card));
+            structure->addElement(card);
+            auto *entry = new ScreenplayElement(screenplay);
+            entry->setScene(card->scene());
+            screenplay->addElement(entry);
+        }
+        screenplay->setCurrentElementIndex(scenes - 1);
+        processEvents();
+
+        const ScalingTesting::CpuTimer timer;
+        document()->createNewScene(true);
+        connectors()->reload();
+        const qint64 elapsed = timer.elapsed();
+        allJoined = allJoined && connectors()->count() == scenes;
+        return elapsed;
+    };
+    const double growth = ScalingTesting::growth(measure, 1000, 8);
+    QVERIFY(allJoined);
+    QVERIFY2(growth < 24, qPrintable(QStringLiteral("eight times the scenes: %1 times the time")
+                                         .arg(growth, 0, 'f', 1)));
 }
 
 void tst_StructureCoupling::selectingACardMovesTheScreenplay()

@@ -633,24 +633,29 @@ void tst_SceneDocumentBinder::sceneResetRequestsCursor()
 
 void tst_SceneDocumentBinder::rehighlightsFewBlocksOneByOne_data()
 {
+    QTest::addColumn<int>("paragraphs");
     QTest::addColumn<int>("queued");
     QTest::addColumn<int>("highlighted");
 
-    QTest::newRow("half the blocks one by one") << 5 << 5;
-    QTest::newRow("more than half all at once") << 6 << 10;
+    QTest::newRow("half the blocks one by one") << 10 << 5 << 5;
+    QTest::newRow("more than half all at once") << 10 << 6 << 10;
+    // One by one, each block laid out the document after it: a long paste's blocks, coming
+    // back from their spell checks, froze the editor for minutes.
+    QTest::newRow("many blocks all at once") << 200 << 70 << 200;
 }
 
 void tst_SceneDocumentBinder::rehighlightsFewBlocksOneByOne()
 {
+    QFETCH(int, paragraphs);
     QFETCH(int, queued);
     QFETCH(int, highlighted);
 
     BinderHarness harness;
     harness.binder = std::make_unique<CountingBinder>();
-    QList<Paragraph> paragraphs;
-    for (int i = 0; i < 10; ++i)
-        paragraphs.append({ SceneElement::Action, QStringLiteral("Line %1").arg(i) });
-    harness.addParagraphs(paragraphs);
+    QList<Paragraph> list;
+    for (int i = 0; i < paragraphs; ++i)
+        list.append({ SceneElement::Action, QStringLiteral("Line %1").arg(i) });
+    harness.addParagraphs(list);
     harness.bind();
     processEvents();
 

@@ -1,11 +1,15 @@
 #include "bindertesting.h"
 
+#include "../scalingtesting.h"
+#include "../testsupport.h"
+
 #include "app/application.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QMimeData>
@@ -32,6 +36,9 @@ private slots:
     void clipboardRangesStayInTheirText();
     void unreadableSceneDataFallsBackToPlainPaste();
     void nestedPasteIsRefused();
+    void manyParagraphsPasteInLinearTime();
+    void twoMegabytesPasteAsOneUndoStep_data();
+    void twoMegabytesPasteAsOneUndoStep();
 };
 
 namespace {
@@ -335,6 +342,93 @@ void tst_SceneDocumentBinderClipboard::nestedPasteIsRefused()
     QCOMPARE(harness.binder->paste(6), 10);
     QCOMPARE(nested, -1);
     QCOMPARE(harness.paragraphTexts(), QStringList { "Start.Word" });
+}
+
+void tst_SceneDocumentBinderClipboard::manyParagraphsPasteInLinearTime()
+{
+    // Each pasted paragraph once took a pass over the whole scene and a layout of the rest
+    // of the document: 32 KB of text took a second, 512 KB two minutes.
+    bool allPasted = true;
+    const auto measure = [&allPasted](int paragraphs) {
+        QString text;
+        for (int i = 0; i < paragraphs; ++i)
+            text += QStringLiteral("line %1 of the text. it goes on.\n\n").arg(i);
+        setClipboard(QByteArray(), text);
+        BinderHarness harness;
+        harness.addParagraphs({ { SceneElement::Action, "Start." } });
+        harness.bind();
+
+        const ScalingTesting::CpuTimer timer;
+        harness.binder->paste(6);
+        processEvents();
+        const qint64 elapsed = timer.elapsed();
+        allPasted = allPasted && harness.scene->elementCount() == paragraphs
+            && harness.blockTexts() == harness.paragraphTexts();
+        return elapsed;
+    };
+    const double growth = ScalingTesting::growth(measure, 250, 8);
+    QVERIFY(allPasted);
+    QVERIFY2(growth < 20,
+        qPrintable(QStringLiteral("eight times the paragraphs: %1 times the time")
+                       .arg(growth, 0, 'f', 1)));
+}
+
+void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QString lines;
+    for (int i = 0; lines.size() < 2 * 1024 * 1024; ++i)
+        lines += QStringLiteral("line %1 of a long text, pasted whole.\n\n").arg(i);
+    QTest::newRow("plain text") << lines;
+
+    // A screenplay with dual dialogues, its script body over and over.
+    QFile file(TestSupport::screenplayPath(QStringLiteral("brick-and-steel.fountain")));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("The screenplay of the paste test cannot be read.");
+    QString script = QString::fromUtf8(file.readAll());
+    script.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString body = script.mid(script.indexOf(QStringLiteral("\n\n")) + 2) + u'\n';
+    QString screenplay;
+    while (screenplay.size() < 2 * 1024 * 1024)
+        screenplay += body;
+    QTest::newRow("screenplay") << screenplay;
+}
+
+void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep()
+{
+    QFETCH(QString, text);
+    setClipboard(QByteArray(), text);
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." }, { SceneElement::Action, "End." } });
+    // As in an editor with the focus: every paragraph in a block of its own.
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+    const QByteArray before = harness.scene->toByteArray();
+
+    const int position = harness.binder->paste(6);
+    processEvents();
+    const int count = harness.scene->elementCount();
+    QVERIFY(count > 10000);
+    QVERIFY(harness.paragraphTexts().constFirst().startsWith(QStringLiteral("Start.")));
+    QCOMPARE(harness.paragraphTexts().constLast(), QStringLiteral("End."));
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+    QCOMPARE(harness.doc->findBlock(position), harness.blockOf(count - 2));
+    QCOMPARE(harness.undoStack->count(), 1);
+    const QByteArray after = harness.scene->toByteArray();
+    const int pairs = int(harness.scene->dualDialogues().size());
+    QCOMPARE(pairs > 0, text.contains(u'^'));
+
+    harness.undoStack->undo();
+    processEvents();
+    QCOMPARE(harness.scene->toByteArray(), before);
+    QCOMPARE(harness.blockTexts(), (QStringList { "Start.", "End." }));
+
+    harness.undoStack->redo();
+    processEvents();
+    QCOMPARE(harness.scene->toByteArray(), after);
+    QCOMPARE(harness.scene->dualDialogues().size(), pairs);
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
 }
 
 QTEST_MAIN(tst_SceneDocumentBinderClipboard)

@@ -39,6 +39,8 @@ private slots:
     void setElementsRefusesForeignParagraphs();
     void membershipFollowsEveryChange_data();
     void membershipFollowsEveryChange();
+    void rowsFollowEveryChange_data();
+    void rowsFollowEveryChange();
     void deletedParagraphLeavesTheList();
     void wordCountAfterDelay();
     void wordCountFollowsParagraphsComingAndGoing();
@@ -400,6 +402,65 @@ void tst_Scene::membershipFollowsEveryChange()
     QCOMPARE(copy.elementCount(), filler + 2);
     copy.insertElementAt(new SceneElement, 2);
     QCOMPARE(copy.elementCount(), filler + 3);
+}
+
+void tst_Scene::rowsFollowEveryChange_data()
+{
+    // Each change leaves the rows some paragraphs were last found at out of date.
+    QTest::addColumn<int>("change");
+    QTest::newRow("two inserted at the start") << 0;
+    QTest::newRow("two removed from the start") << 1;
+    QTest::newRow("list reordered") << 2;
+    QTest::newRow("snapshot moves one up") << 3;
+}
+
+void tst_Scene::rowsFollowEveryChange()
+{
+    QFETCH(int, change);
+    Scene *scene = sceneInDocument();
+    QList<SceneElement *> paragraphs;
+    for (int i = 0; i < 80; ++i)
+        paragraphs.append(scene->appendElement(QString::number(i)));
+    for (int row = 0; row < scene->elementCount(); ++row)
+        QCOMPARE(scene->indexOfElement(scene->elementAt(row)), row);
+
+    QList<SceneElement *> gone;
+    switch (change) {
+    case 0:
+        scene->insertElementAt(new SceneElement(scene), 0);
+        scene->insertElementAt(new SceneElement(scene), 0);
+        break;
+    case 1:
+        gone = paragraphs.mid(0, 2);
+        for (SceneElement *element : std::as_const(gone)) {
+            element->setParent(nullptr);
+            scene->removeElement(element);
+        }
+        break;
+    case 2: {
+        QList<SceneElement *> reversed(paragraphs.crbegin(), paragraphs.crend());
+        scene->setElements(reversed);
+        break;
+    }
+    case 3: {
+        // The snapshot of the list as it was moves paragraphs back up.
+        const QByteArray before = scene->toByteArray();
+        QList<SceneElement *> order = paragraphs;
+        order.move(3, 70);
+        scene->setElements(order);
+        for (int row = 0; row < scene->elementCount(); ++row)
+            QCOMPARE(scene->indexOfElement(scene->elementAt(row)), row);
+        QVERIFY(scene->resetFromByteArray(before));
+        QCOMPARE(scene->elementAt(3), paragraphs.at(3));
+        break;
+    }
+    }
+
+    for (SceneElement *element : std::as_const(gone))
+        QCOMPARE(scene->indexOfElement(element), -1);
+    for (int row = scene->elementCount() - 1; row >= 0; --row)
+        QCOMPARE(scene->indexOfElement(scene->elementAt(row)), row);
+    qDeleteAll(gone);
 }
 
 void tst_Scene::setElementsDropsAndAdds()

@@ -2,6 +2,9 @@
 
 #include "modeltesting.h"
 
+#include "../scalingtesting.h"
+
+#include "core/qobjectserializer.h"
 #include "formatting/screenplaytextdocument.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
@@ -68,6 +71,7 @@ private slots:
     void brokenPairPrintsEveryCue();
     void lookupsFollowEdits();
     void manyPairsInOneScene();
+    void pairsGrowLinearly();
 };
 
 void tst_SceneDualDialogue::init()
@@ -255,6 +259,39 @@ void tst_SceneDualDialogue::manyPairsInOneScene()
     QCOMPARE(scene->findDualDialogue(scene->elementAt(4 * 100)), nullptr);
     QVERIFY(scene->findDualDialogue(scene->elementAt(4 * 99 + 3)) != nullptr);
     QVERIFY(scene->findDualDialogue(scene->elementAt(4 * 101)) != nullptr);
+}
+
+void tst_SceneDualDialogue::pairsGrowLinearly()
+{
+    // Making, checking and loading each pair once searched the scene's paragraphs: 32,000
+    // pairs took half a minute to import and longer to open.
+    bool allPaired = true;
+    const auto measure = [&allPaired](int pairs) {
+        emptyDocument();
+        Scene *scene = sceneInDocument();
+        QStringList tokens;
+        for (int i = 0; i < pairs; ++i)
+            tokens << "C:JOHN" << QStringLiteral("D:Left %1.").arg(i) << "C:MARY"
+                   << QStringLiteral("D:Right %1.").arg(i);
+        appendParagraphs(scene, tokens);
+        processEvents();
+
+        const ScalingTesting::CpuTimer timer;
+        for (int i = 0; i < pairs; ++i)
+            scene->createDualDialogue(scene->elementAt(4 * i));
+        processEvents();
+        Scene copy;
+        QObjectSerializer::fromJson(QObjectSerializer::toJson(scene), &copy);
+        processEvents();
+        const qint64 elapsed = timer.elapsed();
+        allPaired = allPaired && scene->dualDialogues().size() == pairs
+            && copy.dualDialogues().size() == pairs;
+        return elapsed;
+    };
+    const double growth = ScalingTesting::growth(measure, 250, 16);
+    QVERIFY(allPaired);
+    QVERIFY2(growth < 40, qPrintable(QStringLiteral("sixteen times the pairs: %1 times the time")
+                                         .arg(growth, 0, 'f', 1)));
 }
 
 QTEST_MAIN(tst_SceneDualDialogue)

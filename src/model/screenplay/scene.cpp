@@ -142,6 +142,10 @@ void Scene::noteSceneChange()
     // Blocked signals once kept the scene's own receivers from running too.
     if (signalsBlocked())
         return;
+    if (m_changeReportHolds > 0) {
+        m_changeReportHeld = true;
+        return;
+    }
     markAsModified();
     m_deferred.schedule(SummaryWork, 100);
     // The cards hear first, as when they were the first receivers of sceneChanged.
@@ -149,6 +153,14 @@ void Scene::noteSceneChange()
     if (!m_cards.isEmpty() && !tellBoundListeners(this, m_cards, tellCard))
         return;
     emit sceneChanged();
+}
+
+void Scene::releaseChangeReports()
+{
+    if (m_changeReportHolds == 0 || --m_changeReportHolds > 0)
+        return;
+    if (std::exchange(m_changeReportHeld, false))
+        noteSceneChange();
 }
 
 void Scene::relayHeadingToCards(bool locationChanged)
@@ -558,6 +570,29 @@ void Scene::detachElement(SceneElement *ptr)
         ptr->m_listedIn = nullptr;
 }
 
+int Scene::rowOf(const SceneElement *element) const
+{
+    if (element == nullptr)
+        return -1;
+    const int count = int(m_elements.size());
+    const int hint = element->m_rowHint;
+    for (const int row : { hint, hint + 1, hint - 1 }) {
+        if (row >= 0 && row < count && m_elements.at(row) == element)
+            return row;
+    }
+    if (!SceneElementIndex::contains(m_elements, m_elementSet, element))
+        return -1;
+    const int row = int(m_elements.indexOf(element));
+    element->m_rowHint = row;
+    return row;
+}
+
+void Scene::noteRows() const
+{
+    for (int row = 0; row < m_elements.size(); ++row)
+        m_elements.at(row)->m_rowHint = row;
+}
+
 void Scene::insertElementAt(SceneElement *ptr, int index)
 {
     if (ptr == nullptr || SceneElementIndex::contains(m_elements, m_elementSet, ptr) || index < 0
@@ -571,15 +606,18 @@ void Scene::insertElementAt(SceneElement *ptr, int index)
         beginInsertRows(QModelIndex(), index, index);
     ptr->setParent(this);
     m_elements.insert(index, ptr);
+    ptr->m_rowHint = index;
     SceneElementIndex::added(m_elements, m_elementSet, ptr);
     attachElement(ptr);
     if (!m_inSetElements)
         endInsertRows();
 
-    dualDialogueParagraphsChanged();
-    if (!m_inSetElements)
+    // A wholesale change announces its count once, at its end.
+    if (!m_inSetElements) {
+        dualDialogueParagraphsChanged();
         recheckDualDialoguesNear(index);
-    announce(&Scene::elementCountChanged);
+        announce(&Scene::elementCountChanged);
+    }
     // A paragraph counted before it came carries no news of its words.
     evaluateWordCountLater();
 
@@ -659,34 +697,46 @@ void Scene::setElements(const QList<SceneElement *> &list)
     if (list == m_elements)
         return;
 
-    QList<SceneElement *> oldList = m_elements;
+    const QList<SceneElement *> oldList = m_elements;
+    // Looked up in a set: a search of the old list for each paragraph made a paste of
+    // many paragraphs quadratic.
+    QSet<SceneElement *> remaining(oldList.cbegin(), oldList.cend());
     const int oldCount = elementCount();
+    // Announced once below, for the inserts as well, which do not announce themselves here.
+    bool paragraphsCameOrWent = false;
     beginResetModel();
     m_elements.clear();
     m_elementSet = QSet<const SceneElement *>();
 
     for (SceneElement *element : list) {
-        if (oldList.removeOne(element)) {
+        if (remaining.remove(element)) {
             m_elements.append(element);
+            element->m_rowHint = int(m_elements.size()) - 1;
             SceneElementIndex::added(m_elements, m_elementSet, element);
         } else {
             insertElementAt(element, elementCount());
+            paragraphsCameOrWent = true;
         }
         if (element->type() == SceneElement::Character)
             m_characterElementMap.include(element);
     }
 
-    for (SceneElement *element : std::as_const(oldList)) {
+    for (SceneElement *element : oldList) {
+        if (!remaining.contains(element))
+            continue;
+        paragraphsCameOrWent = true;
         announceElementRemoval(element);
         if (element->type() == SceneElement::Character)
             m_characterElementMap.remove(element);
+        detachElement(element);
         GarbageCollector::instance()->add(element);
     }
 
     endResetModel();
     dualDialogueParagraphsChanged();
     recheckAllDualDialogues();
-    if (elementCount() != oldCount)
+    evaluateWordCountLater();
+    if (elementCount() != oldCount || paragraphsCameOrWent)
         announce(&Scene::elementCountChanged);
     noteSceneChange();
     emit sceneRefreshed();

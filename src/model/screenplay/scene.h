@@ -250,13 +250,17 @@ public:
     Q_INVOKABLE void insertElementBefore(SceneElement *ptr, SceneElement *before);
     Q_INVOKABLE void insertElementAt(SceneElement *ptr, int index);
     Q_INVOKABLE void removeElement(SceneElement *ptr);
-    Q_INVOKABLE int indexOfElement(SceneElement *ptr) const { return int(m_elements.indexOf(ptr)); }
+    Q_INVOKABLE int indexOfElement(SceneElement *ptr) const { return rowOf(ptr); }
     Q_INVOKABLE SceneElement *elementAt(int index) const;
     Q_INVOKABLE SceneElement *findElementById(const QString &id) const;
     Q_INVOKABLE void clearElements();
     Q_INVOKABLE void removeLastElementIfEmpty();
     // Replaces the list as one model reset (the editor binding's rebuild).
     void setElements(const QList<SceneElement *> &list);
+    // While held, changes of the scene make one report when the last hold is released,
+    // instead of one each: a paste tidies thousands of paragraphs.
+    void holdChangeReports() { ++m_changeReportHolds; }
+    void releaseChangeReports();
 
     // Characters.
     Q_INVOKABLE bool hasCharacter(const QString &name) const;
@@ -443,6 +447,11 @@ private:
     void announceElementRemoval(SceneElement *element);
     void attachElement(SceneElement *ptr);
     void detachElement(SceneElement *ptr);
+    // The paragraph's row, -1 when it is not listed. A single insert or removal
+    // before it leaves its last found row at most one off; anything else is searched.
+    int rowOf(const SceneElement *element) const;
+    // Every paragraph's row, after the list changed wholesale.
+    void noteRows() const;
     void onSceneElementChanged(SceneElement *element, Scene::SceneElementChangeType type);
     // A paragraph with pending change reports; they are delivered, paragraph
     // by paragraph in the order of their first change, on the next turn of
@@ -502,6 +511,8 @@ private:
     bool m_enabled = true;
     bool m_inSetElements = false;
     bool m_beingReset = false;
+    int m_changeReportHolds = 0;
+    bool m_changeReportHeld = false;
     bool m_undoRedoEnabled = false;
     QString m_act;
     QString m_comments;

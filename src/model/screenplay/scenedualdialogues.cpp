@@ -161,8 +161,7 @@ bool Scene::isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement
     if (left == nullptr || right == nullptr || left == leaving || right == leaving)
         return false;
     const auto indexOf = [this, positions](const SceneElement *element) {
-        return positions != nullptr ? positions->value(element, -1)
-                                    : int(m_elements.indexOf(element));
+        return positions != nullptr ? positions->value(element, -1) : rowOf(element);
     };
     int end = -1;
     if (dialogueRunAt(indexOf(left), leaving, &end).isEmpty())

@@ -181,6 +181,9 @@ private:
     int m_pendingChanges = 0;
     // The places the paragraph holds in its scene's queues of change reports.
     int m_queuedPlaces = 0;
+    // The row its scene last found the paragraph at, checked before a search: paragraph
+    // operations ask for rows, and a search for each made long scenes quadratic.
+    mutable int m_rowHint = -1;
     // The index of the last place taken, in the queue it was taken in.
     qsizetype m_queuedAt = 0;
     QObject *m_spellCheck = nullptr;

@@ -7,6 +7,7 @@
 #include "model/notebook/notes.h"
 #include "model/screenplay/scenedualdialogue.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QMetaProperty>
 #include <QUuid>
@@ -222,9 +223,20 @@ void Scene::deserializeFromJson(const QJsonObject &json)
         QObjectSerializer::fromJson(attachments, this->attachments());
 
     const QJsonArray dualDialogues = json.value(QLatin1String("#dualDialogues")).toArray();
-    for (const QJsonValue &id : dualDialogues) {
-        if (SceneElement *element = findElementById(id.toString()))
-            createDualDialogue(element);
+    if (!dualDialogues.isEmpty()) {
+        // Found through one index: a search of the paragraphs for each pair made a
+        // scene of many pairs quadratic to open.
+        QHash<QString, SceneElement *> byId;
+        byId.reserve(m_elements.size());
+        for (SceneElement *element : std::as_const(m_elements)) {
+            const QString elementId = element->id();
+            if (!byId.contains(elementId))
+                byId.insert(elementId, element);
+        }
+        for (const QJsonValue &id : dualDialogues) {
+            if (SceneElement *element = byId.value(id.toString()))
+                createDualDialogue(element);
+        }
     }
 
     evaluateWordCountLater();
@@ -266,6 +278,7 @@ void Scene::setPropertyFromObjectList(const QString &propName, const QList<QObje
         m_elements.append(element);
     }
     SceneElementIndex::rebuild(m_elements, m_elementSet);
+    noteRows();
     endResetModel();
     announce(&Scene::elementCountChanged);
 }

@@ -10,7 +10,9 @@
 #include "model/structure/structureelement.h"
 
 #include <QDataStream>
+#include <QHash>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTextCharFormat>
 
 namespace {
@@ -178,36 +180,23 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
     // gives back exactly what was captured.
     m_heading->restoreTexts(data.locationType, data.location, data.moment);
 
-    QStringList ids;
-    ids.reserve(data.records.size());
-    for (const ParagraphRecord &record : std::as_const(data.records))
-        ids.append(record.id);
-
-    for (int i = elementCount() - 1; i >= 0; --i) {
-        SceneElement *element = m_elements.at(i);
-        if (!ids.removeOne(element->id()))
-            removeElement(element);
+    // The paragraphs are listed again in one change: the survivors by their ids, new ones
+    // made for the others. One insertion or removal per paragraph made the undo of a long
+    // paste quadratic. An id listed twice keeps its first paragraph.
+    QHash<QString, SceneElement *> survivors;
+    survivors.reserve(m_elements.size());
+    for (SceneElement *element : std::as_const(m_elements)) {
+        if (!survivors.contains(element->id()))
+            survivors.insert(element->id(), element);
     }
 
-    QList<SceneElement *> dualDialogueStarts;
-    for (int i = 0; i < data.records.size(); ++i) {
-        const ParagraphRecord &record = data.records.at(i);
-        SceneElement *element = elementAt(i);
-        bool reuse = element != nullptr && element->id() == record.id;
-        if (!reuse) {
-            // A surviving paragraph further down moves up to its place, so
-            // that no two paragraphs ever share an id.
-            for (int j = i + 1; j < elementCount(); ++j) {
-                if (m_elements.at(j)->id() != record.id)
-                    continue;
-                beginMoveRows(QModelIndex(), j, j, QModelIndex(), i);
-                m_elements.move(j, i);
-                endMoveRows();
-                element = m_elements.at(i);
-                reuse = true;
-                break;
-            }
-        }
+    QList<SceneElement *> list;
+    list.reserve(data.records.size());
+    QSet<SceneElement *> dualDialogueStarts;
+    QList<SceneElement *> dualDialogueStartOrder;
+    for (const ParagraphRecord &record : std::as_const(data.records)) {
+        SceneElement *element = survivors.take(record.id);
+        const bool reuse = element != nullptr;
         if (!reuse) {
             element = new SceneElement(this);
             element->setId(record.id);
@@ -218,11 +207,17 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
                 : Qt::Alignment());
         element->setText(record.text);
         element->setTextFormats(record.formats);
+        // A new paragraph is announced by the reset; reports of each field would reach
+        // every editor of the scene once per paragraph.
         if (!reuse)
-            insertElementAt(element, i);
-        if (record.dualDialogueStart)
-            dualDialogueStarts.append(element);
+            element->discardPendingChanges();
+        list.append(element);
+        if (record.dualDialogueStart && !dualDialogueStarts.contains(element)) {
+            dualDialogueStarts.insert(element);
+            dualDialogueStartOrder.append(element);
+        }
     }
+    setElements(list);
 
     // Pairs that the snapshot does not start go; the others are built again.
     const QList<SceneDualDialogue *> pairs = m_dualDialogues;
@@ -233,7 +228,7 @@ bool Scene::resetFromByteArray(const QByteArray &snapshot)
         if (!kept && left != nullptr)
             dissolveDualDialogue(left);
     }
-    for (SceneElement *element : std::as_const(dualDialogueStarts))
+    for (SceneElement *element : std::as_const(dualDialogueStartOrder))
         createDualDialogue(element);
 
     emitSceneReset(data.cursorPosition, nullptr);

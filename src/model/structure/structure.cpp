@@ -521,6 +521,19 @@ int Structure::indexOfScene(Scene *scene) const
     return -1;
 }
 
+QHash<const Scene *, int> Structure::sceneRows() const
+{
+    const QList<StructureElement *> &list = m_elements->list();
+    QHash<const Scene *, int> rows;
+    rows.reserve(list.size());
+    for (int i = 0; i < list.size(); ++i) {
+        const Scene *scene = list.at(i)->scene();
+        if (scene != nullptr && !rows.contains(scene))
+            rows.insert(scene, i);
+    }
+    return rows;
+}
+
 StructureElement *Structure::findElementBySceneID(const QString &id) const
 {
     if (id.isEmpty())

@@ -4,6 +4,7 @@
 #include "core/qobjectserializer.h"
 #include "model/screenplay/characterelementmap.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -293,6 +294,9 @@ public:
     Q_INVOKABLE void clearElements();
     Q_INVOKABLE int indexOfElement(StructureElement *element) const;
     Q_INVOKABLE int indexOfScene(Scene *scene) const;
+    // Each scene's row as indexOfScene gives it, for all cards in one pass: callers that ask
+    // for every scene of a long screenplay use this rather than a search for each.
+    QHash<const Scene *, int> sceneRows() const;
     // The card whose scene has the id; null for an empty id or no match.
     Q_INVOKABLE StructureElement *findElementBySceneID(const QString &id) const;
     // The location texts of the enabled scene headings, ascending; as of the

@@ -35,6 +35,10 @@ QList<Structure::ElementGroup> Structure::groupElements(
 
     bool hasEpisodes = false;
     const QList<StructureElement *> &cards = m_elements->list();
+    const QHash<const Scene *, int> sceneRows = this->sceneRows();
+    const auto cardOf = [this, &sceneRows](const Scene *scene) {
+        return elementAt(sceneRows.value(scene, -1));
+    };
 
     if (category.isEmpty()) {
         // By acts: the cards of each act in screenplay order, a scene shown
@@ -52,7 +56,7 @@ QList<Structure::ElementGroup> Structure::groupElements(
                 continue;
             }
             Scene *scene = element->scene();
-            StructureElement *card = scene != nullptr ? elementAt(indexOfScene(scene)) : nullptr;
+            StructureElement *card = scene != nullptr ? cardOf(scene) : nullptr;
             if (card == nullptr)
                 continue;
             leftover.removeOne(card);
@@ -88,7 +92,7 @@ QList<Structure::ElementGroup> Structure::groupElements(
             if (names.isEmpty())
                 continue;
             places.insert(scene, { element->elementIndex(), element->actIndex() });
-            StructureElement *card = elementAt(indexOfScene(scene));
+            StructureElement *card = cardOf(scene);
             if (card == nullptr)
                 continue;
             for (const QString &name : std::as_const(names))

@@ -171,6 +171,27 @@ TestCase {
         checkUndoRedo(scene, before, after, "Paste Paragraphs Macro")
     }
 
+    // A long text is pasted behind a wait box, as one step, and the editor takes clicks after.
+    // (Each pasted paragraph once laid the document out again: this took minutes.)
+    function test_longPasteIsOneStep() {
+        const area = focusAt(1, 0)
+        const scene = rowAt(1).scene
+        watchedScene = scene
+        const before = paragraphs(scene)
+        let text = ""
+        for (let i = 0; text.length < 200 * 1024; ++i)
+            text += "line " + i + " of a long text.\n\n"
+        EditorTest.setClipboardData({ "text/plain": text })
+        verify(ActionHub.binder.isPasteLong())
+        trigger(ActionHub.editOptions, "paste")
+        tryVerify(() => scene.elementCount > before.length + 4000, 60000)
+        tryVerify(() => area.activeFocus, 30000)
+        openContextMenu(area).close()
+        checkUndoRedo(scene, before, paragraphs(scene), "Paste Paragraphs Macro")
+        UndoHub.undo()
+        tryCompare(testCase, "currentParagraphs", before.join("\n"), 30000, "undone")
+    }
+
     // Scene data the binder cannot read: the text area pastes the plain text instead.
     function test_refusedPasteTakesThePlainText() {
         const area = focusAt(1, 0)

@@ -529,6 +529,32 @@ AbstractScenePartEditor {
         }
     }
 
+    // A long paste runs once its wait box is on screen; the box takes the focus meanwhile.
+    Timer {
+        id: _longPaste
+
+        property var waitBox: null
+
+        interval: Runtime.stdAnimationDuration
+        repeat: false
+        onTriggered: {
+            const position = _private.pasteNow()
+            const box = _longPaste.waitBox
+            _longPaste.waitBox = null
+            // A box that never opened (no window to show it in) is not destroyed by its close.
+            if (box && box.visible)
+                box.close()
+            else if (box)
+                box.destroy()
+            // Once the box has gone: a closing modal box hands the focus back itself.
+            Runtime.execLater(_textArea, Runtime.stdAnimationDuration, () => {
+                _textArea.forceActiveFocus()
+                if (position >= 0)
+                    _private.placeCursorAt(position)
+            })
+        }
+    }
+
     Timer {
         id: _resetRestore
 
@@ -737,13 +763,24 @@ AbstractScenePartEditor {
         }
 
         function paste(): void {
-            if (_private.readOnly || !_textArea.canPaste || !_textArea.activeFocus)
+            if (_private.readOnly || !_textArea.canPaste || !_textArea.activeFocus || _longPaste.running)
                 return
+            if (!_binder.isPasteLong()) {
+                _private.pasteNow()
+                return
+            }
+            _longPaste.waitBox = WaitDialog.launch("Pasting ...")
+            _longPaste.start()
+        }
+
+        // The cursor position after the pasted text, or -1.
+        function pasteNow(): int {
             _private.captureCursorOffset()
+            let position = -1
             Runtime.undoMacro("Paste Paragraphs Macro", () => {
                 if (_textArea.hasSelection)
                     _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd)
-                const position = _binder.paste(_textArea.cursorPosition)
+                position = _binder.paste(_textArea.cursorPosition)
                 if (position < 0) {
                     _textArea.paste()
                     _private.discardCursorOffset()
@@ -753,6 +790,7 @@ AbstractScenePartEditor {
                 _private.placeCursorAt(position)
                 _resetRestore.restart()
             })
+            return position
         }
 
         function splitSceneAt(position: int): void {
