@@ -363,6 +363,9 @@ void tst_UnsavedWork::terminationSavesAndUnlocks()
     startTyping(process, typing, m_document);
     const QString lock = m_document + QStringLiteral(".lock");
     QVERIFY(QFileInfo::exists(lock));
+    // A writer's typing comes after the load has settled: the first sentence typed within a
+    // tenth of a second of the load is not what this case is about.
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(typing.value(QStringLiteral("typed"))), 60000);
 
     // What log-out and shut-down send.
     process.terminate();
