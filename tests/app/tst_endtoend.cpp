@@ -22,49 +22,6 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
-
-// ===== Known faults ==============================================================================
-// Faults of the program that the steps below meet until their mends are merged. While a fault
-// is listed, a check that it breaks reports an expected failure (QEXPECT_FAIL) that names it and
-// the step goes on where a writer could go on; a check that holds passes as usual. Remove an
-// entry once its mend is merged: its checks then must hold.
-struct KnownFault
-{
-    const char *key;
-    const char *description;
-};
-
-constexpr KnownFault knownFaults[] = {
-    { "splitWithReturn", "Split Scene works only with the keypad's Enter key, not the main Return key" },
-    { "headingReturn", "Return right after typing a scene heading is taken by a completion and "
-                       "leaves the cursor in the heading" },
-    { "completionRows", "the character completion popup draws blank rows" },
-    { "parentheticalReturn", "Return inside \"(quietly|)\" starts the dialogue with \")\"" },
-    { "undoCursor", "undoing or redoing a new paragraph moves the cursor to the scene's top" },
-};
-// =================================================================================================
-
-const char *knownFault(const char *key)
-{
-    const auto it = std::find_if(std::begin(knownFaults), std::end(knownFaults),
-                                 [key](const KnownFault &fault) { return qstrcmp(fault.key, key) == 0; });
-    return it != std::end(knownFaults) ? it->description : nullptr;
-}
-
-} // namespace
-
-// Verifies condition; while fault is listed above, a failure is an expected one after which the
-// step goes on (Continue) or ends (Abort).
-#define VERIFY_KNOWN(condition, fault, mode, message)                                              \
-    do {                                                                                           \
-        const bool holds_ = (condition);                                                           \
-        if (!holds_ && knownFault(fault) != nullptr)                                               \
-            QEXPECT_FAIL("", qPrintable(QLatin1String(knownFault(fault)) + QStringLiteral(" - ")    \
-                                        + (message)), mode);                                       \
-        QVERIFY2(holds_, qPrintable(message));                                                     \
-    } while (false)
-
 // How a region of the screen looks: the brightness of most of it (0 to 1), and the share of
 // it drawn in ink that stands out from that clearly.
 struct Look
@@ -142,6 +99,8 @@ private:
     QString focusName();
     Paragraphs sceneParagraphs();
     bool waitForParagraphs(const Paragraphs &expected, int timeout = ProgramDriver::defaultTimeout);
+    int cursorPosition();
+    bool waitForCursor(int position);
     bool typeIntoFileDialog(const QString &text);
     bool fileDialogShown();
     bool toolbarShown();
@@ -306,6 +265,17 @@ bool tst_EndToEnd::waitForParagraphs(const Paragraphs &expected, int timeout)
     return ProgramDriver::waitFor([&] { return sceneParagraphs() == expected; }, timeout);
 }
 
+// Where the cursor stands in the focused text.
+int tst_EndToEnd::cursorPosition()
+{
+    return m_program->get(QStringLiteral("focus"), QStringLiteral("cursorPosition")).toInt();
+}
+
+bool tst_EndToEnd::waitForCursor(int position)
+{
+    return ProgramDriver::waitFor([&] { return cursorPosition() == position; });
+}
+
 // A file dialog is open: its list of files shows (the program's dialog or Qt's own).
 bool tst_EndToEnd::fileDialogShown()
 {
@@ -439,13 +409,7 @@ void tst_EndToEnd::writeNewScene()
     const auto sceneAdded = [this] {
         return m_program->get(QStringLiteral("document"), QStringLiteral("screenplay.sceneCount")).toInt() == m_importedScenes + 1;
     };
-    const bool splitByKey = ProgramDriver::waitFor(sceneAdded);
-    VERIFY_KNOWN(splitByKey, "splitWithReturn", Continue, QStringLiteral("%1 did not split the scene").arg(split));
-    if (!splitByKey) {
-        // What a writer does when the key fails: the toolbar's Split Scene button.
-        QVERIFY(m_program->clickWhenSteady(QStringLiteral("name"), QStringLiteral("splitSceneButton")));
-        QVERIFY2(ProgramDriver::waitFor(sceneAdded), "Split Scene did not split the scene");
-    }
+    QVERIFY2(ProgramDriver::waitFor(sceneAdded), qPrintable(QStringLiteral("%1 did not split the scene").arg(split)));
     QVERIFY2(ProgramDriver::waitFor([this] { return sceneParagraphs() == Paragraphs { { QStringLiteral("Action"), actionLine } }; }),
              qPrintable(QStringLiteral("the new scene holds ") + describe(sceneParagraphs())));
 
@@ -457,14 +421,9 @@ void tst_EndToEnd::writeNewScene()
     m_program->key(QStringLiteral("ctrl+a"));
     m_program->type(newHeading);
     m_program->key(QStringLiteral("Return"));
-    const bool inText = ProgramDriver::waitFor([&] { return focusName() == sceneText; });
-    VERIFY_KNOWN(inText, "headingReturn", Continue,
-                 QStringLiteral("Return after the heading left the focus in ") + focusName());
+    QVERIFY2(ProgramDriver::waitFor([&] { return focusName() == sceneText; }),
+             qPrintable(QStringLiteral("Return after the heading left the focus in ") + focusName()));
     QCOMPARE(m_program->get(QStringLiteral("document"), QStringLiteral("screenplay.activeScene.heading.text")).toString(), newHeading);
-    if (!inText) {
-        QVERIFY(m_program->clickWhenSteady(QStringLiteral("has"), actionLine));
-        QVERIFY(ProgramDriver::waitFor([&] { return focusName() == sceneText; }));
-    }
 
     // Return, then Tab from action to a character cue, completed from its first letters.
     m_program->key(QStringLiteral("ctrl+End"));
@@ -477,11 +436,11 @@ void tst_EndToEnd::writeNewScene()
     QVERIFY2(ProgramDriver::waitFor([&] { return !m_program->find(QStringLiteral("text"), cue, list).isEmpty(); }),
              "no completion was offered for the cue");
     // The writer sees the name drawn in the list on screen.
-    const bool rowDrawn = ProgramDriver::waitFor([&] {
-        const QList<ProbedItem> rows = m_program->shown(QStringLiteral("text"), cue, list);
-        return !rows.isEmpty() && lookOf(grabRegion(rows.first().rect)).ink > 0.03;
-    });
-    VERIFY_KNOWN(rowDrawn, "completionRows", Continue, QStringLiteral("the completion's row is not drawn"));
+    QVERIFY2(ProgramDriver::waitFor([&] {
+                 const QList<ProbedItem> rows = m_program->shown(QStringLiteral("text"), cue, list);
+                 return !rows.isEmpty() && lookOf(grabRegion(rows.first().rect)).ink > 0.03;
+             }),
+             "the completion's row is not drawn");
     // A list takes keys once a frame has drawn it, which the writer's eyes never outrun.
     const QJsonValue listShown = m_program->get(QStringLiteral("name:") + list, QStringLiteral("model.rowsShown"));
     if (listShown.isBool())
@@ -501,27 +460,12 @@ void tst_EndToEnd::writeNewScene()
     m_program->type(QStringLiteral("quietly"));
     m_program->key(QStringLiteral("Return"));
     m_program->type(dialogue);
-    // The parenthetical is closed as the writer leaves it; the known fault leaves its closing
-    // bracket behind the dialogue.
+    // The parenthetical is closed as the writer leaves it, its bracket not carried into the dialogue.
     const Paragraphs expected { { QStringLiteral("Action"), actionLine },
                                 { QStringLiteral("Character"), cue },
                                 { QStringLiteral("Parenthetical"), QStringLiteral("(quietly)") },
                                 { QStringLiteral("Dialogue"), dialogue } };
-    Paragraphs bracketBehind = expected;
-    bracketBehind.last().text += QLatin1Char(')');
-    Paragraphs written;
-    QVERIFY2(ProgramDriver::waitFor([&] {
-                 written = sceneParagraphs();
-                 return written == expected || written == bracketBehind;
-             }),
-             qPrintable(QStringLiteral("the scene reads ") + describe(written)));
-    VERIFY_KNOWN(written == expected, "parentheticalReturn", Continue,
-                 QStringLiteral("the scene reads ") + describe(written));
-    if (written == bracketBehind) {
-        // The writer deletes the stray bracket after the cursor.
-        m_program->key(QStringLiteral("Delete"));
-        QVERIFY2(waitForParagraphs(expected), qPrintable(QStringLiteral("the scene reads ") + describe(sceneParagraphs())));
-    }
+    QVERIFY2(waitForParagraphs(expected), qPrintable(QStringLiteral("the scene reads ") + describe(sceneParagraphs())));
     m_newScene = expected;
     m_sceneWritten = true;
 }
@@ -533,7 +477,7 @@ void tst_EndToEnd::undoAndRedo()
     QVERIFY2(ProgramDriver::waitFor([this] { return focusName() == QLatin1String("sceneTextArea"); }),
              qPrintable(QStringLiteral("the focus is in ") + focusName()));
     const Paragraphs before = sceneParagraphs();
-    const int cursorBefore = m_program->get(QStringLiteral("focus"), QStringLiteral("cursorPosition")).toInt();
+    const int cursorBefore = cursorPosition();
 
     // A new action paragraph after the dialogue: Return gives a cue, Tab turns it into action.
     m_program->key(QStringLiteral("Return"));
@@ -555,9 +499,9 @@ void tst_EndToEnd::undoAndRedo()
                  qPrintable(QStringLiteral("undo went past the new paragraph: ") + describe(now)));
     }
     QCOMPARE(focusName(), QStringLiteral("sceneTextArea"));
-    const int cursorAfterUndo = m_program->get(QStringLiteral("focus"), QStringLiteral("cursorPosition")).toInt();
-    VERIFY_KNOWN(cursorAfterUndo == cursorBefore, "undoCursor", Continue,
-                 QStringLiteral("undo left the cursor at %1, not at %2").arg(cursorAfterUndo).arg(cursorBefore));
+    // The editor places the cursor once it has taken the undone scene in.
+    QVERIFY2(waitForCursor(cursorBefore), qPrintable(QStringLiteral("undo left the cursor at %1, not at %2")
+                                                         .arg(cursorPosition()).arg(cursorBefore)));
 
     const QString redo = keysOf(QStringLiteral("editOptions/redo"));
     for (int presses = 0; sceneParagraphs() != after; ++presses) {
@@ -570,10 +514,8 @@ void tst_EndToEnd::undoAndRedo()
     m_newScene = after;
     QCOMPARE(focusName(), QStringLiteral("sceneTextArea"));
     // The cursor stands after the paragraph again.
-    const int cursorAfterRedo = m_program->get(QStringLiteral("focus"), QStringLiteral("cursorPosition")).toInt();
     const int end = cursorBefore + 1 + int(undoneLine.size());
-    VERIFY_KNOWN(cursorAfterRedo == end, "undoCursor", Continue,
-                 QStringLiteral("redo left the cursor at %1, not at %2").arg(cursorAfterRedo).arg(end));
+    QVERIFY2(waitForCursor(end), qPrintable(QStringLiteral("redo left the cursor at %1, not at %2").arg(cursorPosition()).arg(end)));
 }
 
 void tst_EndToEnd::findAndReplace()

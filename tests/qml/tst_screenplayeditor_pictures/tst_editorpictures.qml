@@ -78,12 +78,7 @@ TestCase {
         // The pages show text that stands out from their paper.
         const page = Pictures.rectIn(list, editor)
         const seen = Pictures.look(image, page)
-        const readable = seen.ink > 0.01
-        // Until the test window takes the main window's theme, its dark pages draw their text
-        // in black on black, which the program does not.
-        if (!readable && data.scheme === ColorScheme.Dark)
-            expectFail(data.tag, "the test window is not themed as the main window")
-        verify(readable, "the pages show " + seen.ink + " ink on paper of brightness " + seen.paper)
+        verify(seen.ink > 0.01, "the pages show " + seen.ink + " ink on paper of brightness " + seen.paper)
 
         // A page's tag is drawn inside the list, its number readable on the tag.
         const tags = Find.all(list, "pageNumberLabel").filter(label => label.visible && label.text.startsWith("Pg ")
