@@ -455,6 +455,8 @@ private:
     bool m_includeMoreAndContdMarkers = true;
     bool m_useSingleFont = true;
     bool m_updating = false;
+    // Set while a load writes again a document found to hold right-to-left text.
+    bool m_paragraphsOwnDirection = false;
     Purpose m_purpose = ForDisplay;
     QStringList m_highlightDialoguesOf;
     // While a whole load writes the scenes: the paragraph formats made so far, by type and

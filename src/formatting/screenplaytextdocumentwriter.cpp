@@ -37,6 +37,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextOption>
 #include <QTextTable>
 #include <QUrl>
 
@@ -210,6 +211,25 @@ QTextCharFormat objectFormat(const QTextCharFormat &base, int kind, const QVaria
 // paragraph formats (whose keys are types and alignments, never negative).
 constexpr qint64 HeadingObjectFormatKey = -1;
 
+// Whether a paragraph of the document could start with a right-to-left character.
+bool holdsRightToLeftText(const QTextDocument *document)
+{
+    const QString text = document->toRawText();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t code = text.at(i).unicode();
+        // Right-to-left scripts start with Hebrew.
+        if (code < 0x0590)
+            continue;
+        if (QChar::isHighSurrogate(code) && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate())
+            code = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(++i).unicode());
+        const QChar::Direction direction = QChar::direction(code);
+        if (direction == QChar::DirR || direction == QChar::DirAL)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 AbstractScreenplayTextDocumentInjectionInterface *ScreenplayTextDocument::injectionInterface() const
@@ -309,6 +329,13 @@ void ScreenplayTextDocument::loadScreenplay()
     document->setDefaultFont(formatting->defaultFont());
     formatting->pageLayout()->configure(document);
     document->setIndentWidth(10);
+    // Qt takes a paragraph's direction from its first strong character, looked for again
+    // whenever the paragraph is laid out. A document written once and holding no
+    // right-to-left text runs left to right throughout: it says so up front.
+    const bool presumeLeftToRight = !m_syncEnabled && !m_paragraphsOwnDirection;
+    QTextOption textOption = document->defaultTextOption();
+    textOption.setTextDirection(presumeLeftToRight ? Qt::LeftToRight : Qt::LayoutDirectionAuto);
+    document->setDefaultTextOption(textOption);
 
     if (m_sceneNumbers || m_sceneIcons || (m_purpose == ForPrinting && m_syncEnabled))
         ScreenplayTextObjectInterface::install(document);
@@ -419,6 +446,14 @@ void ScreenplayTextDocument::loadScreenplay()
 
     startPageBoundaryTimer();
     endUpdate();
+
+    if (presumeLeftToRight && holdsRightToLeftText(document)) {
+        // Written again, each paragraph in its own direction.
+        m_paragraphsOwnDirection = true;
+        m_forceNextLoad = true;
+        loadScreenplay();
+        m_paragraphsOwnDirection = false;
+    }
 }
 
 bool ScreenplayTextDocument::loadWasInterrupted(int generation, QTextDocument *document)

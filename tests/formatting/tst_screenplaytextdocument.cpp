@@ -191,6 +191,8 @@ private slots:
     void paperSizes_data();
     void paperSizes();
     void screenplayFontByDefault();
+    void paragraphsRunInTheirOwnDirection_data();
+    void paragraphsRunInTheirOwnDirection();
     void togglingAnOptionReloads();
     void reloadWithSyncOffWaitsForSyncNow();
     void optionsThatWaitForNextLoad();
@@ -840,6 +842,49 @@ void tst_ScreenplayTextDocument::paperSizes()
         QVERIFY(box.left() >= root.leftMargin() - 1);
         QVERIFY(box.right() <= doc->pageSize().width() - root.rightMargin() + 1);
     }
+}
+
+void tst_ScreenplayTextDocument::paragraphsRunInTheirOwnDirection_data()
+{
+    QTest::addColumn<QString>("speech");
+    QTest::addColumn<int>("purpose");
+
+    const int printing = int(ScreenplayTextDocument::ForPrinting);
+    QTest::newRow("latin") << QStringLiteral("Hello.") << printing;
+    QTest::newRow("hebrew") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.") << printing;
+    QTest::newRow("digits, then arabic")
+        << QString::fromUtf8("12 \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7") << printing;
+    QTest::newRow("hebrew on display") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.")
+                                       << int(ScreenplayTextDocument::ForDisplay);
+}
+
+void tst_ScreenplayTextDocument::paragraphsRunInTheirOwnDirection()
+{
+    QFETCH(QString, speech);
+    QFETCH(int, purpose);
+
+    addScene(screenplay(), QStringLiteral("HOUSE"),
+        { { SceneElement::Action, QStringLiteral("He enters.") },
+            { SceneElement::Character, QStringLiteral("JOHN") },
+            { SceneElement::Dialogue, speech }, { SceneElement::Action, QStringLiteral("...") } });
+
+    const auto document = layout(ScreenplayTextDocument::Purpose(purpose));
+    QTextDocument *doc = document->textDocument();
+    QVERIFY(doc->pageCount() > 0); // laid out to the end
+
+    // Each paragraph is laid out in the direction of its first strong character, left to
+    // right without one.
+    int checked = 0;
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block.text().isEmpty())
+            continue;
+        const Qt::LayoutDirection expected
+            = block.text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        QCOMPARE(block.textDirection(), expected);
+        QCOMPARE(block.layout()->textOption().textDirection(), expected);
+        ++checked;
+    }
+    QCOMPARE(checked, 5);
 }
 
 void tst_ScreenplayTextDocument::screenplayFontByDefault()
