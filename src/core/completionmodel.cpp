@@ -369,10 +369,9 @@ bool CompletionModel::eventFilter(QObject *watched, QEvent *event)
         setCurrentRow(m_currentRow - 1);
         return true;
     case Qt::Key_Down:
-        // The last row passes the key on, as row 0 does with Up.
-        if (m_currentRow >= m_rows.size() - 1)
-            return false;
-        setCurrentRow(m_currentRow + 1);
+        // Kept on the last row: with a single name the key would otherwise never reach the
+        // list and move the editor's cursor under it.
+        setCurrentRow(std::min(m_currentRow + 1, int(m_rows.size()) - 1));
         return true;
     default:
         return false;

@@ -4,6 +4,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -25,6 +26,8 @@ private slots:
     void completeAcceptsOnlyRows();
     void keys_data();
     void keys();
+    void downStaysInTheList_data();
+    void downStaysInTheList();
     void keysWaitForTheDrawnList();
     void modelIsConsistent();
     void reachableFromQml();
@@ -167,7 +170,7 @@ void tst_CompletionModel::keys_data()
     QTest::addColumn<QString>("typed");
 
     QTest::newRow("down moves") << "a" << QList<int> { Qt::Key_Down } << 1 << "" << "";
-    QTest::newRow("down on the last row passes")
+    QTest::newRow("down on the last row stays")
         << "a" << QList<int> { Qt::Key_Down, Qt::Key_Down, Qt::Key_Down } << 2 << "" << "";
     QTest::newRow("up on row 0 passes") << "a" << QList<int> { Qt::Key_Up } << 0 << "" << "";
     QTest::newRow("down then up") << "a" << QList<int> { Qt::Key_Down, Qt::Key_Up } << 0 << ""
@@ -208,6 +211,45 @@ void tst_CompletionModel::keys()
     QCOMPARE(edit.text(), typed);
     if (keys.constLast() == Qt::Key_Escape)
         QCOMPARE(model.count(), 0);
+}
+
+// While the list shows, Down is the list's even on its last row: a single name is no reason to
+// move the writer's cursor to the next line.
+void tst_CompletionModel::downStaysInTheList_data()
+{
+    QTest::addColumn<QStringList>("strings");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<int>("currentRow");
+
+    QTest::newRow("single name") << QStringList { "Bob" } << "b" << 1 << 0;
+    QTest::newRow("single name, no current row") << QStringList { "Bob" } << "" << 2 << 0;
+    QTest::newRow("past the last of several")
+        << QStringList { "Abel", "Adam", "Bob" } << "a" << 3 << 1;
+}
+
+void tst_CompletionModel::downStaysInTheList()
+{
+    QFETCH(QStringList, strings);
+    QFETCH(QString, prefix);
+    QFETCH(int, presses);
+    QFETCH(int, currentRow);
+
+    QPlainTextEdit edit(QStringLiteral("first line\nsecond line"));
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowActive(&edit));
+
+    CompletionModel model;
+    model.setStrings(strings);
+    model.setCompletionPrefix(prefix);
+    model.setFilterKeyStrokes(true);
+    QVERIFY(model.count() > 0);
+
+    for (int i = 0; i < presses; ++i)
+        QTest::keyClick(&edit, Qt::Key_Down);
+
+    QCOMPARE(model.currentRow(), currentRow);
+    QCOMPARE(edit.textCursor().blockNumber(), 0);
 }
 
 // With a view, a key takes a row only once a frame has drawn the view fully opaque since the

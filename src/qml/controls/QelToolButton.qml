@@ -12,7 +12,8 @@ ToolButton {
     property real suggestedHeight: 55
     property string shortcut: ""
     property string shortcutText: root.shortcut
-    property bool toolTipVisible: root.hovered
+    // A button shows itself down while its menu is open: the tip would cover the menu.
+    property bool toolTipVisible: root.hovered && !root.down
     property string toolTipText: root.shortcutText === "" ? root.text
                                                           : root.text + "\t(" + Gui.nativeShortcut(root.shortcutText) + ")"
 

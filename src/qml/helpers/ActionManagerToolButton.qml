@@ -26,7 +26,8 @@ ToolButton {
     ToolTipPopup {
         container: root
         text: root.text
-        visible: root._iconOnly && root.hovered
+        // Down while the menu is open: the tip would cover its first entries.
+        visible: root._iconOnly && root.hovered && !root.down
     }
 
     onClicked: groupMenu.open()

@@ -151,6 +151,28 @@ TestCase {
         compare(zoom.value, before)
     }
 
+    // The save button's tip makes way for its menu: it would cover the menu's last entry.
+    function test_saveTipHidesWhenTheMenuOpens() {
+        const view = loadedView("one.pdf", 1)
+        const button = Find.child(view, "saveButton")
+        const menu = Find.member(view, "saveMenu")
+        let tip = null
+        for (let i = 0; i < button.data.length; ++i) {
+            if (button.data[i] && button.data[i].text === "Save this PDF to your computer.")
+                tip = button.data[i]
+        }
+        verify(tip)
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryVerify(() => tip.visible, 30000)
+
+        mouseClick(button, button.width / 2, button.height / 2)
+        tryVerify(() => menu.opened, 30000)
+        verify(button.hovered)
+        verify(!tip.visible)
+        menu.close()
+        tryVerify(() => !menu.visible, 30000)
+    }
+
     function test_secondSaveTakesNumberedName() {
         const downloads = StandardPaths.writableLocation(StandardPaths.DownloadLocation)
         Helpers.freshFolder(downloads.substring(downloads.lastIndexOf("/") + 1))

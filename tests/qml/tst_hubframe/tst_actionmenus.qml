@@ -216,6 +216,9 @@ TestCase {
         mouseClick(button)
         tryCompare(button.menu, "opened", true, 30000)
         verify(button.down)
+        // The tip makes way for the menu, whose first entry it would cover.
+        verify(button.hovered)
+        verify(!tip.visible)
         compare(button.menu.count, 1)
         // The menu hangs from the button's bottom left corner.
         verify(Math.abs(button.menu.parent.mapToItem(button, 0, 0).y - button.height) < 1)

@@ -370,6 +370,26 @@ TestCase {
         compare(model.count, 0)
     }
 
+    // Text that cannot change offers nothing to complete: the list closes once the document
+    // turns read-only, and Down moves the cursor again.
+    function test_readOnlyOffersNoCompletion() {
+        openScreenplay()
+        appendCharacterParagraph(1)
+        const area = focusAt(1, -1)
+        tryVerify(() => completionOf(1).count > 0, 30000)
+        const model = completionOf(1)
+        const popup = Find.member(Find.child(textAreaAt(1), "completion"), "completionPopup")
+        tryVerify(() => model.rowsShown && popup.opened, 30000)
+
+        // The editor's own flag, as the document's turns it when the file loses its write
+        // permission.
+        area.parent.readOnly = true
+        verify(area.readOnly)
+        tryCompare(model, "count", 0, 5000)
+        tryCompare(popup, "opened", false, 5000)
+        verify(!model.filterKeyStrokes)
+    }
+
     function headingFieldAt(index) {
         const row = rowAt(index)
         const heading = Find.child(row, "sceneHeadingField")

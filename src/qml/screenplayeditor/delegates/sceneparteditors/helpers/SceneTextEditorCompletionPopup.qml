@@ -25,6 +25,7 @@ Item {
         property bool completable: false
         readonly property bool hasSuggestion: _model.count > 0
         readonly property string suggestion: _model.currentCompletion
+        readonly property bool editable: root.sceneTextEditor.activeFocus && !root.sceneTextEditor.readOnly
         readonly property int binderCompletionMode: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionMode
                                                                             : SceneDocumentBinder.NoCompletionMode
 
@@ -35,13 +36,14 @@ Item {
         }
 
         view: _popup.list
-        enabled: root.sceneTextEditor.activeFocus && _lineGuard.value === true && _model.completable
+        // Nothing can be completed in text that cannot change.
+        enabled: _model.editable && _lineGuard.value === true && _model.completable
         completionPrefix: root.sceneDocumentBinder ? root.sceneDocumentBinder.completionPrefix : ""
         sortStrings: false
         maxVisibleItems: -1
         minimumCompletionPrefixLength: 0
         acceptEnglishStringsOnly: false
-        filterKeyStrokes: root.sceneTextEditor.activeFocus
+        filterKeyStrokes: _model.editable
 
         onBinderCompletionModeChanged: {
             _model.completable = false
