@@ -326,29 +326,6 @@ TestCase {
         Runtime.screenplayEditorSettings.enableSpellCheck = true
     }
 
-    // A right click on the text while the search bar's field has the focus opens the menu at
-    // once: no left click first.
-    function test_rightClickFromTheSearchBar() {
-        Runtime.screenplayEditorSettings.enableSpellCheck = false
-        const frame = makeEditor(1300)
-        const list = Find.child(frame, "ScreenplayEditorListView")
-        tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(0).item, 30000)
-        const row = list.itemAtIndex(0).item
-        row.focusIn(0)
-        const area = Find.child(row, "sceneTextArea")
-        tryVerify(() => area.activeFocus, 30000)
-        ActionHub.editOptions.find("find").trigger()
-        tryVerify(() => frame.searchBar.searchBar.hasFocus && !area.activeFocus, 30000)
-
-        const loader = Find.child(row, "contextMenu")
-        const rect = area.positionToRectangle(area.cursorPosition)
-        mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
-        tryVerify(() => loader.item && loader.item.opened, 30000)
-        keyClick(Qt.Key_Escape)
-        tryVerify(() => !loader.item, 30000)
-        Runtime.screenplayEditorSettings.enableSpellCheck = true
-    }
-
     // Replace moves the marks and the count on at once: the next match is selected whole, and
     // the count loses the match that went.
     function test_replaceMovesOnAtOnce() {

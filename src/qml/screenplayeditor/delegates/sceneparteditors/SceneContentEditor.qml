@@ -215,8 +215,7 @@ AbstractScenePartEditor {
         anchors.fill: _textArea
         acceptedButtons: Qt.RightButton
         cursorShape: Qt.IBeamCursor
-        // Also while another field (the search bar's) holds the focus: the click takes it.
-        enabled: !_textArea.readOnly && !_contextMenu.active && !_spellingMenu.active
+        enabled: !_textArea.readOnly && _textArea.activeFocus && !_contextMenu.active && !_spellingMenu.active
 
         onClicked: (mouse) => _private.onRightClicked(mouse)
     }
@@ -737,8 +736,6 @@ AbstractScenePartEditor {
 
         function onRightClicked(mouse: MouseEvent): void {
             mouse.accepted = true
-            if (!_textArea.activeFocus)
-                _textArea.forceActiveFocus()
             _textArea.persistentSelection = true
             if (!_textArea.hasSelection && _binder.spellCheckEnabled) {
                 _textArea.cursorPosition = _textArea.positionAt(mouse.x, mouse.y)
