@@ -3,6 +3,7 @@
 #include "editing/scenedocumentbinder.h"
 
 #include "core/color.h"
+#include "core/colorscheme.h"
 #include "document/queldadocument.h"
 #include "editing/scenedocumentbinder_p.h"
 #include "editing/scenedocumentblockuserdata.h"
@@ -160,8 +161,12 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
         mergeHighlightFormat(formats, range.start, range.start + range.length, colors);
     }
 
+    // Blue keeps its lightness when the dark scheme turns colours over, and reads poorly on a
+    // dark page: there, links take a light blue.
     QTextCharFormat linkFormat;
-    linkFormat.setForeground(Utils::Color::transform(QColor(Qt::blue)));
+    linkFormat.setForeground(ColorScheme::current() == ColorScheme::Dark
+            ? QColor(0x8a, 0xb4, 0xf8)
+            : Utils::Color::transform(QColor(Qt::blue)));
     linkFormat.setUnderlineStyle(QTextCharFormat::SingleUnderline);
     for (const QTextLayout::FormatRange &range : ranges) {
         if (range.format.isAnchor() && !range.format.anchorHref().isEmpty())

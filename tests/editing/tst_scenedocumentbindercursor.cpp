@@ -2,7 +2,12 @@
 
 #include "editing/scenedocumentblockuserdata.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+#include <QScopeGuard>
 #include <QSignalSpy>
+
+#include <cmath>
 
 using namespace BinderTesting;
 
@@ -28,11 +33,28 @@ private slots:
     void selectionQueries();
     void linkBounds_data();
     void linkBounds();
+    void linkReadsOnItsPage_data();
+    void linkReadsOnItsPage();
     void lineNavigation();
     void blockPositions();
 };
 
 namespace {
+
+double luminance(const QColor &color)
+{
+    const auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF())
+        + 0.0722 * channel(color.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
 
 QTextLayout::FormatRange linkRange(int start, int length, const QString &href)
 {
@@ -401,6 +423,44 @@ void tst_SceneDocumentBinderCursor::linkBounds()
     QCOMPARE(harness.binder->hyperlinkUnderCursorEndPosition(),
         end < 0 ? -1 : harness.positionIn(1, end));
     QVERIFY(!harness.binder->wordUnderCursor().isEmpty());
+}
+
+void tst_SceneDocumentBinderCursor::linkReadsOnItsPage_data()
+{
+    QTest::addColumn<QColor>("page");
+
+    QTest::newRow("light") << QColor(Qt::white);
+    QTest::newRow("dark") << QColor(Qt::black);
+}
+
+void tst_SceneDocumentBinderCursor::linkReadsOnItsPage()
+{
+    QFETCH(QColor, page);
+
+    const QPalette original = QGuiApplication::palette();
+    QPalette palette = original;
+    palette.setColor(QPalette::Window, page);
+    QGuiApplication::setPalette(palette);
+    const auto restore = qScopeGuard([&original] { QGuiApplication::setPalette(original); });
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "See the site." } });
+    harness.scene->elementAt(0)->setTextFormats({ linkRange(4, 3, "https://127.0.0.1/") });
+    harness.bind();
+
+    const QTextBlock block = harness.blockOf(0);
+    QColor link;
+    const QList<QTextLayout::FormatRange> formats = block.layout()->formats();
+    for (const QTextLayout::FormatRange &range : formats) {
+        if (range.start <= 4 && 4 < range.start + range.length
+            && range.format.hasProperty(QTextFormat::ForegroundBrush))
+            link = range.format.foreground().color();
+    }
+    QVERIFY(link.isValid());
+    QVERIFY2(contrast(link, page) >= 4.5,
+        qPrintable(QStringLiteral("%1 on %2 reads %3:1")
+                .arg(link.name(), page.name())
+                .arg(contrast(link, page), 0, 'f', 1)));
 }
 
 void tst_SceneDocumentBinderCursor::lineNavigation()
