@@ -202,6 +202,17 @@ struct SaveRequest
     bool copy = false;
 };
 
+SaveRequest requestToWrite(
+    const QString &fileName, bool encipherHeader, quint64 cipherKey, const QString &folder)
+{
+    SaveRequest request;
+    request.encipherHeader = encipherHeader;
+    request.cipherKey = cipherKey;
+    request.folder = folder;
+    request.target = QFileInfo(fileName).absoluteFilePath();
+    return request;
+}
+
 // Writes the header into the folder and zips the folder over the target. Touches no container
 // member, so it can run on a pool thread. Empty text on success, else why it failed.
 QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
@@ -908,12 +919,8 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
 
     runAuction();
 
-    SaveRequest request;
+    SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), folderPath());
     request.header = m_header;
-    request.encipherHeader = encipherHeader;
-    request.cipherKey = headerCipherKey();
-    request.folder = folderPath();
-    request.target = QFileInfo(fileName).absoluteFilePath();
     request.generation = ++m_saveState->generation;
 
     // A task still waiting for its turn gives way to this save and ends silently: only the
@@ -959,12 +966,8 @@ QFuture<QString> DocumentFileSystem::saveCopy(
 
     runAuction();
 
-    SaveRequest request;
+    SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), folderPath());
     request.headerJson = header;
-    request.encipherHeader = encipherHeader;
-    request.cipherKey = headerCipherKey();
-    request.folder = folderPath();
-    request.target = QFileInfo(fileName).absoluteFilePath();
     request.generation = ++m_saveState->copyGeneration;
     request.copy = true;
 
