@@ -603,6 +603,11 @@ void SceneDocumentBinder::initializeDocument()
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
             block.setUserState(SceneDocumentBlockUserData::get(block) != nullptr ? 1 : 2);
 
+        // Set after the edit block, the margin laid the whole document out once more.
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setBottomMargin(m_bottomMargin);
+        doc->rootFrame()->setFrameFormat(rootFormat);
+
         cursor.endEditBlock();
     }
 
@@ -614,14 +619,6 @@ void SceneDocumentBinder::initializeDocument()
 
     ++m_documentLoadCount;
     emit documentLoadCountChanged();
-
-    {
-        // The change of the frame reaches the highlighter too: it keeps the highlights.
-        const QScopedValueRollback<bool> highlighting(m_rehighlightingAll, true);
-        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
-        rootFormat.setBottomMargin(m_bottomMargin);
-        doc->rootFrame()->setFrameFormat(rootFormat);
-    }
 
     polishAllLater();
 

@@ -405,7 +405,8 @@ void tst_SceneDocumentBinderClipboard::pasteHighlightsWithinTheRebuild()
     QCOMPARE(harness.doc->rootFrame()->frameFormat().bottomMargin(), 40.0);
     QVERIFY(!harness.blockOf(150).layout()->formats().isEmpty());
     QCOMPARE(wholeChanges, changesOfThePaste);
-    QCOMPARE(wholeChanges, 2);
+    // One for the formats, the highlights and the margin together.
+    QCOMPARE(wholeChanges, 1);
 }
 
 void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()
