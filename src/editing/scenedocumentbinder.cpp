@@ -499,7 +499,7 @@ void SceneDocumentBinder::initializeDocument()
     const int charactersBefore = doc->characterCount();
 
     {
-        const QSignalBlocker blocker(doc);
+        QSignalBlocker blocker(doc);
         doc->setDefaultFont(font);
         doc->setUseDesignMetrics(true);
 
@@ -570,7 +570,14 @@ void SceneDocumentBinder::initializeDocument()
         }
         cursor.endEditBlock();
 
-        // Frames are known now: formats go in a second edit block.
+        // Frames are known now: formats go in a second edit block. Its change reaches the
+        // highlighter, which highlights every block within the one layout that the formats
+        // cost anyway: a separate pass laid the whole document out once more.
+        // The announcement comes first: the highlights the highlighter then drops are made
+        // again with the formats.
+        blocker.unblock();
+        announceRebuild(charactersBefore);
+        const QScopedValueRollback<bool> highlighting(m_rehighlightingAll, true);
         cursor.beginEditBlock();
 
         for (NewBlock &entry : newBlocks) {
@@ -596,9 +603,13 @@ void SceneDocumentBinder::initializeDocument()
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
             block.setUserState(SceneDocumentBlockUserData::get(block) != nullptr ? 1 : 2);
 
+        // Set after the edit block, the margin laid the whole document out once more.
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setBottomMargin(m_bottomMargin);
+        doc->rootFrame()->setFrameFormat(rootFormat);
+
         cursor.endEditBlock();
     }
-    announceRebuild(charactersBefore);
 
     if (m_sceneSyncInProgress || m_sceneResetInProgress)
         doc->markContentsDirty(0, doc->characterCount());
@@ -609,11 +620,6 @@ void SceneDocumentBinder::initializeDocument()
     ++m_documentLoadCount;
     emit documentLoadCountChanged();
 
-    QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
-    rootFormat.setBottomMargin(m_bottomMargin);
-    doc->rootFrame()->setFrameFormat(rootFormat);
-
-    QTimer::singleShot(0, this, &SceneDocumentBinder::rehighlightAll);
     polishAllLater();
 
     emit documentInitialized();

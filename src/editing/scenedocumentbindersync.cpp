@@ -70,8 +70,9 @@ void writeBlockToParagraph(const QTextBlock &block, SceneElement *element)
 
 void SceneDocumentBinder::highlightBlock(const QString &text)
 {
-    if (m_initializingDocument || m_sceneElementTaskRunning || m_screenplayFormat.isNull()
-        || m_scene.isNull())
+    // A rebuild highlights all blocks with its formats, when its blocks are whole.
+    if ((m_initializingDocument && !m_rehighlightingAll) || m_sceneElementTaskRunning
+        || m_screenplayFormat.isNull() || m_scene.isNull())
         return;
 
     const QTextBlock block = currentBlock();

@@ -37,6 +37,7 @@ private slots:
     void unreadableSceneDataFallsBackToPlainPaste();
     void nestedPasteIsRefused();
     void manyParagraphsPasteInLinearTime();
+    void pasteHighlightsWithinTheRebuild();
     void twoMegabytesPasteAsOneUndoStep_data();
     void twoMegabytesPasteAsOneUndoStep();
 };
@@ -371,6 +372,41 @@ void tst_SceneDocumentBinderClipboard::manyParagraphsPasteInLinearTime()
     QVERIFY2(growth < 20,
         qPrintable(QStringLiteral("eight times the paragraphs: %1 times the time")
                        .arg(growth, 0, 'f', 1)));
+}
+
+void tst_SceneDocumentBinderClipboard::pasteHighlightsWithinTheRebuild()
+{
+    // Each layout of a long document costs a second of a 2 MB paste. The rebuild lays the
+    // text out with the document's signals blocked; every later change of the whole
+    // document (a highlight pass, the frame's margin) is reported and laid out again.
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("line %1 of the text. it goes on.\n\n").arg(i);
+    setClipboard(QByteArray(), text);
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    harness.binder->setBottomMargin(40);
+
+    int wholeChanges = 0;
+    QObject::connect(harness.doc, &QTextDocument::contentsChange, harness.doc,
+        [&](int position, int removed, int added) {
+            if (position == 0 && removed == added && added >= harness.doc->characterCount() - 1)
+                ++wholeChanges;
+        });
+    harness.binder->paste(6);
+    QVERIFY(!harness.blockOf(150).layout()->formats().isEmpty());
+    const int changesOfThePaste = wholeChanges;
+    for (int i = 0; i < 10; ++i)
+        processEvents();
+
+    QCOMPARE(harness.scene->elementCount(), 300);
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+    QCOMPARE(harness.doc->rootFrame()->frameFormat().bottomMargin(), 40.0);
+    QVERIFY(!harness.blockOf(150).layout()->formats().isEmpty());
+    QCOMPARE(wholeChanges, changesOfThePaste);
+    // One for the formats, the highlights and the margin together.
+    QCOMPARE(wholeChanges, 1);
 }
 
 void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()
