@@ -358,6 +358,42 @@ TestCase {
         verify(!container.clip)
     }
 
+    // A new row is as tall from its first height on as once its layouts are polished, so
+    // that the hint written at once is the settled height, not a taller one that a row
+    // dropped at once would keep.
+    function test_heightHintFromSettledLayout_data() {
+        const screenplay = Quelda.document.screenplay
+        let longest = sceneIndex(0)
+        for (let i = longest; i >= 0; i = sceneIndex(i + 1)) {
+            if (screenplay.elementAt(i).scene.heading.text.length > screenplay.elementAt(longest).scene.heading.text.length)
+                longest = i
+        }
+        return [
+            { tag: "first scene", index: sceneIndex(0), zoom: 1 },
+            { tag: "longest heading", index: longest, zoom: 1 },
+            { tag: "longest heading at zoom 1.5", index: longest, zoom: 1.5 }
+        ]
+    }
+
+    function test_heightHintFromSettledLayout(data) {
+        const element = Quelda.document.screenplay.elementAt(data.index)
+        const hint = element.heightHint
+        element.heightHint = 0
+        const written = []
+        const record = () => written.push(element.heightHint)
+        element.heightHintChanged.connect(record)
+        const row = makeRow({ elementIndex: data.index, zoomLevel: data.zoom })
+        const content = fullContent(row)
+        tryVerify(() => element.heightHint > 0, 30000)
+        // Frames go by; a late write would show.
+        waitForRendering(row)
+        wait(50)
+        element.heightHintChanged.disconnect(record)
+        compare(written.length, 1, "hints written: " + written.join(", "))
+        fuzzyCompare(written[0] * data.zoom, content.height, 0.5)
+        element.heightHint = hint
+    }
+
     function test_heightHintOncePerTurn() {
         const element = Quelda.document.screenplay.elementAt(sceneIndex(0))
         const hint = element.heightHint

@@ -157,6 +157,10 @@ AbstractScenePartEditor {
             id: _headingField
 
             objectName: "sceneHeadingField"
+            // The width the layout gives it, already before the layout's first polish: the
+            // heading wraps at its own width until then, and the row's first height would be
+            // a line or two too tall.
+            width: Math.max(0, root.width - root.pageLeftMargin - root.pageRightMargin)
             Layout.fillWidth: true
             focus: true
             sceneHeading: root.scene ? root.scene.heading : null
