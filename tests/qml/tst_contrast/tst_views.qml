@@ -45,10 +45,10 @@ ContrastTestCase {
               attributes: { url: "https://example.test/harbour", url2: "https://example.test/harbour",
                             title: "The Harbour", description: "Ships, cranes and the old pier, as they were." } }
         ]
-        for (const spec of annotations) {
-            const annotation = Runtime.newAnnotation(testCase, spec.type, spec.rect, null)
-            for (const key in spec.attributes)
-                annotation.setAttribute(key, spec.attributes[key])
+        for (const wanted of annotations) {
+            const annotation = Runtime.newAnnotation(testCase, wanted.type, wanted.rect, null)
+            for (const key in wanted.attributes)
+                annotation.setAttribute(key, wanted.attributes[key])
             structure.addAnnotation(annotation)
         }
         const brick = structure.findCharacter("BRICK") ?? structure.addCharacter("BRICK")
