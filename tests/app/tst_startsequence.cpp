@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/startup.h"
+#include "programchild.h"
 #include "core/utilsplatform.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/screenplay.h"
@@ -8,10 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlEngineExtensionPlugin>
-#include <QQmlExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -128,22 +126,7 @@ int runStartupChild(int argc, char **argv)
 
     StartupProbe probe;
     probe.note(QStringLiteral("settings ") + Utils::Platform::settingsPath());
-    QQmlApplicationEngine engine;
-    Startup::setupEngine(&engine);
-    engine.rootContext()->setContextProperty(QStringLiteral("startupProbe"), &probe);
-    engine.load(QUrl(QStringLiteral("qrc:/Quelda/App/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 2;
-    QObject *window = engine.rootObjects().constFirst();
-    QQmlExpression watch(qmlContext(window), window, QString::fromUtf8(startupWatch));
-    watch.evaluate();
-    if (watch.hasError()) {
-        probe.note(QStringLiteral("error ") + watch.error().toString());
-        return 2;
-    }
-    // Only a hung start-up gets here; a slow one finishes long before.
-    QTimer::singleShot(100000, &app, [] { QCoreApplication::exit(3); });
-    return app.exec();
+    return runProgramWindow(probe, QStringLiteral("startupProbe"), startupWatch, 100000);
 }
 
 struct StartupRun

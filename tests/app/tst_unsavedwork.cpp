@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/startup.h"
+#include "programchild.h"
 #include "core/notification.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
@@ -14,10 +15,7 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
-#include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlEngineExtensionPlugin>
-#include <QQmlExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -151,22 +149,7 @@ int runChild(int argc, char **argv)
     Startup::endOnTerminationSignals(&app);
 
     ChildProbe probe;
-    QQmlApplicationEngine engine;
-    Startup::setupEngine(&engine);
-    engine.rootContext()->setContextProperty(QStringLiteral("childProbe"), &probe);
-    engine.load(QUrl(QStringLiteral("qrc:/Quelda/App/main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 2;
-    QObject *window = engine.rootObjects().constFirst();
-    QQmlExpression watch(qmlContext(window), window, QString::fromUtf8(childWatch));
-    watch.evaluate();
-    if (watch.hasError()) {
-        probe.note(QStringLiteral("error ") + watch.error().toString());
-        return 2;
-    }
-    // Only a child that its test forgot gets here.
-    QTimer::singleShot(600000, &app, [] { QCoreApplication::exit(3); });
-    return app.exec();
+    return runProgramWindow(probe, QStringLiteral("childProbe"), childWatch, 600000);
 }
 
 // The header of a document file: where its text is.
