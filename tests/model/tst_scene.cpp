@@ -53,6 +53,8 @@ private slots:
     void propertyUndoNeedsRecording();
     void undoCapture();
     void characterIndex();
+    void cueRemovedBeforeItsChangeIsNotFiled_data();
+    void cueRemovedBeforeItsChangeIsNotFiled();
     void cueEditsRefileTheName_data();
     void cueEditsRefileTheName();
     void characterNamesRankedBySheets();
@@ -815,6 +817,46 @@ void tst_Scene::characterIndex()
     processEvents();
     QCOMPARE(scene.characterNames(), QStringList { "JOHN" });
     QCOMPARE(scene.characterPresence(QStringLiteral("JOHN")), 3);
+}
+
+void tst_Scene::cueRemovedBeforeItsChangeIsNotFiled_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("appended") << "append";
+    QTest::newRow("edited") << "edit";
+    QTest::newRow("mute") << "mute";
+}
+
+// A cue's change reaches its scene a turn later. A cue removed meanwhile must not be filed
+// under its name then: it is deleted soon after, and the index would keep pointing at it.
+void tst_Scene::cueRemovedBeforeItsChangeIsNotFiled()
+{
+    QFETCH(QString, how);
+
+    Scene scene;
+    scene.appendElement(QStringLiteral("ANNA"), SceneElement::Character);
+    processEvents();
+    if (how == QLatin1String("mute")) {
+        scene.addMuteCharacter(QStringLiteral("MARTA"));
+        scene.removeMuteCharacter(QStringLiteral("MARTA"));
+    } else {
+        SceneElement *cue = how == QLatin1String("edit")
+            ? scene.appendElement(QStringLiteral("Marta waits."), SceneElement::Action)
+            : scene.appendElement(QStringLiteral("MARTA"), SceneElement::Character);
+        if (how == QLatin1String("edit")) {
+            processEvents();
+            cue->setType(SceneElement::Character);
+            cue->setText(QStringLiteral("MARTA"));
+        }
+        scene.removeElement(cue);
+    }
+    // The changes go out before the removed paragraph is deleted, as in an editor's turn.
+    QCoreApplication::processEvents();
+
+    QVERIFY(!scene.hasCharacter(QStringLiteral("MARTA")));
+    QCOMPARE(scene.characterNames(), QStringList { "ANNA" });
+    processEvents();
 }
 
 void tst_Scene::characterNamesRankedBySheets()

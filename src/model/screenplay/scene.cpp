@@ -642,6 +642,10 @@ void Scene::removeElement(SceneElement *ptr)
     m_elements.removeAt(index);
     SceneElementIndex::removed(m_elements, m_elementSet, ptr);
     detachElement(ptr);
+    // Changes it made before it went are no news of the scene: delivered later, a cue would
+    // be filed again and stay in the indexes past its deletion.
+    unqueueElementChanges(ptr);
+    ptr->m_pendingChanges = 0;
     if (!m_inSetElements)
         endRemoveRows();
 

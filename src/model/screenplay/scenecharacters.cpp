@@ -189,6 +189,8 @@ void Scene::removeMuteCharacter(const QString &characterName)
         return;
     SceneElement *element = elements.first();
     announceElementRemoval(element);
+    unqueueElementChanges(element);
+    element->m_pendingChanges = 0;
     GarbageCollector::instance()->add(element);
     noteSceneChange();
 }
