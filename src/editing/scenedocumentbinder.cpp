@@ -625,6 +625,47 @@ void SceneDocumentBinder::initializeDocument()
     emit documentInitialized();
 }
 
+void SceneDocumentBinder::writeSceneLayout(
+    QTextDocument *document, Scene *scene, ScreenplayFormat *format, qreal bottomMargin)
+{
+    if (document == nullptr || scene == nullptr || format == nullptr)
+        return;
+    // The font, metrics and formats initializeDocument() and the highlighter give the editor.
+    document->setDefaultFont(format->defaultFont2());
+    document->setUseDesignMetrics(true);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    const int count = scene->elementCount();
+    for (int i = 0; i < count; ++i) {
+        SceneElement *element = scene->elementAt(i);
+        if (element == nullptr)
+            continue;
+        SceneElementFormat *elementFormat = format->elementFormat(element->type());
+        if (elementFormat == nullptr)
+            continue;
+        const QTextBlockFormat blockFormat
+            = elementFormat->createQTextBlockFormat(int(element->alignment()), nullptr);
+        const QTextCharFormat charFormat = elementFormat->createQTextCharFormat(nullptr);
+        if (i > 0)
+            cursor.insertBlock(blockFormat, QTextCharFormat());
+        else
+            cursor.setBlockFormat(blockFormat);
+        const QTextBlock block = cursor.block();
+        cursor.insertText(element->text(), QTextCharFormat());
+        mergeTextFormats(block, element->textFormats());
+        // The highlighter's paragraph format lies over the writer's formats.
+        QTextCursor whole(block);
+        whole.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        whole.mergeCharFormat(charFormat);
+    }
+    QTextFrameFormat rootFormat = document->rootFrame()->frameFormat();
+    rootFormat.setBottomMargin(bottomMargin > 0 ? bottomMargin : 0);
+    document->rootFrame()->setFrameFormat(rootFormat);
+    cursor.endEditBlock();
+}
+
 void SceneDocumentBinder::announceRebuild(int charactersBefore)
 {
     // The text item draws what the document announced: a rebuild made with the document's

@@ -357,6 +357,14 @@ public:
     // (about half a second or more), so that the writer is told to wait.
     Q_INVOKABLE bool isPasteLong() const;
 
+    // Writes scene into document as a binder lays it out in an editor without the focus: the
+    // document font, block and character formats, the writer's own text formats and the
+    // bottom margin. Nothing is bound or tracked, so the document only tells how the scene
+    // is laid out before any editor exists. Dual dialogues stand one paragraph after
+    // another, and language fonts are left out.
+    static void writeSceneLayout(
+        QTextDocument *document, Scene *scene, ScreenplayFormat *format, qreal bottomMargin);
+
     // QQmlParserStatus
     void classBegin() override { }
     void componentComplete() override;

@@ -2,6 +2,7 @@
 
 #include "core/fuzzycompare.h"
 #include "core/qobjectserializer.h"
+#include "editing/scenedocumentbinder.h"
 #include "formatting/sceneelementformat.h"
 #include "formatting/screenplayformat.h"
 #include "formatting/screenplaypagelayout.h"
@@ -11,6 +12,7 @@
 #include "model/screenplay/sceneheading.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QFutureWatcher>
 #include <QPainter>
 #include <QQuickWindow>
@@ -22,6 +24,7 @@
 #include <QTimerEvent>
 #include <QtConcurrent>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -160,6 +163,24 @@ void SceneSizeHintItem::setTrackFormatChanges(bool value)
     }
 }
 
+void SceneSizeHintItem::setTextWidth(qreal value)
+{
+    if (Utils::fuzzyEqual(m_textWidth, value))
+        return;
+    m_textWidth = value;
+    emit textWidthChanged();
+    evaluateSizeHintLater();
+}
+
+void SceneSizeHintItem::setBottomMargin(qreal value)
+{
+    if (Utils::fuzzyEqual(m_bottomMargin, value))
+        return;
+    m_bottomMargin = value;
+    emit bottomMarginChanged();
+    evaluateSizeHintLater();
+}
+
 void SceneSizeHintItem::setAsynchronous(bool value)
 {
     if (m_asynchronous == value)
@@ -250,7 +271,7 @@ void SceneSizeHintItem::timerEvent(QTimerEvent *event)
         return;
     }
 
-    if (!m_asynchronous) {
+    if (!m_asynchronous || m_textWidth > 0) {
         evaluateSizeHintNow();
         return;
     }
@@ -267,7 +288,10 @@ void SceneSizeHintItem::timerEvent(QTimerEvent *event)
 
 void SceneSizeHintItem::evaluateSizeHintNow()
 {
-    if (canEvaluate()) {
+    if (canEvaluate() && m_textWidth > 0) {
+        m_previewImage = QImage();
+        setContentSize(evaluateEditorSize(m_scene, m_format, m_textWidth, m_bottomMargin));
+    } else if (canEvaluate()) {
         const SceneSizeHintItem_TaskResult result = evaluateSizeHint(
             window()->effectiveDevicePixelRatio(), m_scene, m_format, true, isVisible());
         m_previewImage = result.image;
@@ -340,6 +364,27 @@ SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHintFromJson(qreal d
                 : ScreenplayPageLayout::Letter);
     format.pageLayout()->evaluateRectsNow();
     return evaluateSizeHint(devicePixelRatio, &scene, &format, computeSize, preview);
+}
+
+QSizeF SceneSizeHintItem::evaluateEditorSize(
+    Scene *scene, ScreenplayFormat *format, qreal textWidth, qreal bottomMargin)
+{
+    if (scene == nullptr || format == nullptr)
+        return QSizeF();
+    QTextDocument document;
+    document.setUndoRedoEnabled(false);
+    // As the editor's text area sets its document: no margin of its own, and a word longer
+    // than a line breaks anywhere.
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    document.setDefaultTextOption(option);
+    document.setTextWidth(textWidth);
+    SceneDocumentBinder::writeSceneLayout(&document, scene, format, bottomMargin);
+    // The text area takes one line of its font for a document without text.
+    if (document.isEmpty())
+        return QSizeF(textWidth, std::ceil(QFontMetricsF(format->defaultFont2()).height()));
+    return document.size();
 }
 
 SceneSizeHintItem_TaskResult SceneSizeHintItem::evaluateSizeHint(

@@ -24,12 +24,13 @@ struct SceneSizeHintItem_TaskResult
 };
 Q_DECLARE_METATYPE(SceneSizeHintItem_TaskResult)
 
-// Tells how large a scene is when laid out at the page width of a screenplay format, before
-// the scene's editor exists, and paints that layout as a preview while visible. The work is
-// deferred and coalesced to one evaluation per event-loop pass; it runs on the GUI thread
-// (synchronous) or, by default, on the global thread pool from JSON copies of the scene and
-// the format made on the GUI thread. contentWidth and contentHeight are in device pixels of
-// the item's window. At most one evaluation runs at a time per item.
+// Tells how large a scene is when laid out at the page width of a screenplay format, or as the
+// scene editor lays it out (textWidth), before the scene's editor exists, and paints the
+// printed layout as a preview while visible. The work is deferred and coalesced to one
+// evaluation per event-loop pass; it runs on the GUI thread (synchronous) or, by default, on
+// the global thread pool from JSON copies of the scene and the format made on the GUI thread.
+// The printed layout's contentWidth and contentHeight are in device pixels of the item's
+// window. At most one evaluation runs at a time per item.
 class SceneSizeHintItem : public QQuickItem
 {
     Q_OBJECT
@@ -62,6 +63,19 @@ public:
     void setTrackFormatChanges(bool value);
     bool trackFormatChanges() const { return m_trackFormatChanges; }
 
+    // Above 0, the scene is measured as the scene editor lays it out at this text width: its
+    // paragraphs alone, in the format's screen fonts and margins, with bottomMargin under the
+    // last one. That layout is made on the GUI thread, draws no preview, and its content size
+    // is in item pixels. At 0 (the default) the scene is measured as printed.
+    Q_PROPERTY(qreal textWidth READ textWidth WRITE setTextWidth NOTIFY textWidthChanged)
+    void setTextWidth(qreal value);
+    qreal textWidth() const { return m_textWidth; }
+
+    Q_PROPERTY(
+        qreal bottomMargin READ bottomMargin WRITE setBottomMargin NOTIFY bottomMarginChanged)
+    void setBottomMargin(qreal value);
+    qreal bottomMargin() const { return m_bottomMargin; }
+
     Q_PROPERTY(qreal contentWidth READ contentWidth NOTIFY contentWidthChanged)
     qreal contentWidth() const { return m_contentWidth; }
 
@@ -89,6 +103,9 @@ public:
     // run on any thread with objects of that thread.
     static SceneSizeHintItem_TaskResult evaluateSizeHint(qreal devicePixelRatio, Scene *scene,
         ScreenplayFormat *format, bool computeSize, bool preview);
+    // Lays scene's paragraphs out as the scene editor does, at textWidth; GUI thread only.
+    static QSizeF evaluateEditorSize(
+        Scene *scene, ScreenplayFormat *format, qreal textWidth, qreal bottomMargin);
     // Rebuilds a scene and a format from their JSON on the calling thread and lays the scene
     // out; the copies record no undo step and reach no object of another thread.
     static SceneSizeHintItem_TaskResult evaluateSizeHintFromJson(qreal devicePixelRatio,
@@ -107,6 +124,8 @@ signals:
     void trackSceneChangesChanged();
     void formatChanged();
     void trackFormatChangesChanged();
+    void textWidthChanged();
+    void bottomMarginChanged();
     void contentWidthChanged();
     void contentHeightChanged();
     void asynchronousChanged();
@@ -129,6 +148,8 @@ private:
 
     bool m_active = true;
     bool m_asynchronous = true;
+    qreal m_textWidth = 0;
+    qreal m_bottomMargin = 0;
     qreal m_contentWidth = 0;
     qreal m_contentHeight = 0;
     QImage m_previewImage;

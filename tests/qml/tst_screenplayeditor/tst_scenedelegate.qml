@@ -308,6 +308,85 @@ TestCase {
         element.heightHint = hint
     }
 
+    // A row never shown before comes in as a placeholder exactly as tall as the full content
+    // it becomes: the heading area, the text area's padding, the paragraphs as the editor lays
+    // them out and the line under them, whatever the scene holds and at any zoom.
+    function test_hintlessPlaceholderAsTallAsFullContent_data() {
+        const words = "The rain keeps on drumming against the tin roof while everyone waits for news. "
+        const typed = [
+            [SceneElement.Action, "A kitchen at dawn."],
+            [SceneElement.Character, "MARTA"],
+            [SceneElement.Parenthetical, "(quietly)"],
+            [SceneElement.Dialogue, "Is he awake?"],
+            [SceneElement.Shot, "CLOSE ON THE KETTLE"],
+            [SceneElement.Transition, "CUT TO:"]
+        ]
+        return [
+            { tag: "heading only", heading: "INT. KITCHEN - DAY", paragraphs: [[SceneElement.Action, ""]], zoomStep: 0 },
+            { tag: "no heading", heading: "", paragraphs: typed.slice(0, 4), zoomStep: 0 },
+            { tag: "paragraph types", heading: "EXT. GARDEN - NIGHT", paragraphs: typed, zoomStep: 0 },
+            { tag: "long wrapped paragraphs",
+              heading: "INT. THE OLD MILL BY THE RIVER WHERE NOBODY HAS WORKED FOR FORTY YEARS AND THE WHEEL STILL TURNS - CONTINUOUS",
+              paragraphs: [[SceneElement.Action, words.repeat(6)], [SceneElement.Character, "MARTA"],
+                           [SceneElement.Dialogue, words.repeat(4)], [SceneElement.Action, "x".repeat(300)]],
+              zoomStep: 0 },
+            { tag: "zoomed in", heading: "EXT. GARDEN - NIGHT", paragraphs: typed, zoomStep: 2 },
+            { tag: "zoomed out", heading: "EXT. GARDEN - NIGHT", paragraphs: typed, zoomStep: -2 }
+        ]
+    }
+
+    function test_hintlessPlaceholderAsTallAsFullContent(data) {
+        const screenplay = Quelda.document.screenplay
+        let index = sceneIndex(0)
+        for (let i = index; i >= 0; i = sceneIndex(i + 1))
+            index = i
+        const element = screenplay.elementAt(index)
+        const scene = element.scene
+        const format = Quelda.document.displayFormat
+        const saved = {
+            hint: element.heightHint,
+            enabled: scene.heading.enabled,
+            heading: scene.heading.editText,
+            zoom: format.fontZoomLevelIndex,
+            paragraphs: []
+        }
+        for (let i = 0; i < scene.elementCount; ++i)
+            saved.paragraphs.push([scene.elementAt(i).type, scene.elementAt(i).text])
+        const fill = (enabled, heading, paragraphs) => {
+            scene.heading.enabled = enabled
+            if (enabled)
+                scene.heading.parseFrom(heading)
+            scene.clearElements()
+            for (const [type, text] of paragraphs)
+                scene.appendElement(text, type)
+        }
+        try {
+            fill(data.heading !== "", data.heading, data.paragraphs)
+            // Zoom levels come with the screen the editor is on; the screen stays.
+            format.setSreeenFromWindow(testCase.Window.window)
+            saved.zoom = format.fontZoomLevelIndex
+            format.fontZoomLevelIndex = saved.zoom + data.zoomStep
+            verify(data.zoomStep === 0 || format.devicePixelRatio !== 1)
+            const zoom = format.devicePixelRatio
+
+            Runtime.screenplayEditorSettings.placeholderInterval = 5000
+            element.heightHint = 0
+            const placeholderRow = makeRow({ elementIndex: index, zoomLevel: zoom, usePlaceholder: true })
+            verify(placeholderLoader(placeholderRow).item)
+            const placeholderHeight = Find.child(placeholderRow, "sceneContent").height
+            placeholderRow.destroy()
+
+            const fullRow = makeRow({ elementIndex: index, zoomLevel: zoom })
+            const content = fullContent(fullRow)
+            tryVerify(() => element.heightHint > 0 && Math.abs(element.heightHint * zoom - content.height) < 0.01, 30000)
+            fuzzyCompare(placeholderHeight, Find.child(fullRow, "sceneContent").height, 0.01)
+        } finally {
+            format.fontZoomLevelIndex = saved.zoom
+            fill(saved.enabled, saved.heading, saved.paragraphs)
+            element.heightHint = saved.hint
+        }
+    }
+
     function test_placeholderTexts_data() {
         return [
             { tag: "omitted", omitted: true, headingEnabled: true, userNumber: "", text: "[OMITTED]", muted: true },

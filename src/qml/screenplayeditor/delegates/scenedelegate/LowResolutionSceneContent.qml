@@ -1,10 +1,11 @@
 import QtQuick
+import QtQuick.Controls.Material
 import Quelda.App
 
 // The light stand-in of a scene row while the list scrolls: the scene's number and heading
 // over a blurred page, already as tall as the full content will be. The height comes from the
-// element's height hint when one is known; only without one is the scene laid out, and then
-// without drawing a preview.
+// element's height hint when one is known; only without one is the scene measured, term by
+// term as the full content stacks it, and then without drawing a preview.
 Rectangle {
     id: root
 
@@ -15,6 +16,9 @@ Rectangle {
     readonly property Scene scene: root.sceneDelegate.scene
     readonly property real lineSpacing: root.sceneDelegate.fontMetrics.lineSpacing
     readonly property bool isBreak: root.element !== null && root.element.elementType === ScreenplayElement.BreakElementType
+    readonly property bool measuring: root.element !== null && root.element.heightHint === 0
+    // The heading area, as tall as the heading field it holds.
+    readonly property real headingHeight: _headingMeasure.item ? (_headingMeasure.item as Item).implicitHeight : 0
     // The heading's colour as the full row draws it, and a muted one for what the full row
     // shows as a hint (an automatic scene number, a break's title).
     readonly property color headingColor: Runtime.colors.tx("black")
@@ -22,9 +26,11 @@ Rectangle {
 
     height: root.implicitHeight
     implicitHeight: {
-        const hint = root.element ? root.element.heightHint : 0
-        const contentHeight = hint === 0 ? _header.height + _sizeHint.height + _bottomSpacer.height
-                                         : hint * root.sceneDelegate.zoomLevel
+        // The heading area, the text area's top padding, the paragraphs with the document's
+        // bottom margin, and the line under the text, as the full content has them.
+        const contentHeight = root.measuring
+                ? root.headingHeight + Runtime.sceneEditorFontMetrics.height + _sizeHint.contentHeight + root.lineSpacing
+                : root.element ? root.element.heightHint * root.sceneDelegate.zoomLevel : 0
         // The side panel that the full content shows beside the scene is this tall, open; a
         // collapsed one adds nothing to the row's height.
         const panelHeight = root.showSceneComments && Runtime.screenplayEditorSettings.sceneSidePanelOpen
@@ -40,11 +46,6 @@ Rectangle {
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right
-
-        Item {
-            width: _header.width
-            height: root.element && root.element.pageBreakBefore ? 0.7 * root.lineSpacing : 1
-        }
 
         Row {
             width: _header.width
@@ -86,7 +87,7 @@ Rectangle {
         anchors.top: _header.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: _bottomSpacer.top
+        anchors.bottom: parent.bottom
         clip: true
 
         Image {
@@ -97,26 +98,51 @@ Rectangle {
             opacity: Runtime.colors.scheme === ColorScheme.Dark ? 0.25 : 0.5
         }
 
+        // The scene's paragraphs as its text area lays them out.
         SceneSizeHintItem {
             id: _sizeHint
 
             objectName: "placeholderSizeHint"
             visible: false
             asynchronous: false
-            active: root.element !== null && root.element.heightHint === 0
+            active: root.measuring
             scene: root.scene
-            format: Quelda.document.printFormat
-            width: _sizeHint.contentWidth * root.sceneDelegate.zoomLevel
-            height: _sizeHint.contentHeight * root.sceneDelegate.zoomLevel
+            format: Quelda.document.displayFormat
+            textWidth: root.sceneDelegate.pageWidth
+            bottomMargin: Runtime.sceneEditorFontMetrics.lineSpacing
+            width: _sizeHint.contentWidth
+            height: _sizeHint.contentHeight
         }
-    }
 
-    Item {
-        id: _bottomSpacer
+        // A field like the row's heading field: its height is the heading area's.
+        Loader {
+            id: _headingMeasure
 
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        height: root.element && root.element.pageBreakAfter ? 0.7 * root.lineSpacing : 1
+            active: root.measuring
+            visible: false
+
+            // The field is a component; the 6.4 linter follows no ids into it.
+            // qmllint disable unqualified
+            sourceComponent: TextField {
+                id: _headingField
+
+                readonly property SceneElementFormat headingFormat: Quelda.document.displayFormat.elementFormat(SceneElement.Heading)
+
+                width: root.sceneDelegate.pageWidth
+                leftPadding: 0
+                background: Item { }
+                wrapMode: TextInput.WrapAtWordBoundaryOrAnywhere
+                text: root.scene && root.scene.heading.enabled ? root.scene.heading.displayText : ""
+                placeholderText: root.scene && root.scene.heading.enabled ? "INT. SOMEPLACE - DAY" : "NO SCENE HEADING"
+                font.family: _headingField.headingFormat ? _headingField.headingFormat.font2.family : Runtime.idealFontMetrics.font.family
+                font.bold: _headingField.headingFormat ? _headingField.headingFormat.font2.bold : false
+                font.italic: _headingField.headingFormat ? _headingField.headingFormat.font2.italic : false
+                font.underline: _headingField.headingFormat ? _headingField.headingFormat.font2.underline : false
+                font.pointSize: _headingField.headingFormat ? _headingField.headingFormat.font2.pointSize : Runtime.idealFontMetrics.font.pointSize
+                font.letterSpacing: _headingField.headingFormat ? _headingField.headingFormat.font2.letterSpacing : 0
+                font.capitalization: Font.AllUppercase
+            }
+            // qmllint enable unqualified
+        }
     }
 }
