@@ -3,9 +3,11 @@
 // shown in the editor in a 1366x768 window. Each operation runs five rounds and prints the
 // median and the worst of them.
 //
-//   bench_screenplayeditor [--only NAME]... INPUT.fountain|INPUT.fdx|INPUT.osf
+//   bench_screenplayeditor [--only NAME]... [--log-resized] INPUT.fountain|INPUT.fdx|INPUT.osf
 //
 // --only runs the named operations alone (repeatable; "first frame", "typing"...).
+// --log-resized prints each row of the flick whose height changed, by how much, and whether
+// its placeholder had a height hint.
 //
 // Operations and targets:
 //   first frame   the document opened until the editor has drawn its first rows (under 1 s)
@@ -175,6 +177,7 @@ struct EditorBench
     int round = 0;
     // Rows of each flick round whose full content changed the row's height.
     QList<int> rowsResized;
+    bool logResized = false;
 
     QQuickItem *list() const
     {
@@ -313,31 +316,61 @@ void benchEditorSceneContents(QQuickItem *item, QList<QQuickItem *> *found)
     }
 }
 
+// The scene row (its delegate) that holds a row's content container.
+QQuickItem *benchEditorRowOf(QQuickItem *content)
+{
+    QQuickItem *item = content;
+    while (item != nullptr && !item->property("screenplayElement").isValid())
+        item = item->parentItem();
+    return item;
+}
+
 // Watches the rows that show a placeholder and counts those whose height changed when their
-// full content replaced it.
+// full content replaced it; with log set, prints each such row.
 struct BenchPlaceholderWatch
 {
-    QHash<QQuickItem *, qreal> placeholderHeights;
+    struct Waiting
+    {
+        qreal height = 0;
+        qreal hint = 0;
+    };
+    QHash<QQuickItem *, Waiting> placeholders;
     int resized = 0;
+    bool log = false;
+    int round = 0;
 
     void look(QQuickItem *list)
     {
         QList<QQuickItem *> contents;
         benchEditorSceneContents(list, &contents);
-        QHash<QQuickItem *, qreal> waiting;
+        QHash<QQuickItem *, Waiting> waiting;
         for (QQuickItem *content : std::as_const(contents)) {
             QObject *full = content->findChild<QObject *>(QStringLiteral("fullContentLoader"),
                                                           Qt::FindDirectChildrenOnly);
             const bool hasFull = full != nullptr && full->property("item").value<QObject *>() != nullptr;
             if (!hasFull) {
-                waiting.insert(content, content->height());
+                QQuickItem *row = benchEditorRowOf(content);
+                QObject *element = row != nullptr
+                    ? row->property("screenplayElement").value<QObject *>()
+                    : nullptr;
+                const qreal hint
+                    = element != nullptr ? element->property("heightHint").toReal() : 0;
+                waiting.insert(content, { content->height(), hint });
                 continue;
             }
-            const auto it = placeholderHeights.constFind(content);
-            if (it != placeholderHeights.constEnd() && std::abs(it.value() - content->height()) > 0.5)
-                ++resized;
+            const auto it = placeholders.constFind(content);
+            if (it == placeholders.constEnd() || std::abs(it->height - content->height()) <= 0.5)
+                continue;
+            ++resized;
+            if (log) {
+                QQuickItem *row = benchEditorRowOf(content);
+                std::printf("round %d: row %d resized from %.3f to %.3f (%+.3f), placeholder %s\n",
+                            round + 1, row != nullptr ? row->property("index").toInt() : -1,
+                            it->height, content->height(), content->height() - it->height,
+                            it->hint > 0 ? "from its height hint" : "measured, no height hint");
+            }
         }
-        placeholderHeights = waiting;
+        placeholders = waiting;
     }
 };
 
@@ -356,6 +389,8 @@ BenchRound benchEditorFlickToEnd(EditorBench &bench)
     QList<double> frames;
     QElapsedTimer clock;
     BenchPlaceholderWatch watch;
+    watch.log = bench.logResized;
+    watch.round = bench.round;
     const auto holdScrollBar = [&](bool held) {
         QMetaObject::invokeMethod(bench.root, "holdScrollBar",
                                   Q_ARG(QVariant, QVariant::fromValue<QObject *>(list)),
@@ -570,6 +605,8 @@ int main(int argc, char **argv)
     options.addOption({ QStringLiteral("only"),
                         QStringLiteral("Runs only the named operation (repeatable)."),
                         QStringLiteral("NAME") });
+    options.addOption({ QStringLiteral("log-resized"),
+                        QStringLiteral("Prints each row of the flick whose height changed.") });
     options.addPositionalArgument(
         QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.process(app);
@@ -580,6 +617,7 @@ int main(int argc, char **argv)
 
     QTemporaryDir work;
     EditorBench bench;
+    bench.logResized = options.isSet(QStringLiteral("log-resized"));
     if (!benchEditorMakeDocument(input, work.path(), &bench.documentPath)) {
         std::fprintf(stderr, "Cannot make the document.\n");
         return 1;
