@@ -3,9 +3,10 @@
 // shown in the editor in a 1366x768 window. Each operation runs five rounds and prints the
 // median and the worst of them.
 //
-//   bench_screenplayeditor [--only NAME]... [--log-resized] INPUT.fountain|INPUT.fdx|INPUT.osf
+//   bench_screenplayeditor [--only NAME]... [--width PIXELS] [--log-resized] INPUT.fountain|...
 //
 // --only runs the named operations alone (repeatable; "first frame", "typing"...).
+// --width sets the window's width (1366 by default; the editor fits its zoom to it).
 // --log-resized prints each row of the flick whose height changed, by how much, and whether
 // its placeholder had a height hint.
 //
@@ -605,6 +606,10 @@ int main(int argc, char **argv)
     options.addOption({ QStringLiteral("only"),
                         QStringLiteral("Runs only the named operation (repeatable)."),
                         QStringLiteral("NAME") });
+    options.addOption({ QStringLiteral("width"),
+                        QStringLiteral("The window's width (1366 by default); the editor fits its "
+                                       "zoom to it."),
+                        QStringLiteral("PIXELS"), QStringLiteral("1366") });
     options.addOption({ QStringLiteral("log-resized"),
                         QStringLiteral("Prints each row of the flick whose height changed.") });
     options.addPositionalArgument(
@@ -633,7 +638,8 @@ int main(int argc, char **argv)
     Startup::setupEngine(&engine);
     QQuickView view(&engine, nullptr);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
-    view.resize(1366, 768);
+    const int width = options.value(QStringLiteral("width")).toInt();
+    view.resize(width >= 800 ? width : 1366, 768);
     view.setSource(QUrl::fromLocalFile(qml));
     bench.view = &view;
     bench.root = view.rootObject();
