@@ -12,7 +12,8 @@ StyleHints::StyleHints(QObject *parent)
         connect(hints, &QStyleHints::cursorFlashTimeChanged, this,
                 &StyleHints::cursorFlashTimeChanged);
     }
-    // The program never sets the application palette, so its changes are the desktop's.
+    // The notifier follows the desktop's palette and the scheme set here, which C++ colours
+    // (scene text, connectors) read through ColorScheme::current() as QML reads this object.
     if (ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance())
         connect(notifier, &ColorSchemeNotifier::colorSchemeChanged, this,
                 &StyleHints::updateColorScheme);
@@ -45,18 +46,15 @@ void StyleHints::setColorScheme(ColorScheme::Value value)
     if (value == m_requested)
         return;
     m_requested = value;
+    ColorScheme::setPreferred(value);
     updateColorScheme();
 }
 
 void StyleHints::updateColorScheme()
 {
-    ColorScheme::Value scheme = m_requested;
-    if (scheme == ColorScheme::Unknown) {
-        const ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance();
-        scheme = notifier != nullptr ? notifier->colorScheme() : ColorScheme::Unknown;
-        if (scheme == ColorScheme::Unknown)
-            scheme = ColorScheme::Light;
-    }
+    ColorScheme::Value scheme = ColorScheme::current();
+    if (scheme == ColorScheme::Unknown)
+        scheme = ColorScheme::Light;
     if (scheme == m_colorScheme)
         return;
     m_colorScheme = scheme;

@@ -7,12 +7,25 @@
 
 namespace ColorScheme {
 
+namespace {
+Value preferred = Unknown;
+}
+
 Value current()
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         return Unknown;
+    if (preferred != Unknown)
+        return preferred;
     const QColor window = QGuiApplication::palette().color(QPalette::Window);
     return window.lightness() < 128 ? Dark : Light;
+}
+
+void setPreferred(Value value)
+{
+    preferred = value == Light || value == Dark ? value : Unknown;
+    if (ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance())
+        notifier->refresh();
 }
 
 } // namespace ColorScheme
@@ -39,14 +52,18 @@ ColorSchemeNotifier::~ColorSchemeNotifier() = default;
 
 bool ColorSchemeNotifier::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange && watched == parent()) {
-        const ColorScheme::Value scheme = ColorScheme::current();
-        if (scheme != m_colorScheme) {
-            m_colorScheme = scheme;
-            emit colorSchemeChanged(scheme);
-        }
-    }
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == parent())
+        refresh();
     return false;
+}
+
+void ColorSchemeNotifier::refresh()
+{
+    const ColorScheme::Value scheme = ColorScheme::current();
+    if (scheme != m_colorScheme) {
+        m_colorScheme = scheme;
+        emit colorSchemeChanged(scheme);
+    }
 }
 
 #include "moc_colorscheme.cpp"

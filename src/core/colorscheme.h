@@ -13,14 +13,18 @@ QML_NAMED_ELEMENT(ColorScheme)
 enum Value { Unknown = 0, Light = 1, Dark = 2 };
 Q_ENUM_NS(Value)
 
-// The scheme in force: Dark when the application palette's window colour is dark, Light when
-// it is light, Unknown without a GUI application.
+// The scheme in force: the one the user chose in the program (setPreferred) or, while none is
+// chosen, Dark when the application palette's window colour is dark and Light when it is
+// light; Unknown without a GUI application.
 Value current();
+
+// The user's choice outranks the desktop's palette; Unknown follows the desktop again.
+void setPreferred(Value value);
 
 } // namespace ColorScheme
 
 // Announces changes of ColorScheme::current(), standing in for the style hints'
-// colorSchemeChanged of later Qt versions: an application palette change that turns the
+// colorSchemeChanged of later Qt versions: a palette change or a choice that turns the
 // scheme from light to dark or back emits colorSchemeChanged once. GUI thread only.
 class ColorSchemeNotifier : public QObject
 {
@@ -42,6 +46,8 @@ protected:
 
 private:
     explicit ColorSchemeNotifier(QObject *parent);
+    void refresh();
+    friend void ColorScheme::setPreferred(ColorScheme::Value);
 
     ColorScheme::Value m_colorScheme = ColorScheme::Unknown;
 };

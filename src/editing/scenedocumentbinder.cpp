@@ -48,7 +48,7 @@ SceneDocumentBinder::SceneDocumentBinder(QObject *parent)
             &SceneDocumentBinder::refresh);
     if (ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance())
         connect(notifier, &ColorSchemeNotifier::colorSchemeChanged, this,
-            &SceneDocumentBinder::refresh);
+            &SceneDocumentBinder::recolor);
     connect(this, &SceneDocumentBinder::currentElementChanged, this,
         &SceneDocumentBinder::canToggleDualDialogueChanged);
     connect(this, &SceneDocumentBinder::currentDualDialogueChanged, this,
@@ -741,6 +741,21 @@ void SceneDocumentBinder::refresh()
         m_rehighlightTimer.start(0, this);
 }
 
+void SceneDocumentBinder::recolor()
+{
+    // A switch of scheme must not run the paragraphs' tidying tasks: they may change the
+    // text, and the document would count as changed.
+    if (document() == nullptr)
+        return;
+    const QList<QTextBlock> blocks = paragraphBlocks();
+    for (const QTextBlock &block : blocks) {
+        if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
+            data->resetFormat();
+    }
+    if (!isFormatInTransaction())
+        rehighlightAll();
+}
+
 void SceneDocumentBinder::reload()
 {
     initializeDocument();
@@ -768,6 +783,8 @@ void SceneDocumentBinder::runQueuedBlockFormats()
 {
     const QList<QTextBlock> queue = m_blockFormatQueue;
     m_blockFormatQueue.clear();
+    // Formats alone change: the paragraphs must not take the change for the writer's edit.
+    const QScopedValueRollback<bool> applying(m_applyingBlockFormats, true);
     for (const QTextBlock &block : queue) {
         if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
             QTextCursor(block).setBlockFormat(data->blockFormat);

@@ -451,6 +451,8 @@ private:
     void runQueuedBlockFormats();
     // Highlights every block with one layout of the document.
     void rehighlightAll();
+    // Makes the colours again for the scheme in force; the text stays as it is.
+    void recolor();
     // The scene before this one in the screenplay, for the continuation of its last speaker.
     Scene *previousScene() const;
 
@@ -567,6 +569,7 @@ private:
     bool m_sceneSyncInProgress = false;
     bool m_sceneResetInProgress = false;
     bool m_rehighlightingAll = false;
+    bool m_applyingBlockFormats = false;
 
     QList<SavedCursor> m_savedCursorPositions;
     QList<SavedSelection> m_savedSelections;

@@ -246,8 +246,8 @@ void SceneDocumentBinder::onContentsChange(int position, int charsRemoved, int c
 {
     QTextDocument *doc = document();
     if (m_initializingDocument || m_sceneResetInProgress || m_sceneElementTaskRunning
-        || m_rehighlightingAll || m_textDocument.isNull() || m_scene.isNull() || doc == nullptr
-        || sceneDocumentIsReadOnly())
+        || m_rehighlightingAll || m_applyingBlockFormats || m_textDocument.isNull()
+        || m_scene.isNull() || doc == nullptr || sceneDocumentIsReadOnly())
         return;
 
     m_tabHistory.clear();

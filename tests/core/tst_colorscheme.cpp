@@ -11,6 +11,7 @@ class tst_ColorScheme : public QObject
 
 private slots:
     void paletteChangesAnnounceSchemeChanges();
+    void chosenSchemeOutranksThePalette();
 };
 
 void tst_ColorScheme::paletteChangesAnnounceSchemeChanges()
@@ -34,6 +35,29 @@ void tst_ColorScheme::paletteChangesAnnounceSchemeChanges()
     QGuiApplication::setPalette(QPalette(QColor(240, 240, 240)));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(notifier->colorScheme(), ColorScheme::Light);
+}
+
+void tst_ColorScheme::chosenSchemeOutranksThePalette()
+{
+    // A writer who picks the dark scheme on a light desktop gets dark colours from C++ too:
+    // scene text's links and highlights are made through current().
+    QGuiApplication::setPalette(QPalette(Qt::white));
+    ColorSchemeNotifier *notifier = ColorSchemeNotifier::instance();
+    QSignalSpy changed(notifier, &ColorSchemeNotifier::colorSchemeChanged);
+
+    ColorScheme::setPreferred(ColorScheme::Dark);
+    QCOMPARE(ColorScheme::current(), ColorScheme::Dark);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(notifier->colorScheme(), ColorScheme::Dark);
+
+    // The desktop's palette changes do not override the choice.
+    QGuiApplication::setPalette(QPalette(QColor(240, 240, 240)));
+    QCOMPARE(ColorScheme::current(), ColorScheme::Dark);
+    QCOMPARE(changed.count(), 1);
+
+    ColorScheme::setPreferred(ColorScheme::Unknown);
+    QCOMPARE(ColorScheme::current(), ColorScheme::Light);
+    QCOMPARE(changed.count(), 2);
 }
 
 QTEST_MAIN(tst_ColorScheme)

@@ -1,5 +1,6 @@
 #include "bindertesting.h"
 
+#include "core/colorscheme.h"
 #include "editing/scenedocumentblockuserdata.h"
 
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ private slots:
     void linkBounds();
     void linkReadsOnItsPage_data();
     void linkReadsOnItsPage();
+    void restylingLeavesTheParagraphs_data();
+    void restylingLeavesTheParagraphs();
     void lineNavigation();
     void blockPositions();
 };
@@ -461,6 +464,59 @@ void tst_SceneDocumentBinderCursor::linkReadsOnItsPage()
         qPrintable(QStringLiteral("%1 on %2 reads %3:1")
                 .arg(link.name(), page.name())
                 .arg(contrast(link, page), 0, 'f', 1)));
+}
+
+void tst_SceneDocumentBinderCursor::restylingLeavesTheParagraphs_data()
+{
+    QTest::addColumn<bool>("zoom");
+
+    QTest::newRow("the scheme chosen in the program") << false;
+    QTest::newRow("a zoom") << true;
+}
+
+// A new scheme or zoom gives the blocks new formats; the paragraphs must not take them for
+// the writer's edits, or an unchanged document counts as changed and is saved on quitting.
+void tst_SceneDocumentBinderCursor::restylingLeavesTheParagraphs()
+{
+    QFETCH(bool, zoom);
+
+    const auto restore = qScopeGuard([] { ColorScheme::setPreferred(ColorScheme::Unknown); });
+    BinderHarness harness;
+    harness.format->setScreen(QGuiApplication::primaryScreen());
+    harness.addParagraphs({ { SceneElement::Action, "See the site." },
+        { SceneElement::Character, "ANN" }, { SceneElement::Parenthetical, "(quietly)" },
+        { SceneElement::Dialogue, "Hello there." }, { SceneElement::Transition, "CUT TO:" } });
+    harness.scene->elementAt(0)->setTextFormats({ linkRange(4, 4, "https://127.0.0.1/") });
+    harness.bind();
+    QSignalSpy changes(harness.scene, &Scene::sceneElementChanged);
+
+    const auto linkColor = [&harness] {
+        const QList<QTextLayout::FormatRange> formats = harness.blockOf(0).layout()->formats();
+        for (const QTextLayout::FormatRange &range : formats) {
+            if (range.start <= 4 && 4 < range.start + range.length
+                && range.format.hasProperty(QTextFormat::ForegroundBrush))
+                return range.format.foreground().color();
+        }
+        return QColor();
+    };
+    const auto pointSize = [&harness] {
+        const QList<QTextLayout::FormatRange> formats = harness.blockOf(3).layout()->formats();
+        return formats.isEmpty() ? 0.0 : formats.first().format.font().pointSizeF();
+    };
+    const QColor lightLink = linkColor();
+    const qreal size = pointSize();
+    if (zoom) {
+        harness.format->setFontZoomLevelIndex(harness.format->fontZoomLevelIndex() + 3);
+        QTRY_VERIFY_WITH_TIMEOUT(pointSize() > size, 30000);
+    } else {
+        ColorScheme::setPreferred(ColorScheme::Dark);
+        QTRY_VERIFY_WITH_TIMEOUT(linkColor() != lightLink, 30000);
+        QVERIFY(contrast(linkColor(), Qt::black) >= 4.5);
+    }
+    processEvents();
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(harness.paragraphTexts(),
+        QStringList({ "See the site.", "ANN", "(quietly)", "Hello there.", "CUT TO:" }));
 }
 
 void tst_SceneDocumentBinderCursor::lineNavigation()
