@@ -85,10 +85,17 @@ Loader {
                 let to = all.length
                 const list = root.listView
                 if (list && root.sceneTextEditor && all.length > 0) {
+                    // Breaks past the end of the text are of a page count not yet redone (an
+                    // undone paste): they would all stand at the text's end.
+                    const length = root.sceneTextEditor.length
+                    let end = all.length
+                    while (end > 0 && all[end - 1].cursorPosition > length)
+                        --end
+                    const current = Array.prototype.slice.call(all, 0, end)
                     // One list height above and below what shows.
                     const top = root.mapFromItem(list, 0, 0).y - list.height
-                    from = _near.firstAtOrBelow(all, top)
-                    to = _near.firstAtOrBelow(all, top + 3 * list.height)
+                    from = _near.firstAtOrBelow(current, top)
+                    to = _near.firstAtOrBelow(current, top + 3 * list.height)
                 }
                 if (from === _near.first && to === _near.last && _near.breaks.length === to - from)
                     return
