@@ -4,6 +4,7 @@
 
 #include "core/colorscheme.h"
 #include "core/fuzzycompare.h"
+#include "core/progressreport.h"
 #include "editing/scenedocumentbinder_p.h"
 #include "editing/scenedocumentblockuserdata.h"
 #include "editing/spellcheckservice.h"
@@ -30,6 +31,7 @@
 SceneDocumentBinder::SceneDocumentBinder(QObject *parent)
     : QSyntaxHighlighter(parent)
     , m_textFormat(new TextFormat(this))
+    , m_pasteProgress(new ProgressReport(this))
 {
     connect(m_textFormat, &TextFormat::formatChanged, this,
         &SceneDocumentBinder::onTextFormatChanged);
@@ -527,12 +529,24 @@ void SceneDocumentBinder::initializeDocument()
             newBlocks.append({ block, data, element, dualDialogue });
         };
 
+        // Set with the text: later, it laid the whole document out once more.
+        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
+        rootFormat.setBottomMargin(m_bottomMargin);
+        doc->rootFrame()->setFrameFormat(rootFormat);
+
+        // A long paste lays its text out a part at a time, and the window is painted between.
+        const bool stepwise = isPasteStepwise();
         QSet<SceneElement *> placed;
         const int count = m_scene->elementCount();
         for (int i = 0; i < count; ++i) {
             SceneElement *element = m_scene->elementAt(i);
             if (placed.contains(element))
                 continue;
+            if (stepwise && i > 0 && i % pasteStepParagraphs == 0) {
+                cursor.endEditBlock();
+                notePasteProgress(pasteBuildShare + pasteTextShare * i / count);
+                cursor.beginEditBlock();
+            }
 
             SceneDualDialogue *dualDialogue
                 = m_renderDualDialogues ? m_scene->findDualDialogue(element) : nullptr;
@@ -570,6 +584,12 @@ void SceneDocumentBinder::initializeDocument()
         }
         cursor.endEditBlock();
 
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            block.setUserState(SceneDocumentBlockUserData::get(block) != nullptr ? 1 : 2);
+        // The formats go in one go, not a part at a time: the text item hears of each part
+        // and draws all it holds again, a second or more for each part of a long scene.
+        notePasteProgress(pasteBuildShare + pasteTextShare);
+
         // Frames are known now: formats go in a second edit block. Its change reaches the
         // highlighter, which highlights every block within the one layout that the formats
         // cost anyway: a separate pass laid the whole document out once more.
@@ -599,14 +619,6 @@ void SceneDocumentBinder::initializeDocument()
 
             mergeTextFormats(entry.block, entry.element->textFormats());
         }
-
-        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
-            block.setUserState(SceneDocumentBlockUserData::get(block) != nullptr ? 1 : 2);
-
-        // Set after the edit block, the margin laid the whole document out once more.
-        QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
-        rootFormat.setBottomMargin(m_bottomMargin);
-        doc->rootFrame()->setFrameFormat(rootFormat);
 
         cursor.endEditBlock();
     }
@@ -677,19 +689,46 @@ void SceneDocumentBinder::announceRebuild(int charactersBefore)
     }
 }
 
-void SceneDocumentBinder::rehighlightAll()
+void SceneDocumentBinder::rehighlightBlocks(int from, int to)
 {
     QTextDocument *doc = document();
-    if (doc == nullptr)
+    if (doc == nullptr || from >= to)
+        return;
+    const QTextBlock first = doc->findBlockByNumber(from);
+    const QTextBlock last = doc->findBlockByNumber(qMin(to, doc->blockCount()) - 1);
+    if (!first.isValid() || !last.isValid())
         return;
     // The highlighter's rehighlight() lays the document out again from every block whose
     // formats change, which is quadratic in the blocks of a long scene. Highlights made
     // while the document reports a change are laid out once, with the change: so the
-    // whole document is reported as changed, by an edit that changes nothing.
+    // blocks are reported as changed, by an edit that changes nothing.
     const QScopedValueRollback<bool> highlighting(m_rehighlightingAll, true);
     QTextCursor cursor(doc);
-    cursor.select(QTextCursor::Document);
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     cursor.mergeBlockFormat(QTextBlockFormat());
+}
+
+void SceneDocumentBinder::rehighlightAllLater()
+{
+    m_rehighlightPassFrom = 0;
+    rehighlightLater();
+}
+
+void SceneDocumentBinder::runRehighlightPass()
+{
+    // A part at a time, each with its own layout of those blocks: the window is painted
+    // and answers in between, even for a scene of a hundred thousand paragraphs.
+    constexpr int blocksAtATime = 4096;
+    QTextDocument *doc = document();
+    if (doc == nullptr || m_rehighlightPassFrom < 0)
+        return;
+    const int from = m_rehighlightPassFrom;
+    const int to = qMin(from + blocksAtATime, doc->blockCount());
+    m_rehighlightPassFrom = to < doc->blockCount() ? to : -1;
+    rehighlightBlocks(from, to);
+    if (m_rehighlightPassFrom >= 0)
+        m_rehighlightTimer.start(0, this);
 }
 
 Scene *SceneDocumentBinder::previousScene() const
@@ -737,8 +776,7 @@ void SceneDocumentBinder::refresh()
     }
     queueTasksForAll({ SceneDocumentBlockUserData::AutoCapitalizeTask,
         SceneDocumentBlockUserData::AutoPolishTask });
-    if (!isFormatInTransaction())
-        m_rehighlightTimer.start(0, this);
+    rehighlightAllLater();
 }
 
 void SceneDocumentBinder::recolor()
@@ -752,8 +790,7 @@ void SceneDocumentBinder::recolor()
         if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
             data->resetFormat();
     }
-    if (!isFormatInTransaction())
-        rehighlightAll();
+    rehighlightAllLater();
 }
 
 void SceneDocumentBinder::reload()
@@ -764,6 +801,15 @@ void SceneDocumentBinder::reload()
 void SceneDocumentBinder::timerEvent(QTimerEvent *event)
 {
     const int id = event->timerId();
+    // A long paste lets the window paint while it builds: what is due waits for its end.
+    if (m_pasteInProgress) {
+        for (ExecLaterTimer *timer : { &m_initializeDocumentTimer, &m_rehighlightTimer,
+                 &m_sceneElementTaskTimer, &m_applyBlockFormatTimer }) {
+            if (id == timer->timerId())
+                timer->start(50, this);
+        }
+        return;
+    }
     if (id == m_initializeDocumentTimer.timerId()) {
         m_initializeDocumentTimer.stop();
         initializeDocument();

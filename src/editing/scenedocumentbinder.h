@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QtQml/qqmlregistration.h>
 
+class ProgressReport;
 class SceneDocumentBlockUserData;
 struct WordCursor;
 struct BlockRange;
@@ -356,6 +357,10 @@ public:
     // Whether the clipboard holds so much that a paste takes the editor a noticeable time
     // (about half a second or more), so that the writer is told to wait.
     Q_INVOKABLE bool isPasteLong() const;
+    // How far a paste of many paragraphs has come. While it runs the window goes on being
+    // painted (user input left aside); a short paste reports nothing.
+    Q_PROPERTY(ProgressReport *pasteProgress READ pasteProgress CONSTANT)
+    ProgressReport *pasteProgress() const { return m_pasteProgress; }
 
     // Writes scene into document as a binder lays it out in an editor without the focus: the
     // document font, block and character formats, the writer's own text formats and the
@@ -449,8 +454,15 @@ private:
     int activeLanguageCode() const;
     QChar::Script activeLanguageScript() const;
     void runQueuedBlockFormats();
-    // Highlights every block with one layout of the document.
-    void rehighlightAll();
+    // Highlights the blocks from one block number up to another (exclusive) with one layout
+    // of them.
+    void rehighlightBlocks(int from, int to);
+    // A pass over every block, made a part at a time.
+    void rehighlightAllLater();
+    void runRehighlightPass();
+    // Whether a paste reports its progress, and tells how far it has come.
+    bool isPasteStepwise() const;
+    void notePasteProgress(qreal value);
     // Makes the colours again for the scheme in force; the text stays as it is.
     void recolor();
     // The scene before this one in the screenplay, for the continuation of its last speaker.
@@ -557,6 +569,7 @@ private:
     int m_documentLoadCount = 0;
 
     TextFormat *m_textFormat = nullptr;
+    ProgressReport *m_pasteProgress = nullptr;
     SceneElement *m_currentElement = nullptr;
     SceneDualDialogue *m_currentDualDialogue = nullptr;
     QMetaObject::Connection m_screenplayConnection;
@@ -597,5 +610,7 @@ private:
     QTextCharFormat m_nextCharFormat;
     QList<QTextBlock> m_blockFormatQueue;
     QList<QTextBlock> m_rehighlightQueue;
+    // The block number a highlight pass over the document goes on from, or -1 without one.
+    int m_rehighlightPassFrom = -1;
     QList<int> m_tabHistory;
 };

@@ -38,6 +38,14 @@ void writeBlockToParagraph(const QTextBlock &block, SceneElement *element);
 QList<QTextLayout::FormatRange> trimmedTextRanges(
     const QString &text, const QList<QTextLayout::FormatRange> &ranges);
 
+// A paste of more paragraphs than this is built this many at a time and reports its progress
+// in between.
+constexpr int pasteStepParagraphs = 2048;
+// The parts of a long paste's progress: the paragraphs built, then the document's text laid
+// out, then its formats and highlights.
+constexpr qreal pasteBuildShare = 0.2;
+constexpr qreal pasteTextShare = 0.4;
+
 // One paragraph to paste: its text, type, alignment (Qt::Alignment), character formats
 // within the text, and whether its cue starts a dual dialogue.
 struct PasteRecord

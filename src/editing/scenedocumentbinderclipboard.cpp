@@ -2,6 +2,7 @@
 
 #include "editing/scenedocumentbinder.h"
 
+#include "core/progressreport.h"
 #include "editing/scenedocumentbinder_p.h"
 #include "editing/scenedocumentblockuserdata.h"
 #include "formatting/sceneelementformat.h"
@@ -17,6 +18,7 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSet>
 #include <QTextCursor>
@@ -279,6 +281,18 @@ int SceneDocumentBinder::paste(int fromPosition)
     const int end = doc->characterCount() - 1;
     const int at = qBound(0, fromPosition < 0 ? m_cursorPosition : fromPosition, end);
     if (records.size() > 1) {
+        const bool stepwise = records.size() > pasteStepParagraphs;
+        if (stepwise) {
+            m_pasteProgress->setProgressText(QStringLiteral("%1 paragraphs").arg(records.size()));
+            m_pasteProgress->start();
+            m_pasteProgress->setProgressStep(1.0 / 64);
+        }
+        const auto finish = qScopeGuard([this, stepwise] {
+            if (stepwise) {
+                m_pasteProgress->setProgressStep(0);
+                m_pasteProgress->finish();
+            }
+        });
         const int position = pasteParagraphs(records, at);
         if (position >= 0)
             emit requestCursorPosition(position);
@@ -323,6 +337,17 @@ bool SceneDocumentBinder::isPasteLong() const
     if (mimeData == nullptr)
         return false;
     return mimeData->data(sceneMimeType).size() > longPaste || mimeData->text().size() > longPaste;
+}
+
+bool SceneDocumentBinder::isPasteStepwise() const
+{
+    return m_pasteInProgress && m_pasteProgress->progressStep() > 0;
+}
+
+void SceneDocumentBinder::notePasteProgress(qreal value)
+{
+    if (isPasteStepwise())
+        m_pasteProgress->setProgress(value);
 }
 
 int SceneDocumentBinder::pasteParagraphs(const QList<PasteRecord> &records, int position)
@@ -411,6 +436,8 @@ int SceneDocumentBinder::pasteParagraphs(const QList<PasteRecord> &records, int 
             pasted.append(element);
             if (record.dualDialogue)
                 dualDialogueStarts.append(element);
+            if ((i + 1) % pasteStepParagraphs == 0)
+                notePasteProgress(pasteBuildShare * (i + 1) / records.size());
         }
 
         QList<SceneElement *> elements;

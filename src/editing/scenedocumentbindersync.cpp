@@ -210,19 +210,27 @@ void SceneDocumentBinder::rehighlightLater()
 
 void SceneDocumentBinder::runQueuedRehighlights()
 {
-    const int n = int(paragraphBlocks().size());
-    const QList<QTextBlock> queue = m_rehighlightQueue;
-    m_rehighlightQueue.clear();
-    if (document() == nullptr)
+    const QList<QTextBlock> queue = std::exchange(m_rehighlightQueue, {});
+    QTextDocument *doc = document();
+    if (doc == nullptr) {
+        m_rehighlightPassFrom = -1;
         return;
-    if (!queue.isEmpty() && queue.size() <= qMin(n / 2, manyQueuedBlocks)) {
-        for (const QTextBlock &block : queue) {
-            if (block.isValid() && block.document() == document())
-                rehighlightBlock(block);
-        }
-    } else {
-        rehighlightAll();
     }
+    // A pass under way highlights the blocks ahead of it anyway.
+    QList<QTextBlock> blocks;
+    for (const QTextBlock &block : queue) {
+        if (block.isValid() && block.document() == doc
+            && (m_rehighlightPassFrom < 0 || block.blockNumber() < m_rehighlightPassFrom))
+            blocks.append(block);
+    }
+    const int n = int(paragraphBlocks().size());
+    if (blocks.size() > qMin(n / 2, manyQueuedBlocks)) {
+        m_rehighlightPassFrom = 0;
+    } else {
+        for (const QTextBlock &block : std::as_const(blocks))
+            rehighlightBlock(block);
+    }
+    runRehighlightPass();
 }
 
 // Edits of the document
@@ -555,7 +563,7 @@ void SceneDocumentBinder::onSceneElementRowsChanged()
 
     blocker.unblock();
     announceRebuild(charactersBefore);
-    rehighlightLater();
+    rehighlightAllLater();
 }
 
 void SceneDocumentBinder::onSceneReset(int cursorPosition, SceneElement *inElement)

@@ -165,11 +165,11 @@ void SceneDocumentBlockUserData::autoPolish()
             // The paragraph kept its bold, italics and links: so does the block.
             SceneDocumentBinder::mergeTextFormats(textBlock, sceneElement->textFormats());
             b->restoreCursorState();
+            // Later, with the blocks tidied alongside: one by one, each laid out the rest of
+            // the document again. A block left as it was keeps its highlights.
+            b->rehighlightBlockLater(textBlock);
         }
     }
-    // Later, with the blocks tidied alongside: one by one, each laid out the rest of the
-    // document again.
-    b->rehighlightBlockLater(textBlock);
 }
 
 void SceneDocumentBlockUserData::autoCapitalize()

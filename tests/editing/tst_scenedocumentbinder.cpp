@@ -51,6 +51,8 @@ private slots:
     void sceneResetRequestsCursor();
     void rehighlightsFewBlocksOneByOne_data();
     void rehighlightsFewBlocksOneByOne();
+    void tidyingLeavesUntouchedBlocksUnhighlighted();
+    void longScenesAreHighlightedAPartAtATime();
     void latinMisspellingsAreMarked();
 };
 
@@ -666,6 +668,77 @@ void tst_SceneDocumentBinder::rehighlightsFewBlocksOneByOne()
     QTRY_COMPARE_WITH_TIMEOUT(counting->highlighted, highlighted, 30000);
     processEvents();
     QCOMPARE(counting->highlighted, highlighted);
+}
+
+// A long paste's paragraphs are tidied half a second later. Each one queued its block for
+// highlighting, tidied or not, so the whole document was highlighted and laid out again.
+void tst_SceneDocumentBinder::tidyingLeavesUntouchedBlocksUnhighlighted()
+{
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += QStringLiteral("Line %1 of the text.\n\n").arg(i);
+    auto *data = new QMimeData;
+    data->setText(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    BinderHarness harness;
+    harness.binder = std::make_unique<CountingBinder>();
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    harness.binder->setAutoPolishParagraphs(true);
+    QVERIFY(harness.binder->paste(6) > 0);
+    QCOMPARE(harness.scene->elementCount(), 300);
+    const auto tidied = [&harness] {
+        for (QTextBlock block = harness.doc->begin(); block.isValid(); block = block.next()) {
+            const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+            if (data != nullptr && !data->pendingTasks.isEmpty())
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tidied(), 30000);
+
+    // One block's spelling changes after the tidying: that block alone is highlighted.
+    auto *counting = static_cast<CountingBinder *>(harness.binder.get());
+    counting->highlighted = 0;
+    emit harness.scene->elementAt(150)->spellCheck()->misspelledFragmentsChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(counting->highlighted > 0, 30000);
+    processEvents();
+    QCOMPARE(counting->highlighted, 1);
+}
+
+// A pass over every block of a long scene (the spelling of many paragraphs changed at once)
+// is made a part at a time: in one go it kept the window from painting for seconds.
+void tst_SceneDocumentBinder::longScenesAreHighlightedAPartAtATime()
+{
+    BinderHarness harness;
+    harness.binder = std::make_unique<CountingBinder>();
+    QList<Paragraph> list;
+    for (int i = 0; i < 10000; ++i)
+        list.append({ SceneElement::Action, QStringLiteral("Line %1").arg(i) });
+    harness.addParagraphs(list);
+    harness.bind();
+    processEvents();
+
+    int changes = 0;
+    int widest = 0;
+    QObject::connect(harness.doc, &QTextDocument::contentsChange, harness.doc,
+        [&](int position, int, int added) {
+            ++changes;
+            const int blocks = harness.doc->findBlock(position + added).blockNumber()
+                - harness.doc->findBlock(position).blockNumber() + 1;
+            widest = qMax(widest, blocks);
+        });
+    auto *counting = static_cast<CountingBinder *>(harness.binder.get());
+    counting->highlighted = 0;
+    for (int i = 0; i < 10000; i += 50)
+        emit harness.scene->elementAt(i)->spellCheck()->misspelledFragmentsChanged();
+    QTRY_VERIFY_WITH_TIMEOUT(counting->highlighted >= 10000, 30000);
+    processEvents();
+    // Every block once, in several parts; the highlighter takes the block after a part too.
+    QVERIFY2(counting->highlighted <= 10000 + changes, qPrintable(QString::number(counting->highlighted)));
+    QVERIFY2(changes > 1, qPrintable(QString::number(changes)));
+    QVERIFY2(widest < 10000, qPrintable(QString::number(widest)));
 }
 
 void tst_SceneDocumentBinder::latinMisspellingsAreMarked()

@@ -2,6 +2,7 @@
 
 #include "../scalingtesting.h"
 #include "../testsupport.h"
+#include "core/progressreport.h"
 
 #include "app/application.h"
 #include "model/screenplay/sceneheading.h"
@@ -15,6 +16,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace BinderTesting;
 
@@ -38,6 +40,8 @@ private slots:
     void nestedPasteIsRefused();
     void manyParagraphsPasteInLinearTime();
     void pasteHighlightsWithinTheRebuild();
+    void longPasteReportsItsProgress_data();
+    void longPasteReportsItsProgress();
     void twoMegabytesPasteAsOneUndoStep_data();
     void twoMegabytesPasteAsOneUndoStep();
 };
@@ -407,6 +411,56 @@ void tst_SceneDocumentBinderClipboard::pasteHighlightsWithinTheRebuild()
     QCOMPARE(wholeChanges, changesOfThePaste);
     // One for the formats, the highlights and the margin together.
     QCOMPARE(wholeChanges, 1);
+}
+
+// A long paste shows how far it has come, and the window is painted meanwhile; a short one
+// reports nothing.
+void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<bool>("reported");
+
+    QTest::newRow("short") << 100 << false;
+    QTest::newRow("long") << 10000 << true;
+}
+
+void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(bool, reported);
+    QString text;
+    for (int i = 0; i < paragraphs; ++i)
+        text += QStringLiteral("line %1 of the text.\n\n").arg(i);
+    setClipboard(QByteArray(), text);
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+
+    ProgressReport *report = harness.binder->pasteProgress();
+    QVERIFY(report != nullptr);
+    QList<qreal> values;
+    int eventsHandled = 0;
+    connect(report, &ProgressReport::progressChanged, this, [&] {
+        values.append(report->progress());
+        // Events handled in between show that the window can paint.
+        QTimer::singleShot(0, this, [&eventsHandled] { ++eventsHandled; });
+    });
+    harness.binder->paste(6);
+    const int handledDuringThePaste = eventsHandled;
+    processEvents();
+
+    QCOMPARE(harness.scene->elementCount(), paragraphs);
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+    if (!reported) {
+        QVERIFY(values.isEmpty());
+        return;
+    }
+    QVERIFY2(values.size() > 4, qPrintable(QString::number(values.size())));
+    QCOMPARE(values.constLast(), 1.0);
+    for (int i = 1; i < values.size(); ++i)
+        QVERIFY2(values.at(i) > values.at(i - 1), qPrintable(QString::number(i)));
+    QVERIFY(handledDuringThePaste > 2);
+    QCOMPARE(report->status(), ProgressReport::Finished);
 }
 
 void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()

@@ -282,6 +282,34 @@ TestCase {
         tryVerify(() => tagsOf(row).length > 0, 30000)
     }
 
+    // A scene of many pages makes the tags near what the list shows, not one for each page.
+    function test_pageTagsOfALongScene() {
+        list = createTemporaryObject(listComponent, testCase)
+        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
+        const index = Quelda.document.screenplay.firstSceneElementIndex()
+        const scene = element(index).scene
+        for (let i = 0; i < 1500; ++i)
+            scene.appendElement("Line " + i + " of a long scene.", SceneElement.Action)
+        const watcher = createTemporaryObject(watcherComponent, testCase, { element: element(index) })
+        tryVerify(() => !Runtime.paginator.busy && !Runtime.paginator.syncing && watcher.pageBreaks.length > 20, 60000)
+        const breaks = watcher.pageBreaks
+
+        const row = rowAt(index)
+        tryVerify(() => tagsOf(row).length > 0, 30000)
+        verify(tagsOf(row).length < breaks.length / 2, tagsOf(row).length + " tags of " + breaks.length)
+        compare(tagsOf(row)[0].pageNumber, breaks[0].pageNumber)
+
+        // Scrolled to the last page, its tag is there, where the page begins.
+        const area = Find.child(row, "sceneTextArea")
+        const last = breaks[breaks.length - 1]
+        const y = area.mapToItem(list.contentItem, 0, area.positionToRectangle(last.cursorPosition).y).y
+        list.contentY = y - list.height / 2
+        tryVerify(() => tagsOf(row).some(tag => tag.pageNumber === last.pageNumber), 30000)
+        const tag = tagsOf(row).filter(tag => tag.pageNumber === last.pageNumber)[0]
+        compare(tag.y, area.positionToRectangle(last.cursorPosition).y)
+        verify(tagsOf(row).length < breaks.length / 2)
+    }
+
     function test_sceneNumber() {
         const stack = createTemporaryObject(undoStackComponent, testCase, { isActive: true })
         const editor = make(headingComponent, 1)

@@ -336,6 +336,7 @@ Item {
                 fontMetrics: Runtime.idealFontMetrics
                 sceneTextEditor: _contentEditor.editor as TextEdit
                 zeroPositionOffset: _headingColumn.height
+                listView: root.sceneDelegate.listView
             }
 
             Connections {

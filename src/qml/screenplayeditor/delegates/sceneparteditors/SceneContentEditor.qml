@@ -769,7 +769,7 @@ AbstractScenePartEditor {
                 _private.pasteNow()
                 return
             }
-            _longPaste.waitBox = WaitDialog.launch("Pasting ...")
+            _longPaste.waitBox = WaitDialog.launch("Pasting ...", _binder.pasteProgress)
             _longPaste.start()
         }
 

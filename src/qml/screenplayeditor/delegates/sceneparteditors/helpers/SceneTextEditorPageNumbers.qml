@@ -16,6 +16,9 @@ Loader {
     required property ScreenplayElement screenplayElement
     // How far above the text area the scene block begins (heading and other parts).
     required property real zeroPositionOffset
+    // The list that scrolls the scene: only the tags near its visible part are made, a long
+    // scene has a tag for each of hundreds of pages. Without a list every tag is made.
+    property Flickable listView: null
 
     readonly property bool showPageNumbers: !Runtime.paginator.paused
     // Where the text column begins: the text area's left padding is the page's left margin.
@@ -48,8 +51,93 @@ Loader {
             element: root.screenplayElement
         }
 
+        // The breaks near the visible part of the list: a slice of the paginator's list, which
+        // is in text order, found by halving it.
+        QtObject {
+            id: _near
+
+            property var breaks: []
+            property int first: -1
+            property int last: -1
+
+            function yOf(pageBreak: var): real {
+                return pageBreak.cursorPosition >= 0 && root.sceneTextEditor
+                        ? root.sceneTextEditor.positionToRectangle(pageBreak.cursorPosition).y : -root.zeroPositionOffset
+            }
+
+            // The index of the first break at or below y.
+            function firstAtOrBelow(all: var, y: real): int {
+                let low = 0
+                let high = all.length
+                while (low < high) {
+                    const middle = Math.floor((low + high) / 2)
+                    if (_near.yOf(all[middle]) < y)
+                        low = middle + 1
+                    else
+                        high = middle
+                }
+                return low
+            }
+
+            function evaluate(): void {
+                const all = _watcher.pageBreaks
+                let from = 0
+                let to = all.length
+                const list = root.listView
+                if (list && root.sceneTextEditor && all.length > 0) {
+                    // Breaks past the end of the text are of a page count not yet redone (an
+                    // undone paste): they would all stand at the text's end.
+                    const length = root.sceneTextEditor.length
+                    let end = all.length
+                    while (end > 0 && all[end - 1].cursorPosition > length)
+                        --end
+                    const current = Array.prototype.slice.call(all, 0, end)
+                    // One list height above and below what shows.
+                    const top = root.mapFromItem(list, 0, 0).y - list.height
+                    from = _near.firstAtOrBelow(current, top)
+                    to = _near.firstAtOrBelow(current, top + 3 * list.height)
+                }
+                if (from === _near.first && to === _near.last && _near.breaks.length === to - from)
+                    return
+                _near.first = from
+                _near.last = to
+                _near.breaks = Array.prototype.slice.call(all, from, to)
+            }
+        }
+
+        Connections {
+            target: root.listView
+
+            function onContentYChanged(): void {
+                _near.evaluate()
+            }
+
+            function onHeightChanged(): void {
+                _near.evaluate()
+            }
+        }
+
+        Connections {
+            target: _watcher
+
+            function onRecordChanged(): void {
+                _near.first = -1
+                _near.evaluate()
+            }
+        }
+
+        Connections {
+            target: root.sceneTextEditor
+
+            function onContentHeightChanged(): void {
+                _near.evaluate()
+            }
+        }
+
+        Component.onCompleted: _near.evaluate()
+
         Repeater {
-            model: _watcher.pageBreaks
+            model: _near.breaks
 
             delegate: Item {
                 id: _break
