@@ -403,6 +403,15 @@ int SceneDocumentBinder::pasteParagraphs(const QList<PasteRecord> &records, int 
         const QScopedValueRollback<bool> building(m_initializingDocument, true);
         const QScopedValueRollback<bool> syncing(m_sceneSyncInProgress, true);
 
+        const auto fillPasted = [](SceneElement *element, const PasteRecord &content) {
+            element->setType(content.type);
+            element->setAlignment(Qt::Alignment(content.alignment));
+            element->setText(content.text);
+            element->setTextFormats(content.formats);
+            // The document is built from the scene: no paragraph needs its block reformatted.
+            element->discardPendingChanges();
+        };
+        PasteRecord anchorContent;
         pasted.reserve(records.size());
         for (int i = 0; i < records.size(); ++i) {
             const PasteRecord &record = records.at(i);
@@ -425,20 +434,27 @@ int SceneDocumentBinder::pasteParagraphs(const QList<PasteRecord> &records, int 
                     int(text.trimmed().length()));
             }
 
-            SceneElement *element
-                = i == 0 && anchor != nullptr ? anchor : new SceneElement(scene);
-            element->setType(record.type);
-            element->setAlignment(Qt::Alignment(record.alignment));
-            element->setText(text);
-            element->setTextFormats(trimmedTextRanges(text, ranges));
-            // The document is built from the scene: no paragraph needs its block reformatted.
-            element->discardPendingChanges();
+            // The paragraph pasted into is changed with the rest, after the loop: a long paste
+            // lets the window paint in between, and a save or copy taken then must find the
+            // scene as it was, not half pasted.
+            const PasteRecord content { text, record.type, record.alignment,
+                trimmedTextRanges(text, ranges), record.dualDialogue };
+            SceneElement *element = anchor;
+            if (i == 0 && anchor != nullptr) {
+                anchorContent = content;
+            } else {
+                element = new SceneElement(scene);
+                fillPasted(element, content);
+            }
             pasted.append(element);
             if (record.dualDialogue)
                 dualDialogueStarts.append(element);
             if ((i + 1) % pasteStepParagraphs == 0)
                 notePasteProgress(pasteBuildShare * (i + 1) / records.size());
         }
+
+        if (anchor != nullptr && !pasted.isEmpty())
+            fillPasted(anchor, anchorContent);
 
         QList<SceneElement *> elements;
         elements.reserve(scene->elementCount() + pasted.size());

@@ -440,8 +440,14 @@ void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
     QVERIFY(report != nullptr);
     QList<qreal> values;
     int eventsHandled = 0;
+    // What a save made while the window paints would find: the scene before or after the
+    // paste, never a part of it.
+    int halfPastedSeen = 0;
     connect(report, &ProgressReport::progressChanged, this, [&] {
         values.append(report->progress());
+        const QStringList texts = harness.paragraphTexts();
+        if (texts != QStringList { QStringLiteral("Start.") } && texts.size() != paragraphs)
+            ++halfPastedSeen;
         // Events handled in between show that the window can paint.
         QTimer::singleShot(0, this, [&eventsHandled] { ++eventsHandled; });
     });
@@ -460,6 +466,7 @@ void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
     for (int i = 1; i < values.size(); ++i)
         QVERIFY2(values.at(i) > values.at(i - 1), qPrintable(QString::number(i)));
     QVERIFY(handledDuringThePaste > 2);
+    QCOMPARE(halfPastedSeen, 0);
     QCOMPARE(report->status(), ProgressReport::Finished);
 }
 
