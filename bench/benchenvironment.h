@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/heappolicy.h"
+#include "core/documentfilesystem.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -20,6 +21,15 @@ inline void prepareBenchEnvironment(const QTemporaryDir &home)
     qputenv("HOME", home.path().toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// Names the process, and marks its document files, as the program does: benchmarks that
+// save, open or start the program find the same settings and files. Call once the
+// application object exists.
+inline void nameAsTheProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
+    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
 }
 
 // The one screenplay file named on the command line of a benchmark that takes nothing else;

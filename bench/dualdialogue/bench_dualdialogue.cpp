@@ -13,7 +13,6 @@
 #include "benchenvironment.h"
 
 #include "core/errorreport.h"
-#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
@@ -117,8 +116,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
-    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    nameAsTheProgram();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

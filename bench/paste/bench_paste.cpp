@@ -13,7 +13,6 @@
 
 #include "benchenvironment.h"
 
-#include "core/documentfilesystem.h"
 #include "core/undostack.h"
 #include "document/queldadocument.h"
 #include "editing/scenedocumentbinder.h"
@@ -152,8 +151,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
-    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    nameAsTheProgram();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times pastes into the scene editor."));

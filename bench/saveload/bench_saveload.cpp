@@ -8,7 +8,6 @@
 #include "benchenvironment.h"
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
-#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
@@ -77,8 +76,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
-    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    nameAsTheProgram();
     // The program keeps one settings object for its thread; without it every reader of a
     // setting would open the file again, which the program never does.
     QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);

@@ -22,7 +22,6 @@
 #include "benchscript.h"
 
 #include "core/errorreport.h"
-#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 
 #include <QCommandLineParser>
@@ -232,8 +231,7 @@ int main(int argc, char **argv)
     const QTemporaryDir home;
     prepareBenchEnvironment(home);
     QGuiApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
-    DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+    nameAsTheProgram();
 
     QCommandLineParser options;
     options.setApplicationDescription(

@@ -14,6 +14,19 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
 namespace {
 
+// The scene's "input" item, once its window is shown and active and the input has the
+// focus; null when any of that fails.
+QQuickItem *focusedInput(QmlTesting::Window &scene)
+{
+    if (!scene.exposed())
+        return nullptr;
+    scene.window.requestActivate();
+    if (!QTest::qWaitForWindowActive(&scene.window))
+        return nullptr;
+    QQuickItem *input = scene.item(QStringLiteral("input"));
+    return input != nullptr && input->hasActiveFocus() ? input : nullptr;
+}
+
 QStringList objectNames(const QList<QObject *> &objects)
 {
     QStringList names;
@@ -386,11 +399,8 @@ Item {
 }
 )",
         300, 100);
-    QVERIFY(scene.exposed());
-    scene.window.requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
-    QQuickItem *input = scene.item(QStringLiteral("input"));
-    QVERIFY(input->hasActiveFocus());
+    QQuickItem *input = focusedInput(scene);
+    QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(scene.root->property("triggers").toInt(), 1);
@@ -441,11 +451,8 @@ Item {
 }
 )",
         300, 100);
-    QVERIFY(scene.exposed());
-    scene.window.requestActivate();
-    QVERIFY(QTest::qWaitForWindowActive(&scene.window));
-    QQuickItem *input = scene.item(QStringLiteral("input"));
-    QVERIFY(input->hasActiveFocus());
+    QQuickItem *input = focusedInput(scene);
+    QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     QTest::keyClick(&scene.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(scene.root->property("triggers").toInt(), triggers);

@@ -65,10 +65,10 @@ Loader {
                         ? root.sceneTextEditor.positionToRectangle(pageBreak.cursorPosition).y : -root.zeroPositionOffset
             }
 
-            // The index of the first break at or below y.
-            function firstAtOrBelow(all: var, y: real): int {
+            // The index of the first of the breaks before end at or below y.
+            function firstAtOrBelow(all: var, end: int, y: real): int {
                 let low = 0
-                let high = all.length
+                let high = end
                 while (low < high) {
                     const middle = Math.floor((low + high) / 2)
                     if (_near.yOf(all[middle]) < y)
@@ -91,11 +91,10 @@ Loader {
                     let end = all.length
                     while (end > 0 && all[end - 1].cursorPosition > length)
                         --end
-                    const current = Array.prototype.slice.call(all, 0, end)
                     // One list height above and below what shows.
                     const top = root.mapFromItem(list, 0, 0).y - list.height
-                    from = _near.firstAtOrBelow(current, top)
-                    to = _near.firstAtOrBelow(current, top + 3 * list.height)
+                    from = _near.firstAtOrBelow(all, end, top)
+                    to = _near.firstAtOrBelow(all, end, top + 3 * list.height)
                 }
                 if (from === _near.first && to === _near.last && _near.breaks.length === to - from)
                     return
