@@ -211,6 +211,11 @@ private:
     QTime m_totalTime;
     QString m_totalPageLength1_8;
     QList<ScreenplayPaginatorRecord> m_records;
+    // The records as the worker last sent them, before they were bound to their elements: an
+    // answer that shares their data is the same run again.
+    QList<ScreenplayPaginatorRecord> m_receivedRecords;
+    // The row of each serial number in m_records.
+    QHash<int, int> m_rows;
     QPointer<Screenplay> m_screenplay;
     QPointer<ScreenplayFormat> m_format;
     // Paragraph changes not sent yet, by entry, in the order the entries

@@ -62,6 +62,7 @@ private slots:
     void pageCountFollowsEdits();
     void busyAndSyncing();
     void burstsOfEditsCoalesce();
+    void unchangedScenesLeaveThePagination();
     void paragraphChangesGoPerScene();
     void disablingClearsAndEnablingResends();
     void cursorAnswersFollowTheCursor();
@@ -224,6 +225,42 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
     QVERIFY(settle(&paginator));
     QVERIFY2(updates.count() <= 2, qPrintable(QString::number(updates.count())));
     QCOMPARE(paginator.recordCount(), screenplay.elementCount());
+}
+
+void tst_ScreenplayPaginator::unchangedScenesLeaveThePagination()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 30);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    const int pageCount = paginator.pageCount();
+    const QList<ScreenplayPaginatorRecord> records = paginator.records();
+
+    // As right after a long screenplay opens: every scene reports a change that leaves its
+    // print as it was. The worker answers each with the last run; none of these answers is
+    // news to the views.
+    QSignalSpy updates(&paginator, &ScreenplayPaginator::paginationUpdated);
+    for (int i = 0; i < screenplay.elementCount(); ++i) {
+        ScreenplayElement *element = screenplay.elementAt(i);
+        emit screenplay.elementSceneContentChanged(element, element->scene());
+    }
+    QVERIFY(settle(&paginator));
+    QCOMPARE(updates.count(), 0);
+    QCOMPARE(paginator.pageCount(), pageCount);
+    QCOMPARE(paginator.records(), records);
+    for (int i = 0; i < screenplay.elementCount(); ++i) {
+        const int row = paginator.indexOf(screenplay.elementAt(i));
+        QVERIFY(row >= 0);
+        QCOMPARE(paginator.recordAt(row).element(), screenplay.elementAt(i));
+    }
+
+    // A real change is still news.
+    screenplay.elementAt(4)->scene()->elementAt(0)->setText(QStringLiteral("Changed."));
+    QVERIFY(settle(&paginator));
+    QVERIFY(updates.count() >= 1);
 }
 
 void tst_ScreenplayPaginator::paragraphChangesGoPerScene()
