@@ -197,9 +197,9 @@ public:
     void revealFileOnDesktop(const QString &path);
     // Tells that the file at path was just written: opens its folder in the file manager, as
     // revealFileOnDesktop() does, and posts a notification "File saved" naming the file and
-    // its folder that stays until dismissed. While a file manager opens, the notification
-    // offers "Show in Folder" to open the folder again; without one it only tells where the
-    // file is, and nothing goes to the error report.
+    // its folder that closes by itself after a few seconds. While a file manager opens, the
+    // notification offers "Show in Folder" to open the folder again; without one it only
+    // tells where the file is, and nothing goes to the error report.
     void announceSavedFile(const QString &path);
     // The path as the desktop sees it; programs of this platform see the same paths.
     static QString packageRedirectedPath(const QString &path) { return path; }
