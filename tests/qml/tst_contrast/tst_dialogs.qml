@@ -128,6 +128,30 @@ ContrastTestCase {
         testCase.verifyNoFaults(faults)
     }
 
+    // Every dialog lays its texts out apart and whole at the window's size; the scheme changes
+    // no size.
+    function test_overlap_data() {
+        return test_dialogs_data().filter(row => row.mode === "Light")
+    }
+
+    function test_overlap(data) {
+        testCase.useScheme(data.mode)
+        testCase.onScreen(() => {
+            const dialog = data.open()
+            verify(dialog, "the dialog opens")
+            tryVerify(() => dialog.opened, 30000)
+            const root = testCase.popupItem(dialog)
+            let faults = testCase.overlapFaults(root, data.tag, data.ongoing)
+            for (const view of pageViews(root, [])) {
+                for (let page = 1; page < view.pageCount; ++page) {
+                    view.currentIndex = page
+                    faults = faults.concat(testCase.overlapFaults(root, data.tag + " page " + page, data.ongoing))
+                }
+            }
+            testCase.verifyLaidOut(faults)
+        })
+    }
+
     Component {
         id: fileDialogComponent
 
