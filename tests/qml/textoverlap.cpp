@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -78,6 +79,12 @@ void collect(QQuickItem *item, Walk walk, std::vector<Sample> &samples,
         Sample sample;
         sample.item = item;
         sample.drawn = item->mapRectToScene(item->boundingRect());
+        // A text field draws only what its own width shows of a text it scrolls.
+        if (item->inherits("QQuickTextInput")) {
+            const QRectF own = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+            sample.drawn.setLeft(std::max(sample.drawn.left(), own.left()));
+            sample.drawn.setRight(std::min(sample.drawn.right(), own.right()));
+        }
         sample.shown = sample.drawn & walk.clip;
         for (const QRectF &view : walk.scrolledViews)
             sample.scrolledAway = sample.scrolledAway || !contains(view, sample.drawn);

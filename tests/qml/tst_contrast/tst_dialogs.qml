@@ -82,6 +82,14 @@ ContrastTestCase {
               open: () => WaitDialog.launch("Generating the report, please wait ...", TestSupport.makeProgressReport(0.4, "Pages laid out")) },
             { tag: "recent files", open: () => EditRecentFilesDialog.launch() },
             { tag: "home screen", open: () => HomeScreen.launch() },
+            { tag: "home screen import", open: () => {
+                const dialog = HomeScreen.launch("Import")
+                tryVerify(() => {
+                    const stack = dialog && dialog.contentInstance ? findChild(dialog.contentInstance, "pageStack") : null
+                    return stack && !stack.busy && stack.currentItem && stack.currentItem.objectName === "importPage"
+                }, 30000, "the import page shows")
+                return dialog
+            } },
             { tag: "open file", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
             { tag: "save file", open: () => testCase.fileDialog(QelFileDialog.SaveFile) },
             { tag: "add characters", open: () => AddCharactersDialog.launch() },
