@@ -1,4 +1,5 @@
 #include "textcontrast.h"
+#include "textitems.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -20,6 +21,11 @@
 #include <vector>
 
 namespace {
+
+using TextItems::describe;
+using TextItems::effectiveOpacity;
+using TextItems::isText;
+using TextItems::plainText;
 
 struct Sample
 {
@@ -51,23 +57,6 @@ QColor over(const QColor &foreground, qreal opacity, const QColor &background)
         float(mix(foreground.blueF(), background.blueF())));
 }
 
-bool isText(const QQuickItem *item)
-{
-    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
-        || item->inherits("QQuickTextEdit");
-}
-
-// The item's text as a writer reads it: a document's rich text has its markup left out.
-QString plainText(const QQuickItem *item)
-{
-    if (item->inherits("QQuickTextEdit")) {
-        const auto *handle = item->property("textDocument").value<QQuickTextDocument *>();
-        if (handle != nullptr && handle->textDocument() != nullptr)
-            return handle->textDocument()->toPlainText();
-    }
-    return item->property("text").toString();
-}
-
 // What a writer sees of the text: placeholders stand for missing text and are no text here.
 bool isShownText(const QQuickItem *item)
 {
@@ -87,14 +76,6 @@ QColor linkColorOf(const QQuickItem *item)
     if (format == RichText || format == MarkdownText)
         return QGuiApplication::palette().color(QPalette::Link);
     return item->property("linkColor").value<QColor>();
-}
-
-qreal effectiveOpacity(const QQuickItem *item)
-{
-    qreal opacity = 1;
-    for (const QQuickItem *i = item; i != nullptr; i = i->parentItem())
-        opacity *= i->opacity();
-    return opacity;
 }
 
 void collect(QQuickItem *item, QRectF clip, qreal opacity, std::vector<Sample> &samples)
@@ -121,35 +102,6 @@ void collect(QQuickItem *item, QRectF clip, qreal opacity, std::vector<Sample> &
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
         collect(child, clip, opacity, samples);
-}
-
-QString typeName(const QObject *object)
-{
-    static const QRegularExpression suffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
-    QString name = QString::fromLatin1(object->metaObject()->className()).remove(suffix);
-    if (!object->objectName().isEmpty())
-        name += QLatin1Char('#') + object->objectName();
-    return name;
-}
-
-// The item's type, its nearest named ancestors and the file that made it.
-QString describe(const QQuickItem *item)
-{
-    QStringList path { typeName(item) };
-    int named = 0;
-    for (const QQuickItem *i = item->parentItem(); i != nullptr && named < 3; i = i->parentItem()) {
-        if (!i->objectName().isEmpty()) {
-            path.prepend(typeName(i));
-            ++named;
-        }
-    }
-    QString where;
-    if (const QQmlContext *context = qmlContext(item))
-        where = QStringLiteral(" in ") + context->baseUrl().fileName();
-    QString text = plainText(item).simplified();
-    if (text.size() > 40)
-        text = text.left(39) + QChar(0x2026);
-    return QStringLiteral("\"%1\" %2%3").arg(text, path.join(QLatin1String(" > ")), where);
 }
 
 bool isLarge(const QQuickItem *item)

@@ -82,6 +82,14 @@ ContrastTestCase {
               open: () => WaitDialog.launch("Generating the report, please wait ...", TestSupport.makeProgressReport(0.4, "Pages laid out")) },
             { tag: "recent files", open: () => EditRecentFilesDialog.launch() },
             { tag: "home screen", open: () => HomeScreen.launch() },
+            { tag: "home screen import", open: () => {
+                const dialog = HomeScreen.launch("Import")
+                tryVerify(() => {
+                    const stack = dialog && dialog.contentInstance ? findChild(dialog.contentInstance, "pageStack") : null
+                    return stack && !stack.busy && stack.currentItem && stack.currentItem.objectName === "importPage"
+                }, 30000, "the import page shows")
+                return dialog
+            } },
             { tag: "open file", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
             { tag: "save file", open: () => testCase.fileDialog(QelFileDialog.SaveFile) },
             { tag: "add characters", open: () => AddCharactersDialog.launch() },
@@ -126,6 +134,30 @@ ContrastTestCase {
             }
         }
         testCase.verifyNoFaults(faults)
+    }
+
+    // Every dialog lays its texts out apart and whole at the window's size; the scheme changes
+    // no size.
+    function test_overlap_data() {
+        return test_dialogs_data().filter(row => row.mode === "Light")
+    }
+
+    function test_overlap(data) {
+        testCase.useScheme(data.mode)
+        testCase.onScreen(() => {
+            const dialog = data.open()
+            verify(dialog, "the dialog opens")
+            tryVerify(() => dialog.opened, 30000)
+            const root = testCase.popupItem(dialog)
+            let faults = testCase.overlapFaults(root, data.tag, data.ongoing)
+            for (const view of pageViews(root, [])) {
+                for (let page = 1; page < view.pageCount; ++page) {
+                    view.currentIndex = page
+                    faults = faults.concat(testCase.overlapFaults(root, data.tag + " page " + page, data.ongoing))
+                }
+            }
+            testCase.verifyLaidOut(faults)
+        })
     }
 
     Component {
