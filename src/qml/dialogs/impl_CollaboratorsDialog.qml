@@ -184,6 +184,9 @@ QelDialog {
                         TextField {
                             id: emailField
 
+                            selectionColor: Runtime.colors.selection.background
+                            selectedTextColor: Runtime.colors.selection.text
+                            placeholderTextColor: Runtime.colors.placeholderText
                             objectName: "email"
                             Layout.fillWidth: true
                             placeholderText: "Enter Email ID and hit Return"

@@ -41,7 +41,6 @@ ToolTip {
         color: Runtime.colors.primary.c100.background
         border.width: 1
         border.color: Runtime.colors.primary.borderColor
-        opacity: 0.9
     }
 
     contentItem: RowLayout {

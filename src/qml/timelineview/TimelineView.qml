@@ -84,7 +84,6 @@ Rectangle {
                 ])
                 background: Rectangle {
                     color: Runtime.colors.accent.c500.background
-                    opacity: 0.9
                 }
             }
         }

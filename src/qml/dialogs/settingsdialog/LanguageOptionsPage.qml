@@ -220,7 +220,6 @@ Item {
                                 // The 6.4 linter cannot resolve enumerations of value types such as QtLocale.
                                 enabled: root.hasSelection && root.selectedLanguage.code !== QtLocale.English // qmllint disable unqualified
                                          && !DefaultTransliteration.supportsLanguageCode(root.selectedLanguage.code)
-                                opacity: enabled ? 1 : 0.5
                                 onShortcutEdited: newShortcut => root.assignShortcut(newShortcut)
                             }
                         }

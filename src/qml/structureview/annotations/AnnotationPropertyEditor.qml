@@ -351,6 +351,9 @@ Item {
                 id: area
 
                 objectName: "textArea"
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 width: parent.width
                 height: Math.max(80, area.contentHeight) + area.topPadding + area.bottomPadding
                 padding: 7.5

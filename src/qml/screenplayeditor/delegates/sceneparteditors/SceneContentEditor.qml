@@ -74,6 +74,9 @@ AbstractScenePartEditor {
         signal highlightCursor()
 
         objectName: "sceneTextArea"
+        selectionColor: Runtime.colors.selection.background
+        selectedTextColor: Runtime.colors.selection.text
+        placeholderTextColor: Runtime.colors.placeholderText
         width: root.width
         verticalAlignment: TextEdit.AlignTop
         clip: false
