@@ -16,7 +16,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
@@ -151,36 +150,6 @@ const char childWatch[] = R"(
 })()
 )";
 
-int runChild(int argc, char **argv)
-{
-    // As the program itself, which writes no diagnostics.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    Application app(argc, argv, QVersionNumber(3, 2, 0));
-    Startup::createSingletons();
-    Startup::endOnTerminationSignals(&app);
-
-    ChildProbe probe;
-    const QByteArray watch
-        = QString::fromLatin1(childWatch).arg(QLatin1String(friendAddress)).toUtf8();
-    // Gives up before the test would end it.
-    return runProgramWindow(probe, QStringLiteral("childProbe"), watch.constData(), 100000);
-}
-
-struct ChildRun
-{
-    QStringList lines;
-
-    QString value(const QString &prefix) const
-    {
-        for (const QString &line : lines) {
-            if (line.startsWith(prefix + QLatin1Char(' ')))
-                return line.mid(prefix.size() + 1);
-        }
-        return QString();
-    }
-    QString all() const { return lines.join(QLatin1Char('\n')); }
-};
-
 } // namespace
 
 class tst_Protection : public QObject
@@ -210,16 +179,8 @@ ChildRun tst_Protection::run(const QString &scenario, const QString &address)
         settings.setValue(Application::userEmailSettingKey(), address);
     settings.sync();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString home = m_home.path();
-    environment.insert(QString::fromLatin1(childVariable), scenario);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-
     QProcess process;
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(childEnvironment(m_home.path(), childVariable, scenario));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(), { m_document });
     ChildRun result;
@@ -317,8 +278,12 @@ void tst_Protection::openedUnderEachAddress()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsSet(childVariable))
-        return runChild(argc, argv);
+    if (qEnvironmentVariableIsSet(childVariable)) {
+        const QByteArray watch
+            = QString::fromLatin1(childWatch).arg(QLatin1String(friendAddress)).toUtf8();
+        // Gives up before the test would end it.
+        return runProgramChild<ChildProbe>(argc, argv, watch.constData(), 100000);
+    }
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     tst_Protection test;
     return QTest::qExec(&test, argc, argv);
