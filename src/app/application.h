@@ -149,6 +149,17 @@ public:
             customFontPointSizeChanged)
     void setCustomFontPointSize(int value);
     int customFontPointSize() const { return m_customFontPointSize; }
+    // The writer's own e-mail address, as given in the settings and stored trimmed as
+    // "Application/userEmail"; never sent anywhere. The current user (CurrentUser::instance())
+    // follows it from construction on: the address when it is one, else nobody.
+    Q_PROPERTY(QString userEmail READ userEmail WRITE setUserEmail NOTIFY userEmailChanged)
+    void setUserEmail(const QString &value);
+    QString userEmail() const { return m_userEmail; }
+    // Whether userEmail is an address and so names the current user.
+    Q_PROPERTY(bool userEmailUsable READ isUserEmailUsable NOTIFY userEmailChanged)
+    bool isUserEmailUsable() const;
+    static QString userEmailSettingKey();
+
     // The custom size when one was chosen, else 10.
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }
@@ -267,6 +278,7 @@ signals:
     void applicationFontChanged();
     void idealFontPointSizeChanged();
     void customFontPointSizeChanged();
+    void userEmailChanged();
     void baseWindowTitleChanged();
     void minimizeWindowRequest();
     void openFileRequest(const QString &filePath);
@@ -282,6 +294,7 @@ private:
     int m_idealFontPointSize = 10;
     StyleHints *m_styleHints = nullptr;
     int m_customFontPointSize = 0;
+    QString m_userEmail;
     // The font database must outlive the warm-up that reads it.
     QFuture<void> m_fontInfoWarmUp;
     QString m_baseWindowTitle;

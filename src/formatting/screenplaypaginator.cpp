@@ -271,6 +271,7 @@ void ScreenplayPaginator::componentComplete()
 
 void ScreenplayPaginator::clearPagination()
 {
+    m_paginated = false;
     m_records.clear();
     m_receivedRecords.clear();
     m_rows.clear();
@@ -278,16 +279,24 @@ void ScreenplayPaginator::clearPagination()
     m_totalTime = QTime(0, 0, 0, 0);
     m_totalPixelLength = 0;
     m_totalPageLength1_8.clear();
+    // The cursor goes with the pages before either change is told: nobody hears of a cursor
+    // on a page of none.
+    zeroCursor();
     emit paginationUpdated();
-    clearCursor();
+    emit cursorUpdated();
 }
 
 void ScreenplayPaginator::clearCursor()
 {
+    zeroCursor();
+    emit cursorUpdated();
+}
+
+void ScreenplayPaginator::zeroCursor()
+{
     m_cursorPage = 0;
     m_cursorTime = QTime(0, 0, 0, 0);
     m_cursorPixelOffset = 0;
-    emit cursorUpdated();
 }
 
 void ScreenplayPaginator::countRequest()
@@ -484,6 +493,7 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
     }
 
     m_receivedRecords = items;
+    m_paginated = true;
     m_records = items;
     m_pageCount = pageCount;
     m_totalTime = totalTime;
@@ -515,7 +525,9 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
 void ScreenplayPaginator::onCursorQueryResponse(int cursorPosition, qreal pixelOffset,
     int pageNumber, qreal page, const QTime &time, const ScreenplayPaginatorRecord &cursorRecord)
 {
-    if (cursorPosition != m_cursorPosition)
+    // The worker answers from the last pages it laid out, which a cleared pagination no longer
+    // shows: a cursor on page 46 of no pages. The next completion asks again.
+    if (cursorPosition != m_cursorPosition || !m_paginated)
         return;
     m_cursorPage = pageNumber;
     m_cursorPixelOffset = pixelOffset;

@@ -168,6 +168,7 @@ signals:
 private:
     void clearPagination();
     void clearCursor();
+    void zeroCursor();
     void countRequest();
     void updateSyncing();
     void sendUseFormat();
@@ -206,6 +207,8 @@ private:
     qreal m_cursorPixelOffset = 0;
     QTime m_cursorTime;
     ScreenplayPaginatorRecord m_cursorRecord;
+    // A completed pagination holds: clearing drops it until the worker completes one again.
+    bool m_paginated = false;
     int m_pageCount = 0;
     qreal m_totalPixelLength = 0;
     QTime m_totalTime;

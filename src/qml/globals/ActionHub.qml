@@ -135,7 +135,7 @@ Item {
             // Protecting names the user as the document's owner: nobody known, nobody to name.
             readonly property bool userUnknown: shieldState === 2 && !Quelda.document.canModifyCollaborators
             readonly property string tooltip: userUnknown
-                                              ? "Protecting a document needs the email address this installation is logged in with, and it is not logged in."
+                                              ? "Protecting a document needs your e-mail address: give it as \"Your e-mail address\" in Settings > Application > Options."
                                               : ["Cannot lock/unlock for editing on this computer.",
                                                  "Add/Remove collaborators who can view & edit this document.",
                                                  "Protect this document so that you and select collaborators who can view/edit it."][shieldState]
