@@ -2282,6 +2282,9 @@ Item {
             icon.source: togglePlayback.checked ? "qrc:/icons/mediaplayer/pause.png" : "qrc:/icons/mediaplayer/play_arrow.png"
             shortcut: defaultShortcut
             checkable: true
+            // Whether the film plays, as the view tells: it also stops at its end, and plays
+            // from the view's own controls.
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle && _private.timedViewKeysFree
         }
 

@@ -452,8 +452,9 @@ Item {
 
                 objectName: "fontFamilyButton"
                 width: parent.width
+                // The name in the interface's own font: a family this machine lacks, or a
+                // font of symbols, would draw it unreadably.
                 text: familyEditor.propertyValue ?? ""
-                font.family: familyEditor.propertyValue ?? ""
                 font.pointSize: Runtime.idealFontMetrics.font.pointSize
                 onClicked: FontSelectionDialog.launchWithTitle("Choose a font for this annotation", family => {
                     if (family !== "")
