@@ -64,6 +64,19 @@ bool hasPendingTasks(const QTextBlock &block)
     return data != nullptr && !data->pendingTasks.isEmpty();
 }
 
+// Makes the harness's scene a scene of the screenplay, shown by the binder, and saves the
+// document into folder: the document is not empty, so a change counts.
+QueldaDocument *showInSavedScreenplay(BinderHarness &harness, const QTemporaryDir &folder)
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    auto *entry = new ScreenplayElement(document->screenplay());
+    entry->setScene(harness.scene);
+    document->screenplay()->addElement(entry);
+    harness.binder->setScreenplayElement(entry);
+    document->saveAs(folder.filePath(QStringLiteral("shown.quelda")));
+    return document;
+}
+
 void sendKeyStroke()
 {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
@@ -635,14 +648,8 @@ void tst_SceneDocumentBinderCommands::tidyingLeavesTheDocumentUnmodified()
         { SceneElement::Dialogue, "We go." }, { SceneElement::Character, "STEEL" },
         { SceneElement::Dialogue, "Now." } });
     harness.binder->setSpellCheckEnabled(false);
-    // A scene of the screenplay: the document is not empty, so a change counts.
-    QueldaDocument *document = QueldaDocument::instance();
-    auto *entry = new ScreenplayElement(document->screenplay());
-    entry->setScene(harness.scene);
-    document->screenplay()->addElement(entry);
-    harness.binder->setScreenplayElement(entry);
     QTemporaryDir folder;
-    document->saveAs(folder.filePath(QStringLiteral("tidy.quelda")));
+    QueldaDocument *document = showInSavedScreenplay(harness, folder);
     QVERIFY(!document->isModified());
 
     harness.bind();
@@ -663,13 +670,8 @@ void tst_SceneDocumentBinderCommands::cueWithTwoExtensionsStaysWhole()
         { SceneElement::Dialogue, "Hello." }, { SceneElement::Character, "EDWARD (V.O.) (CONT'D)" },
         { SceneElement::Dialogue, "Still here." }, { SceneElement::Transition, "cut to:" } });
     harness.binder->setSpellCheckEnabled(false);
-    QueldaDocument *document = QueldaDocument::instance();
-    auto *entry = new ScreenplayElement(document->screenplay());
-    entry->setScene(harness.scene);
-    document->screenplay()->addElement(entry);
-    harness.binder->setScreenplayElement(entry);
     QTemporaryDir folder;
-    document->saveAs(folder.filePath(QStringLiteral("cues.quelda")));
+    QueldaDocument *document = showInSavedScreenplay(harness, folder);
 
     harness.bind();
     // The transition shows that the scene was tidied.
