@@ -45,6 +45,28 @@ bool chopTrailingDots(QString &name)
     return changed;
 }
 
+// Copies the bytes atomically; a new target gets the permissions of the umask.
+bool writeCopy(const QString &fromFilePath, const QString &toFilePath)
+{
+    // Not QFile::copy: that gives the copy the source's permissions, and the source is
+    // often a temporary file only its owner may read.
+    QFile source(fromFilePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(toFilePath);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunkSize = 1024 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty() || !File::writeWhole(&target, chunk)) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
 } // namespace
 
 File::File(QObject *parent) : QObject(parent) { }
@@ -107,7 +129,7 @@ QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
     // A folder that a fresh home lacks (the downloads folder) is no reason to fail.
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return QString();
-    return QFile::copy(source.absoluteFilePath(), target) ? target : QString();
+    return writeCopy(source.absoluteFilePath(), target) ? target : QString();
 }
 
 QString File::completeBaseName(const QString &path)

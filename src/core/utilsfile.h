@@ -36,7 +36,8 @@ public:
 
     // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
     // folder) under a free, sanitised name, making the folder of the copy when it is missing;
-    // the path of the copy, or empty on failure.
+    // the path of the copy, or empty on failure. The copy is a new file of the user's: its
+    // permissions follow the umask, not the source's.
     Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
 
     Q_INVOKABLE static QString completeBaseName(const QString &path);
