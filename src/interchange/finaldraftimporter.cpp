@@ -150,7 +150,7 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    m_root = XmlElement::parse(device->readAll(), &errorMessage, &errorLine, &errorColumn);
+    m_root = XmlElement::parse(deviceBytes(device), &errorMessage, &errorLine, &errorColumn);
     if (m_root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)

@@ -103,7 +103,7 @@ bool FountainImporter::canImport(const QString &fileName) const
 
 bool FountainImporter::prepareImport(QIODevice *device)
 {
-    const QByteArray bytes = device->readAll();
+    const QByteArray bytes = deviceBytes(device);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder(bytes);
     m_readAsWindows1252 = false;

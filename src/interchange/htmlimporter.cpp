@@ -94,7 +94,7 @@ bool HtmlImporter::prepareImport(QIODevice *device)
     int errorLine = 0;
     int errorColumn = 0;
     const XmlElement root
-        = XmlElement::parse(rewrittenBytes(device->readAll()), &errorMessage, &errorLine, &errorColumn);
+        = XmlElement::parse(rewrittenBytes(deviceBytes(device)), &errorMessage, &errorLine, &errorColumn);
     if (root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
