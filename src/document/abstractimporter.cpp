@@ -4,6 +4,7 @@
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
 #include "core/undohub.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "document/deferreddelete.h"
 #include "model/screenplay/scene.h"
@@ -67,17 +68,14 @@ FileOpening openRegularFile(const QString &path, QFile &file)
 // size < 0: more than the limit arrived from a file that told less.
 QString tooLargeMessage(const QString &fileName, qint64 size)
 {
-    constexpr qint64 megabyte = 1024 * 1024;
+    const QString limit = Utils::File::sizeInMiB(AbstractImporter::maximumFileSize);
     if (size < 0)
-        return AbstractImporter::tr("The file '%1' is too large to import (at most %2 MB can be "
-                                    "imported).")
-            .arg(fileName)
-            .arg(AbstractImporter::maximumFileSize / megabyte);
+        return AbstractImporter::tr(
+            "The file '%1' is too large to import (at most %2 can be imported).")
+            .arg(fileName, limit);
     return AbstractImporter::tr(
-        "The file '%1' is too large to import (%2 MB; at most %3 MB can be imported).")
-        .arg(fileName)
-        .arg(size / megabyte)
-        .arg(AbstractImporter::maximumFileSize / megabyte);
+        "The file '%1' is too large to import (%2; at most %3 can be imported).")
+        .arg(fileName, Utils::File::sizeInMiB(size), limit);
 }
 
 QString importerClassInfo(const QObject *object, const char *name)
@@ -179,6 +177,16 @@ bool AbstractImporter::read()
         progress()->finish();
         return false;
     }
+    if (preparedParagraphCount() > maximumParagraphCount) {
+        error()->setErrorMessage(
+            tr("The file '%1' holds too many paragraphs to import (%2; at most %3 can be "
+               "imported).")
+                .arg(fileName())
+                .arg(preparedParagraphCount())
+                .arg(maximumParagraphCount));
+        progress()->finish();
+        return false;
+    }
     if (buffer.isOpen())
         buffer.seek(0);
     else
@@ -244,6 +252,11 @@ bool AbstractImporter::prepareImport(QIODevice *device)
 {
     Q_UNUSED(device)
     return true;
+}
+
+qsizetype AbstractImporter::preparedParagraphCount() const
+{
+    return 0;
 }
 
 void AbstractImporter::clearDocument()

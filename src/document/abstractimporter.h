@@ -31,9 +31,12 @@ public:
     Q_PROPERTY(QString nameFilters READ nameFilters CONSTANT)
     QString nameFilters() const;
 
-    // The largest file read will import, in bytes: far above any screenplay, so that a file
-    // that cannot be one is refused before it is read.
-    static constexpr qint64 maximumFileSize = 100 * 1024 * 1024;
+    // The largest import: its file in bytes and its paragraphs. Each paragraph costs some
+    // 8 KB once the editor, the paginator and the document hold it (its text about 40 bytes a
+    // character more), and the program holds both at once in a 4 GB address space; far above
+    // any screenplay (a feature film has some 200 KB in 2,000 paragraphs).
+    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+    static constexpr qsizetype maximumParagraphCount = 150000;
 
     enum class ReadOutcome { Read, TooLarge, Failed };
     // Reads the device from its position to its end into bytes, but never more than limit + 1
@@ -47,8 +50,8 @@ public:
     // Opens the file and reads and checks it before anything of the document
     // changes: a missing, unreadable or malformed file, one that is not a
     // regular file once opened (a pipe, a device, a folder) or one that gives
-    // more than maximumFileSize bytes leaves the document as it was and reports
-    // why. Then
+    // more than maximumFileSize bytes or maximumParagraphCount paragraphs leaves
+    // the document as it was and reports why. Then
     // empties the document and builds it anew, with undo recording off,
     // synopses inferred, the first screenplay element current and every undo
     // stack cleared. The importer is handed to the garbage collector whatever
@@ -71,6 +74,9 @@ protected:
     // doImport. A failure sets the error message and leaves the document
     // untouched. The base accepts every device.
     virtual bool prepareImport(QIODevice *device);
+    // How many paragraphs the prepared import makes (0 when not known); more than
+    // maximumParagraphCount is refused before the document changes.
+    virtual qsizetype preparedParagraphCount() const;
 
     // Builds the document's contents, with the document already emptied and
     // undo recording off. Called from read after prepareImport succeeded;

@@ -239,6 +239,11 @@ void FinalDraftImporter::collectDualDialogue(const XmlElement &dualDialogue, boo
     }
 }
 
+qsizetype FinalDraftImporter::preparedParagraphCount() const
+{
+    return m_paragraphs.size();
+}
+
 bool FinalDraftImporter::doImport(QIODevice *device)
 {
     if (!m_prepared && !prepareImport(device))

@@ -3,6 +3,7 @@
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/utilsclipboard.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "interchange/fountainemphasis.h"
 #include "interchange/fountainparser.h"
@@ -93,11 +94,19 @@ bool FountainImporter::prepareImport(QIODevice *device)
     return true;
 }
 
+qsizetype FountainImporter::preparedParagraphCount() const
+{
+    return m_parser ? m_parser->body().size() : 0;
+}
+
 bool FountainImporter::doImport(QIODevice *device)
 {
     if (!m_parser)
         m_parser = std::make_unique<Fountain::Parser>(device, Fountain::Parser::AllOptions);
     const bool success = importFrom(*m_parser);
+    // The parsed copy of the text goes now, not with the importer some turns of the event loop
+    // later, while the paginator and the editor lay the script out.
+    m_parser.reset();
     if (success && m_windows1252Bytes > 0) {
         auto *notification = new Notification(document());
         connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
@@ -136,11 +145,27 @@ bool FountainImporter::importFromClipboard()
     const QMimeData *mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     const QString text = mimeData != nullptr ? mimeData->text() : QString();
 
+    // Held to the limits of a file, for the same memory.
+    const qint64 size = Utils::File::utf8Size(text);
+    if (size > maximumFileSize) {
+        error()->setErrorMessage(
+            tr("The clipboard holds too much text to import (%1; at most %2 can be imported).")
+                .arg(Utils::File::sizeInMiB(size), Utils::File::sizeInMiB(maximumFileSize)));
+        return false;
+    }
+
     // Parsed before anything of the document changes: a clipboard without
     // Fountain elements leaves the open document alone.
     const Fountain::Parser parser(text, Fountain::Parser::AllOptions);
     if (parser.body().isEmpty()) {
         error()->setErrorMessage(tr("No text in clipboard to import from."));
+        return false;
+    }
+    if (parser.body().size() > maximumParagraphCount) {
+        error()->setErrorMessage(tr("The clipboard holds too many paragraphs to import (%1; at "
+                                    "most %2 can be imported).")
+                                     .arg(parser.body().size())
+                                     .arg(maximumParagraphCount));
         return false;
     }
 

@@ -45,6 +45,7 @@ public:
 protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
+    qsizetype preparedParagraphCount() const override;
 
 private:
     bool importFrom(const Fountain::Parser &parser);

@@ -125,6 +125,11 @@ bool HtmlImporter::prepareImport(QIODevice *device)
     return true;
 }
 
+qsizetype HtmlImporter::preparedParagraphCount() const
+{
+    return m_paragraphs.size();
+}
+
 bool HtmlImporter::doImport(QIODevice *device)
 {
     if (!m_prepared && !prepareImport(device))

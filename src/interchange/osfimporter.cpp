@@ -174,6 +174,13 @@ bool OsfImporter::prepareImport(QIODevice *device)
     return true;
 }
 
+qsizetype OsfImporter::preparedParagraphCount() const
+{
+    return m_root.firstChildElement(QStringLiteral("paragraphs"))
+        .childElements(QStringLiteral("para"))
+        .size();
+}
+
 bool OsfImporter::doImport(QIODevice *device)
 {
     if (!m_prepared && !prepareImport(device))

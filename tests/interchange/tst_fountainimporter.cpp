@@ -68,6 +68,8 @@ private slots:
     void cyrillic();
     void addToScene();
     void clipboardWithoutElements();
+    void clipboardBeyondTheLimits_data();
+    void clipboardBeyondTheLimits();
     void clipboard();
 };
 
@@ -234,6 +236,13 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
         << QByteArray("He waits\x81") << "The file '%1' is not a UTF-8 text file.";
     QTest::newRow("UTF-16 with a lone surrogate")
         << QByteArray("\xFF\xFEH\0i\0\x00\xD8", 8) << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("one paragraph more than can be held")
+        << QByteArray("A.\n\n").repeated(AbstractImporter::maximumParagraphCount + 1)
+        << QStringLiteral("The file '%1' holds too many paragraphs to import (%2; at most %3 can "
+                          "be imported).")
+               .arg(QStringLiteral("%1"),
+                   QString::number(AbstractImporter::maximumParagraphCount + 1),
+                   QString::number(AbstractImporter::maximumParagraphCount));
     QTest::newRow("UTF-32 past the last code point")
         << QByteArray("\xFF\xFE\0\0H\0\0\0\0\0\x11\0", 12)
         << "The file '%1' is not a UTF-8 text file.";
@@ -466,6 +475,39 @@ void tst_FountainImporter::clipboardWithoutElements()
             QStringLiteral("No text in clipboard to import from."));
         QCOMPARE(documentDigest(), knownDocumentDigest());
     }
+}
+
+void tst_FountainImporter::clipboardBeyondTheLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    const qsizetype paragraphs = AbstractImporter::maximumParagraphCount + 1;
+    QTest::newRow("one byte over")
+        << QStringLiteral("A.\n\n") + QString(AbstractImporter::maximumFileSize - 3, u'a')
+        << "The clipboard holds too much text to import (16.1 MiB; at most 16 MiB can be "
+           "imported).";
+    QTest::newRow("one paragraph over")
+        << QStringLiteral("A.\n\n").repeated(paragraphs)
+        << QStringLiteral("The clipboard holds too many paragraphs to import (%1; at most %2 can "
+                          "be imported).")
+               .arg(paragraphs)
+               .arg(AbstractImporter::maximumParagraphCount);
+}
+
+// A clipboard import is held to the limits of a file import, before the document changes.
+void tst_FountainImporter::clipboardBeyondTheLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    buildKnownDocument();
+    QGuiApplication::clipboard()->setText(text);
+    FountainImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    QVERIFY(!importer.importFromClipboard());
+    QCOMPARE(Aggregation::errorReport(&importer)->errorMessage(), message);
+    QCOMPARE(documentDigest(), knownDocumentDigest());
 }
 
 void tst_FountainImporter::clipboard()
