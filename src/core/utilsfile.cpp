@@ -161,6 +161,23 @@ QString File::read(const QString &fileName)
     return QString::fromLatin1(bytes);
 }
 
+QString File::sizeInMiB(qint64 bytes)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    if (bytes % mebibyte == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / mebibyte);
+    const qint64 tenths = (bytes * 10 + mebibyte - 1) / mebibyte;
+    return QStringLiteral("%1.%2 MiB").arg(tenths / 10).arg(tenths % 10);
+}
+
+qint64 File::utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (const QChar c : text)
+        size += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    return size;
+}
+
 FileInfo File::info(const QString &path)
 {
     return FileInfo(QFileInfo(path));

@@ -51,6 +51,12 @@ public:
 
     Q_INVOKABLE static Utils::FileInfo info(const QString &path);
 
+    // bytes in mebibytes, "%1 MiB": whole, or rounded up to a tenth, so that a size past a
+    // limit of whole mebibytes never reads as the limit.
+    static QString sizeInMiB(qint64 bytes);
+    // The bytes text takes in a file, as UTF-8.
+    static qint64 utf8Size(QStringView text);
+
     // filePath with a file name that every platform accepts: characters \ / : * ? " < > | and
     // controls removed (and added to removedCharacters), surrounding blanks and trailing dots
     // dropped, reserved device names given a "_", the base name cut so that the whole name,
