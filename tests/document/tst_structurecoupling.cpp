@@ -48,6 +48,8 @@ private:
     static QStringList rows();
     // Scenes named by location, so that rows() can tell them apart.
     static QList<ScreenplayElement *> buildNamed(const QStringList &tokens);
+    // "first-last" per row signal caught by spy.
+    static QStringList ranges(const QSignalSpy &spy);
 
     std::unique_ptr<QAbstractItemModelTester> m_tester;
 };
@@ -73,6 +75,15 @@ QStringList tst_StructureCoupling::rows()
             + to->scene()->heading()->location() + QLatin1Char(':')
             + index.data(StructureElementConnectors::LabelRole).toString());
     }
+    return list;
+}
+
+QStringList tst_StructureCoupling::ranges(const QSignalSpy &spy)
+{
+    QStringList list;
+    for (const QList<QVariant> &signal : spy)
+        list.append(QString::number(signal.at(1).toInt()) + QLatin1Char('-')
+            + QString::number(signal.at(2).toInt()));
     return list;
 }
 
@@ -157,12 +168,8 @@ void tst_StructureCoupling::changedPairReplacesOnlyItsRow()
     document()->screenplay()->moveElement(elements.at(3), 2);
     processEvents();
     QCOMPARE(rows(), QStringList({ "A>B:1", "B>D:2", "D>C:3" }));
-    QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.first().at(1).toInt(), 1);
-    QCOMPARE(removed.first().at(2).toInt(), 2);
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(inserted.first().at(1).toInt(), 1);
-    QCOMPARE(inserted.first().at(2).toInt(), 2);
+    QCOMPARE(ranges(removed), QStringList({ "1-2" }));
+    QCOMPARE(ranges(inserted), QStringList({ "1-2" }));
 }
 
 void tst_StructureCoupling::earlySceneRenumbersTheRowsAfterIt()
@@ -185,12 +192,8 @@ void tst_StructureCoupling::earlySceneRenumbersTheRowsAfterIt()
     processEvents();
 
     QCOMPARE(rows(), QStringList({ "A>X:1", "X>B:2", "B>C:3", "C>D:4", "D>E:5" }));
-    QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.first().at(1).toInt(), 0);
-    QCOMPARE(removed.first().at(2).toInt(), 0);
-    QCOMPARE(inserted.count(), 1);
-    QCOMPARE(inserted.first().at(1).toInt(), 0);
-    QCOMPARE(inserted.first().at(2).toInt(), 1);
+    QCOMPARE(ranges(removed), QStringList({ "0-0" }));
+    QCOMPARE(ranges(inserted), QStringList({ "0-1" }));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
     QCOMPARE(changed.first().at(1).toModelIndex().row(), 4);
@@ -208,9 +211,7 @@ void tst_StructureCoupling::shorterChainRemovesSurplusRowsAtOnce()
     document()->screenplay()->removeElements({ elements.at(2), elements.at(3) });
     processEvents();
     QCOMPARE(rows(), QStringList({ "A>B:1" }));
-    QCOMPARE(removed.count(), 1);
-    QCOMPARE(removed.first().at(1).toInt(), 1);
-    QCOMPARE(removed.first().at(2).toInt(), 2);
+    QCOMPARE(ranges(removed), QStringList({ "1-2" }));
     QCOMPARE(count.count(), 1);
 }
 
