@@ -127,6 +127,25 @@ TestCase {
         Runtime.applicationSettings.accentColor = Runtime.colors.defaultAccentColor
     }
 
+    function test_placeholdersReadApartFromText_data() {
+        return [{ tag: "Light", mode: "Light" }, { tag: "Dark", mode: "Dark" }]
+    }
+
+    // A placeholder reads on the surfaces fields stand on, yet is told from typed text at a
+    // glance.
+    function test_placeholdersReadApartFromText(data) {
+        useScheme(data.mode, 0.5)
+        const colors = Runtime.colors
+        for (const surface of [colors.primary.c50.background, colors.primary.c200.background,
+                               colors.primary.editor.background]) {
+            const reads = TestSupport.contrastRatio(colors.placeholderText, surface)
+            verify(reads >= 4.5, colors.placeholderText + " on " + surface + " reads " + reads)
+            const apart = TestSupport.contrastRatio(colors.placeholderText, colors.textOn(surface))
+            verify(apart >= 1.6, colors.placeholderText + " beside typed text " + colors.textOn(surface)
+                   + " on " + surface + ": " + apart)
+        }
+    }
+
     function test_sceneHeadingBandsRead_data() {
         const rows = []
         for (const mode of ["Light", "Dark"]) {

@@ -65,8 +65,9 @@ Item {
     // Text in the accent colour on the scheme's surfaces (a list's current row): a light shade
     // of the accent in the dark scheme, where its middle shades read too weakly.
     readonly property color accentText: root.theme === Material.Dark ? root.accent.c900.background : root.accent.c500.background
-    // Placeholders, dimmed text and hints: a grey that still reads on the scheme's surfaces.
-    readonly property color placeholderText: root.primary.c700.background
+    // Placeholders, dimmed text and hints: a grey that still reads on the scheme's surfaces and
+    // stays apart from typed text (in the dark scheme a mirrored middle shade, not the text's).
+    readonly property color placeholderText: root.theme === Material.Dark ? root.primary.c600.background : root.primary.c700.background
 
     // a tinted by b, laid over the window colour; opaque.
     function tint(a: color, b: var): color {
