@@ -288,6 +288,54 @@ TestCase {
     }
 
     // A scene of many pages makes the tags near what the list shows, not one for each page.
+    function test_pageTagBesideABreak_data() {
+        return [
+            { tag: "act", type: Screenplay.Act },
+            { tag: "episode", type: Screenplay.Episode },
+            { tag: "interval", type: Screenplay.Interval }
+        ]
+    }
+
+    // A page that begins with a heading right after a break: a tag on the block's top edge
+    // would stand in the break's row, over its title in the margin.
+    function test_pageTagBesideABreak(data) {
+        const screenplay = Quelda.document.screenplay
+        screenplay.insertBreakElement(data.type, 0)
+        screenplay.elementAt(0).breakSubtitle = "THE BEGINNING"
+        list = createTemporaryObject(listComponent, testCase)
+        tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)
+        tryVerify(() => !Runtime.paginator.busy && !Runtime.paginator.syncing && Runtime.paginator.pageCount > 1, 30000)
+
+        const index = screenplay.firstSceneElementIndex()
+        compare(index, 1)
+        list.positionViewAtIndex(0, ListView.Beginning)
+        tryVerify(() => list.itemAtIndex(0) && list.itemAtIndex(1) && list.itemAtIndex(1).item, 30000)
+        const first = list.itemAtIndex(1).item
+        tryVerify(() => tagsOf(first).length > 0, 30000)
+        const tag = tagsOf(first)[0]
+        compare(tag.cursorPosition, -1)
+
+        const label = Find.child(list.itemAtIndex(0), "marginLabel")
+        verify(label.text !== "" && label.opacity === 1)
+        const textLeft = label.mapToItem(list, label.width - label.rightPadding - label.contentWidth, 0).x
+        const labelTop = label.mapToItem(list, 0, label.topPadding).y
+        const shape = Find.child(tag, "pageTag")
+        const arrow = Find.child(tag, "pageNumberLabel").height / 4
+        const tagTopLeft = shape.mapToItem(list, 0, 0)
+        const apart = tagTopLeft.x + shape.width + arrow <= textLeft
+                || tagTopLeft.y + shape.height <= labelTop
+                || tagTopLeft.y >= labelTop + label.contentHeight
+        verify(apart, "the tag at " + tagTopLeft.x + "," + tagTopLeft.y + " (" + shape.width + "×" + shape.height
+               + ") covers \"" + label.text + "\" from " + textLeft + "," + labelTop)
+        verify(tagTopLeft.x >= 0, "tag at " + tagTopLeft.x)
+        // It points at the scene's first line, below the heading.
+        const area = Find.child(first, "sceneTextArea")
+        const line = area.positionToRectangle(0)
+        const lineMiddle = area.mapToItem(list, 0, line.y + line.height / 2).y
+        verify(Math.abs(tagTopLeft.y + shape.height / 2 - lineMiddle) < 1, "tag centred at "
+               + (tagTopLeft.y + shape.height / 2) + ", first line at " + lineMiddle)
+    }
+
     function test_pageTagsOfALongScene() {
         list = createTemporaryObject(listComponent, testCase)
         tryVerify(() => list.count === list.screenplayAdapter.elementCount && list.contentHeight > 0, 30000)

@@ -2,7 +2,8 @@ import QtQuick
 import Quelda.App
 
 // Tags in the page's left margin where a printed page begins inside a scene block: at the top
-// of the block when the page begins with the heading, else beside the page's first line. The
+// of the block when the page begins with the heading (beside the scene's first line when a
+// break's row stands above), else beside the page's first line. The
 // page numbers are the background paginator's; this only places them on the scene's text area,
 // whose coordinates the gutter shares. The list is as wide as the page and clips what lies
 // beside it, so the tags stand inside the page, just left of the text column.
@@ -23,6 +24,19 @@ Loader {
     readonly property bool showPageNumbers: !Runtime.paginator.paused
     // Where the text column begins: the text area's left padding is the page's left margin.
     readonly property real textColumnLeft: root.sceneTextEditor ? root.sceneTextEditor.leftPadding : 0
+    // A break's row stands right above the block, its title in the margin where a tag on the
+    // block's top edge would go.
+    readonly property bool followsABreak: {
+        const element = root.screenplayElement
+        const screenplay = element ? element.screenplay : null
+        if (!screenplay)
+            return false
+        // Read for their change signals: the row above changes as entries come, go and move.
+        void (screenplay.elementCount + element.elementIndex + element.actIndex + element.episodeIndex)
+        const row = screenplay.indexOfElement(element)
+        const above = row > 0 ? screenplay.elementAt(row - 1) : null
+        return above !== null && above.elementType === ScreenplayElement.BreakElementType
+    }
 
     // A row the list let go of is deleted only later; until then its timers still fire.
     property bool __dropped: false
@@ -173,8 +187,16 @@ Loader {
                     objectName: "pageTag"
                     x: Math.max(0, root.textColumnLeft - 10 - _tag.width)
                     // Beside the line a page begins with; a page that begins with the heading
-                    // has its tag rest on the block's top edge, clear of the scene number.
-                    y: _break.cursorPosition >= 0 ? (_break.height - _tag.height) / 2 : -_tag.height
+                    // has its tag rest on the block's top edge, clear of the scene number, or
+                    // after a break beside the scene's first line, clear of the break's title.
+                    y: {
+                        if (_break.cursorPosition >= 0)
+                            return (_break.height - _tag.height) / 2
+                        if (!root.followsABreak || !root.sceneTextEditor)
+                            return -_tag.height
+                        const line = root.sceneTextEditor.positionToRectangle(0)
+                        return root.zeroPositionOffset + line.y + (line.height - _tag.height) / 2
+                    }
                     width: Math.max(1.5 * _label.contentWidth * root.zoomLevel, 30)
                     height: _label.height * root.zoomLevel
                     renderType: PainterPathItem.OutlineAndFill
