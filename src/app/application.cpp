@@ -476,12 +476,7 @@ void Application::scheduleFreshSpellCheck()
 
 void Application::postNotification(const QString &title, const QString &text)
 {
-    auto *notification = new Notification(this);
-    connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
-    notification->setTitle(title);
-    notification->setText(text);
-    notification->setAutoClose(false);
-    notification->setActive(true);
+    Notification::post(this, title, text);
 }
 
 QScreen *Application::windowScreen(QObject *window)

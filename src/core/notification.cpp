@@ -22,6 +22,17 @@ Notification *Notification::qmlAttachedProperties(QObject *object)
     return new Notification(object);
 }
 
+Notification *Notification::post(QObject *parent, const QString &title, const QString &text)
+{
+    auto *notification = new Notification(parent);
+    connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
+    notification->setTitle(title);
+    notification->setText(text);
+    notification->setAutoClose(false);
+    notification->setActive(true);
+    return notification;
+}
+
 void Notification::setTitle(const QString &value)
 {
     if (m_title == value)

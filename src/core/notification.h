@@ -10,9 +10,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // An in-application notification, listed by the NotificationManager while it is active. QML
-// items carry one as an attached object; native code creates one with the raising object as
-// parent, connects dismissed() to deleteLater(), sets title and text, turns autoClose off and
-// then sets active.
+// items carry one as an attached object; native code posts one with post(), the raising
+// object as parent.
 //
 // Every way of closing (active set to false, timer expiry with autoClose, a button or image
 // click with closeOnButtonClick) unlists it and emits dismissed() once per activation.
@@ -29,6 +28,10 @@ public:
     ~Notification() override;
 
     static Notification *qmlAttachedProperties(QObject *object);
+
+    // Shows title and text, child of parent, until the writer dismisses it; then it is
+    // deleted.
+    static Notification *post(QObject *parent, const QString &title, const QString &text);
 
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     void setTitle(const QString &value);

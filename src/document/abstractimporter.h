@@ -2,6 +2,7 @@
 
 #include "document/abstractdeviceio.h"
 #include "model/screenplay/sceneelement.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -31,12 +32,9 @@ public:
     Q_PROPERTY(QString nameFilters READ nameFilters CONSTANT)
     QString nameFilters() const;
 
-    // The largest import: its file in bytes and its paragraphs. Each paragraph costs some
-    // 8 KB once the editor, the paginator and the document hold it (its text about 40 bytes a
-    // character more), and the program holds both at once in a 4 GB address space; far above
-    // any screenplay (a feature film has some 200 KB in 2,000 paragraphs).
-    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
-    static constexpr qsizetype maximumParagraphCount = 150000;
+    // The largest import: its file in bytes and its paragraphs, what a screenplay may hold.
+    static constexpr qint64 maximumFileSize = ScreenplayBudget::maximumTextSize;
+    static constexpr qsizetype maximumParagraphCount = ScreenplayBudget::maximumParagraphCount;
 
     enum class ReadOutcome { Read, TooLarge, Failed };
     // Reads the device from its position to its end into bytes, but never more than limit + 1

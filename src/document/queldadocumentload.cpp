@@ -104,17 +104,6 @@ void documentLoadRemapNoteColors(
     }
 }
 
-void documentLoadShowNotification(QObject *parent, const QString &title, const QString &text)
-{
-    auto *notification = new Notification(parent);
-    QObject::connect(
-        notification, &Notification::dismissed, notification, &QObject::deleteLater);
-    notification->setTitle(title);
-    notification->setText(text);
-    notification->setAutoClose(false);
-    notification->setActive(true);
-}
-
 } // namespace
 
 bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFile &file)
@@ -264,7 +253,7 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
         const QString lockFilePath = m_fileLocker->lockFilePath().isEmpty()
             ? file.fileName + QStringLiteral(".lock")
             : m_fileLocker->lockFilePath();
-        documentLoadShowNotification(this, tr("Document cannot be locked."),
+        Notification::post(this, tr("Document cannot be locked."),
             tr("Quelda keeps other programs from writing to an open document with a lock file "
                "beside it, but '%1' is in the way: %2. The document is opened read-only; to edit "
                "it, remove '%1', or save a copy elsewhere with Save As.")
@@ -272,7 +261,7 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
                     QFileInfo(lockFilePath).isDir() ? tr("it is a folder")
                                                     : tr("it cannot be read")));
     } else if (m_readOnly && !anonymous) {
-        documentLoadShowNotification(this, tr("File only has read permission."),
+        Notification::post(this, tr("File only has read permission."),
             tr("This document is being opened in read only mode.\n"
                "To edit this document, please apply write-permissions for the file in your "
                "computer."));
@@ -283,14 +272,14 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
     const auto *vault = findChild<QueldaDocumentVault *>(QString(), Qt::FindDirectChildrenOnly);
     const bool workOffered = vault != nullptr && !vault->unsavedWork().isEmpty();
     if (file.staleLockTakenOver && !anonymous && !workOffered) {
-        documentLoadShowNotification(this, tr("Document was not closed properly."),
+        Notification::post(this, tr("Document was not closed properly."),
             tr("This document was still marked as open by a program that no longer runs, "
                "perhaps after a crash or a power cut. It has been opened normally; please check "
                "that your latest changes are in it."));
     }
 
     if (!file.leftOut.isEmpty()) {
-        documentLoadShowNotification(this, tr("Some files of the document were left out."),
+        Notification::post(this, tr("Some files of the document were left out."),
             file.leftOut.join(QLatin1Char('\n')));
     }
 
@@ -588,7 +577,7 @@ void QueldaDocument::applyInstallationLock(const QJsonObject &meta)
 
     setReadOnly(lockedBy != thisInstallation);
     if (m_readOnly) {
-        documentLoadShowNotification(this, tr("Document is locked for edit."),
+        Notification::post(this, tr("Document is locked for edit."),
             tr("This document is being opened in read only mode.\n"
                "You cannot edit this document on your computer, because it has been locked for "
                "edit on another computer.\n"

@@ -4,6 +4,7 @@
 #include "core/qobjectproperty.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QFont>
 #include <QList>
@@ -356,11 +357,10 @@ public:
     Q_INVOKABLE int paste(int fromPosition = -1);
     // The most one paste takes: bytes of the clipboard's content (its scene data, else its
     // text as UTF-8), and lines that hold text (or scene paragraphs), each of which may become
-    // a paragraph.
-    // What is held in a 4 GB address space with the editor and the paginator laying it out;
-    // more is refused with a notice before anything changes.
-    static constexpr qint64 maximumPasteSize = 4 * 1024 * 1024;
-    static constexpr qsizetype maximumPasteLines = 80000;
+    // a paragraph; what a screenplay may hold. A paste that passes them, or that would take
+    // the screenplay past them, is refused with a notice before anything changes.
+    static constexpr qint64 maximumPasteSize = ScreenplayBudget::maximumTextSize;
+    static constexpr qsizetype maximumPasteLines = ScreenplayBudget::maximumParagraphCount;
     // Whether the clipboard holds so much that a paste takes the editor a noticeable time
     // (about half a second or more), so that the writer is told to wait.
     Q_INVOKABLE bool isPasteLong() const;

@@ -218,22 +218,37 @@ int SceneDocumentBinder::paste(int fromPosition)
     const qint64 pasteSize = sceneData.isEmpty() ? Utils::File::utf8Size(text) : sceneData.size();
     const qsizetype pasteLines = sceneData.isEmpty() ? textLineCount(text)
                                                      : sceneData.count("\"type\":");
-    if (pasteSize > maximumPasteSize || pasteLines > maximumPasteLines) {
-        // Refused whole: what does not fit in memory once the editor and the paginator lay
-        // it out would end the program part way.
-        const QString what = pasteSize > maximumPasteSize
-            ? tr("The clipboard holds %1; at most %2 can be pasted at once.")
-                  .arg(Utils::File::sizeInMiB(pasteSize),
-                      Utils::File::sizeInMiB(maximumPasteSize))
-            : tr("The clipboard holds %1 lines; at most %2 can be pasted at once.")
-                  .arg(pasteLines)
-                  .arg(maximumPasteLines);
-        auto *notification = new Notification(this);
-        connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
-        notification->setTitle(tr("Too much to paste."));
-        notification->setText(what);
-        notification->setAutoClose(false);
-        notification->setActive(true);
+    // Refused whole: what does not fit in memory once the editor and the paginator lay it
+    // out would end the program part way.
+    QString tooMuch;
+    if (pasteSize > maximumPasteSize) {
+        tooMuch
+            = tr("The clipboard holds %1; at most %2 can be pasted at once.")
+                  .arg(Utils::File::sizeInMiB(pasteSize), Utils::File::sizeInMiB(maximumPasteSize));
+    } else if (pasteLines > maximumPasteLines) {
+        tooMuch = tr("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+                      .arg(pasteLines)
+                      .arg(maximumPasteLines);
+    } else {
+        // The screenplay with the paste must stay within what one may hold.
+        const ScreenplayBudget::Usage held = ScreenplayBudget::usage(
+            m_screenplayElement.isNull() ? nullptr : m_screenplayElement->screenplay(), scene);
+        if (held.textSize + pasteSize > maximumPasteSize) {
+            tooMuch
+                = tr("The screenplay holds %1 and the clipboard %2; a screenplay holds at "
+                     "most %3.")
+                      .arg(Utils::File::sizeInMiB(held.textSize), Utils::File::sizeInMiB(pasteSize),
+                          Utils::File::sizeInMiB(maximumPasteSize));
+        } else if (held.paragraphCount + pasteLines > maximumPasteLines) {
+            tooMuch = tr("The screenplay holds %1 paragraphs and the clipboard %2 lines; a "
+                         "screenplay holds at most %3 paragraphs.")
+                          .arg(held.paragraphCount)
+                          .arg(pasteLines)
+                          .arg(maximumPasteLines);
+        }
+    }
+    if (!tooMuch.isEmpty()) {
+        Notification::post(this, tr("Too much to paste."), tooMuch);
         return fromPosition < 0 ? m_cursorPosition : fromPosition;
     }
 

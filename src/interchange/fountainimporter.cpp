@@ -108,17 +108,12 @@ bool FountainImporter::doImport(QIODevice *device)
     // later, while the paginator and the editor lay the script out.
     m_parser.reset();
     if (success && m_windows1252Bytes > 0) {
-        auto *notification = new Notification(document());
-        connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
-        notification->setTitle(tr("Read as Windows-1252 text."));
-        notification->setText(
+        Notification::post(document(), tr("Read as Windows-1252 text."),
             tr("'%1' is not UTF-8 text throughout. Bytes read as Windows-1252 (Western "
                "European), as Windows editors write them: %2. Please check its quotation "
                "marks, dashes and accented letters.")
                 .arg(QFileInfo(fileName()).fileName())
                 .arg(m_windows1252Bytes));
-        notification->setAutoClose(false);
-        notification->setActive(true);
     }
     return success;
 }

@@ -3,6 +3,8 @@
 #include "programchild.h"
 #include "core/errorreport.h"
 #include "core/heappolicy.h"
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "document/abstractimporter.h"
 #include "document/queldadocument.h"
 #include "editing/scenedocumentbinder.h"
@@ -29,8 +31,10 @@
 Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
 // The largest import and the largest paste are held by the program, with its editor and its
-// paginator open, in the address space of `ulimit -v 4000000`; a byte more is refused with a
-// message before anything changes. The program runs in a child process under that limit.
+// paginator open and its window painted, in the address space of `ulimit -v 4000000`, up to and
+// through its end; what would take the screenplay past that is refused with a message before
+// anything changes. The program runs in a child process under that limit, on an X server of
+// its own, so that the window is painted as on a desktop.
 
 namespace {
 
@@ -99,15 +103,26 @@ public:
     }
 
 private:
+    // Steps of "import:FILE" or "paste:FILE", joined by ":".
     void run()
     {
         const QStringList task = qEnvironmentVariable(childVariable).split(QLatin1Char(':'));
+        m_steps.clear();
+        for (qsizetype i = 0; i + 1 < task.size(); i += 2)
+            m_steps.append({ task.at(i), task.at(i + 1) });
+        connect(&m_poll, &QTimer::timeout, this, &ChildProbe::poll);
+        nextStep();
+    }
+
+    void nextStep()
+    {
+        const auto [kind, path] = m_steps.takeFirst();
         QueldaDocument *document = QueldaDocument::instance();
-        if (task.first() == QLatin1String("import")) {
-            if (!document->importFile(task.value(1), QStringLiteral("Fountain")))
+        if (kind == QLatin1String("import")) {
+            if (!document->importFile(path, QStringLiteral("Fountain")))
                 return end(1, QStringLiteral("refused ") + document->errorReport()->errorMessage());
         } else {
-            QFile file(task.value(1));
+            QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 return end(2, QStringLiteral("no file"));
             auto *data = new QMimeData;
@@ -118,10 +133,22 @@ private:
             SceneDocumentBinder *binder = window ? shownBinder(window->contentItem()) : nullptr;
             if (binder == nullptr)
                 return end(2, QStringLiteral("no editor"));
-            if (binder->paste(0) < 0 || binder->scene()->elementCount() < 2)
+            NotificationManager *notices = NotificationManager::instance();
+            const int noticesBefore = notices->count();
+            const int paragraphsBefore = binder->scene()->elementCount();
+            if (binder->paste(0) < 0)
+                return end(2, QStringLiteral("nothing pasted"));
+            if (notices->count() > noticesBefore) {
+                return end(1,
+                    QStringLiteral("refused with %1 paragraphs left: ")
+                            .arg(binder->scene()->elementCount() == paragraphsBefore
+                                    ? QStringLiteral("all")
+                                    : QStringLiteral("not all"))
+                        + notices->notificationAt(noticesBefore)->text());
+            }
+            if (binder->scene()->elementCount() < 2)
                 return end(1, QStringLiteral("nothing pasted"));
         }
-        connect(&m_poll, &QTimer::timeout, this, &ChildProbe::poll);
         m_poll.start(250);
     }
 
@@ -131,17 +158,33 @@ private:
             return end(2, QStringLiteral("no paginator"));
         if (m_paginator->isSyncing() || m_paginator->isBusy() || m_paginator->pageCount() < 2)
             return;
+        m_poll.stop();
         const Screenplay *screenplay = QueldaDocument::instance()->screenplay();
         int paragraphs = 0;
         for (int i = 0; i < screenplay->elementCount(); ++i) {
             if (const Scene *scene = screenplay->elementAt(i)->scene())
                 paragraphs += scene->elementCount();
         }
-        end(0,
-            QStringLiteral("held %1 paragraphs on %2 pages; peak resident %3, peak virtual %4")
-                .arg(paragraphs)
-                .arg(m_paginator->pageCount())
-                .arg(statusField("VmHWM:"), statusField("VmPeak:")));
+        note(QStringLiteral("held %1 paragraphs on %2 pages; peak resident %3, peak virtual %4")
+                 .arg(paragraphs)
+                 .arg(m_paginator->pageCount())
+                 .arg(statusField("VmHWM:"), statusField("VmPeak:")));
+        // The window paints what the editor shows before the next step, or the end.
+        QQuickWindow *window
+            = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+        if (window == nullptr)
+            return end(2, QStringLiteral("no window"));
+        window->update();
+        connect(window, &QQuickWindow::frameSwapped, this, &ChildProbe::painted,
+            Qt::SingleShotConnection);
+    }
+
+    void painted()
+    {
+        note(QStringLiteral("painted; peak virtual %1").arg(statusField("VmPeak:")));
+        if (m_steps.isEmpty())
+            return end(0, QStringLiteral("ending"));
+        QTimer::singleShot(0, this, &ChildProbe::nextStep);
     }
 
     void end(int code, const QString &line)
@@ -151,6 +194,7 @@ private:
         QTimer::singleShot(0, qApp, [code] { QCoreApplication::exit(code); });
     }
 
+    QList<std::pair<QString, QString>> m_steps;
     QPointer<ScreenplayPaginator> m_paginator;
     QTimer m_poll;
 };
@@ -166,7 +210,7 @@ const char childWatch[] = R"(
     }
     stateMachine.runningChanged.connect(() => {
         if (!stateMachine.running)
-            memoryProbe.startupEnded(Runtime.paginator)
+            childProbe.startupEnded(Runtime.paginator)
     })
 })()
 )";
@@ -177,12 +221,10 @@ int runChild(int argc, char **argv)
     if (setrlimit(RLIMIT_AS, &limit) != 0)
         return 2;
     HeapPolicy::apply();
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    Application app(argc, argv, QVersionNumber(3, 2, 0));
-    Startup::createSingletons();
-    Startup::endOnTerminationSignals(&app);
-    ChildProbe probe;
-    return runProgramWindow(probe, QStringLiteral("memoryProbe"), childWatch, 25 * 60 * 1000);
+    const int code = runProgramChild<ChildProbe>(argc, argv, childWatch, 25 * 60 * 1000);
+    // What the program's end costs (the vault's last copy among it) counts too.
+    std::printf("ended; peak virtual %s\n", qPrintable(statusField("VmPeak:")));
+    return code;
 }
 
 } // namespace
@@ -192,66 +234,77 @@ class tst_MemoryLimits : public QObject
     Q_OBJECT
 
 private slots:
-    void largestImportIsHeld();
+    void largestImportIsHeldAndNoMore();
     void largestPasteIsHeld();
 
 private:
-    // Runs the program on content; the line it ends with.
-    QString runChildOn(const QString &task, const QByteArray &content);
+    // Runs the program on the steps, each "import" or "paste" of its content, on an X server
+    // of its own; what it printed, and "crashed" last when it did not end by itself.
+    ChildRun runChildOn(const QList<std::pair<QString, QByteArray>> &steps);
 };
 
-QString tst_MemoryLimits::runChildOn(const QString &task, const QByteArray &content)
+ChildRun tst_MemoryLimits::runChildOn(const QList<std::pair<QString, QByteArray>> &steps)
 {
     QTemporaryDir home;
-    const QString path = home.filePath(QStringLiteral("dense.fountain"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return QStringLiteral("cannot write ") + path;
-    file.close();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(childVariable), task + QLatin1Char(':') + path);
-    environment.insert(QStringLiteral("HOME"), home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    QStringList task;
+    for (const auto &[kind, content] : steps) {
+        const QString path = home.filePath(QStringLiteral("step%1.fountain").arg(task.size()));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+            return { { QStringLiteral("cannot write ") + path } };
+        task << kind << path;
+    }
+    QProcessEnvironment environment
+        = childEnvironment(home.path(), childVariable, task.join(QLatin1Char(':')));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {});
+    child.start(
+        qEnvironmentVariable("QUELDA_TEST_SOURCE") + QStringLiteral("/../../scripts/with-xserver"),
+        { QCoreApplication::applicationFilePath() });
     if (!child.waitForFinished(-1))
-        return QStringLiteral("did not end");
-    const QString output = QString::fromUtf8(child.readAllStandardOutput()).trimmed();
-    if (child.exitStatus() != QProcess::NormalExit)
-        return QStringLiteral("crashed: ") + output;
-    qInfo("%s", qPrintable(output));
-    return output.section(QLatin1Char('\n'), -1);
+        return { { QStringLiteral("did not end") } };
+    ChildRun run { QString::fromUtf8(child.readAllStandardOutput()).trimmed().split(u'\n') };
+    qInfo("%s", qPrintable(run.all()));
+    if (child.exitStatus() != QProcess::NormalExit || !run.lines.constLast().startsWith(u"ended"))
+        run.lines << QStringLiteral("crashed");
+    return run;
 }
 
-void tst_MemoryLimits::largestImportIsHeld()
+void tst_MemoryLimits::largestImportIsHeldAndNoMore()
 {
-    const QString last = runChildOn(QStringLiteral("import"),
-        denseScript(AbstractImporter::maximumFileSize, AbstractImporter::maximumParagraphCount,
-            "\n\n", "INT. A - DAY"));
-    QVERIFY2(last.startsWith(QStringLiteral("held")), qPrintable(last));
+    // Then a paste that each limit of a paste would let through, but not the screenplay's.
+    const ChildRun run
+        = runChildOn({ { QStringLiteral("import"),
+                           denseScript(AbstractImporter::maximumFileSize,
+                               AbstractImporter::maximumParagraphCount, "\n\n", "INT. A - DAY") },
+            { QStringLiteral("paste"), "A.\n" + QByteArray(200000, 'a') } });
+    QVERIFY2(run.value(QStringLiteral("painted;")).startsWith(u"peak"), qPrintable(run.all()));
+    QVERIFY2(run.value(QStringLiteral("refused with all paragraphs left:"))
+                 .startsWith(u"The screenplay holds"),
+        qPrintable(run.all()));
+    QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));
 }
 
 void tst_MemoryLimits::largestPasteIsHeld()
 {
-    // Lines of action without blank lines between them: one paragraph each. The last one ends
-    // the text.
+    // Lines of action without blank lines between them: one paragraph each, with the empty
+    // one of a new screenplay as many as it holds. The last one ends the text.
     QByteArray text = denseScript(SceneDocumentBinder::maximumPasteSize,
-        SceneDocumentBinder::maximumPasteLines, "\n", "Aaaa.");
+        SceneDocumentBinder::maximumPasteLines - 1, "\n", "Aaaa.");
     text.back() = 'a';
-    const QString last = runChildOn(QStringLiteral("paste"), text);
-    QVERIFY2(last.startsWith(QStringLiteral("held")), qPrintable(last));
+    const ChildRun run = runChildOn({ { QStringLiteral("paste"), text } });
+    QVERIFY2(run.value(QStringLiteral("painted;")).startsWith(u"peak"), qPrintable(run.all()));
+    QVERIFY2(run.lines.contains(QStringLiteral("ending")), qPrintable(run.all()));
+    QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));
 }
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(childVariable))
         return runChild(argc, argv);
-    // A child lays out hundreds of thousands of paragraphs: minutes, not seconds.
+    // A child lays out tens of thousands of paragraphs: a minute, not seconds.
     qputenv("QTEST_FUNCTION_TIMEOUT", "1700000");
     QGuiApplication app(argc, argv);
     tst_MemoryLimits test;

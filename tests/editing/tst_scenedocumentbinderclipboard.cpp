@@ -44,8 +44,8 @@ private slots:
     void pasteHighlightsWithinTheRebuild();
     void longPasteReportsItsProgress_data();
     void longPasteReportsItsProgress();
-    void twoMegabytesPasteAsOneUndoStep_data();
-    void twoMegabytesPasteAsOneUndoStep();
+    void largestPasteAsOneUndoStep_data();
+    void largestPasteAsOneUndoStep();
     void pasteBeyondTheLimitsIsRefused_data();
     void pasteBeyondTheLimitsIsRefused();
 };
@@ -474,12 +474,14 @@ void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
     QCOMPARE(report->status(), ProgressReport::Finished);
 }
 
-void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()
+void tst_SceneDocumentBinderClipboard::largestPasteAsOneUndoStep_data()
 {
     QTest::addColumn<QString>("text");
 
+    // As much as a screenplay that holds "Start." and "End." takes.
+    const qsizetype room = SceneDocumentBinder::maximumPasteLines - 2;
     QString lines;
-    for (int i = 0; lines.size() < 2 * 1024 * 1024; ++i)
+    for (int i = 0; i < room && lines.size() < 2000000; ++i)
         lines += QStringLiteral("line %1 of a long text, pasted whole.\n\n").arg(i);
     QTest::newRow("plain text") << lines;
 
@@ -490,13 +492,14 @@ void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep_data()
     QString script = QString::fromUtf8(file.readAll());
     script.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const QString body = script.mid(script.indexOf(QStringLiteral("\n\n")) + 2) + u'\n';
+    const qsizetype bodyLines = body.split(u'\n', Qt::SkipEmptyParts).size();
     QString screenplay;
-    while (screenplay.size() < 2 * 1024 * 1024)
+    while ((screenplay.size() / body.size() + 1) * bodyLines <= room)
         screenplay += body;
     QTest::newRow("screenplay") << screenplay;
 }
 
-void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep()
+void tst_SceneDocumentBinderClipboard::largestPasteAsOneUndoStep()
 {
     QFETCH(QString, text);
     setClipboard(QByteArray(), text);
@@ -543,7 +546,13 @@ void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused_data()
     // "é" takes two bytes in UTF-8: the size counts bytes, not characters.
     QTest::newRow("one byte over")
         << QByteArray() << QStringLiteral("A\n") + QString((size - 2) / 2, u'\u00E9') + u'a'
-        << "The clipboard holds 4.1 MiB; at most 4 MiB can be pasted at once.";
+        << "The clipboard holds 2.1 MiB; at most 2 MiB can be pasted at once.";
+    // It fits alone; with the scene's "Start." it passes what a screenplay holds.
+    QTest::newRow("with what the scene holds")
+        << QByteArray()
+        << QStringLiteral("A\n") + QString(SceneDocumentBinder::maximumPasteSize - 4, u'a')
+        << "The screenplay holds 0.1 MiB and the clipboard 2.0 MiB; a screenplay holds at most "
+           "2 MiB.";
     QTest::newRow("one line over")
         << QByteArray() << QStringLiteral("A.\n").repeated(lines - 1) + u'A'
         << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")

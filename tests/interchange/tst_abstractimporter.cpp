@@ -278,7 +278,7 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
         // A regular file of size 0 that gives gigabytes: only reading tells.
         QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
         expected = QStringLiteral(
-            "The file '%1' is too large to import (at most 16 MiB can be imported).");
+            "The file '%1' is too large to import (at most 2 MiB can be imported).");
     } else {
         // Sparse: takes no room on the disk. Sizes read in the limit's unit, and one byte over
         // it does not read as the limit.
@@ -287,10 +287,10 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QVERIFY(file.resize(huge ? qint64(3) * 1024 * 1024 * 1024
                                  : AbstractImporter::maximumFileSize + 1));
-        expected = QStringLiteral("The file '%1' is too large to import (%2; at most 16 MiB "
+        expected = QStringLiteral("The file '%1' is too large to import (%2; at most 2 MiB "
                                   "can be imported).")
                        .arg(QStringLiteral("%1"),
-                           huge ? QStringLiteral("3072 MiB") : QStringLiteral("16.1 MiB"));
+                           huge ? QStringLiteral("3072 MiB") : QStringLiteral("2.1 MiB"));
     }
 
     buildKnownDocument();

@@ -485,7 +485,7 @@ void tst_FountainImporter::clipboardBeyondTheLimits_data()
     const qsizetype paragraphs = AbstractImporter::maximumParagraphCount + 1;
     QTest::newRow("one byte over")
         << QStringLiteral("A.\n\n") + QString(AbstractImporter::maximumFileSize - 3, u'a')
-        << "The clipboard holds too much text to import (16.1 MiB; at most 16 MiB can be "
+        << "The clipboard holds too much text to import (2.1 MiB; at most 2 MiB can be "
            "imported).";
     QTest::newRow("one paragraph over")
         << QStringLiteral("A.\n\n").repeated(paragraphs)

@@ -31,6 +31,7 @@ list(APPEND QUELDA_SOURCES
     model/screenplay/screenplaytitlepage.cpp
     model/screenplay/screenplayclipboard.cpp
     model/screenplay/screenplaytextoperations.cpp
+    model/screenplay/screenplaybudget.h model/screenplay/screenplaybudget.cpp
     model/screenplay/objectlistcommand.h
     model/screenplay/screenplayundocommands.h model/screenplay/screenplayundocommands.cpp
     model/screenplay/screenplaytextformat.h model/screenplay/screenplaytextformat.cpp
