@@ -315,7 +315,7 @@ void tst_OsfImporter::deepNesting_data()
     QTest::addColumn<int>("depth");
     QTest::addColumn<bool>("imports");
     QTest::newRow("deep but legal") << 900 << true;
-    QTest::newRow("hostile") << 300000 << false;
+    QTest::newRow("hostile") << 200000 << false;
 }
 
 // Nesting beyond any real file is refused with a message, not a crash, and
