@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,17 @@ constexpr int vaultLongestWait = 5000;
 constexpr int vaultLongestHold = 30000;
 // A run's record is a few hundred bytes; anything larger is none of ours.
 constexpr qint64 vaultSessionRecordSizeLimit = 65536;
+
+// A file as the vault tells files apart: its canonical path, or its absolute path while it
+// does not exist.
+QString vaultFileKey(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
 
 QJsonObject readSessionRecord(const QString &path)
 {
@@ -108,8 +120,10 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         });
         connect(m_document, &QueldaDocument::aboutToReset, this, [this] { saveToVault(); });
         connect(m_document, &QueldaDocument::justReset, this, [this] {
-            // The work of the document that went was settled before it went.
+            // The work of the document that went was settled before it went; its copy is no
+            // longer this document's.
             clearSession();
+            m_writtenCopy.clear();
             pauseSaveToVaultTimer(vaultPauseAfterLoad);
         });
         connect(m_document, &QueldaDocument::justLoaded, this,
@@ -169,16 +183,24 @@ void QueldaDocumentVault::clearAllDocuments()
 
 QString QueldaDocumentVault::vaultFilePath() const
 {
+    const QString documentId = m_document ? m_document->documentId() : QString();
+    const QString fileName = m_document ? m_document->fileName() : QString();
     static const QRegularExpression bracedUuid(QStringLiteral(
         "^\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}$"));
-    const QString id = m_document ? m_document->documentId() : QString();
     QString name = QStringLiteral("unknown");
-    if (bracedUuid.match(id).hasMatch()) {
-        name = id;
-    } else if (!id.isEmpty()) {
+    if (bracedUuid.match(documentId).hasMatch()) {
+        name = documentId;
+    } else if (!documentId.isEmpty()) {
         // An id from a file could name any path; only its digest is used.
         name = QString::fromLatin1(
-            QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex());
+            QCryptographicHash::hash(documentId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    // Files may share an id (a file copied, or saved under a new name by older versions): each
+    // file's work has a copy of its own.
+    if (!fileName.isEmpty()) {
+        const QByteArray digest
+            = QCryptographicHash::hash(vaultFileKey(fileName).toUtf8(), QCryptographicHash::Sha256);
+        name += QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16));
     }
     return confinedFilePath(m_folder, name + QStringLiteral(".quelda"));
 }
@@ -289,6 +311,7 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
     // it was, or of none, which the next run drops.
     recordSession();
+    m_writtenCopy = path;
     // The document is read here, on its thread; only the writing may go elsewhere.
     QJsonObject json = QObjectSerializer::toJson(doc);
     json.insert(QStringLiteral("$sourceFileName"), doc->fileName());
@@ -312,11 +335,12 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
     if (!error.isEmpty())
         return;
     updateModelFromFolderLater();
-    if (!m_document || path != vaultFilePath())
+    if (!m_document || path != m_writtenCopy)
         return;
     // Saved while the copy was written: the file holds it all.
     if (!holdsUnsavedWork(m_document)) {
         QFile::remove(path);
+        m_writtenCopy.clear();
         clearSession();
     }
 }
@@ -352,9 +376,12 @@ void QueldaDocumentVault::onDocumentSaved()
     // and a background save, after which changes made meanwhile are in the copy only.
     if (!m_document || !m_document->lastSaveSucceeded() || holdsUnsavedWork(m_document))
         return;
-    const QString path = vaultFilePath();
-    if (!path.isEmpty())
-        QFile::remove(path);
+    // The copy under the document's present name, and the one this run wrote under the name
+    // it had before a save under another name.
+    for (const QString &path : { vaultFilePath(), std::exchange(m_writtenCopy, QString()) }) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
     m_saveTimer->stop();
     m_pendingSince.invalidate();
     clearSession();
@@ -372,7 +399,8 @@ void QueldaDocumentVault::recordSession()
         { QStringLiteral("boot"), QString::fromLatin1(QSysInfo::bootUniqueId()) },
         { QStringLiteral("pid"), QCoreApplication::applicationPid() },
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
-        { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() } };
+        { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
+        { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
     if (record == m_sessionRecord)
         return;
     QDir().mkpath(sessionFolder());
@@ -407,12 +435,25 @@ void QueldaDocumentVault::collectUnsettledWork()
             continue;
         const QString copy
             = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());
-        if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
+        QJsonObject header;
+        if (copy.isEmpty() || !QFileInfo(copy).isFile()
+            || !QueldaFileInfo::readSummary(QFileInfo(copy), &header)) {
             QFile::remove(entry.filePath());
             continue;
         }
-        m_unsettledWork.append(
-            { copy, record.value(QStringLiteral("sourceFileName")).toString(), entry.filePath() });
+        // The copy must still hold the work of the file and document the record names: a
+        // copy named by the document id alone (as older runs named them) may have been
+        // written over since by another file's work, which is offered by that run's record.
+        const QString sourceFileName = record.value(QStringLiteral("sourceFileName")).toString();
+        const QString documentId = header.value(QStringLiteral("documentId")).toString();
+        const QString recordedId = record.value(QStringLiteral("documentId")).toString();
+        if (vaultFileKey(header.value(QStringLiteral("$sourceFileName")).toString())
+                != vaultFileKey(sourceFileName)
+            || (!recordedId.isEmpty() && recordedId != documentId)) {
+            QFile::remove(entry.filePath());
+            continue;
+        }
+        m_unsettledWork.append({ copy, sourceFileName, documentId, entry.filePath() });
     }
 }
 
@@ -432,8 +473,10 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
         if (!copy.isFile())
             continue;
         if (!fileName.isEmpty()) {
+            // The open file's own work only: its path and its document both.
             if (work.sourceFileName.isEmpty()
-                || QFileInfo(work.sourceFileName).canonicalFilePath() != file.canonicalFilePath())
+                || vaultFileKey(work.sourceFileName) != vaultFileKey(fileName)
+                || work.documentId != m_document->documentId())
                 continue;
             // A save after the copy holds its work already.
             if (copy.lastModified() <= file.lastModified())
@@ -467,15 +510,22 @@ bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
         [&copyPath](const UnsettledWork &work) { return work.copyPath == copyPath; });
     if (it == m_unsettledWork.cend() || !m_document)
         return false;
-    const QString sourceFileName = it->sourceFileName;
+    // Written into its file only while that file still holds the same document; else the work
+    // comes back as a document never saved, and the file stays as it is.
+    QString sourceFileName = it->sourceFileName;
+    if (!sourceFileName.isEmpty()
+        && QueldaFileInfo::load(sourceFileName).documentId != it->documentId)
+        sourceFileName.clear();
     // What the document reports while it is replaced is not the user's work, and must not be
     // written over the copy that is being restored.
     pauseSaveToVaultTimer(vaultPauseAfterLoad);
     const bool restored = m_document->restoreUnsavedWork(copyPath, sourceFileName);
     forgetUnsettledWork(copyPath, restored);
     // Restored as a document never saved, the copy is that document's own again.
-    if (restored && m_document && vaultFilePath() == copyPath && QFileInfo::exists(copyPath))
+    if (restored && m_document && vaultFilePath() == copyPath && QFileInfo::exists(copyPath)) {
         recordSession();
+        m_writtenCopy = copyPath;
+    }
     return restored;
 }
 

@@ -17,8 +17,8 @@ class QTimer;
 class QueldaDocument;
 
 // Private copies of the documents the user works on, in the folder "vault" of the program's
-// data folder, one "<document id>.quelda" per document: kept while a document holds work that
-// is in no file (a document never saved, or changes since the last save), so that a crash, a
+// data folder, one per document and file (see vaultFilePath()): kept while a document holds work
+// that is in no file (a document never saved, or changes since the last save), so that a crash, a
 // kill or a power cut takes a few seconds of typing at most. A copy is written 2 s after the
 // user pauses, and at most 5 s after the first change it holds however the typing goes on;
 // a pan or a drag under way holds it back longer. It is deleted when the document is saved to
@@ -91,7 +91,8 @@ public:
     void endUnattended() { m_endUnattended = true; }
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
-    // the id, with ".quelda", inside the folder. Empty when no such path lies in the folder.
+    // the id, then for a document with a file a digest of that file's path, with ".quelda",
+    // inside the folder. Empty when no such path lies in the folder.
     QString vaultFilePath() const;
 
     // QAbstractItemModel
@@ -150,15 +151,19 @@ private:
     QElapsedTimer m_pendingSince;
     QElapsedTimer m_sinceGesture;
 
+    // The copy this run last wrote of the open document, under the name it had then.
+    QString m_writtenCopy;
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
     bool m_endUnattended = false;
 
-    // What earlier runs left unsettled: a copy, the file it belongs to and the run's record.
+    // What earlier runs left unsettled: a copy, the file and document it belongs to and the
+    // run's record.
     struct UnsettledWork
     {
         QString copyPath;
         QString sourceFileName;
+        QString documentId;
         QString recordPath;
     };
     QList<UnsettledWork> m_unsettledWork;

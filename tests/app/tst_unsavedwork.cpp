@@ -35,6 +35,8 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 namespace {
 
 const char childVariable[] = "QUELDA_UNSAVED_CHILD";
+// What the child types, when not the sentence below.
+const char textVariable[] = "QUELDA_UNSAVED_TEXT";
 const char sentence[] = "Maya finds the key under the mat";
 
 class ChildProbe : public QObject
@@ -75,7 +77,8 @@ private:
     void startTyping()
     {
         Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
-        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString text = qEnvironmentVariable(textVariable, QString::fromLatin1(sentence));
+        m_paragraph = scene->appendElement(text, SceneElement::Action);
         note(QStringLiteral("typed ") + QueldaDocumentVault::instance()->vaultFilePath());
         // The writer goes on typing, without a pause, until the end comes.
         connect(&m_keys, &QTimer::timeout, this, [this] {
@@ -159,9 +162,9 @@ QByteArray headerOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool holdsSentence(const QString &path)
+bool holdsSentence(const QString &path, const char *text = sentence)
 {
-    return headerOf(path).contains(sentence);
+    return headerOf(path).contains(text);
 }
 
 struct ChildRun
@@ -190,11 +193,15 @@ private slots:
     void init();
     void workOfAnEndedRunIsOffered_data();
     void workOfAnEndedRunIsOffered();
+    void filesSharingAnIdKeepTheirOwnWork();
     void terminationSavesAndUnlocks();
 
 private:
-    // Starts the program on the file (none when empty); it types once start-up has ended.
-    void startTyping(QProcess &process, ChildRun &run, const QString &fileName);
+    // Starts the program on the file (none when empty); it types text once start-up has ended.
+    void startTyping(
+        QProcess &process, ChildRun &run, const QString &fileName, const char *text = sentence);
+    // Types text into the file until its copy holds it, then kills the program.
+    void typeAndKill(const QString &fileName, const char *text);
     // Starts the program on the file, answers the offer of unsaved work, if one comes, with
     // "Yes" and returns what the document then holds.
     ChildRun startAndReport(const QString &fileName);
@@ -250,9 +257,12 @@ QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) c
     return environment;
 }
 
-void tst_UnsavedWork::startTyping(QProcess &process, ChildRun &run, const QString &fileName)
+void tst_UnsavedWork::startTyping(
+    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
 {
-    process.setProcessEnvironment(childEnvironment(QStringLiteral("type")));
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
+    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
         while (process.canReadLine())
@@ -265,6 +275,18 @@ void tst_UnsavedWork::startTyping(QProcess &process, ChildRun &run, const QStrin
         !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
         qPrintable(run.all()), 120000);
     QVERIFY2(process.state() == QProcess::Running, qPrintable(run.all()));
+}
+
+void tst_UnsavedWork::typeAndKill(const QString &fileName, const char *text)
+{
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, fileName, text);
+    // Typing never pauses; a few seconds later the copy holds the text all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(typing.value(QStringLiteral("typed")), text), 60000);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
 }
 
 ChildRun tst_UnsavedWork::startAndReport(const QString &fileName)
@@ -336,6 +358,34 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered()
     } else {
         // In the home screen's place.
         QVERIFY2(!next.lines.contains(QStringLiteral("dialog Home")), qPrintable(next.all()));
+    }
+}
+
+void tst_UnsavedWork::filesSharingAnIdKeepTheirOwnWork()
+{
+    // A file copied in a file manager keeps the document id of the original.
+    const QString draft1 = m_document;
+    const QString draft2 = m_home->filePath(QStringLiteral("brick and steel 2.quelda"));
+    QVERIFY(QFile::copy(draft1, draft2));
+    const char other[] = "Rao hides the key in the vase";
+    typeAndKill(draft2, other);
+    typeAndKill(draft1, sentence);
+
+    // Each file is offered its own work, and gets it back.
+    const QList<std::pair<QString, const char *>> drafts { { draft2, other },
+        { draft1, sentence } };
+    for (const auto &[draft, text] : drafts) {
+        const char *otherText = text == sentence ? other : sentence;
+        const ChildRun next = startAndReport(draft);
+        QVERIFY2(next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")),
+            qPrintable(next.all()));
+        QCOMPARE(next.value(QStringLiteral("document")), draft);
+        QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(text)),
+            qPrintable(next.all()));
+        QVERIFY2(!next.value(QStringLiteral("text")).contains(QString::fromLatin1(otherText)),
+            qPrintable(next.all()));
+        QVERIFY(holdsSentence(draft, text));
+        QVERIFY(!holdsSentence(draft, otherText));
     }
 }
 

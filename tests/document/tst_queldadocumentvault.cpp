@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -324,20 +325,33 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
     QTest::addColumn<bool>("copyNewer");
     QTest::addColumn<QString>("open");
     QTest::addColumn<bool>("offered");
+    // What became of the copy, or of the file, since the run ended.
+    QTest::addColumn<QString>("since");
 
-    QTest::newRow("file's work, run crashed") << true << "ended" << true << "file" << true;
+    QTest::newRow("file's work, run crashed")
+        << true << "ended" << true << "file" << true << QString();
+    QTest::newRow("file's work, copy under the older name")
+        << true << "ended" << true << "file" << true << "older name";
+    QTest::newRow("copy written over with another file's work")
+        << true << "ended" << true << "file" << false << "other file's work";
+    QTest::newRow("another document in the file's place")
+        << true << "ended" << true << "file" << false << "other document";
     QTest::newRow("file's work, machine started again")
-        << true << "earlier boot" << true << "file" << true;
-    QTest::newRow("file's work, run still going") << true << "running" << true << "file" << false;
+        << true << "earlier boot" << true << "file" << true << QString();
+    QTest::newRow("file's work, run still going")
+        << true << "running" << true << "file" << false << QString();
     QTest::newRow("file's work, another machine's run")
-        << true << "other host" << true << "file" << false;
-    QTest::newRow("file saved after the copy") << true << "ended" << false << "file" << false;
+        << true << "other host" << true << "file" << false << QString();
+    QTest::newRow("file saved after the copy")
+        << true << "ended" << false << "file" << false << QString();
     QTest::newRow("file's work, another file open")
-        << true << "ended" << true << "other file" << false;
-    QTest::newRow("file's work, new document") << true << "ended" << true << "new" << true;
-    QTest::newRow("never-saved work, new document") << false << "ended" << true << "new" << true;
+        << true << "ended" << true << "other file" << false << QString();
+    QTest::newRow("file's work, new document")
+        << true << "ended" << true << "new" << true << QString();
+    QTest::newRow("never-saved work, new document")
+        << false << "ended" << true << "new" << true << QString();
     QTest::newRow("never-saved work, a file open")
-        << false << "ended" << true << "other file" << false;
+        << false << "ended" << true << "other file" << false << QString();
 }
 
 void tst_QueldaDocumentVault::unsettledWorkIsOffered()
@@ -347,6 +361,7 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     QFETCH(bool, copyNewer);
     QFETCH(QString, open);
     QFETCH(bool, offered);
+    QFETCH(QString, since);
 
     QueldaDocument *doc = document();
     startWriting();
@@ -364,8 +379,28 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     }
     if (run == QStringLiteral("other host"))
         record.insert(QStringLiteral("host"), QSysInfo::machineHostName() + QStringLiteral("-x"));
-    const QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
+    QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
     QVERIFY(QFileInfo::exists(copy));
+    if (since == QStringLiteral("older name")) {
+        // Older runs named a copy by the document id alone.
+        const QString older = QDir(vault()->folder()).filePath(doc->documentId() + ".quelda");
+        QVERIFY(QFile::rename(copy, older));
+        copy = older;
+        const QString recordPath = QDir(sessionFolder()).filePath(QStringLiteral("crashed.json"));
+        QJsonObject written
+            = QJsonDocument::fromJson(DocumentTesting::readFile(recordPath)).object();
+        written.insert(QStringLiteral("copy"), QFileInfo(older).fileName());
+        DocumentTesting::writeFile(recordPath, QJsonDocument(written).toJson());
+    } else if (since == QStringLiteral("other file's work")) {
+        QJsonObject header = headerOf(copy);
+        header.insert(
+            QStringLiteral("$sourceFileName"), m_dir->filePath(QStringLiteral("b.quelda")));
+        QVERIFY(writeDocumentFile(copy, header));
+    } else if (since == QStringLiteral("other document")) {
+        QJsonObject header = headerOf(path);
+        header.insert(QStringLiteral("documentId"), QUuid::createUuid().toString());
+        QVERIFY(writeDocumentFile(path, header));
+    }
 
     doc->reset();
     if (open == QStringLiteral("file")) {
