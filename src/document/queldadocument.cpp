@@ -620,6 +620,18 @@ void QueldaDocument::clearModifiedNow()
     }
 }
 
+void QueldaDocument::markModifiedNow()
+{
+    // The clearings that loading scheduled would undo it: the named one is replaced by one
+    // that does nothing.
+    m_clearModifyTimer.stop();
+    ExecLaterTimer::call(documentClearModifiedTimerName, this, [] {});
+    if (!m_modified && m_structure && m_screenplay) {
+        m_modified = true;
+        emit modifiedChanged();
+    }
+}
+
 void QueldaDocument::clearModifiedLater()
 {
     ExecLaterTimer::call(

@@ -457,6 +457,8 @@ private:
     void applyAutoSaveTimer();
     void onAutoSaveTick();
     void clearModifiedNow();
+    // Sets modified now and cancels the clearings a load has scheduled.
+    void markModifiedNow();
     void setSessionId(const QString &value);
     void setDocumentId(const QString &value);
     void onFileModified(const QString &path);

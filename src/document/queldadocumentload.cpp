@@ -391,8 +391,13 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
 
 bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return openAnonymously(copyPath);
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        if (!openAnonymously(copyPath))
+            return false;
+        // The work is in no file: quitting must ask to save it.
+        markModifiedNow();
+        return true;
+    }
     if (!isOpenFile(fileName) && !open(fileName))
         return false;
 

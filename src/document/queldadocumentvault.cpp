@@ -1,6 +1,7 @@
 #include "document/queldadocumentvault.h"
 
 #include "core/applicationservices.h"
+#include "core/errorreport.h"
 #include "core/execlatertimer.h"
 #include "core/filelocker.h"
 #include "core/qobjectserializer.h"
@@ -131,6 +132,8 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
         connect(m_document, &QueldaDocument::documentIdChanged, this,
             &QueldaDocumentVault::updateModel);
+        connect(
+            m_document, &QueldaDocument::fileNameChanged, this, &QueldaDocumentVault::updateModel);
     }
     connect(this, &QAbstractItemModel::rowsInserted, this,
         &QueldaDocumentVault::documentCountChanged);
@@ -331,9 +334,20 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
 
 void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error)
 {
-    // A copy that could not be written is not reported: the next change tries again.
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // Said once, as a failed save is, until a copy is written again: the next change
+        // tries again, but until then the work is in no file at all.
+        if (!m_copyFailureReported && m_document) {
+            m_copyFailureReported = true;
+            m_document->errorReport()->setErrorMessage(
+                tr("Quelda could not keep a copy of your unsaved work in its vault, so a crash "
+                   "or a power cut could cost it. Please save the document. (%1)")
+                    .arg(error),
+                QJsonObject { { QStringLiteral("revealOnDesktopRequest"), m_folder } });
+        }
         return;
+    }
+    m_copyFailureReported = false;
     updateModelFromFolderLater();
     if (!m_document || path != m_writtenCopy)
         return;
@@ -607,9 +621,11 @@ void QueldaDocumentVault::updateModel()
     beginResetModel();
     m_fileInfoList.clear();
     if (m_enabled) {
-        const QString openId = m_document ? m_document->documentId() : QString();
+        // Only the open document's own copy is left out: copies of other files of the same
+        // document, and its own work set aside, are the user's to recover.
+        const QString own = vaultFilePath();
         for (const QueldaFileInfo &info : std::as_const(m_allFileInfoList)) {
-            if (info.documentId != openId)
+            if (QDir::cleanPath(info.filePath) != own)
                 m_fileInfoList.append(info);
         }
     }

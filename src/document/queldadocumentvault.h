@@ -156,6 +156,8 @@ private:
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
     bool m_endUnattended = false;
+    // A copy failed and the user was told; cleared when one is written again.
+    bool m_copyFailureReported = false;
 
     // What earlier runs left unsettled: a copy, the file and document it belongs to and the
     // run's record.

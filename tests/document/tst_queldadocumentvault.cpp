@@ -1,6 +1,7 @@
 #include "documentfiletesting.h"
 #include "../blockedthreadpool.h"
 
+#include "core/errorreport.h"
 #include "core/filelocker.h"
 #include "document/queldadocumentvault.h"
 
@@ -36,6 +37,7 @@ private slots:
     void answerSettlesTheOffer();
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
+    void copyThatCannotBeWrittenIsReportedOnce();
     void disablingEmptiesTheList();
     void purgeKeepsTheOpenDocumentsCopy();
 
@@ -473,8 +475,12 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
                         .contains("Found again."));
             QVERIFY(!QFileInfo::exists(copy));
         } else {
-            // Its own copy again, which this run now answers for.
+            // Its own copy again, which this run now answers for; in no file, it is modified
+            // (quitting asks), also once the clearings that loading scheduled have run.
             QCOMPARE(doc->fileName(), QString());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !doc->findChild<QTimer *>(QStringLiteral("QueldaDocument::clearModified")), 30000);
+            QVERIFY(doc->isModified());
             QCOMPARE(vault()->vaultFilePath(), copy);
             QVERIFY(QFileInfo::exists(copy));
             QCOMPARE(vault()->m_sessionRecord.value(QStringLiteral("copy")).toString(),
@@ -490,6 +496,13 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
         const QString kept = QDir(vault()->folder()).filePath(files.constFirst());
         QVERIFY(DocumentTesting::archiveEntry(kept, QStringLiteral("_header.json"))
                     .contains("Found again."));
+        // Listed under Recover at once, while its file is open.
+        QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 30000);
+        QCOMPARE(vault()
+                     ->data(vault()->index(0), QueldaDocumentVault::FileInfoRole)
+                     .value<QueldaFileInfo>()
+                     .filePath,
+            kept);
     }
     // Answered, it is not offered again, not even by a later run.
     QVERIFY(!QFileInfo::exists(QDir(sessionFolder()).filePath(QStringLiteral("crashed.json"))));
@@ -523,6 +536,46 @@ void tst_QueldaDocumentVault::craftedIdNamesNoPath()
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}\\.quelda$"))
                 .match(QFileInfo(copy).fileName())
                 .hasMatch());
+}
+
+void tst_QueldaDocumentVault::copyThatCannotBeWrittenIsReportedOnce()
+{
+    startWriting();
+    ErrorReport *report = document()->errorReport();
+    const QString folder = vault()->folder();
+    const QString aside = folder + QStringLiteral(".aside");
+    const auto breakFolder = [&] {
+        // A file where the folder should be: nothing can be written there, not even by root.
+        return QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way");
+    };
+    const auto mendFolder = [&] { return QFile::remove(folder) && QFile::rename(aside, folder); };
+    const auto copyEdit = [](const QString &text) {
+        edit(text);
+        vault()->m_changeCount = 1;
+        vault()->saveToVault();
+    };
+
+    QVERIFY(breakFolder());
+    copyEdit(QStringLiteral("Nowhere to go."));
+    const bool reported = report->errorMessage().contains(QStringLiteral("vault"));
+    report->clear();
+    // Said once: the copies that keep failing say nothing more.
+    copyEdit(QStringLiteral("Still nowhere."));
+    const QString second = report->errorMessage();
+    QVERIFY(mendFolder());
+    QVERIFY(reported);
+    QCOMPARE(second, QString());
+
+    // Once a copy is written again, a new failure is said again.
+    copyEdit(QStringLiteral("Safe again."));
+    QVERIFY(QFileInfo::exists(vault()->vaultFilePath()));
+    QCOMPARE(report->errorMessage(), QString());
+    QVERIFY(breakFolder());
+    copyEdit(QStringLiteral("Lost again."));
+    const QString third = report->errorMessage();
+    QVERIFY(mendFolder());
+    QVERIFY(!third.isEmpty());
+    report->clear();
 }
 
 void tst_QueldaDocumentVault::disablingEmptiesTheList()
