@@ -409,9 +409,10 @@ QString QueldaDocumentVault::sessionFolder() const
 
 void QueldaDocumentVault::recordSession()
 {
+    const qint64 pid = QCoreApplication::applicationPid();
     const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
-        { QStringLiteral("boot"), QString::fromLatin1(QSysInfo::bootUniqueId()) },
-        { QStringLiteral("pid"), QCoreApplication::applicationPid() },
+        { QStringLiteral("boot"), FileLocker::bootId() }, { QStringLiteral("pid"), pid },
+        { QStringLiteral("start"), FileLocker::processStartTime(pid) },
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
         { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
@@ -435,17 +436,19 @@ void QueldaDocumentVault::clearSession()
 void QueldaDocumentVault::collectUnsettledWork()
 {
     const QString host = QSysInfo::machineHostName();
-    const QString boot = QString::fromLatin1(QSysInfo::bootUniqueId());
     const QFileInfoList records
         = QDir(sessionFolder()).entryInfoList({ QStringLiteral("*.json") }, QDir::Files);
     for (const QFileInfo &entry : records) {
         const QJsonObject record = readSessionRecord(entry.filePath());
         // Another machine's run is not this one's to judge; a run of this machine has ended
-        // when the machine started again since, or its process is gone.
+        // when the machine started again since, or its process is gone (a process of its id
+        // that started at another time is another run's, as every sandboxed run gets the same
+        // id).
         if (record.value(QStringLiteral("host")).toString() != host)
             continue;
-        if (record.value(QStringLiteral("boot")).toString() == boot
-            && FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger()))
+        if (FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger(),
+                record.value(QStringLiteral("start")).toInteger(-1),
+                record.value(QStringLiteral("boot")).toString()))
             continue;
         const QString copy
             = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());

@@ -202,6 +202,8 @@ private:
         QProcess &process, ChildRun &run, const QString &fileName, const char *text = sentence);
     // Types text into the file until its copy holds it, then kills the program.
     void typeAndKill(const QString &fileName, const char *text);
+    // Starts the program on the file (none when empty), in a sandbox when m_sandboxed.
+    void startProgram(QProcess &process, const QString &fileName) const;
     // Starts the program on the file, answers the offer of unsaved work, if one comes, with
     // "Yes" and returns what the document then holds.
     ChildRun startAndReport(const QString &fileName);
@@ -212,6 +214,7 @@ private:
     QTemporaryDir m_files;
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_document;
+    bool m_sandboxed = false;
 };
 
 void tst_UnsavedWork::initTestCase()
@@ -239,6 +242,7 @@ void tst_UnsavedWork::init()
         m_home->path() + QStringLiteral("/.quelda/settings.ini"), QSettings::IniFormat);
     settings.setValue(QStringLiteral("AutoSave/autoSaveInterval"), 3600);
     settings.sync();
+    m_sandboxed = false;
     m_document = m_home->filePath(QStringLiteral("brick and steel.quelda"));
     QFile::remove(m_document);
     QVERIFY(QFile::copy(m_fixture, m_document));
@@ -268,8 +272,7 @@ void tst_UnsavedWork::startTyping(
         while (process.canReadLine())
             run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
     });
-    process.start(QCoreApplication::applicationFilePath(),
-        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    startProgram(process, fileName);
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY2_WITH_TIMEOUT(
         !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
@@ -289,13 +292,29 @@ void tst_UnsavedWork::typeAndKill(const QString &fileName, const char *text)
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
 }
 
+void tst_UnsavedWork::startProgram(QProcess &process, const QString &fileName) const
+{
+    QStringList arguments { QCoreApplication::applicationFilePath() };
+    if (!fileName.isEmpty())
+        arguments.append(fileName);
+    if (!m_sandboxed) {
+        process.start(arguments.takeFirst(), arguments);
+        return;
+    }
+    // As a sandboxed package runs it: the program is the first process of a PID namespace of
+    // its own, with the same id every time, and ends with the process that started it.
+    process.start(QStringLiteral("unshare"),
+        QStringList {
+            QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child") }
+            + arguments);
+}
+
 ChildRun tst_UnsavedWork::startAndReport(const QString &fileName)
 {
     QProcess process;
     process.setProcessEnvironment(childEnvironment(QStringLiteral("report")));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    startProgram(process, fileName);
     ChildRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -311,17 +330,26 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered_data()
 {
     QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("sandboxed");
 
-    QTest::newRow("file, killed while typing") << true << true;
-    QTest::newRow("never saved, killed while typing") << false << true;
-    QTest::newRow("never saved, ended by the system") << false << false;
+    QTest::newRow("file, killed while typing") << true << true << false;
+    QTest::newRow("never saved, killed while typing") << false << true << false;
+    QTest::newRow("never saved, ended by the system") << false << false << false;
+    QTest::newRow("file, killed while typing in a sandbox") << true << true << true;
 }
 
 void tst_UnsavedWork::workOfAnEndedRunIsOffered()
 {
     QFETCH(bool, named);
     QFETCH(bool, killed);
+    QFETCH(bool, sandboxed);
     const QString fileName = named ? m_document : QString();
+    if (sandboxed
+        && QProcess::execute(QStringLiteral("unshare"),
+               { QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("true") })
+            != 0)
+        QSKIP("This system gives no PID namespace to this user.");
+    m_sandboxed = sandboxed;
 
     QProcess process;
     ChildRun typing;

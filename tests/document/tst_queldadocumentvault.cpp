@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace DocumentFileTesting;
 
@@ -342,6 +343,12 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
         << true << "earlier boot" << true << "file" << true << QString();
     QTest::newRow("file's work, run still going")
         << true << "running" << true << "file" << false << QString();
+    QTest::newRow("file's work, run still going, its start recorded")
+        << true << "id of this process" << true << "file" << false << QString();
+    QTest::newRow("file's work, this process's id given again")
+        << true << "id of this process again" << true << "file" << true << QString();
+    QTest::newRow("file's work, another process's id given again")
+        << true << "id of another process again" << true << "file" << true << QString();
     QTest::newRow("file's work, another machine's run")
         << true << "other host" << true << "file" << false << QString();
     QTest::newRow("file saved after the copy")
@@ -381,6 +388,17 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     }
     if (run == QStringLiteral("other host"))
         record.insert(QStringLiteral("host"), QSysInfo::machineHostName() + QStringLiteral("-x"));
+    // A process of the recorded id runs: this one, or another program's; started when the run
+    // did, or later (every sandboxed run gets the same id).
+    std::optional<DocumentTesting::RunningProcess> other;
+    if (run.startsWith(QStringLiteral("id of"))) {
+        const qint64 pid = run.contains(QStringLiteral("this process"))
+            ? QCoreApplication::applicationPid()
+            : other.emplace().pid();
+        const bool givenAgain = run.endsWith(QStringLiteral("again"));
+        record.insert(QStringLiteral("pid"), pid);
+        record.insert(QStringLiteral("start"), FileLocker::processStartTime(pid) + givenAgain);
+    }
     QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
     QVERIFY(QFileInfo::exists(copy));
     if (since == QStringLiteral("older name")) {
