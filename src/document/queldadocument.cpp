@@ -211,6 +211,7 @@ void QueldaDocument::reset()
         save();
 
     emit aboutToReset();
+    m_keptBackup.clear();
 
     m_structureElementConnectors.clear();
     disconnectProjectObjects();

@@ -412,7 +412,11 @@ bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &
         return false;
     }
     setFileName(openName);
+    // The file as it was goes to its backups, where the next saves must not replace it.
+    m_lastBackup.clear();
     save();
+    if (m_lastSaveSucceeded)
+        m_keptBackup = m_lastBackup;
     return true;
 }
 

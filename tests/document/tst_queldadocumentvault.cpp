@@ -12,6 +12,7 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -492,6 +493,24 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
             QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
                         .contains("Found again."));
             QVERIFY(!QFileInfo::exists(copy));
+            // The file as it was is kept in its backups, also after the next saves, however
+            // soon they come.
+            const auto heldBefore = [&path] {
+                const QFileInfoList backups = QueldaDocumentBackups::listBackupsOf(path);
+                return std::any_of(backups.cbegin(), backups.cend(), [](const QFileInfo &b) {
+                    return DocumentTesting::archiveEntry(
+                        b.absoluteFilePath(), QStringLiteral("_header.json"))
+                        .contains("Action in INT. KITCHEN - NIGHT");
+                });
+            };
+            QVERIFY(heldBefore());
+            for (const QString &later :
+                { QStringLiteral("Later."), QStringLiteral("Later still.") }) {
+                edit(later);
+                doc->save();
+                QVERIFY(doc->lastSaveSucceeded());
+            }
+            QVERIFY(heldBefore());
         } else {
             // Its own copy again, which this run now answers for; in no file, it is modified
             // (quitting asks), also once the clearings that loading scheduled have run.
