@@ -8,6 +8,8 @@
 #include "core/utilstmath.h"
 #include "core/zipfunctions.h"
 #include "document/queldadocument.h"
+#include "document/vaultcopytext.h"
+#include "model/screenplay/screenplay.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -29,6 +31,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -44,6 +47,11 @@ constexpr int vaultSaveDelay = 2000;
 constexpr int vaultLongestWait = 5000;
 // A pan or a drag under way (a change each step) holds it back longer, but not for ever.
 constexpr int vaultLongestHold = 30000;
+// Index cards whose text a copy under way writes in one pass of the event loop: a few
+// milliseconds' work, which typing does not notice.
+constexpr int vaultCardsPerPass = 64;
+// A copy may take this share of the time between two copies at most (one in ten).
+constexpr qint64 vaultCopyCostFactor = 10;
 // A run's record is a few hundred bytes; anything larger is none of ours.
 constexpr qint64 vaultSessionRecordSizeLimit = 65536;
 
@@ -56,6 +64,26 @@ QString vaultFileKey(const QString &fileName)
     const QFileInfo info(fileName);
     const QString canonical = info.canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Deletes a copy with the files kept beside it.
+void removeCopy(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QDir(DocumentFileSystem::besideFolder(path)).removeRecursively();
+}
+
+// Renames a copy with the files kept beside it, or leaves both as they were.
+void renameCopy(const QString &from, const QString &to)
+{
+    const QString beside = DocumentFileSystem::besideFolder(from);
+    const bool withBeside = QFileInfo(beside).isDir();
+    if (withBeside && !QDir().rename(beside, DocumentFileSystem::besideFolder(to)))
+        return;
+    if (!QFile::rename(from, to) && withBeside)
+        QDir().rename(DocumentFileSystem::besideFolder(to), beside);
 }
 
 QJsonObject readSessionRecord(const QString &path)
@@ -95,6 +123,8 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
     m_folderWatcher->addPath(m_folder);
     connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
         &QueldaDocumentVault::updateModelFromFolderLater);
+
+    m_copyText = new VaultCopyText(m_document, this);
 
     m_saveTimer = new QTimer(this);
     m_saveTimer->setObjectName(QStringLiteral("QueldaDocumentVault::saveTimer"));
@@ -179,7 +209,7 @@ void QueldaDocumentVault::clearAllDocuments()
 {
     // Only the listed copies: the open document's own may be the one copy of unsaved work.
     for (const QueldaFileInfo &info : std::as_const(m_fileInfoList))
-        QFile::remove(info.filePath);
+        removeCopy(info.filePath);
     ++m_changeCount;
     updateModelFromFolderLater();
 }
@@ -287,7 +317,12 @@ void QueldaDocumentVault::scheduleCopy()
         = m_sinceGesture.isValid() && m_sinceGesture.elapsed() < vaultSaveDelay;
     const qint64 longest = gestureUnderWay ? vaultLongestHold : vaultLongestWait;
     const qint64 left = longest - m_pendingSince.elapsed();
-    m_saveTimer->start(int(std::clamp<qint64>(left, 0, vaultSaveDelay)));
+    qint64 wait = std::clamp<qint64>(left, 0, vaultSaveDelay);
+    // Copies of a large document are spaced by what the last one took to write, so that they
+    // take a small share of the machine's time, and of its disk, while the user types.
+    if (m_copyClock.isValid() && !m_copyInFlight)
+        wait = std::max(wait, m_lastCopyCost * vaultCopyCostFactor - m_copyClock.elapsed());
+    m_saveTimer->start(int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
 }
 
 bool QueldaDocumentVault::holdsUnsavedWork(const QueldaDocument *document)
@@ -302,38 +337,68 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
     m_pendingSince.invalidate();
     if (m_changeCount <= 0 || !m_enabled)
         return;
-    m_changeCount = 0;
 
     QueldaDocument *doc = m_document;
-    if (!holdsUnsavedWork(doc))
+    const QString path = holdsUnsavedWork(doc) ? vaultFilePath() : QString();
+    if (path.isEmpty()) {
+        m_changeCount = 0;
         return;
-    const QString path = vaultFilePath();
-    if (path.isEmpty())
-        return;
+    }
+    const bool background = mode == DocumentFileSystem::AsyncSave;
+    if (background) {
+        // One copy at a time: the next follows when this one is written.
+        if (m_copyInFlight) {
+            m_copyWanted = true;
+            return;
+        }
+        // The cards without text are written a few on each pass of the event loop, between
+        // the user's key presses; the copy is taken once every card has its text.
+        if (!m_copyText->prepare(vaultCardsPerPass)) {
+            ExecLaterTimer::call("QueldaDocumentVault::prepareCopy", this,
+                [this] { saveToVault(DocumentFileSystem::AsyncSave); });
+            return;
+        }
+    } else {
+        // The last copy before a reset or the end reads the whole document afresh.
+        m_copyText->clear();
+    }
+    m_changeCount = 0;
 
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
     // it was, or of none, which the next run drops.
     recordSession();
     m_writtenCopy = path;
-    // The document is read here, on its thread; only the writing may go elsewhere.
-    QJsonObject json = QObjectSerializer::toJson(doc);
-    json.insert(QStringLiteral("$sourceFileName"), doc->fileName());
-    const QFuture<QString> written
-        = doc->fileSystem()->saveCopy(path, json, doc->hasCollaborators(), mode);
-    if (mode == DocumentFileSystem::SyncSave) {
-        onCopyWritten(path, written.result());
+    // The document is read here, on its thread; only the writing goes elsewhere. Its cover
+    // photo stays inside the copy, where the list of copies reads it.
+    const quint64 request = ++m_copyRequests;
+    const QObjectSerializer::TextPieces header = m_copyText->pieces();
+    const QFuture<QString> written = doc->fileSystem()->saveCopy(path,
+        [header] { return header.text(); }, doc->hasCollaborators(), mode,
+        { Screenplay::standardCoverPagePhotoPath() });
+    if (!background) {
+        onCopyWritten(path, written.result(), request);
         return;
     }
+    m_copyInFlight = true;
+    m_copyClock.start();
     auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path, request] {
         watcher->deleteLater();
-        onCopyWritten(path, watcher->result());
+        m_copyInFlight = false;
+        m_lastCopyCost = m_copyClock.elapsed();
+        m_copyClock.start();
+        onCopyWritten(path, watcher->result(), request);
+        if (std::exchange(m_copyWanted, false) && m_changeCount > 0)
+            scheduleCopy();
     });
     watcher->setFuture(written);
 }
 
-void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error)
+void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error, quint64 request)
 {
+    // A copy that a newer one replaced before it was written failed in nothing.
+    if (!error.isEmpty() && request != m_copyRequests)
+        return;
     if (!error.isEmpty()) {
         // Said once, as a failed save is, until a copy is written again: the next change
         // tries again, but until then the work is in no file at all.
@@ -353,7 +418,7 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
         return;
     // Saved while the copy was written: the file holds it all.
     if (!holdsUnsavedWork(m_document)) {
-        QFile::remove(path);
+        removeCopy(path);
         m_writtenCopy.clear();
         clearSession();
     }
@@ -392,10 +457,11 @@ void QueldaDocumentVault::onDocumentSaved()
         return;
     // The copy under the document's present name, and the one this run wrote under the name
     // it had before a save under another name.
-    for (const QString &path : { vaultFilePath(), std::exchange(m_writtenCopy, QString()) }) {
-        if (!path.isEmpty())
-            QFile::remove(path);
-    }
+    removeCopy(vaultFilePath());
+    removeCopy(m_writtenCopy);
+    // A copy still being written is deleted when it is done.
+    if (!m_copyInFlight)
+        m_writtenCopy.clear();
     m_saveTimer->stop();
     m_pendingSince.invalidate();
     clearSession();
@@ -567,7 +633,7 @@ void QueldaDocumentVault::forgetUnsettledWork(const QString &copyPath, bool rest
                     + QString::number(QDateTime::currentMSecsSinceEpoch())
                     + QStringLiteral(".quelda"));
             if (!kept.isEmpty())
-                QFile::rename(copyPath, kept);
+                renameCopy(copyPath, kept);
         }
         it = m_unsettledWork.erase(it);
     }
@@ -591,19 +657,37 @@ void QueldaDocumentVault::updateModelFromFolder()
     });
     const QString folder = m_folder;
     const QList<QueldaFileInfo> known = m_allFileInfoList;
-    watcher->setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [folder, known] { return scanFolder(folder, known); }));
+    const QString own = vaultFilePath();
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+        [folder, known, own] { return scanFolder(folder, known, own); }));
 }
 
 QList<QueldaFileInfo> QueldaDocumentVault::scanFolder(
-    const QString &folder, const QList<QueldaFileInfo> &known)
+    const QString &folder, const QList<QueldaFileInfo> &known, const QString &own)
 {
     QList<QueldaFileInfo> result;
+    // Files kept beside a copy that is gone, as a run that ended between deleting the two
+    // leaves them. A young folder may be of a copy that another run is writing.
+    const QString besideSuffix = DocumentFileSystem::besideFolder(QString());
+    const QDateTime abandoned = QDateTime::currentDateTime().addDays(-1);
+    const QFileInfoList besides = QDir(folder).entryInfoList(
+        { QStringLiteral("*.quelda") + besideSuffix }, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &beside : besides) {
+        if (!QFileInfo::exists(beside.absoluteFilePath().chopped(besideSuffix.size()))
+            && beside.lastModified() < abandoned)
+            QDir(beside.absoluteFilePath()).removeRecursively();
+    }
     const QFileInfoList files = QDir(folder).entryInfoList(
         { QStringLiteral("*.quelda") }, QDir::Files, QDir::Time);
     for (const QFileInfo &file : files) {
+        // The open document's own copy is not listed, and changes with every copy: reading
+        // its whole header each time would cost as much as writing it.
+        if (QDir::cleanPath(file.absoluteFilePath()) == own) {
+            result.append(QueldaFileInfo::quickLoad(file));
+            continue;
+        }
         auto it = std::find_if(known.cbegin(), known.cend(), [&file](const QueldaFileInfo &info) {
-            return QueldaFileInfo::sameFile(info.fileInfo, file)
+            return !info.title.isEmpty() && QueldaFileInfo::sameFile(info.fileInfo, file)
                 && info.fileInfo.lastModified() == file.lastModified()
                 && info.fileSize == file.size();
         });
@@ -627,10 +711,18 @@ void QueldaDocumentVault::updateModel()
         // Only the open document's own copy is left out: copies of other files of the same
         // document, and its own work set aside, are the user's to recover.
         const QString own = vaultFilePath();
+        bool unread = false;
         for (const QueldaFileInfo &info : std::as_const(m_allFileInfoList)) {
-            if (QDir::cleanPath(info.filePath) != own)
+            if (QDir::cleanPath(info.filePath) == own)
+                continue;
+            // A copy that was the open document's own is listed once it has been read.
+            if (info.title.isEmpty())
+                unread = true;
+            else
                 m_fileInfoList.append(info);
         }
+        if (unread)
+            updateModelFromFolderLater();
     }
     endResetModel();
 }

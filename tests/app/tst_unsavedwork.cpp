@@ -7,6 +7,8 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/screenplay.h"
+#include "model/notebook/attachments.h"
+#include "model/structure/structure.h"
 
 #include <QtTest>
 #include <QDir>
@@ -15,11 +17,13 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QQmlEngineExtensionPlugin>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <csignal>
@@ -167,6 +171,34 @@ bool holdsSentence(const QString &path, const char *text = sentence)
     return headerOf(path).contains(text);
 }
 
+// Whether a document file holds a stored file of exactly these bytes.
+bool holdsEntry(const QString &path, const QByteArray &bytes)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile entry(&zip);
+        if (entry.open(QIODevice::ReadOnly) && entry.size() == bytes.size()
+            && entry.readAll() == bytes)
+            return true;
+    }
+    return false;
+}
+
+// All the bytes a process has handed to write() so far.
+qint64 bytesWrittenBy(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
 struct ChildRun
 {
     QStringList lines;
@@ -194,6 +226,7 @@ private slots:
     void workOfAnEndedRunIsOffered_data();
     void workOfAnEndedRunIsOffered();
     void filesSharingAnIdKeepTheirOwnWork();
+    void unchangedAttachmentIsCopiedOnce();
     void terminationSavesAndUnlocks();
 
 private:
@@ -211,6 +244,8 @@ private:
     QString vaultFolder() const { return m_home->path() + QStringLiteral("/.quelda/vault"); }
 
     QString m_fixture;
+    QString m_fixtureWithClip;
+    QByteArray m_clip;
     QTemporaryDir m_files;
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_document;
@@ -228,6 +263,18 @@ void tst_UnsavedWork::initTestCase()
     m_fixture = m_files.filePath(QStringLiteral("fixture.quelda"));
     document->saveAs(m_fixture);
     QVERIFY(QFileInfo(m_fixture).size() > 0);
+
+    // The same film with a clip attached: random bytes, which do not compress.
+    m_clip = QByteArray(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(m_clip.data()), m_clip.size() / 4);
+    const QString clip = m_files.filePath(QStringLiteral("clip.mp4"));
+    QFile clipFile(clip);
+    QVERIFY(clipFile.open(QIODevice::WriteOnly) && clipFile.write(m_clip) == m_clip.size());
+    clipFile.close();
+    QVERIFY(document->structure()->attachments()->includeAttachment(clip) != nullptr);
+    m_fixtureWithClip = m_files.filePath(QStringLiteral("fixture with clip.quelda"));
+    document->saveAs(m_fixtureWithClip);
+    QVERIFY(holdsEntry(m_fixtureWithClip, m_clip));
     document->reset();
 }
 
@@ -415,6 +462,47 @@ void tst_UnsavedWork::filesSharingAnIdKeepTheirOwnWork()
         QVERIFY(holdsSentence(draft, text));
         QVERIFY(!holdsSentence(draft, otherText));
     }
+}
+
+void tst_UnsavedWork::unchangedAttachmentIsCopiedOnce()
+{
+    QFile::remove(m_document);
+    QVERIFY(QFile::copy(m_fixtureWithClip, m_document));
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, m_document);
+    const QString copy = typing.value(QStringLiteral("typed"));
+    const QDir beside(copy + QStringLiteral(".files"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy) && !beside.isEmpty(QDir::Files), 60000);
+    const QStringList kept = beside.entryList(QDir::Files);
+    const QDateTime keptAt = QFileInfo(beside.filePath(kept.value(0))).lastModified();
+
+    // Two more copies while the typing goes on: together they write less than the clip.
+    const qint64 writtenBefore = bytesWrittenBy(process.processId());
+    QVERIFY(writtenBefore >= 0);
+    QDateTime copiedAt = QFileInfo(copy).lastModified();
+    int copies = 0;
+    const auto copied = [&] {
+        const QDateTime at = QFileInfo(copy).lastModified();
+        if (at != copiedAt) {
+            copiedAt = at;
+            ++copies;
+        }
+        return copies >= 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(copied(), 60000);
+    QVERIFY(bytesWrittenBy(process.processId()) - writtenBefore < m_clip.size());
+    QCOMPARE(beside.entryList(QDir::Files), kept);
+    QCOMPARE(QFileInfo(beside.filePath(kept.value(0))).lastModified(), keptAt);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+
+    // The work comes back with the clip.
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document));
+    QVERIFY(holdsEntry(m_document, m_clip));
 }
 
 void tst_UnsavedWork::terminationSavesAndUnlocks()

@@ -4,8 +4,16 @@
 #include "core/errorreport.h"
 #include "core/filelocker.h"
 #include "document/queldadocumentvault.h"
+#include "document/vaultcopytext.h"
+#include "model/notebook/attachment.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/note.h"
+#include "model/notebook/notes.h"
+#include "model/structure/structureelement.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaProperty>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -40,6 +48,10 @@ private slots:
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
     void copyThatCannotBeWrittenIsReportedOnce();
+    void copyHoldsEveryChangeOfACard();
+    void copyWritesOnlyChangedCards();
+    void unchangedAttachmentIsNotWrittenAgain();
+    void copiesAreSpacedByTheirCost();
     void disablingEmptiesTheList();
     void purgeKeepsTheOpenDocumentsCopy();
 
@@ -75,6 +87,9 @@ void tst_QueldaDocumentVault::init()
     QVERIFY(QDir(sessionFolder()).removeRecursively());
     vault()->m_sessionRecord = QJsonObject();
     vault()->m_unsettledWork.clear();
+    // The last case's document is no work of this one's, to be copied when it goes.
+    vault()->m_changeCount = 0;
+    vault()->m_lastCopyCost = 0;
     document()->setAutoSave(false);
 }
 
@@ -613,6 +628,198 @@ void tst_QueldaDocumentVault::copyThatCannotBeWrittenIsReportedOnce()
     QVERIFY(mendFolder());
     QVERIFY(!third.isEmpty());
     report->clear();
+}
+
+namespace {
+
+// Another value of a stored property of a plain type, for a change; invalid for other types.
+QVariant changedValue(const QMetaProperty &prop, const QVariant &value)
+{
+    if (prop.isEnumType()) {
+        const QMetaEnum keys = prop.enumerator();
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            if (keys.value(i) != value.toInt())
+                return keys.value(i);
+        }
+        return QVariant();
+    }
+    switch (prop.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString() + QStringLiteral(" (changed)");
+    case QMetaType::Bool:
+        return !value.toBool();
+    case QMetaType::Int:
+        return value.toInt() + 1;
+    case QMetaType::Double:
+        return value.toDouble() + 0.125;
+    case QMetaType::QColor:
+        return QColor(value.value<QColor>() == Qt::darkCyan ? Qt::darkRed : Qt::darkCyan);
+    case QMetaType::QStringList:
+        return value.toStringList() + QStringList { QStringLiteral("changed") };
+    case QMetaType::QJsonObject: {
+        QJsonObject object = value.toJsonObject();
+        object.insert(QStringLiteral("changed"), true);
+        return object;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// A document's JSON without the block that tells when and where it was written.
+QJsonObject withoutMeta(const QByteArray &json)
+{
+    QJsonObject object = QJsonDocument::fromJson(json).object();
+    object.remove(QStringLiteral("meta"));
+    return object;
+}
+
+} // namespace
+
+void tst_QueldaDocumentVault::copyHoldsEveryChangeOfACard()
+{
+    QueldaDocument *doc = document();
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT"), QStringLiteral("EXT. PIER - DAY") });
+    StructureElement *card = doc->structure()->elementAt(0);
+    Scene *scene = card->scene();
+    scene->notes()->addTextNote()->setTitle(QStringLiteral("A note"));
+    processEvents();
+    VaultCopyText *text = vault()->m_copyText;
+    const auto copyIsCurrent = [doc, text] {
+        processEvents();
+        VaultCopyText fresh(doc);
+        return withoutMeta(text->pieces().text()) == withoutMeta(fresh.pieces().text());
+    };
+    QVERIFY(copyIsCurrent());
+
+    // Every stored property of the card and of what its scene holds, changed one by one.
+    const QList<QObject *> parts { card, scene, scene->heading(), scene->elementAt(0),
+        scene->notes(), scene->notes()->noteAt(0) };
+    int changes = 0;
+    QStringList missed;
+    for (QObject *part : parts) {
+        const QMetaObject *meta = part->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty prop = meta->property(i);
+            // A list's kinds of objects are set once, by whoever makes it.
+            if (!prop.isStored() || !prop.isWritable() || qstrcmp(prop.name(), "objectName") == 0
+                || qstrcmp(prop.name(), "objectKinds") == 0)
+                continue;
+            const QVariant value = changedValue(prop, prop.read(part));
+            if (!value.isValid() || !prop.write(part, value))
+                continue;
+            ++changes;
+            if (!copyIsCurrent()) {
+                missed.append(QStringLiteral("%1.%2").arg(meta->className(), prop.name()));
+                text->clear();
+                text->pieces();
+            }
+        }
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char(' '))));
+    QVERIFY(changes > 20);
+
+    // Changes of what the card holds, and of the canvas its place is relative to.
+    scene->appendElement(QStringLiteral("A new line."), SceneElement::Dialogue);
+    QVERIFY(copyIsCurrent());
+    scene->notes()->addTextNote()->setTitle(QStringLiteral("Another note"));
+    QVERIFY(copyIsCurrent());
+    doc->structure()->setCanvasWidth(doc->structure()->canvasWidth() * 2);
+    QVERIFY(copyIsCurrent());
+    doc->structure()->removeElement(doc->structure()->elementAt(1));
+    QVERIFY(copyIsCurrent());
+}
+
+void tst_QueldaDocumentVault::copyWritesOnlyChangedCards()
+{
+    QueldaDocument *doc = document();
+    QStringList headings;
+    for (int i = 0; i < 150; ++i)
+        headings.append(QStringLiteral("INT. ROOM %1 - DAY").arg(i));
+    fillDocument(headings);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 30000);
+    const QString copy = vault()->vaultFilePath();
+    VaultCopyText *text = vault()->m_copyText;
+    text->clear();
+
+    // A copy taken while the user types writes the cards a few at a time, between key presses.
+    int written = text->cardsWritten();
+    edit(QStringLiteral("First change."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault(DocumentFileSystem::AsyncSave);
+    QVERIFY(text->cardsWritten() - written <= 64);
+    QVERIFY(!vault()->m_copyInFlight);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy) && !vault()->m_copyInFlight, 30000);
+    QCOMPARE(text->cardsWritten() - written, 150);
+
+    // The next copy writes the one card that changed, and holds what a fresh write holds.
+    written = text->cardsWritten();
+    edit(QStringLiteral("Second change."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault(DocumentFileSystem::AsyncSave);
+    QCOMPARE(text->cardsWritten() - written, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!vault()->m_copyInFlight, 30000);
+    VaultCopyText fresh(doc);
+    QCOMPARE(withoutMeta(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))),
+        withoutMeta(fresh.pieces().text()));
+}
+
+void tst_QueldaDocumentVault::unchangedAttachmentIsNotWrittenAgain()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    // Random bytes do not compress, as a film clip or a scan.
+    QByteArray clip(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    const QString source = m_dir->filePath(QStringLiteral("clip.mp4"));
+    QVERIFY(DocumentTesting::writeFile(source, clip));
+    QVERIFY(doc->structure()->attachments()->includeAttachment(source) != nullptr);
+    const QString stored = doc->structure()->attachments()->attachmentAt(0)->filePath();
+
+    edit(QStringLiteral("With a clip."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    const QStringList kept = beside.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QFileInfo keptClip(beside.filePath(kept.constFirst()));
+    const QDateTime keptAt = keptClip.lastModified();
+    QVERIFY(QFileInfo(copy).size() < clip.size() / 4);
+    QVERIFY(!DocumentTesting::archiveEntries(copy).contains(stored));
+
+    // The next copies leave it as it is.
+    for (const QString &text : { QStringLiteral("Still the clip."), QStringLiteral("Again.") }) {
+        edit(text);
+        vault()->m_changeCount = 1;
+        vault()->saveToVault();
+    }
+    QCOMPARE(beside.entryList(QDir::Files), kept);
+    QCOMPARE(QFileInfo(keptClip.absoluteFilePath()).lastModified(), keptAt);
+
+    // Opened, the copy holds it again.
+    doc->reset();
+    QVERIFY2(doc->openAnonymously(copy), qPrintable(doc->errorReport()->errorMessage()));
+    QCOMPARE(doc->structure()->attachments()->attachmentCount(), 1);
+    QCOMPARE(doc->fileSystem()->read(doc->structure()->attachments()->attachmentAt(0)->filePath()),
+        clip);
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(), QStringLiteral("Again."));
+}
+
+void tst_QueldaDocumentVault::copiesAreSpacedByTheirCost()
+{
+    startWriting();
+    const auto *timer
+        = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
+    // A copy that took 1.5 s of the machine's time has just been written.
+    vault()->m_lastCopyCost = 1500;
+    vault()->m_copyClock.start();
+    edit(QStringLiteral("Typed right after."));
+    QTRY_VERIFY(timer->isActive());
+    QVERIFY(timer->remainingTime() > 10000);
+    vault()->m_lastCopyCost = 0;
+    edit(QStringLiteral("A cheap copy waits as long as ever."));
+    QTRY_VERIFY(timer->remainingTime() <= 2000);
 }
 
 void tst_QueldaDocumentVault::disablingEmptiesTheList()
