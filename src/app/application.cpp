@@ -4,6 +4,7 @@
 #include "app/stylehints.h"
 #include "app/vellarynrestapicalls.h"
 #include "core/applicationservices.h"
+#include "core/currentuser.h"
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/notificationmanager.h"
@@ -99,6 +100,9 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
             m_settings->value(QStringLiteral("Application/customFontPointSize")).toInt(&ok);
     m_customFontPointSize = ok ? customSize : 0;
     setIdealFontPointSize(m_customFontPointSize >= 1 ? m_customFontPointSize : 10);
+
+    m_userEmail = m_settings->value(userEmailSettingKey()).toString().trimmed();
+    CurrentUser::instance()->setEmailFrom(m_userEmail);
 
     chooseRendering();
 
@@ -276,6 +280,27 @@ int Application::appState() const
 double Application::devicePixelRatio() const
 {
     return QGuiApplication::devicePixelRatio();
+}
+
+QString Application::userEmailSettingKey()
+{
+    return QStringLiteral("Application/userEmail");
+}
+
+bool Application::isUserEmailUsable() const
+{
+    return !CurrentUser::addressIn(m_userEmail).isEmpty();
+}
+
+void Application::setUserEmail(const QString &value)
+{
+    const QString email = value.trimmed();
+    if (email == m_userEmail)
+        return;
+    m_userEmail = email;
+    m_settings->setValue(userEmailSettingKey(), email);
+    CurrentUser::instance()->setEmailFrom(email);
+    emit userEmailChanged();
 }
 
 void Application::setCustomFontPointSize(int value)

@@ -149,6 +149,17 @@ public:
             customFontPointSizeChanged)
     void setCustomFontPointSize(int value);
     int customFontPointSize() const { return m_customFontPointSize; }
+    // The writer's own e-mail address, as given in the settings and stored trimmed as
+    // "Application/userEmail"; never sent anywhere. The current user (CurrentUser::instance())
+    // follows it from construction on: the address when it is one, else nobody.
+    Q_PROPERTY(QString userEmail READ userEmail WRITE setUserEmail NOTIFY userEmailChanged)
+    void setUserEmail(const QString &value);
+    QString userEmail() const { return m_userEmail; }
+    // Whether userEmail is an address and so names the current user.
+    Q_PROPERTY(bool userEmailUsable READ isUserEmailUsable NOTIFY userEmailChanged)
+    bool isUserEmailUsable() const;
+    static QString userEmailSettingKey();
+
     // The custom size when one was chosen, else 10.
     Q_PROPERTY(int idealFontPointSize READ idealFontPointSize NOTIFY idealFontPointSizeChanged)
     int idealFontPointSize() const { return m_idealFontPointSize; }
@@ -197,9 +208,9 @@ public:
     void revealFileOnDesktop(const QString &path);
     // Tells that the file at path was just written: opens its folder in the file manager, as
     // revealFileOnDesktop() does, and posts a notification "File saved" naming the file and
-    // its folder that stays until dismissed. While a file manager opens, the notification
-    // offers "Show in Folder" to open the folder again; without one it only tells where the
-    // file is, and nothing goes to the error report.
+    // its folder that closes by itself after a few seconds. While a file manager opens, the
+    // notification offers "Show in Folder" to open the folder again; without one it only
+    // tells where the file is, and nothing goes to the error report.
     void announceSavedFile(const QString &path);
     // The path as the desktop sees it; programs of this platform see the same paths.
     static QString packageRedirectedPath(const QString &path) { return path; }
@@ -267,6 +278,7 @@ signals:
     void applicationFontChanged();
     void idealFontPointSizeChanged();
     void customFontPointSizeChanged();
+    void userEmailChanged();
     void baseWindowTitleChanged();
     void minimizeWindowRequest();
     void openFileRequest(const QString &filePath);
@@ -282,6 +294,7 @@ private:
     int m_idealFontPointSize = 10;
     StyleHints *m_styleHints = nullptr;
     int m_customFontPointSize = 0;
+    QString m_userEmail;
     // The font database must outlive the warm-up that reads it.
     QFuture<void> m_fontInfoWarmUp;
     QString m_baseWindowTitle;

@@ -16,6 +16,9 @@
 namespace {
 
 constexpr int appNewInstanceOffset = 30;
+// Long enough to read the "File saved" notice and reach its "Show in Folder"; the notice covers
+// the window meanwhile.
+constexpr int appSavedFileNoticeDelay = 8000;
 const char appPreviouslyMaximisedProperty[] = "#previouslyMaximised";
 
 QString appWindowGeometryKey(const QString &group)
@@ -231,6 +234,10 @@ void Application::announceSavedFile(const QString &path)
         connect(notification, &Notification::buttonClicked, notification,
                 [folder] { PlatformLayer::current()->openUrl(folder); });
     }
+    notification->setAutoCloseDelay(appSavedFileNoticeDelay);
+    // Activation starts no timer for a notice with a button; turning autoClose on while it
+    // shows does, so the notice goes by itself also while it offers "Show in Folder".
     notification->setAutoClose(false);
     notification->setActive(true);
+    notification->setAutoClose(true);
 }

@@ -385,9 +385,20 @@ void TestProbe::acceptConnections()
 
 void TestProbe::answer(QLocalSocket *socket)
 {
-    while (socket->canReadLine()) {
-        const QString request = QString::fromUtf8(socket->readLine()).chopped(1);
-        socket->write(reply(request));
+    // A line longer than any request is no request: the connection goes before the buffer
+    // grows, and before every read searches a growing buffer for the line's end.
+    for (;;) {
+        if (!socket->canReadLine()) {
+            if (socket->bytesAvailable() > maximumRequestLength)
+                socket->abort();
+            return;
+        }
+        const QByteArray line = socket->readLine(maximumRequestLength + 1);
+        if (!line.endsWith('\n')) {
+            socket->abort();
+            return;
+        }
+        socket->write(reply(QString::fromUtf8(line).chopped(1)));
     }
 }
 

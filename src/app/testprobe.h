@@ -26,12 +26,15 @@ class QLocalSocket;
 // the window and clipping ancestors, in screen coordinates, and "shown" tells that this part is
 // not empty, that nothing else (a popup, an item stacked above) paints over its middle and that
 // input reaches it (the popups it stands in have opened fully, and no modal one is above them).
-// A failed request is answered {"error": MESSAGE}. GUI thread only.
+// A failed request is answered {"error": MESSAGE}. A connection that sends a line longer than
+// maximumRequestLength bytes is closed. GUI thread only.
 class TestProbe : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr qint64 maximumRequestLength = 4096;
+
     // Starts the probe when the environment names a socket; does nothing otherwise.
     static void startFromEnvironment(QObject *parent);
 

@@ -28,8 +28,15 @@ public:
 
     // Signs a person in under the given address.
     void setEmail(const QString &email);
+    // Signs in under the address in text when there is one, else signs out.
+    void setEmailFrom(const QString &text);
     // Nobody is signed in any more.
     void clear();
+
+    // The address in text, trimmed, or empty when text is none: a local part, one at sign
+    // outside quotes, and a domain with a dot inside it, without white space outside quotes.
+    // Only an obviously malformed address is refused; the address is taken on trust.
+    static QString addressIn(const QString &text);
 
 signals:
     void changed();

@@ -10,6 +10,12 @@ namespace HeapPolicy {
 // each would then be faulted in anew. The process starts at the limits glibc would grow to
 // on its own (32 MiB for a mapped block, twice that for the heap's free top); does nothing
 // with other C libraries.
+//
+// glibc also gives every thread that allocates an arena of its own, up to eight per core,
+// and reserves 64 MiB of address space for each: with the threads of Qt Quick, the
+// paginator and the graphics driver that reserved 1.6 GB unused, which a limit on the
+// address space (ulimit -v) counts, and a large paste or import ran out of room. The
+// threads share two arenas.
 void apply();
 
 } // namespace HeapPolicy

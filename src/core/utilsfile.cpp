@@ -45,6 +45,28 @@ bool chopTrailingDots(QString &name)
     return changed;
 }
 
+// Copies the bytes atomically; a new target gets the permissions of the umask.
+bool writeCopy(const QString &fromFilePath, const QString &toFilePath)
+{
+    // Not QFile::copy: that gives the copy the source's permissions, and the source is
+    // often a temporary file only its owner may read.
+    QFile source(fromFilePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(toFilePath);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    constexpr qint64 chunkSize = 1024 * 1024;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(chunkSize);
+        if (chunk.isEmpty() || !File::writeWhole(&target, chunk)) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
+}
+
 } // namespace
 
 File::File(QObject *parent) : QObject(parent) { }
@@ -107,7 +129,7 @@ QString File::copyToFolder(const QString &fromFilePath, const QString &toFolder)
     // A folder that a fresh home lacks (the downloads folder) is no reason to fail.
     if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         return QString();
-    return QFile::copy(source.absoluteFilePath(), target) ? target : QString();
+    return writeCopy(source.absoluteFilePath(), target) ? target : QString();
 }
 
 QString File::completeBaseName(const QString &path)
@@ -137,6 +159,23 @@ QString File::read(const QString &fileName)
     if (!decoder.hasError())
         return text;
     return QString::fromLatin1(bytes);
+}
+
+QString File::sizeInMiB(qint64 bytes)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    if (bytes % mebibyte == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / mebibyte);
+    const qint64 tenths = (bytes * 10 + mebibyte - 1) / mebibyte;
+    return QStringLiteral("%1.%2 MiB").arg(tenths / 10).arg(tenths % 10);
+}
+
+qint64 File::utf8Size(QStringView text)
+{
+    qint64 size = 0;
+    for (const QChar c : text)
+        size += c.unicode() < 0x80 ? 1 : c.unicode() < 0x800 ? 2 : c.isSurrogate() ? 2 : 3;
+    return size;
 }
 
 FileInfo File::info(const QString &path)

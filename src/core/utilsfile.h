@@ -36,7 +36,8 @@ public:
 
     // Copies fromFilePath to the path toFolder (or into toFolder when that is an existing
     // folder) under a free, sanitised name, making the folder of the copy when it is missing;
-    // the path of the copy, or empty on failure.
+    // the path of the copy, or empty on failure. The copy is a new file of the user's: its
+    // permissions follow the umask, not the source's.
     Q_INVOKABLE static QString copyToFolder(const QString &fromFilePath, const QString &toFolder);
 
     Q_INVOKABLE static QString completeBaseName(const QString &path);
@@ -49,6 +50,12 @@ public:
     Q_INVOKABLE static QString read(const QString &fileName);
 
     Q_INVOKABLE static Utils::FileInfo info(const QString &path);
+
+    // bytes in mebibytes, "%1 MiB": whole, or rounded up to a tenth, so that a size past a
+    // limit of whole mebibytes never reads as the limit.
+    static QString sizeInMiB(qint64 bytes);
+    // The bytes text takes in a file, as UTF-8.
+    static qint64 utf8Size(QStringView text);
 
     // filePath with a file name that every platform accepts: characters \ / : * ? " < > | and
     // controls removed (and added to removedCharacters), surrounding blanks and trailing dots

@@ -65,6 +65,8 @@ ObjectConfigField fieldOf(const QMetaObject *mo, const QString &name)
     field.max = info("_FieldMaxValue");
     field.ideal = info("_FieldDefaultValue");
     field.group = info("_FieldGroup");
+    field.enabledBy = info("_FieldEnabledBy");
+    field.disabledNote = info("_FieldDisabledNote");
 
     const QString enumName = info("_FieldEnum");
     if (!enumName.isEmpty())

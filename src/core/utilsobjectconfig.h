@@ -33,6 +33,8 @@ public:
 
 // One option: the property it edits and how the form shows it. min, max and ideal hold the
 // class-information text as it is (an empty string when missing); the form converts them.
+// enabledBy names a bool option without which this one has no effect; while that option is
+// off, the export form's check box shows this one disabled, with disabledNote as the reason.
 class ObjectConfigField
 {
     Q_GADGET
@@ -45,6 +47,8 @@ class ObjectConfigField
     Q_PROPERTY(QVariant max MEMBER max)
     Q_PROPERTY(QVariant ideal MEMBER ideal)
     Q_PROPERTY(QString group MEMBER group)
+    Q_PROPERTY(QString enabledBy MEMBER enabledBy)
+    Q_PROPERTY(QString disabledNote MEMBER disabledNote)
     Q_PROPERTY(QList<Utils::ObjectConfigFieldChoice> choices MEMBER choices)
 
 public:
@@ -56,13 +60,16 @@ public:
     QVariant max;
     QVariant ideal;
     QString group;
+    QString enabledBy;
+    QString disabledNote;
     QList<ObjectConfigFieldChoice> choices;
 
     bool operator==(const ObjectConfigField &other) const
     {
         return name == other.name && label == other.label && note == other.note
             && editor == other.editor && min == other.min && max == other.max
-            && ideal == other.ideal && group == other.group && choices == other.choices;
+            && ideal == other.ideal && group == other.group && enabledBy == other.enabledBy
+            && disabledNote == other.disabledNote && choices == other.choices;
     }
     bool operator!=(const ObjectConfigField &other) const { return !(*this == other); }
 };

@@ -4,6 +4,7 @@
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
 #include "core/undohub.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "document/deferreddelete.h"
 #include "model/screenplay/scene.h"
@@ -13,6 +14,7 @@
 #include "model/structure/structure.h"
 #include "model/structure/structureelement.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaClassInfo>
@@ -20,7 +22,61 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
+
+enum class FileOpening { Opened, NotRegular, Failed };
+
+// Opens the file read-only as what it is once open, never blocking: a pipe without a writer
+// would otherwise hold the program at the open.
+FileOpening openRegularFile(const QString &path, QFile &file)
+{
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return FileOpening::Failed;
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0) {
+        ::close(fd);
+        return FileOpening::Failed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return FileOpening::NotRegular;
+    }
+    // A regular file does not block; reads wait for the disk as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return FileOpening::Failed;
+    }
+    return FileOpening::Opened;
+#else
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile())
+        return FileOpening::NotRegular;
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly) ? FileOpening::Opened : FileOpening::Failed;
+#endif
+}
+
+// size < 0: more than the limit arrived from a file that told less.
+QString tooLargeMessage(const QString &fileName, qint64 size)
+{
+    const QString limit = Utils::File::sizeInMiB(AbstractImporter::maximumFileSize);
+    if (size < 0)
+        return AbstractImporter::tr(
+            "The file '%1' is too large to import (at most %2 can be imported).")
+            .arg(fileName, limit);
+    return AbstractImporter::tr(
+        "The file '%1' is too large to import (%2; at most %3 can be imported).")
+        .arg(fileName, Utils::File::sizeInMiB(size), limit);
+}
 
 QString importerClassInfo(const QObject *object, const char *name)
 {
@@ -77,28 +133,39 @@ bool AbstractImporter::read()
         return false;
     }
 
-    // Checked before opening: a pipe would block the program for ever, a device or a huge
-    // file would be read until memory runs out.
-    const QFileInfo info(fileName());
-    if (info.exists() && !info.isFile()) {
+    // What was opened is checked, not the path: a pipe would block the program for ever, a
+    // device or a file of /proc (regular, of size 0, endless) would be read until memory runs
+    // out.
+    QFile file;
+    const FileOpening opening = openRegularFile(fileName(), file);
+    if (opening == FileOpening::NotRegular) {
         error()->setErrorMessage(
             tr("'%1' is not a regular file and cannot be imported.").arg(fileName()));
         return false;
     }
-    if (info.size() > maximumFileSize) {
-        error()->setErrorMessage(
-            tr("The file '%1' is too large to import (%2 MB; at most %3 MB can be imported).")
-                .arg(fileName())
-                .arg(info.size() / (1024 * 1024))
-                .arg(maximumFileSize / (1024 * 1024)));
-        return false;
-    }
-
-    QFile file(fileName());
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (opening == FileOpening::Failed) {
         error()->setErrorMessage(tr("Could not open file '%1' for reading.").arg(fileName()));
         return false;
     }
+    if (file.size() > maximumFileSize) {
+        error()->setErrorMessage(tooLargeMessage(fileName(), file.size()));
+        return false;
+    }
+
+    QByteArray bytes;
+    const ReadOutcome outcome = readAtMost(&file, maximumFileSize, bytes);
+    file.close();
+    if (outcome == ReadOutcome::TooLarge) {
+        error()->setErrorMessage(tooLargeMessage(fileName(), -1));
+        return false;
+    }
+    if (outcome == ReadOutcome::Failed) {
+        error()->setErrorMessage(tr("Could not read file '%1'.").arg(fileName()));
+        return false;
+    }
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
 
     progress()->setProgressText(
         QStringLiteral("Importing from \"") + importerClassInfo(this, "Format") + QLatin1Char('"'));
@@ -106,14 +173,24 @@ bool AbstractImporter::read()
 
     // Everything that can fail about the file fails here, while the open
     // document is still as the user left it.
-    if (!prepareImport(&file)) {
+    if (!prepareImport(&buffer)) {
         progress()->finish();
         return false;
     }
-    if (file.isOpen())
-        file.seek(0);
+    if (preparedParagraphCount() > maximumParagraphCount) {
+        error()->setErrorMessage(
+            tr("The file '%1' holds too many paragraphs to import (%2; at most %3 can be "
+               "imported).")
+                .arg(fileName())
+                .arg(preparedParagraphCount())
+                .arg(maximumParagraphCount));
+        progress()->finish();
+        return false;
+    }
+    if (buffer.isOpen())
+        buffer.seek(0);
     else
-        file.open(QIODevice::ReadOnly);
+        buffer.open(QIODevice::ReadOnly);
 
     // Filled as a load fills it: without following every new row as the current one, each
     // of which searched the whole structure for its card. The program's import marks the
@@ -127,20 +204,59 @@ bool AbstractImporter::read()
     bool success = false;
     {
         ImportUndoBlocker undoBlocker;
-        success = doImport(&file);
+        success = doImport(&buffer);
         completeImport(success);
     }
     doc->setLoading(wasLoading);
 
     progress()->finish();
-    file.close();
     return success;
+}
+
+AbstractImporter::ReadOutcome AbstractImporter::readAtMost(
+    QIODevice *device, qint64 limit, QByteArray &bytes)
+{
+    bytes.clear();
+    const qint64 claimed = device->isSequential() ? 0 : device->size() - device->pos();
+    // One byte past the claimed size: the read that finds the end needs room too.
+    bytes.reserve(qsizetype(qBound<qint64>(0, claimed, limit) + 1));
+    constexpr qint64 chunkSize = 1024 * 1024;
+    while (bytes.size() <= limit) {
+        const qsizetype before = bytes.size();
+        const qint64 wanted = qMin(chunkSize, limit + 1 - before);
+        bytes.resize(before + qsizetype(wanted));
+        const qint64 got = device->read(bytes.data() + before, wanted);
+        bytes.resize(before + qsizetype(qMax<qint64>(got, 0)));
+        if (got < 0) {
+            bytes.clear();
+            return ReadOutcome::Failed;
+        }
+        if (got == 0)
+            return ReadOutcome::Read;
+    }
+    bytes.clear();
+    return ReadOutcome::TooLarge;
+}
+
+QByteArray AbstractImporter::deviceBytes(QIODevice *device)
+{
+    if (auto *buffer = qobject_cast<QBuffer *>(device))
+        return buffer->data();
+    device->seek(0);
+    QByteArray bytes;
+    readAtMost(device, maximumFileSize, bytes);
+    return bytes;
 }
 
 bool AbstractImporter::prepareImport(QIODevice *device)
 {
     Q_UNUSED(device)
     return true;
+}
+
+qsizetype AbstractImporter::preparedParagraphCount() const
+{
+    return 0;
 }
 
 void AbstractImporter::clearDocument()

@@ -3,6 +3,7 @@
 #include "document/abstractdeviceio.h"
 #include "model/screenplay/sceneelement.h"
 
+#include <QByteArray>
 #include <QSet>
 #include <QString>
 
@@ -30,17 +31,27 @@ public:
     Q_PROPERTY(QString nameFilters READ nameFilters CONSTANT)
     QString nameFilters() const;
 
-    // The largest file read will import, in bytes: far above any screenplay, so that a file
-    // that cannot be one is refused before it is read.
-    static constexpr qint64 maximumFileSize = 100 * 1024 * 1024;
+    // The largest import: its file in bytes and its paragraphs. Each paragraph costs some
+    // 8 KB once the editor, the paginator and the document hold it (its text about 40 bytes a
+    // character more), and the program holds both at once in a 4 GB address space; far above
+    // any screenplay (a feature film has some 200 KB in 2,000 paragraphs).
+    static constexpr qint64 maximumFileSize = 16 * 1024 * 1024;
+    static constexpr qsizetype maximumParagraphCount = 150000;
+
+    enum class ReadOutcome { Read, TooLarge, Failed };
+    // Reads the device from its position to its end into bytes, but never more than limit + 1
+    // bytes: a source that gives more than limit is TooLarge whatever size it claims (a file of
+    // /proc tells 0 and never ends). The claimed size only sizes the buffer.
+    static ReadOutcome readAtMost(QIODevice *device, qint64 limit, QByteArray &bytes);
 
     // Whether the file's suffix belongs to this importer.
     virtual bool canImport(const QString &fileName) const = 0;
 
     // Opens the file and reads and checks it before anything of the document
     // changes: a missing, unreadable or malformed file, one that is not a
-    // regular file (a pipe, a device, a folder) or one larger than
-    // maximumFileSize leaves the document as it was and reports why. Then
+    // regular file once opened (a pipe, a device, a folder) or one that gives
+    // more than maximumFileSize bytes or maximumParagraphCount paragraphs leaves
+    // the document as it was and reports why. Then
     // empties the document and builds it anew, with undo recording off,
     // synopses inferred, the first screenplay element current and every undo
     // stack cleared. The importer is handed to the garbage collector whatever
@@ -54,10 +65,18 @@ public:
     virtual bool importFromClipboard();
 
 protected:
+    // The bytes of the device from its start. read() hands the importer a buffer over the
+    // file's bytes, which this gives without a copy; any other device is read with readAtMost
+    // and comes back empty when it holds more than maximumFileSize bytes.
+    static QByteArray deviceBytes(QIODevice *device);
+
     // Reads and checks the open device; what it parses may be kept for
     // doImport. A failure sets the error message and leaves the document
     // untouched. The base accepts every device.
     virtual bool prepareImport(QIODevice *device);
+    // How many paragraphs the prepared import makes (0 when not known); more than
+    // maximumParagraphCount is refused before the document changes.
+    virtual qsizetype preparedParagraphCount() const;
 
     // Builds the document's contents, with the document already emptied and
     // undo recording off. Called from read after prepareImport succeeded;

@@ -56,11 +56,7 @@ void StructureElementConnectors::reload()
         return element != nullptr ? sceneRows.value(element->scene(), -1) : -1;
     };
 
-    const bool wasEmpty = m_items.isEmpty();
-    if (wasEmpty)
-        beginResetModel();
-
-    int j = 0;
+    QList<Item> items;
     int firstRow = cardRow(screenplay->elementAt(0));
     for (int i = 0; i + 1 < screenplay->elementCount(); ++i) {
         const int secondRow = cardRow(screenplay->elementAt(i + 1));
@@ -68,46 +64,78 @@ void StructureElementConnectors::reload()
         firstRow = secondRow;
         if (pairFirstRow < 0 || secondRow < 0)
             continue;
-
-        const Item item { structure->elementAt(pairFirstRow), structure->elementAt(secondRow),
-            QString::number(j + 1) };
-        watch(item.from);
-        watch(item.to);
-
-        if (wasEmpty) {
-            m_items.append(item);
-        } else if (j < m_items.size()) {
-            if (!sameItem(m_items.at(j), item)) {
-                beginRemoveRows(QModelIndex(), j, j);
-                m_items.removeAt(j);
-                endRemoveRows();
-                beginInsertRows(QModelIndex(), j, j);
-                m_items.insert(j, item);
-                endInsertRows();
-            }
-        } else {
-            beginInsertRows(QModelIndex(), j, j);
-            m_items.append(item);
-            endInsertRows();
-            emit countChanged();
-        }
-        ++j;
+        items.append({ structure->elementAt(pairFirstRow), structure->elementAt(secondRow),
+            QString::number(items.size() + 1) });
     }
 
-    if (wasEmpty) {
+    if (m_items.isEmpty()) {
+        if (items.isEmpty())
+            return;
+        beginResetModel();
+        m_items = items;
         endResetModel();
+        for (const Item &item : std::as_const(m_items)) {
+            watch(item.from);
+            watch(item.to);
+        }
         emit countChanged();
-    } else if (j < m_items.size()) {
-        beginRemoveRows(QModelIndex(), j, int(m_items.size()) - 1);
-        m_items.erase(m_items.begin() + j, m_items.end());
-        endRemoveRows();
-        emit countChanged();
+        return;
     }
+
+    // One change to the screenplay (a scene added, moved or removed) leaves the rows before it
+    // as they were and those after it as the same pairs, numbered anew. Only the rows in
+    // between are removed and inserted, so that the views keep the other connectors; row by
+    // row, a scene added early in a long screenplay cost the square of its length.
+    const qsizetype oldCount = m_items.size();
+    const qsizetype newCount = items.size();
+    qsizetype head = 0;
+    while (head < oldCount && head < newCount && sameItem(m_items.at(head), items.at(head)))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < oldCount - head && tail < newCount - head
+        && samePair(m_items.at(oldCount - 1 - tail), items.at(newCount - 1 - tail)))
+        ++tail;
+
+    if (head < oldCount - tail) {
+        beginRemoveRows(QModelIndex(), int(head), int(oldCount - tail - 1));
+        m_items.erase(m_items.begin() + head, m_items.begin() + (oldCount - tail));
+        endRemoveRows();
+    }
+    if (head < newCount - tail) {
+        beginInsertRows(QModelIndex(), int(head), int(newCount - tail - 1));
+        m_items.insert(head, newCount - tail - head, Item());
+        for (qsizetype row = head; row < newCount - tail; ++row) {
+            m_items[row] = items.at(row);
+            watch(items.at(row).from);
+            watch(items.at(row).to);
+        }
+        endInsertRows();
+    }
+
+    qsizetype firstRenamed = -1;
+    qsizetype lastRenamed = -1;
+    for (qsizetype row = newCount - tail; row < newCount; ++row) {
+        if (m_items.at(row).label == items.at(row).label)
+            continue;
+        m_items[row].label = items.at(row).label;
+        if (firstRenamed < 0)
+            firstRenamed = row;
+        lastRenamed = row;
+    }
+    if (firstRenamed >= 0)
+        emit dataChanged(index(int(firstRenamed)), index(int(lastRenamed)), { LabelRole });
+    if (oldCount != newCount)
+        emit countChanged();
 }
 
 bool StructureElementConnectors::sameItem(const Item &a, const Item &b)
 {
-    return a.from == b.from && a.to == b.to && a.label == b.label;
+    return samePair(a, b) && a.label == b.label;
+}
+
+bool StructureElementConnectors::samePair(const Item &a, const Item &b)
+{
+    return a.from == b.from && a.to == b.to;
 }
 
 void StructureElementConnectors::watch(StructureElement *element)

@@ -56,6 +56,7 @@ private:
         QString label;
     };
     static bool sameItem(const Item &a, const Item &b);
+    static bool samePair(const Item &a, const Item &b);
 
     void watch(StructureElement *element);
     void dropDeadItems();

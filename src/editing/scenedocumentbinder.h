@@ -354,6 +354,13 @@ public:
     // paragraph types; the cursor position after the pasted text, or -1 when
     // the clipboard held no scene paragraphs and a plain paste should follow.
     Q_INVOKABLE int paste(int fromPosition = -1);
+    // The most one paste takes: bytes of the clipboard's content (its scene data, else its
+    // text as UTF-8), and lines that hold text (or scene paragraphs), each of which may become
+    // a paragraph.
+    // What is held in a 4 GB address space with the editor and the paginator laying it out;
+    // more is refused with a notice before anything changes.
+    static constexpr qint64 maximumPasteSize = 4 * 1024 * 1024;
+    static constexpr qsizetype maximumPasteLines = 80000;
     // Whether the clipboard holds so much that a paste takes the editor a noticeable time
     // (about half a second or more), so that the writer is told to wait.
     Q_INVOKABLE bool isPasteLong() const;

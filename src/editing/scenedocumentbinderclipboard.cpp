@@ -2,7 +2,9 @@
 
 #include "editing/scenedocumentbinder.h"
 
+#include "core/notification.h"
 #include "core/progressreport.h"
+#include "core/utilsfile.h"
 #include "editing/scenedocumentbinder_p.h"
 #include "editing/scenedocumentblockuserdata.h"
 #include "formatting/sceneelementformat.h"
@@ -35,6 +37,21 @@ QClipboard *sceneClipboard()
     return QGuiApplication::clipboard();
 }
 
+
+qsizetype textLineCount(QStringView text)
+{
+    qsizetype lines = 0;
+    bool blank = true;
+    for (const QChar c : text) {
+        if (c == u'\n') {
+            lines += blank ? 0 : 1;
+            blank = true;
+        } else if (!c.isSpace()) {
+            blank = false;
+        }
+    }
+    return lines + (blank ? 0 : 1);
+}
 
 // Ranges from the clipboard, cut to their record's text: a malformed range
 // must not format the text around the pasted paragraph.
@@ -191,9 +208,36 @@ int SceneDocumentBinder::paste(int fromPosition)
             m_screenplayElement->setUserSceneNumber(sceneNumber);
     };
 
-    QList<PasteRecord> records;
     const QByteArray sceneData
         = mimeData != nullptr ? mimeData->data(sceneMimeType) : QByteArray();
+    const QString text = sceneData.isEmpty() && mimeData != nullptr && mimeData->hasText()
+        ? mimeData->text()
+        : QString();
+    // Each line of text that holds any, or each paragraph of scene data, may become a
+    // paragraph.
+    const qint64 pasteSize = sceneData.isEmpty() ? Utils::File::utf8Size(text) : sceneData.size();
+    const qsizetype pasteLines = sceneData.isEmpty() ? textLineCount(text)
+                                                     : sceneData.count("\"type\":");
+    if (pasteSize > maximumPasteSize || pasteLines > maximumPasteLines) {
+        // Refused whole: what does not fit in memory once the editor and the paginator lay
+        // it out would end the program part way.
+        const QString what = pasteSize > maximumPasteSize
+            ? tr("The clipboard holds %1; at most %2 can be pasted at once.")
+                  .arg(Utils::File::sizeInMiB(pasteSize),
+                      Utils::File::sizeInMiB(maximumPasteSize))
+            : tr("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+                  .arg(pasteLines)
+                  .arg(maximumPasteLines);
+        auto *notification = new Notification(this);
+        connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
+        notification->setTitle(tr("Too much to paste."));
+        notification->setText(what);
+        notification->setAutoClose(false);
+        notification->setActive(true);
+        return fromPosition < 0 ? m_cursorPosition : fromPosition;
+    }
+
+    QList<PasteRecord> records;
     if (!sceneData.isEmpty()) {
         const QJsonArray array = QJsonDocument::fromJson(sceneData).array();
         if (array.isEmpty())
@@ -224,7 +268,6 @@ int SceneDocumentBinder::paste(int fromPosition)
             records.append(record);
         }
     } else if (mimeData != nullptr && mimeData->hasText()) {
-        const QString text = mimeData->text();
         if (!text.contains(u'\n')) {
             records.append({ text, SceneElement::Action, 0, {}, false });
         } else {

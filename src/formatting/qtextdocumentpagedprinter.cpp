@@ -18,6 +18,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QThread>
 
 #include <climits>
@@ -236,7 +237,20 @@ bool QTextDocumentPagedPrinter::print(QTextDocument *document, QPagedPaintDevice
 
     m_progressReport->setProgressStep(0);
     m_progressReport->start();
-    if (!layOutInSteps(printed, [this](qreal done) { m_progressReport->setProgress(done / 2); })) {
+    bool laidOut
+        = layOutInSteps(printed, [this](qreal done) { m_progressReport->setProgress(done / 2); });
+    // Lines that break only between words widen a table column to its widest word; a table
+    // that then passes the page's edge would lose its right-hand text there, so its words
+    // break anywhere instead.
+    if (laidOut && clone != nullptr
+        && clone->defaultTextOption().wrapMode() == QTextOption::WordWrap
+        && clone->documentLayout()->documentSize().width() > body.width()) {
+        QTextOption option = clone->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        clone->setDefaultTextOption(option);
+        laidOut = layOutInSteps(clone, {});
+    }
+    if (!laidOut) {
         delete clone;
         m_errorReport->setErrorMessage(QStringLiteral("Printing was stopped."));
         return false;

@@ -193,12 +193,7 @@ int ScreenplayPaginator::indexOf(ScreenplayElement *element) const
 {
     if (element == nullptr || element->screenplay() != m_screenplay || m_records.isEmpty())
         return -1;
-    const int serialNumber = element->serialNumber();
-    for (int row = 0; row < m_records.size(); ++row) {
-        if (m_records.at(row).serialNumber == serialNumber)
-            return row;
-    }
-    return -1;
+    return m_rows.value(element->serialNumber(), -1);
 }
 
 ScreenplayPaginatorRecord ScreenplayPaginator::recordAt(int row) const
@@ -276,21 +271,32 @@ void ScreenplayPaginator::componentComplete()
 
 void ScreenplayPaginator::clearPagination()
 {
+    m_paginated = false;
     m_records.clear();
+    m_receivedRecords.clear();
+    m_rows.clear();
     m_pageCount = 0;
     m_totalTime = QTime(0, 0, 0, 0);
     m_totalPixelLength = 0;
     m_totalPageLength1_8.clear();
+    // The cursor goes with the pages before either change is told: nobody hears of a cursor
+    // on a page of none.
+    zeroCursor();
     emit paginationUpdated();
-    clearCursor();
+    emit cursorUpdated();
 }
 
 void ScreenplayPaginator::clearCursor()
 {
+    zeroCursor();
+    emit cursorUpdated();
+}
+
+void ScreenplayPaginator::zeroCursor()
+{
     m_cursorPage = 0;
     m_cursorTime = QTime(0, 0, 0, 0);
     m_cursorPixelOffset = 0;
-    emit cursorUpdated();
 }
 
 void ScreenplayPaginator::countRequest()
@@ -474,21 +480,36 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
         return;
     }
 
+    // The worker answers a request that changed nothing with the last run's records, shared,
+    // not copied. A long screenplay just opened sends such a request per scene: binding every
+    // record each time would cost the square of the scene count.
+    const bool sameRun = !m_records.isEmpty() && items.constData() == m_receivedRecords.constData()
+        && items.size() == m_receivedRecords.size() && pageCount == m_pageCount
+        && pixelLength == m_totalPixelLength && totalTime == m_totalTime
+        && totalPageLength1_8 == m_totalPageLength1_8;
+    if (sameRun) {
+        updateSyncing();
+        return;
+    }
+
+    m_receivedRecords = items;
+    m_paginated = true;
     m_records = items;
     m_pageCount = pageCount;
     m_totalTime = totalTime;
     m_totalPixelLength = pixelLength;
     m_totalPageLength1_8 = totalPageLength1_8;
 
+    m_rows.clear();
+    m_rows.reserve(m_records.size());
+    // The first row of a serial number wins.
+    for (int row = int(m_records.size()) - 1; row >= 0; --row)
+        m_rows.insert(m_records.at(row).serialNumber, row);
     if (m_screenplay != nullptr) {
-        QHash<int, int> rows;
-        rows.reserve(m_records.size());
-        for (int row = 0; row < m_records.size(); ++row)
-            rows.insert(m_records.at(row).serialNumber, row);
         for (int i = 0; i < m_screenplay->elementCount(); ++i) {
             ScreenplayElement *element = m_screenplay->elementAt(i);
-            const auto it = rows.constFind(element->serialNumber());
-            if (it != rows.cend())
+            const auto it = m_rows.constFind(element->serialNumber());
+            if (it != m_rows.cend())
                 m_records[it.value()].setElement(element);
         }
     }
@@ -504,7 +525,9 @@ void ScreenplayPaginator::onPaginationComplete(const QList<ScreenplayPaginatorRe
 void ScreenplayPaginator::onCursorQueryResponse(int cursorPosition, qreal pixelOffset,
     int pageNumber, qreal page, const QTime &time, const ScreenplayPaginatorRecord &cursorRecord)
 {
-    if (cursorPosition != m_cursorPosition)
+    // The worker answers from the last pages it laid out, which a cleared pagination no longer
+    // shows: a cursor on page 46 of no pages. The next completion asks again.
+    if (cursorPosition != m_cursorPosition || !m_paginated)
         return;
     m_cursorPage = pageNumber;
     m_cursorPixelOffset = pixelOffset;

@@ -168,6 +168,7 @@ signals:
 private:
     void clearPagination();
     void clearCursor();
+    void zeroCursor();
     void countRequest();
     void updateSyncing();
     void sendUseFormat();
@@ -206,11 +207,18 @@ private:
     qreal m_cursorPixelOffset = 0;
     QTime m_cursorTime;
     ScreenplayPaginatorRecord m_cursorRecord;
+    // A completed pagination holds: clearing drops it until the worker completes one again.
+    bool m_paginated = false;
     int m_pageCount = 0;
     qreal m_totalPixelLength = 0;
     QTime m_totalTime;
     QString m_totalPageLength1_8;
     QList<ScreenplayPaginatorRecord> m_records;
+    // The records as the worker last sent them, before they were bound to their elements: an
+    // answer that shares their data is the same run again.
+    QList<ScreenplayPaginatorRecord> m_receivedRecords;
+    // The row of each serial number in m_records.
+    QHash<int, int> m_rows;
     QPointer<Screenplay> m_screenplay;
     QPointer<ScreenplayFormat> m_format;
     // Paragraph changes not sent yet, by entry, in the order the entries

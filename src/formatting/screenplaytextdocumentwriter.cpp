@@ -221,8 +221,10 @@ bool holdsRightToLeftText(const QTextDocument *document)
         if (code < 0x0590)
             continue;
         if (QChar::isHighSurrogate(code) && i + 1 < text.size()
-            && text.at(i + 1).isLowSurrogate())
-            code = QChar::surrogateToUcs4(text.at(i).unicode(), text.at(++i).unicode());
+            && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
         const QChar::Direction direction = QChar::direction(code);
         if (direction == QChar::DirR || direction == QChar::DirAL)
             return true;

@@ -150,7 +150,7 @@ bool FinalDraftImporter::prepareImport(QIODevice *device)
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    m_root = XmlElement::parse(device->readAll(), &errorMessage, &errorLine, &errorColumn);
+    m_root = XmlElement::parse(deviceBytes(device), &errorMessage, &errorLine, &errorColumn);
     if (m_root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
@@ -237,6 +237,11 @@ void FinalDraftImporter::collectDualDialogue(const XmlElement &dualDialogue, boo
         paragraph.firstSpeaker = secondCue > 0 && i < secondCue;
         m_paragraphs.append(paragraph);
     }
+}
+
+qsizetype FinalDraftImporter::preparedParagraphCount() const
+{
+    return m_paragraphs.size();
 }
 
 bool FinalDraftImporter::doImport(QIODevice *device)

@@ -34,6 +34,7 @@ public:
 protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
+    qsizetype preparedParagraphCount() const override;
 
 private:
     struct Paragraph

@@ -18,6 +18,8 @@ class FountainExporter : public AbstractExporter
     Q_CLASSINFO("followStrictSyntax_FieldLabel",
         "Use ., @, !, > to explicitly mark scene heading, character, action and transitions.")
     Q_CLASSINFO("followStrictSyntax_FieldEditor", "CheckBox")
+    Q_CLASSINFO("followStrictSyntax_FieldNote",
+        "Act and episode breaks and synopses are written only with these marks.")
     Q_CLASSINFO(
         "useEmphasis_FieldLabel", "Use *, ** and _ to highlight italics, bold and underlined text.")
     Q_CLASSINFO("useEmphasis_FieldEditor", "CheckBox")
@@ -25,8 +27,14 @@ class FountainExporter : public AbstractExporter
     Q_CLASSINFO("includeTitlePage_FieldEditor", "CheckBox")
     Q_CLASSINFO("includeActBreaks_FieldLabel", "Include act breaks.")
     Q_CLASSINFO("includeActBreaks_FieldEditor", "CheckBox")
+    Q_CLASSINFO("includeActBreaks_FieldEnabledBy", "followStrictSyntax")
+    Q_CLASSINFO("includeActBreaks_FieldDisabledNote",
+        "Breaks are written only with the explicit marks turned on.")
     Q_CLASSINFO("includeEpisodeBreaks_FieldLabel", "Include episode breaks.")
     Q_CLASSINFO("includeEpisodeBreaks_FieldEditor", "CheckBox")
+    Q_CLASSINFO("includeEpisodeBreaks_FieldEnabledBy", "followStrictSyntax")
+    Q_CLASSINFO("includeEpisodeBreaks_FieldDisabledNote",
+        "Breaks are written only with the explicit marks turned on.")
 
 public:
     Q_INVOKABLE explicit FountainExporter(QObject *parent = nullptr);

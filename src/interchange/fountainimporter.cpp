@@ -3,9 +3,11 @@
 #include "core/errorreport.h"
 #include "core/notification.h"
 #include "core/utilsclipboard.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "interchange/fountainemphasis.h"
 #include "interchange/fountainparser.h"
+#include "interchange/textfiledecoding.h"
 #include "interchange/trimmedtext.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay.h"
@@ -18,7 +20,6 @@
 #include <QIODevice>
 #include <QMimeData>
 #include <QSet>
-#include <QStringDecoder>
 
 namespace {
 
@@ -32,32 +33,6 @@ QString withoutEmphasis(const QString &value)
             line = plain.trimmed();
     }
     return lines.join(QLatin1Char('\n'));
-}
-
-// Text from Windows editors: Latin-1 but for 0x80-0x9F, which hold typographic quotes, dashes
-// and a few letters. Null when the bytes hold what no text file holds: control codes or bytes
-// that Windows-1252 leaves undefined.
-QString fromWindows1252(const QByteArray &bytes)
-{
-    static const char16_t upper[32] = { 0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-        0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C,
-        0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E,
-        0x0178 };
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar *out = text.data();
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        char16_t unit = byte;
-        if (byte >= 0x80 && byte < 0xA0)
-            unit = upper[byte - 0x80];
-        else if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f')
-            || byte == 0x7F)
-            unit = 0;
-        if (unit == 0)
-            return QString();
-        *out++ = QChar(unit);
-    }
-    return text;
 }
 
 } // namespace
@@ -103,22 +78,14 @@ bool FountainImporter::canImport(const QString &fileName) const
 
 bool FountainImporter::prepareImport(QIODevice *device)
 {
-    const QByteArray bytes = device->readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    m_readAsWindows1252 = false;
-    if (decoder.hasError()) {
-        // A stray byte from a Windows editor (0x92 for an apostrophe) must not cost the
-        // writer the whole screenplay.
-        text = fromWindows1252(bytes);
-        m_readAsWindows1252 = !text.isNull();
-    }
-    if (text.isNull() || bytes.contains('\0')) {
+    const Interchange::DecodedText decoded = Interchange::decodeTextFile(deviceBytes(device));
+    m_windows1252Bytes = decoded.windows1252Bytes;
+    if (decoded.text.isNull()) {
         error()->setErrorMessage(tr("The file '%1' is not a UTF-8 text file.").arg(fileName()));
         return false;
     }
 
-    m_parser = std::make_unique<Fountain::Parser>(text, Fountain::Parser::AllOptions);
+    m_parser = std::make_unique<Fountain::Parser>(decoded.text, Fountain::Parser::AllOptions);
     if (m_parser->body().isEmpty() && m_parser->titlePage().isEmpty()) {
         error()->setErrorMessage(tr("No Fountain text found in '%1'.").arg(fileName()));
         m_parser.reset();
@@ -127,20 +94,29 @@ bool FountainImporter::prepareImport(QIODevice *device)
     return true;
 }
 
+qsizetype FountainImporter::preparedParagraphCount() const
+{
+    return m_parser ? m_parser->body().size() : 0;
+}
+
 bool FountainImporter::doImport(QIODevice *device)
 {
     if (!m_parser)
         m_parser = std::make_unique<Fountain::Parser>(device, Fountain::Parser::AllOptions);
     const bool success = importFrom(*m_parser);
-    if (success && m_readAsWindows1252) {
+    // The parsed copy of the text goes now, not with the importer some turns of the event loop
+    // later, while the paginator and the editor lay the script out.
+    m_parser.reset();
+    if (success && m_windows1252Bytes > 0) {
         auto *notification = new Notification(document());
         connect(notification, &Notification::dismissed, notification, &QObject::deleteLater);
         notification->setTitle(tr("Read as Windows-1252 text."));
         notification->setText(
-            tr("'%1' is not UTF-8 text, so it was read as Windows-1252 (Western European), "
-               "as Windows editors write it. Please check its quotation marks, dashes and "
-               "accented letters.")
-                .arg(QFileInfo(fileName()).fileName()));
+            tr("'%1' is not UTF-8 text throughout. Bytes read as Windows-1252 (Western "
+               "European), as Windows editors write them: %2. Please check its quotation "
+               "marks, dashes and accented letters.")
+                .arg(QFileInfo(fileName()).fileName())
+                .arg(m_windows1252Bytes));
         notification->setAutoClose(false);
         notification->setActive(true);
     }
@@ -169,11 +145,27 @@ bool FountainImporter::importFromClipboard()
     const QMimeData *mimeData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
     const QString text = mimeData != nullptr ? mimeData->text() : QString();
 
+    // Held to the limits of a file, for the same memory.
+    const qint64 size = Utils::File::utf8Size(text);
+    if (size > maximumFileSize) {
+        error()->setErrorMessage(
+            tr("The clipboard holds too much text to import (%1; at most %2 can be imported).")
+                .arg(Utils::File::sizeInMiB(size), Utils::File::sizeInMiB(maximumFileSize)));
+        return false;
+    }
+
     // Parsed before anything of the document changes: a clipboard without
     // Fountain elements leaves the open document alone.
     const Fountain::Parser parser(text, Fountain::Parser::AllOptions);
     if (parser.body().isEmpty()) {
         error()->setErrorMessage(tr("No text in clipboard to import from."));
+        return false;
+    }
+    if (parser.body().size() > maximumParagraphCount) {
+        error()->setErrorMessage(tr("The clipboard holds too many paragraphs to import (%1; at "
+                                    "most %2 can be imported).")
+                                     .arg(parser.body().size())
+                                     .arg(maximumParagraphCount));
         return false;
     }
 

@@ -45,11 +45,13 @@ public:
 protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
+    qsizetype preparedParagraphCount() const override;
 
 private:
     bool importFrom(const Fountain::Parser &parser);
 
     std::unique_ptr<Fountain::Parser> m_parser;
-    // The file was not UTF-8 and was read as Windows-1252; the writer is told once it is in.
-    bool m_readAsWindows1252 = false;
+    // Bytes of the file that were not UTF-8 and were read as Windows-1252; the writer is told
+    // once it is in.
+    qsizetype m_windows1252Bytes = 0;
 };

@@ -94,7 +94,7 @@ bool HtmlImporter::prepareImport(QIODevice *device)
     int errorLine = 0;
     int errorColumn = 0;
     const XmlElement root
-        = XmlElement::parse(rewrittenBytes(device->readAll()), &errorMessage, &errorLine, &errorColumn);
+        = XmlElement::parse(rewrittenBytes(deviceBytes(device)), &errorMessage, &errorLine, &errorColumn);
     if (root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
@@ -123,6 +123,11 @@ bool HtmlImporter::prepareImport(QIODevice *device)
 
     m_prepared = true;
     return true;
+}
+
+qsizetype HtmlImporter::preparedParagraphCount() const
+{
+    return m_paragraphs.size();
 }
 
 bool HtmlImporter::doImport(QIODevice *device)

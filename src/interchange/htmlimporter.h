@@ -38,6 +38,7 @@ public:
 protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
+    qsizetype preparedParagraphCount() const override;
 
 private:
     XmlElement m_body;

@@ -148,7 +148,7 @@ bool OsfImporter::prepareImport(QIODevice *device)
     QString errorMessage;
     int errorLine = 0;
     int errorColumn = 0;
-    m_root = XmlElement::parse(device->readAll(), &errorMessage, &errorLine, &errorColumn);
+    m_root = XmlElement::parse(deviceBytes(device), &errorMessage, &errorLine, &errorColumn);
     if (m_root.isNull()) {
         error()->setErrorMessage(tr("Parse Error: %1 at Line %2, Column %3")
                                      .arg(errorMessage)
@@ -172,6 +172,13 @@ bool OsfImporter::prepareImport(QIODevice *device)
 
     m_prepared = true;
     return true;
+}
+
+qsizetype OsfImporter::preparedParagraphCount() const
+{
+    return m_root.firstChildElement(QStringLiteral("paragraphs"))
+        .childElements(QStringLiteral("para"))
+        .size();
 }
 
 bool OsfImporter::doImport(QIODevice *device)

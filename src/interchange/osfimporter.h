@@ -24,6 +24,7 @@ public:
 protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
+    qsizetype preparedParagraphCount() const override;
 
 private:
     void importParagraphs(const XmlElement &paragraphs);

@@ -1,6 +1,7 @@
 # Native sources and QML files of src/interchange, relative to src/.
 list(APPEND QUELDA_SOURCES
     interchange/trimmedtext.h interchange/trimmedtext.cpp
+    interchange/textfiledecoding.h interchange/textfiledecoding.cpp
     interchange/xmlelement.h interchange/xmlelement.cpp
     interchange/fountainelement.h interchange/fountainelement.cpp
     interchange/fountainemphasis.h interchange/fountainemphasis.cpp

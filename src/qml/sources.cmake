@@ -250,6 +250,7 @@ list(APPEND QUELDA_QML_FILES
     qml/helpers/FlatToolButton.qml
     qml/helpers/LodLoader.qml
     qml/helpers/MenuLoader.qml
+    qml/helpers/SceneGroupSummary.qml
     qml/helpers/ShortcutField.qml
     qml/helpers/SimpleToolButton.qml
     qml/helpers/ToolTipPopup.qml

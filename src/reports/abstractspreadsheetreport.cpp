@@ -23,13 +23,11 @@ QString AbstractSpreadsheetReport::formatFileExtension(Format format) const
                                         : AbstractReportGenerator::formatFileExtension(format);
 }
 
-void AbstractSpreadsheetReport::insertCreditLines(
+void AbstractSpreadsheetReport::insertCreditLine(
     QTextCursor &cursor, const QTextBlockFormat &block, const QTextCharFormat &body)
 {
     cursor.insertBlock(block, body);
     ReportCredit::insert(cursor);
-    cursor.insertBlock(block, body);
-    cursor.insertText(QStringLiteral("--"));
 }
 
 QTextTableFormat AbstractSpreadsheetReport::gridTableFormat()

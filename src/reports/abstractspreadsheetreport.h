@@ -30,8 +30,8 @@ protected:
 
     bool canDirectExportToOdf() const override { return true; }
 
-    // The PDF's lines above the grid: the credit line, then "--".
-    static void insertCreditLines(
+    // The PDF's credit line above the grid.
+    static void insertCreditLine(
         QTextCursor &cursor, const QTextBlockFormat &block, const QTextCharFormat &body);
     // A centred grid of solid one-pixel borders whose first row repeats on
     // every page.

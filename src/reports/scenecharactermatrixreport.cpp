@@ -269,7 +269,7 @@ bool SceneCharacterMatrixReport::doGenerate(QTextDocument *document)
         cursor.insertText(filter);
     }
 
-    insertCreditLines(cursor, blockFormat, bodyFormat);
+    insertCreditLine(cursor, blockFormat, bodyFormat);
     cursor.endEditBlock();
     return true;
 }

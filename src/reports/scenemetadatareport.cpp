@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextOption>
 #include <QTextTable>
 
 #include <memory>
@@ -131,8 +132,10 @@ QList<SceneMetadataReport::Column> SceneMetadataReport::columns() const
         { QStringLiteral("timeOfDay"), QStringLiteral("Time of Day"), 100 },
         { QStringLiteral("sceneNum"), QStringLiteral("Scene #"), 0 },
     };
+    // The one column of running text takes the width that the others leave: they widen to
+    // their widest words, which lines do not break.
     if (m_showSynopsisColumn)
-        ret.append({ QStringLiteral("synopsis"), QStringLiteral("Synopsis"), 300 });
+        ret.append({ QStringLiteral("synopsis"), QStringLiteral("Synopsis"), 0 });
     if (m_showGroupsColumn)
         ret.append({ QStringLiteral("groups"), QStringLiteral("Formal Tags"), 75 });
     if (m_showKeywordsColumn)
@@ -244,6 +247,11 @@ bool SceneMetadataReport::doGenerate(QTextDocument *document)
     const QList<Row> rows = this->rows(columns, paginated.get());
 
     document->setUndoRedoEnabled(false);
+    // Lines break between words only: a word wider than its column widens the column
+    // instead of losing its end to the next line.
+    QTextOption textOption = document->defaultTextOption();
+    textOption.setWrapMode(QTextOption::WordWrap);
+    document->setDefaultTextOption(textOption);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
 
@@ -271,7 +279,7 @@ bool SceneMetadataReport::doGenerate(QTextDocument *document)
     cursor.insertBlock(blockFormat, charFormat);
     cursor.insertText(QStringLiteral("All scenes"));
 
-    insertCreditLines(cursor, blockFormat, bodyFormat);
+    insertCreditLine(cursor, blockFormat, bodyFormat);
 
     QTextTableFormat tableFormat = gridTableFormat();
     tableFormat.setTopMargin(0);

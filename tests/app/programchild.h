@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/application.h"
 #include "app/startup.h"
 
 #include <QCoreApplication>
+#include <QProcessEnvironment>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQmlExpression>
+#include <QStringList>
 #include <QTimer>
 #include <QUrl>
 
@@ -31,4 +34,50 @@ int runProgramWindow(Probe &probe, const QString &probeName, const char *watchSc
     // Only a child that hangs, or that its test forgot, gets here.
     QTimer::singleShot(giveUpMs, QCoreApplication::instance(), [] { QCoreApplication::exit(3); });
     return QCoreApplication::exec();
+}
+
+// The program in a child process of a test, as the program runs (writing no diagnostics,
+// ending on the system's termination signals), with a Probe made once the singletons exist
+// and known to QML as "childProbe".
+template<typename Probe>
+int runProgramChild(int argc, char **argv, const char *watchScript, int giveUpMs)
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    Application app(argc, argv, QVersionNumber(3, 2, 0));
+    Startup::createSingletons();
+    Startup::endOnTerminationSignals(&app);
+
+    Probe probe;
+    return runProgramWindow(probe, QStringLiteral("childProbe"), watchScript, giveUpMs);
+}
+
+// What a child printed, one "key value" line each.
+struct ChildRun
+{
+    QStringList lines;
+
+    // The value of the first line with that key; empty when none.
+    QString value(const QString &key) const
+    {
+        for (const QString &line : lines) {
+            if (line.startsWith(key + QLatin1Char(' ')))
+                return line.mid(key.size() + 1);
+        }
+        return QString();
+    }
+    QString all() const { return lines.join(QLatin1Char('\n')); }
+};
+
+// This process's environment with the home folder, and the data folders in it, moved to home,
+// and the variable that makes the test program a child set to scenario.
+inline QProcessEnvironment childEnvironment(
+    const QString &home, const char *childVariable, const QString &scenario)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), scenario);
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+    return environment;
 }

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "core/currentuser.h"
 #include "core/errorreport.h"
 #include "model/notebook/forms.h"
 #include "../fakewebservice.h"
@@ -38,6 +39,9 @@ private slots:
     void installationKeysAreKept();
     void customFontPointSizeLimits_data();
     void customFontPointSizeLimits();
+    void storedEmailNamesTheUserFromTheStart();
+    void emailNamesTheCurrentUser_data();
+    void emailNamesTheCurrentUser();
     void multisampling_data();
     void multisampling();
     void styleChoice_data();
@@ -216,6 +220,61 @@ void tst_AppSettings::customFontPointSizeLimits()
     QCOMPARE(customSpy.count(), custom == 5 ? 0 : 1);
     QCOMPARE(idealSpy.count(), ideal == 5 ? 0 : 1);
     QCOMPARE(app->settings()->value("Application/customFontPointSize").toInt(), custom);
+}
+
+void tst_AppSettings::storedEmailNamesTheUserFromTheStart()
+{
+    // main() stored it, with blanks around, before the application object existed.
+    QCOMPARE(Application::instance()->userEmail(), QStringLiteral("Start@Example.com"));
+    QVERIFY(CurrentUser::instance()->isKnown());
+    QCOMPARE(CurrentUser::instance()->email(), QStringLiteral("Start@Example.com"));
+}
+
+void tst_AppSettings::emailNamesTheCurrentUser_data()
+{
+    // Every row starts from "someone@example.com".
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("user"); // empty: nobody is the current user
+
+    QTest::newRow("plain") << "ann@example.com" << "ann@example.com" << "ann@example.com";
+    QTest::newRow("blanks and capitals")
+        << "  Ann.Lee@Example.COM\t" << "Ann.Lee@Example.COM" << "Ann.Lee@Example.COM";
+    QTest::newRow("quoted local part") << "\"ann lee\"@example.com" << "\"ann lee\"@example.com"
+                                       << "\"ann lee\"@example.com";
+    QTest::newRow("bracketed address") << "ann@[10.0.0.1]" << "ann@[10.0.0.1]" << "ann@[10.0.0.1]";
+    QTest::newRow("cleared") << "" << "" << "";
+    QTest::newRow("blanks only") << "   " << "" << "";
+    QTest::newRow("no at sign") << "ann.example.com" << "ann.example.com" << "";
+    QTest::newRow("nothing before the at sign") << "@example.com" << "@example.com" << "";
+    QTest::newRow("domain without a dot") << "ann@example" << "ann@example" << "";
+    QTest::newRow("domain ending in a dot") << "ann@example." << "ann@example." << "";
+    QTest::newRow("blank inside") << "ann lee@example.com" << "ann lee@example.com" << "";
+    QTest::newRow("two at signs") << "ann@lee@example.com" << "ann@lee@example.com" << "";
+}
+
+void tst_AppSettings::emailNamesTheCurrentUser()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, user);
+
+    Application *app = Application::instance();
+    CurrentUser *current = CurrentUser::instance();
+    app->setUserEmail(QStringLiteral("someone@example.com"));
+    QCOMPARE(current->email(), QStringLiteral("someone@example.com"));
+    QSignalSpy changes(app, &Application::userEmailChanged);
+
+    app->setUserEmail(typed);
+    QCOMPARE(app->userEmail(), stored);
+    QCOMPARE(app->settings()->value(Application::userEmailSettingKey()).toString(), stored);
+    QCOMPARE(app->isUserEmailUsable(), !user.isEmpty());
+    QCOMPARE(current->isKnown(), !user.isEmpty());
+    QCOMPARE(current->email(), user);
+    QCOMPARE(changes.count(), 1);
+    // The same address again changes nothing.
+    app->setUserEmail(stored + QLatin1Char(' '));
+    QCOMPARE(changes.count(), 1);
 }
 
 void tst_AppSettings::multisampling_data()
@@ -410,6 +469,7 @@ int main(int argc, char **argv)
         // A stored style does not win over the software renderer.
         QSettings settings(Application::settingsFilePath(), QSettings::IniFormat);
         settings.setValue(QStringLiteral("Application/uiTheme"), QStringLiteral("Material"));
+        settings.setValue(QStringLiteral("Application/userEmail"), QStringLiteral(" Start@Example.com "));
     }
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     tst_AppSettings test;

@@ -147,18 +147,6 @@ const char childWatch[] = R"(
 })()
 )";
 
-int runChild(int argc, char **argv)
-{
-    // As the program itself, which writes no diagnostics.
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    Application app(argc, argv, QVersionNumber(3, 2, 0));
-    Startup::createSingletons();
-    Startup::endOnTerminationSignals(&app);
-
-    ChildProbe probe;
-    return runProgramWindow(probe, QStringLiteral("childProbe"), childWatch, 600000);
-}
-
 // The header of a document file: where its text is.
 QByteArray headerOf(const QString &path)
 {
@@ -198,21 +186,6 @@ qint64 bytesWrittenBy(qint64 pid)
     }
     return -1;
 }
-
-struct ChildRun
-{
-    QStringList lines;
-
-    QString value(const QString &prefix) const
-    {
-        for (const QString &line : lines) {
-            if (line.startsWith(prefix + QLatin1Char(' ')))
-                return line.mid(prefix.size() + 1);
-        }
-        return QString();
-    }
-    QString all() const { return lines.join(QLatin1Char('\n')); }
-};
 
 } // namespace
 
@@ -298,14 +271,7 @@ void tst_UnsavedWork::init()
 
 QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) const
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString home = m_home->path();
-    environment.insert(QString::fromLatin1(childVariable), scenario);
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
-    return environment;
+    return ::childEnvironment(m_home->path(), childVariable, scenario);
 }
 
 void tst_UnsavedWork::startTyping(
@@ -533,7 +499,7 @@ void tst_UnsavedWork::terminationSavesAndUnlocks()
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsSet(childVariable))
-        return runChild(argc, argv);
+        return runProgramChild<ChildProbe>(argc, argv, childWatch, 600000);
     Application app(argc, argv, QVersionNumber(3, 2, 0));
     tst_UnsavedWork test;
     return QTest::qExec(&test, argc, argv);

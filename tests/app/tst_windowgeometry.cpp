@@ -283,14 +283,18 @@ void tst_WindowGeometry::revealReportsAFileManagerThatDidNotOpen()
 void tst_WindowGeometry::savedFileIsAnnounced_data()
 {
     QTest::addColumn<bool>("fileManager");
-    QTest::newRow("with a file manager") << true;
+    QTest::addColumn<bool>("showFolder");
+    QTest::newRow("with a file manager, folder shown again") << true << true;
+    // The notice covers the window: left alone it goes by itself, also with its button.
+    QTest::newRow("with a file manager, left alone") << true << false;
     // Without one the news still comes, and nothing is reported as an error.
-    QTest::newRow("without a file manager") << false;
+    QTest::newRow("without a file manager, left alone") << false << false;
 }
 
 void tst_WindowGeometry::savedFileIsAnnounced()
 {
     QFETCH(bool, fileManager);
+    QFETCH(bool, showFolder);
     FakePlatformLayer platform;
     platform.openSucceeds = fileManager;
     Application *app = Application::instance();
@@ -313,16 +317,20 @@ void tst_WindowGeometry::savedFileIsAnnounced()
     QCOMPARE(notification->text(),
              QStringLiteral("<b>Pilot &lt;1&gt;.fountain</b> was saved in '<i>%1</i>'.")
                      .arg(QDir(folder.path()).absolutePath()));
-    QVERIFY(!notification->autoClose());
-    if (!fileManager) {
-        QVERIFY(notification->buttons().isEmpty());
-        notification->setActive(false);
-        return;
+    QCOMPARE(notification->buttons(),
+        fileManager ? QStringList { QStringLiteral("Show in Folder") } : QStringList());
+    // Long enough to read it and reach the button.
+    QVERIFY(notification->autoClose());
+    QVERIFY(notification->autoCloseDelay() >= 5000);
+    if (showFolder) {
+        notification->notifyButtonClick(0);
+        QCOMPARE(platform.openedUrls, (QList<QUrl> { folderUrl, folderUrl }));
+        QVERIFY(app->errorReport()->errorMessage().isEmpty());
+    } else {
+        // A new delay restarts the timer only while it runs.
+        notification->setAutoCloseDelay(1);
     }
-    QCOMPARE(notification->buttons(), QStringList { QStringLiteral("Show in Folder") });
-    notification->notifyButtonClick(0);
-    QCOMPARE(platform.openedUrls, (QList<QUrl> { folderUrl, folderUrl }));
-    QVERIFY(app->errorReport()->errorMessage().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(notifications->count(), before, 30000);
 }
 
 int main(int argc, char **argv)

@@ -60,6 +60,8 @@ class ProbeMatrixReport : public ProbeExporterBase
     Q_CLASSINFO("maxLettersPerLine_FieldMinValue", "30")
     Q_CLASSINFO("maxLettersPerLine_FieldMaxValue", "150")
     Q_CLASSINFO("maxLettersPerLine_FieldDefaultValue", "60")
+    Q_CLASSINFO("maxLettersPerLine_FieldEnabledBy", "type")
+    Q_CLASSINFO("maxLettersPerLine_FieldDisabledNote", "Only names are cut.")
     Q_CLASSINFO("mode_FieldEnum", "NoSuchEnum")
     Q_CLASSINFO("watermark_IsPersistent", "false")
     Q_CLASSINFO("comment_IsPersistent", "False")
@@ -248,6 +250,7 @@ void tst_ObjectConfig::fieldsFromClassInformation()
     QCOMPARE(type.editor, QStringLiteral("EnumSelector"));
     QCOMPARE(type.group, QStringLiteral("Characters"));
     QCOMPARE(type.note, QString());
+    QCOMPARE(type.enabledBy, QString());
 
     // Limits stay text, and missing ones are empty strings rather than invalid values.
     const ObjectConfigField letters = config.fields.at(1);
@@ -255,6 +258,8 @@ void tst_ObjectConfig::fieldsFromClassInformation()
     QCOMPARE(letters.min, QVariant(QStringLiteral("30")));
     QCOMPARE(letters.max, QVariant(QStringLiteral("150")));
     QCOMPARE(letters.ideal, QVariant(QStringLiteral("60")));
+    QCOMPARE(letters.enabledBy, QStringLiteral("type"));
+    QCOMPARE(letters.disabledNote, QStringLiteral("Only names are cut."));
     QCOMPARE(letters.label, QString());
     QCOMPARE(type.min, QVariant(QString()));
     QVERIFY(letters.choices.isEmpty());

@@ -26,6 +26,7 @@ private slots:
     void connectorsFollowTheScreenplayLater();
     void unchangedRebuildEmitsNoRowSignals();
     void changedPairReplacesOnlyItsRow();
+    void earlySceneRenumbersTheRowsAfterIt();
     void shorterChainRemovesSurplusRowsAtOnce();
     void deadCardLeavesTheConnectors();
     void outOfRangeRows();
@@ -156,10 +157,45 @@ void tst_StructureCoupling::changedPairReplacesOnlyItsRow()
     document()->screenplay()->moveElement(elements.at(3), 2);
     processEvents();
     QCOMPARE(rows(), QStringList({ "A>B:1", "B>D:2", "D>C:3" }));
-    QCOMPARE(removed.count(), 2);
-    QCOMPARE(removed.at(0).at(1).toInt(), 1);
-    QCOMPARE(removed.at(1).at(1).toInt(), 2);
-    QCOMPARE(inserted.count(), 2);
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 1);
+    QCOMPARE(removed.first().at(2).toInt(), 2);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(inserted.first().at(2).toInt(), 2);
+}
+
+void tst_StructureCoupling::earlySceneRenumbersTheRowsAfterIt()
+{
+    // A scene added near the start of a long screenplay: the rows after it are the same
+    // pairs under new numbers, relabelled in one change, not removed and inserted one by one.
+    buildNamed({ "SA", "SB", "SC", "SD", "SE" });
+    QSignalSpy removed(connectors(), &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(connectors(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(connectors(), &QAbstractItemModel::dataChanged);
+
+    Structure *structure = document()->structure();
+    auto *card = new StructureElement(structure);
+    card->setScene(new Scene(card));
+    card->scene()->heading()->setLocation(QStringLiteral("X"));
+    structure->addElement(card);
+    auto *entry = new ScreenplayElement(document()->screenplay());
+    entry->setScene(card->scene());
+    document()->screenplay()->insertElementAt(entry, 1);
+    processEvents();
+
+    QCOMPARE(rows(), QStringList({ "A>X:1", "X>B:2", "B>C:3", "C>D:4", "D>E:5" }));
+    QCOMPARE(removed.count(), 1);
+    QCOMPARE(removed.first().at(1).toInt(), 0);
+    QCOMPARE(removed.first().at(2).toInt(), 0);
+    QCOMPARE(inserted.count(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 0);
+    QCOMPARE(inserted.first().at(2).toInt(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.first().at(0).toModelIndex().row(), 2);
+    QCOMPARE(changed.first().at(1).toModelIndex().row(), 4);
+    QCOMPARE(changed.first().at(2).value<QList<int>>(),
+        QList<int>({ StructureElementConnectors::LabelRole }));
 }
 
 void tst_StructureCoupling::shorterChainRemovesSurplusRowsAtOnce()

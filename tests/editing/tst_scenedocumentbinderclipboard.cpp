@@ -2,6 +2,8 @@
 
 #include "../scalingtesting.h"
 #include "../testsupport.h"
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "core/progressreport.h"
 
 #include "app/application.h"
@@ -44,6 +46,8 @@ private slots:
     void longPasteReportsItsProgress();
     void twoMegabytesPasteAsOneUndoStep_data();
     void twoMegabytesPasteAsOneUndoStep();
+    void pasteBeyondTheLimitsIsRefused_data();
+    void pasteBeyondTheLimitsIsRefused();
 };
 
 namespace {
@@ -526,6 +530,56 @@ void tst_SceneDocumentBinderClipboard::twoMegabytesPasteAsOneUndoStep()
     QCOMPARE(harness.scene->toByteArray(), after);
     QCOMPARE(harness.scene->dualDialogues().size(), pairs);
     QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+}
+
+void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    const qint64 size = SceneDocumentBinder::maximumPasteSize + 1;
+    const qsizetype lines = SceneDocumentBinder::maximumPasteLines + 1;
+    // "é" takes two bytes in UTF-8: the size counts bytes, not characters.
+    QTest::newRow("one byte over")
+        << QByteArray() << QStringLiteral("A\n") + QString((size - 2) / 2, u'\u00E9') + u'a'
+        << "The clipboard holds 4.1 MiB; at most 4 MiB can be pasted at once.";
+    QTest::newRow("one line over")
+        << QByteArray() << QStringLiteral("A.\n").repeated(lines - 1) + u'A'
+        << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+               .arg(lines)
+               .arg(SceneDocumentBinder::maximumPasteLines);
+    QTest::newRow("one scene paragraph over")
+        << "[" + QByteArray("{\"type\":0,\"text\":\"A\"},").repeated(lines).chopped(1) + "]"
+        << QString()
+        << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+               .arg(lines)
+               .arg(SceneDocumentBinder::maximumPasteLines);
+}
+
+// More than the program can hold is refused whole, with a notice, before the scene or its
+// document change; the editor pastes nothing of its own either.
+void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    setClipboard(json, text);
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." } });
+    harness.bind();
+    const QByteArray before = harness.scene->toByteArray();
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    QCOMPARE(harness.binder->paste(3), 3);
+    processEvents();
+    QCOMPARE(harness.scene->toByteArray(), before);
+    QCOMPARE(harness.blockTexts(), QStringList { QStringLiteral("Start.") });
+    QCOMPARE(notifications->count(), notices + 1);
+    Notification *notice = notifications->notificationAt(notices);
+    QCOMPARE(notice->text(), message);
+    notice->setActive(false);
 }
 
 QTEST_MAIN(tst_SceneDocumentBinderClipboard)

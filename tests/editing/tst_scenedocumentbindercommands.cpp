@@ -52,6 +52,7 @@ private slots:
     void noCapitalisationInANonLatinLanguage();
     void characterIsPolishedAfterTheCursorLeaves();
     void tidyingLeavesTheDocumentUnmodified();
+    void cueWithTwoExtensionsStaysWhole();
     void bothTasksRunOncePerBlock();
 };
 
@@ -61,6 +62,19 @@ bool hasPendingTasks(const QTextBlock &block)
 {
     const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
     return data != nullptr && !data->pendingTasks.isEmpty();
+}
+
+// Makes the harness's scene a scene of the screenplay, shown by the binder, and saves the
+// document into folder: the document is not empty, so a change counts.
+QueldaDocument *showInSavedScreenplay(BinderHarness &harness, const QTemporaryDir &folder)
+{
+    QueldaDocument *document = QueldaDocument::instance();
+    auto *entry = new ScreenplayElement(document->screenplay());
+    entry->setScene(harness.scene);
+    document->screenplay()->addElement(entry);
+    harness.binder->setScreenplayElement(entry);
+    document->saveAs(folder.filePath(QStringLiteral("shown.quelda")));
+    return document;
 }
 
 void sendKeyStroke()
@@ -634,14 +648,8 @@ void tst_SceneDocumentBinderCommands::tidyingLeavesTheDocumentUnmodified()
         { SceneElement::Dialogue, "We go." }, { SceneElement::Character, "STEEL" },
         { SceneElement::Dialogue, "Now." } });
     harness.binder->setSpellCheckEnabled(false);
-    // A scene of the screenplay: the document is not empty, so a change counts.
-    QueldaDocument *document = QueldaDocument::instance();
-    auto *entry = new ScreenplayElement(document->screenplay());
-    entry->setScene(harness.scene);
-    document->screenplay()->addElement(entry);
-    harness.binder->setScreenplayElement(entry);
     QTemporaryDir folder;
-    document->saveAs(folder.filePath(QStringLiteral("tidy.quelda")));
+    QueldaDocument *document = showInSavedScreenplay(harness, folder);
     QVERIFY(!document->isModified());
 
     harness.bind();
@@ -651,6 +659,38 @@ void tst_SceneDocumentBinderCommands::tidyingLeavesTheDocumentUnmodified()
     harness.type(harness.positionIn(3, 3), QStringLiteral(" then"));
     QCOMPARE(harness.paragraphTexts().at(3), QStringLiteral("Now then."));
     QVERIFY(document->isModified());
+}
+
+// A cue that continues its speaker with an extension of its own ("(V.O.) (CONT'D)") shows
+// unchanged; another speaker put before it takes away only the continuation.
+void tst_SceneDocumentBinderCommands::cueWithTwoExtensionsStaysWhole()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "EDWARD" },
+        { SceneElement::Dialogue, "Hello." }, { SceneElement::Character, "EDWARD (V.O.) (CONT'D)" },
+        { SceneElement::Dialogue, "Still here." }, { SceneElement::Transition, "cut to:" } });
+    harness.binder->setSpellCheckEnabled(false);
+    QTemporaryDir folder;
+    QueldaDocument *document = showInSavedScreenplay(harness, folder);
+
+    harness.bind();
+    // The transition shows that the scene was tidied.
+    QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(4), QStringLiteral("CUT TO:"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!hasPendingTasks(harness.blockOf(2)), 30000);
+    QCOMPARE(harness.paragraphTexts().at(2), QStringLiteral("EDWARD (V.O.) (CONT'D)"));
+    QVERIFY(!document->isModified());
+
+    const QList<Paragraph> others { { SceneElement::Character, "SANDRA" },
+        { SceneElement::Dialogue, "Who is there?" } };
+    for (int i = 0; i < others.size(); ++i) {
+        auto *paragraph = new SceneElement;
+        paragraph->setType(others.at(i).type);
+        paragraph->setText(others.at(i).text);
+        harness.scene->insertElementAt(paragraph, 2 + i);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(
+        harness.paragraphTexts().at(4), QStringLiteral("EDWARD (V.O.)"), 30000);
+    QCOMPARE(harness.blockOf(4).text(), QStringLiteral("EDWARD (V.O.)"));
 }
 
 void tst_SceneDocumentBinderCommands::bothTasksRunOncePerBlock()

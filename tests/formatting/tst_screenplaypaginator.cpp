@@ -62,10 +62,13 @@ private slots:
     void pageCountFollowsEdits();
     void busyAndSyncing();
     void burstsOfEditsCoalesce();
+    void unchangedScenesLeaveThePagination();
     void paragraphChangesGoPerScene();
     void disablingClearsAndEnablingResends();
     void cursorAnswersFollowTheCursor();
     void cursorMeasuredAgainInNewPages();
+    void cursorNeverPassesTheWhole_data();
+    void cursorNeverPassesTheWhole();
     void lengthQueries();
     void watcherFollowsOneEntry();
     void lengthTexts_data();
@@ -226,6 +229,42 @@ void tst_ScreenplayPaginator::burstsOfEditsCoalesce()
     QCOMPARE(paginator.recordCount(), screenplay.elementCount());
 }
 
+void tst_ScreenplayPaginator::unchangedScenesLeaveThePagination()
+{
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 30);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    const int pageCount = paginator.pageCount();
+    const QList<ScreenplayPaginatorRecord> records = paginator.records();
+
+    // As right after a long screenplay opens: every scene reports a change that leaves its
+    // print as it was. The worker answers each with the last run; none of these answers is
+    // news to the views.
+    QSignalSpy updates(&paginator, &ScreenplayPaginator::paginationUpdated);
+    for (int i = 0; i < screenplay.elementCount(); ++i) {
+        ScreenplayElement *element = screenplay.elementAt(i);
+        emit screenplay.elementSceneContentChanged(element, element->scene());
+    }
+    QVERIFY(settle(&paginator));
+    QCOMPARE(updates.count(), 0);
+    QCOMPARE(paginator.pageCount(), pageCount);
+    QCOMPARE(paginator.records(), records);
+    for (int i = 0; i < screenplay.elementCount(); ++i) {
+        const int row = paginator.indexOf(screenplay.elementAt(i));
+        QVERIFY(row >= 0);
+        QCOMPARE(paginator.recordAt(row).element(), screenplay.elementAt(i));
+    }
+
+    // A real change is still news.
+    screenplay.elementAt(4)->scene()->elementAt(0)->setText(QStringLiteral("Changed."));
+    QVERIFY(settle(&paginator));
+    QVERIFY(updates.count() >= 1);
+}
+
 void tst_ScreenplayPaginator::paragraphChangesGoPerScene()
 {
     Screenplay screenplay;
@@ -342,6 +381,56 @@ void tst_ScreenplayPaginator::cursorMeasuredAgainInNewPages()
     QVERIFY(paginator.cursorPixelOffset() > paginator.recordAt(row).pixelOffset);
     QVERIFY(paginator.cursorTime().isValid());
     QCOMPARE(paginator.cursorPage(), paginator.pageCount());
+}
+
+void tst_ScreenplayPaginator::cursorNeverPassesTheWhole_data()
+{
+    QTest::addColumn<bool>("pause");
+
+    // What a replace of every match does around its changes, and the re-paginate button.
+    QTest::newRow("paused and resumed") << true;
+    QTest::newRow("reset") << false;
+}
+
+// While the pages are laid out afresh, the cursor does not stand beyond their count or time.
+void tst_ScreenplayPaginator::cursorNeverPassesTheWhole()
+{
+    QFETCH(bool, pause);
+
+    Screenplay screenplay;
+    ScreenplayFormat format;
+    ScreenplayBuilder::generateFeature(&screenplay, 8);
+    ScreenplayPaginator paginator;
+    paginator.setFormat(&format);
+    paginator.setScreenplay(&screenplay);
+    QVERIFY(settle(&paginator));
+    screenplay.setCurrentElementIndex(screenplay.elementCount() - 1);
+    paginator.setCursorPosition(5);
+    QTRY_VERIFY_WITH_TIMEOUT(paginator.cursorPage() > 1, timeout);
+    const int pages = paginator.pageCount();
+    QCOMPARE(paginator.cursorPage(), pages);
+
+    QStringList beyond;
+    const auto look = [&] {
+        if (paginator.cursorPage() > paginator.pageCount()
+            || paginator.cursorTime() > paginator.totalTime())
+            beyond << QStringLiteral("page %1 of %2, %3 of %4")
+                          .arg(paginator.cursorPage())
+                          .arg(paginator.pageCount())
+                          .arg(paginator.cursorTime().toString())
+                          .arg(paginator.totalTime().toString());
+    };
+    connect(&paginator, &ScreenplayPaginator::cursorUpdated, this, look);
+    connect(&paginator, &ScreenplayPaginator::paginationUpdated, this, look);
+    if (pause) {
+        paginator.setEnabled(false);
+        paginator.setEnabled(true);
+    } else {
+        paginator.reset();
+    }
+    QVERIFY(settle(&paginator));
+    QTRY_COMPARE_WITH_TIMEOUT(paginator.cursorPage(), pages, timeout);
+    QVERIFY2(beyond.isEmpty(), qPrintable(beyond.join(QStringLiteral("; "))));
 }
 
 void tst_ScreenplayPaginator::lengthQueries()

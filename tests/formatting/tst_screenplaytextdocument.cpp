@@ -854,6 +854,8 @@ void tst_ScreenplayTextDocument::paragraphsRunInTheirOwnDirection_data()
     QTest::newRow("hebrew") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.") << printing;
     QTest::newRow("digits, then arabic")
         << QString::fromUtf8("12 \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7") << printing;
+    // Beyond the first plane: a character of two UTF-16 units.
+    QTest::newRow("adlam") << QString::fromUtf8("\xf0\x9e\xa4\x80\xf0\x9e\xa4\xa2.") << printing;
     QTest::newRow("hebrew on display") << QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.")
                                        << int(ScreenplayTextDocument::ForDisplay);
 }

@@ -247,7 +247,8 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay_data()
     QTest::addColumn<QString>("suffix");
 
     const QStringList kinds = { QStringLiteral("pipe"), QStringLiteral("device"),
-        QStringLiteral("folder"), QStringLiteral("huge") };
+        QStringLiteral("folder"), QStringLiteral("huge"), QStringLiteral("one byte over"),
+        QStringLiteral("endless") };
     const QStringList suffixes = { QStringLiteral("fountain"), QStringLiteral("fdx"),
         QStringLiteral("osf"), QStringLiteral("html") };
     for (const QString &kind : kinds)
@@ -256,7 +257,8 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay_data()
 }
 
 // Every import path ends in the importer's read: what is no regular file, or far larger than
-// any screenplay, is refused with a message before a byte is read, and the document stays.
+// any screenplay, is refused with a message, reading no more than the limit, and the document
+// stays.
 void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
 {
     QFETCH(QString, kind);
@@ -272,13 +274,23 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(dir.path()).mkdir(QFileInfo(path).fileName()));
+    } else if (kind == QLatin1String("endless")) {
+        // A regular file of size 0 that gives gigabytes: only reading tells.
+        QVERIFY(QFile::link(QStringLiteral("/proc/self/pagemap"), path));
+        expected = QStringLiteral(
+            "The file '%1' is too large to import (at most 16 MiB can be imported).");
     } else {
-        // Sparse: takes no room on the disk.
+        // Sparse: takes no room on the disk. Sizes read in the limit's unit, and one byte over
+        // it does not read as the limit.
+        const bool huge = kind == QLatin1String("huge");
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(qint64(3) * 1024 * 1024 * 1024));
-        expected = QStringLiteral("The file '%1' is too large to import (3072 MB; at most 100 MB "
-                                  "can be imported).");
+        QVERIFY(file.resize(huge ? qint64(3) * 1024 * 1024 * 1024
+                                 : AbstractImporter::maximumFileSize + 1));
+        expected = QStringLiteral("The file '%1' is too large to import (%2; at most 16 MiB "
+                                  "can be imported).")
+                       .arg(QStringLiteral("%1"),
+                           huge ? QStringLiteral("3072 MiB") : QStringLiteral("16.1 MiB"));
     }
 
     buildKnownDocument();

@@ -13,6 +13,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace InterchangeTesting;
@@ -60,11 +61,15 @@ private slots:
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
     void windows1252();
+    void encodings_data();
+    void encodings();
     void brickAndSteel();
     void theLastBirthdayCard();
     void cyrillic();
     void addToScene();
     void clipboardWithoutElements();
+    void clipboardBeyondTheLimits_data();
+    void clipboardBeyondTheLimits();
     void clipboard();
 };
 
@@ -229,6 +234,18 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
                                             << "The file '%1' is not a UTF-8 text file.";
     QTest::newRow("byte Windows-1252 leaves undefined")
         << QByteArray("He waits\x81") << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("UTF-16 with a lone surrogate")
+        << QByteArray("\xFF\xFEH\0i\0\x00\xD8", 8) << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("one paragraph more than can be held")
+        << QByteArray("A.\n\n").repeated(AbstractImporter::maximumParagraphCount + 1)
+        << QStringLiteral("The file '%1' holds too many paragraphs to import (%2; at most %3 can "
+                          "be imported).")
+               .arg(QStringLiteral("%1"),
+                   QString::number(AbstractImporter::maximumParagraphCount + 1),
+                   QString::number(AbstractImporter::maximumParagraphCount));
+    QTest::newRow("UTF-32 past the last code point")
+        << QByteArray("\xFF\xFE\0\0H\0\0\0\0\0\x11\0", 12)
+        << "The file '%1' is not a UTF-8 text file.";
 }
 
 // Files from Windows editors carry one byte per typographic quote or dash: they are read, and
@@ -252,6 +269,60 @@ void tst_FountainImporter::windows1252()
     importText("INT. CAF\xC3\x89 - DAY\n\nShe waits.\n");
     QCOMPARE(notifications->count(), before + 1);
     notice->setActive(false);
+}
+
+void tst_FountainImporter::encodings_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("windows1252Bytes");
+
+    const QString text = QStringLiteral(
+        "INT. CAF\u00C9 - DAY\n\n\u017Dana\u2019s late \u2014 again\u2122.\n\nANN\n\u201C\u017Eabka?\u201D\n");
+    const auto encoded = [&text](QStringConverter::Encoding encoding, bool bom) {
+        QStringEncoder encoder(encoding,
+            bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder(text));
+    };
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray stray = utf8;
+    stray.replace("\xE2\x80\x99", "\x92");
+
+    QTest::newRow("clean UTF-8") << utf8 << 0;
+    QTest::newRow("UTF-8 with a byte order mark") << encoded(QStringConverter::Utf8, true) << 0;
+    QTest::newRow("UTF-8 with one stray byte") << stray << 1;
+    QTest::newRow("UTF-16 LE with BOM") << encoded(QStringConverter::Utf16LE, true) << 0;
+    QTest::newRow("UTF-16 BE with BOM") << encoded(QStringConverter::Utf16BE, true) << 0;
+    QTest::newRow("UTF-16 LE without BOM") << encoded(QStringConverter::Utf16LE, false) << 0;
+    QTest::newRow("UTF-16 BE without BOM") << encoded(QStringConverter::Utf16BE, false) << 0;
+    QTest::newRow("UTF-32 LE with BOM") << encoded(QStringConverter::Utf32LE, true) << 0;
+    QTest::newRow("UTF-32 BE with BOM") << encoded(QStringConverter::Utf32BE, true) << 0;
+    QTest::newRow("pure Windows-1252")
+        << QByteArray("INT. CAF\xC9 - DAY\n\n\x8E" "ana\x92s late \x97 again\x99.\n\nANN\n"
+                      "\x93\x9E" "abka?\x94\n")
+        << 8;
+}
+
+// However an editor stored the text, every letter comes back as written; only the bytes that
+// are not UTF-8 are read as Windows-1252, and the notice says how many.
+void tst_FountainImporter::encodings()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, windows1252Bytes);
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int before = notifications->count();
+    QCOMPARE(importText(bytes),
+        QStringList({ QStringLiteral("Scene:INT. CAF\u00C9 - DAY"),
+            QStringLiteral("  Action:\u017Dana\u2019s late \u2014 again\u2122."),
+            QStringLiteral("  Character:ANN"),
+            QStringLiteral("  Dialogue:\u201C\u017Eabka?\u201D") }));
+    QCOMPARE(notifications->count(), before + (windows1252Bytes > 0 ? 1 : 0));
+    if (windows1252Bytes > 0) {
+        Notification *notice = notifications->notificationAt(notifications->count() - 1);
+        QVERIFY2(notice->text().contains(QStringLiteral(": %1.").arg(windows1252Bytes)),
+            qPrintable(notice->text()));
+        notice->setActive(false);
+    }
 }
 
 void tst_FountainImporter::failuresLeaveDocumentAlone()
@@ -404,6 +475,39 @@ void tst_FountainImporter::clipboardWithoutElements()
             QStringLiteral("No text in clipboard to import from."));
         QCOMPARE(documentDigest(), knownDocumentDigest());
     }
+}
+
+void tst_FountainImporter::clipboardBeyondTheLimits_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    const qsizetype paragraphs = AbstractImporter::maximumParagraphCount + 1;
+    QTest::newRow("one byte over")
+        << QStringLiteral("A.\n\n") + QString(AbstractImporter::maximumFileSize - 3, u'a')
+        << "The clipboard holds too much text to import (16.1 MiB; at most 16 MiB can be "
+           "imported).";
+    QTest::newRow("one paragraph over")
+        << QStringLiteral("A.\n\n").repeated(paragraphs)
+        << QStringLiteral("The clipboard holds too many paragraphs to import (%1; at most %2 can "
+                          "be imported).")
+               .arg(paragraphs)
+               .arg(AbstractImporter::maximumParagraphCount);
+}
+
+// A clipboard import is held to the limits of a file import, before the document changes.
+void tst_FountainImporter::clipboardBeyondTheLimits()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+
+    buildKnownDocument();
+    QGuiApplication::clipboard()->setText(text);
+    FountainImporter importer;
+    importer.setDocument(QueldaDocument::instance());
+    QVERIFY(!importer.importFromClipboard());
+    QCOMPARE(Aggregation::errorReport(&importer)->errorMessage(), message);
+    QCOMPARE(documentDigest(), knownDocumentDigest());
 }
 
 void tst_FountainImporter::clipboard()

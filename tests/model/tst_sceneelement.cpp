@@ -62,6 +62,8 @@ private slots:
     void formattedText();
     void polishText_data();
     void polishText();
+    void polishCleansEachCueExtension_data();
+    void polishCleansEachCueExtension();
     void polishTextNeedsScene();
     void polishTextContinuesPreviousScene();
     void polishTextRecordsOtherChanges();
@@ -649,6 +651,61 @@ void tst_SceneElement::polishText()
     stack->clear();
 
     QVERIFY(element->polishText(nullptr));
+    QCOMPARE(element->text(), polished);
+    QCOMPARE(stack->count(), 0);
+    QVERIFY(!element->polishText(nullptr));
+}
+
+void tst_SceneElement::polishCleansEachCueExtension_data()
+{
+    QTest::addColumn<QString>("speaker");
+    QTest::addColumn<QString>("cue");
+    QTest::addColumn<QString>("polished");
+
+    QTest::newRow("two groups, other speaker")
+        << "SANDRA" << "EDWARD (V.O.) (CONT'D)" << "EDWARD (V.O.)";
+    QTest::newRow("two groups, same speaker")
+        << "EDWARD" << "EDWARD (V.O.) (CONT'D)" << "EDWARD (V.O.) (CONT'D)";
+    QTest::newRow("two groups, same speaker with extension")
+        << "EDWARD (V.O.)" << "EDWARD (O.S.) (CONT'D)" << "EDWARD (O.S.) (CONT'D)";
+    QTest::newRow("two groups, no speaker before")
+        << "" << "EDWARD (O.S.) (CONT'D)" << "EDWARD (O.S.)";
+    QTest::newRow("mark first, other speaker")
+        << "SANDRA" << "edward (cont'd) (v.o.)" << "EDWARD (V.O.)";
+    QTest::newRow("mark inside the second group")
+        << "SANDRA" << "EDWARD (V.O.) (O.S., CONT'D)" << "EDWARD (V.O.) (O.S.)";
+    QTest::newRow("one group, same speaker")
+        << "EDWARD" << "EDWARD (V.O.)" << "EDWARD (V.O.)";
+    QTest::newRow("one group, other speaker")
+        << "SANDRA" << "EDWARD (CONT'D)" << "EDWARD";
+    QTest::newRow("empty group, other speaker")
+        << "SANDRA" << "EDWARD (V.O.) ()" << "EDWARD (V.O.)";
+    QTest::newRow("empty group, same speaker")
+        << "EDWARD" << "EDWARD (V.O.) ()" << "EDWARD (V.O.)";
+    QTest::newRow("only an empty group, same speaker")
+        << "EDWARD" << "EDWARD ()" << "EDWARD (CONT'D)";
+    QTest::newRow("groups without a space")
+        << "EDWARD" << "EDWARD (V.O.)(CONT'D)" << "EDWARD (V.O.) (CONT'D)";
+}
+
+// Each bracket group of a cue is cleaned on its own: a group that held only the
+// continuation mark goes, and none is left empty or with a dangling comma.
+void tst_SceneElement::polishCleansEachCueExtension()
+{
+    QFETCH(QString, speaker);
+    QFETCH(QString, cue);
+    QFETCH(QString, polished);
+
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    if (!speaker.isEmpty()) {
+        scene->appendElement(speaker, SceneElement::Character);
+        scene->appendElement(QStringLiteral("Words."), SceneElement::Dialogue);
+    }
+    SceneElement *element = scene->appendElement(cue, SceneElement::Character);
+    stack->clear();
+
+    QCOMPARE(element->polishText(nullptr), cue != polished);
     QCOMPARE(element->text(), polished);
     QCOMPARE(stack->count(), 0);
     QVERIFY(!element->polishText(nullptr));

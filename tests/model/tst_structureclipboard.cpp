@@ -63,6 +63,8 @@ private slots:
     void outsideContentBecomesAnnotation();
     void imageWinsOverText();
     void pastedAnnotationFindsFreePlace();
+    void pasteIsOneUndoStep_data();
+    void pasteIsOneUndoStep();
 };
 
 void tst_StructureClipboard::initTestCase()
@@ -310,6 +312,78 @@ void tst_StructureClipboard::pastedAnnotationFindsFreePlace()
     // Too tall for the left side: below the cards.
     QCOMPARE(structure.pasteGeometryForAnnotation(QRectF(0, 0, 100, 380)),
         QRectF(5000, 5450, 100, 380));
+}
+
+void tst_StructureClipboard::pasteIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("card") << "card";
+    QTest::newRow("annotation") << "annotation";
+    QTest::newRow("text from elsewhere") << "text";
+}
+
+// The paste is undone as a whole and alone: the change made before it stays until its own
+// undo.
+void tst_StructureClipboard::pasteIsOneUndoStep()
+{
+    QFETCH(QString, copied);
+
+    ActiveUndoStack stack;
+    Structure *structure = QueldaDocument::instance()->structure();
+    auto *card = new StructureElement(structure);
+    card->setScene(new Scene(card));
+    card->scene()->heading()->parseFrom(QStringLiteral("EXT. HALL - NIGHT"));
+    structure->addElement(card);
+    Annotation *annotation = structure->createAnnotation(QStringLiteral("oval"));
+    annotation->setGeometry(QRectF(100, 100, 120, 80));
+    structure->addAnnotation(annotation);
+    if (copied == QStringLiteral("card")) {
+        structure->copy(card);
+    } else if (copied == QStringLiteral("annotation")) {
+        structure->copy(annotation);
+    } else {
+        auto *mime = new QMimeData;
+        mime->setText(QStringLiteral("A thought."));
+        putOnClipboard(mime);
+    }
+    stack->clear();
+
+    card->scene()->heading()->setLocation(QStringLiteral("GARDEN"));
+    QCOMPARE(stack->count(), 1);
+
+    const auto counts = [structure] {
+        return QPair<int, int>(structure->elementCount(), structure->annotationCount());
+    };
+    const QPair<int, int> before = counts();
+    const QPair<int, int> after = copied == QStringLiteral("card")
+        ? QPair<int, int>(before.first + 1, before.second)
+        : QPair<int, int>(before.first, before.second + 1);
+
+    structure->paste();
+    QCOMPARE(counts(), after);
+    QCOMPARE(stack->count(), 2);
+    if (copied == QStringLiteral("card")) {
+        const Scene *pasted = structure->elementAt(1)->scene();
+        QCOMPARE(pasted->heading()->text(), QStringLiteral("EXT. HALL - NIGHT"));
+        QVERIFY(pasted->id() != card->scene()->id());
+    }
+
+    stack->undo();
+    processEvents();
+    QCOMPARE(counts(), before);
+    QCOMPARE(card->scene()->heading()->location(), QStringLiteral("GARDEN"));
+
+    stack->redo();
+    QCOMPARE(counts(), after);
+    if (copied == QStringLiteral("card"))
+        QCOMPARE(structure->elementAt(1)->scene()->heading()->text(),
+            QStringLiteral("EXT. HALL - NIGHT"));
+
+    stack->undo();
+    stack->undo();
+    processEvents();
+    QCOMPARE(counts(), before);
+    QCOMPARE(card->scene()->heading()->location(), QStringLiteral("HALL"));
 }
 
 QTEST_MAIN(tst_StructureClipboard)

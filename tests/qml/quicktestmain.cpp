@@ -1,6 +1,7 @@
 #include "quicktestsetup.h"
 #include "testwindowtheme.h"
 #include "textcontrast.h"
+#include "textoverlap.h"
 
 #include "app/application.h"
 #include "core/currentuser.h"
@@ -142,6 +143,11 @@ QVariantList QuickTestSupport::contrastFaults(QQuickItem *root) const
 qreal QuickTestSupport::contrastRatio(const QColor &a, const QColor &b) const
 {
     return TextContrast::ratio(a, b);
+}
+
+QVariantList QuickTestSupport::overlapFaults(QQuickItem *root, const QVariantList &fixedViews) const
+{
+    return TextOverlap::faults(root, fixedViews);
 }
 
 QStringList &DesktopRecorder::opened()

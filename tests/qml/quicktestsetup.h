@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE QVariantList contrastFaults(QQuickItem *root) const;
     // The WCAG contrast ratio (1 to 21) of two opaque colours.
     Q_INVOKABLE qreal contrastRatio(const QColor &a, const QColor &b) const;
+    // The shown texts under root drawn over one another or cut short, also where one of
+    // fixedViews hides them; see TextOverlap::faults().
+    Q_INVOKABLE QVariantList overlapFaults(QQuickItem *root, const QVariantList &fixedViews) const;
 };
 
 // Takes the addresses that would open in the desktop's applications, for every test file.

@@ -1,4 +1,5 @@
 #include "textcontrast.h"
+#include "textitems.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -17,9 +18,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
+
+using TextItems::describe;
+using TextItems::effectiveOpacity;
+using TextItems::isText;
+using TextItems::plainText;
 
 struct Sample
 {
@@ -51,28 +58,27 @@ QColor over(const QColor &foreground, qreal opacity, const QColor &background)
         float(mix(foreground.blueF(), background.blueF())));
 }
 
-bool isText(const QQuickItem *item)
+// Whether the item is greyed out by itself or as part of a control that cannot be used now
+// (a button, a field, a label of one): such text need not read. Text dimmed by a plain item around
+// it still tells the writer something, a shortcut that cannot be changed for one.
+bool isInactiveControl(const QQuickItem *item)
 {
-    return item->inherits("QQuickText") || item->inherits("QQuickTextInput")
-        || item->inherits("QQuickTextEdit");
-}
-
-// The item's text as a writer reads it: a document's rich text has its markup left out.
-QString plainText(const QQuickItem *item)
-{
-    if (item->inherits("QQuickTextEdit")) {
-        const auto *handle = item->property("textDocument").value<QQuickTextDocument *>();
-        if (handle != nullptr && handle->textDocument() != nullptr)
-            return handle->textDocument()->toPlainText();
+    // A text disabled by itself is greyed out on purpose, a label of an option that is off.
+    if (!item->isEnabled() && (item->parentItem() == nullptr || item->parentItem()->isEnabled()))
+        return true;
+    for (const QQuickItem *i = item; i != nullptr && !i->isEnabled(); i = i->parentItem()) {
+        if (i->inherits("QQuickControl") || i->inherits("QQuickTextField")
+            || i->inherits("QQuickTextArea") || i->inherits("QQuickLabel"))
+            return true;
     }
-    return item->property("text").toString();
+    return false;
 }
 
-// What a writer sees of the text: placeholders stand for missing text and are no text here.
+// What a writer sees of the text, placeholders included: they stand for a scene's number, a
+// break's title or the kind of text a field takes.
 bool isShownText(const QQuickItem *item)
 {
-    return isText(item) && !item->inherits("QQuickPlaceholderText") && item->isEnabled()
-        && !plainText(item).trimmed().isEmpty();
+    return isText(item) && !isInactiveControl(item) && !plainText(item).trimmed().isEmpty();
 }
 
 // The colour the item's links are drawn in; invalid without links. Rich and Markdown text
@@ -89,16 +95,36 @@ QColor linkColorOf(const QQuickItem *item)
     return item->property("linkColor").value<QColor>();
 }
 
-qreal effectiveOpacity(const QQuickItem *item)
+// What the items under a root hold besides their texts: the popups they opened, which the
+// window draws above everything else, and the animations that run on them.
+struct Extras
 {
-    qreal opacity = 1;
-    for (const QQuickItem *i = item; i != nullptr; i = i->parentItem())
-        opacity *= i->opacity();
-    return opacity;
+    std::vector<QQuickItem *> popups;
+    std::vector<QPointer<QObject>> animations;
+};
+
+// The item a shown popup draws in, null for any other object.
+QQuickItem *shownPopupItem(const QObject *object)
+{
+    if (!object->inherits("QQuickPopup") || !object->property("visible").toBool())
+        return nullptr;
+    const auto *content = object->property("contentItem").value<QQuickItem *>();
+    return content != nullptr ? content->parentItem() : nullptr;
 }
 
-void collect(QQuickItem *item, QRectF clip, qreal opacity, std::vector<Sample> &samples)
+void collect(
+    QQuickItem *item, QRectF clip, qreal opacity, std::vector<Sample> &samples, Extras &extras)
 {
+    for (QObject *child : item->children()) {
+        QQuickItem *popup = shownPopupItem(child);
+        if (popup != nullptr
+            && std::find(extras.popups.cbegin(), extras.popups.cend(), popup)
+                == extras.popups.cend())
+            extras.popups.push_back(popup);
+        else if (child->inherits("QQuickAbstractAnimation") && child->property("running").toBool()
+            && !child->property("paused").toBool())
+            extras.animations.emplace_back(child);
+    }
     opacity *= item->opacity();
     if (!item->isVisible() || opacity < 0.02)
         return;
@@ -120,36 +146,7 @@ void collect(QQuickItem *item, QRectF clip, qreal opacity, std::vector<Sample> &
     }
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
-        collect(child, clip, opacity, samples);
-}
-
-QString typeName(const QObject *object)
-{
-    static const QRegularExpression suffix(QStringLiteral("_QML(TYPE)?_\\d+$"));
-    QString name = QString::fromLatin1(object->metaObject()->className()).remove(suffix);
-    if (!object->objectName().isEmpty())
-        name += QLatin1Char('#') + object->objectName();
-    return name;
-}
-
-// The item's type, its nearest named ancestors and the file that made it.
-QString describe(const QQuickItem *item)
-{
-    QStringList path { typeName(item) };
-    int named = 0;
-    for (const QQuickItem *i = item->parentItem(); i != nullptr && named < 3; i = i->parentItem()) {
-        if (!i->objectName().isEmpty()) {
-            path.prepend(typeName(i));
-            ++named;
-        }
-    }
-    QString where;
-    if (const QQmlContext *context = qmlContext(item))
-        where = QStringLiteral(" in ") + context->baseUrl().fileName();
-    QString text = plainText(item).simplified();
-    if (text.size() > 40)
-        text = text.left(39) + QChar(0x2026);
-    return QStringLiteral("\"%1\" %2%3").arg(text, path.join(QLatin1String(" > ")), where);
+        collect(child, clip, opacity, samples, extras);
 }
 
 bool isLarge(const QQuickItem *item)
@@ -159,8 +156,8 @@ bool isLarge(const QQuickItem *item)
     return points >= 18 || (font.weight() >= QFont::DemiBold && points >= 14);
 }
 
-// The colour most often found in image at points.
-QColor mostCommon(const QImage &image, const std::vector<QPoint> &points)
+// The colour most often found in image at points, and the share of points that have it.
+QColor mostCommon(const QImage &image, const std::vector<QPoint> &points, qreal *share = nullptr)
 {
     QHash<QRgb, int> counts;
     QRgb best = 0;
@@ -173,6 +170,8 @@ QColor mostCommon(const QImage &image, const std::vector<QPoint> &points)
             bestCount = count;
         }
     }
+    if (share != nullptr)
+        *share = points.empty() ? 1 : qreal(bestCount) / qreal(points.size());
     return QColor::fromRgb(best);
 }
 
@@ -205,6 +204,42 @@ QColor textColor(const Sample &sample, const QColor &background)
         && sample.selectedTextColor.isValid() && selection.isValid() && near(selection, background))
         return sample.selectedTextColor;
     return sample.color;
+}
+
+// Whether the item shows a selection of part of its text.
+bool showsSelection(const QQuickItem *item)
+{
+    return (item->hasActiveFocus() || item->property("persistentSelection").toBool())
+        && !item->property("selectedText").toString().trimmed().isEmpty()
+        && item->property("selectionColor").value<QColor>().isValid();
+}
+
+// The points of the glyphs that do not lie on the item's selection: what the rest of its text
+// is drawn on. All of them when every glyph lies on it.
+std::vector<QPoint> unselected(
+    const Sample &sample, const QImage &clear, const std::vector<QPoint> &points)
+{
+    if (!showsSelection(sample.item))
+        return points;
+    const QRgb selection = sample.item->property("selectionColor").value<QColor>().rgb();
+    std::vector<QPoint> rest;
+    std::copy_if(points.cbegin(), points.cend(), std::back_inserter(rest),
+        [&](const QPoint &p) { return clear.pixel(p) != selection; });
+    return rest.empty() ? points : rest;
+}
+
+// The contrast of the selected part of the item's text on its selection, as the item shows its
+// selection (while it has the focus or keeps the selection); 21 without one.
+qreal selectionContrast(const Sample &sample, const QColor &background, QString *colors)
+{
+    const QQuickItem *item = sample.item;
+    const QColor selection = item->property("selectionColor").value<QColor>();
+    if (!showsSelection(item) || !sample.selectedTextColor.isValid())
+        return 21;
+    const QColor beneath = over(selection, sample.opacity, background);
+    *colors = QStringLiteral("selected %1 on %2")
+                  .arg(sample.selectedTextColor.name(QColor::HexArgb), beneath.name());
+    return TextContrast::ratio(over(sample.selectedTextColor, sample.opacity, beneath), beneath);
 }
 
 // The lowest contrast of the runs of the item's document that carry a colour of their own.
@@ -278,9 +313,23 @@ QVariantList TextContrast::faults(QQuickItem *root)
         if (i->clip())
             clip &= i->mapRectToScene(i->clipRect());
     }
-    collect(root, clip, above, samples);
+    Extras extras;
+    collect(root, clip, above, samples, extras);
+    const std::size_t inRoot = samples.size();
+    // The popups opened under root belong to it, wherever the window draws them; so do those
+    // they opened in turn.
+    const QRectF whole(QPointF(0, 0), window->size());
+    for (std::size_t i = 0; i < extras.popups.size(); ++i) {
+        QQuickItem *popup = extras.popups[i];
+        if (popup != root)
+            collect(popup, whole, effectiveOpacity(popup->parentItem()), samples, extras);
+    }
     if (samples.empty())
         return found;
+
+    // Texts over something that keeps moving (a row that pulses) are read as it stands now.
+    for (const QPointer<QObject> &animation : extras.animations)
+        animation->setProperty("paused", true);
 
     // The texts' own colours made clear, then a probe colour, find the pixels of their glyphs
     // and what lies beneath them, whatever colour they have. Documents may colour runs of
@@ -305,8 +354,13 @@ QVariantList TextContrast::faults(QQuickItem *root)
         for (const auto &[item, opacity] : opacities)
             item->setOpacity(opacity);
     }
+    for (const QPointer<QObject> &animation : extras.animations) {
+        if (!animation.isNull())
+            animation->setProperty("paused", false);
+    }
 
-    for (const Sample &sample : samples) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sample &sample = samples[i];
         if (sample.item.isNull())
             continue;
         std::vector<QPoint> ink = differing(probed, clear, sample.rect);
@@ -318,9 +372,14 @@ QVariantList TextContrast::faults(QQuickItem *root)
             : std::vector<QPoint>();
         if (ink.empty() && documentInk.empty())
             continue;
-        const QColor background = mostCommon(clear, documentInk.empty() ? ink : documentInk);
+        qreal share = 1;
+        const QColor background = mostCommon(
+            clear, unselected(sample, clear, documentInk.empty() ? ink : documentInk), &share);
         qreal lowest = 21;
         QString colors;
+        // A popup's surface is solid: one that lets what lies beneath show through mottles its
+        // text's background.
+        const bool mottled = i >= inRoot && share < 0.9;
         if (!ink.empty()) {
             const QColor color = textColor(sample, background);
             lowest = ratio(over(color, sample.opacity, background), background);
@@ -335,6 +394,12 @@ QVariantList TextContrast::faults(QQuickItem *root)
                 }
             }
         }
+        QString selectedColors;
+        const qreal selected = selectionContrast(sample, background, &selectedColors);
+        if (selected < lowest) {
+            lowest = selected;
+            colors = selectedColors;
+        }
         if (sample.document) {
             QString runColors;
             const qreal runs = documentRunsContrast(sample, background, &runColors);
@@ -344,9 +409,13 @@ QVariantList TextContrast::faults(QQuickItem *root)
             }
         }
         const qreal needed = isLarge(sample.item) ? 3.0 : 4.5;
-        if (lowest < needed) {
-            const QString item = describe(sample.item) + QStringLiteral(", ") + colors
+        if (lowest < needed || mottled) {
+            QString item = describe(sample.item) + QStringLiteral(", ") + colors
                 + QStringLiteral(" at opacity ") + QString::number(sample.opacity, 'f', 2);
+            if (mottled)
+                item += QStringLiteral(" over what shows through its popup (%1% of it on %2)")
+                            .arg(qRound(share * 100))
+                            .arg(background.name());
             found.append(QVariantMap { { QStringLiteral("item"), item },
                 { QStringLiteral("ratio"), std::round(lowest * 100) / 100 },
                 { QStringLiteral("needed"), needed } });

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QPdfDocument>
+#include <QPdfSelection>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
@@ -209,6 +210,8 @@ private slots:
     void cellsBeyondTheFormatAreRefused_data();
     void cellsBeyondTheFormatAreRefused();
     void metadataPdf();
+    void metadataPdfBreaksLinesBetweenWords_data();
+    void metadataPdfBreaksLinesBetweenWords();
     void metadataStartPagesAsPrinted();
     void matrixPdfKeepsLongNamesToTheirCells_data();
     void matrixPdfKeepsLongNamesToTheirCells();
@@ -696,6 +699,66 @@ void tst_SpreadsheetReports::metadataPdf()
         { "Scene Metadata Report", "All scenes", "OFFICE", "Anna arrives.", "Morning", "ACT 1" })
         QVERIFY2(text.contains(expected), qPrintable(text));
     QVERIFY2(!text.contains("HALL"), qPrintable(text));
+    // The credit line ends the lines above the table.
+    QVERIFY2(!text.contains("\n--"), qPrintable(text));
+}
+
+void tst_SpreadsheetReports::metadataPdfBreaksLinesBetweenWords_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<bool>("fits"); // the widest words fit the page side by side
+
+    // Wider than their columns: the columns widen.
+    QTest::newRow("words wider than their columns")
+        << "HEADQUARTERS" << "flashback" << "Storyline/Countermeasures" << "MAXIMILIANA" << true;
+    // Wider than the page, side by side: they break, and nothing passes the page's edge.
+    const QString huge = QString(60, QLatin1Char('W'));
+    QTest::newRow("words wider than the page")
+        << huge << huge.toLower() << "Storyline/" + huge.toLower() << "HUGO" << false;
+}
+
+void tst_SpreadsheetReports::metadataPdfBreaksLinesBetweenWords()
+{
+    QFETCH(QString, location);
+    QFETCH(QString, keyword);
+    QFETCH(QString, group);
+    QFETCH(QString, character);
+    QFETCH(bool, fits);
+
+    ScreenplayElement *element = addScene(
+        "INT. " + location + " - CONTINUOUS", { "Character:" + character, "Dialogue:Open it." });
+    element->scene()->setTags({ keyword });
+    element->scene()->setGroups({ group });
+    QueldaDocument::instance()->screenplay()->evaluateSceneNumbers();
+    QueldaDocument::instance()->structure()->updateCharacterNamesShotsTransitionsAndTagsNow();
+
+    auto *report = new SceneMetadataReport;
+    report->setDocument(QueldaDocument::instance());
+    report->setFormat(AbstractReportGenerator::PdfFormat);
+    const QString fileName = m_dir.filePath("words.pdf");
+    report->setFileName(fileName);
+    QVERIFY(report->generate());
+    flushDeferredDeletes();
+
+    QPdfDocument pdf;
+    QCOMPARE(pdf.load(fileName), QPdfDocument::Error::None);
+    QString text;
+    for (int page = 0; page < pdf.pageCount(); ++page) {
+        const QPdfSelection all = pdf.getAllText(page);
+        QVERIFY2(all.boundingRectangle().right() <= pdf.pagePointSize(page).width(),
+            qPrintable(all.text()));
+        text += all.text() + QLatin1Char('\n');
+    }
+    if (!fits)
+        return;
+    // A break after the slash keeps both words whole.
+    const QString tag = group.mid(group.indexOf(QLatin1Char('/')) + 1);
+    for (const QString &word : { QStringLiteral("Keywords"), QStringLiteral("Characters"), location,
+             QStringLiteral("CONTINUOUS"), keyword, tag, character })
+        QVERIFY2(text.contains(word, Qt::CaseInsensitive), qPrintable(word + " in " + text));
 }
 
 void tst_SpreadsheetReports::matrixPdfKeepsLongNamesToTheirCells_data()
@@ -737,6 +800,7 @@ void tst_SpreadsheetReports::matrixPdfKeepsLongNamesToTheirCells()
     QCOMPARE(pdf.pageCount(), 1);
     const QString text = pdf.getAllText(0).text();
     QVERIFY2(text.contains("Breakdown"), qPrintable(text));
+    QVERIFY2(!text.contains("\n--"), qPrintable(text));
     if (type == SceneCharacterMatrixReport::CharacterVsScene) {
         QVERIFY2(text.contains("LONGNNN"), qPrintable(text));
         QVERIFY2(!text.contains(name), qPrintable(text));

@@ -34,6 +34,49 @@ QString trimCommas(const QString &text)
     return text.mid(from, to - from);
 }
 
+// The extensions of a cue ("(V.O.) (CONT'D)"), each bracket group cleaned on its own: a
+// group left empty is dropped, and with dropContd every CONT'D goes, with the commas it
+// leaves behind ("V.O., CONT'D" gives "V.O."). Text outside the groups stays. Empty when
+// nothing is left.
+QString cleanCueExtensions(const QString &text, bool dropContd)
+{
+    QStringList parts;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) != u'(') {
+            qsizetype next = text.indexOf(u'(', i);
+            if (next < 0)
+                next = text.size();
+            const QString loose = text.mid(i, next - i).trimmed();
+            if (!loose.isEmpty())
+                parts.append(loose);
+            i = next;
+            continue;
+        }
+
+        // The group reaches to its matching ")", or to the end when it is left open.
+        qsizetype close = i + 1;
+        for (int depth = 1; close < text.size(); ++close) {
+            if (text.at(close) == u'(')
+                ++depth;
+            else if (text.at(close) == u')' && --depth == 0)
+                break;
+        }
+        QString group = text.mid(i + 1, close - i - 1);
+        i = close + 1;
+        if (dropContd) {
+            group.remove(contd, Qt::CaseInsensitive);
+            group = group.simplified();
+            group.replace(QStringLiteral(",,"), QStringLiteral(","));
+            group.replace(QStringLiteral(", ,"), QStringLiteral(","));
+            group = trimCommas(group);
+        }
+        if (!group.trimmed().isEmpty())
+            parts.append(u'(' + group + u')');
+    }
+    return parts.join(u' ');
+}
+
 bool isSentenceEnder(QChar ch)
 {
     return ch == u'.' || ch == u'!' || ch == u'?';
@@ -112,30 +155,19 @@ bool SceneElement::polishText(Scene *previousScene)
 
         const QString name = nameOfCue(text);
         const SceneElement *speaker = previousSpeaker(this, m_scene, previousScene);
+        const bool sameSpeaker = speaker != nullptr
+            && nameOfCue(speaker->text()).compare(name, Qt::CaseInsensitive) == 0;
         const qsizetype open = text.indexOf(u'(');
-        const QString afterBracket = open < 0 ? QString() : text.mid(open + 1);
-        if (speaker != nullptr
-            && nameOfCue(speaker->text()).compare(name, Qt::CaseInsensitive) == 0) {
-            if (afterBracket.trimmed().isEmpty())
-                text = name + QStringLiteral(" (") + contd + QStringLiteral(")");
-        } else {
-            QString extension = afterBracket.trimmed();
-            if (extension.endsWith(u')'))
-                extension.chop(1);
-            extension.remove(contd, Qt::CaseInsensitive);
-            extension = extension.simplified();
-            if (!extension.isEmpty()) {
-                extension.replace(QStringLiteral(",,"), QStringLiteral(","));
-                extension.replace(QStringLiteral(", ,"), QStringLiteral(","));
-            }
-            // A mark taken from either end of a list leaves its comma behind:
-            // "V.O., CONT'D" must give "V.O.", not "V.O.,".
-            extension = trimCommas(extension);
-            if (extension.isEmpty())
-                text = name;
-            else
-                text = name + QStringLiteral(" (") + extension + QStringLiteral(")");
-        }
+        const QString extensions
+            = open < 0 ? QString() : cleanCueExtensions(text.mid(open), !sameSpeaker);
+        if (sameSpeaker && extensions.isEmpty())
+            text = name + QStringLiteral(" (") + contd + QStringLiteral(")");
+        else if (extensions.isEmpty())
+            text = name;
+        else if (name.isEmpty())
+            text = extensions;
+        else
+            text = name + u' ' + extensions;
         break;
     }
     case Parenthetical:

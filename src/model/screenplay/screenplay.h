@@ -286,6 +286,9 @@ public:
     // before it (breaks are passed over) and removes ptr; the receiving
     // entry, or null when nothing was merged.
     Q_INVOKABLE ScreenplayElement *mergeElementWithPrevious(ScreenplayElement *ptr);
+    // Whether mergeElementWithPrevious would merge ptr: a scene not omitted stands before it,
+    // and that scene is not ptr's own.
+    Q_INVOKABLE bool canMergeElementWithPrevious(ScreenplayElement *ptr) const;
 
     // Text operations over every scene (screenplaytextoperations.cpp).
     Q_INVOKABLE QJsonArray search(const QString &text, int flags = 0) const;
@@ -398,6 +401,8 @@ private:
         bool rewriteLettered, bool rewriteOther);
     void updateHasTitlePageAttributes();
     void onClaimCoverPhoto(const QString &path, int *claims);
+    // The entry that would take ptr's paragraphs in a merge; null when none can.
+    ScreenplayElement *mergeTarget(ScreenplayElement *ptr) const;
     void readTitlePageSettings();
 
     // Element wiring: each handler is given its element.

@@ -142,6 +142,12 @@ ScreenplayElement *ScreenplayAdapter::mergeElementWithPrevious(
     return screenplay()->mergeElementWithPrevious(screenplayElement);
 }
 
+bool ScreenplayAdapter::canMergeElementWithPrevious(ScreenplayElement *screenplayElement) const
+{
+    return isSourceScreenplay() && screenplay() != nullptr
+        && screenplay()->canMergeElementWithPrevious(screenplayElement);
+}
+
 int ScreenplayAdapter::previousSceneElementIndex() const
 {
     const Screenplay *s = screenplay();

@@ -87,6 +87,7 @@ public:
     Q_INVOKABLE ScreenplayElement *splitElement(
         ScreenplayElement *screenplayElement, SceneElement *paragraph, int textPosition);
     Q_INVOKABLE ScreenplayElement *mergeElementWithPrevious(ScreenplayElement *screenplayElement);
+    Q_INVOKABLE bool canMergeElementWithPrevious(ScreenplayElement *screenplayElement) const;
 
     Q_INVOKABLE int previousSceneElementIndex() const;
     Q_INVOKABLE int nextSceneElementIndex() const;

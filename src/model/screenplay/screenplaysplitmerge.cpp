@@ -66,9 +66,9 @@ ScreenplayElement *Screenplay::splitElement(
     return result;
 }
 
-ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
+ScreenplayElement *Screenplay::mergeTarget(ScreenplayElement *ptr) const
 {
-    Scene *scene = ptr != nullptr ? ptr->scene() : nullptr;
+    const Scene *scene = ptr != nullptr ? ptr->scene() : nullptr;
     const int row = indexOfElement(ptr);
     if (scene == nullptr || row < 0)
         return nullptr;
@@ -82,6 +82,20 @@ ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
     // A scene shown twice in a row cannot take its own paragraphs.
     if (receiving == nullptr || receiving->scene() == scene)
         return nullptr;
+    return receiving;
+}
+
+bool Screenplay::canMergeElementWithPrevious(ScreenplayElement *ptr) const
+{
+    return mergeTarget(ptr) != nullptr;
+}
+
+ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
+{
+    ScreenplayElement *receiving = mergeTarget(ptr);
+    if (receiving == nullptr)
+        return nullptr;
+    Scene *scene = ptr->scene();
 
     auto command = std::make_unique<MergeElementUndoCommand>(this, ptr, receiving);
     {

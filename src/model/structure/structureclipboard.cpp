@@ -4,7 +4,9 @@
 #include "core/qobjectfactory.h"
 #include "core/qobjectserializer.h"
 #include "core/documentfilesystem.h"
+#include "core/undohub.h"
 #include "model/modeldocument.h"
+#include "model/screenplay/objectlistcommand.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplaytextformat.h"
 #include "model/structure/annotation.h"
@@ -22,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QtMath>
 
 namespace {
@@ -144,6 +147,87 @@ QJsonValue clipboardDuplicateStoredFiles(const QJsonValue &value, DocumentFileSy
     return object;
 }
 
+// The undo step of a paste: undone, it takes the pasted card or annotation out again. A
+// pasted annotation was appended, and a redo finds the list as it was before the paste, so
+// appending puts it back in its place.
+template <class Item> ObjectListOperations<Structure, Item> pasteOperations();
+
+template <> ObjectListOperations<Structure, StructureElement> pasteOperations()
+{
+    ObjectListOperations<Structure, StructureElement> operations;
+    operations.append = [](Structure *s, StructureElement *e) { s->addElement(e); };
+    operations.remove = [](Structure *s, StructureElement *e) { s->removeElement(e); };
+    operations.insertAt
+        = [](Structure *s, StructureElement *e, int row) { s->insertElement(e, row); };
+    operations.at = [](Structure *s, int row) { return s->elementAt(row); };
+    operations.indexOf = [](Structure *s, StructureElement *e) { return s->indexOfElement(e); };
+    return operations;
+}
+
+template <> ObjectListOperations<Structure, Annotation> pasteOperations()
+{
+    ObjectListOperations<Structure, Annotation> operations;
+    operations.append = [](Structure *s, Annotation *a) { s->addAnnotation(a); };
+    operations.remove = [](Structure *s, Annotation *a) { s->removeAnnotation(a); };
+    operations.insertAt = [](Structure *s, Annotation *a, int) { s->addAnnotation(a); };
+    operations.at = [](Structure *s, int row) { return s->annotationAt(row); };
+    operations.indexOf = [](Structure *s, Annotation *a) {
+        for (int row = 0; row < s->annotationCount(); ++row) {
+            if (s->annotationAt(row) == a)
+                return row;
+        }
+        return -1;
+    };
+    return operations;
+}
+
+// Null when nothing is recorded: no stack is active.
+template <class Item>
+ObjectListCommand<Structure, Item> *pasteCommand(
+    Structure *structure, Item *item, const QByteArray &property)
+{
+    if (UndoHub::active() == nullptr)
+        return nullptr;
+    auto *command = new ObjectListCommand<Structure, Item>(item, structure, property,
+        ObjectListCommand<Structure, Item>::InsertKind, pasteOperations<Item>());
+    command->setText(QCoreApplication::translate("Structure", "Paste"));
+    return command;
+}
+
+// Moves a pasted card or annotation to the position, or beside the copied one when no
+// position is given.
+void placePastedItem(const Structure *structure, QObject *object, const QPointF &position)
+{
+    const bool positioned = !position.isNull();
+    if (auto *annotation = qobject_cast<Annotation *>(object)) {
+        annotation->createCopyOfFileAttributes();
+        // The canvas makes the annotation of this name current once it shows it.
+        annotation->setObjectName(QStringLiteral("ica"));
+        QRectF target = annotation->geometry();
+        if (positioned)
+            target.moveCenter(position);
+        else
+            target = structure->pasteGeometryForAnnotation(target);
+        if (target != annotation->geometry())
+            annotation->setGeometry(target);
+        return;
+    }
+
+    auto *element = qobject_cast<StructureElement *>(object);
+    if (element == nullptr)
+        return;
+    if (positioned) {
+        if (!Utils::fuzzyEqual(element->x(), position.x())
+            || !Utils::fuzzyEqual(element->y(), position.y())) {
+            element->setX(position.x());
+            element->setY(position.y());
+        }
+    } else {
+        element->setX(element->x() + 50);
+        element->setY(element->y() + 50);
+    }
+}
+
 } // namespace
 
 void Structure::evaluateCanPaste()
@@ -252,49 +336,45 @@ void Structure::paste(const QPointF &position)
     QObjectFactory factory;
     factory.add(&Annotation::staticMetaObject);
     factory.add(&StructureElement::staticMetaObject);
-    QObject *object = factory.create(className.toLatin1(), this);
-    if (object == nullptr)
-        return;
+    QObject *object = nullptr;
+    {
+        // The new item is built outside the undo history; its insertion is the paste's one
+        // step.
+        const QScopedValueRollback<bool> notRecorded(UndoHub::undoDisabled, true);
+        object = factory.create(className.toLatin1(), this);
+        if (object == nullptr)
+            return;
 
-    auto *element = qobject_cast<StructureElement *>(object);
-    if (element != nullptr) {
-        DocumentFileSystem *files = queldaDocument() != nullptr ? queldaDocument()->fileSystem()
-                                                                : ModelDocument::instance()->fileSystem();
-        data.insert(QStringLiteral("scene"),
-            clipboardDuplicateStoredFiles(data.value(QStringLiteral("scene")), files));
-    }
-    if (!QObjectSerializer::fromJson(data, object, &factory)) {
-        delete object;
-        return;
+        if (qobject_cast<StructureElement *>(object) != nullptr) {
+            DocumentFileSystem *files = queldaDocument() != nullptr
+                ? queldaDocument()->fileSystem()
+                : ModelDocument::instance()->fileSystem();
+            data.insert(QStringLiteral("scene"),
+                clipboardDuplicateStoredFiles(data.value(QStringLiteral("scene")), files));
+        }
+        if (!QObjectSerializer::fromJson(data, object, &factory)) {
+            delete object;
+            return;
+        }
+        placePastedItem(this, object, position);
     }
 
-    const bool positioned = !position.isNull();
     if (auto *annotation = qobject_cast<Annotation *>(object)) {
-        annotation->createCopyOfFileAttributes();
-        // The canvas makes the annotation of this name current once it shows it.
-        annotation->setObjectName(QStringLiteral("ica"));
-        QRectF target = annotation->geometry();
-        if (positioned)
-            target.moveCenter(position);
-        else
-            target = pasteGeometryForAnnotation(target);
-        if (target != annotation->geometry())
-            annotation->setGeometry(target);
-        addAnnotation(annotation);
+        {
+            const ObjectListCommandPusher<Structure, Annotation> pusher(
+                pasteCommand(this, annotation, QByteArrayLiteral("annotations")));
+            addAnnotation(annotation);
+        }
         copy(annotation);
         return;
     }
 
-    if (positioned) {
-        if (!Utils::fuzzyEqual(element->x(), position.x()) || !Utils::fuzzyEqual(element->y(), position.y())) {
-            element->setX(position.x());
-            element->setY(position.y());
-        }
-    } else {
-        element->setX(element->x() + 50);
-        element->setY(element->y() + 50);
+    auto *element = qobject_cast<StructureElement *>(object);
+    {
+        const ObjectListCommandPusher<Structure, StructureElement> pusher(
+            pasteCommand(this, element, QByteArrayLiteral("elements")));
+        insertElement(element, -1);
     }
-    insertElement(element, -1);
     copy(element);
     setCurrentElementIndex(qBound(-1, indexOfElement(element), elementCount() - 1));
 }

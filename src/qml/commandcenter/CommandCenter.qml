@@ -227,6 +227,9 @@ Popup {
             TextField {
                 id: _searchField
 
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 width: parent.width
                 placeholderText: "Search for a command ..."
                 font: Runtime.idealFontMetrics.font

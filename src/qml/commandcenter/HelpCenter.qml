@@ -129,6 +129,9 @@ Popup {
             TextField {
                 id: _searchField
 
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 objectName: "searchField"
                 width: parent.width
                 placeholderText: "Search for a help topic ..."

@@ -145,6 +145,7 @@ Dialog {
         Flickable {
             id: contentView
 
+            objectName: "dialogContentView"
             anchors.fill: parent
             clip: true
             contentWidth: contentLoader.width

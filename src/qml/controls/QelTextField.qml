@@ -71,8 +71,9 @@ TextField {
 
     Material.theme: Runtime.colors.theme
     // The theme's selection pair: Material's own puts white on a pale accent in the dark.
-    selectionColor: Runtime.colors.accent.highlight.background
-    selectedTextColor: Runtime.colors.accent.highlight.text
+    selectionColor: Runtime.colors.selection.background
+    selectedTextColor: Runtime.colors.selection.text
+    placeholderTextColor: Runtime.colors.placeholderText
     selectByMouse: true
     leftPadding: 0
     font.pointSize: Runtime.idealFontMetrics.font.pointSize

@@ -52,7 +52,16 @@ DialogLauncher {
                 _savedNotice.opacity = 1
             }
 
-            implicitHeight: _column.height + 60
+            // The space above, between and below the rows: less where the window leaves the
+            // dialog too low for the rows 30 pixels apart, so that they show whole unscrolled.
+            readonly property real gap: {
+                const room = dialog.contentItem.height - _photoBox.height - _fields.height - _options.height
+                const evenly = room / 4
+                const spread = evenly >= _savedNotice.height + 10 ? evenly : (room - _savedNotice.height - 10) / 3
+                return Math.max(10, Math.min(30, Math.floor(spread)))
+            }
+
+            implicitHeight: _column.height + _content.gap + Math.max(_content.gap, _savedNotice.height + 10)
 
             TabSequenceManager {
                 id: _tabSequence
@@ -64,9 +73,9 @@ DialogLauncher {
                 id: _column
 
                 anchors.horizontalCenter: parent.horizontalCenter
-                y: 30
+                y: _content.gap
                 width: parent.width - 160
-                spacing: 30
+                spacing: _content.gap
 
                 Rectangle {
                     id: _photoBox
@@ -282,6 +291,8 @@ DialogLauncher {
                 }
 
                 Item {
+                    id: _options
+
                     width: parent.width
                     height: _defaultsButton.height
 

@@ -21,10 +21,10 @@ QelDialog {
                 return "Allow opening of this screenplay only on Quelda installations logged in with <strong>"
                        + Runtime.escapeHtml(document.currentUserEmail) + "</strong>. "
                        + (document.hasCollaborators ? "You can optionally add emails of one or more collaborators to the list below." : "")
-            // Nobody is signed in on this installation, so nobody can own the list.
+            // No address is given on this installation, so nobody can own the list.
             if (!document.hasCollaborators)
                 return "Allow opening of this screenplay only on Quelda installations logged in with your email. "
-                       + "This installation is not logged in, so the screenplay cannot be protected from here."
+                       + "To protect it from here, first give your e-mail address as <strong>Your e-mail address</strong> in <strong>Settings > Application > Options</strong>."
             return "This screenplay has been marked for collaboration by <strong>"
                    + Runtime.escapeHtml(document.primaryCollaborator) + "</strong> with the emails listed below."
         }
@@ -184,6 +184,9 @@ QelDialog {
                         TextField {
                             id: emailField
 
+                            selectionColor: Runtime.colors.selection.background
+                            selectedTextColor: Runtime.colors.selection.text
+                            placeholderTextColor: Runtime.colors.placeholderText
                             objectName: "email"
                             Layout.fillWidth: true
                             placeholderText: "Enter Email ID and hit Return"

@@ -91,6 +91,9 @@ QelDialog {
             TextField {
                 id: searchField
 
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 objectName: "searchField"
                 Layout.fillWidth: true
                 placeholderText: "Search for a font"

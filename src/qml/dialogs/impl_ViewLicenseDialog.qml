@@ -19,6 +19,9 @@ QelDialog {
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
 
             TextArea {
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 objectName: "licenseText"
                 text: Quelda.licenseText()
                 readOnly: true

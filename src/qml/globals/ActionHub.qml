@@ -135,7 +135,7 @@ Item {
             // Protecting names the user as the document's owner: nobody known, nobody to name.
             readonly property bool userUnknown: shieldState === 2 && !Quelda.document.canModifyCollaborators
             readonly property string tooltip: userUnknown
-                                              ? "Protecting a document needs the email address this installation is logged in with, and it is not logged in."
+                                              ? "Protecting a document needs your e-mail address: give it as \"Your e-mail address\" in Settings > Application > Options."
                                               : ["Cannot lock/unlock for editing on this computer.",
                                                  "Add/Remove collaborators who can view & edit this document.",
                                                  "Protect this document so that you and select collaborators who can view/edit it."][shieldState]
@@ -2282,6 +2282,9 @@ Item {
             icon.source: togglePlayback.checked ? "qrc:/icons/mediaplayer/pause.png" : "qrc:/icons/mediaplayer/play_arrow.png"
             shortcut: defaultShortcut
             checkable: true
+            // Whether the film plays, as the view tells: it also stops at its end, and plays
+            // from the view's own controls.
+            checked: ActionHandler.active?.checked ?? false
             enabled: ActionHandler.canHandle && _private.timedViewKeysFree
         }
 

@@ -66,6 +66,9 @@ Flickable {
     TextArea {
         id: _textArea
 
+        selectionColor: Runtime.colors.selection.background
+        selectedTextColor: Runtime.colors.selection.text
+        placeholderTextColor: Runtime.colors.placeholderText
         width: root.width - (root.scrollBarRequired && root.adjustTextWidthBasedOnScrollBar ? 20 : 0)
         height: Math.max(root.height - topPadding - bottomPadding, contentHeight + 20)
         padding: 5

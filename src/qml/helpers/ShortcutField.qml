@@ -45,6 +45,9 @@ Item {
         color: _key.hovered ? Runtime.colors.primary.c300.background : Runtime.colors.primary.c200.background
         border.width: _key.enabled ? 1 : 0
         border.color: Runtime.colors.primary.c700.background
+        // A shortcut that cannot be changed still tells which keys do the work: it is dimmed by
+        // its colour, which still reads, not by fading.
+        readonly property color textColor: _key.enabled ? Color.textColorFor(_key.color) : Runtime.colors.placeholderText
 
         Text {
             id: _keyLabel
@@ -55,7 +58,7 @@ Item {
             topPadding: 2
             bottomPadding: 2
             text: _key.text
-            color: Color.textColorFor(_key.color)
+            color: _key.textColor
         }
     }
 
@@ -65,7 +68,6 @@ Item {
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0.4 * root.fontMetrics.averageCharacterWidth
-        opacity: root.enabled ? 1 : 0.5
 
         Repeater {
             model: Array.from(root.keyCombinations.modifiers).concat(Array.from(root.keyCombinations.keys))

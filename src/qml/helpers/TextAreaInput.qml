@@ -17,6 +17,9 @@ TextArea {
     // by the program.
     signal textEdited()
 
+    selectionColor: Runtime.colors.selection.background
+    selectedTextColor: Runtime.colors.selection.text
+    placeholderTextColor: Runtime.colors.placeholderText
     verticalAlignment: Text.AlignTop
     selectByMouse: true
     selectByKeyboard: true

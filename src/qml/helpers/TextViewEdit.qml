@@ -141,6 +141,9 @@ Loader {
                 completionModel.allowEnable = false
             }
 
+            selectionColor: Runtime.colors.selection.background
+            selectedTextColor: Runtime.colors.selection.text
+            placeholderTextColor: Runtime.colors.placeholderText
             text: editor.host.text
             font: editor.host.font
             wrapMode: editor.host.wrapMode

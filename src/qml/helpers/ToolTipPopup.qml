@@ -20,6 +20,10 @@ ToolTip {
     // Whether this tip's 1 is in the shared count.
     property bool __counted: false
 
+    // Where the tip stands when the window has no room for it below its item; NaN while it
+    // stands below.
+    property real __aboveY: NaN
+
     function __count(shown: bool): void {
         if (shown === root.__counted)
             return
@@ -27,8 +31,25 @@ ToolTip {
         Runtime.visibleTooltipCount += shown ? 1 : -1
     }
 
+    // Below the described item, or above it when the window ends first: a tip moved back into
+    // the window would stand over its own item and take the clicks meant for it.
+    function __place(): void {
+        root.__aboveY = NaN
+        const item = root.parent
+        const overlay = root.Overlay.overlay
+        if (!item || !overlay)
+            return
+        const height = root.implicitHeight
+        const bottom = item.mapToItem(overlay, 0, root.y + height).y
+        if (bottom <= overlay.height - Math.max(0, root.bottomMargin))
+            return
+        const top = (root.container ? root.container.mapToItem(item, 0, 0).y : 0) - 15 - height
+        if (item.mapToItem(overlay, 0, top).y >= Math.max(0, root.topMargin))
+            root.__aboveY = top
+    }
+
     x: 20
-    y: (root.container ? root.container.height : 0) + 15
+    y: isNaN(root.__aboveY) ? (root.container ? root.container.height : 0) + 15 : root.__aboveY
     delay: root.DelayedProperty.value > 0 ? 0 : Quelda.app.styleHints.mousePressAndHoldInterval
     contentWidth: Math.min(root.contentItem.implicitWidth, root.maximumContentWidth)
     enter: null
@@ -41,7 +62,6 @@ ToolTip {
         color: Runtime.colors.primary.c100.background
         border.width: 1
         border.color: Runtime.colors.primary.borderColor
-        opacity: 0.9
     }
 
     contentItem: RowLayout {
@@ -63,7 +83,10 @@ ToolTip {
         }
     }
 
-    onAboutToShow: root.__count(true)
+    onAboutToShow: {
+        root.__place()
+        root.__count(true)
+    }
     onAboutToHide: root.__count(false)
     // A tip whose item goes away while it shows would otherwise keep its 1 in the count for
     // good, and every later tip would skip its delay.

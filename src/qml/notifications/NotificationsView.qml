@@ -7,7 +7,8 @@ import QtQuick.Layouts
 import Quelda.App
 
 // A veil over the window content with the active notifications as cards: while one is
-// active nothing under the veil takes input, so every notification is answered first.
+// active nothing under the veil takes input, so every notification is answered first (Escape
+// dismisses the top card).
 Rectangle {
     id: root
 
@@ -23,6 +24,10 @@ Rectangle {
                    Runtime.colors.primary.borderColor.b, Runtime.colors.primary.borderColor.a * 0.6)
     visible: NotificationsLayer.valid && Quelda.notifications.count > 0 && !Runtime.coverMainUiContent
     focus: visible
+
+    // Escape takes the top card away, before a dialog under the veil could take it as its own.
+    Keys.onShortcutOverride: event => event.accepted = event.key === Qt.Key_Escape
+    Keys.onEscapePressed: Quelda.notifications.dismissNotification(0)
 
     Popup {
         id: _host

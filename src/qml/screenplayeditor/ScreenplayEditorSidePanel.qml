@@ -152,39 +152,14 @@ Item {
                 }
             }
 
-            Rectangle {
+            SceneGroupSummary {
                 id: _selectionSummary
 
-                readonly property SceneGroup group: _sceneList.sceneGroup
-                readonly property string waiting: "...."
-
-                objectName: "selectionSummary"
                 anchors.bottom: _listRow.bottom
                 width: _listRow.width
-                height: _summaryText.height
+                group: _sceneList.sceneGroup
                 visible: Runtime.sceneListPanelSettings.showTooltip && _sceneList.sceneGroup.evaluateLengths
                          && _sceneList.sceneGroup.sceneCount >= 2
-                color: Runtime.colors.accent.c500.background
-
-                Text {
-                    id: _summaryText
-
-                    objectName: "selectionSummaryText"
-                    width: _selectionSummary.width
-                    padding: 10
-                    wrapMode: Text.WordWrap
-                    textFormat: Text.RichText
-                    font: Runtime.idealFontMetrics.font
-                    color: Runtime.colors.accent.c500.text
-                    text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
-                        _selectionSummary.group.sceneCount + " scene(s)",
-                        "<b>Duration</b> " + (_selectionSummary.group.evaluatingLengths ? _selectionSummary.waiting
-                                                                                  : TMath.timeLengthString(_selectionSummary.group.timeLength)), // qmllint disable
-                                                                                  // qmllint disable unqualified
-                        "<b>Page Count</b> " + (_selectionSummary.group.evaluatingLengths ? _selectionSummary.waiting
-                                                                                    : _selectionSummary.group.pageCount + " or " + _selectionSummary.group.pageLength1_8 + " page(s)")
-                    ])
-                }
             }
         }
     }

@@ -372,23 +372,31 @@ Item {
     QelMenu {
         id: layoutMenu
 
+        objectName: "layoutMenu"
+        width: 250
+        autoWidth: false
+
         QelMenuItem {
             text: "Layout Horizontally"
+            icon.source: Runtime.themedIcon("qrc:/icons/action/layout_horizontally.png")
             onClicked: root.selectionLayoutRequest(Structure.HorizontalLayout)
         }
 
         QelMenuItem {
             text: "Layout Vertically"
+            icon.source: Runtime.themedIcon("qrc:/icons/action/layout_vertically.png")
             onClicked: root.selectionLayoutRequest(Structure.VerticalLayout)
         }
 
         QelMenuItem {
             text: "Flow Horizontally"
+            icon.source: Runtime.themedIcon("qrc:/icons/action/layout_flow_horizontally.png")
             onClicked: root.selectionLayoutRequest(Structure.FlowHorizontalLayout)
         }
 
         QelMenuItem {
             text: "Flow Vertically"
+            icon.source: Runtime.themedIcon("qrc:/icons/action/layout_flow_vertically.png")
             onClicked: root.selectionLayoutRequest(Structure.FlowVerticalLayout)
         }
     }

@@ -146,8 +146,12 @@ Item {
                     }
 
                     // Positions reach the film only once it can seek, and within the film: a
-                    // row timed past its end takes the film to its end.
+                    // row timed past its end takes the film to its end. A film that has played
+                    // to its end stands stopped, and a stopped film shows no picture where it
+                    // is sought: it waits paused there instead.
                     function seekTo(ms: int): void {
+                        if (_mediaPlayer.playbackState === MediaPlayer.StoppedState && _private.mediaIsLoaded)
+                            _mediaPlayer.pause()
                         if (_mediaPlayer.seekable) {
                             _mediaPlayer.pendingPosition = -1
                             const end = _mediaPlayer.durationMs

@@ -70,27 +70,10 @@ Rectangle {
             onZoomInRequest: root.zoomIn()
             onZoomOutRequest: root.zoomOut()
             onClearRequest: root.clearScreenplay()
-
-            ToolTipPopup {
-                objectName: "selectionSummary"
-                delay: 0
-                parseShortcutInText: false
-                textColor: Runtime.colors.accent.c500.text
-                visible: _sceneGroup.evaluateLengths && _sceneGroup.sceneCount >= 2
-                text: "<p>Scene Selection:</p>" + SMath.formatAsBulletPoints([
-                    _sceneGroup.sceneCount + " scene(s)",
-                    "<b>Duration</b> " + (_sceneGroup.evaluatingLengths ? "...." : TMath.timeLengthString(_sceneGroup.timeLength)), // qmllint disable type
-                    "<b>Page Count</b> " + (_sceneGroup.evaluatingLengths ? "...." : _sceneGroup.pageCount + " or " + _sceneGroup.pageLength1_8 + " page(s)")
-                ])
-                background: Rectangle {
-                    color: Runtime.colors.accent.c500.background
-                    opacity: 0.9
-                }
-            }
         }
 
         Item {
-            width: parent.width - _tools.width
+            width: parent.width - _tools.width - (_selectionSummary.visible ? _selectionSummary.width : 0)
             height: parent.height
 
             DropArea {
@@ -154,6 +137,18 @@ Rectangle {
                     }
                 }
             }
+        }
+
+        // At the end of the strip, beside the blocks it describes: it covers neither them nor
+        // anything around the timeline.
+        SceneGroupSummary {
+            id: _selectionSummary
+
+            width: Math.ceil(Runtime.idealFontMetrics.advanceWidth("Page Count 999 or 999 7/8 page(s)")) + 60
+            height: parent.height
+            clip: true
+            group: _sceneGroup
+            visible: _sceneGroup.evaluateLengths && _sceneGroup.sceneCount >= 2
         }
     }
 

@@ -59,14 +59,19 @@ Item {
         return root.breakType === Screenplay.Episode ? Runtime.colors.accent.c800.background
                                                      : Runtime.colors.accent.c500.background
     }
+    // A break that is not current takes a paler shade of its accent, never white.
     readonly property color fillColor: {
-        if (root.isBreakElement)
-            return root.active ? root.delegateColor : Qt.lighter(root.delegateColor, 1.5)
-        return Runtime.colors.tintTx(root.delegateColor, root.active ? Runtime.colors.selectedSceneHeadingTint
-                                                                     : Runtime.colors.sceneHeadingTint)
+        if (root.isBreakElement) {
+            if (root.active)
+                return root.delegateColor
+            return root.breakType === Screenplay.Episode ? Runtime.colors.accent.c600.background
+                                                         : Runtime.colors.accent.c300.background
+        }
+        return Runtime.colors.band(root.delegateColor, root.active ? Runtime.colors.selectedSceneHeadingTint
+                                                                   : Runtime.colors.sceneHeadingTint)
     }
-    readonly property bool lightFill: Color.isLight(root.fillColor)
-    readonly property color textColor: Color.textColorFor(root.fillColor)
+    readonly property color textColor: Runtime.colors.textOn(root.fillColor)
+    readonly property bool lightFill: Qt.colorEqual(root.textColor, "black")
     readonly property bool longScene: root.scene !== null && Runtime.screenplayEditorSettings.longSceneWarningEnabled
                                       && root.scene.wordCount > Runtime.screenplayEditorSettings.longSceneWordTreshold
     readonly property bool showNotesMarker: root.list.showNotesIcon && root.scene !== null
@@ -119,8 +124,9 @@ Item {
         return text === "" ? "" : "&nbsp;" + text
     }
 
+    // The icon drawn dark on a light fill and light on a dark one, whatever the scheme.
     function darkOrLightIcon(source: string): string {
-        return root.lightFill ? Runtime.themedIcon(source) : "image://icon/dark/" + source
+        return Gui.themedIcon(source, root.lightFill ? ColorScheme.Light : ColorScheme.Dark)
     }
 
     function followDraggedElement(): void {

@@ -131,6 +131,24 @@ TestCase {
         mouseClick(findChild(styles, "style_bold"))
     }
 
+    // The family's name reads in the interface's font, whatever the family draws: one this
+    // machine lacks falls back to any font, symbols included.
+    function test_fontFamilyNameReadsInTheInterfaceFont_data() {
+        return [
+            { tag: "missing family", family: "Impact" },
+            { tag: "installed family", family: "Courier Prime" }
+        ]
+    }
+
+    function test_fontFamilyNameReadsInTheInterfaceFont(data) {
+        const annotation = add("text", Qt.rect(100, 100, 200, 40))
+        const editor = makeEditor(annotation)
+        editorOf(editor, "fontFamily").changeRequest(data.family)
+        const button = findChild(editorOf(editor, "fontFamily"), "fontFamilyButton")
+        compare(button.text, data.family)
+        compare(button.font.family, createTemporaryObject(plainButtonComponent, testCase).font.family)
+    }
+
     function test_urlIsSetOnEnterOnly() {
         const annotation = add("url", Qt.rect(100, 100, 300, 350))
         const editor = makeEditor(annotation)
@@ -217,6 +235,12 @@ TestCase {
             height: 600
             canvasItemsBoundingBox: null
         }
+    }
+
+    Component {
+        id: plainButtonComponent
+
+        QelButton { }
     }
 
     Component {

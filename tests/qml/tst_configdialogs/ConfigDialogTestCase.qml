@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Quelda.App
 import HelpersTest
+import "../tst_helpers/notices.js" as Notices
 
 // A test case whose window plays the program's main window, with a real screenplay open; it
 // closes every dialog after each test.
@@ -13,7 +14,11 @@ TestCase {
     width: 1200
     height: 800
 
+    // The notices of the running test: "File saved" closes by itself.
+    property var noticeLog: null
+
     function initTestCase() {
+        testCase.noticeLog = Notices.keep(Quelda.notifications)
         testCase.Window.window.AppWindow.closeButtonVisible = true
         ActionHub.init(testCase)
         verify(Quelda.document.openOrImport(Helpers.screenplayPath("brick-and-steel.fountain")))
@@ -22,6 +27,7 @@ TestCase {
 
     function cleanup() {
         closeDialogs()
+        testCase.noticeLog.notices = []
     }
 
     function closeDialogs(): void {
@@ -99,17 +105,9 @@ TestCase {
     function savedNotice(path: string): void {
         const name = path.substring(path.lastIndexOf("/") + 1)
         const folder = path.substring(0, path.lastIndexOf("/"))
-        let notice = null
-        tryVerify(() => {
-            for (let i = 0; i < Quelda.notifications.count; ++i) {
-                const candidate = Quelda.notifications.notificationAt(i)
-                if (candidate.text.indexOf("<b>" + name + "</b>") >= 0)
-                    notice = candidate
-            }
-            return notice !== null
-        }, 30000, "a notice of " + name)
-        compare(notice.title, "File saved")
-        compare(notice.text, "<b>" + name + "</b> was saved in '<i>" + folder + "</i>'.")
+        const text = "<b>" + name + "</b> was saved in '<i>" + folder + "</i>'."
+        tryVerify(() => testCase.noticeLog.notices.some(notice => notice.text === text), 30000, "a notice of " + name)
+        compare(testCase.noticeLog.notices.find(notice => notice.text === text).title, "File saved")
     }
 
     // Waits for the exporter's or generator's going.

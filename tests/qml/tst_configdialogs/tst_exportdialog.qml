@@ -140,6 +140,44 @@ ConfigDialogTestCase {
         verify(Object.save(third.exporter))
     }
 
+    // Without the explicit marks the file holds no breaks: their boxes say so instead of
+    // staying ticked, and come back as they were with the marks.
+    function test_breaksFollowTheExplicitMarks() {
+        const dialog = exportDialog("Screenplay/Fountain")
+        const exporter = dialog.exporter
+        const editors = editorsOf(dialog.contentInstance)
+        const box = editor => findChild(editor, "checkBox")
+        const note = editor => findChild(editor, "note")
+        compare(editors[0].fieldInfo.name, "followStrictSyntax")
+        const breaks = editors.filter(editor => editor.fieldInfo.enabledBy === "followStrictSyntax")
+        compare(breaks.map(editor => editor.fieldInfo.name), ["includeActBreaks", "includeEpisodeBreaks"])
+        exporter.followStrictSyntax = true
+        exporter.includeActBreaks = true
+        exporter.includeEpisodeBreaks = false
+        const expected = [true, false]
+        for (let i = 0; i < breaks.length; ++i) {
+            breaks[i].value = expected[i]
+            verify(box(breaks[i]).enabled && !note(breaks[i]).visible)
+        }
+
+        mouseClick(box(editors[0]))
+        compare(exporter.followStrictSyntax, false)
+        for (const editor of breaks) {
+            verify(!box(editor).enabled, editor.fieldInfo.name)
+            verify(!box(editor).checked, editor.fieldInfo.name)
+            verify(note(editor).visible && note(editor).text === "Breaks are written only with the explicit marks turned on.")
+            mouseClick(box(editor))
+        }
+        compare([exporter.includeActBreaks, exporter.includeEpisodeBreaks], expected, "kept while disabled")
+
+        mouseClick(box(editors[0]))
+        compare(exporter.followStrictSyntax, true)
+        for (let i = 0; i < breaks.length; ++i) {
+            verify(box(breaks[i]).enabled && !note(breaks[i]).visible)
+            compare(box(breaks[i]).checked, expected[i], breaks[i].fieldInfo.name)
+        }
+    }
+
     function test_closingWithoutExportingReleasesTheExporter() {
         const dialog = exportDialog("Screenplay/Fountain")
         const exporterGone = deletionSpy(dialog.exporter)

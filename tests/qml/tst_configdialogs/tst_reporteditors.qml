@@ -216,6 +216,29 @@ ConfigDialogTestCase {
         report.discard()
     }
 
+    // An episode without a subtitle is named by its title alone, with no colon after it.
+    function test_episodeLabels() {
+        const screenplay = Quelda.document.screenplay
+        screenplay.insertBreakElement(Screenplay.Episode, 0)
+        screenplay.insertBreakElement(Screenplay.Episode, 4)
+        const breaks = [screenplay.elementAt(0), screenplay.elementAt(4)]
+        breaks[1].breakSubtitle = "Night Shift"
+        tryCompare(screenplay, "episodeCount", 2, 30000)
+        const titles = screenplay.episodeInfoList.map(info => info.title)
+
+        const report = generator("Scene Character Matrix")
+        const editor = makeEditor(report, fieldOf(report, "episodeNumbers"))
+        const list = findChild(editor, "episodeList")
+        tryCompare(list, "count", 2, 30000)
+        tryVerify(() => list.itemAtIndex(1) !== null, 30000)
+        const labels = [list.itemAtIndex(0).text, list.itemAtIndex(1).text]
+        // Gone before comparing: the next test finds no episodes either way.
+        breaks.forEach(element => screenplay.removeElement(element))
+        tryCompare(screenplay, "episodeCount", 0, 30000)
+        report.discard()
+        compare(labels, [titles[0], titles[1] + ": Night Shift"])
+    }
+
     function test_noEpisodesMessage() {
         const report = generator("Two Column Report")
         const editor = makeEditor(report, fieldOf(report, "episodeNumbers"))

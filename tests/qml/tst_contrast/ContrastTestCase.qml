@@ -111,6 +111,58 @@ TestCase {
         verify(faults.length === 0, faults.length + " weak texts, the first: " + faults[0])
     }
 
+    // Runs check with the window as high as a 1366x768 screen leaves it under the window
+    // manager's title bar, as the program shows, then gives the window back its height.
+    function onScreen(check) {
+        const window = testCase.Window.window
+        window.height = testCase.height - 18
+        tryCompare(window, "height", testCase.height - 18, 30000)
+        try {
+            check()
+        } finally {
+            window.height = testCase.height
+        }
+    }
+
+    // The items under root that are, or are not, a dialog's content view.
+    function dialogContentViews(root: Item, wanted: bool): var {
+        return scrolledViews(root, []).filter(view => (view.objectName === "dialogContentView") === wanted)
+    }
+
+    // The texts under root drawn over one another or cut short once the layout has settled,
+    // its scrolled views read a screen at a time; a fault seen on several screens is named once.
+    // A dialog's content is laid out to show whole in the window: what its view must scroll
+    // to show is cut.
+    function overlapFaults(root: Item, where: string, ongoing): var {
+        const now = at => {
+            if (ongoing !== true)
+                tryVerify(() => !AnimationWatch.running, 30000, at + " settles")
+            verify(TestSupport.waitForFrame(root), "a frame of " + at)
+            return TestSupport.overlapFaults(root, dialogContentViews(root, true))
+                .map(f => f.kind + " in " + where + ": " + f.item)
+        }
+        const faults = now(where)
+        for (const view of dialogContentViews(root, false)) {
+            const start = view.contentY
+            const bottom = view.originY + view.contentHeight - view.height
+            for (let screen = 1; screen < testCase.screensPerView && view.contentY < bottom; ++screen) {
+                view.contentY = Math.min(view.originY + screen * view.height, bottom)
+                for (const fault of now(where + " scrolled"))
+                    if (faults.indexOf(fault) < 0)
+                        faults.push(fault)
+            }
+            view.contentY = start
+        }
+        return faults
+    }
+
+    // Fails naming every text drawn over another or cut short, one a line.
+    function verifyLaidOut(faults: var) {
+        for (const fault of faults)
+            console.warn(fault)
+        verify(faults.length === 0, faults.length + " texts overlap or are cut, the first: " + faults[0])
+    }
+
     // Fails naming every text under root that reads too weakly.
     function verifyContrast(root: Item, where: string) {
         testCase.verifyNoFaults(testCase.contrastFaults(root, where))

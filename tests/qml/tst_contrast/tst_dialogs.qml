@@ -82,10 +82,22 @@ ContrastTestCase {
               open: () => WaitDialog.launch("Generating the report, please wait ...", TestSupport.makeProgressReport(0.4, "Pages laid out")) },
             { tag: "recent files", open: () => EditRecentFilesDialog.launch() },
             { tag: "home screen", open: () => HomeScreen.launch() },
+            { tag: "home screen import", open: () => {
+                const dialog = HomeScreen.launch("Import")
+                tryVerify(() => {
+                    const stack = dialog && dialog.contentInstance ? findChild(dialog.contentInstance, "pageStack") : null
+                    return stack && !stack.busy && stack.currentItem && stack.currentItem.objectName === "importPage"
+                }, 30000, "the import page shows")
+                return dialog
+            } },
             { tag: "open file", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
             { tag: "save file", open: () => testCase.fileDialog(QelFileDialog.SaveFile) },
             { tag: "add characters", open: () => AddCharactersDialog.launch() },
-            { tag: "add relationship", open: () => AddRelationshipDialog.launch(testCase.character("BRICK")) },
+            { tag: "add relationship", open: () => {
+                // Someone to relate to whom no relationship exists yet, in either scheme.
+                testCase.character("ROSA")
+                return AddRelationshipDialog.launch(testCase.character("BRICK"))
+            } },
             { tag: "relationship name", open: () => {
                 const brick = testCase.character("BRICK")
                 const steel = testCase.character("STEEL")
@@ -124,6 +136,71 @@ ContrastTestCase {
                 view.currentIndex = page
                 faults = faults.concat(testCase.contrastFaults(root, where + " page " + page, data.ongoing))
             }
+        }
+        testCase.verifyNoFaults(faults)
+    }
+
+    // Every dialog lays its texts out apart and whole at the window's size; the scheme changes
+    // no size.
+    function test_overlap_data() {
+        return test_dialogs_data().filter(row => row.mode === "Light")
+    }
+
+    function test_overlap(data) {
+        testCase.useScheme(data.mode)
+        testCase.onScreen(() => {
+            const dialog = data.open()
+            verify(dialog, "the dialog opens")
+            tryVerify(() => dialog.opened, 30000)
+            const root = testCase.popupItem(dialog)
+            let faults = testCase.overlapFaults(root, data.tag, data.ongoing)
+            for (const view of pageViews(root, [])) {
+                for (let page = 1; page < view.pageCount; ++page) {
+                    view.currentIndex = page
+                    faults = faults.concat(testCase.overlapFaults(root, data.tag + " page " + page, data.ongoing))
+                }
+            }
+            testCase.verifyLaidOut(faults)
+        })
+    }
+
+    // The shown combo boxes under item.
+    function comboBoxes(item: Item, found: var): var {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (!child.visible)
+                continue
+            if (child.popup !== undefined && child.delegateModel !== undefined && child.highlightedIndex !== undefined)
+                found.push(child)
+            else
+                comboBoxes(child, found)
+        }
+        return found
+    }
+
+    // Each combo box's list open over its dialog, its current row under the pointer.
+    function test_comboPopups_data() {
+        return testCase.inBothSchemes([
+            { tag: "file type", open: () => testCase.fileDialog(QelFileDialog.OpenFile) },
+            { tag: "formatting rules", open: () => ScreenplayFormattingRulesDialog.launch() }
+        ])
+    }
+
+    function test_comboPopups(data) {
+        testCase.useScheme(data.mode)
+        const dialog = data.open()
+        tryVerify(() => dialog.opened, 30000)
+        const root = testCase.popupItem(dialog)
+        const boxes = comboBoxes(root, [])
+        verify(boxes.length > 0, "the dialog has combo boxes")
+        let faults = []
+        for (const box of boxes) {
+            box.popup.open()
+            tryVerify(() => box.popup.opened, 30000)
+            tryCompare(box, "highlightedIndex", box.currentIndex, 30000)
+            faults = faults.concat(testCase.faultsNow(root, data.tag + " " + box.displayText))
+            box.popup.close()
+            tryVerify(() => !box.popup.visible, 30000)
         }
         testCase.verifyNoFaults(faults)
     }

@@ -34,4 +34,27 @@ ContrastTestCase {
         }
         testCase.verifyNoFaults(faults)
     }
+
+    // Every page lays its texts out apart and whole at the window's size; the scheme changes
+    // no size.
+    function test_overlap_data() {
+        return test_pages_data().filter(row => row.mode === "Light")
+    }
+
+    function test_overlap(data) {
+        testCase.useScheme(data.mode)
+        testCase.onScreen(() => {
+            const dialog = SettingsDialog.launch(data.tab)
+            verify(dialog)
+            tryVerify(() => dialog.opened && dialog.currentTab !== null, 30000)
+            const tab = dialog.currentTab
+            let faults = []
+            for (let page = 0; page < tab.pageCount; ++page) {
+                tab.currentIndex = page
+                tryVerify(() => tab.pageContentItem !== null && (tab.pageContentItem.status === undefined || tab.pageContentItem.status === Loader.Ready), 30000)
+                faults = faults.concat(testCase.overlapFaults(testCase.popupItem(dialog), data.tab + " page " + tab.pagesArray[page]))
+            }
+            testCase.verifyLaidOut(faults)
+        })
+    }
 }

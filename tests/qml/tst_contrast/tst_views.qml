@@ -51,6 +51,9 @@ ContrastTestCase {
                 annotation.setAttribute(key, wanted.attributes[key])
             structure.addAnnotation(annotation)
         }
+        // An act and an episode break after the last scene, for the editor and the timeline.
+        screenplay.addBreakElement(Screenplay.Act)
+        screenplay.addBreakElement(Screenplay.Episode)
         const brick = structure.findCharacter("BRICK") ?? structure.addCharacter("BRICK")
         const steel = structure.findCharacter("STEEL") ?? structure.addCharacter("STEEL")
         brick.addRelationship("partner of", steel)
@@ -153,6 +156,93 @@ ContrastTestCase {
         testCase.verifyNoFaults(faults)
     }
 
+    // The editor's row of the screenplay's element at index, scrolled to the top.
+    function editorRow(index: int): var {
+        testCase.showTab(Runtime.ScreenplayTab)
+        tryVerify(() => Runtime.screenplayEditor !== null, 30000)
+        let list = null
+        tryVerify(() => (list = findItem(Runtime.screenplayEditor, item => item.objectName === "ScreenplayEditorListView")) !== null, 30000)
+        list.positionViewAtIndex(index, ListView.Beginning)
+        let row = null
+        tryVerify(() => list.itemAtIndex(index) && (row = list.itemAtIndex(index).item) !== null, 30000)
+        return row
+    }
+
+    function named(item: var, name: string): var {
+        const found = findItem(item, child => child.objectName === name)
+        verify(found, name)
+        return found
+    }
+
+    // The editor in states a writer meets while at work: text selected in a scene and in a
+    // field, the current scene's heading band on every scene colour, breaks with their titles.
+    function test_editorStates_data() {
+        return testCase.inBothSchemes([
+            { tag: "selection in the scene text", index: 1, selected: "sceneTextArea" },
+            { tag: "selection in a field", index: 1, selected: "sceneNumberField", number: "12A" },
+            { tag: "current scene on each scene colour", index: 1, colors: Runtime.colors.forScene },
+            { tag: "act break", index: -2 },
+            { tag: "episode break", index: -1 }
+        ])
+    }
+
+    function test_editorStates(data) {
+        testCase.useScheme(data.mode)
+        const screenplay = Quelda.document.screenplay
+        const index = data.index < 0 ? screenplay.elementCount + data.index : data.index
+        screenplay.currentElementIndex = index
+        const row = testCase.editorRow(index)
+        const scene = row.scene ?? null
+        const color = scene ? "" + scene.color : undefined
+        let faults = []
+        const selected = data.selected ? testCase.named(row, data.selected) : null
+        if (selected) {
+            // The scene takes the focus as a click in its text gives it, and settles, first.
+            const area = testCase.named(row, "sceneTextArea")
+            row.focusIn(0)
+            tryVerify(() => area.activeFocus && ActionHub.binder && ActionHub.binder.textArea === area, 30000)
+            if (data.number)
+                row.screenplayElement.userSceneNumber = data.number
+            selected.forceActiveFocus()
+            tryVerify(() => selected.activeFocus, 30000)
+            selected.select(0, Math.min(40, selected.length))
+        }
+        for (const sceneColor of data.colors ?? [color]) {
+            if (scene)
+                scene.color = sceneColor
+            faults = faults.concat(testCase.faultsNow(row, data.tag + " " + sceneColor))
+        }
+        if (selected)
+            verify(selected.selectedText !== "", "the selection stays while the texts are read")
+        if (scene) {
+            scene.color = color
+            row.screenplayElement.userSceneNumber = ""
+        }
+        testCase.verifyNoFaults(faults)
+    }
+
+    // A row's tool tip in the scene list, over the rows beside it.
+    function test_sceneListTip_data() {
+        return testCase.inBothSchemes([{ tag: "second scene" }])
+    }
+
+    function test_sceneListTip(data) {
+        testCase.useScheme(data.mode)
+        testCase.showTab(Runtime.ScreenplayTab)
+        const panel = ActionHub.sceneListPanelOptions.find("sidePanelVisibility")
+        tryVerify(() => panel.enabled, 30000)
+        panel.trigger()
+        tryVerify(() => panel.checked, 30000, "the scene list shows")
+        let row = null
+        tryVerify(() => (row = findItem(testCase.content, item => item.setLabelTipShown !== undefined && item.index === 1)) !== null, 30000)
+        row.setLabelTipShown(true)
+        tryVerify(() => row.__labelTip && row.__labelTip.opened, 30000, "the tip shows")
+        const faults = testCase.faultsNow(testCase.content, "scene list tip")
+        row.setLabelTipShown(false)
+        panel.trigger()
+        testCase.verifyNoFaults(faults)
+    }
+
     // The stand-in a scene row shows while the list scrolls, over a real scene's row.
     function test_scenePlaceholder_data() {
         return testCase.inBothSchemes([{ tag: "first scene" }])
@@ -169,15 +259,48 @@ ContrastTestCase {
     }
 
     function test_structure_data() {
-        return testCase.inBothSchemes([{ tag: "canvas" }])
+        return testCase.inBothSchemes([
+            { tag: "canvas", current: 0 },
+            { tag: "current episode break", current: -1 }
+        ])
     }
 
     function test_structure(data) {
         testCase.useScheme(data.mode)
-        Quelda.document.screenplay.currentElementIndex = 0
+        const screenplay = Quelda.document.screenplay
+        screenplay.currentElementIndex = data.current < 0 ? screenplay.elementCount + data.current : data.current
         testCase.showTab(Runtime.StructureTab)
         tryVerify(() => Runtime.structureView !== null, 30000)
+        if (data.current < 0) {
+            const timeline = testCase.named(testCase.content, "timelineList")
+            timeline.positionViewAtEnd()
+            testCase.verifyNoFaults(testCase.faultsNow(timeline, "timeline " + data.tag))
+            // The break's icon shows on its tile, current or not.
+            for (const current of [true, false]) {
+                screenplay.currentElementIndex = current ? screenplay.elementCount - 1 : 0
+                let tile = null
+                tryVerify(() => (tile = findItem(timeline, item => item.isEpisodeBreak === true)) !== null
+                                && tile.active === current, 30000)
+                const icon = findItem(tile, item => item.status === Image.Ready && ("" + item.source).indexOf("episode.png") >= 0)
+                verify(icon, "the episode icon")
+                const ratio = testCase.iconContrast(icon, tile.fillColor)
+                verify(ratio >= 3, "the episode icon on " + tile.fillColor + " reads " + ratio.toFixed(2) + ":1")
+            }
+            return
+        }
         testCase.verifyContrast(testCase.content, "structure")
+    }
+
+    // The contrast with fill of the pixel of icon, as drawn, that stands out most from fill.
+    function iconContrast(icon: Item, fill: color): real {
+        const image = grabImage(testCase)
+        const area = icon.mapToItem(testCase, 0, 0, icon.width, icon.height)
+        let best = 1
+        for (let y = Math.ceil(area.y); y < Math.floor(area.y + area.height); ++y) {
+            for (let x = Math.ceil(area.x); x < Math.floor(area.x + area.width); ++x)
+                best = Math.max(best, TestSupport.contrastRatio(image.pixel(x, y), fill))
+        }
+        return best
     }
 
     function test_timedView_data() {
@@ -189,7 +312,12 @@ ContrastTestCase {
         Runtime.workspaceSettings.showQueldadTab = true
         testCase.showTab(Runtime.QueldadTab)
         // The view without a film keeps an animation going: it is read without waiting.
-        const faults = testCase.contrastFaults(testCase.content, "timed view " + data.tag, true)
+        let faults = testCase.contrastFaults(testCase.content, "timed view " + data.tag, true)
+        // The current row pulses between two colours.
+        const offsets = testCase.named(testCase.content, "_screenplayOffsetsView")
+        tryVerify(() => offsets.count > 2, 30000, "the offsets are listed")
+        offsets.currentIndex = 2
+        faults = faults.concat(testCase.faultsNow(offsets, "timed view current row", true))
         testCase.showTab(Runtime.ScreenplayTab)
         Runtime.workspaceSettings.showQueldadTab = false
         testCase.verifyNoFaults(faults)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Window
 import QtTest
 import Quelda.App
+import QueldaTest
 
 // Shortcuts shown as key caps, and changed through the shortcut dialog.
 TestCase {
@@ -99,8 +100,12 @@ TestCase {
         const mouseArea = field.children[1]
         compare(mouseArea.cursorShape, data.cursor)
         compare(mouseArea.enabled, !data.readOnly)
-        compare(field.children[0].opacity, data.enabled ? 1 : 0.5)
-        compare(field.children[0].children[0].border.width, data.enabled ? 1 : 0)
+        // A disabled field is dimmed by its caps' colour, which still reads, not by fading.
+        compare(field.children[0].opacity, 1)
+        const cap = field.children[0].children[0]
+        compare(cap.border.width, data.enabled ? 1 : 0)
+        verify(Qt.colorEqual(cap.textColor, data.enabled ? Color.textColorFor(cap.color) : Runtime.colors.placeholderText))
+        verify(TestSupport.contrastRatio(cap.textColor, cap.color) >= 4.5)
 
         waitForRendering(field, 30000)
         mouseClick(field, 3, field.height / 2)

@@ -208,7 +208,7 @@ DialogTestCase {
         TestSupport.signOut()
         const dialog = launch()
         verify(!named(dialog, "shieldSwitch").enabled)
-        verify(named(dialog, "explanation").text.indexOf("not logged in") >= 0)
+        verify(named(dialog, "explanation").text.indexOf("<strong>Settings > Application > Options</strong>") >= 0)
         compare(named(dialog, "collaborators").headerItem, null)
     }
 

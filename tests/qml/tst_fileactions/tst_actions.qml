@@ -241,9 +241,9 @@ TestCase {
             { tag: "protected", collaborators: ["friend@example.org"], text: "Add/Remove Collaborators",
               tooltip: "Add/Remove collaborators who can view & edit this document.",
               icon: "qrc:/icons/file/protected.png", signedIn: true, enabled: true },
-            // Nobody to name as the owner: the entry says why it cannot be used.
+            // Nobody to name as the owner: the entry says why it cannot be used, and where to mend it.
             { tag: "nobody signed in", collaborators: [], text: "Protect Document",
-              tooltip: "Protecting a document needs the email address this installation is logged in with, and it is not logged in.",
+              tooltip: "Protecting a document needs your e-mail address: give it as \"Your e-mail address\" in Settings > Application > Options.",
               icon: "qrc:/icons/file/unprotected.png", signedIn: false, enabled: false }
         ]
     }

@@ -272,6 +272,37 @@ NotebookTestCase {
         compare(visibleActionTexts(view), data.texts)
     }
 
+    // The selected card's tool bar leaves the names of the relationships readable: with the
+    // other card just above, the name of their line lies where the bar would stand.
+    function test_toolBarLeavesRelationshipNamesFree() {
+        brick.addRelationship("partner of", steel)
+        const view = openGraph({ character: brick, editRelationshipsEnabled: true })
+        tryVerify(() => nodeOf(view, brick) && nodeOf(view, steel), 30000, "both cards show")
+        const own = nodeOf(view, brick)
+        const other = nodeOf(view, steel)
+        const label = findNamed(view, "edgeLabel")
+        other.x = own.x
+        other.y = own.y - own.height - 70
+        const canvas = findNamed(view, "graphCanvas")
+        const box = item => item.mapToItem(canvas, 0, 0, item.width, item.height)
+        tryVerify(() => {
+            const name = box(label)
+            return name.y > other.y + other.height && name.y + name.height < own.y
+        }, 30000, "the name lies between the cards")
+        view.selectedNodeItem = own
+        const bar = findNamed(view, "floatingToolBar")
+        tryVerify(() => bar.visible && bar.width > 10, 30000, "the tool bar shows")
+        const a = box(bar)
+        const b = box(label)
+        const apart = a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y
+        verify(apart, "the bar " + JSON.stringify(a) + " covers the name " + JSON.stringify(b))
+        for (const card of [own, other]) {
+            const c = box(card)
+            verify(a.x + a.width <= c.x || c.x + c.width <= a.x || a.y + a.height <= c.y || c.y + c.height <= a.y,
+                   "the bar " + JSON.stringify(a) + " covers a card " + JSON.stringify(c))
+        }
+    }
+
     function test_wheelModeIsKept() {
         Runtime.workspaceSettings.mouseWheelZoomsInCharacterGraph = false
         const view = createTemporaryObject(graphComponent, testCase, { structure: null })

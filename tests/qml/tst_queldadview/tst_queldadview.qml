@@ -179,6 +179,32 @@ TestCase {
         tryCompare(player, "position", player.duration, 30000)
     }
 
+    // The tool bar's Play/Pause follows the film, however it was started, and reads "Play"
+    // again once the film has played to its end; a seek from there leaves it paused where
+    // it was sought.
+    function test_playbackActionFollowsTheFilm() {
+        const view = makeView()
+        const player = part(view, "_mediaPlayer")
+        const toggle = action("togglePlayback")
+        loadClip(view, "toTheEnd")
+        compare([toggle.checked, toggle.text], [false, "Play"])
+        mouseClick(part(view, "_playButton"))
+        tryCompare(player, "playbackState", MediaPlayer.PlayingState, 30000)
+        compare([toggle.checked, toggle.text], [true, "Pause"])
+        trigger("togglePlayback")
+        tryCompare(player, "playbackState", MediaPlayer.PausedState, 30000)
+        compare(toggle.checked, false)
+        seek(view, player.duration - 1500)
+        trigger("togglePlayback")
+        compare(toggle.checked, true)
+        tryCompare(player, "mediaStatus", MediaPlayer.EndOfMedia, 30000)
+        tryCompare(toggle, "checked", false, 30000)
+        compare(toggle.text, "Play")
+        seek(view, 5000)
+        tryCompare(player, "playbackState", MediaPlayer.PausedState, 30000)
+        compare(toggle.checked, false)
+    }
+
     // The film loads paused at the current row's time, and its offsets file lies beside it
     // and survives into the next view.
     function test_loadingAndReloading() {

@@ -127,6 +127,22 @@ TestCase {
         player.pause()
     }
 
+    // A film that has played to its end shows the picture of every place it is sought.
+    function test_seekAfterTheEndIsDrawn() {
+        const view = loadedView("afterTheEnd")
+        const player = part(view, "_mediaPlayer")
+        player.play()
+        tryCompare(player, "mediaStatus", MediaPlayer.EndOfMedia, 30000)
+        tryVerify(() => videoArea(view).patternColours === 3, 30000, "the last picture shows")
+        const last = videoArea(view).sum
+        player.seekTo(1000)
+        tryCompare(player, "position", 1000, 30000)
+        tryVerify(() => {
+            const shown = videoArea(view)
+            return shown.patternColours === 3 && shown.sum !== last
+        }, 30000, "the sought picture shows")
+    }
+
     MediaDevices {
         id: devices
     }

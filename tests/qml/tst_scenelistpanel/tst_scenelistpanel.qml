@@ -761,6 +761,22 @@ TestCase {
         compare(Find.child(header, "title").textFormat, Text.PlainText)
     }
 
+    // The options menu opens under its button: while it is open the button's tip stays away,
+    // so that it never stands over the menu's first entry, and comes back after.
+    function test_optionsTipStaysOffTheMenu() {
+        const header = createTemporaryObject(headerComponent, testCase)
+        const button = Find.child(header, "optionsButton")
+        const tip = Find.child(header, "optionsTipLoader")
+        mouseMove(button, button.width / 2, button.height / 2)
+        verify(tip.active, "the tip is on its way")
+        mouseClick(button)
+        const loader = Find.child(header, "optionsMenuLoader")
+        tryVerify(() => loader.item && Find.member(loader.item, "optionsMenu").opened, 30000)
+        verify(!tip.active)
+        Find.member(loader.item, "optionsMenu").close()
+        tryVerify(() => tip.active, 30000)
+    }
+
     Component {
         id: sidePanelComponent
 

@@ -254,8 +254,13 @@ TestCase {
         compare(Find.child(firstTag, "pageNumberLabel").text, "Pg 1")
         const heading = Find.child(first, "sceneNumberField")
         verify(firstTag.y < 0)
-        // A heading break stands at the top of the scene block, above the heading row.
-        compare(firstTag.mapToItem(first, 0, 0).y, heading.parent.mapToItem(first, 0, 0).y)
+        // A heading break stands at the top of the scene block, its tag resting on the heading
+        // row, clear of the scene number in it.
+        const rowTop = heading.parent.mapToItem(first, 0, 0).y
+        compare(firstTag.mapToItem(first, 0, 0).y, rowTop)
+        const firstShape = Find.child(firstTag, "pageTag")
+        const tagBottom = firstShape.mapToItem(first, 0, firstShape.height).y
+        verify(Math.abs(tagBottom - rowTop) < 1, "the tag ends at " + tagBottom + ", the heading row begins at " + rowTop)
 
         const index = firstInnerPageBreak()
         verify(index > 0, "a page begins inside some scene's text")

@@ -351,19 +351,29 @@ TestCase {
         compare(screenplay.elementCount, count)
     }
 
+    // omit: the rows omitted before the cursor is placed; omitLater: those omitted after.
     function test_join_data() {
         return [
             { tag: "second row at 0", row: 1, position: 0, joins: true },
             { tag: "second row inside", row: 1, position: 4, joins: false },
-            { tag: "first row", row: 0, position: 0, joins: false }
+            { tag: "first row", row: 0, position: 0, joins: false },
+            { tag: "only an omitted scene above", row: 1, position: 0, omit: [0], joins: false },
+            { tag: "scene above omitted meanwhile", row: 1, position: 0, omitLater: [0], joins: false },
+            { tag: "omitted scene between", row: 2, position: 0, omit: [1], joins: true }
         ]
     }
 
     function test_join(data) {
-        const area = focusAt(data.row, data.position)
         const screenplay = Quelda.document.screenplay
+        for (const row of data.omit || [])
+            screenplay.elementAt(row).omitted = true
+        const area = focusAt(data.row, data.position)
+        for (const row of data.omitLater || [])
+            screenplay.elementAt(row).omitted = true
         const count = screenplay.elementCount
-        compare(area.parent.canJoinToPreviousScene, data.joins)
+        tryCompare(area.parent, "canJoinToPreviousScene", data.joins, 30000)
+        verify(area.activeFocus)
+        compare(ActionHub.editOptions.find("mergeScene").enabled, data.joins)
         if (!data.joins)
             return
         trigger(ActionHub.editOptions, "mergeScene")

@@ -4,6 +4,7 @@ import Quelda.App
 import QueldaEditorTest
 import "fixtures.js" as Fixtures
 import "../tst_helpers/finding.js" as Find
+import "../tst_helpers/notices.js" as Notices
 
 // Screenplay files dropped on the editor: which files are taken, the question, and that the
 // open document is settled (saved, or the replacement stopped) before anything replaces it.
@@ -197,5 +198,76 @@ TestCase {
             if (data.failSave)
                 verify(testCase.Aggregation.errorReport(Quelda.document).hasError)
         }
+    }
+
+    function test_reportOutlivesADrop_data() {
+        return [
+            { tag: "pdf, dropped while generating", pdf: true, whileGenerating: true },
+            { tag: "pdf, dropped once shown", pdf: true, whileGenerating: false },
+            { tag: "odt, dropped while generating", pdf: false, whileGenerating: true },
+            { tag: "odt, dropped once written", pdf: false, whileGenerating: false }
+        ]
+    }
+
+    // A file dropped on the editor closes the dialogs to ask its question, also around a
+    // report: the report is still shown in its viewer, under the question and after it, or
+    // written and told.
+    function test_reportOutlivesADrop(data) {
+        ownDocument()
+        const path = dropped("brick-and-steel.fountain", "brick.fountain")
+        const notices = Notices.keep(Quelda.notifications)
+        const dialog = ReportConfigurationDialog.launch("Two Column Report", {}, {})
+        tryVerify(() => dialog.opened, 30000)
+        const report = dialog.report
+        report.format = data.pdf ? AbstractReportGenerator.PdfFormat : AbstractReportGenerator.OpenDocumentFormat
+        report.fileName = folder + "/two columns." + (data.pdf ? "pdf" : "odt")
+        const target = report.fileName
+        const drop = { done: false, taken: false }
+        const dropNow = () => {
+            if (drop.done)
+                return
+            drop.done = true
+            drop.taken = EditorTest.dropFiles(area, [path])
+        }
+        if (data.whileGenerating)
+            testCase.Aggregation.progressReport(report).progressChanged.connect(dropNow)
+        let generate = null
+        tryVerify(() => (generate = Find.child(dialog.bottomBarInstance, "generateButton")) !== null, 30000)
+        mouseClick(generate)
+
+        if (data.pdf)
+            tryVerify(() => openDialog(candidate => candidate.source !== undefined) !== null, 60000)
+        else
+            tryVerify(() => notices.notices.some(notice => notice.title === "File saved"), 60000)
+        compare(drop.done, data.whileGenerating)
+        dropNow()
+        verify(drop.taken)
+        let question = null
+        tryVerify(() => (question = openDialog(candidate => candidate.objectName === "dropQuestionDialog")) !== null, 30000)
+        Find.child(question.contentInstance, "cancelButton").clicked()
+        tryVerify(() => !question.visible, 30000)
+        notices.stop()
+
+        if (data.pdf) {
+            const viewer = openDialog(candidate => candidate.source !== undefined)
+            verify(viewer !== null)
+            verify(File.info(Url.toPath(viewer.source)).exists)
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        } else {
+            verify(File.info(target).exists)
+            compare(notices.notices.find(notice => notice.title === "File saved").text,
+                    "<b>two columns.odt</b> was saved in '<i>" + folder + "</i>'.")
+            tryCompare(Runtime.dialogs, "objectCount", 0, 30000)
+        }
+    }
+
+    // The first dialog shown for which test holds, or null.
+    function openDialog(test) {
+        for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+            const dialog = Runtime.dialogs.objectAt(i)
+            if (dialog.opened && test(dialog))
+                return dialog
+        }
+        return null
     }
 }

@@ -44,6 +44,27 @@ SettingsTestCase {
         verify(!Quelda.document.formatting.hasChangesToCommit())
     }
 
+    // Every entry of the toolbar's type and language boxes shows whole once chosen, on the
+    // page in the settings dialog of a window on a 1366x768 screen.
+    function test_selectorEntriesShowWhole_data() {
+        return [{ tag: "paragraph type", selector: "typeSelector" }, { tag: "paragraph language", selector: "languageSelector" }]
+    }
+
+    function test_selectorEntriesShowWhole(data) {
+        testCase.resizeWindow(1366, 750)
+        const page = settingsPage("Screenplay", 2)
+        const selector = findChild(page, data.selector)
+        tryVerify(() => selector.visible && selector.count > 1, 30000)
+        const shown = selector.contentItem
+        for (let i = 0; i < selector.count; ++i) {
+            selector.currentIndex = i
+            tryCompare(shown, "text", selector.textAt(i), 30000)
+            const room = shown.width - shown.leftPadding - shown.rightPadding
+            verify(shown.contentWidth <= room, "\"" + shown.text + "\" needs " + shown.contentWidth + " pixels, has " + room)
+        }
+        testCase.resizeWindow(1280, 900)
+    }
+
     // The text colour button is no blank gap: it shows the type's colour on a page swatch,
     // and a letter in the page's own text colour while the type has none.
     function test_colorButtonShowsTheColor_data() {

@@ -38,6 +38,7 @@ SettingsTestCase {
             { tag: "auto-save interval", tab: "Application", page: 0, name: "autoSaveInterval", text: "120", key: "AutoSave/autoSaveInterval", value: "120" },
             { tag: "backups", tab: "Application", page: 0, name: "maxBackupCount", text: "7", key: "Installation/maxBackupCount", value: "7" },
             { tag: "auto save", tab: "Application", page: 0, name: "autoSave", key: "AutoSave/autoSaveEnabled", value: "false" },
+            { tag: "e-mail address", tab: "Application", page: 0, name: "userEmail", text: "ann@example.com", key: "Application/userEmail", value: "ann@example.com" },
             { tag: "dark mode", tab: "Application", page: 1, name: "colorModeDark", key: "Application/colorMode", value: "Dark" },
             { tag: "grid", tab: "Structure", page: 0, name: "showGrid", key: "Structure Tab/showGrid", value: "false" },
             { tag: "timeline cursor", tab: "Structure", page: 0, name: "showCursor", key: "Timeline View/showCursor", value: "false" },
@@ -223,6 +224,31 @@ SettingsTestCase {
         tryCompare(field, "text", data.stored + " seconds", 30000)
     }
 
+    // The address typed is who protects documents and opens protected ones, once it is one.
+    function test_userEmail_data() {
+        return [
+            { tag: "an address", text: " Ann@Example.com ", stored: "Ann@Example.com", user: "Ann@Example.com", problem: false },
+            { tag: "malformed", text: "ann at example", stored: "ann at example", user: "", problem: true },
+            { tag: "cleared", text: "", stored: "", user: "", problem: false }
+        ]
+    }
+
+    function test_userEmail(data) {
+        Quelda.app.userEmail = "someone@example.org"
+        const page = settingsPage("Application", 0)
+        const field = control(page, "userEmail")
+        compare(field.text, "someone@example.org")
+        bringIntoView(field)
+        typeInto(field, data.text)
+        compare(Quelda.app.userEmail, data.stored)
+        compare(Quelda.document.currentUserEmail, data.user)
+        compare(Quelda.document.canModifyCollaborators, data.user !== "")
+        compare(ActionHub.fileOperations.find("shield").enabled, data.user !== "")
+        compare(control(page, "userEmailProblem").visible, data.problem)
+        verify(control(page, "userEmailHint").text.indexOf("on trust") >= 0)
+        Quelda.app.userEmail = ""
+    }
+
     // Tab and Backtab run through the enabled controls in reading order, buttons included.
     function test_applicationOptionsKeyboardOrder() {
         const fontSize = Quelda.app.customFontPointSize
@@ -234,7 +260,7 @@ SettingsTestCase {
                        "customResolution", "scale", "customFontPointSize", "showNotebookInStructure",
                        "showQueldadTab", "autoSave", "autoSaveInterval", "limitBackups",
                        "maxBackupCount", "vaultEnabled", "reloadPrompt", "notifyMissingRecentFiles",
-                       "flickScrollSpeedFactor", "resetFlickScrollSpeed"]
+                       "flickScrollSpeedFactor", "resetFlickScrollSpeed", "userEmail"]
         const reachable = order.filter(name => control(page, name).enabled)
         verify(reachable.indexOf("scale") < 0, "the fixed scale field is passed over")
         waitForItemPolished(page)

@@ -145,6 +145,23 @@ TestCase {
         tryCompare(menu.sceneGroup, "sceneCount", 0, 30000)
     }
 
+    // Each layout of the menu is drawn with its picture, and the menu keeps its width once its
+    // entries have settled.
+    function test_layoutMenu() {
+        const view = makeView(-1, [1, 2])
+        action("layout").trigger()
+        const menu = findChild(view, "layoutMenu")
+        tryCompare(menu, "opened", true, 30000)
+        // What the menu does once its entries have settled after opening.
+        menu.__determineWidth()
+        compare(menu.width, 250)
+        const icons = ["layout_horizontally", "layout_vertically", "layout_flow_horizontally", "layout_flow_vertically"]
+        compare(menu.count, icons.length)
+        for (let i = 0; i < icons.length; ++i)
+            verify(("" + menu.itemAt(i).icon.source).endsWith("/action/" + icons[i] + ".png"), menu.itemAt(i).text)
+        menu.close()
+    }
+
     function test_cardStyleMenu_data() {
         return [
             { tag: "photo cards in place", row: 1, mode: Structure.IndexCardUI, content: Structure.FeaturedPhoto, message: "" },

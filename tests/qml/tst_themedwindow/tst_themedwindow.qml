@@ -70,7 +70,16 @@ TestCase {
             { tag: "document run on dark", fill: "#303030", color: "white", edit: "<font color='black'>Dawn</font> at sea", faults: 1 },
             { tag: "document run that reads", fill: "#303030", color: "white", edit: "<font color='yellow'>Dawn</font> at sea", faults: 0 },
             { tag: "link on dark", fill: "#303030", color: "white", link: "blue", faults: 1 },
-            { tag: "link that reads", fill: "#303030", color: "white", link: "#e9bf59", faults: 0 }
+            { tag: "link that reads", fill: "#303030", color: "white", link: "#e9bf59", faults: 0 },
+            { tag: "placeholder, faint", fill: "white", color: "#bbbbbb", kind: "placeholder", faults: 1 },
+            { tag: "placeholder that reads", fill: "white", color: "#616161", kind: "placeholder", faults: 0 },
+            { tag: "selected part on a pale selection", fill: "white", color: "black", kind: "selection", selection: "#d1c4e9", faults: 1 },
+            { tag: "selected part on a deep selection", fill: "white", color: "black", kind: "selection", selection: "#5e35b1", faults: 0 },
+            { tag: "dimmed by a plain item", fill: "white", color: "#bbbbbb", holderEnabled: false, faults: 1 },
+            { tag: "greyed with its control", fill: "white", color: "#bbbbbb", kind: "field", holderEnabled: false, faults: 0 },
+            { tag: "popup on a solid surface", fill: "white", color: "black", kind: "popup", popupOpacity: 1, faults: 0 },
+            { tag: "popup letting the sheet show through", fill: "white", color: "black", kind: "popup", popupOpacity: 0.8, faults: 1 },
+            { tag: "faint text in a popup", fill: "white", color: "#bbbbbb", kind: "popup", popupOpacity: 1, faults: 1 }
         ]
     }
 
@@ -87,14 +96,22 @@ TestCase {
             covered: data.covered ?? false,
             scrolledAway: data.scrolledAway ?? false,
             editText: data.edit ?? "",
-            link: data.link ?? ""
+            link: data.link ?? "",
+            kind: data.kind ?? "text",
+            selection: data.selection ?? "transparent",
+            holderEnabled: data.holderEnabled ?? true,
+            popupOpacity: data.popupOpacity ?? 1
         })
+        if (sheet.kind === "selection")
+            sheet.selectPart()
+        if (sheet.kind === "popup")
+            tryVerify(() => sheet.popupOpened, 30000)
         verify(TestSupport.waitForFrame(sheet))
         const faults = TestSupport.contrastFaults(sheet)
         compare(faults.length, data.faults, JSON.stringify(faults))
         for (const fault of faults) {
             verify(fault.item.indexOf(data.edit ? "Dawn at sea" : "The harbour at") >= 0, fault.item)
-            verify(fault.ratio < fault.needed)
+            verify(fault.ratio < fault.needed || fault.item.indexOf("shows through") >= 0, fault.item)
         }
     }
 
@@ -129,6 +146,16 @@ TestCase {
             property bool scrolledAway
             property string editText
             property string link
+            // "text", "placeholder", "selection", "field" or "popup": what the sheet shows.
+            property string kind
+            property color selection
+            property bool holderEnabled
+            property real popupOpacity
+            readonly property bool popupOpened: _popup.opened
+
+            function selectPart() {
+                _selection.select(4, 11)
+            }
 
             width: 400
             height: 300
@@ -142,13 +169,14 @@ TestCase {
 
                 Item {
                     opacity: sheet.holderOpacity
+                    enabled: sheet.holderEnabled
                     width: 400
                     height: 100
 
                     Text {
                         x: 20
                         y: 20
-                        visible: sheet.textVisible && sheet.editText === ""
+                        visible: sheet.textVisible && sheet.editText === "" && sheet.kind === "text"
                         text: sheet.link === "" ? "The harbour at dawn" : "The harbour at <a href=\"x\">dawn</a>"
                         linkColor: sheet.link === "" ? "blue" : sheet.link
                         color: sheet.textColor
@@ -167,6 +195,67 @@ TestCase {
                         font.pointSize: sheet.pointSize
                         readOnly: true
                     }
+
+                    TextField {
+                        x: 20
+                        y: 20
+                        width: 300
+                        visible: sheet.kind === "placeholder" || sheet.kind === "field"
+                        text: sheet.kind === "field" ? "The harbour at dawn" : ""
+                        placeholderText: "The harbour at dawn"
+                        placeholderTextColor: sheet.textColor
+                        color: sheet.textColor
+                    }
+
+                    TextEdit {
+                        id: _selection
+
+                        x: 20
+                        y: 20
+                        visible: sheet.kind === "selection"
+                        text: "The harbour at dawn"
+                        color: sheet.textColor
+                        selectionColor: sheet.selection
+                        selectedTextColor: "white"
+                        persistentSelection: true
+                        readOnly: true
+                    }
+                }
+            }
+
+            // Dark stripes beneath the popup show through a surface that is not solid.
+            Repeater {
+                model: sheet.kind === "popup" ? 10 : 0
+
+                Rectangle {
+                    required property int index
+
+                    y: 100 + 12 * index
+                    width: 400
+                    height: 5
+                    color: "#202020"
+                }
+            }
+
+            Popup {
+                id: _popup
+
+                x: 20
+                y: 100
+                visible: sheet.kind === "popup"
+                padding: 10
+                enter: null
+                exit: null
+
+                background: Rectangle {
+                    color: "white"
+                    opacity: sheet.popupOpacity
+                }
+
+                Text {
+                    text: "The harbour at dawn, and the ships in it"
+                    color: sheet.textColor
+                    font.pointSize: 14
                 }
             }
 

@@ -415,18 +415,32 @@ TestCase {
         tryVerify(() => !menu.opened, 30000)
     }
 
-    // The summary of a selection is markup: its labels are bold, not spelt out.
+    // The summary of a selection is markup: its labels are bold, not spelt out. It stands in
+    // the strip beside the blocks: nothing of it floats over the window, where it would cover
+    // what lies around the timeline and take its clicks.
     function test_selectionSummary() {
         const view = makeView()
         const screenplay = Quelda.document.screenplay
         screenplay.elementAt(2).selected = true
         screenplay.elementAt(3).selected = true
         tryCompare(view.sceneGroup, "sceneCount", 2, 30000)
-        const tip = findChild(view, "selectionSummary")
-        tryVerify(() => tip.visible, 30000)
-        verify(tip.text.indexOf("<li><b>Duration</b> ") > 0, tip.text)
-        verify(tip.text.indexOf("<li><b>Page Count</b> ") > 0, tip.text)
-        verify(tip.text.indexOf("&lt;") < 0, tip.text)
+        const summary = findChild(view, "selectionSummary")
+        tryVerify(() => summary.visible, 30000)
+        const text = findChild(summary, "selectionSummaryText").text
+        verify(text.indexOf("<li><b>Duration</b> ") > 0, text)
+        verify(text.indexOf("<li><b>Page Count</b> ") > 0, text)
+        verify(text.indexOf("&lt;") < 0, text)
+
+        verify(Array.from(testCase.Overlay.overlay.children).every(item => !item.visible), "nothing over the window")
+        const place = summary.mapToItem(view, 0, 0)
+        verify(place.x >= 0 && place.y >= 0 && place.x + summary.width <= view.width + 0.5
+               && place.y + summary.height <= view.height + 0.5, "within the strip")
+        const list = listOf(view)
+        verify(list.mapToItem(view, list.width, 0).x <= place.x + 0.5, "beside the blocks")
+        // The last block, at the strip's end, still takes its click.
+        const last = blockAt(view, screenplay.elementCount - 1)
+        mouseClick(findChild(last, "mouseArea"), 10, 10)
+        tryCompare(screenplay, "currentElementIndex", screenplay.elementCount - 1, 30000)
     }
 
     function test_wheel() {

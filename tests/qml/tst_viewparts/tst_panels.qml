@@ -321,6 +321,42 @@ TestCase {
         compare(slider.value, slider.from)
     }
 
+    // Wherever the slider lies, the tip of a zoom button stands beside the button, which
+    // goes on taking its clicks while the tip shows.
+    function test_zoomTipLeavesItsButton_data() {
+        return [
+            { tag: "status bar at the window's foot", atFoot: true },
+            { tag: "bar at the window's top", atFoot: false }
+        ]
+    }
+
+    function test_zoomTipLeavesItsButton(data) {
+        const slider = createTemporaryObject(zoomSliderComponent, testCase)
+        slider.x = testCase.width - slider.width
+        slider.y = data.atFoot ? testCase.height - slider.height : 0
+        slider.value = 1
+        const button = named(slider, "zoomInButton")
+        mouseMove(button, button.width / 2, button.height / 2)
+        const overlay = testCase.Overlay.overlay
+        let tip = null
+        tryVerify(() => {
+            tip = findChild(overlay, item => item.visible && item !== overlay && item.parent === overlay)
+            return tip !== null
+        }, 30000, "the tip shows")
+        const a = tip.mapToItem(null, 0, 0)
+        const b = button.mapToItem(null, 0, 0)
+        const apart = a.x >= b.x + button.width || b.x >= a.x + tip.width || a.y >= b.y + button.height
+                      || b.y >= a.y + tip.height
+        verify(apart, "tip at " + a + " " + tip.width + "x" + tip.height + ", button at " + b)
+        verify(a.y >= 0 && a.y + tip.height <= testCase.height, "within the window")
+        const before = slider.value
+        mouseClick(button)
+        mouseClick(button)
+        fuzzyCompare(slider.value, before + 0.2, 1e-9)
+        mouseMove(testCase, 10, testCase.height / 2)
+        tryVerify(() => !tip.visible, 30000)
+    }
+
     // Element highlight
 
     Component {

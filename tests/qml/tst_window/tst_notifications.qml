@@ -122,6 +122,31 @@ TestCase {
         dialog.close()
     }
 
+    // Escape takes the top card away, one per press, and not the dialog under the veil; with
+    // no card left the dialog has Escape again.
+    function test_escapeDismissesTheTopCard() {
+        const dialog = createTemporaryObject(modalDialog, testCase, { closePolicy: Popup.CloseOnEscape, focus: true })
+        dialog.open()
+        tryVerify(() => dialog.opened, 30000)
+        const first = createTemporaryObject(raiser, testCase, { autoClose: false })
+        const second = createTemporaryObject(raiser, testCase, { buttons: ["Open"] })
+        first.Notification.active = true
+        second.Notification.active = true
+        tryVerify(() => NotificationsView.activeFocus, 30000)
+
+        keyClick(Qt.Key_Escape)
+        verify(!first.Notification.active)
+        verify(second.Notification.active)
+        verify(dialog.visible)
+        keyClick(Qt.Key_Escape)
+        compare(Quelda.notifications.count, 0)
+        verify(dialog.visible)
+
+        tryVerify(() => dialog.activeFocus, 30000)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible, 30000)
+    }
+
     function test_dismissLink_data() {
         return [
             { tag: "auto close, no buttons", autoClose: true, buttons: [], dismiss: false },

@@ -1494,11 +1494,12 @@ Item {
                         text: importDropArea.active ? importDropArea.attachment.originalFileName : "Drop a file on to this area to import it."
                     }
 
+                    // Wrapped, so that every type the importers take is named whole.
                     QelLabel {
                         objectName: "importHint"
                         width: parent.width
                         horizontalAlignment: Text.AlignHCenter
-                        elide: Text.ElideRight
+                        wrapMode: Text.WordWrap
                         color: Runtime.colors.primary.c700.background
                         font.pointSize: Runtime.idealFontMetrics.font.pointSize - 1
                         text: importDropArea.active ? "Drop to import this file."

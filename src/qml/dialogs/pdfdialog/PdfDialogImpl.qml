@@ -17,6 +17,10 @@ QelDialog {
     property bool allowFileReveal: false
     property bool displayRefreshButton: false
 
+    // The PDF of a report or a preview lives in a temporary file until the user saves it: a
+    // file dropped on the window must not throw it away unseen. The drop's question shows
+    // above it instead.
+    closeOnDragDrop: false
     width: (Quelda.window ? Quelda.window.width : 1024) - 51
     height: (Quelda.window ? Quelda.window.height : 768) - 50
 

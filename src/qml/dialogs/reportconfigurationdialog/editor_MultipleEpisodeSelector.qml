@@ -64,7 +64,7 @@ Column {
                 required property var modelData
 
                 width: episodeList.width - 1
-                text: episodeBox.modelData.title + ": " + episodeBox.modelData.subtitle
+                text: episodeBox.modelData.title + (episodeBox.modelData.subtitle === "" ? "" : ": " + episodeBox.modelData.subtitle)
                 checked: root.selection.indexOf(episodeBox.modelData.number) >= 0
                 onToggled: {
                     const written = SelectionLists.toggleReadBack(root.report, root.fieldInfo.name,

@@ -383,5 +383,59 @@ Item {
                 }
             }
         }
+
+        QelGroupBox {
+            Layout.columnSpan: 2
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
+            title: "Document Protection"
+
+            ColumnLayout {
+                width: parent.width
+                spacing: 10
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+
+                    QelLabel {
+                        text: "Your e-mail address"
+                    }
+
+                    QelTextField {
+                        id: userEmailField
+
+                        objectName: "userEmail"
+                        TabSequenceItem.manager: tabSequence
+                        TabSequenceItem.sequence: 17
+                        TabSequenceItem.enabled: enabled
+                        Layout.fillWidth: true
+                        text: Quelda.app.userEmail
+                        placeholderText: "name@example.com"
+                        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                        // An address is typed as it is spelled, in any language.
+                        LanguageTransliterator.enabled: false
+                        onEditingComplete: Quelda.app.userEmail = userEmailField.text
+                    }
+                }
+
+                QelLabel {
+                    objectName: "userEmailProblem"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.bold: true
+                    visible: Quelda.app.userEmail !== "" && !Quelda.app.userEmailUsable
+                    text: "This is not an e-mail address, so it is not used: documents can be neither protected nor opened as a collaborator until it is corrected."
+                }
+
+                QelLabel {
+                    objectName: "userEmailHint"
+                    Layout.fillWidth: true
+                    wrapMode: Text.WordWrap
+                    font.pointSize: Runtime.minimumFontMetrics.font.pointSize
+                    text: "Protect Document locks a document to this address and to the collaborators you list; a protected document opens only where one of those addresses is given here. The address stays in this computer's settings and is never sent anywhere. Quelda takes it on trust, without any sign-in: protection keeps honest people out, but it is no lock against a determined reader."
+                }
+            }
+        }
     }
 }

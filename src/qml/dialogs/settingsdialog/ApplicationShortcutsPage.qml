@@ -246,7 +246,6 @@ FocusScope {
                 Layout.alignment: Qt.AlignTop
                 Layout.topMargin: 10
                 enabled: row.shortcutIsEditable
-                opacity: enabled ? 1 : 0.5
                 portableShortcut: row.shortcut
                 description: "Shortcut for <b>" + row.groupName + "</b> » <i>" + row.qmlAction.text + "</i>"
                 placeholderText: row.defaultShortcut !== "" ? "Default: " + Gui.nativeShortcut(row.defaultShortcut)

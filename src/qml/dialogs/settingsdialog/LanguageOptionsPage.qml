@@ -167,9 +167,30 @@ Item {
                 enabled: root.hasSelection
                 opacity: enabled ? 1 : 0.5
 
-                ColumnLayout {
+                // Scrolls the groups where the window leaves the panel too low for them.
+                Flickable {
+                    id: languagePanel
+
+                    objectName: "languagePanel"
                     anchors.fill: parent
-                    anchors.margins: 20
+                    anchors.margins: 1
+                    clip: true
+                    contentWidth: languagePanel.width
+                    contentHeight: panelColumn.implicitHeight + 38
+                    flickableDirection: Flickable.VerticalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    FlickScrollSpeedControl.factor: Runtime.workspaceSettings.flickScrollSpeedFactor
+                    ScrollBar.vertical: QelScrollBar { }
+                }
+
+                ColumnLayout {
+                    id: panelColumn
+
+                    parent: languagePanel.contentItem
+                    x: 19
+                    y: 19
+                    width: languagePanel.width - 38
+                    height: Math.max(panelColumn.implicitHeight, languagePanel.height - 38)
                     spacing: 30
 
                     QelText {
@@ -199,7 +220,6 @@ Item {
                                 // The 6.4 linter cannot resolve enumerations of value types such as QtLocale.
                                 enabled: root.hasSelection && root.selectedLanguage.code !== QtLocale.English // qmllint disable unqualified
                                          && !DefaultTransliteration.supportsLanguageCode(root.selectedLanguage.code)
-                                opacity: enabled ? 1 : 0.5
                                 onShortcutEdited: newShortcut => root.assignShortcut(newShortcut)
                             }
                         }

@@ -70,10 +70,17 @@ Item {
                 Grid {
                     id: optionsGrid
 
+                    // Two columns while every option reads whole in half the width, else one.
+                    readonly property real widestOption: {
+                        let widest = 0
+                        for (let i = 0; i < optionsGrid.children.length; ++i)
+                            widest = Math.max(widest, optionsGrid.children[i].implicitWidth)
+                        return widest
+                    }
+
                     width: parent.width
-                    columns: 2
+                    columns: optionsGrid.widestOption <= optionsGrid.width / 2 ? 2 : 1
                     flow: Grid.TopToBottom
-                    rows: Math.ceil(optionsBox.options.length / 2)
 
                     Repeater {
                         model: optionsBox.options
@@ -85,7 +92,7 @@ Item {
                             readonly property string nativeShortcut: modelData.shortcut ? Gui.nativeShortcut(modelData.shortcut) : ""
                             readonly property string tip: modelData.tooltip === undefined ? "" : modelData.tooltip
 
-                            width: optionsGrid.width / 2 // qmllint disable unqualified
+                            width: optionsGrid.width / optionsGrid.columns // qmllint disable unqualified
                             action: modelData
                             ToolTip.visible: hovered && ToolTip.text !== ""
                             ToolTip.text: optionCheck.nativeShortcut === "" ? optionCheck.tip

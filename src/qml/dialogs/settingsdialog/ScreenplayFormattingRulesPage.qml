@@ -121,6 +121,8 @@ Item {
 
                 objectName: "typeSelector"
                 Layout.fillWidth: true
+                Layout.minimumWidth: typeSelector.implicitWidth
+                implicitContentWidthPolicy: ComboBox.WidestText
                 visible: column.width >= 800
                 model: typeModel
                 textRole: "key"
@@ -136,7 +138,8 @@ Item {
                 id: languageSelector
 
                 objectName: "languageSelector"
-                Layout.preferredWidth: Runtime.idealFontMetrics.boundingRect("Default").width + 50
+                // Room for the longest language name, so that every one shows whole.
+                implicitContentWidthPolicy: ComboBox.WidestText
                 enabled: LanguageEngine.handleLanguageSwitch
                 textRole: "languageName"
                 valueRole: "languageCode"

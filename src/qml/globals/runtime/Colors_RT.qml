@@ -56,6 +56,18 @@ Item {
                                                                         Math.min(Math.max(0.2, 1 - root.applicationSettings.colorIntensity), 0.8))
     readonly property color selectedSceneHeadingTint: root.selectedSceneControlTint
 
+    // Selected text, and the row under the pointer or current in a list: the accent's highlight
+    // with the text colour of higher contrast on it.
+    readonly property ColorPair_RT selection: ColorPair_RT {
+        background: root.accent.highlight.background
+        text: root.textOn(root.accent.highlight.background)
+    }
+    // Text in the accent colour on the scheme's surfaces (a list's current row): a light shade
+    // of the accent in the dark scheme, where its middle shades read too weakly.
+    readonly property color accentText: root.theme === Material.Dark ? root.accent.c900.background : root.accent.c500.background
+    // Placeholders, dimmed text and hints: a grey that still reads on the scheme's surfaces.
+    readonly property color placeholderText: root.primary.c700.background
+
     // a tinted by b, laid over the window colour; opaque.
     function tint(a: color, b: var): color {
         return Color.stacked(Color.tint(a, b), root.primary.windowColor)
@@ -69,10 +81,38 @@ Item {
     // Black or white, whichever reads better on background: the one of higher contrast
     // between luminances, for surfaces of any colour (a scene's, a note's).
     function textOn(background: color): color {
-        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
-        const luminance = 0.2126 * channel(background.r) + 0.7152 * channel(background.g)
-                          + 0.0722 * channel(background.b)
+        const luminance = root.luminance(background)
         return (luminance + 0.05) / 0.05 >= 1.05 / (luminance + 0.05) ? "black" : "white"
+    }
+
+    // A scene's band (its heading, its row in a list): the scene colour tinted by b and adapted
+    // to the scheme as tintTx does, its lightness then moved just far enough that the scheme's
+    // text colour (black in the light scheme, white in the dark) reads on it at 5:1.
+    function band(a: color, b: var): color {
+        const c = root.tintTx(a, b)
+        const dark = root.scheme === ColorScheme.Dark
+        // Luminance at which black text reads at 5:1, and white text.
+        const limit = dark ? 0.16 : 0.2
+        const reads = l => dark ? root.luminance(l) <= limit : root.luminance(l) >= limit
+        if (reads(c))
+            return c
+        let low = dark ? 0 : c.hslLightness
+        let high = dark ? c.hslLightness : 1
+        for (let i = 0; i < 12; ++i) {
+            const middle = (low + high) / 2
+            const within = reads(Qt.hsla(c.hslHue, c.hslSaturation, middle, 1))
+            if (within === dark)
+                low = middle
+            else
+                high = middle
+        }
+        return Qt.hsla(c.hslHue, c.hslSaturation, dark ? low : high, 1)
+    }
+
+    // The relative luminance of c, 0 for black to 1 for white.
+    function luminance(c: color): real {
+        const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b)
     }
 
     // c laid over backdrop (white when none is given) and adapted to the scheme.

@@ -135,6 +135,50 @@ Rectangle {
         readonly property bool editable: _private.writable && root.editRelationshipsEnabled
         readonly property bool ownCardActive: _private.writable && (_graph.character === null || root.activeCharacter === _graph.character)
         readonly property real lineWidth: Quelda.app.devicePixelRatio * _canvas.scale * Runtime.structureCanvasSettings.connectorLineWidth
+
+        // Where the tool bar of card goes, in the card's coordinates: above it, just clear of
+        // its photo frame, else below, right or left of it; the first of these that covers no
+        // relationship's name and no other card, or the one covering least.
+        function toolBarSpot(card: Item, width: real, height: real): point {
+            if (!card)
+                return Qt.point(0, 0)
+            const gap = Math.min(card.width, card.height) * 0.075 + 5
+            const spots = [Qt.point((card.width - width) / 2, -gap - height), Qt.point((card.width - width) / 2, card.height + gap),
+                           Qt.point(card.width + gap, (card.height - height) / 2), Qt.point(-gap - width, (card.height - height) / 2)]
+            const obstacles = []
+            const edges = _edgeLayer.children
+            for (let i = 0; i < edges.length; ++i) {
+                if (edges[i].labelBox !== undefined)
+                    obstacles.push(edges[i].labelBox)
+            }
+            const frame = gap - 5
+            const cards = _canvas.children
+            for (let i = 0; i < cards.length; ++i) {
+                const other = cards[i]
+                if (other.objectName === "graphNode" && other !== card)
+                    obstacles.push(Qt.rect(other.x - frame, other.y - frame, other.width + 2 * frame, other.height + 2 * frame))
+            }
+            let best = spots[0]
+            let least = Infinity
+            for (const spot of spots) {
+                const left = card.x + spot.x
+                const top = card.y + spot.y
+                let covered = 0
+                for (const box of obstacles) {
+                    const across = Math.min(left + width, box.x + box.width) - Math.max(left, box.x)
+                    const down = Math.min(top + height, box.y + box.height) - Math.max(top, box.y)
+                    if (across > 0 && down > 0)
+                        covered += across * down
+                }
+                if (covered < least) {
+                    best = spot
+                    least = covered
+                }
+                if (covered === 0)
+                    break
+            }
+            return best
+        }
     }
 
     // The 6.4 linter cannot tell the context of the delegates' bindings.
@@ -235,6 +279,18 @@ Rectangle {
                         required property QtObject modelData
                         readonly property CharacterRelationshipGraphEdge edge: _edge.modelData as CharacterRelationshipGraphEdge
                         readonly property Relationship relationship: _edge.edge ? _edge.edge.relationship : null
+                        // The label's extent on the canvas, turned as it is drawn.
+                        readonly property rect labelBox: {
+                            if (!_edge.edge)
+                                return Qt.rect(0, 0, 0, 0)
+                            const angle = _edge.edge.labelAngle * Math.PI / 180
+                            const cos = Math.abs(Math.cos(angle))
+                            const sin = Math.abs(Math.sin(angle))
+                            const width = _label.width * cos + _label.height * sin
+                            const height = _label.width * sin + _label.height * cos
+                            const centre = _edge.edge.labelPosition
+                            return Qt.rect(centre.x - width / 2, centre.y - height / 2, width, height)
+                        }
 
                         objectName: "graphEdge"
                         // Geometry, or under software rendering the path painted straight
@@ -275,6 +331,8 @@ Rectangle {
                         }
 
                         Rectangle {
+                            id: _label
+
                             objectName: "edgeLabel"
                             x: _edge.edge ? _edge.edge.labelPosition.x - width / 2 : 0
                             y: _edge.edge ? _edge.edge.labelPosition.y - height / 2 : 0
@@ -470,10 +528,11 @@ Rectangle {
                 Rectangle {
                     id: _toolBarFrame
 
+                    readonly property point spot: _private.toolBarSpot(root.selectedNodeItem, _toolBarFrame.width, _toolBarFrame.height)
+
                     objectName: "floatingToolBar"
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    anchors.bottom: parent.top
-                    anchors.bottomMargin: Math.min(parent.width, parent.height) * 0.075 + 5
+                    x: _toolBarFrame.spot.x
+                    y: _toolBarFrame.spot.y
                     width: _toolBar.width + 6
                     height: _toolBar.height + 4
                     visible: root.activeCharacter !== null

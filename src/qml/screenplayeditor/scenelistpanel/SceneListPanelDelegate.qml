@@ -199,8 +199,8 @@ Rectangle {
                                                                                : Runtime.colors.accent.c200.background
             return root.isSelection ? base : Qt.lighter(base, 1.25)
         }
-        return Runtime.colors.tintTx(root.scene.color, root.isSelection ? Runtime.colors.selectedSceneHeadingTint
-                                                                        : Runtime.colors.sceneHeadingTint)
+        return Runtime.colors.band(root.scene.color, root.isSelection ? Runtime.colors.selectedSceneHeadingTint
+                                                                      : Runtime.colors.sceneHeadingTint)
     }
     opacity: root.shared.multiSelection && !root.isSelection ? 0.85 : 1
     border.width: root.isCurrent && root.shared.viewHasFocus ? 1 : 0

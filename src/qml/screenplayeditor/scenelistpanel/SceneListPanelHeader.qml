@@ -90,8 +90,10 @@ Rectangle {
                 }
             }
 
+            // Not while the menu is open: the tip would stand over its first entry.
             Loader {
-                active: _optionsArea.containsMouse
+                objectName: "optionsTipLoader"
+                active: _optionsArea.containsMouse && !(_menuLoader.item?.menuOpen ?? false)
 
                 sourceComponent: ToolTipPopup {
                     id: _optionsTip
@@ -112,6 +114,8 @@ Rectangle {
                 active: false
 
                 sourceComponent: Item {
+                    readonly property bool menuOpen: _menu.visible
+
                     // The menu's own holder, at the button's foot.
                     function open(): void {
                         _menu.open()

@@ -351,6 +351,9 @@ Item {
                 id: area
 
                 objectName: "textArea"
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
+                placeholderTextColor: Runtime.colors.placeholderText
                 width: parent.width
                 height: Math.max(80, area.contentHeight) + area.topPadding + area.bottomPadding
                 padding: 7.5
@@ -449,8 +452,9 @@ Item {
 
                 objectName: "fontFamilyButton"
                 width: parent.width
+                // The name in the interface's own font: a family this machine lacks, or a
+                // font of symbols, would draw it unreadably.
                 text: familyEditor.propertyValue ?? ""
-                font.family: familyEditor.propertyValue ?? ""
                 font.pointSize: Runtime.idealFontMetrics.font.pointSize
                 onClicked: FontSelectionDialog.launchWithTitle("Choose a font for this annotation", family => {
                     if (family !== "")

@@ -166,9 +166,9 @@ Item {
             width: _column.width
             height: _headingColumn.height
             color: root.sceneDelegate.scene
-                   ? Runtime.colors.tintTx(root.sceneDelegate.scene.color,
-                                           root.sceneDelegate.isCurrent ? Runtime.colors.selectedSceneHeadingTint
-                                                                        : Runtime.colors.sceneHeadingTint)
+                   ? Runtime.colors.band(root.sceneDelegate.scene.color,
+                                         root.sceneDelegate.isCurrent ? Runtime.colors.selectedSceneHeadingTint
+                                                                      : Runtime.colors.sceneHeadingTint)
                    : Runtime.colors.primary.c300.background
 
             Column {

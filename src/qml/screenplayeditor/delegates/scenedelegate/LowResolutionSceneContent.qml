@@ -37,7 +37,7 @@ Rectangle {
                             && root.sceneDelegate.spaceAvailableForScenePanel >= Runtime.minSceneSidePanelWidth ? 300 : 0
         return Math.max(contentHeight, panelHeight)
     }
-    color: root.scene ? Runtime.colors.tintTx(root.scene.color, Runtime.colors.sceneHeadingTint)
+    color: root.scene ? Runtime.colors.band(root.scene.color, Runtime.colors.sceneHeadingTint)
                       : Runtime.colors.primary.c300.background
 
     Column {

@@ -21,8 +21,11 @@ AbstractScenePartEditor {
     readonly property bool canSplitScene: _textArea.activeFocus && !_private.readOnly && _binder.currentElement !== null
                                           && _binder.currentElementCursorPosition === 0
                                           && Runtime.screenplayAdapter.isSourceScreenplay
+    // Only a scene that is shown can take the paragraphs: omitted ones above do not count.
     readonly property bool canJoinToPreviousScene: _textArea.activeFocus && !_private.readOnly
                                                    && _textArea.cursorPosition === 0 && root.index > 0
+                                                   && _private.scenesAboveRevision >= 0
+                                                   && root.screenplayAdapter.canMergeElementWithPrevious(root.screenplayElement)
 
     signal splitSceneRequest(SceneElement paragraph, int cursorPosition)
     signal mergeWithPreviousSceneRequest()
@@ -74,6 +77,9 @@ AbstractScenePartEditor {
         signal highlightCursor()
 
         objectName: "sceneTextArea"
+        selectionColor: Runtime.colors.selection.background
+        selectedTextColor: Runtime.colors.selection.text
+        placeholderTextColor: Runtime.colors.placeholderText
         width: root.width
         verticalAlignment: TextEdit.AlignTop
         clip: false
@@ -488,6 +494,23 @@ AbstractScenePartEditor {
         }
     }
 
+    // The scenes above may be omitted, included or moved while the cursor stays put.
+    Connections {
+        target: _textArea.activeFocus ? root.screenplayAdapter.screenplay : null
+
+        function onElementOmitted(): void {
+            _private.scenesAboveRevision++
+        }
+
+        function onElementIncluded(): void {
+            _private.scenesAboveRevision++
+        }
+
+        function onElementMoved(): void {
+            _private.scenesAboveRevision++
+        }
+    }
+
     Connections {
         target: Quelda.app
 
@@ -580,6 +603,7 @@ AbstractScenePartEditor {
         property CompletionModel completionModel: null
         // A row the list drops is deleted only later; until then its timers still fire.
         property bool dropped: false
+        property int scenesAboveRevision: 0
 
         readonly property Action scrollNextScene: ActionHub.editOptions.find("scrollNextScene") // qmllint disable type
         readonly property Action scrollPreviousScene: ActionHub.editOptions.find("scrollPreviousScene") // qmllint disable type

@@ -58,7 +58,7 @@ AbstractScenePartEditor {
                     visible: sceneType !== Scene.Standard
                     showTooltip: false
                     lightBackground: root.scene !== null
-                                     && App.Color.isLight(Runtime.colors.tintTx(root.scene.color, Runtime.colors.sceneHeadingTint))
+                                     && App.Color.isLight(Runtime.colors.band(root.scene.color, Runtime.colors.sceneHeadingTint))
                     onClicked: _private.popupMarkSceneAsMenu()
                 }
 
@@ -115,6 +115,12 @@ AbstractScenePartEditor {
                 placeholderText: root.scene && root.scene.heading.enabled && root.screenplayElement
                                  ? "" + root.screenplayElement.sceneNumber : "-"
                 font: _headingField.font
+                // The number reads as the heading does on the band, also while it is the
+                // automatic one standing in for the writer's.
+                color: _headingField.color
+                placeholderTextColor: _headingField.color
+                selectionColor: Runtime.colors.selection.background
+                selectedTextColor: Runtime.colors.selection.text
                 horizontalAlignment: TextInput.AlignRight
                 leftPadding: 0
                 rightPadding: 0

@@ -172,7 +172,9 @@ Loader {
 
                     objectName: "pageTag"
                     x: Math.max(0, root.textColumnLeft - 10 - _tag.width)
-                    anchors.verticalCenter: parent.verticalCenter
+                    // Beside the line a page begins with; a page that begins with the heading
+                    // has its tag rest on the block's top edge, clear of the scene number.
+                    y: _break.cursorPosition >= 0 ? (_break.height - _tag.height) / 2 : -_tag.height
                     width: Math.max(1.5 * _label.contentWidth * root.zoomLevel, 30)
                     height: _label.height * root.zoomLevel
                     renderType: PainterPathItem.OutlineAndFill
