@@ -399,6 +399,15 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
     // A copy that a newer one replaced before it was written failed in nothing.
     if (!error.isEmpty() && request != m_copyRequests)
         return;
+    // Saved while the copy was written: the file holds it all, and a copy that failed
+    // meanwhile cost nothing.
+    if (m_document && path == m_writtenCopy && !holdsUnsavedWork(m_document)) {
+        removeCopy(path);
+        m_writtenCopy.clear();
+        clearSession();
+        updateModelFromFolderLater();
+        return;
+    }
     if (!error.isEmpty()) {
         // Said once, as a failed save is, until a copy is written again: the next change
         // tries again, but until then the work is in no file at all.
@@ -414,14 +423,6 @@ void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &erro
     }
     m_copyFailureReported = false;
     updateModelFromFolderLater();
-    if (!m_document || path != m_writtenCopy)
-        return;
-    // Saved while the copy was written: the file holds it all.
-    if (!holdsUnsavedWork(m_document)) {
-        removeCopy(path);
-        m_writtenCopy.clear();
-        clearSession();
-    }
 }
 
 void QueldaDocumentVault::finalCopy()

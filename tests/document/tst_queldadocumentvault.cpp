@@ -48,6 +48,7 @@ private slots:
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
     void copyThatCannotBeWrittenIsReportedOnce();
+    void copyFailedAroundASaveIsNotReported();
     void copyHoldsEveryChangeOfACard();
     void copyWritesOnlyChangedCards();
     void unchangedAttachmentIsNotWrittenAgain();
@@ -628,6 +629,29 @@ void tst_QueldaDocumentVault::copyThatCannotBeWrittenIsReportedOnce()
     QVERIFY(mendFolder());
     QVERIFY(!third.isEmpty());
     report->clear();
+}
+
+void tst_QueldaDocumentVault::copyFailedAroundASaveIsNotReported()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString folder = vault()->folder();
+    const QString aside = folder + QStringLiteral(".aside");
+    edit(QStringLiteral("Saved while it was copied."));
+    vault()->m_changeCount = 1;
+    // A file where the folder should be: the copy fails, after the save has settled the work.
+    QVERIFY(QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way"));
+    {
+        BlockedThreadPool pool;
+        vault()->saveToVault(DocumentFileSystem::AsyncSave);
+        QVERIFY(vault()->m_copyInFlight);
+        doc->saveAs(m_dir->filePath(QStringLiteral("saved meanwhile.quelda")));
+        QVERIFY(doc->lastSaveSucceeded());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!vault()->m_copyInFlight, 30000);
+    const QString message = doc->errorReport()->errorMessage();
+    QVERIFY(QFile::remove(folder) && QFile::rename(aside, folder));
+    QCOMPARE(message, QString());
 }
 
 namespace {
