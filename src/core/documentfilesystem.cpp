@@ -231,28 +231,28 @@ SaveRequest requestToWrite(
     return request;
 }
 
-// The header as it is written: enciphered when asked. Empty, with refusal set, when it cannot be
-// enciphered or the loader would refuse it for its size (a file that saves but does not open).
-QByteArray headerToWrite(const SaveRequest &request, QString *refusal)
+// The header as it is written, enciphered when asked, into bytes. Empty text when it may be
+// written, else why not: the working folder is missing, the header cannot be enciphered, or
+// the loader would refuse it for its size (a file that saves but does not open).
+QString headerToWrite(const SaveRequest &request, QByteArray *bytes)
 {
-    QByteArray bytes = request.header;
+    if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir())
+        return translated("The document's working folder is missing.");
+    *bytes = request.header;
     if (request.encipherHeader) {
         SimpleCrypt cipher(request.cipherKey);
-        bytes = cipher.encrypt(request.header);
-        if (cipher.lastError() != SimpleCrypt::NoError) {
-            *refusal = translated("Could not encipher the document header.");
-            return QByteArray();
-        }
+        *bytes = cipher.encrypt(request.header);
+        if (cipher.lastError() != SimpleCrypt::NoError)
+            return translated("Could not encipher the document header.");
     }
-    if (bytes.size() > DocumentFileSystem::headerSizeLimit()) {
-        *refusal = translated("The document would take %1 of memory, more than it could be "
-                              "opened with (%2); it was not saved. The previous file is "
-                              "unchanged.")
-                       .arg(headerSizeText(bytes.size()),
-                           headerSizeText(DocumentFileSystem::headerSizeLimit()));
-        return QByteArray();
+    if (bytes->size() > DocumentFileSystem::headerSizeLimit()) {
+        return translated("The document would take %1 of memory, more than it could be "
+                          "opened with (%2); it was not saved. The previous file is "
+                          "unchanged.")
+            .arg(headerSizeText(bytes->size()),
+                headerSizeText(DocumentFileSystem::headerSizeLimit()));
     }
-    return bytes;
+    return QString();
 }
 
 // Writes the header into the folder and zips the folder over the target. Touches no container
@@ -265,14 +265,10 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     if (state->generation.load() != request.generation)
         return translated("A newer save replaced this one.");
 
-    const QDir folder(request.folder);
-    if (request.folder.isEmpty() || !folder.exists())
-        return translated("The document's working folder is missing.");
-
-    QString refusal;
-    const QByteArray bytes = headerToWrite(request, &refusal);
-    if (!refusal.isEmpty())
+    QByteArray bytes;
+    if (const QString refusal = headerToWrite(request, &bytes); !refusal.isEmpty())
         return refusal;
+    const QDir folder(request.folder);
 
     const QString headerPath
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
@@ -346,14 +342,11 @@ QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     if (state->copyGeneration.load() != request.generation)
         return translated("A newer copy replaced this one.");
 
-    const QDir folder(request.folder);
-    if (request.folder.isEmpty() || !folder.exists())
-        return translated("The document's working folder is missing.");
     request.header = request.makeHeader();
-    QString refusal;
-    const QByteArray header = headerToWrite(request, &refusal);
-    if (!refusal.isEmpty())
+    QByteArray header;
+    if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
         return refusal;
+    const QDir folder(request.folder);
 
     QList<ZipSourceEntry> entries { { request.encipherHeader
                                               ? DocumentFileSystem::encipheredHeaderFileName()

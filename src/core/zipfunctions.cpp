@@ -386,6 +386,15 @@ bool zipDeflateInParts(const QByteArray &bytes, int level, QByteArray *deflated,
     return ok;
 }
 
+// An entry that was not written whole: said in the log and through error; false.
+bool zipPackFailure(QuaZip &zip, QuaZipFile &entry, const QString &entryLabel, ZipError *error)
+{
+    qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
+    return zipFailure(error, ZipError::WriteFailed,
+        zipText("Could not add '%1' to the archive: %2.")
+            .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
+}
+
 // Writes bytes deflated in parts as a new entry of the open archive; the entry is what a
 // single deflate stream would give on unpacking.
 bool zipDeflatedBytes(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo &info, int level,
@@ -407,12 +416,8 @@ bool zipDeflatedBytes(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo 
     }
     const bool written = entry.write(deflated) == deflated.size();
     entry.close();
-    if (!written || entry.getZipError() != ZIP_OK) {
-        qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
-        return zipFailure(error, ZipError::WriteFailed,
-            zipText("Could not add '%1' to the archive: %2.")
-                .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
-    }
+    if (!written || entry.getZipError() != ZIP_OK)
+        return zipPackFailure(zip, entry, entryLabel, error);
     return true;
 }
 
@@ -442,12 +447,8 @@ bool zipOneBuffer(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo &inf
                              false, -MAX_WBITS, DeflateMemoryLevel, Z_DEFAULT_STRATEGY)
         && entry.write(bytes) == bytes.size();
     entry.close();
-    if (!written || entry.getZipError() != ZIP_OK) {
-        qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
-        return zipFailure(error, ZipError::WriteFailed,
-            zipText("Could not add '%1' to the archive: %2.")
-                .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
-    }
+    if (!written || entry.getZipError() != ZIP_OK)
+        return zipPackFailure(zip, entry, entryLabel, error);
     return true;
 }
 

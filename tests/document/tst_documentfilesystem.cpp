@@ -52,6 +52,35 @@ void claimPaths(DocumentFileSystem &container, const QSet<QString> &paths)
         });
 }
 
+#ifdef Q_OS_UNIX
+// A full disk, as far as this process can tell, while it lives: no file grows past the limit.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t limit)
+    {
+        m_set = getrlimit(RLIMIT_FSIZE, &m_original) == 0;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_original;
+        limited.rlim_cur = limit;
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_original);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    struct rlimit m_original {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+#endif
+
 } // namespace
 
 class tst_DocumentFileSystem : public QObject
@@ -610,18 +639,14 @@ void tst_DocumentFileSystem::copyCutShortLeavesThePreviousWhole()
     const QDir beside(DocumentFileSystem::besideFolder(copy));
     const QStringList previousBeside = beside.entryList(QDir::Files);
 
-    // A full disk, as far as this process can tell: the changed large file fits beside the
-    // copy, the archive with the small ones does not.
+    // The changed large file fits beside the copy; the archive with the small ones does not.
     QVERIFY(writeFile(container.absolutePath(large), noise(300001, 24)));
-    struct rlimit original;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = original;
-    limited.rlim_cur = 350000;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const QString failure = writeCopy("{}");
-    setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, previousHandler);
+    QString failure;
+    {
+        const FullDisk disk(350000);
+        QVERIFY(disk.isSet());
+        failure = writeCopy("{}");
+    }
     QVERIFY(failure.contains(QStringLiteral("previous copy is unchanged")));
     QCOMPARE(readFile(copy), previous);
     for (const QString &name : previousBeside)
@@ -663,17 +688,14 @@ void tst_DocumentFileSystem::failedSaveKeepsTheOldFile()
         = container.add(work.filePath(QStringLiteral("big.bin")), QStringLiteral("attachments"));
     QVERIFY(QFile::remove(work.filePath(QStringLiteral("big.bin"))));
     claimPaths(container, { big });
-    struct rlimit original;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = original;
-    limited.rlim_cur = 16384;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not pack ")));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("previous file is unch")));
-    const bool saved = container.save(document);
-    setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const FullDisk disk(16384);
+        QVERIFY(disk.isSet());
+        saved = container.save(document);
+    }
 
     QVERIFY(!saved);
     QVERIFY(container.errorMessage().contains(QStringLiteral("previous file is unchanged")));
