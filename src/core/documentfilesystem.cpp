@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,6 +23,7 @@
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSysInfo>
@@ -43,6 +45,8 @@
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -123,6 +127,9 @@ struct WorkingFolderRegistry
 {
     std::mutex mutex;
     QStringList paths;
+    // Each folder's open descriptor, which holds the lock that tells other runs that it is in
+    // use (see lockWorkingFolder()).
+    QHash<QString, int> locks;
 };
 
 void removeWorkingFoldersAtQuickExit();
@@ -146,6 +153,23 @@ void removeWorkingFoldersAtQuickExit()
     registry.paths.clear();
 }
 
+#ifdef Q_OS_UNIX
+// Opens the folder and takes the lock that a run holds on its working folder while it lives;
+// the system lets it go when the run ends, however it ends. The descriptor, or -1 when the
+// lock is held by another (or the folder cannot be opened).
+int lockWorkingFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+#endif
+
 std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
 {
     std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> folder(
@@ -155,6 +179,9 @@ std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
         WorkingFolderRegistry &registry = workingFolderRegistry();
         const std::lock_guard<std::mutex> lock(registry.mutex);
         registry.paths.append(folder->path());
+#ifdef Q_OS_UNIX
+        registry.locks.insert(folder->path(), lockWorkingFolder(folder->path()));
+#endif
     }
     return folder;
 }
@@ -448,6 +475,10 @@ void DocumentWorkingFolderDeleter::operator()(QTemporaryDir *folder) const
     WorkingFolderRegistry &registry = workingFolderRegistry();
     const std::lock_guard<std::mutex> lock(registry.mutex);
     registry.paths.removeOne(path);
+#ifdef Q_OS_UNIX
+    if (const int fd = registry.locks.take(path); fd >= 0)
+        ::close(fd);
+#endif
 }
 
 DocumentFileSystem::DocumentFileSystem(QObject *parent)
@@ -1025,6 +1056,14 @@ int DocumentFileSystem::removeAbandonedFolders()
 #ifdef Q_OS_UNIX
         if (info.ownerId() != uint(::getuid()))
             continue;
+#endif
+#ifdef Q_OS_UNIX
+        // A run in another process-id namespace (a sandbox) has an id that says nothing here;
+        // the lock it holds on its folder does. Runs that took no lock are told by their id.
+        const int fd = lockWorkingFolder(info.absoluteFilePath());
+        if (fd < 0)
+            continue;
+        const auto unlock = qScopeGuard([fd] { ::close(fd); });
 #endif
         if (FileLocker::isProcessRunning(match.captured(1).toLongLong()))
             continue;

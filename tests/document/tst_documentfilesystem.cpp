@@ -26,7 +26,10 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace DocumentTesting;
@@ -419,6 +422,13 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
     QTemporaryDir temp;
     const QByteArray previousTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // Put back however the test ends: the tests after it make their folders there.
+    const auto restoreTemp = qScopeGuard([&previousTemp] {
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
 
     // A container's own folder carries the host and the process's id.
     DocumentFileSystem container;
@@ -439,18 +449,25 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
         QVERIFY(writeFile(temp.filePath(folder + QStringLiteral("/_header.json")), Header));
     const QString file = thisHost + QStringLiteral("%1-fileXX").arg(ended);
     QVERIFY(writeFile(temp.filePath(file), "file"));
+#ifdef Q_OS_UNIX
+    // A run in a sandbox of its own, whose id means nothing here, still holds its folder.
+    const QString sandboxed = thisHost + QStringLiteral("%1-sndbox").arg(ended);
+    QVERIFY(writeFile(temp.filePath(sandboxed + QStringLiteral("/_header.json")), Header));
+    const int held = ::open(QFile::encodeName(temp.filePath(sandboxed)).constData(), O_RDONLY);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
+#endif
 
     QCOMPARE(DocumentFileSystem::removeAbandonedFolders(), 1);
-    if (previousTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 
     QVERIFY(!QFileInfo::exists(temp.filePath(folders.at(0))));
     for (const QString &folder : folders.mid(1))
         QVERIFY2(QFileInfo::exists(temp.filePath(folder)), qPrintable(folder));
     QVERIFY(QFileInfo::exists(working));
     QVERIFY(QFileInfo::exists(temp.filePath(file)));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFileInfo::exists(temp.filePath(sandboxed)));
+#endif
 }
 
 void tst_DocumentFileSystem::quickExitRemovesTheProcessFolders()
