@@ -774,45 +774,53 @@ QHash<QString, QByteArray> readZipEntries(
     return result;
 }
 
-bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
+namespace {
+
+// Creates (or atomically replaces) archive, names in UTF-8, with the entries that fill (given
+// the open archive and a copy buffer) writes; false, the archive unchanged, when fill fails.
+template<typename Fill>
+bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
 {
     QSaveFile file(archive.absoluteFilePath());
     QuaZip zip;
     zip.setUtf8Enabled(true);
     if (!createArchive(file, zip, archive, error))
         return false;
-
     QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
-    const bool written = zipFolderEntries(folder, folder, zip, buffer, error);
+    const bool written = fill(zip, buffer);
     return finishArchive(file, zip, written, archive, error);
+}
+
+} // namespace
+
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
+{
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
+        return zipFolderEntries(folder, folder, zip, buffer, error);
+    });
 }
 
 bool zipEntries(const QFileInfo &archive, const QDir &folder,
     const QList<ZipSourceEntry> &entries, ZipError *error)
 {
-    QSaveFile file(archive.absoluteFilePath());
-    QuaZip zip;
-    zip.setUtf8Enabled(true);
-    if (!createArchive(file, zip, archive, error))
-        return false;
-
-    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
-    bool written = true;
-    for (const ZipSourceEntry &entry : entries) {
-        if (entry.inMemory) {
-            QuaZipNewInfo info(entry.name);
-            info.dateTime = QDateTime::currentDateTime();
-            info.uncompressedSize = ulong(entry.data.size());
-            written = zipOneBuffer(zip, entry.data, info, Z_BEST_SPEED, entry.name, error);
-        } else {
-            const QString path = folder.absoluteFilePath(entry.name);
-            written = zipOneFile(
-                zip, path, QuaZipNewInfo(entry.name, path), Z_BEST_SPEED, path, buffer, error);
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
+        for (const ZipSourceEntry &entry : entries) {
+            bool written = false;
+            if (entry.inMemory) {
+                QuaZipNewInfo info(entry.name);
+                info.dateTime = QDateTime::currentDateTime();
+                info.uncompressedSize = ulong(entry.data.size());
+                written = zipOneBuffer(zip, entry.data, info, Z_BEST_SPEED, entry.name, error);
+            } else {
+                const QString path = folder.absoluteFilePath(entry.name);
+                written = zipOneFile(zip, path, QuaZipNewInfo(entry.name, path), Z_BEST_SPEED,
+                    path, buffer, error);
+            }
+            if (!written)
+                return false;
         }
-        if (!written)
-            break;
-    }
-    return finishArchive(file, zip, written, archive, error);
+        return true;
+    });
 }
 
 bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileEntry> &entries)
