@@ -6,14 +6,11 @@
 //   bench_saveload [--scenes N] [--rounds R]
 
 #include "benchenvironment.h"
+#include "benchfeature.h"
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
-#include "model/screenplay/scene.h"
-#include "model/screenplay/sceneelement.h"
-#include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
-#include "model/structure/structure.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -31,42 +28,6 @@ namespace {
 double benchCpuMs(std::clock_t since)
 {
     return double(std::clock() - since) * 1000.0 / CLOCKS_PER_SEC;
-}
-
-const QStringList benchPlaces = { QStringLiteral("INT. KITCHEN - NIGHT"),
-    QStringLiteral("EXT. HARBOUR - DAY"), QStringLiteral("INT. TRAIN - CONTINUOUS"),
-    QStringLiteral("EXT. ROOFTOP - DUSK"), QStringLiteral("INT. OFFICE - MORNING") };
-const QStringList benchNames = { QStringLiteral("MAYA"), QStringLiteral("RAO"),
-    QStringLiteral("INSPECTOR DAS") };
-
-void buildFeature(QueldaDocument *doc, int sceneCount)
-{
-    doc->reset();
-    doc->screenplay()->clearElements();
-    doc->structure()->clearElements();
-    for (int i = 0; i < sceneCount; ++i) {
-        Screenplay *screenplay = doc->screenplay();
-        screenplay->setCurrentElementIndex(screenplay->elementCount() - 1);
-        Scene *scene = doc->createNewScene(true);
-        scene->heading()->parseFrom(benchPlaces.at(i % benchPlaces.size()));
-        scene->elementAt(0)->setText(QStringLiteral(
-            "Scene %1. Rain runs down the glass while the city hums below; somebody has left "
-            "the radio on and a kettle is starting to sing in the next room.")
-                .arg(i + 1));
-        for (int line = 0; line < 6; ++line) {
-            scene->appendElement(benchNames.at((i + line) % benchNames.size()),
-                SceneElement::Character);
-            if (line % 3 == 1)
-                scene->appendElement(QStringLiteral("(quietly)"), SceneElement::Parenthetical);
-            scene->appendElement(QStringLiteral(
-                "Line %1 of scene %2: we keep talking as if the tide will wait for us.")
-                    .arg(line + 1)
-                    .arg(i + 1),
-                SceneElement::Dialogue);
-        }
-        scene->appendElement(QStringLiteral("They leave without a word."), SceneElement::Action);
-    }
-    QCoreApplication::processEvents();
 }
 
 } // namespace

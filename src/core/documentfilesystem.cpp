@@ -9,17 +9,22 @@
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QBinaryJson>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMutexLocker>
 #include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -33,12 +38,15 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <utility>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -50,6 +58,12 @@ struct DocumentSaveState
     std::atomic<quint64> generation { 0 };
     // Copies elsewhere (saveCopy()) count apart: they never stand in the way of a save.
     std::atomic<quint64> copyGeneration { 0 };
+    // Copies are written one at a time, without the mutex of the saves: a copy that writes a
+    // large stored file for long holds up no save, and no auction on the GUI thread.
+    QMutex copyMutex;
+    // Copies asked for that have not ended: while there are any, the auction deletes nothing
+    // from the folder that they read.
+    std::atomic<int> copiesInFlight { 0 };
 };
 
 namespace {
@@ -65,6 +79,12 @@ const char WorkingFolderPrefix[] = "quelda-doc-";
 constexpr QFileDevice::Permissions StoredFilePermissions
     = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const char SaveTaskWatcherName[] = "saveTaskWatcher";
+// A copy keeps its large stored files beside it, in the folder named by its file name and this,
+// each written once and kept while it does not change; the copy names them in this entry.
+const char BesideFolderSuffix[] = ".files";
+const char BesideListName[] = "_stored_beside.json";
+// Stored files from this size up are kept beside a copy; smaller ones cost little to pack again.
+constexpr qint64 BesideMinimumSize = 256 * 1024;
 
 QByteArray &markerStorage()
 {
@@ -107,6 +127,9 @@ struct WorkingFolderRegistry
 {
     std::mutex mutex;
     QStringList paths;
+    // Each folder's open descriptor, which holds the lock that tells other runs that it is in
+    // use (see lockWorkingFolder()).
+    QHash<QString, int> locks;
 };
 
 void removeWorkingFoldersAtQuickExit();
@@ -130,6 +153,23 @@ void removeWorkingFoldersAtQuickExit()
     registry.paths.clear();
 }
 
+#ifdef Q_OS_UNIX
+// Opens the folder and takes the lock that a run holds on its working folder while it lives;
+// the system lets it go when the run ends, however it ends. The descriptor, or -1 when the
+// lock is held by another (or the folder cannot be opened).
+int lockWorkingFolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+#endif
+
 std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
 {
     std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> folder(
@@ -139,6 +179,9 @@ std::unique_ptr<QTemporaryDir, DocumentWorkingFolderDeleter> newWorkingFolder()
         WorkingFolderRegistry &registry = workingFolderRegistry();
         const std::lock_guard<std::mutex> lock(registry.mutex);
         registry.paths.append(folder->path());
+#ifdef Q_OS_UNIX
+        registry.locks.insert(folder->path(), lockWorkingFolder(folder->path()));
+#endif
     }
     return folder;
 }
@@ -193,13 +236,15 @@ bool uncompressLegacyHeader(const QByteArray &compressed, qint64 limit, QByteArr
 struct SaveRequest
 {
     QByteArray header;
-    QJsonObject headerJson;
+    // For a copy: what makes its header, on the thread that writes it; stored files packed
+    // into it whatever their size.
+    std::function<QByteArray()> makeHeader;
+    QStringList keepInside;
     bool encipherHeader = false;
     quint64 cipherKey = 0;
     QString folder;
     QString target;
     quint64 generation = 0;
-    bool copy = false;
 };
 
 SaveRequest requestToWrite(
@@ -213,6 +258,30 @@ SaveRequest requestToWrite(
     return request;
 }
 
+// The header as it is written, enciphered when asked, into bytes. Empty text when it may be
+// written, else why not: the working folder is missing, the header cannot be enciphered, or
+// the loader would refuse it for its size (a file that saves but does not open).
+QString headerToWrite(const SaveRequest &request, QByteArray *bytes)
+{
+    if (request.folder.isEmpty() || !QFileInfo(request.folder).isDir())
+        return translated("The document's working folder is missing.");
+    *bytes = request.header;
+    if (request.encipherHeader) {
+        SimpleCrypt cipher(request.cipherKey);
+        *bytes = cipher.encrypt(request.header);
+        if (cipher.lastError() != SimpleCrypt::NoError)
+            return translated("Could not encipher the document header.");
+    }
+    if (bytes->size() > DocumentFileSystem::headerSizeLimit()) {
+        return translated("The document would take %1 of memory, more than it could be "
+                          "opened with (%2); it was not saved. The previous file is "
+                          "unchanged.")
+            .arg(headerSizeText(bytes->size()),
+                headerSizeText(DocumentFileSystem::headerSizeLimit()));
+    }
+    return QString();
+}
+
 // Writes the header into the folder and zips the folder over the target. Touches no container
 // member, so it can run on a pool thread. Empty text on success, else why it failed.
 QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
@@ -220,33 +289,13 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     const QMutexLocker locker(&state->mutex);
 
     // A newer save was asked for after this one: it alone may write the file.
-    const std::atomic<quint64> &generation
-        = request.copy ? state->copyGeneration : state->generation;
-    if (generation.load() != request.generation)
+    if (state->generation.load() != request.generation)
         return translated("A newer save replaced this one.");
 
+    QByteArray bytes;
+    if (const QString refusal = headerToWrite(request, &bytes); !refusal.isEmpty())
+        return refusal;
     const QDir folder(request.folder);
-    if (request.folder.isEmpty() || !folder.exists())
-        return translated("The document's working folder is missing.");
-
-    // A copy's header comes as JSON: turning it into text is work for this thread too.
-    const QByteArray header = request.headerJson.isEmpty()
-        ? request.header
-        : QJsonDocument(request.headerJson).toJson(QJsonDocument::Indented);
-    QByteArray bytes = header;
-    if (request.encipherHeader) {
-        SimpleCrypt cipher(request.cipherKey);
-        bytes = cipher.encrypt(header);
-        if (cipher.lastError() != SimpleCrypt::NoError)
-            return translated("Could not encipher the document header.");
-    }
-
-    // What the loader would refuse is never written: the file would save but not open again.
-    if (bytes.size() > DocumentFileSystem::headerSizeLimit())
-        return translated("The document would take %1 of memory, more than it could be opened "
-                          "with (%2); it was not saved. The previous file is unchanged.")
-            .arg(headerSizeText(bytes.size()),
-                headerSizeText(DocumentFileSystem::headerSizeLimit()));
 
     const QString headerPath
         = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
@@ -282,6 +331,103 @@ void collectStoredFiles(const QDir &folder, const QDir &base, QStringList &files
         else
             files.append(base.relativeFilePath(info.absoluteFilePath()));
     }
+}
+
+// The name a stored file has beside a copy: its path, size and time, so that a file written
+// again gets a new name and the copy's old list never names a half-written file.
+QString besideName(const QString &path, const QFileInfo &info)
+{
+    const QByteArray digest
+        = QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha256).toHex().left(20);
+    return QString::fromLatin1(digest) + QLatin1Char('-') + QString::number(info.size())
+        + QLatin1Char('-')
+        + QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
+}
+
+// Ends a copy as asked for: the auction may delete files again once none is under way.
+struct CopyInFlight
+{
+    explicit CopyInFlight(std::shared_ptr<DocumentSaveState> state)
+        : state(std::move(state))
+    {
+    }
+    ~CopyInFlight() { --state->copiesInFlight; }
+    CopyInFlight(const CopyInFlight &) = delete;
+    CopyInFlight &operator=(const CopyInFlight &) = delete;
+    std::shared_ptr<DocumentSaveState> state;
+};
+
+// Writes a copy: an archive of the header, the small stored files and the list of the large
+// ones, which lie beside it, each written only when it is new or changed. The archive replaces
+// the previous copy only once complete, and files beside it that it does not list go only
+// after that, so that a copy cut short leaves the previous one whole. Empty text on success,
+// else why it failed.
+QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
+{
+    const CopyInFlight inFlight(state);
+    const QMutexLocker locker(&state->copyMutex);
+    if (state->copyGeneration.load() != request.generation)
+        return translated("A newer copy replaced this one.");
+
+    request.header = request.makeHeader();
+    QByteArray header;
+    if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
+        return refusal;
+    const QDir folder(request.folder);
+
+    QList<ZipSourceEntry> entries { { request.encipherHeader
+                                              ? DocumentFileSystem::encipheredHeaderFileName()
+                                              : DocumentFileSystem::plainHeaderFileName(),
+        header, true } };
+    QStringList stored;
+    collectStoredFiles(folder, folder, stored);
+    const QDir beside(request.target + QLatin1String(BesideFolderSuffix));
+    QJsonArray besideList;
+    QSet<QString> besideNames;
+    for (const QString &path : std::as_const(stored)) {
+        if (path == DocumentFileSystem::plainHeaderFileName()
+            || path == DocumentFileSystem::encipheredHeaderFileName()
+            || path == QLatin1String(BesideListName))
+            continue;
+        const QFileInfo info(folder.filePath(path));
+        if (info.size() < BesideMinimumSize || request.keepInside.contains(path)) {
+            entries.append({ path, QByteArray(), false });
+            continue;
+        }
+        const QString name = besideName(path, info);
+        const QString target = beside.filePath(name);
+        if (!besideNames.contains(name) && QFileInfo(target).size() != info.size()) {
+            // QFile::copy() writes a file of its own beside the target and renames it.
+            if (!QDir().mkpath(beside.path())
+                || (QFileInfo::exists(target) && !QFile::remove(target))
+                || !QFile::copy(info.absoluteFilePath(), target))
+                return translated("Could not write '%1' beside the copy '%2'.")
+                    .arg(path, nativePath(request.target));
+        }
+        besideNames.insert(name);
+        besideList.append(QJsonObject { { QStringLiteral("path"), path },
+            { QStringLiteral("name"), name }, { QStringLiteral("size"), info.size() } });
+    }
+    if (!besideList.isEmpty())
+        entries.append({ QLatin1String(BesideListName),
+            QJsonDocument(QJsonObject { { QStringLiteral("files"), besideList } })
+                .toJson(QJsonDocument::Compact),
+            true });
+
+    ZipError error;
+    if (!zipEntries(QFileInfo(request.target), folder, entries, &error))
+        return translated("%1 The previous copy is unchanged.").arg(error.message);
+
+    // What the copy no longer lists: files it held before, and any a copy cut short left.
+    const QFileInfoList old
+        = beside.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &file : old) {
+        if (!besideNames.contains(file.fileName()))
+            QFile::remove(file.absoluteFilePath());
+    }
+    if (besideNames.isEmpty())
+        QDir().rmdir(beside.path());
+    return QString();
 }
 
 bool skipRawData(QDataStream &stream, qint64 size)
@@ -329,6 +475,10 @@ void DocumentWorkingFolderDeleter::operator()(QTemporaryDir *folder) const
     WorkingFolderRegistry &registry = workingFolderRegistry();
     const std::lock_guard<std::mutex> lock(registry.mutex);
     registry.paths.removeOne(path);
+#ifdef Q_OS_UNIX
+    if (const int fd = registry.locks.take(path); fd >= 0)
+        ::close(fd);
+#endif
 }
 
 DocumentFileSystem::DocumentFileSystem(QObject *parent)
@@ -704,7 +854,8 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
     if (!makeFolderToLoad(fileName))
         return false;
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
-            { plainHeaderFileName(), encipheredHeaderFileName() }, &headers)) {
+            { plainHeaderFileName(), encipheredHeaderFileName(), QLatin1String(BesideListName) },
+            &headers)) {
         resetLocked();
         if (error.kind == ZipError::NotAnArchive) {
             // An empty file, or one that opens as an archive and stops short, is a document
@@ -744,7 +895,39 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
 
     if (m_header.isEmpty())
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
+    const auto besideList = headers.constFind(QLatin1String(BesideListName));
+    if (besideList != headers.constEnd())
+        loadBesideFiles(fileName, besideList.value());
     return true;
+}
+
+void DocumentFileSystem::loadBesideFiles(const QString &fileName, const QByteArray &list)
+{
+    const QString beside = QFileInfo(besideFolder(fileName)).absoluteFilePath();
+    const QJsonArray files
+        = QJsonDocument::fromJson(list).object().value(QStringLiteral("files")).toArray();
+    for (const QJsonValue &value : files) {
+        const QJsonObject file = value.toObject();
+        const QString path = file.value(QStringLiteral("path")).toString();
+        const QString name = file.value(QStringLiteral("name")).toString();
+        // Both names come from the file: each must stay in its folder, and what lies beside
+        // the copy is taken only as a plain file of the size listed.
+        const QString target = absolutePath(path, true);
+        const QString source = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
+            ? QString()
+            : confinedFilePath(beside, name);
+        const QFileInfo sourceInfo(source);
+        const bool copied = !target.isEmpty() && !source.isEmpty() && sourceInfo.isFile()
+            && !sourceInfo.isSymLink()
+            && sourceInfo.size() == file.value(QStringLiteral("size")).toInteger(-1)
+            && !QFileInfo::exists(target) && QFile::copy(source, target);
+        if (copied)
+            QFile::setPermissions(target, StoredFilePermissions);
+        else if (!path.isEmpty())
+            m_loadWarnings.append(
+                tr("'%1' was left out: it is missing or damaged beside '%2'.")
+                    .arg(path, nativePath(fileName)));
+    }
 }
 
 qint64 DocumentFileSystem::headerSizeLimit()
@@ -778,9 +961,11 @@ bool DocumentFileSystem::checkHeaderEntries(const QString &fileName)
     const QString root = QStringLiteral("/archive");
     const QString plainName = confinedFilePath(root, plainHeaderFileName());
     const QString encipheredName = confinedFilePath(root, encipheredHeaderFileName());
+    // The list of the files a copy keeps beside it is read whole too.
+    const QString besideListName = confinedFilePath(root, QLatin1String(BesideListName));
     for (const QuaZipFileInfo64 &info : entries) {
         const QString name = confinedFilePath(root, info.name);
-        if (name != plainName && name != encipheredName)
+        if (name != plainName && name != encipheredName && name != besideListName)
             continue;
         if (info.uncompressedSize > quint64(DocumentFileSystem::headerSizeLimit())) {
             return failLoad(headerTooLarge(fileName,
@@ -872,6 +1057,14 @@ int DocumentFileSystem::removeAbandonedFolders()
         if (info.ownerId() != uint(::getuid()))
             continue;
 #endif
+#ifdef Q_OS_UNIX
+        // A run in another process-id namespace (a sandbox) has an id that says nothing here;
+        // the lock it holds on its folder does. Runs that took no lock are told by their id.
+        const int fd = lockWorkingFolder(info.absoluteFilePath());
+        if (fd < 0)
+            continue;
+        const auto unlock = qScopeGuard([fd] { ::close(fd); });
+#endif
         if (FileLocker::isProcessRunning(match.captured(1).toLongLong()))
             continue;
         if (QDir(info.absoluteFilePath()).removeRecursively())
@@ -887,6 +1080,9 @@ void DocumentFileSystem::runAuction()
     if (folderName.isEmpty())
         return;
 
+    // A copy under way may be reading what nobody claims now; the next auction deletes it.
+    if (m_saveState->copiesInFlight.load() > 0)
+        return;
     const QDir folder(folderName);
     QStringList files;
     collectStoredFiles(folder, folder, files);
@@ -958,28 +1154,39 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
     return true;
 }
 
-QFuture<QString> DocumentFileSystem::saveCopy(
-    const QString &fileName, const QJsonObject &header, bool encipherHeader, SaveMode mode)
+QFuture<QString> DocumentFileSystem::saveCopy(const QString &fileName,
+    const std::function<QByteArray()> &header, bool encipherHeader, SaveMode mode,
+    const QStringList &keepInside)
 {
     if (fileName.isEmpty())
         return QtFuture::makeReadyFuture(tr("No file name was given for saving."));
 
-    runAuction();
+    // Unclaimed files only make a copy larger: when a save holds the folder, it runs later.
+    if (m_saveState->mutex.try_lock()) {
+        runAuction();
+        m_saveState->mutex.unlock();
+    }
 
     SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), folderPath());
-    request.headerJson = header;
+    request.makeHeader = header;
+    request.keepInside = keepInside;
     request.generation = ++m_saveState->copyGeneration;
-    request.copy = true;
+    ++m_saveState->copiesInFlight;
 
     if (mode != AsyncSave)
-        return QtFuture::makeReadyFuture(saveTask(m_saveState, request));
+        return QtFuture::makeReadyFuture(copyTask(m_saveState, request));
 
     // reset() and the destructor wait for it as for a save.
     m_pendingSaves.removeIf([](const QFuture<QString> &future) { return future.isFinished(); });
     const QFuture<QString> future
-        = QtConcurrent::run(QThreadPool::globalInstance(), saveTask, m_saveState, request);
+        = QtConcurrent::run(QThreadPool::globalInstance(), copyTask, m_saveState, request);
     m_pendingSaves.append(future);
     return future;
+}
+
+QString DocumentFileSystem::besideFolder(const QString &fileName)
+{
+    return fileName + QLatin1String(BesideFolderSuffix);
 }
 
 #include "moc_documentfilesystem.cpp"

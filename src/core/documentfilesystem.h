@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QDataStream;
@@ -171,6 +172,8 @@ public:
     // receives the form found. The container is reset whatever happens; on failure
     // errorMessage() says why. A header larger than 64 MB is refused unread, and so is an
     // archive that would unpack to gigabytes or more than the temporary folder's disk holds.
+    // The stored files a copy keeps beside it are copied in as well; any that are missing or
+    // damaged are named in loadWarnings().
     bool load(const QString &fileName, Format *format = nullptr);
 
     // Whether the last load failed because the file is no document at all (no archive, or no
@@ -195,14 +198,25 @@ public:
     // superseded task never writes after the newer one and never reports.
     bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
 
-    // Zips the folder into fileName as save() does, with header (as indented JSON text) in
-    // place of the container's own, which stays as it is: a copy of the document kept
-    // elsewhere. A copy neither supersedes a save nor is superseded by one; a newer copy
-    // supersedes a copy still waiting, which then gives up without writing. SyncSave writes
-    // before returning; AsyncSave writes, and turns the header into text, on the global thread
-    // pool. The result is empty on success, else why the copy failed.
-    QFuture<QString> saveCopy(const QString &fileName, const QJsonObject &header,
-        bool encipherHeader = false, SaveMode mode = SyncSave);
+    // Writes a copy of the document kept elsewhere: a document file at fileName with the text
+    // that header makes (the document's JSON) in place of the container's own, which stays as it
+    // is. header is called on the thread that writes the copy: it must read nothing that
+    // another thread may change. Stored files
+    // of 256 KiB and more, other than those named in keepInside (paths relative to the folder),
+    // are kept beside it in besideFolder(fileName), each written only when it is new or has
+    // changed since the last copy there; the copy lists them, and load() brings them back. The
+    // copy replaces the previous one only once complete, so a copy cut short leaves the
+    // previous one whole. A copy neither supersedes a save nor is superseded by one, and holds
+    // none up; a newer copy supersedes a copy still waiting, which then gives up without
+    // writing. SyncSave writes before returning (after a copy still under way); AsyncSave
+    // writes on the global thread pool. The result is empty on success, else why the copy
+    // failed.
+    QFuture<QString> saveCopy(const QString &fileName, const std::function<QByteArray()> &header,
+        bool encipherHeader = false, SaveMode mode = SyncSave,
+        const QStringList &keepInside = QStringList());
+
+    // The folder beside a copy written by saveCopy() that holds its large stored files.
+    static QString besideFolder(const QString &fileName);
 
     // Why the last load or save failed; empty after a success.
     QString errorMessage() const { return m_errorMessage; }
@@ -224,6 +238,8 @@ private:
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();
     bool loadLegacyFormat(QDataStream &stream, const QString &fileName);
+    // Copies in the stored files that the list of a copy's files kept beside it names.
+    void loadBesideFiles(const QString &fileName, const QByteArray &list);
     bool checkHeaderEntries(const QString &fileName);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);

@@ -34,6 +34,15 @@ std::filesystem::path lockFileSystemPath(const QString &path)
     return QFile(path).filesystemFileName();
 }
 
+// Whether /proc shows this process's own PID namespace: a process in a namespace of its own
+// may see the /proc of the one around it, where its ids name other processes.
+bool procShowsOwnProcesses()
+{
+    static const bool own = QFileInfo(QStringLiteral("/proc/self")).symLinkTarget()
+        == QStringLiteral("/proc/") + QString::number(QCoreApplication::applicationPid());
+    return own;
+}
+
 } // namespace
 
 FileLocker::FileLocker(QObject *parent)
@@ -127,15 +136,56 @@ void FileLocker::setupLock()
     evaluateLock();
 }
 
-bool FileLocker::isProcessRunning(qint64 pid)
+qint64 FileLocker::processStartTime(qint64 pid)
+{
+#ifdef Q_OS_LINUX
+    const bool self = pid == QCoreApplication::applicationPid();
+    if (pid <= 0 || (!self && !procShowsOwnProcesses()))
+        return -1;
+    QFile stat(self ? QStringLiteral("/proc/self/stat") : QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses; the start time is
+    // the 22nd field, the 20th after the name.
+    const QByteArray line = stat.read(4096);
+    const qsizetype nameEnd = line.lastIndexOf(')');
+    if (nameEnd < 0)
+        return -1;
+    const QList<QByteArray> fields = line.mid(nameEnd + 1).simplified().split(' ');
+    if (fields.size() < 20)
+        return -1;
+    bool ok = false;
+    const qint64 start = fields.at(19).toLongLong(&ok);
+    return ok ? start : -1;
+#else
+    Q_UNUSED(pid)
+    return -1;
+#endif
+}
+
+QString FileLocker::bootId()
+{
+    return QString::fromLatin1(QSysInfo::bootUniqueId());
+}
+
+bool FileLocker::isProcessRunning(qint64 pid, qint64 startTime, const QString &boot)
 {
     if (pid <= 0)
         return true;
+    const QString thisBoot = bootId();
+    if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
+        return false;
+    const auto startedThen = [pid, startTime] {
+        const qint64 actual = startTime < 0 ? -1 : processStartTime(pid);
+        return actual < 0 || actual == startTime;
+    };
     if (pid == QCoreApplication::applicationPid())
-        return true;
+        return startedThen();
 #ifdef Q_OS_UNIX
     // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
-    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return false;
+    return startedThen();
 #else
     return true;
 #endif
@@ -148,7 +198,9 @@ bool FileLocker::isStaleLock(const QJsonObject &info) const
     const QString host = info.value(QStringLiteral("host")).toString();
     if (host.isEmpty() || host != QSysInfo::machineHostName())
         return false;
-    return !isProcessRunning(info.value(QStringLiteral("pid")).toInteger());
+    return !isProcessRunning(info.value(QStringLiteral("pid")).toInteger(),
+        info.value(QStringLiteral("start")).toInteger(-1),
+        info.value(QStringLiteral("boot")).toString());
 }
 
 FileLocker::LockFileState FileLocker::readLockFile(const QString &path, QByteArray *bytes)
@@ -218,6 +270,8 @@ bool FileLocker::writeLockFile()
     info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
     info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
     info.insert(QStringLiteral("host"), QSysInfo::machineHostName());
+    info.insert(QStringLiteral("boot"), bootId());
+    info.insert(QStringLiteral("start"), processStartTime(QCoreApplication::applicationPid()));
     info.insert(QStringLiteral("id"), m_id);
     info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
     info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
@@ -273,8 +327,13 @@ void FileLocker::evaluateLock()
 
     QJsonObject info
         = state == ReadLockFile ? QJsonDocument::fromJson(bytes).object() : QJsonObject();
+    // A lock that took the place of this locker's own was written by an instance that runs,
+    // whatever its record says: two sandboxed runs may share a process id.
+    const bool replacedOwnLock = !m_id.isEmpty()
+        && m_lockInfo.value(QStringLiteral("id")).toString() == m_id && !info.isEmpty();
     if (state == UnusableLockFile
-        || (info.value(QStringLiteral("id")).toString() != m_id && isStaleLock(info))) {
+        || (info.value(QStringLiteral("id")).toString() != m_id && !replacedOwnLock
+            && isStaleLock(info))) {
         // Nobody holds the file any more, or what stands in the lock's place is no lock at
         // all (a link, a FIFO, a device, a huge file): a new lock replaces it.
         if (!writeLockFile()) {

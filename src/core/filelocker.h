@@ -9,15 +9,17 @@
 class QFileSystemWatcher;
 
 // Marks an open document file as held by this program instance with a lock file beside it
-// (the document's file name + ".lock", indented JSON with "name", "pid", "host", "id",
-// "version", "org", "domain" and "timestamp"), reads lock files of other instances and says
-// whether this instance may read and write the file. A lock of another "id" holds, unless it
-// is stale: empty or not a JSON object, or written on this host ("host" equal to this
-// machine's host name) by a process that no longer runs. A stale lock, as a crash or a full
-// disk leaves it, is taken over; a lock without "host" (older programs, shared folders) or
-// from another host always holds. Anything else standing in the lock's place (a link, a FIFO,
-// a device, a file larger than a lock) is never read nor written through: it counts as stale
-// and a new lock file is renamed over it. Lives on the GUI thread.
+// (the document's file name + ".lock", indented JSON with "name", "pid", "host", "boot",
+// "start", "id", "version", "org", "domain" and "timestamp"), reads lock files of other
+// instances and says whether this instance may read and write the file. A lock of another
+// "id" holds, unless it is stale: empty or not a JSON object, or written on this host ("host"
+// equal to this machine's host name) by a process that no longer runs (see
+// isProcessRunning(); "boot" and "start" tell it from a later process of the same id). A
+// stale lock, as a crash or a full disk leaves it, is taken over; a lock without "host" (older
+// programs, shared folders) or from another host always holds, and so does a lock that
+// replaced this locker's own (whoever wrote it runs). Anything else standing in the lock's place (a
+// link, a FIFO, a device, a file larger than a lock) is never read nor written through: it counts
+// as stale and a new lock file is renamed over it. Lives on the GUI thread.
 class FileLocker : public QObject
 {
     Q_OBJECT
@@ -83,9 +85,21 @@ public:
     // obstacle: saving there fails on the folder.
     bool lockBlocked() const { return m_lockBlocked; }
 
-    // Whether a process of that id runs on this machine. True when that cannot be told, so
-    // that doubt never takes over a lock or removes anything.
-    static bool isProcessRunning(qint64 pid);
+    // Whether the process of that id that started at startTime (as processStartTime() gives
+    // it; negative when not known) runs on this machine, as far as boot tells (this machine's
+    // boot id when it was recorded; empty when not known): a process of another boot, or of
+    // the same id but another start time, has ended, as the process of a run before this one
+    // in a sandbox of its own, which gives every run the same id. Without a start time only
+    // the id is asked. True when that cannot be told, so that doubt never takes over a lock or
+    // removes anything.
+    static bool isProcessRunning(
+        qint64 pid, qint64 startTime = -1, const QString &boot = QString());
+
+    // When the process of that id started, in the system's own unit (on Linux, clock ticks
+    // since boot); -1 when not known. Of this process when pid is this process's id.
+    static qint64 processStartTime(qint64 pid);
+    // This machine's boot id, which changes when it starts again; empty when not known.
+    static QString bootId();
 
 signals:
     void filePathChanged();

@@ -771,9 +771,44 @@ struct TextMember
     qsizetype end;
 };
 
-// Appends object's JSON text; false, leaving out as it was, when it is not written (a cycle
-// or too deep).
+// Where a kept object's text is left out of a TextPieces' text: this byte, which JSON text never
+// holds unescaped, the piece's index in decimal, and the closing byte.
+constexpr char PieceMarkBegin = '\x01';
+constexpr char PieceMarkEnd = '\x02';
+
+// The cache of the toJsonTextPieces() call running on this thread, and its pieces.
+thread_local TextCache *t_textCache = nullptr;
+thread_local QList<QByteArray> *t_pieces = nullptr;
+
+bool writeObjectText(const QObject *object, TextOut &out);
+
+// Appends object's JSON text, or the mark of its kept text; false, leaving out as it was, when
+// it is not written (a cycle or too deep).
 bool writeText(const QObject *object, TextOut &out)
+{
+    TextCache *cache = t_textCache;
+    if (cache == nullptr || !cache->keeps(object))
+        return writeObjectText(object, out);
+    QByteArray text;
+    if (const QByteArray *kept = cache->text(object)) {
+        text = *kept;
+    } else {
+        const qsizetype start = out.size();
+        if (!writeObjectText(object, out))
+            return false;
+        text = QByteArray(out.constData() + start, out.size() - start);
+        out.truncate(start);
+        cache->store(object, text);
+    }
+    out.append(PieceMarkBegin);
+    appendInteger(out, t_pieces->size());
+    out.append(PieceMarkEnd);
+    t_pieces->append(text);
+    return true;
+}
+
+// writeText() without the cache.
+bool writeObjectText(const QObject *object, TextOut &out)
 {
     Interface *iface = interfaceOf(object);
     if (iface != nullptr && !iface->serializeToJsonOnlyAdds()) {
@@ -1180,6 +1215,46 @@ QByteArray toJsonText(const QObject *object)
     if (object == nullptr || !writeText(object, out))
         return QByteArrayLiteral("{}");
     return out.take();
+}
+
+TextCache::~TextCache() = default;
+
+QByteArray TextPieces::text() const
+{
+    qsizetype size = m_text.size();
+    for (const QByteArray &piece : m_pieces)
+        size += piece.size();
+    QByteArray whole;
+    whole.reserve(size);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype mark = m_text.indexOf(PieceMarkBegin, from);
+        if (mark < 0)
+            break;
+        const qsizetype end = m_text.indexOf(PieceMarkEnd, mark);
+        whole.append(m_text.constData() + from, mark - from);
+        const qsizetype index = m_text.mid(mark + 1, end - mark - 1).toLongLong();
+        whole.append(m_pieces.value(index));
+        from = end + 1;
+    }
+    whole.append(m_text.constData() + from, m_text.size() - from);
+    return whole;
+}
+
+void TextPieces::insert(qsizetype position, const QByteArray &text)
+{
+    m_text.insert(position, text);
+}
+
+TextPieces toJsonTextPieces(const QObject *object, TextCache *cache)
+{
+    TextPieces pieces;
+    TextCache *const outerCache = std::exchange(t_textCache, cache);
+    QList<QByteArray> *const outerPieces = std::exchange(t_pieces, &pieces.m_pieces);
+    pieces.m_text = toJsonText(object);
+    t_textCache = outerCache;
+    t_pieces = outerPieces;
+    return pieces;
 }
 
 bool fromJson(const QJsonObject &json, QObject *object, QObjectFactory *factory)

@@ -96,6 +96,45 @@ QJsonObject toJson(const QObject *object);
 // without building the JSON objects where the hooks allow. Empty for a null object.
 QByteArray toJsonText(const QObject *object);
 
+// Keeps the JSON text of chosen objects between calls of toJsonTextPieces(), for a writer that
+// writes one large tree again and again while little of it changes. Its owner forgets an
+// object's text when the object changes; the writer trusts whatever text it holds.
+class TextCache
+{
+public:
+    virtual ~TextCache();
+    // Whether the text of this object is kept; asked for every object written.
+    virtual bool keeps(const QObject *object) const = 0;
+    // The text kept for a kept object; null when there is none yet, and the object is then
+    // written and its text stored.
+    virtual const QByteArray *text(const QObject *object) const = 0;
+    virtual void store(const QObject *object, const QByteArray &text) = 0;
+};
+
+// A JSON text in pieces: the text of the kept objects apart, shared with the cache, and the
+// rest of the text with a mark where each of them goes. Immutable once made, so text() may put
+// it together on any thread.
+class TextPieces
+{
+public:
+    // The whole text, as toJsonText() writes it.
+    QByteArray text() const;
+
+    // The text without the kept objects' texts, and text (which holds no marks) added to it.
+    const QByteArray &rest() const { return m_text; }
+    void insert(qsizetype position, const QByteArray &text);
+
+private:
+    friend TextPieces toJsonTextPieces(const QObject *object, TextCache *cache);
+    QByteArray m_text;
+    QList<QByteArray> m_pieces;
+};
+
+// toJsonText(object) in pieces: the text of the objects the cache keeps is taken from it, or
+// written and stored in it, and not copied into the rest. The text of an object is the same
+// wherever it is written. Costs what is written anew, and a mark for each kept object.
+TextPieces toJsonTextPieces(const QObject *object, TextCache *cache);
+
 // Fills object from json. False, touching nothing, when object is null or json
 // is empty; true otherwise. factory is handed to every nested call and creates
 // objects for null QObject* properties.

@@ -386,18 +386,20 @@ bool zipDeflateInParts(const QByteArray &bytes, int level, QByteArray *deflated,
     return ok;
 }
 
-// Writes a file of a size between ZipPartedDeflateMinimum and ZipPartedDeflateMaximum, deflated
-// in parts, as a new entry of the open archive; the entry is what a single deflate stream
-// would give on unpacking. False with source's error when it cannot be read.
-bool zipDeflatedFile(QuaZip &zip, QFile &source, const QuaZipNewInfo &info, int level,
+// An entry that was not written whole: said in the log and through error; false.
+bool zipPackFailure(QuaZip &zip, QuaZipFile &entry, const QString &entryLabel, ZipError *error)
+{
+    qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
+    return zipFailure(error, ZipError::WriteFailed,
+        zipText("Could not add '%1' to the archive: %2.")
+            .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
+}
+
+// Writes bytes deflated in parts as a new entry of the open archive; the entry is what a
+// single deflate stream would give on unpacking.
+bool zipDeflatedBytes(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo &info, int level,
     const QString &entryLabel, ZipError *error)
 {
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return zipFailure(error, ZipError::WriteFailed,
-            zipText("Could not add '%1' to the archive: %2.")
-                .arg(entryLabel, source.errorString()));
-
     QByteArray deflated;
     uLong crc = 0;
     const bool packed = zipDeflateInParts(bytes, level, &deflated, &crc);
@@ -414,12 +416,39 @@ bool zipDeflatedFile(QuaZip &zip, QFile &source, const QuaZipNewInfo &info, int 
     }
     const bool written = entry.write(deflated) == deflated.size();
     entry.close();
-    if (!written || entry.getZipError() != ZIP_OK) {
-        qInfo("Could not pack '%s' (error %d).", qPrintable(entryLabel), entry.getZipError());
+    if (!written || entry.getZipError() != ZIP_OK)
+        return zipPackFailure(zip, entry, entryLabel, error);
+    return true;
+}
+
+// Writes a file of a size between ZipPartedDeflateMinimum and ZipPartedDeflateMaximum, deflated
+// in parts, as a new entry of the open archive. False with source's error when it cannot be
+// read.
+bool zipDeflatedFile(QuaZip &zip, QFile &source, const QuaZipNewInfo &info, int level,
+    const QString &entryLabel, ZipError *error)
+{
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
         return zipFailure(error, ZipError::WriteFailed,
             zipText("Could not add '%1' to the archive: %2.")
-                .arg(entryLabel, zipWriteReason(zip, zipText("error %1").arg(entry.getZipError()))));
-    }
+                .arg(entryLabel, source.errorString()));
+    return zipDeflatedBytes(zip, bytes, info, level, entryLabel, error);
+}
+
+// Writes bytes held in memory as a new entry of the open archive, deflated at level; large ones
+// in parts.
+bool zipOneBuffer(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo &info, int level,
+    const QString &entryLabel, ZipError *error)
+{
+    if (bytes.size() >= ZipPartedDeflateMinimum && QThread::idealThreadCount() > 1)
+        return zipDeflatedBytes(zip, bytes, info, level, entryLabel, error);
+    QuaZipFile entry(&zip);
+    const bool written = entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level,
+                             false, -MAX_WBITS, DeflateMemoryLevel, Z_DEFAULT_STRATEGY)
+        && entry.write(bytes) == bytes.size();
+    entry.close();
+    if (!written || entry.getZipError() != ZIP_OK)
+        return zipPackFailure(zip, entry, entryLabel, error);
     return true;
 }
 
@@ -745,17 +774,53 @@ QHash<QString, QByteArray> readZipEntries(
     return result;
 }
 
-bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
+namespace {
+
+// Creates (or atomically replaces) archive, names in UTF-8, with the entries that fill (given
+// the open archive and a copy buffer) writes; false, the archive unchanged, when fill fails.
+template<typename Fill>
+bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
 {
     QSaveFile file(archive.absoluteFilePath());
     QuaZip zip;
     zip.setUtf8Enabled(true);
     if (!createArchive(file, zip, archive, error))
         return false;
-
     QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
-    const bool written = zipFolderEntries(folder, folder, zip, buffer, error);
+    const bool written = fill(zip, buffer);
     return finishArchive(file, zip, written, archive, error);
+}
+
+} // namespace
+
+bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
+{
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
+        return zipFolderEntries(folder, folder, zip, buffer, error);
+    });
+}
+
+bool zipEntries(const QFileInfo &archive, const QDir &folder,
+    const QList<ZipSourceEntry> &entries, ZipError *error)
+{
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
+        for (const ZipSourceEntry &entry : entries) {
+            bool written = false;
+            if (entry.inMemory) {
+                QuaZipNewInfo info(entry.name);
+                info.dateTime = QDateTime::currentDateTime();
+                info.uncompressedSize = ulong(entry.data.size());
+                written = zipOneBuffer(zip, entry.data, info, Z_BEST_SPEED, entry.name, error);
+            } else {
+                const QString path = folder.absoluteFilePath(entry.name);
+                written = zipOneFile(zip, path, QuaZipNewInfo(entry.name, path), Z_BEST_SPEED,
+                    path, buffer, error);
+            }
+            if (!written)
+                return false;
+        }
+        return true;
+    });
 }
 
 bool zipFiles(const QFileInfo &archive, const QDir &folder, const QList<ZipFileEntry> &entries)

@@ -95,6 +95,22 @@ QHash<QString, QByteArray> readZipEntries(
 // why.
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr);
 
+// One entry of zipEntries(): the file of the folder at name (relative to it, also the entry's
+// name), or, inMemory, the bytes of data under name.
+struct ZipSourceEntry
+{
+    QString name;
+    QByteArray data;
+    bool inMemory = false;
+};
+
+// Creates (or atomically replaces) archive with the entries in list order, names in UTF-8,
+// deflated at the fastest level: files as zipFolder() stores them, bytes stamped with the
+// current time. False, with the archive unchanged, when it cannot be created or any entry
+// cannot be packed; error (when given) says why.
+bool zipEntries(const QFileInfo &archive, const QDir &folder,
+    const QList<ZipSourceEntry> &entries, ZipError *error = nullptr);
+
 // Creates (or atomically replaces) archive with the listed files of folder, in list order,
 // names encoded in UTF-8, stamped with the current time. False, with the archive unchanged,
 // when it cannot be created or any listed file cannot be packed.

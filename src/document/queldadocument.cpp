@@ -211,6 +211,7 @@ void QueldaDocument::reset()
         save();
 
     emit aboutToReset();
+    m_keptBackup.clear();
 
     m_structureElementConnectors.clear();
     disconnectProjectObjects();
@@ -616,6 +617,18 @@ void QueldaDocument::clearModifiedNow()
 {
     if (m_modified && m_structure && m_screenplay) {
         m_modified = false;
+        emit modifiedChanged();
+    }
+}
+
+void QueldaDocument::markModifiedNow()
+{
+    // The clearings that loading scheduled would undo it: the named one is replaced by one
+    // that does nothing.
+    m_clearModifyTimer.stop();
+    ExecLaterTimer::call(documentClearModifiedTimerName, this, [] {});
+    if (!m_modified && m_structure && m_screenplay) {
+        m_modified = true;
         emit modifiedChanged();
     }
 }

@@ -457,6 +457,8 @@ private:
     void applyAutoSaveTimer();
     void onAutoSaveTick();
     void clearModifiedNow();
+    // Sets modified now and cancels the clearings a load has scheduled.
+    void markModifiedNow();
     void setSessionId(const QString &value);
     void setDocumentId(const QString &value);
     void onFileModified(const QString &path);
@@ -496,6 +498,10 @@ private:
     bool m_readOnly = false;
     bool m_autoSaving = false;
     bool m_lastSaveSucceeded = false;
+    // The backup the last save took, and the one that holds a file as it was before unsaved
+    // work was restored into it (which saves do not replace); empty when none.
+    QString m_lastBackup;
+    QString m_keptBackup;
     int m_maxBackupCount = 20;
     QString m_sessionId;
     bool m_fromVellaryn = false;

@@ -416,8 +416,8 @@ QFileInfoList QueldaDocumentBackups::listBackupsOf(const QString &documentFilePa
     return result;
 }
 
-QString QueldaDocumentBackups::takeBackup(
-    const QString &documentFilePath, int maxBackupCount, qint64 nowSeconds, bool *listWasEmpty)
+QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int maxBackupCount,
+    qint64 nowSeconds, bool *listWasEmpty, const QString &kept)
 {
     if (listWasEmpty != nullptr)
         *listWasEmpty = true;
@@ -438,14 +438,20 @@ QString QueldaDocumentBackups::takeBackup(
         while (backups.size() > maxBackupCount - 1)
             obsolete.append(backups.takeFirst().absoluteFilePath());
     }
+    const auto isKept = [&kept](const QString &path) {
+        return !kept.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(kept);
+    };
     // A save within a minute of the previous backup replaces that backup.
     if (!backups.isEmpty()
-        && nowSeconds - bracketedSeconds(backups.constLast().fileName()) < backupsReplaceWithin)
+        && nowSeconds - bracketedSeconds(backups.constLast().fileName()) < backupsReplaceWithin
+        && !isKept(backups.constLast().absoluteFilePath()))
         obsolete.append(backups.constLast().absoluteFilePath());
 
     // The new copy is complete before any old one goes, so a copy that fails (a full disk)
     // leaves the backups as they were.
-    const QString target = backupFilePath(documentFilePath, nowSeconds);
+    QString target = backupFilePath(documentFilePath, nowSeconds);
+    for (qint64 seconds = nowSeconds + 1; isKept(target); ++seconds)
+        target = backupFilePath(documentFilePath, seconds);
     const QString partial = target + QStringLiteral(".part");
     if (QFileInfo::exists(partial))
         backupsRemoveFile(partial);

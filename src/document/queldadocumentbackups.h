@@ -103,11 +103,13 @@ public:
     // backup taken at nowSeconds and makes the copy read-only. Once the copy is in place, the
     // oldest copies are deleted until at most maxBackupCount - 1 of the earlier ones remain (no
     // limit when maxBackupCount <= 0), and the newest remaining one is deleted when it was
-    // taken less than 60 s before nowSeconds. Only files named as backups of this document are
-    // ever deleted, and none when the copy fails. Returns the copy's path, empty when no copy
-    // was made; listWasEmpty tells whether the folder held no copy before.
+    // taken less than 60 s before nowSeconds, unless it is kept (a backup the next saves must
+    // not replace; neither does a new copy taken in its second). Only files named as backups
+    // of this document are ever deleted, and none when the copy fails. Returns the copy's
+    // path, empty when no copy was made; listWasEmpty tells whether the folder held no copy
+    // before.
     static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
-        qint64 nowSeconds, bool *listWasEmpty = nullptr);
+        qint64 nowSeconds, bool *listWasEmpty = nullptr, const QString &kept = QString());
     // The backups of a document in its folder, oldest first by the seconds in their names.
     static QFileInfoList listBackupsOf(const QString &documentFilePath);
 

@@ -289,7 +289,8 @@ bool QueldaDocument::canBeBackupFileName(const QString &fileName)
 bool QueldaDocument::takeBackupCopy(const QString &fileName)
 {
     const QString copy = QueldaDocumentBackups::takeBackup(
-        fileName, m_maxBackupCount, QDateTime::currentSecsSinceEpoch());
+        fileName, m_maxBackupCount, QDateTime::currentSecsSinceEpoch(), nullptr, m_keptBackup);
+    m_lastBackup = copy;
     if (copy.isEmpty())
         return false;
     // The first copy also makes the folder that the model found missing.

@@ -380,8 +380,13 @@ bool QueldaDocument::openAnonymously(const QString &fileName)
 
 bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &fileName)
 {
-    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
-        return openAnonymously(copyPath);
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) {
+        if (!openAnonymously(copyPath))
+            return false;
+        // The work is in no file: quitting must ask to save it.
+        markModifiedNow();
+        return true;
+    }
     if (!isOpenFile(fileName) && !open(fileName))
         return false;
 
@@ -396,7 +401,11 @@ bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &
         return false;
     }
     setFileName(openName);
+    // The file as it was goes to its backups, where the next saves must not replace it.
+    m_lastBackup.clear();
     save();
+    if (m_lastSaveSucceeded)
+        m_keptBackup = m_lastBackup;
     return true;
 }
 

@@ -20,6 +20,7 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
+#include <QUuid>
 
 namespace {
 
@@ -224,6 +225,15 @@ void QueldaDocument::saveAs(const QString &fileName)
     m_progressReport->start();
     emit aboutToSave();
 
+    // A named document saved under another name becomes a document of its own: the two files
+    // must not share the unsaved-work copies kept for each.
+    const QString previousId = m_documentId;
+    const bool newDocument = !m_fileName.isEmpty()
+        && QFileInfo(m_fileName).absoluteFilePath() != QFileInfo(name).absoluteFilePath()
+        && !isOpenFile(name);
+    if (newDocument)
+        m_documentId = QUuid::createUuid().toString();
+
     // Compact: indentation triples the header of a long script, towards what the loader takes.
     const QByteArray bytes = QObjectSerializer::toJsonText(this);
     m_container.setHeader(bytes);
@@ -258,6 +268,8 @@ void QueldaDocument::saveAs(const QString &fileName)
     // This save supersedes a background save still waiting for its turn, which never reports.
     delete m_backgroundSaveContext;
     if (writeContainer(name, encipherHeader)) {
+        if (newDocument)
+            emit documentIdChanged();
         if (name != m_fileName)
             setFileName(name);
         setCreatedOnThisComputer(true);
@@ -272,6 +284,7 @@ void QueldaDocument::saveAs(const QString &fileName)
         m_progressReport->finish();
         setReadOnly(false);
     } else {
+        m_documentId = previousId;
         m_errorReport->setErrorMessage(withReason(
             documentSaveFailure(name), QStringLiteral(": "), m_container.errorMessage()));
         m_lastSaveSucceeded = false;

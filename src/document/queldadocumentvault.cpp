@@ -1,12 +1,15 @@
 #include "document/queldadocumentvault.h"
 
 #include "core/applicationservices.h"
+#include "core/errorreport.h"
 #include "core/execlatertimer.h"
 #include "core/filelocker.h"
 #include "core/qobjectserializer.h"
 #include "core/utilstmath.h"
 #include "core/zipfunctions.h"
 #include "document/queldadocument.h"
+#include "document/vaultcopytext.h"
+#include "model/screenplay/screenplay.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -28,7 +31,9 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -42,8 +47,44 @@ constexpr int vaultSaveDelay = 2000;
 constexpr int vaultLongestWait = 5000;
 // A pan or a drag under way (a change each step) holds it back longer, but not for ever.
 constexpr int vaultLongestHold = 30000;
+// Index cards whose text a copy under way writes in one pass of the event loop: a few
+// milliseconds' work, which typing does not notice.
+constexpr int vaultCardsPerPass = 64;
+// A copy may take this share of the time between two copies at most (one in ten).
+constexpr qint64 vaultCopyCostFactor = 10;
 // A run's record is a few hundred bytes; anything larger is none of ours.
 constexpr qint64 vaultSessionRecordSizeLimit = 65536;
+
+// A file as the vault tells files apart: its canonical path, or its absolute path while it
+// does not exist.
+QString vaultFileKey(const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return QString();
+    const QFileInfo info(fileName);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+// Deletes a copy with the files kept beside it.
+void removeCopy(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    QDir(DocumentFileSystem::besideFolder(path)).removeRecursively();
+}
+
+// Renames a copy with the files kept beside it, or leaves both as they were.
+void renameCopy(const QString &from, const QString &to)
+{
+    const QString beside = DocumentFileSystem::besideFolder(from);
+    const bool withBeside = QFileInfo(beside).isDir();
+    if (withBeside && !QDir().rename(beside, DocumentFileSystem::besideFolder(to)))
+        return;
+    if (!QFile::rename(from, to) && withBeside)
+        QDir().rename(DocumentFileSystem::besideFolder(to), beside);
+}
 
 QJsonObject readSessionRecord(const QString &path)
 {
@@ -83,6 +124,8 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
     connect(m_folderWatcher, &QFileSystemWatcher::directoryChanged, this,
         &QueldaDocumentVault::updateModelFromFolderLater);
 
+    m_copyText = new VaultCopyText(m_document, this);
+
     m_saveTimer = new QTimer(this);
     m_saveTimer->setObjectName(QStringLiteral("QueldaDocumentVault::saveTimer"));
     m_saveTimer->setSingleShot(true);
@@ -108,8 +151,10 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         });
         connect(m_document, &QueldaDocument::aboutToReset, this, [this] { saveToVault(); });
         connect(m_document, &QueldaDocument::justReset, this, [this] {
-            // The work of the document that went was settled before it went.
+            // The work of the document that went was settled before it went; its copy is no
+            // longer this document's.
             clearSession();
+            m_writtenCopy.clear();
             pauseSaveToVaultTimer(vaultPauseAfterLoad);
         });
         connect(m_document, &QueldaDocument::justLoaded, this,
@@ -117,6 +162,8 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
         connect(m_document, &QueldaDocument::documentIdChanged, this,
             &QueldaDocumentVault::updateModel);
+        connect(
+            m_document, &QueldaDocument::fileNameChanged, this, &QueldaDocumentVault::updateModel);
     }
     connect(this, &QAbstractItemModel::rowsInserted, this,
         &QueldaDocumentVault::documentCountChanged);
@@ -162,23 +209,31 @@ void QueldaDocumentVault::clearAllDocuments()
 {
     // Only the listed copies: the open document's own may be the one copy of unsaved work.
     for (const QueldaFileInfo &info : std::as_const(m_fileInfoList))
-        QFile::remove(info.filePath);
+        removeCopy(info.filePath);
     ++m_changeCount;
     updateModelFromFolderLater();
 }
 
 QString QueldaDocumentVault::vaultFilePath() const
 {
+    const QString documentId = m_document ? m_document->documentId() : QString();
+    const QString fileName = m_document ? m_document->fileName() : QString();
     static const QRegularExpression bracedUuid(QStringLiteral(
         "^\\{[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}\\}$"));
-    const QString id = m_document ? m_document->documentId() : QString();
     QString name = QStringLiteral("unknown");
-    if (bracedUuid.match(id).hasMatch()) {
-        name = id;
-    } else if (!id.isEmpty()) {
+    if (bracedUuid.match(documentId).hasMatch()) {
+        name = documentId;
+    } else if (!documentId.isEmpty()) {
         // An id from a file could name any path; only its digest is used.
         name = QString::fromLatin1(
-            QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha256).toHex());
+            QCryptographicHash::hash(documentId.toUtf8(), QCryptographicHash::Sha256).toHex());
+    }
+    // Files may share an id (a file copied, or saved under a new name by older versions): each
+    // file's work has a copy of its own.
+    if (!fileName.isEmpty()) {
+        const QByteArray digest
+            = QCryptographicHash::hash(vaultFileKey(fileName).toUtf8(), QCryptographicHash::Sha256);
+        name += QLatin1Char('-') + QString::fromLatin1(digest.toHex().left(16));
     }
     return confinedFilePath(m_folder, name + QStringLiteral(".quelda"));
 }
@@ -262,7 +317,12 @@ void QueldaDocumentVault::scheduleCopy()
         = m_sinceGesture.isValid() && m_sinceGesture.elapsed() < vaultSaveDelay;
     const qint64 longest = gestureUnderWay ? vaultLongestHold : vaultLongestWait;
     const qint64 left = longest - m_pendingSince.elapsed();
-    m_saveTimer->start(int(std::clamp<qint64>(left, 0, vaultSaveDelay)));
+    qint64 wait = std::clamp<qint64>(left, 0, vaultSaveDelay);
+    // Copies of a large document are spaced by what the last one took to write, so that they
+    // take a small share of the machine's time, and of its disk, while the user types.
+    if (m_copyClock.isValid() && !m_copyInFlight)
+        wait = std::max(wait, m_lastCopyCost * vaultCopyCostFactor - m_copyClock.elapsed());
+    m_saveTimer->start(int(std::min<qint64>(wait, std::numeric_limits<int>::max())));
 }
 
 bool QueldaDocumentVault::holdsUnsavedWork(const QueldaDocument *document)
@@ -277,48 +337,92 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
     m_pendingSince.invalidate();
     if (m_changeCount <= 0 || !m_enabled)
         return;
-    m_changeCount = 0;
 
     QueldaDocument *doc = m_document;
-    if (!holdsUnsavedWork(doc))
+    const QString path = holdsUnsavedWork(doc) ? vaultFilePath() : QString();
+    if (path.isEmpty()) {
+        m_changeCount = 0;
         return;
-    const QString path = vaultFilePath();
-    if (path.isEmpty())
-        return;
+    }
+    const bool background = mode == DocumentFileSystem::AsyncSave;
+    if (background) {
+        // One copy at a time: the next follows when this one is written.
+        if (m_copyInFlight) {
+            m_copyWanted = true;
+            return;
+        }
+        // The cards without text are written a few on each pass of the event loop, between
+        // the user's key presses; the copy is taken once every card has its text.
+        if (!m_copyText->prepare(vaultCardsPerPass)) {
+            ExecLaterTimer::call("QueldaDocumentVault::prepareCopy", this,
+                [this] { saveToVault(DocumentFileSystem::AsyncSave); });
+            return;
+        }
+    } else {
+        // The last copy before a reset or the end reads the whole document afresh.
+        m_copyText->clear();
+    }
+    m_changeCount = 0;
 
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
     // it was, or of none, which the next run drops.
     recordSession();
-    // The document is read here, on its thread; only the writing may go elsewhere.
-    QJsonObject json = QObjectSerializer::toJson(doc);
-    json.insert(QStringLiteral("$sourceFileName"), doc->fileName());
-    const QFuture<QString> written
-        = doc->fileSystem()->saveCopy(path, json, doc->hasCollaborators(), mode);
-    if (mode == DocumentFileSystem::SyncSave) {
-        onCopyWritten(path, written.result());
+    m_writtenCopy = path;
+    // The document is read here, on its thread; only the writing goes elsewhere. Its cover
+    // photo stays inside the copy, where the list of copies reads it.
+    const quint64 request = ++m_copyRequests;
+    const QObjectSerializer::TextPieces header = m_copyText->pieces();
+    const QFuture<QString> written = doc->fileSystem()->saveCopy(path,
+        [header] { return header.text(); }, doc->hasCollaborators(), mode,
+        { Screenplay::standardCoverPagePhotoPath() });
+    if (!background) {
+        onCopyWritten(path, written.result(), request);
         return;
     }
+    m_copyInFlight = true;
+    m_copyClock.start();
     auto *watcher = new QFutureWatcher<QString>(this);
-    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path] {
+    connect(watcher, &QFutureWatcher<QString>::finished, this, [this, watcher, path, request] {
         watcher->deleteLater();
-        onCopyWritten(path, watcher->result());
+        m_copyInFlight = false;
+        m_lastCopyCost = m_copyClock.elapsed();
+        m_copyClock.start();
+        onCopyWritten(path, watcher->result(), request);
+        if (std::exchange(m_copyWanted, false) && m_changeCount > 0)
+            scheduleCopy();
     });
     watcher->setFuture(written);
 }
 
-void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error)
+void QueldaDocumentVault::onCopyWritten(const QString &path, const QString &error, quint64 request)
 {
-    // A copy that could not be written is not reported: the next change tries again.
-    if (!error.isEmpty())
+    // A copy that a newer one replaced before it was written failed in nothing.
+    if (!error.isEmpty() && request != m_copyRequests)
         return;
-    updateModelFromFolderLater();
-    if (!m_document || path != vaultFilePath())
-        return;
-    // Saved while the copy was written: the file holds it all.
-    if (!holdsUnsavedWork(m_document)) {
-        QFile::remove(path);
+    // Saved while the copy was written: the file holds it all, and a copy that failed
+    // meanwhile cost nothing.
+    if (m_document && path == m_writtenCopy && !holdsUnsavedWork(m_document)) {
+        removeCopy(path);
+        m_writtenCopy.clear();
         clearSession();
+        updateModelFromFolderLater();
+        return;
     }
+    if (!error.isEmpty()) {
+        // Said once, as a failed save is, until a copy is written again: the next change
+        // tries again, but until then the work is in no file at all.
+        if (!m_copyFailureReported && m_document) {
+            m_copyFailureReported = true;
+            m_document->errorReport()->setErrorMessage(
+                tr("Quelda could not keep a copy of your unsaved work in its vault, so a crash "
+                   "or a power cut could cost it. Please save the document. (%1)")
+                    .arg(error),
+                QJsonObject { { QStringLiteral("revealOnDesktopRequest"), m_folder } });
+        }
+        return;
+    }
+    m_copyFailureReported = false;
+    updateModelFromFolderLater();
 }
 
 void QueldaDocumentVault::finalCopy()
@@ -352,9 +456,13 @@ void QueldaDocumentVault::onDocumentSaved()
     // and a background save, after which changes made meanwhile are in the copy only.
     if (!m_document || !m_document->lastSaveSucceeded() || holdsUnsavedWork(m_document))
         return;
-    const QString path = vaultFilePath();
-    if (!path.isEmpty())
-        QFile::remove(path);
+    // The copy under the document's present name, and the one this run wrote under the name
+    // it had before a save under another name.
+    removeCopy(vaultFilePath());
+    removeCopy(m_writtenCopy);
+    // A copy still being written is deleted when it is done.
+    if (!m_copyInFlight)
+        m_writtenCopy.clear();
     m_saveTimer->stop();
     m_pendingSince.invalidate();
     clearSession();
@@ -368,11 +476,13 @@ QString QueldaDocumentVault::sessionFolder() const
 
 void QueldaDocumentVault::recordSession()
 {
+    const qint64 pid = QCoreApplication::applicationPid();
     const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
-        { QStringLiteral("boot"), QString::fromLatin1(QSysInfo::bootUniqueId()) },
-        { QStringLiteral("pid"), QCoreApplication::applicationPid() },
+        { QStringLiteral("boot"), FileLocker::bootId() }, { QStringLiteral("pid"), pid },
+        { QStringLiteral("start"), FileLocker::processStartTime(pid) },
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
-        { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() } };
+        { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
+        { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
     if (record == m_sessionRecord)
         return;
     QDir().mkpath(sessionFolder());
@@ -393,26 +503,41 @@ void QueldaDocumentVault::clearSession()
 void QueldaDocumentVault::collectUnsettledWork()
 {
     const QString host = QSysInfo::machineHostName();
-    const QString boot = QString::fromLatin1(QSysInfo::bootUniqueId());
     const QFileInfoList records
         = QDir(sessionFolder()).entryInfoList({ QStringLiteral("*.json") }, QDir::Files);
     for (const QFileInfo &entry : records) {
         const QJsonObject record = readSessionRecord(entry.filePath());
         // Another machine's run is not this one's to judge; a run of this machine has ended
-        // when the machine started again since, or its process is gone.
+        // when the machine started again since, or its process is gone (a process of its id
+        // that started at another time is another run's, as every sandboxed run gets the same
+        // id).
         if (record.value(QStringLiteral("host")).toString() != host)
             continue;
-        if (record.value(QStringLiteral("boot")).toString() == boot
-            && FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger()))
+        if (FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger(),
+                record.value(QStringLiteral("start")).toInteger(-1),
+                record.value(QStringLiteral("boot")).toString()))
             continue;
         const QString copy
             = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());
-        if (copy.isEmpty() || !QFileInfo(copy).isFile()) {
+        QJsonObject header;
+        if (copy.isEmpty() || !QFileInfo(copy).isFile()
+            || !QueldaFileInfo::readSummary(QFileInfo(copy), &header)) {
             QFile::remove(entry.filePath());
             continue;
         }
-        m_unsettledWork.append(
-            { copy, record.value(QStringLiteral("sourceFileName")).toString(), entry.filePath() });
+        // The copy must still hold the work of the file and document the record names: a
+        // copy named by the document id alone (as older runs named them) may have been
+        // written over since by another file's work, which is offered by that run's record.
+        const QString sourceFileName = record.value(QStringLiteral("sourceFileName")).toString();
+        const QString documentId = header.value(QStringLiteral("documentId")).toString();
+        const QString recordedId = record.value(QStringLiteral("documentId")).toString();
+        if (vaultFileKey(header.value(QStringLiteral("$sourceFileName")).toString())
+                != vaultFileKey(sourceFileName)
+            || (!recordedId.isEmpty() && recordedId != documentId)) {
+            QFile::remove(entry.filePath());
+            continue;
+        }
+        m_unsettledWork.append({ copy, sourceFileName, documentId, entry.filePath() });
     }
 }
 
@@ -432,8 +557,10 @@ QJsonObject QueldaDocumentVault::unsavedWork() const
         if (!copy.isFile())
             continue;
         if (!fileName.isEmpty()) {
+            // The open file's own work only: its path and its document both.
             if (work.sourceFileName.isEmpty()
-                || QFileInfo(work.sourceFileName).canonicalFilePath() != file.canonicalFilePath())
+                || vaultFileKey(work.sourceFileName) != vaultFileKey(fileName)
+                || work.documentId != m_document->documentId())
                 continue;
             // A save after the copy holds its work already.
             if (copy.lastModified() <= file.lastModified())
@@ -467,15 +594,22 @@ bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
         [&copyPath](const UnsettledWork &work) { return work.copyPath == copyPath; });
     if (it == m_unsettledWork.cend() || !m_document)
         return false;
-    const QString sourceFileName = it->sourceFileName;
+    // Written into its file only while that file still holds the same document; else the work
+    // comes back as a document never saved, and the file stays as it is.
+    QString sourceFileName = it->sourceFileName;
+    if (!sourceFileName.isEmpty()
+        && QueldaFileInfo::load(sourceFileName).documentId != it->documentId)
+        sourceFileName.clear();
     // What the document reports while it is replaced is not the user's work, and must not be
     // written over the copy that is being restored.
     pauseSaveToVaultTimer(vaultPauseAfterLoad);
     const bool restored = m_document->restoreUnsavedWork(copyPath, sourceFileName);
     forgetUnsettledWork(copyPath, restored);
     // Restored as a document never saved, the copy is that document's own again.
-    if (restored && m_document && vaultFilePath() == copyPath && QFileInfo::exists(copyPath))
+    if (restored && m_document && vaultFilePath() == copyPath && QFileInfo::exists(copyPath)) {
         recordSession();
+        m_writtenCopy = copyPath;
+    }
     return restored;
 }
 
@@ -500,7 +634,7 @@ void QueldaDocumentVault::forgetUnsettledWork(const QString &copyPath, bool rest
                     + QString::number(QDateTime::currentMSecsSinceEpoch())
                     + QStringLiteral(".quelda"));
             if (!kept.isEmpty())
-                QFile::rename(copyPath, kept);
+                renameCopy(copyPath, kept);
         }
         it = m_unsettledWork.erase(it);
     }
@@ -524,19 +658,37 @@ void QueldaDocumentVault::updateModelFromFolder()
     });
     const QString folder = m_folder;
     const QList<QueldaFileInfo> known = m_allFileInfoList;
-    watcher->setFuture(QtConcurrent::run(
-        QThreadPool::globalInstance(), [folder, known] { return scanFolder(folder, known); }));
+    const QString own = vaultFilePath();
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+        [folder, known, own] { return scanFolder(folder, known, own); }));
 }
 
 QList<QueldaFileInfo> QueldaDocumentVault::scanFolder(
-    const QString &folder, const QList<QueldaFileInfo> &known)
+    const QString &folder, const QList<QueldaFileInfo> &known, const QString &own)
 {
     QList<QueldaFileInfo> result;
+    // Files kept beside a copy that is gone, as a run that ended between deleting the two
+    // leaves them. A young folder may be of a copy that another run is writing.
+    const QString besideSuffix = DocumentFileSystem::besideFolder(QString());
+    const QDateTime abandoned = QDateTime::currentDateTime().addDays(-1);
+    const QFileInfoList besides = QDir(folder).entryInfoList(
+        { QStringLiteral("*.quelda") + besideSuffix }, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &beside : besides) {
+        if (!QFileInfo::exists(beside.absoluteFilePath().chopped(besideSuffix.size()))
+            && beside.lastModified() < abandoned)
+            QDir(beside.absoluteFilePath()).removeRecursively();
+    }
     const QFileInfoList files = QDir(folder).entryInfoList(
         { QStringLiteral("*.quelda") }, QDir::Files, QDir::Time);
     for (const QFileInfo &file : files) {
+        // The open document's own copy is not listed, and changes with every copy: reading
+        // its whole header each time would cost as much as writing it.
+        if (QDir::cleanPath(file.absoluteFilePath()) == own) {
+            result.append(QueldaFileInfo::quickLoad(file));
+            continue;
+        }
         auto it = std::find_if(known.cbegin(), known.cend(), [&file](const QueldaFileInfo &info) {
-            return QueldaFileInfo::sameFile(info.fileInfo, file)
+            return !info.title.isEmpty() && QueldaFileInfo::sameFile(info.fileInfo, file)
                 && info.fileInfo.lastModified() == file.lastModified()
                 && info.fileSize == file.size();
         });
@@ -557,11 +709,21 @@ void QueldaDocumentVault::updateModel()
     beginResetModel();
     m_fileInfoList.clear();
     if (m_enabled) {
-        const QString openId = m_document ? m_document->documentId() : QString();
+        // Only the open document's own copy is left out: copies of other files of the same
+        // document, and its own work set aside, are the user's to recover.
+        const QString own = vaultFilePath();
+        bool unread = false;
         for (const QueldaFileInfo &info : std::as_const(m_allFileInfoList)) {
-            if (info.documentId != openId)
+            if (QDir::cleanPath(info.filePath) == own)
+                continue;
+            // A copy that was the open document's own is listed once it has been read.
+            if (info.title.isEmpty())
+                unread = true;
+            else
                 m_fileInfoList.append(info);
         }
+        if (unread)
+            updateModelFromFolderLater();
     }
     endResetModel();
 }

@@ -15,15 +15,23 @@
 class QFileSystemWatcher;
 class QTimer;
 class QueldaDocument;
+class VaultCopyText;
 
 // Private copies of the documents the user works on, in the folder "vault" of the program's
-// data folder, one "<document id>.quelda" per document: kept while a document holds work that
-// is in no file (a document never saved, or changes since the last save), so that a crash, a
+// data folder, one per document and file (see vaultFilePath()): kept while a document holds work
+// that is in no file (a document never saved, or changes since the last save), so that a crash, a
 // kill or a power cut takes a few seconds of typing at most. A copy is written 2 s after the
 // user pauses, and at most 5 s after the first change it holds however the typing goes on;
-// a pan or a drag under way holds it back longer. It is deleted when the document is saved to
-// its own file. The rows are the copies found in the folder, newest first, without the open
-// document's own.
+// a pan or a drag under way holds it back longer. One copy is written at a time, and copies of
+// a large document are spaced by what the last one took, so that they take a tenth of the
+// time at most. It is deleted when the document is saved to its own file. The rows are the
+// copies found in the folder, newest first, without the open document's own.
+//
+// A copy costs typing little: the text of the index cards is kept between copies (see
+// VaultCopyText), so the GUI thread writes only the cards that changed and the rest of the
+// document, and cards never written before a few at a time between key presses; the text is
+// put together, packed and written on the thread pool. Large stored files (attachments,
+// photos) are kept beside the copy and written only when they change.
 //
 // Each run records in the folder "sessions" which copy holds its open document's work. A run
 // that ended without the user settling that work (a crash, a kill, a power cut, a signal from
@@ -91,7 +99,8 @@ public:
     void endUnattended() { m_endUnattended = true; }
 
     // The copy of the open document: its id when that is a braced UUID, else a hex digest of
-    // the id, with ".quelda", inside the folder. Empty when no such path lies in the folder.
+    // the id, then for a document with a file a digest of that file's path, with ".quelda",
+    // inside the folder. Empty when no such path lies in the folder.
     QString vaultFilePath() const;
 
     // QAbstractItemModel
@@ -118,7 +127,8 @@ private:
     void scheduleCopy();
     void postpone(bool gesture);
     void saveToVault(DocumentFileSystem::SaveMode mode = DocumentFileSystem::SyncSave);
-    void onCopyWritten(const QString &path, const QString &error);
+    // request: the number of the copy, as m_copyRequests counted it.
+    void onCopyWritten(const QString &path, const QString &error, quint64 request);
     void finalCopy();
     void pauseSaveToVaultTimer(int msec);
     // This run's record of the copy that holds the open document's work; cleared once that
@@ -133,8 +143,10 @@ private:
     void updateModel();
     void onDocumentSaved();
     void setBusy(bool value);
+    // The copies in the folder, newest first; those in known, unchanged, are not read again,
+    // and own (the open document's copy) is not read at all.
     static QList<QueldaFileInfo> scanFolder(
-        const QString &folder, const QList<QueldaFileInfo> &known);
+        const QString &folder, const QList<QueldaFileInfo> &known, const QString &own);
 
     bool m_busy = false;
     bool m_enabled = true;
@@ -150,15 +162,31 @@ private:
     QElapsedTimer m_pendingSince;
     QElapsedTimer m_sinceGesture;
 
+    // The document's text, kept card by card between copies.
+    VaultCopyText *m_copyText = nullptr;
+    // Copies asked for so far; a copy written in the background; one due meanwhile; since the
+    // background copy began, or since it was written; and what it took, in milliseconds.
+    quint64 m_copyRequests = 0;
+    bool m_copyInFlight = false;
+    bool m_copyWanted = false;
+    QElapsedTimer m_copyClock;
+    qint64 m_lastCopyCost = 0;
+
+    // The copy this run last wrote of the open document, under the name it had then.
+    QString m_writtenCopy;
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
     bool m_endUnattended = false;
+    // A copy failed and the user was told; cleared when one is written again.
+    bool m_copyFailureReported = false;
 
-    // What earlier runs left unsettled: a copy, the file it belongs to and the run's record.
+    // What earlier runs left unsettled: a copy, the file and document it belongs to and the
+    // run's record.
     struct UnsettledWork
     {
         QString copyPath;
         QString sourceFileName;
+        QString documentId;
         QString recordPath;
     };
     QList<UnsettledWork> m_unsettledWork;

@@ -18,4 +18,5 @@ list(APPEND QUELDA_SOURCES
     document/queldafileinfo.h document/queldafileinfo.cpp
     document/queldafilelistmodel.h document/queldafilelistmodel.cpp
     document/queldadocumentvault.h document/queldadocumentvault.cpp
+    document/vaultcopytext.h document/vaultcopytext.cpp
 )

@@ -7,6 +7,8 @@
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/screenplay.h"
+#include "model/notebook/attachments.h"
+#include "model/structure/structure.h"
 
 #include <QtTest>
 #include <QDir>
@@ -15,11 +17,13 @@
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QQmlEngineExtensionPlugin>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
 #include <csignal>
@@ -35,6 +39,8 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 namespace {
 
 const char childVariable[] = "QUELDA_UNSAVED_CHILD";
+// What the child types, when not the sentence below.
+const char textVariable[] = "QUELDA_UNSAVED_TEXT";
 const char sentence[] = "Maya finds the key under the mat";
 
 class ChildProbe : public QObject
@@ -75,7 +81,8 @@ private:
     void startTyping()
     {
         Scene *scene = QueldaDocument::instance()->screenplay()->elementAt(0)->scene();
-        m_paragraph = scene->appendElement(QString::fromLatin1(sentence), SceneElement::Action);
+        const QString text = qEnvironmentVariable(textVariable, QString::fromLatin1(sentence));
+        m_paragraph = scene->appendElement(text, SceneElement::Action);
         note(QStringLiteral("typed ") + QueldaDocumentVault::instance()->vaultFilePath());
         // The writer goes on typing, without a pause, until the end comes.
         connect(&m_keys, &QTimer::timeout, this, [this] {
@@ -147,9 +154,37 @@ QByteArray headerOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool holdsSentence(const QString &path)
+bool holdsSentence(const QString &path, const char *text = sentence)
 {
-    return headerOf(path).contains(sentence);
+    return headerOf(path).contains(text);
+}
+
+// Whether a document file holds a stored file of exactly these bytes.
+bool holdsEntry(const QString &path, const QByteArray &bytes)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return false;
+    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+        QuaZipFile entry(&zip);
+        if (entry.open(QIODevice::ReadOnly) && entry.size() == bytes.size()
+            && entry.readAll() == bytes)
+            return true;
+    }
+    return false;
+}
+
+// All the bytes a process has handed to write() so far.
+qint64 bytesWrittenBy(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
 }
 
 } // namespace
@@ -163,11 +198,18 @@ private slots:
     void init();
     void workOfAnEndedRunIsOffered_data();
     void workOfAnEndedRunIsOffered();
+    void filesSharingAnIdKeepTheirOwnWork();
+    void unchangedAttachmentIsCopiedOnce();
     void terminationSavesAndUnlocks();
 
 private:
-    // Starts the program on the file (none when empty); it types once start-up has ended.
-    void startTyping(QProcess &process, ChildRun &run, const QString &fileName);
+    // Starts the program on the file (none when empty); it types text once start-up has ended.
+    void startTyping(
+        QProcess &process, ChildRun &run, const QString &fileName, const char *text = sentence);
+    // Types text into the file until its copy holds it, then kills the program.
+    void typeAndKill(const QString &fileName, const char *text);
+    // Starts the program on the file (none when empty), in a sandbox when m_sandboxed.
+    void startProgram(QProcess &process, const QString &fileName) const;
     // Starts the program on the file, answers the offer of unsaved work, if one comes, with
     // "Yes" and returns what the document then holds.
     ChildRun startAndReport(const QString &fileName);
@@ -175,9 +217,12 @@ private:
     QString vaultFolder() const { return m_home->path() + QStringLiteral("/.quelda/vault"); }
 
     QString m_fixture;
+    QString m_fixtureWithClip;
+    QByteArray m_clip;
     QTemporaryDir m_files;
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_document;
+    bool m_sandboxed = false;
 };
 
 void tst_UnsavedWork::initTestCase()
@@ -191,6 +236,18 @@ void tst_UnsavedWork::initTestCase()
     m_fixture = m_files.filePath(QStringLiteral("fixture.quelda"));
     document->saveAs(m_fixture);
     QVERIFY(QFileInfo(m_fixture).size() > 0);
+
+    // The same film with a clip attached: random bytes, which do not compress.
+    m_clip = QByteArray(4 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(11).fillRange(reinterpret_cast<quint32 *>(m_clip.data()), m_clip.size() / 4);
+    const QString clip = m_files.filePath(QStringLiteral("clip.mp4"));
+    QFile clipFile(clip);
+    QVERIFY(clipFile.open(QIODevice::WriteOnly) && clipFile.write(m_clip) == m_clip.size());
+    clipFile.close();
+    QVERIFY(document->structure()->attachments()->includeAttachment(clip) != nullptr);
+    m_fixtureWithClip = m_files.filePath(QStringLiteral("fixture with clip.quelda"));
+    document->saveAs(m_fixtureWithClip);
+    QVERIFY(holdsEntry(m_fixtureWithClip, m_clip));
     document->reset();
 }
 
@@ -205,6 +262,7 @@ void tst_UnsavedWork::init()
         m_home->path() + QStringLiteral("/.quelda/settings.ini"), QSettings::IniFormat);
     settings.setValue(QStringLiteral("AutoSave/autoSaveInterval"), 3600);
     settings.sync();
+    m_sandboxed = false;
     m_document = m_home->filePath(QStringLiteral("brick and steel.quelda"));
     QFile::remove(m_document);
     QVERIFY(QFile::copy(m_fixture, m_document));
@@ -216,16 +274,18 @@ QProcessEnvironment tst_UnsavedWork::childEnvironment(const QString &scenario) c
     return ::childEnvironment(m_home->path(), childVariable, scenario);
 }
 
-void tst_UnsavedWork::startTyping(QProcess &process, ChildRun &run, const QString &fileName)
+void tst_UnsavedWork::startTyping(
+    QProcess &process, ChildRun &run, const QString &fileName, const char *text)
 {
-    process.setProcessEnvironment(childEnvironment(QStringLiteral("type")));
+    QProcessEnvironment environment = childEnvironment(QStringLiteral("type"));
+    environment.insert(QString::fromLatin1(textVariable), QString::fromLatin1(text));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     connect(&process, &QProcess::readyReadStandardOutput, &process, [&process, &run] {
         while (process.canReadLine())
             run.lines.append(QString::fromUtf8(process.readLine()).trimmed());
     });
-    process.start(QCoreApplication::applicationFilePath(),
-        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    startProgram(process, fileName);
     QVERIFY(process.waitForStarted());
     QTRY_VERIFY2_WITH_TIMEOUT(
         !run.value(QStringLiteral("typed")).isEmpty() || process.state() == QProcess::NotRunning,
@@ -233,13 +293,41 @@ void tst_UnsavedWork::startTyping(QProcess &process, ChildRun &run, const QStrin
     QVERIFY2(process.state() == QProcess::Running, qPrintable(run.all()));
 }
 
+void tst_UnsavedWork::typeAndKill(const QString &fileName, const char *text)
+{
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, fileName, text);
+    // Typing never pauses; a few seconds later the copy holds the text all the same.
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(typing.value(QStringLiteral("typed")), text), 60000);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+}
+
+void tst_UnsavedWork::startProgram(QProcess &process, const QString &fileName) const
+{
+    QStringList arguments { QCoreApplication::applicationFilePath() };
+    if (!fileName.isEmpty())
+        arguments.append(fileName);
+    if (!m_sandboxed) {
+        process.start(arguments.takeFirst(), arguments);
+        return;
+    }
+    // As a sandboxed package runs it: the program is the first process of a PID namespace of
+    // its own, with the same id every time, and ends with the process that started it.
+    process.start(QStringLiteral("unshare"),
+        QStringList {
+            QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child") }
+            + arguments);
+}
+
 ChildRun tst_UnsavedWork::startAndReport(const QString &fileName)
 {
     QProcess process;
     process.setProcessEnvironment(childEnvironment(QStringLiteral("report")));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QCoreApplication::applicationFilePath(),
-        fileName.isEmpty() ? QStringList() : QStringList { fileName });
+    startProgram(process, fileName);
     ChildRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -255,17 +343,26 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered_data()
 {
     QTest::addColumn<bool>("named");
     QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("sandboxed");
 
-    QTest::newRow("file, killed while typing") << true << true;
-    QTest::newRow("never saved, killed while typing") << false << true;
-    QTest::newRow("never saved, ended by the system") << false << false;
+    QTest::newRow("file, killed while typing") << true << true << false;
+    QTest::newRow("never saved, killed while typing") << false << true << false;
+    QTest::newRow("never saved, ended by the system") << false << false << false;
+    QTest::newRow("file, killed while typing in a sandbox") << true << true << true;
 }
 
 void tst_UnsavedWork::workOfAnEndedRunIsOffered()
 {
     QFETCH(bool, named);
     QFETCH(bool, killed);
+    QFETCH(bool, sandboxed);
     const QString fileName = named ? m_document : QString();
+    if (sandboxed
+        && QProcess::execute(QStringLiteral("unshare"),
+               { QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("true") })
+            != 0)
+        QSKIP("This system gives no PID namespace to this user.");
+    m_sandboxed = sandboxed;
 
     QProcess process;
     ChildRun typing;
@@ -303,6 +400,75 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered()
         // In the home screen's place.
         QVERIFY2(!next.lines.contains(QStringLiteral("dialog Home")), qPrintable(next.all()));
     }
+}
+
+void tst_UnsavedWork::filesSharingAnIdKeepTheirOwnWork()
+{
+    // A file copied in a file manager keeps the document id of the original.
+    const QString draft1 = m_document;
+    const QString draft2 = m_home->filePath(QStringLiteral("brick and steel 2.quelda"));
+    QVERIFY(QFile::copy(draft1, draft2));
+    const char other[] = "Rao hides the key in the vase";
+    typeAndKill(draft2, other);
+    typeAndKill(draft1, sentence);
+
+    // Each file is offered its own work, and gets it back.
+    const QList<std::pair<QString, const char *>> drafts { { draft2, other },
+        { draft1, sentence } };
+    for (const auto &[draft, text] : drafts) {
+        const char *otherText = text == sentence ? other : sentence;
+        const ChildRun next = startAndReport(draft);
+        QVERIFY2(next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")),
+            qPrintable(next.all()));
+        QCOMPARE(next.value(QStringLiteral("document")), draft);
+        QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(text)),
+            qPrintable(next.all()));
+        QVERIFY2(!next.value(QStringLiteral("text")).contains(QString::fromLatin1(otherText)),
+            qPrintable(next.all()));
+        QVERIFY(holdsSentence(draft, text));
+        QVERIFY(!holdsSentence(draft, otherText));
+    }
+}
+
+void tst_UnsavedWork::unchangedAttachmentIsCopiedOnce()
+{
+    QFile::remove(m_document);
+    QVERIFY(QFile::copy(m_fixtureWithClip, m_document));
+    QProcess process;
+    ChildRun typing;
+    startTyping(process, typing, m_document);
+    const QString copy = typing.value(QStringLiteral("typed"));
+    const QDir beside(copy + QStringLiteral(".files"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy) && !beside.isEmpty(QDir::Files), 60000);
+    const QStringList kept = beside.entryList(QDir::Files);
+    const QDateTime keptAt = QFileInfo(beside.filePath(kept.value(0))).lastModified();
+
+    // Two more copies while the typing goes on: together they write less than the clip.
+    const qint64 writtenBefore = bytesWrittenBy(process.processId());
+    QVERIFY(writtenBefore >= 0);
+    QDateTime copiedAt = QFileInfo(copy).lastModified();
+    int copies = 0;
+    const auto copied = [&] {
+        const QDateTime at = QFileInfo(copy).lastModified();
+        if (at != copiedAt) {
+            copiedAt = at;
+            ++copies;
+        }
+        return copies >= 2;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(copied(), 60000);
+    QVERIFY(bytesWrittenBy(process.processId()) - writtenBefore < m_clip.size());
+    QCOMPARE(beside.entryList(QDir::Files), kept);
+    QCOMPARE(QFileInfo(beside.filePath(kept.value(0))).lastModified(), keptAt);
+    process.kill();
+    QVERIFY(process.waitForFinished());
+
+    // The work comes back with the clip.
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document));
+    QVERIFY(holdsEntry(m_document, m_clip));
 }
 
 void tst_UnsavedWork::terminationSavesAndUnlocks()

@@ -27,6 +27,7 @@ private slots:
     void textIsWhatTheDocumentWriterWrites();
     void textLeavesOutCyclesAlike();
     void textOrdersKeysOfAClassChain();
+    void textPiecesTakeKeptObjectsFromTheCache();
     void keyLeftOutOnWriteIsStillRead();
     void readsEdgeValues_data();
     void readsEdgeValues();
@@ -363,6 +364,61 @@ void tst_QObjectSerializer::textOrdersKeysOfAClassChain()
                 QJsonDocument(json).toJson(QJsonDocument::Compact));
         }
     }
+}
+
+namespace {
+
+// Keeps the text of every ProbeItem; counts what it was asked to store.
+class ItemTextCache : public QObjectSerializer::TextCache
+{
+public:
+    bool keeps(const QObject *object) const override
+    {
+        return qobject_cast<const ProbeItem *>(object) != nullptr;
+    }
+    const QByteArray *text(const QObject *object) const override
+    {
+        const auto found = texts.constFind(object);
+        return found == texts.constEnd() ? nullptr : &found.value();
+    }
+    void store(const QObject *object, const QByteArray &text) override
+    {
+        texts.insert(object, text);
+        ++stored;
+    }
+
+    QHash<const QObject *, QByteArray> texts;
+    int stored = 0;
+};
+
+} // namespace
+
+void tst_QObjectSerializer::textPiecesTakeKeptObjectsFromTheCache()
+{
+    ProbeItem item;
+    item.setName(QStringLiteral("cue"));
+    // Its key shadows a base class's: the members are put together again, marks and all.
+    ProbeShadow probe;
+    probe.m_child = &item;
+    probe.m_alpha = QStringLiteral("first");
+    probe.m_shadowText = QStringLiteral("derived");
+    ItemTextCache cache;
+
+    // Written once and stored; not in the rest of the text.
+    const QObjectSerializer::TextPieces first = QObjectSerializer::toJsonTextPieces(&probe, &cache);
+    QCOMPARE(first.text(), QObjectSerializer::toJsonText(&probe));
+    QCOMPARE(cache.stored, 1);
+    QCOMPARE(cache.texts.value(&item), QObjectSerializer::toJsonText(&item));
+    QVERIFY(!first.rest().contains("cue"));
+
+    // Kept, it is not read again: what the cache holds is what is written.
+    item.setName(QStringLiteral("changed without telling"));
+    cache.texts.insert(&item, QByteArrayLiteral(R"({"name":"kept","value":0})"));
+    const QObjectSerializer::TextPieces second = QObjectSerializer::toJsonTextPieces(&probe, &cache);
+    QCOMPARE(cache.stored, 1);
+    QVERIFY(second.text().contains(R"("child":{"name":"kept","value":0})"));
+    QCOMPARE(QJsonDocument::fromJson(second.text()).object().value(QStringLiteral("alpha")),
+        QJsonValue(QStringLiteral("first")));
 }
 
 void tst_QObjectSerializer::keyLeftOutOnWriteIsStillRead()

@@ -68,6 +68,29 @@ inline qint64 endedProcessId()
     return pid;
 }
 
+// A process of another program that runs as long as the object lives.
+class RunningProcess
+{
+public:
+    RunningProcess()
+    {
+        m_process.start(QStringLiteral("sleep"), { QStringLiteral("600") });
+        m_process.waitForStarted(30000);
+    }
+    ~RunningProcess()
+    {
+        m_process.kill();
+        m_process.waitForFinished(30000);
+    }
+    RunningProcess(const RunningProcess &) = delete;
+    RunningProcess &operator=(const RunningProcess &) = delete;
+
+    qint64 pid() const { return m_process.processId(); }
+
+private:
+    QProcess m_process;
+};
+
 // A document in the legacy stream form: the marker, the compressed header, then each
 // entry's name, size and bytes.
 inline QByteArray legacyFile(const QByteArray &header, const QList<Entry> &entries)

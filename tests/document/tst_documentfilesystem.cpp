@@ -10,7 +10,9 @@
 #include <QDateTime>
 #include <QImage>
 #include <QProcess>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
@@ -24,7 +26,10 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using namespace DocumentTesting;
@@ -49,6 +54,35 @@ void claimPaths(DocumentFileSystem &container, const QSet<QString> &paths)
                 ++*claims;
         });
 }
+
+#ifdef Q_OS_UNIX
+// A full disk, as far as this process can tell, while it lives: no file grows past the limit.
+class FullDisk
+{
+public:
+    explicit FullDisk(rlim_t limit)
+    {
+        m_set = getrlimit(RLIMIT_FSIZE, &m_original) == 0;
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limited = m_original;
+        limited.rlim_cur = limit;
+        m_set = m_set && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_original);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    struct rlimit m_original {};
+    void (*m_handler)(int) = nullptr;
+    bool m_set = false;
+};
+#endif
 
 } // namespace
 
@@ -76,6 +110,9 @@ private slots:
     void quickExitRemovesTheProcessFolders();
 
     void auctionDeletesUnclaimedFiles();
+    void copyKeepsLargeFilesBesideIt();
+    void copyListReachesNothingOutside();
+    void copyCutShortLeavesThePreviousWhole();
     void failedSaveKeepsTheOldFile();
     void asyncSaveReportsOnlyTheNewest();
     void loadWaitsForAsyncSave();
@@ -385,6 +422,13 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
     QTemporaryDir temp;
     const QByteArray previousTemp = qgetenv("TMPDIR");
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    // Put back however the test ends: the tests after it make their folders there.
+    const auto restoreTemp = qScopeGuard([&previousTemp] {
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    });
 
     // A container's own folder carries the host and the process's id.
     DocumentFileSystem container;
@@ -405,18 +449,25 @@ void tst_DocumentFileSystem::abandonedWorkingFoldersAreRemoved()
         QVERIFY(writeFile(temp.filePath(folder + QStringLiteral("/_header.json")), Header));
     const QString file = thisHost + QStringLiteral("%1-fileXX").arg(ended);
     QVERIFY(writeFile(temp.filePath(file), "file"));
+#ifdef Q_OS_UNIX
+    // A run in a sandbox of its own, whose id means nothing here, still holds its folder.
+    const QString sandboxed = thisHost + QStringLiteral("%1-sndbox").arg(ended);
+    QVERIFY(writeFile(temp.filePath(sandboxed + QStringLiteral("/_header.json")), Header));
+    const int held = ::open(QFile::encodeName(temp.filePath(sandboxed)).constData(), O_RDONLY);
+    QVERIFY(held >= 0 && ::flock(held, LOCK_EX | LOCK_NB) == 0);
+    const auto release = qScopeGuard([held] { ::close(held); });
+#endif
 
     QCOMPARE(DocumentFileSystem::removeAbandonedFolders(), 1);
-    if (previousTemp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", previousTemp);
 
     QVERIFY(!QFileInfo::exists(temp.filePath(folders.at(0))));
     for (const QString &folder : folders.mid(1))
         QVERIFY2(QFileInfo::exists(temp.filePath(folder)), qPrintable(folder));
     QVERIFY(QFileInfo::exists(working));
     QVERIFY(QFileInfo::exists(temp.filePath(file)));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFileInfo::exists(temp.filePath(sandboxed)));
+#endif
 }
 
 void tst_DocumentFileSystem::quickExitRemovesTheProcessFolders()
@@ -488,6 +539,150 @@ void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()
     QCOMPARE(offered, QStringList({ QStringLiteral("_header.json"), kept }));
 }
 
+void tst_DocumentFileSystem::copyKeepsLargeFilesBesideIt()
+{
+    QTemporaryDir work;
+    const QByteArray clip = noise(300000, 5);
+    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), clip));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("cover.bin")), noise(300000, 6)));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("note.txt")), "a small note"));
+    DocumentFileSystem container;
+    const QString large
+        = container.add(work.filePath(QStringLiteral("clip.bin")), QStringLiteral("attachments"));
+    const QString inside
+        = container.add(work.filePath(QStringLiteral("cover.bin")), QStringLiteral("cover"));
+    const QString small
+        = container.add(work.filePath(QStringLiteral("note.txt")), QStringLiteral("attachments"));
+    claimPaths(container, { large, inside, small });
+    const QString copy = work.filePath(QStringLiteral("copy.quelda"));
+    const auto writeCopy = [&] {
+        return container
+            .saveCopy(copy, [] { return Header; }, false, DocumentFileSystem::SyncSave, { inside })
+            .result();
+    };
+
+    // The large file lies beside the copy; the small one and the one asked for are inside it.
+    QCOMPARE(writeCopy(), QString());
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    const QStringList besideFiles = beside.entryList(QDir::Files);
+    QCOMPARE(besideFiles.size(), 1);
+    const QStringList entries = archiveEntries(copy);
+    QVERIFY(entries.contains(inside));
+    QVERIFY(entries.contains(small));
+    QVERIFY(!entries.contains(large));
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(loaded.read(large), clip);
+    QCOMPARE(loaded.read(small), QByteArray("a small note"));
+    QCOMPARE(loaded.loadWarnings(), QStringList());
+
+    // Unchanged, it is not written again; changed, it is, and the old one goes.
+    const QFileInfo kept(beside.filePath(besideFiles.constFirst()));
+    const QDateTime keptAt = kept.lastModified();
+    QCOMPARE(writeCopy(), QString());
+    QCOMPARE(beside.entryList(QDir::Files), besideFiles);
+    QCOMPARE(QFileInfo(kept.absoluteFilePath()).lastModified(), keptAt);
+    const QByteArray recut = noise(310000, 7);
+    QVERIFY(writeFile(container.absolutePath(large), recut));
+    QCOMPARE(writeCopy(), QString());
+    QCOMPARE(beside.entryList(QDir::Files).size(), 1);
+    QVERIFY(beside.entryList(QDir::Files) != besideFiles);
+    QVERIFY(loaded.load(copy));
+    QCOMPARE(loaded.read(large), recut);
+
+    // A file missing beside the copy is left out, and said so; the rest opens.
+    QVERIFY(QDir(beside).removeRecursively());
+    QVERIFY(loaded.load(copy));
+    QCOMPARE(loaded.read(small), QByteArray("a small note"));
+    QVERIFY(!loaded.contains(large));
+    QCOMPARE(loaded.loadWarnings().size(), 1);
+    QVERIFY(loaded.loadWarnings().constFirst().contains(large));
+}
+
+void tst_DocumentFileSystem::copyListReachesNothingOutside()
+{
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("crafted.quelda"));
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    QVERIFY(QDir().mkpath(beside.path()));
+    QVERIFY(writeFile(beside.filePath(QStringLiteral("good")), "kept beside"));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("secret.txt")), "not for the document"));
+    const auto listed = [](const QString &path, const QString &name, qint64 size) {
+        return QJsonObject { { "path", path }, { "name", name }, { "size", size } };
+    };
+    const QJsonArray files { listed(
+                                 QStringLiteral("../../escaped.txt"), QStringLiteral("good"), 11),
+        listed(QStringLiteral("attachments/a.txt"), QStringLiteral("../secret.txt"), 20),
+        listed(QStringLiteral("attachments/b.txt"), QStringLiteral("good"), 999),
+        listed(QStringLiteral("attachments/c.txt"), QStringLiteral("good"), 11) };
+    QVERIFY(writeArchive(copy,
+        { { QStringLiteral("_header.json"), Header },
+            { QStringLiteral("_stored_beside.json"),
+                QJsonDocument(QJsonObject { { "files", files } }).toJson() } }));
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.read(QStringLiteral("attachments/c.txt")), QByteArray("kept beside"));
+    for (const char *refused : { "attachments/a.txt", "attachments/b.txt" })
+        QVERIFY2(!loaded.contains(QString::fromLatin1(refused)), refused);
+    QCOMPARE(loaded.loadWarnings().size(), 3);
+    QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("escaped.txt"))));
+    QVERIFY(!QFileInfo::exists(loaded.absolutePath(QStringLiteral("_stored_beside.json"))));
+}
+
+void tst_DocumentFileSystem::copyCutShortLeavesThePreviousWhole()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), noise(300000, 21)));
+    DocumentFileSystem container;
+    const QString large
+        = container.add(work.filePath(QStringLiteral("clip.bin")), QStringLiteral("attachments"));
+    // Below the size kept beside the copy, and too large together for the disk below.
+    QStringList smalls;
+    for (quint32 seed : { 22, 23 }) {
+        const QString source = work.filePath(QStringLiteral("scan%1.bin").arg(seed));
+        QVERIFY(writeFile(source, noise(200000, seed)));
+        smalls.append(container.add(source, QStringLiteral("attachments")));
+    }
+    claimPaths(container, { large, smalls.at(0), smalls.at(1) });
+    const QString copy = work.filePath(QStringLiteral("copy.quelda"));
+    const auto writeCopy = [&](const QByteArray &header) {
+        return container.saveCopy(copy, [header] { return header; }).result();
+    };
+    QCOMPARE(writeCopy(Header), QString());
+    const QByteArray previous = readFile(copy);
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    const QStringList previousBeside = beside.entryList(QDir::Files);
+
+    // The changed large file fits beside the copy; the archive with the small ones does not.
+    QVERIFY(writeFile(container.absolutePath(large), noise(300001, 24)));
+    QString failure;
+    {
+        const FullDisk disk(350000);
+        QVERIFY(disk.isSet());
+        failure = writeCopy("{}");
+    }
+    QVERIFY(failure.contains(QStringLiteral("previous copy is unchanged")));
+    QCOMPARE(readFile(copy), previous);
+    for (const QString &name : previousBeside)
+        QVERIFY2(beside.exists(name), qPrintable(name));
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(loaded.read(large), noise(300000, 21));
+    QCOMPARE(loaded.loadWarnings(), QStringList());
+
+    // The next copy that is written leaves beside it only what it lists.
+    QCOMPARE(writeCopy(Header), QString());
+    QCOMPARE(beside.entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(loaded.load(copy));
+    QCOMPARE(loaded.read(large), noise(300001, 24));
+#endif
+}
+
 void tst_DocumentFileSystem::failedSaveKeepsTheOldFile()
 {
     QTemporaryDir work;
@@ -510,17 +705,14 @@ void tst_DocumentFileSystem::failedSaveKeepsTheOldFile()
         = container.add(work.filePath(QStringLiteral("big.bin")), QStringLiteral("attachments"));
     QVERIFY(QFile::remove(work.filePath(QStringLiteral("big.bin"))));
     claimPaths(container, { big });
-    struct rlimit original;
-    QCOMPARE(getrlimit(RLIMIT_FSIZE, &original), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limited = original;
-    limited.rlim_cur = 16384;
-    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^Could not pack ")));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("previous file is unch")));
-    const bool saved = container.save(document);
-    setrlimit(RLIMIT_FSIZE, &original);
-    std::signal(SIGXFSZ, previousHandler);
+    bool saved = true;
+    {
+        const FullDisk disk(16384);
+        QVERIFY(disk.isSet());
+        saved = container.save(document);
+    }
 
     QVERIFY(!saved);
     QVERIFY(container.errorMessage().contains(QStringLiteral("previous file is unchanged")));

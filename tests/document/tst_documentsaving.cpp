@@ -73,6 +73,7 @@ private slots:
     void failedSaveKeepsOldFile();
     void savedHeaderIsCompactAndReopens();
     void savedHeaderIsTheModelsJson();
+    void saveUnderNewNameMakesANewDocument();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -616,6 +617,30 @@ void tst_DocumentSaving::savedHeaderIsTheModelsJson()
     QVERIFY(!cards.at(0).toObject().contains(QStringLiteral("title")));
     QCOMPARE(cards.at(1).toObject().value(QStringLiteral("title")).toString(),
         QStringLiteral("The road, typed"));
+}
+
+void tst_DocumentSaving::saveUnderNewNameMakesANewDocument()
+{
+    QueldaDocument *doc = document();
+    const QString first = m_dir->filePath(QStringLiteral("first.quelda"));
+    const QString second = m_dir->filePath(QStringLiteral("second.quelda"));
+    const QString id = doc->documentId();
+
+    // The first save and every save of the same file keep the document's id.
+    doc->saveAs(first);
+    doc->save();
+    QCOMPARE(doc->documentId(), id);
+    QCOMPARE(headerOf(first).value(QStringLiteral("documentId")).toString(), id);
+
+    // Under another name it is a document of its own, so that the two files' unsaved work is
+    // never taken for each other's.
+    QSignalSpy idChanged(doc, &QueldaDocument::documentIdChanged);
+    doc->saveAs(second);
+    QCOMPARE(errorMessage(), QString());
+    QCOMPARE(idChanged.count(), 1);
+    QVERIFY(doc->documentId() != id);
+    QCOMPARE(headerOf(second).value(QStringLiteral("documentId")).toString(), doc->documentId());
+    QCOMPARE(headerOf(first).value(QStringLiteral("documentId")).toString(), id);
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSaving)

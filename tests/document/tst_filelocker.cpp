@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -65,6 +66,7 @@ private slots:
     void somethingElseInLockPlaceIsReplaced_data();
     void somethingElseInLockPlaceIsReplaced();
     void folderInLockPlaceBlocksTheLock();
+    void ownLockSurvivesBeingRewritten_data();
     void ownLockSurvivesBeingRewritten();
     void lockIsTakenOverWithoutRewriting();
 
@@ -247,6 +249,12 @@ void tst_FileLocker::staleLockIsTakenOver_data()
 
     QTest::newRow("program that crashed") << "crash";
     QTest::newRow("process that ended") << "ended";
+    // A process of the id runs, but another one: the holder's id was given again.
+    QTest::newRow("this process's id, started at another time") << "own id";
+    QTest::newRow("another process's id, started at another time") << "other id";
+    QTest::newRow("machine started again since") << "earlier boot";
+    // Every run in a PID namespace of its own gets the same id.
+    QTest::newRow("sandboxed program that was killed") << "sandbox";
     QTest::newRow("empty lock file") << "empty";
     QTest::newRow("not JSON") << "garbage";
 }
@@ -256,7 +264,47 @@ void tst_FileLocker::staleLockIsTakenOver()
     QFETCH(QString, leftBy);
 
     qint64 deadPid = 0;
-    if (leftBy == QLatin1String("crash")) {
+    std::optional<DocumentTesting::RunningProcess> running;
+    const auto writeLock = [this](qint64 pid, const QJsonObject &more) {
+        QJsonObject lock { { "pid", pid }, { "host", QSysInfo::machineHostName() },
+            { "id", "{crashed}" } };
+        for (auto it = more.begin(); it != more.end(); ++it)
+            lock.insert(it.key(), it.value());
+        return writeFile(m_lockFile, QJsonDocument(lock).toJson());
+    };
+    if (leftBy == QLatin1String("sandbox")) {
+        const auto runSandboxed = [this] {
+            QProcess child;
+            child.start(QStringLiteral("unshare"),
+                { QStringLiteral("--pid"), QStringLiteral("--fork"),
+                    QCoreApplication::applicationFilePath(), QStringLiteral("--hold-lock-and-exit"),
+                    m_document });
+            return child.waitForFinished(60000) && child.exitStatus() == QProcess::NormalExit
+                && child.exitCode() == 0;
+        };
+        if (!runSandboxed())
+            QSKIP("This system gives no PID namespace to this user.");
+        deadPid = readJson(m_lockFile).value("pid").toInteger();
+        // The next sandboxed run gets the id of the one that was killed, and the file.
+        QVERIFY(runSandboxed());
+        QCOMPARE(readJson(m_lockFile).value("pid").toInteger(), deadPid);
+    } else if (leftBy == QLatin1String("own id")) {
+        deadPid = QCoreApplication::applicationPid();
+        QVERIFY(writeLock(deadPid,
+            { { "start", FileLocker::processStartTime(deadPid) + 1 },
+                { "boot", FileLocker::bootId() } }));
+    } else if (leftBy == QLatin1String("other id")) {
+        deadPid = running.emplace().pid();
+        QVERIFY(deadPid > 0);
+        QVERIFY(FileLocker::processStartTime(deadPid) >= 0);
+        QVERIFY(writeLock(deadPid,
+            { { "start", FileLocker::processStartTime(deadPid) + 1 },
+                { "boot", FileLocker::bootId() } }));
+    } else if (leftBy == QLatin1String("earlier boot")) {
+        deadPid = QCoreApplication::applicationPid();
+        QVERIFY(writeLock(deadPid,
+            { { "start", FileLocker::processStartTime(deadPid) }, { "boot", "an earlier boot" } }));
+    } else if (leftBy == QLatin1String("crash")) {
         // Another run of this program takes the lock and ends without releasing it.
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
@@ -297,6 +345,7 @@ void tst_FileLocker::liveOrUnknownLockHolds_data()
 
     const QString here = QSysInfo::machineHostName();
     QTest::newRow("running process on this host") << true << here;
+    QTest::newRow("running process, its start time") << true << QStringLiteral("start");
     QTest::newRow("ended process on another host") << false << QStringLiteral("elsewhere.example");
     QTest::newRow("ended process, no host") << false << QString();
 }
@@ -306,12 +355,21 @@ void tst_FileLocker::liveOrUnknownLockHolds()
     QFETCH(bool, running);
     QFETCH(QString, host);
 
+    std::optional<DocumentTesting::RunningProcess> other;
     QJsonObject lock {
         { "pid", running ? QCoreApplication::applicationPid() : DocumentTesting::endedProcessId() },
         { "id", "{someone-else}" }
     };
-    if (!host.isEmpty())
+    if (host == QLatin1String("start")) {
+        // Recorded as a lock of this program records it.
+        const qint64 pid = other.emplace().pid();
+        lock.insert(QStringLiteral("pid"), pid);
+        lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid));
+        lock.insert(QStringLiteral("boot"), FileLocker::bootId());
+        lock.insert(QStringLiteral("host"), QSysInfo::machineHostName());
+    } else if (!host.isEmpty()) {
         lock.insert(QStringLiteral("host"), host);
+    }
     QVERIFY(writeFile(m_lockFile, QJsonDocument(lock).toJson()));
 
     FileLocker locker;
@@ -420,8 +478,18 @@ void tst_FileLocker::folderInLockPlaceBlocksTheLock()
     QVERIFY(!locker.lockBlocked());
 }
 
+void tst_FileLocker::ownLockSurvivesBeingRewritten_data()
+{
+    QTest::addColumn<int>("startOffset");
+    QTest::newRow("by another instance") << 0;
+    // Its record names this process's id but another start time, as a run in another sandbox
+    // writes it: the writer runs all the same, and its lock is not taken back.
+    QTest::newRow("by a sandboxed instance of the same id") << 1;
+}
+
 void tst_FileLocker::ownLockSurvivesBeingRewritten()
 {
+    QFETCH(int, startOffset);
     FileLocker locker;
     locker.setFilePath(m_document);
     QVERIFY(locker.canWrite());
@@ -429,6 +497,7 @@ void tst_FileLocker::ownLockSurvivesBeingRewritten()
     // Another instance's lock renamed over this one's is seen, as a lock written in place is.
     QJsonObject foreign = locker.lockInfo();
     foreign.insert(QStringLiteral("id"), QStringLiteral("{someone-else}"));
+    foreign.insert(QStringLiteral("start"), foreign.value("start").toInteger() + startOffset);
     const QString partial = m_lockFile + QStringLiteral(".new");
     QVERIFY(writeFile(partial, QJsonDocument(foreign).toJson()));
     QVERIFY(
@@ -436,6 +505,7 @@ void tst_FileLocker::ownLockSurvivesBeingRewritten()
         == 0);
     QTRY_VERIFY_WITH_TIMEOUT(!locker.canWrite(), 30000);
     QCOMPARE(locker.lockInfo().value("id").toString(), QStringLiteral("{someone-else}"));
+    QCOMPARE(readJson(m_lockFile), foreign);
 }
 
 void tst_FileLocker::lockIsTakenOverWithoutRewriting()

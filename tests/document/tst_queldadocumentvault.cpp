@@ -1,16 +1,28 @@
 #include "documentfiletesting.h"
 #include "../blockedthreadpool.h"
 
+#include "core/errorreport.h"
 #include "core/filelocker.h"
 #include "document/queldadocumentvault.h"
+#include "document/vaultcopytext.h"
+#include "model/notebook/attachment.h"
+#include "model/notebook/attachments.h"
+#include "model/notebook/note.h"
+#include "model/notebook/notes.h"
+#include "model/structure/structureelement.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaProperty>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace DocumentFileTesting;
 
@@ -35,6 +47,12 @@ private slots:
     void answerSettlesTheOffer();
     void craftedIdNamesNoPath_data();
     void craftedIdNamesNoPath();
+    void copyThatCannotBeWrittenIsReportedOnce();
+    void copyFailedAroundASaveIsNotReported();
+    void copyHoldsEveryChangeOfACard();
+    void copyWritesOnlyChangedCards();
+    void unchangedAttachmentIsNotWrittenAgain();
+    void copiesAreSpacedByTheirCost();
     void disablingEmptiesTheList();
     void purgeKeepsTheOpenDocumentsCopy();
 
@@ -70,6 +88,9 @@ void tst_QueldaDocumentVault::init()
     QVERIFY(QDir(sessionFolder()).removeRecursively());
     vault()->m_sessionRecord = QJsonObject();
     vault()->m_unsettledWork.clear();
+    // The last case's document is no work of this one's, to be copied when it goes.
+    vault()->m_changeCount = 0;
+    vault()->m_lastCopyCost = 0;
     document()->setAutoSave(false);
 }
 
@@ -324,20 +345,39 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
     QTest::addColumn<bool>("copyNewer");
     QTest::addColumn<QString>("open");
     QTest::addColumn<bool>("offered");
+    // What became of the copy, or of the file, since the run ended.
+    QTest::addColumn<QString>("since");
 
-    QTest::newRow("file's work, run crashed") << true << "ended" << true << "file" << true;
+    QTest::newRow("file's work, run crashed")
+        << true << "ended" << true << "file" << true << QString();
+    QTest::newRow("file's work, copy under the older name")
+        << true << "ended" << true << "file" << true << "older name";
+    QTest::newRow("copy written over with another file's work")
+        << true << "ended" << true << "file" << false << "other file's work";
+    QTest::newRow("another document in the file's place")
+        << true << "ended" << true << "file" << false << "other document";
     QTest::newRow("file's work, machine started again")
-        << true << "earlier boot" << true << "file" << true;
-    QTest::newRow("file's work, run still going") << true << "running" << true << "file" << false;
+        << true << "earlier boot" << true << "file" << true << QString();
+    QTest::newRow("file's work, run still going")
+        << true << "running" << true << "file" << false << QString();
+    QTest::newRow("file's work, run still going, its start recorded")
+        << true << "id of this process" << true << "file" << false << QString();
+    QTest::newRow("file's work, this process's id given again")
+        << true << "id of this process again" << true << "file" << true << QString();
+    QTest::newRow("file's work, another process's id given again")
+        << true << "id of another process again" << true << "file" << true << QString();
     QTest::newRow("file's work, another machine's run")
-        << true << "other host" << true << "file" << false;
-    QTest::newRow("file saved after the copy") << true << "ended" << false << "file" << false;
+        << true << "other host" << true << "file" << false << QString();
+    QTest::newRow("file saved after the copy")
+        << true << "ended" << false << "file" << false << QString();
     QTest::newRow("file's work, another file open")
-        << true << "ended" << true << "other file" << false;
-    QTest::newRow("file's work, new document") << true << "ended" << true << "new" << true;
-    QTest::newRow("never-saved work, new document") << false << "ended" << true << "new" << true;
+        << true << "ended" << true << "other file" << false << QString();
+    QTest::newRow("file's work, new document")
+        << true << "ended" << true << "new" << true << QString();
+    QTest::newRow("never-saved work, new document")
+        << false << "ended" << true << "new" << true << QString();
     QTest::newRow("never-saved work, a file open")
-        << false << "ended" << true << "other file" << false;
+        << false << "ended" << true << "other file" << false << QString();
 }
 
 void tst_QueldaDocumentVault::unsettledWorkIsOffered()
@@ -347,6 +387,7 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     QFETCH(bool, copyNewer);
     QFETCH(QString, open);
     QFETCH(bool, offered);
+    QFETCH(QString, since);
 
     QueldaDocument *doc = document();
     startWriting();
@@ -364,8 +405,39 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     }
     if (run == QStringLiteral("other host"))
         record.insert(QStringLiteral("host"), QSysInfo::machineHostName() + QStringLiteral("-x"));
-    const QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
+    // A process of the recorded id runs: this one, or another program's; started when the run
+    // did, or later (every sandboxed run gets the same id).
+    std::optional<DocumentTesting::RunningProcess> other;
+    if (run.startsWith(QStringLiteral("id of"))) {
+        const qint64 pid = run.contains(QStringLiteral("this process"))
+            ? QCoreApplication::applicationPid()
+            : other.emplace().pid();
+        const bool givenAgain = run.endsWith(QStringLiteral("again"));
+        record.insert(QStringLiteral("pid"), pid);
+        record.insert(QStringLiteral("start"), FileLocker::processStartTime(pid) + givenAgain);
+    }
+    QString copy = leaveUnsettledWork(QStringLiteral("Lost at sea."), record);
     QVERIFY(QFileInfo::exists(copy));
+    if (since == QStringLiteral("older name")) {
+        // Older runs named a copy by the document id alone.
+        const QString older = QDir(vault()->folder()).filePath(doc->documentId() + ".quelda");
+        QVERIFY(QFile::rename(copy, older));
+        copy = older;
+        const QString recordPath = QDir(sessionFolder()).filePath(QStringLiteral("crashed.json"));
+        QJsonObject written
+            = QJsonDocument::fromJson(DocumentTesting::readFile(recordPath)).object();
+        written.insert(QStringLiteral("copy"), QFileInfo(older).fileName());
+        DocumentTesting::writeFile(recordPath, QJsonDocument(written).toJson());
+    } else if (since == QStringLiteral("other file's work")) {
+        QJsonObject header = headerOf(copy);
+        header.insert(
+            QStringLiteral("$sourceFileName"), m_dir->filePath(QStringLiteral("b.quelda")));
+        QVERIFY(writeDocumentFile(copy, header));
+    } else if (since == QStringLiteral("other document")) {
+        QJsonObject header = headerOf(path);
+        header.insert(QStringLiteral("documentId"), QUuid::createUuid().toString());
+        QVERIFY(writeDocumentFile(path, header));
+    }
 
     doc->reset();
     if (open == QStringLiteral("file")) {
@@ -437,9 +509,31 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
             QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
                         .contains("Found again."));
             QVERIFY(!QFileInfo::exists(copy));
+            // The file as it was is kept in its backups, also after the next saves, however
+            // soon they come.
+            const auto heldBefore = [&path] {
+                const QFileInfoList backups = QueldaDocumentBackups::listBackupsOf(path);
+                return std::any_of(backups.cbegin(), backups.cend(), [](const QFileInfo &b) {
+                    return DocumentTesting::archiveEntry(
+                        b.absoluteFilePath(), QStringLiteral("_header.json"))
+                        .contains("Action in INT. KITCHEN - NIGHT");
+                });
+            };
+            QVERIFY(heldBefore());
+            for (const QString &later :
+                { QStringLiteral("Later."), QStringLiteral("Later still.") }) {
+                edit(later);
+                doc->save();
+                QVERIFY(doc->lastSaveSucceeded());
+            }
+            QVERIFY(heldBefore());
         } else {
-            // Its own copy again, which this run now answers for.
+            // Its own copy again, which this run now answers for; in no file, it is modified
+            // (quitting asks), also once the clearings that loading scheduled have run.
             QCOMPARE(doc->fileName(), QString());
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !doc->findChild<QTimer *>(QStringLiteral("QueldaDocument::clearModified")), 30000);
+            QVERIFY(doc->isModified());
             QCOMPARE(vault()->vaultFilePath(), copy);
             QVERIFY(QFileInfo::exists(copy));
             QCOMPARE(vault()->m_sessionRecord.value(QStringLiteral("copy")).toString(),
@@ -455,6 +549,13 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
         const QString kept = QDir(vault()->folder()).filePath(files.constFirst());
         QVERIFY(DocumentTesting::archiveEntry(kept, QStringLiteral("_header.json"))
                     .contains("Found again."));
+        // Listed under Recover at once, while its file is open.
+        QTRY_COMPARE_WITH_TIMEOUT(vault()->documentCount(), 1, 30000);
+        QCOMPARE(vault()
+                     ->data(vault()->index(0), QueldaDocumentVault::FileInfoRole)
+                     .value<QueldaFileInfo>()
+                     .filePath,
+            kept);
     }
     // Answered, it is not offered again, not even by a later run.
     QVERIFY(!QFileInfo::exists(QDir(sessionFolder()).filePath(QStringLiteral("crashed.json"))));
@@ -488,6 +589,261 @@ void tst_QueldaDocumentVault::craftedIdNamesNoPath()
     QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}\\.quelda$"))
                 .match(QFileInfo(copy).fileName())
                 .hasMatch());
+}
+
+void tst_QueldaDocumentVault::copyThatCannotBeWrittenIsReportedOnce()
+{
+    startWriting();
+    ErrorReport *report = document()->errorReport();
+    const QString folder = vault()->folder();
+    const QString aside = folder + QStringLiteral(".aside");
+    const auto breakFolder = [&] {
+        // A file where the folder should be: nothing can be written there, not even by root.
+        return QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way");
+    };
+    const auto mendFolder = [&] { return QFile::remove(folder) && QFile::rename(aside, folder); };
+    const auto copyEdit = [](const QString &text) {
+        edit(text);
+        vault()->m_changeCount = 1;
+        vault()->saveToVault();
+    };
+
+    QVERIFY(breakFolder());
+    copyEdit(QStringLiteral("Nowhere to go."));
+    const bool reported = report->errorMessage().contains(QStringLiteral("vault"));
+    report->clear();
+    // Said once: the copies that keep failing say nothing more.
+    copyEdit(QStringLiteral("Still nowhere."));
+    const QString second = report->errorMessage();
+    QVERIFY(mendFolder());
+    QVERIFY(reported);
+    QCOMPARE(second, QString());
+
+    // Once a copy is written again, a new failure is said again.
+    copyEdit(QStringLiteral("Safe again."));
+    QVERIFY(QFileInfo::exists(vault()->vaultFilePath()));
+    QCOMPARE(report->errorMessage(), QString());
+    QVERIFY(breakFolder());
+    copyEdit(QStringLiteral("Lost again."));
+    const QString third = report->errorMessage();
+    QVERIFY(mendFolder());
+    QVERIFY(!third.isEmpty());
+    report->clear();
+}
+
+void tst_QueldaDocumentVault::copyFailedAroundASaveIsNotReported()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString folder = vault()->folder();
+    const QString aside = folder + QStringLiteral(".aside");
+    edit(QStringLiteral("Saved while it was copied."));
+    vault()->m_changeCount = 1;
+    // A file where the folder should be: the copy fails, after the save has settled the work.
+    QVERIFY(QFile::rename(folder, aside) && DocumentTesting::writeFile(folder, "in the way"));
+    {
+        BlockedThreadPool pool;
+        vault()->saveToVault(DocumentFileSystem::AsyncSave);
+        QVERIFY(vault()->m_copyInFlight);
+        doc->saveAs(m_dir->filePath(QStringLiteral("saved meanwhile.quelda")));
+        QVERIFY(doc->lastSaveSucceeded());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!vault()->m_copyInFlight, 30000);
+    const QString message = doc->errorReport()->errorMessage();
+    QVERIFY(QFile::remove(folder) && QFile::rename(aside, folder));
+    QCOMPARE(message, QString());
+}
+
+namespace {
+
+// Another value of a stored property of a plain type, for a change; invalid for other types.
+QVariant changedValue(const QMetaProperty &prop, const QVariant &value)
+{
+    if (prop.isEnumType()) {
+        const QMetaEnum keys = prop.enumerator();
+        for (int i = 0; i < keys.keyCount(); ++i) {
+            if (keys.value(i) != value.toInt())
+                return keys.value(i);
+        }
+        return QVariant();
+    }
+    switch (prop.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString() + QStringLiteral(" (changed)");
+    case QMetaType::Bool:
+        return !value.toBool();
+    case QMetaType::Int:
+        return value.toInt() + 1;
+    case QMetaType::Double:
+        return value.toDouble() + 0.125;
+    case QMetaType::QColor:
+        return QColor(value.value<QColor>() == Qt::darkCyan ? Qt::darkRed : Qt::darkCyan);
+    case QMetaType::QStringList:
+        return value.toStringList() + QStringList { QStringLiteral("changed") };
+    case QMetaType::QJsonObject: {
+        QJsonObject object = value.toJsonObject();
+        object.insert(QStringLiteral("changed"), true);
+        return object;
+    }
+    default:
+        return QVariant();
+    }
+}
+
+// A document's JSON without the block that tells when and where it was written.
+QJsonObject withoutMeta(const QByteArray &json)
+{
+    QJsonObject object = QJsonDocument::fromJson(json).object();
+    object.remove(QStringLiteral("meta"));
+    return object;
+}
+
+} // namespace
+
+void tst_QueldaDocumentVault::copyHoldsEveryChangeOfACard()
+{
+    QueldaDocument *doc = document();
+    fillDocument({ QStringLiteral("INT. KITCHEN - NIGHT"), QStringLiteral("EXT. PIER - DAY") });
+    StructureElement *card = doc->structure()->elementAt(0);
+    Scene *scene = card->scene();
+    scene->notes()->addTextNote()->setTitle(QStringLiteral("A note"));
+    processEvents();
+    VaultCopyText *text = vault()->m_copyText;
+    const auto copyIsCurrent = [doc, text] {
+        processEvents();
+        VaultCopyText fresh(doc);
+        return withoutMeta(text->pieces().text()) == withoutMeta(fresh.pieces().text());
+    };
+    QVERIFY(copyIsCurrent());
+
+    // Every stored property of the card and of what its scene holds, changed one by one.
+    const QList<QObject *> parts { card, scene, scene->heading(), scene->elementAt(0),
+        scene->notes(), scene->notes()->noteAt(0) };
+    int changes = 0;
+    QStringList missed;
+    for (QObject *part : parts) {
+        const QMetaObject *meta = part->metaObject();
+        for (int i = 0; i < meta->propertyCount(); ++i) {
+            const QMetaProperty prop = meta->property(i);
+            // A list's kinds of objects are set once, by whoever makes it.
+            if (!prop.isStored() || !prop.isWritable() || qstrcmp(prop.name(), "objectName") == 0
+                || qstrcmp(prop.name(), "objectKinds") == 0)
+                continue;
+            const QVariant value = changedValue(prop, prop.read(part));
+            if (!value.isValid() || !prop.write(part, value))
+                continue;
+            ++changes;
+            if (!copyIsCurrent()) {
+                missed.append(QStringLiteral("%1.%2").arg(meta->className(), prop.name()));
+                text->clear();
+                text->pieces();
+            }
+        }
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QLatin1Char(' '))));
+    QVERIFY(changes > 20);
+
+    // Changes of what the card holds, and of the canvas its place is relative to.
+    scene->appendElement(QStringLiteral("A new line."), SceneElement::Dialogue);
+    QVERIFY(copyIsCurrent());
+    scene->notes()->addTextNote()->setTitle(QStringLiteral("Another note"));
+    QVERIFY(copyIsCurrent());
+    doc->structure()->setCanvasWidth(doc->structure()->canvasWidth() * 2);
+    QVERIFY(copyIsCurrent());
+    doc->structure()->removeElement(doc->structure()->elementAt(1));
+    QVERIFY(copyIsCurrent());
+}
+
+void tst_QueldaDocumentVault::copyWritesOnlyChangedCards()
+{
+    QueldaDocument *doc = document();
+    QStringList headings;
+    for (int i = 0; i < 150; ++i)
+        headings.append(QStringLiteral("INT. ROOM %1 - DAY").arg(i));
+    fillDocument(headings);
+    QTRY_COMPARE_WITH_TIMEOUT(vault()->m_changeCount, 0, 30000);
+    const QString copy = vault()->vaultFilePath();
+    VaultCopyText *text = vault()->m_copyText;
+    text->clear();
+
+    // A copy taken while the user types writes the cards a few at a time, between key presses.
+    int written = text->cardsWritten();
+    edit(QStringLiteral("First change."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault(DocumentFileSystem::AsyncSave);
+    QVERIFY(text->cardsWritten() - written <= 64);
+    QVERIFY(!vault()->m_copyInFlight);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy) && !vault()->m_copyInFlight, 30000);
+    QCOMPARE(text->cardsWritten() - written, 150);
+
+    // The next copy writes the one card that changed, and holds what a fresh write holds.
+    written = text->cardsWritten();
+    edit(QStringLiteral("Second change."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault(DocumentFileSystem::AsyncSave);
+    QCOMPARE(text->cardsWritten() - written, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!vault()->m_copyInFlight, 30000);
+    VaultCopyText fresh(doc);
+    QCOMPARE(withoutMeta(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))),
+        withoutMeta(fresh.pieces().text()));
+}
+
+void tst_QueldaDocumentVault::unchangedAttachmentIsNotWrittenAgain()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    // Random bytes do not compress, as a film clip or a scan.
+    QByteArray clip(1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator(7).fillRange(reinterpret_cast<quint32 *>(clip.data()), clip.size() / 4);
+    const QString source = m_dir->filePath(QStringLiteral("clip.mp4"));
+    QVERIFY(DocumentTesting::writeFile(source, clip));
+    QVERIFY(doc->structure()->attachments()->includeAttachment(source) != nullptr);
+    const QString stored = doc->structure()->attachments()->attachmentAt(0)->filePath();
+
+    edit(QStringLiteral("With a clip."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    const QStringList kept = beside.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    const QFileInfo keptClip(beside.filePath(kept.constFirst()));
+    const QDateTime keptAt = keptClip.lastModified();
+    QVERIFY(QFileInfo(copy).size() < clip.size() / 4);
+    QVERIFY(!DocumentTesting::archiveEntries(copy).contains(stored));
+
+    // The next copies leave it as it is.
+    for (const QString &text : { QStringLiteral("Still the clip."), QStringLiteral("Again.") }) {
+        edit(text);
+        vault()->m_changeCount = 1;
+        vault()->saveToVault();
+    }
+    QCOMPARE(beside.entryList(QDir::Files), kept);
+    QCOMPARE(QFileInfo(keptClip.absoluteFilePath()).lastModified(), keptAt);
+
+    // Opened, the copy holds it again.
+    doc->reset();
+    QVERIFY2(doc->openAnonymously(copy), qPrintable(doc->errorReport()->errorMessage()));
+    QCOMPARE(doc->structure()->attachments()->attachmentCount(), 1);
+    QCOMPARE(doc->fileSystem()->read(doc->structure()->attachments()->attachmentAt(0)->filePath()),
+        clip);
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(), QStringLiteral("Again."));
+}
+
+void tst_QueldaDocumentVault::copiesAreSpacedByTheirCost()
+{
+    startWriting();
+    const auto *timer
+        = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
+    // A copy that took 1.5 s of the machine's time has just been written.
+    vault()->m_lastCopyCost = 1500;
+    vault()->m_copyClock.start();
+    edit(QStringLiteral("Typed right after."));
+    QTRY_VERIFY(timer->isActive());
+    QVERIFY(timer->remainingTime() > 10000);
+    vault()->m_lastCopyCost = 0;
+    edit(QStringLiteral("A cheap copy waits as long as ever."));
+    QTRY_VERIFY(timer->remainingTime() <= 2000);
 }
 
 void tst_QueldaDocumentVault::disablingEmptiesTheList()
