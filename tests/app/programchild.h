@@ -12,11 +12,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <initializer_list>
+
 // The program's window, loaded in a child process of a test: the probe is known to QML by
-// `probeName`, the watch script runs against the window, and the event loop turns until the
-// script or the probe ends it. 2 when the window or the script fails, 3 after `giveUpMs`.
+// `probeName`, the watch scripts run against the window in order, and the event loop turns
+// until a script or the probe ends it. 2 when the window or a script fails, 3 after `giveUpMs`.
 template<typename Probe>
-int runProgramWindow(Probe &probe, const QString &probeName, const char *watchScript, int giveUpMs)
+int runProgramWindow(Probe &probe, const QString &probeName,
+    std::initializer_list<const char *> watchScripts, int giveUpMs)
 {
     QQmlApplicationEngine engine;
     Startup::setupEngine(&engine);
@@ -25,20 +28,33 @@ int runProgramWindow(Probe &probe, const QString &probeName, const char *watchSc
     if (engine.rootObjects().isEmpty())
         return 2;
     QObject *window = engine.rootObjects().constFirst();
-    QQmlExpression watch(qmlContext(window), window, QString::fromUtf8(watchScript));
-    watch.evaluate();
-    if (watch.hasError()) {
-        probe.note(QStringLiteral("error ") + watch.error().toString());
-        return 2;
+    for (const char *script : watchScripts) {
+        QQmlExpression watch(qmlContext(window), window, QString::fromUtf8(script));
+        watch.evaluate();
+        if (watch.hasError()) {
+            probe.note(QStringLiteral("error ") + watch.error().toString());
+            return 2;
+        }
     }
     // Only a child that hangs, or that its test forgot, gets here.
     QTimer::singleShot(giveUpMs, QCoreApplication::instance(), [] { QCoreApplication::exit(3); });
     return QCoreApplication::exec();
 }
 
+// Closes the splash as soon as it shows, as a click does, so that start-up goes on.
+inline const char closeSplashScript[] = R"(
+(function() {
+    for (let i = 0; i < stateMachine.children.length; ++i) {
+        const state = stateMachine.children[i]
+        if (state.objectName === "s6Splash")
+            state.entered.connect(() => { if (state.splash) Qt.callLater(() => state.splash.close()) })
+    }
+})()
+)";
+
 // The program in a child process of a test, as the program runs (writing no diagnostics,
-// ending on the system's termination signals), with a Probe made once the singletons exist
-// and known to QML as "childProbe".
+// ending on the system's termination signals) with its splash closed at once, with a Probe
+// made once the singletons exist and known to QML as "childProbe".
 template<typename Probe>
 int runProgramChild(int argc, char **argv, const char *watchScript, int giveUpMs)
 {
@@ -48,7 +64,8 @@ int runProgramChild(int argc, char **argv, const char *watchScript, int giveUpMs
     Startup::endOnTerminationSignals(&app);
 
     Probe probe;
-    return runProgramWindow(probe, QStringLiteral("childProbe"), watchScript, giveUpMs);
+    return runProgramWindow(
+        probe, QStringLiteral("childProbe"), { closeSplashScript, watchScript }, giveUpMs);
 }
 
 // What a child printed, one "key value" line each.

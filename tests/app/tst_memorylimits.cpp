@@ -199,15 +199,9 @@ private:
     QTimer m_poll;
 };
 
-// Closes the splash as a click does and tells the probe, with the paginator, when start-up
-// has ended.
+// Tells the probe, with the paginator, when start-up has ended.
 const char childWatch[] = R"(
 (function() {
-    for (let i = 0; i < stateMachine.children.length; ++i) {
-        const state = stateMachine.children[i]
-        if (state.objectName === "s6Splash")
-            state.entered.connect(() => { if (state.splash) Qt.callLater(() => state.splash.close()) })
-    }
     stateMachine.runningChanged.connect(() => {
         if (!stateMachine.running)
             childProbe.startupEnded(Runtime.paginator)

@@ -87,16 +87,11 @@ private:
     QTimer m_poll;
 };
 
-// Closes the splash as a click does, tells how the shield entry reads once start-up has
-// ended and, when the run protects the document, does it through the entry and its dialog:
-// the switch on, then a collaborator typed into the field and accepted.
+// Tells how the shield entry reads once start-up has ended and, when the run protects the
+// document, does it through the entry and its dialog: the switch on, then a collaborator
+// typed into the field and accepted.
 const char childWatch[] = R"(
 (function() {
-    for (let i = 0; i < stateMachine.children.length; ++i) {
-        const state = stateMachine.children[i]
-        if (state.objectName === "s6Splash")
-            state.entered.connect(() => { if (state.splash) Qt.callLater(() => state.splash.close()) })
-    }
     const named = (item, name) => {
         if (!item)
             return null

@@ -126,7 +126,7 @@ int runStartupChild(int argc, char **argv)
 
     StartupProbe probe;
     probe.note(QStringLiteral("settings ") + Utils::Platform::settingsPath());
-    return runProgramWindow(probe, QStringLiteral("startupProbe"), startupWatch, 100000);
+    return runProgramWindow(probe, QStringLiteral("startupProbe"), { startupWatch }, 100000);
 }
 
 struct StartupRun

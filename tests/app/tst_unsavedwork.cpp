@@ -118,15 +118,10 @@ private:
     SceneElement *m_paragraph = nullptr;
 };
 
-// Closes the splash as a click does, notes each dialog, answers the offer of unsaved work
-// with "Yes", and tells the probe when start-up has ended.
+// Notes each dialog, answers the offer of unsaved work with "Yes", and tells the probe when
+// start-up has ended.
 const char childWatch[] = R"(
 (function() {
-    for (let i = 0; i < stateMachine.children.length; ++i) {
-        const state = stateMachine.children[i]
-        if (state.objectName === "s6Splash")
-            state.entered.connect(() => { if (state.splash) Qt.callLater(() => state.splash.close()) })
-    }
     let seen = 0
     Runtime.dialogs.objectCountChanged.connect(() => {
         seen = Math.min(seen, Runtime.dialogs.objectCount)
