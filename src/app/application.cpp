@@ -2,6 +2,7 @@
 
 #include "app/autoupdate.h"
 #include "app/stylehints.h"
+#include "app/textchordfilter.h"
 #include "app/vellarynrestapicalls.h"
 #include "core/applicationservices.h"
 #include "core/currentuser.h"
@@ -107,6 +108,9 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
     chooseRendering();
 
     connect(this, &QGuiApplication::applicationStateChanged, this, &Application::appStateChanged);
+
+    // Alt+C and the like type no letter into a text field, whether or not a shortcut takes them.
+    installEventFilter(new TextChordFilter(this));
 
     // The library's forms come from the web service, once per process.
     Forms::setGlobalSource([](Forms *forms) {

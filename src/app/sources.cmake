@@ -36,4 +36,5 @@ list(APPEND QUELDA_SOURCES
     app/versionsupportcheck.h app/versionsupportcheck.cpp
     app/startup.h app/startup.cpp
     app/terminationsignals.h app/terminationsignals.cpp
+    app/textchordfilter.h app/textchordfilter.cpp
 )
