@@ -41,6 +41,8 @@ private slots:
     void titleParsesIntoHeading_data();
     void titleParsesIntoHeading();
     void titleFollowsHeading();
+    void titleChangeIsOneUndoStep_data();
+    void titleChangeIsOneUndoStep();
     void jsonLeavesOutHeadingTitle();
     void stackIdNeedsScreenplayScene();
     void stackLeaderClearedFirst();
@@ -259,6 +261,56 @@ void tst_StructureElement::titleFollowsHeading()
 
     card.scene()->heading()->setEnabled(false);
     QCOMPARE(card.title(), QString());
+}
+
+void tst_StructureElement::titleChangeIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("ownName");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("location");
+
+    QTest::newRow("own name over the heading") << "" << "Opening" << "HALL";
+    QTest::newRow("heading over the heading") << "" << "INT. OFFICE - NIGHT" << "OFFICE";
+    QTest::newRow("heading over an own name") << "Opening" << "INT. OFFICE - NIGHT" << "OFFICE";
+    QTest::newRow("own name over an own name") << "Opening" << "Closing" << "HALL";
+}
+
+// Undo gives back the title and the heading together, one title at a time.
+void tst_StructureElement::titleChangeIsOneUndoStep()
+{
+    QFETCH(QString, ownName);
+    QFETCH(QString, title);
+    QFETCH(QString, location);
+
+    ActiveUndoStack stack;
+    StructureElement *card = newCard(QueldaDocument::instance()->structure());
+    SceneHeading *heading = card->scene()->heading();
+    heading->parseFrom(QStringLiteral("EXT. HALL - DAY"));
+    card->setTitle(ownName);
+    stack->clear();
+    const QString before = card->title();
+
+    card->setTitle(title);
+    QCOMPARE(stack->count(), 1);
+    QCOMPARE(heading->location(), location);
+    const QString after = card->title();
+    card->setTitle(QStringLiteral("Epilogue"));
+    QCOMPARE(stack->count(), 2);
+    card->setTitle(QStringLiteral("Epilogue"));
+    QCOMPARE(stack->count(), 2);
+
+    stack->undo();
+    QCOMPARE(card->title(), after);
+    stack->undo();
+    QCOMPARE(card->title(), before);
+    QCOMPARE(card->nativeTitle(), ownName);
+    QCOMPARE(heading->text(), QStringLiteral("EXT. HALL - DAY"));
+
+    stack->redo();
+    QCOMPARE(card->title(), after);
+    QCOMPARE(heading->location(), location);
+    stack->redo();
+    QCOMPARE(card->title(), QStringLiteral("Epilogue"));
 }
 
 void tst_StructureElement::jsonLeavesOutHeadingTitle()

@@ -83,6 +83,7 @@ signals:
 private:
     friend class Scene;
     friend class SceneHeadingUndoCommand;
+    friend class CardTitleUndoCommand;
 
     template <typename Store> void record(Store store);
     // Emits textChanged and then changed, with what they imply for the

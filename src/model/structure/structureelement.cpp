@@ -10,6 +10,7 @@
 #include "core/smath.h"
 #include "core/undohub.h"
 #include "model/modeldocument.h"
+#include "model/screenplay/abstractsceneundocommand.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -260,23 +261,116 @@ QString StructureElement::title() const
     return QString();
 }
 
+// A title written on a card as one step. The text may have gone into the scene's heading
+// instead of the card's own name, so both are recorded; the heading's setters record
+// nothing while the title is being written or the command applies. Each title is a step of
+// its own: the commands do not merge.
+class CardTitleUndoCommand : public AbstractSceneUndoCommand
+{
+public:
+    explicit CardTitleUndoCommand(StructureElement *card)
+        : AbstractSceneUndoCommand(card->scene())
+        , m_old(capture(card))
+    {
+        setText(QStringLiteral("Index Card Title"));
+    }
+
+    // Whether writing the title changed anything; asked before the push.
+    bool changes(const StructureElement *card) const { return !(capture(card) == m_old); }
+
+    void undo() override { apply(m_old); }
+
+    void redo() override
+    {
+        // The push comes after the title was written.
+        if (!m_initialized) {
+            Scene *s = scene();
+            m_initialized = true;
+            if (s != nullptr && s->structureElement() != nullptr)
+                m_new = capture(s->structureElement());
+            return;
+        }
+        apply(m_new);
+    }
+
+private:
+    struct State
+    {
+        QString nativeTitle;
+        QString locationType;
+        QString location;
+        QString moment;
+
+        bool operator==(const State &other) const
+        {
+            return nativeTitle == other.nativeTitle && locationType == other.locationType
+                && location == other.location && moment == other.moment;
+        }
+    };
+
+    static State capture(const StructureElement *card)
+    {
+        State state;
+        state.nativeTitle = card->nativeTitle();
+        if (const Scene *scene = card->scene()) {
+            state.locationType = scene->heading()->locationType();
+            state.location = scene->heading()->location();
+            state.moment = scene->heading()->moment();
+        }
+        return state;
+    }
+
+    void apply(const State &state)
+    {
+        Scene *s = scene();
+        StructureElement *card = s != nullptr ? s->structureElement() : nullptr;
+        if (card == nullptr) {
+            setObsolete(true);
+            return;
+        }
+        const Applying applying(this);
+        // A recorded name of the card's own never read as a heading, so it is kept as it is.
+        card->setTitle(state.nativeTitle);
+        // The texts as they were stored: the writers would upper-case the default location.
+        s->heading()->restoreTexts(state.locationType, state.location, state.moment);
+        makeSceneCurrent();
+    }
+
+    State m_old;
+    State m_new;
+    bool m_initialized = false;
+};
+
 void StructureElement::setTitle(const QString &value)
 {
     if (m_nativeTitle == value)
         return;
-    m_nativeTitle = value;
 
-    if (m_scene != nullptr && m_scene->heading()->isEnabled()) {
-        QString locationType, location, moment;
-        if (SceneHeading::parse(value, locationType, location, moment, true)) {
-            SceneHeading *heading = m_scene->heading();
-            heading->setLocationType(locationType);
-            heading->setLocation(location);
-            heading->setMoment(moment);
-            m_nativeTitle.clear();
+    // Recorded under the rule of the heading's own changes, which a title may make.
+    std::unique_ptr<CardTitleUndoCommand> command;
+    if (m_scene != nullptr && AbstractSceneUndoCommand::recording(m_scene))
+        command = std::make_unique<CardTitleUndoCommand>(this);
+    {
+        const QScopedValueRollback<AbstractSceneUndoCommand *> oneStep(
+            AbstractSceneUndoCommand::current);
+        if (command)
+            AbstractSceneUndoCommand::current = command.get();
+        m_nativeTitle = value;
+
+        if (m_scene != nullptr && m_scene->heading()->isEnabled()) {
+            QString locationType, location, moment;
+            if (SceneHeading::parse(value, locationType, location, moment, true)) {
+                SceneHeading *heading = m_scene->heading();
+                heading->setLocationType(locationType);
+                heading->setLocation(location);
+                heading->setMoment(moment);
+                m_nativeTitle.clear();
+            }
         }
+        emitTitleChanged();
     }
-    emitTitleChanged();
+    if (command && command->changes(this))
+        AbstractSceneUndoCommand::pushOrDelete(command.release(), true);
 }
 
 // The change signals raise their aggregates here rather than through

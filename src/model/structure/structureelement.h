@@ -105,6 +105,8 @@ public:
 
     // The typed title when there is one, else the enabled heading's text.
     // Writing a full heading (strictly parsed) updates the heading instead.
+    // A change is one undo step, heading included, whenever a change of the
+    // heading would be recorded.
     Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY titleChanged)
     void setTitle(const QString &value);
     QString title() const;

@@ -561,6 +561,90 @@ TestCase {
         compare(scene.synopsis, data.readOnly ? "Start  " : "Start  x")
     }
 
+    // The first card made current, and its title field clicked: the title is being edited,
+    // all of it selected, as a writer about to type it over finds it.
+    function clickIntoTitle(scroll) {
+        Quelda.document.structure.currentElementIndex = 0
+        const card = cardAt(scroll, 0)
+        const loader = findChild(card, "headingLoader")
+        tryVerify(() => loader.item && loader.item.objectName === "titleField", 30000)
+        const field = loader.item
+        mouseClick(field)
+        tryCompare(card, "isEditing", true, 30000)
+        verify(field.activeFocus)
+        field.selectAll()
+        return field
+    }
+
+    function typeText(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
+    function test_titleTypesNoChord_data() {
+        return [
+            { tag: "Alt+C", key: Qt.Key_C, modifiers: Qt.AltModifier },
+            { tag: "Alt+Shift+T", key: Qt.Key_T, modifiers: Qt.AltModifier | Qt.ShiftModifier },
+            { tag: "Meta+C", key: Qt.Key_C, modifiers: Qt.MetaModifier },
+            { tag: "Ctrl+Meta+C", key: Qt.Key_C, modifiers: Qt.ControlModifier | Qt.MetaModifier }
+        ]
+    }
+
+    // The first card's title, its own name, and no step to undo yet.
+    function titledFirstCard() {
+        const element = Quelda.document.structure.elementAt(0)
+        testCase.undoStack.active = false
+        element.title = "Birthday mail"
+        testCase.undoStack.active = true
+        return element
+    }
+
+    // A chord whose shortcut is off while a title is edited types nothing over the title.
+    function test_titleTypesNoChord(data) {
+        const element = titledFirstCard()
+        const field = clickIntoTitle(makeCanvas(firstRows(2)))
+        keyClick(data.key, data.modifiers)
+        compare(field.text, "Birthday mail")
+        keyClick(Qt.Key_Return)
+        compare(element.title, "Birthday mail")
+        compare(testCase.undoStack.canUndo, false)
+    }
+
+    function test_titleEditing_data() {
+        return [
+            { tag: "own name", typed: "Kitchen talk" },
+            { tag: "scene heading", typed: "EXT. GARDEN - NIGHT" }
+        ]
+    }
+
+    // Escape gives the title back; a committed title is one step that undo and redo walk.
+    function test_titleEditing(data) {
+        const element = titledFirstCard()
+        const title = element.title
+        const scroll = makeCanvas(firstRows(2))
+        const card = cardAt(scroll, 0)
+        let field = clickIntoTitle(scroll)
+        typeText(data.typed)
+        compare(field.text, data.typed)
+        keyClick(Qt.Key_Escape)
+        tryCompare(card, "isEditing", false, 30000)
+        compare(element.title, title)
+        compare(field.text, title)
+        compare(testCase.undoStack.canUndo, false)
+
+        field = clickIntoTitle(scroll)
+        typeText(data.typed)
+        keyClick(Qt.Key_Return)
+        compare(element.title, data.typed)
+        keySequence(StandardKey.Undo)
+        compare(element.title, title)
+        compare(field.text, title)
+        compare(testCase.undoStack.canUndo, false)
+        keySequence(StandardKey.Redo)
+        compare(element.title, data.typed)
+        compare(field.text, data.typed)
+    }
+
     function test_indexCardFields() {
         const structure = Quelda.document.structure
         structure.indexCardFields = [{ "name": "Goal", "description": "What for?" },

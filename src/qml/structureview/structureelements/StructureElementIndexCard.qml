@@ -640,6 +640,13 @@ AbstractStructureElementUI {
                     root.element.title = _titleField.text
             }
 
+            // Gives the element's title back and ends the editing, as Escape on the canvas does.
+            // The binding is made anew: an assignment would cut the field off from undo and redo.
+            function discard(): void {
+                _titleField.text = Qt.binding(() => root.element ? root.element.title : "")
+                root.focus = false
+            }
+
             objectName: "titleField"
             text: root.element ? root.element.title : ""
             label: ""
@@ -656,6 +663,16 @@ AbstractStructureElementUI {
             font.pointSize: Runtime.idealFontMetrics.font.pointSize
             padding: 4
 
+            // Escape belongs to the field while it edits: the canvas's own Escape would keep
+            // what was typed.
+            Keys.onShortcutOverride: (event) => {
+                if (event.key === Qt.Key_Escape && event.modifiers === Qt.NoModifier)
+                    event.accepted = true
+            }
+            Keys.onEscapePressed: (event) => {
+                event.accepted = true
+                _titleField.discard()
+            }
             onEditingComplete: _titleField.commit()
             onActiveFocusChanged: {
                 if (_titleField.activeFocus)
