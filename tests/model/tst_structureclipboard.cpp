@@ -65,6 +65,8 @@ private slots:
     void pastedAnnotationFindsFreePlace();
     void pasteIsOneUndoStep_data();
     void pasteIsOneUndoStep();
+    void undoingPasteKeepsTheCurrentCard_data();
+    void undoingPasteKeepsTheCurrentCard();
 };
 
 void tst_StructureClipboard::initTestCase()
@@ -384,6 +386,55 @@ void tst_StructureClipboard::pasteIsOneUndoStep()
     processEvents();
     QCOMPARE(counts(), before);
     QCOMPARE(card->scene()->heading()->location(), QStringLiteral("HALL"));
+}
+
+void tst_StructureClipboard::undoingPasteKeepsTheCurrentCard_data()
+{
+    QTest::addColumn<int>("currentBefore");
+    QTest::addColumn<int>("currentAtUndo");
+    QTest::addColumn<int>("expected");
+
+    // -2: the pasted card is still current at the undo.
+    QTest::newRow("pasted card current") << 1 << -2 << 1;
+    QTest::newRow("pasted card current, none before") << -1 << -2 << -1;
+    QTest::newRow("first card current") << 1 << 0 << 0;
+}
+
+// Undoing a paste never passes the current card to the last one, which the screenplay
+// editor would follow to the end of the screenplay.
+void tst_StructureClipboard::undoingPasteKeepsTheCurrentCard()
+{
+    QFETCH(int, currentBefore);
+    QFETCH(int, currentAtUndo);
+    QFETCH(int, expected);
+
+    ActiveUndoStack stack;
+    Structure *structure = QueldaDocument::instance()->structure();
+    for (int i = 0; i < 3; ++i) {
+        auto *card = new StructureElement(structure);
+        card->setScene(new Scene(card));
+        structure->addElement(card);
+    }
+    structure->copy(structure->elementAt(1));
+    structure->setCurrentElementIndex(currentBefore);
+    stack->clear();
+
+    structure->paste();
+    QCOMPARE(structure->elementCount(), 4);
+    QCOMPARE(structure->currentElementIndex(), 3);
+    if (currentAtUndo >= -1)
+        structure->setCurrentElementIndex(currentAtUndo);
+
+    QList<int> passedThrough;
+    const QObject context;
+    connect(structure, &Structure::currentElementIndexChanged, &context,
+        [&] { passedThrough.append(structure->currentElementIndex()); });
+    stack->undo();
+    processEvents();
+    QCOMPARE(structure->elementCount(), 3);
+    QCOMPARE(structure->currentElementIndex(), expected);
+    for (const int index : std::as_const(passedThrough))
+        QCOMPARE(index, expected);
 }
 
 QTEST_MAIN(tst_StructureClipboard)

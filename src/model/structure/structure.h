@@ -514,6 +514,9 @@ private:
     using ElementGroup = QPair<QString, QList<StructureElement *>>;
 
     bool takeElement(StructureElement *element);
+    // The undo of a paste: takes the pasted card out; the current card stays, or, when it was
+    // the pasted one, currentBefore becomes current again (none when it is gone).
+    void removePastedElement(StructureElement *pasted, StructureElement *currentBefore);
     // Calls f for every card that is a child of this structure, in the order they joined; a
     // card that f deletes is skipped.
     template<typename F>

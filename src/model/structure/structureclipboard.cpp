@@ -24,6 +24,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMimeData>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QtMath>
 
@@ -183,13 +184,14 @@ template <> ObjectListOperations<Structure, Annotation> pasteOperations()
 
 // Null when nothing is recorded: no stack is active.
 template <class Item>
-ObjectListCommand<Structure, Item> *pasteCommand(
-    Structure *structure, Item *item, const QByteArray &property)
+ObjectListCommand<Structure, Item> *pasteCommand(Structure *structure, Item *item,
+    const QByteArray &property,
+    const ObjectListOperations<Structure, Item> &operations = pasteOperations<Item>())
 {
     if (UndoHub::active() == nullptr)
         return nullptr;
-    auto *command = new ObjectListCommand<Structure, Item>(item, structure, property,
-        ObjectListCommand<Structure, Item>::InsertKind, pasteOperations<Item>());
+    auto *command = new ObjectListCommand<Structure, Item>(
+        item, structure, property, ObjectListCommand<Structure, Item>::InsertKind, operations);
     command->setText(QCoreApplication::translate("Structure", "Paste"));
     return command;
 }
@@ -326,6 +328,21 @@ QJsonObject Structure::fetchPasteDataFromClipboard(QString *className) const
     return data;
 }
 
+void Structure::removePastedElement(StructureElement *pasted, StructureElement *currentBefore)
+{
+    StructureElement *current = elementAt(m_currentElementIndex);
+    if (current == pasted)
+        current = currentBefore;
+    if (!takeElement(pasted))
+        return;
+    // Announced even when the number stays, as removeElement does.
+    m_currentElementIndex = current != nullptr ? indexOfElement(current) : -1;
+    emit currentElementIndexChanged();
+
+    if (m_forceBeatBoardLayout)
+        placeElementsInBeatBoardLayout(documentScreenplay());
+}
+
 void Structure::paste(const QPointF &position)
 {
     QString className;
@@ -371,8 +388,15 @@ void Structure::paste(const QPointF &position)
 
     auto *element = qobject_cast<StructureElement *>(object);
     {
+        ObjectListOperations<Structure, StructureElement> operations
+            = pasteOperations<StructureElement>();
+        // Undone, the paste leaves the current card where it was, not on the last card.
+        const QPointer<StructureElement> currentBefore = elementAt(m_currentElementIndex);
+        operations.remove = [currentBefore](Structure *s, StructureElement *e) {
+            s->removePastedElement(e, currentBefore);
+        };
         const ObjectListCommandPusher<Structure, StructureElement> pusher(
-            pasteCommand(this, element, QByteArrayLiteral("elements")));
+            pasteCommand(this, element, QByteArrayLiteral("elements"), operations));
         insertElement(element, -1);
     }
     copy(element);
