@@ -578,8 +578,8 @@ QStringList loadBesideFiles(const QString &fileName, const QString &folder, cons
             continue;
         }
         const QJsonValue listedSize = file.value(QStringLiteral("size"));
-        const bool sizeAgrees = listedSize.isUndefined()
-            || (source.isEmpty() ? false : sourceInfo.size() == listedSize.toInteger(-1));
+        const bool sizeAgrees
+            = listedSize.isUndefined() || sourceInfo.size() == listedSize.toInteger(-1);
         if (target.isEmpty() || source.isEmpty() || !sourceInfo.isFile() || !sizeAgrees
             || targets.contains(target) || QFileInfo::exists(target)) {
             missing.append(path);
