@@ -26,6 +26,7 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -344,6 +345,26 @@ QString besideName(const QString &path, const QFileInfo &info)
         + QString::number(info.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch());
 }
 
+// The folder whose copies get back the files kept beside them; see setCopyFolder().
+struct CopyFolderSetting
+{
+    QMutex mutex;
+    QString folder;
+};
+
+CopyFolderSetting &copyFolderSetting()
+{
+    static CopyFolderSetting setting;
+    return setting;
+}
+
+// Removes a symbolic link at path, never what it points to: false only when one is there and
+// stays. A copy is written into nothing that a link leads elsewhere.
+bool removeLinkAt(const QString &path)
+{
+    return !QFileInfo(path).isSymLink() || QFile::remove(path);
+}
+
 // Ends a copy as asked for: the auction may delete files again once none is under way.
 struct CopyInFlight
 {
@@ -382,6 +403,9 @@ QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     QStringList stored;
     collectStoredFiles(folder, folder, stored);
     const QDir beside(request.target + QLatin1String(BesideFolderSuffix));
+    if (!removeLinkAt(beside.path()) || !removeLinkAt(request.target))
+        return translated("Could not replace a link in the place of the copy '%1'.")
+            .arg(nativePath(request.target));
     QJsonArray besideList;
     QSet<QString> besideNames;
     for (const QString &path : std::as_const(stored)) {
@@ -396,10 +420,11 @@ QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
         }
         const QString name = besideName(path, info);
         const QString target = beside.filePath(name);
-        if (!besideNames.contains(name) && QFileInfo(target).size() != info.size()) {
+        const QFileInfo kept(target);
+        if (!besideNames.contains(name) && (kept.isSymLink() || kept.size() != info.size())) {
             // QFile::copy() writes a file of its own beside the target and renames it.
             if (!QDir().mkpath(beside.path())
-                || (QFileInfo::exists(target) && !QFile::remove(target))
+                || ((kept.exists() || kept.isSymLink()) && !QFile::remove(target))
                 || !QFile::copy(info.absoluteFilePath(), target))
                 return translated("Could not write '%1' beside the copy '%2'.")
                     .arg(path, nativePath(request.target));
@@ -428,6 +453,206 @@ QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     if (besideNames.isEmpty())
         QDir().rmdir(beside.path());
     return QString();
+}
+
+// The first few of paths, quoted, then how many more: many files in one line.
+QString namedFiles(const QStringList &paths)
+{
+    constexpr qsizetype named = 3;
+    QStringList quoted;
+    for (qsizetype i = 0; i < paths.size() && i < named; ++i)
+        quoted.append(QLatin1Char('\'') + paths.at(i) + QLatin1Char('\''));
+    const QString text = quoted.join(QStringLiteral(", "));
+    if (paths.size() <= named)
+        return text;
+    return translated("%1 and %2 more").arg(text).arg(paths.size() - named);
+}
+
+// One sentence about paths: single for one path ("'%1'" takes it), plural for several (the
+// first few named). second fills the sentence's %2.
+QString leftOutSentence(const QStringList &paths, const char *single, const char *plural,
+    const QString &second)
+{
+    if (paths.size() == 1)
+        return translated(single).arg(paths.constFirst(), second);
+    return translated(plural).arg(namedFiles(paths), second);
+}
+
+// A file kept beside a copy, as its list names it and the check before copying found it.
+struct BesideFile
+{
+    QString path;
+    QString source;
+    QString target;
+    qint64 size = 0;
+};
+
+enum class BesideCopy { Copied, Damaged, NoRoom, Failed };
+
+// Copies exactly file.size bytes of the source into a new file at the target; the target is
+// removed again on failure, and *reason says why a write failed.
+BesideCopy copyBesideFile(const BesideFile &file, QString *reason)
+{
+    QFile source(file.source);
+    if (!source.open(QIODevice::ReadOnly))
+        return BesideCopy::Damaged;
+    if (!QDir().mkpath(QFileInfo(file.target).absolutePath())) {
+        *reason = translated("the folder cannot be made");
+        return BesideCopy::Failed;
+    }
+    // NewOnly: nothing that is there already, a link included, is written through.
+    QFile target(file.target);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+            StoredFilePermissions)) {
+        *reason = target.errorString();
+        return BesideCopy::Failed;
+    }
+    auto fail = [&target](BesideCopy result) {
+        target.close();
+        target.remove();
+        return result;
+    };
+    constexpr qint64 chunkSize = 1024 * 1024;
+    QByteArray buffer(chunkSize, Qt::Uninitialized);
+    for (qint64 left = file.size; left > 0;) {
+        const qint64 read = source.read(buffer.data(), qMin(left, chunkSize));
+        if (read <= 0)
+            return fail(BesideCopy::Damaged);
+        if (!Utils::File::writeWhole(&target, buffer.constData(), read)) {
+            *reason = target.errorString();
+            const QStorageInfo storage(QFileInfo(file.target).absolutePath());
+            const bool full = target.error() == QFileDevice::ResourceError
+                || (storage.isValid() && storage.bytesAvailable() < left);
+            return fail(full ? BesideCopy::NoRoom : BesideCopy::Failed);
+        }
+        left -= read;
+    }
+    // A file that grew since the list was written is not the one listed.
+    if (!source.read(1).isEmpty())
+        return fail(BesideCopy::Damaged);
+    target.close();
+    if (target.error() != QFileDevice::NoError) {
+        *reason = target.errorString();
+        target.remove();
+        return BesideCopy::Failed;
+    }
+    return BesideCopy::Copied;
+}
+
+// Copies into folder the stored files that the list of a copy (fileName) names as kept beside
+// it. Touches no container, so it can run on a pool thread. Only plain files of the folder
+// beside the copy are taken, never through a symbolic link, each of the size listed, while the
+// disk has room for it. What was left out, a sentence for each kind of reason.
+QStringList loadBesideFiles(const QString &fileName, const QString &folder, const QByteArray &list)
+{
+    const QString beside = QFileInfo(DocumentFileSystem::besideFolder(fileName)).absoluteFilePath();
+    const QFileInfo besideInfo(beside);
+    const bool besideLinked = besideInfo.isSymLink();
+    const bool besideUsable = !besideLinked && besideInfo.isDir();
+    const QJsonArray files
+        = QJsonDocument::fromJson(list).object().value(QStringLiteral("files")).toArray();
+
+    QStringList missing;
+    QStringList linked;
+    QList<BesideFile> wanted;
+    QSet<QString> targets;
+    for (const QJsonValue &value : files) {
+        const QJsonObject file = value.toObject();
+        const QString path = file.value(QStringLiteral("path")).toString();
+        if (path.isEmpty())
+            continue;
+        if (besideLinked) {
+            linked.append(path);
+            continue;
+        }
+        // Both names come from the file: each must stay in its folder.
+        const QString name = file.value(QStringLiteral("name")).toString();
+        const QString target = confinedFilePath(folder, path);
+        const QString source = !besideUsable || name.contains(QLatin1Char('/'))
+                || name.contains(QLatin1Char('\\'))
+            ? QString()
+            : confinedFilePath(beside, name);
+        const QFileInfo sourceInfo(source);
+        if (!source.isEmpty() && sourceInfo.isSymLink()) {
+            linked.append(path);
+            continue;
+        }
+        const QJsonValue listedSize = file.value(QStringLiteral("size"));
+        const bool sizeAgrees
+            = listedSize.isUndefined() || sourceInfo.size() == listedSize.toInteger(-1);
+        if (target.isEmpty() || source.isEmpty() || !sourceInfo.isFile() || !sizeAgrees
+            || targets.contains(target) || QFileInfo::exists(target)) {
+            missing.append(path);
+            continue;
+        }
+        targets.insert(target);
+        wanted.append({ path, source, target, sourceInfo.size() });
+    }
+
+    QStringList noRoom;
+    QStringList failed;
+    QString failure;
+    const QStorageInfo storage(folder);
+    qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
+    for (const BesideFile &file : std::as_const(wanted)) {
+        if (available >= 0 && file.size > available) {
+            noRoom.append(file.path);
+            continue;
+        }
+        QString reason;
+        switch (copyBesideFile(file, &reason)) {
+        case BesideCopy::Copied:
+            if (available >= 0)
+                available -= file.size;
+            break;
+        case BesideCopy::Damaged:
+            missing.append(file.path);
+            break;
+        case BesideCopy::NoRoom:
+            noRoom.append(file.path);
+            available = 0;
+            break;
+        case BesideCopy::Failed:
+            failed.append(file.path);
+            if (failure.isEmpty())
+                failure = reason;
+            break;
+        }
+    }
+
+    const QString copy = nativePath(fileName);
+    QStringList warnings;
+    if (!missing.isEmpty())
+        warnings.append(leftOutSentence(missing,
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "'%1' was left out: it is missing or damaged beside '%2'."),
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "%1 were left out: they are missing or damaged beside '%2'."),
+            copy));
+    if (!linked.isEmpty())
+        warnings.append(leftOutSentence(linked,
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "'%1' was left out: it lies beside '%2' as a symbolic link, which is not "
+                "followed."),
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "%1 were left out: they lie beside '%2' as symbolic links, which are not "
+                "followed."),
+            copy));
+    if (!noRoom.isEmpty())
+        warnings.append(leftOutSentence(noRoom,
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "'%1' was left out: the disk of the temporary folder '%2' is full."),
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "%1 were left out: the disk of the temporary folder '%2' is full."),
+            nativePath(folder)));
+    if (!failed.isEmpty())
+        warnings.append(leftOutSentence(failed,
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "'%1' was left out: it could not be written into the temporary folder: %2."),
+            QT_TRANSLATE_NOOP("DocumentFileSystem",
+                "%1 were left out: they could not be written into the temporary folder: %2."),
+            failure));
+    return warnings;
 }
 
 bool skipRawData(QDataStream &stream, qint64 size)
@@ -786,13 +1011,14 @@ QJsonObject DocumentFileSystem::headerJson(const QByteArray &header, Format form
     return QBinaryJson::fromBinaryData(header, QBinaryJson::Validate).object();
 }
 
-bool DocumentFileSystem::load(const QString &fileName, Format *format)
+bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acceptHighlyPacked)
 {
     waitForPendingSaves();
     const QMutexLocker locker(&m_saveState->mutex);
     resetLocked();
     m_errorMessage.clear();
     m_notADocument = false;
+    m_highlyPacked = false;
     m_loadWarnings.clear();
     if (format)
         *format = UnknownFormat;
@@ -855,8 +1081,13 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
         return false;
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
             { plainHeaderFileName(), encipheredHeaderFileName(), QLatin1String(BesideListName) },
-            &headers)) {
+            &headers, acceptHighlyPacked)) {
         resetLocked();
+        if (error.kind == ZipError::HighlyPacked) {
+            failLoad(error.message);
+            m_highlyPacked = true;
+            return false;
+        }
         if (error.kind == ZipError::NotAnArchive) {
             // An empty file, or one that opens as an archive and stops short, is a document
             // that was damaged (a copy cut off, a full disk), not some other kind of file.
@@ -895,39 +1126,41 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format)
 
     if (m_header.isEmpty())
         return failLoad(tr("The file '%1' holds no document.").arg(nativePath(fileName)), true);
+    // Only the program's own copies keep files beside them: a document from anywhere else
+    // could name any file of the user's there and take it in.
     const auto besideList = headers.constFind(QLatin1String(BesideListName));
-    if (besideList != headers.constEnd())
-        loadBesideFiles(fileName, besideList.value());
+    if (besideList != headers.constEnd() && isInCopyFolder(fileName)) {
+        // A file kept beside may be gigabytes: it is copied off this thread.
+        m_loadWarnings += QtConcurrent::run(QThreadPool::globalInstance(), loadBesideFiles,
+            fileName, existingFolderPath(), besideList.value())
+                              .result();
+    }
     return true;
 }
 
-void DocumentFileSystem::loadBesideFiles(const QString &fileName, const QByteArray &list)
+QString DocumentFileSystem::copyFolder()
 {
-    const QString beside = QFileInfo(besideFolder(fileName)).absoluteFilePath();
-    const QJsonArray files
-        = QJsonDocument::fromJson(list).object().value(QStringLiteral("files")).toArray();
-    for (const QJsonValue &value : files) {
-        const QJsonObject file = value.toObject();
-        const QString path = file.value(QStringLiteral("path")).toString();
-        const QString name = file.value(QStringLiteral("name")).toString();
-        // Both names come from the file: each must stay in its folder, and what lies beside
-        // the copy is taken only as a plain file of the size listed.
-        const QString target = absolutePath(path, true);
-        const QString source = name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'))
-            ? QString()
-            : confinedFilePath(beside, name);
-        const QFileInfo sourceInfo(source);
-        const bool copied = !target.isEmpty() && !source.isEmpty() && sourceInfo.isFile()
-            && !sourceInfo.isSymLink()
-            && sourceInfo.size() == file.value(QStringLiteral("size")).toInteger(-1)
-            && !QFileInfo::exists(target) && QFile::copy(source, target);
-        if (copied)
-            QFile::setPermissions(target, StoredFilePermissions);
-        else if (!path.isEmpty())
-            m_loadWarnings.append(
-                tr("'%1' was left out: it is missing or damaged beside '%2'.")
-                    .arg(path, nativePath(fileName)));
-    }
+    CopyFolderSetting &setting = copyFolderSetting();
+    const QMutexLocker locker(&setting.mutex);
+    return setting.folder;
+}
+
+void DocumentFileSystem::setCopyFolder(const QString &folder)
+{
+    CopyFolderSetting &setting = copyFolderSetting();
+    const QMutexLocker locker(&setting.mutex);
+    setting.folder = folder;
+}
+
+bool DocumentFileSystem::isInCopyFolder(const QString &fileName)
+{
+    const QString folder = copyFolder();
+    const QFileInfo file(fileName);
+    if (folder.isEmpty() || file.isSymLink() || !file.isFile())
+        return false;
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalFolder.isEmpty()
+        && QFileInfo(file.absolutePath()).canonicalFilePath() == canonicalFolder;
 }
 
 qint64 DocumentFileSystem::headerSizeLimit()

@@ -172,17 +172,32 @@ public:
     // receives the form found. The container is reset whatever happens; on failure
     // errorMessage() says why. A header larger than 64 MB is refused unread, and so is an
     // archive that would unpack to gigabytes or more than the temporary folder's disk holds.
-    // The stored files a copy keeps beside it are copied in as well; any that are missing or
-    // damaged are named in loadWarnings().
-    bool load(const QString &fileName, Format *format = nullptr);
+    // An archive packed more tightly than real files usually are is refused too unless
+    // acceptHighlyPacked (see highlyPacked()). For a copy in copyFolder() the stored files it
+    // keeps beside it are copied in as well, on the global thread pool while this waits; any
+    // left out are named in loadWarnings().
+    bool load(const QString &fileName, Format *format = nullptr, bool acceptHighlyPacked = false);
 
     // Whether the last load failed because the file is no document at all (no archive, or no
     // header in it), rather than a damaged, refused or unwritable one.
     bool notADocument() const { return m_notADocument; }
 
-    // What the last load left out, one sentence each: entries whose names the file system of
-    // the temporary folder cannot hold. Empty when everything was unpacked.
+    // Whether the last load refused the file only because it unpacks to far more than it takes
+    // (ZipError::HighlyPacked), as a real file may: loaded with acceptHighlyPacked, it opens.
+    bool highlyPacked() const { return m_highlyPacked; }
+
+    // What the last load left out, a sentence for each kind of reason: entries whose names the
+    // file system of the temporary folder cannot hold, and files kept beside a copy that are
+    // missing, damaged, links or too large for the disk. Many of one kind share a sentence.
+    // Empty when everything was unpacked.
     QStringList loadWarnings() const { return m_loadWarnings; }
+
+    // The folder of the copies that saveCopy() writes (the vault). Only a document file that
+    // lies in it, itself no symbolic link, gets back the stored files kept beside it; a list of
+    // such files in a document from anywhere else is ignored. Empty (the default): none does.
+    // Readable from any thread.
+    static QString copyFolder();
+    static void setCopyFolder(const QString &folder);
 
     // Removes the working folders that runs of the program which no longer run left in the
     // temporary folder (a crash, a kill). Only folders named as working folders of this host,
@@ -215,7 +230,8 @@ public:
         bool encipherHeader = false, SaveMode mode = SyncSave,
         const QStringList &keepInside = QStringList());
 
-    // The folder beside a copy written by saveCopy() that holds its large stored files.
+    // The folder beside a copy written by saveCopy() that holds its large stored files. A
+    // symbolic link in its place, or in that of the copy, is replaced, never written through.
     static QString besideFolder(const QString &fileName);
 
     // Why the last load or save failed; empty after a success.
@@ -238,8 +254,7 @@ private:
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();
     bool loadLegacyFormat(QDataStream &stream, const QString &fileName);
-    // Copies in the stored files that the list of a copy's files kept beside it names.
-    void loadBesideFiles(const QString &fileName, const QByteArray &list);
+    static bool isInCopyFolder(const QString &fileName);
     bool checkHeaderEntries(const QString &fileName);
     static QString headerTooLarge(const QString &fileName, qint64 size);
     bool failLoad(const QString &message, bool notADocument = false);
@@ -260,6 +275,7 @@ private:
     qint64 m_counter = 0;
     QString m_errorMessage;
     bool m_notADocument = false;
+    bool m_highlyPacked = false;
     QStringList m_loadWarnings;
     // Save tasks not yet known to be finished; each gives an empty text on success.
     QList<QFuture<QString>> m_pendingSaves;

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -438,12 +439,13 @@ bool zipDeflatedFile(QuaZip &zip, QFile &source, const QuaZipNewInfo &info, int 
 // Writes bytes held in memory as a new entry of the open archive, deflated at level; large ones
 // in parts.
 bool zipOneBuffer(QuaZip &zip, const QByteArray &bytes, const QuaZipNewInfo &info, int level,
-    const QString &entryLabel, ZipError *error)
+    const QString &entryLabel, ZipError *error, int method = Z_DEFLATED)
 {
-    if (bytes.size() >= ZipPartedDeflateMinimum && QThread::idealThreadCount() > 1)
+    if (method == Z_DEFLATED && bytes.size() >= ZipPartedDeflateMinimum
+        && QThread::idealThreadCount() > 1)
         return zipDeflatedBytes(zip, bytes, info, level, entryLabel, error);
     QuaZipFile entry(&zip);
-    const bool written = entry.open(QIODevice::WriteOnly, info, nullptr, 0, Z_DEFLATED, level,
+    const bool written = entry.open(QIODevice::WriteOnly, info, nullptr, 0, method, level,
                              false, -MAX_WBITS, DeflateMemoryLevel, Z_DEFAULT_STRATEGY)
         && entry.write(bytes) == bytes.size();
     entry.close();
@@ -490,24 +492,109 @@ bool zipOneFile(QuaZip &zip, const QString &sourcePath, const QuaZipNewInfo &inf
     return true;
 }
 
+// What an archive being written holds, to tell whether unzipToFolder() would take it as it is,
+// and which entries are to be written stored (not deflated) so that it does.
+struct ZipWriteLog
+{
+    struct Entry
+    {
+        QString name;
+        qint64 size = 0;
+        // No more than the entry's packed data: what the archive grew by, less the most that
+        // its local header and data descriptor take.
+        qint64 packedAtLeast = 0;
+    };
+    QList<Entry> entries;
+    QSet<QString> stored;
+    bool storeAll = false;
+    qint64 before = 0;
+
+    bool isStored(const QString &name) const { return storeAll || stored.contains(name); }
+    void begin(QuaZip &zip)
+    {
+        const QIODevice *device = zip.getIoDevice();
+        before = device != nullptr ? device->pos() : 0;
+    }
+    void end(QuaZip &zip, const QString &name, qint64 size)
+    {
+        const QIODevice *device = zip.getIoDevice();
+        const qint64 grown = device != nullptr ? device->pos() - before : 0;
+        // The fixed header, a zip64 field, a data descriptor and room for other extra fields.
+        constexpr qint64 overhead = 30 + 20 + 24 + 64;
+        const qint64 packed = isStored(name) ? size : grown - overhead - name.toUtf8().size();
+        entries.append({ name, size, qMax<qint64>(packed, 0) });
+    }
+};
+
+// The entries that must be stored, beyond those stored already, for the archive that log
+// describes (of at least archiveSize bytes) to pass checkZipUnpackSizes() without asking: large
+// ones packed beyond ZipMaximumRatio, then the largest others while all together are.
+QSet<QString> zipEntriesToStore(const ZipWriteLog &log, qint64 archiveSize)
+{
+    QSet<QString> store;
+    qint64 total = 0;
+    qint64 packed = 0;
+    for (const ZipWriteLog::Entry &entry : log.entries) {
+        total = zipAddSizes(total, entry.size);
+        if (entry.size > ZipLargeEntrySize && entry.size / ZipMaximumRatio > entry.packedAtLeast
+            && !log.isStored(entry.name)) {
+            store.insert(entry.name);
+            packed = zipAddSizes(packed, entry.size);
+        } else {
+            packed = zipAddSizes(packed, entry.packedAtLeast);
+        }
+    }
+    if (store.isEmpty() && (total <= ZipLargeEntrySize || total / ZipMaximumRatio <= archiveSize))
+        return store;
+
+    QList<ZipWriteLog::Entry> others;
+    for (const ZipWriteLog::Entry &entry : log.entries) {
+        if (!store.contains(entry.name) && !log.isStored(entry.name))
+            others.append(entry);
+    }
+    std::sort(others.begin(), others.end(), [](const auto &a, const auto &b) {
+        return a.size - a.packedAtLeast > b.size - b.packedAtLeast;
+    });
+    for (const ZipWriteLog::Entry &entry : std::as_const(others)) {
+        if (total <= ZipLargeEntrySize || total / ZipMaximumRatio <= packed)
+            break;
+        store.insert(entry.name);
+        packed = zipAddSizes(packed, entry.size - entry.packedAtLeast);
+    }
+    return store;
+}
+
+// Writes the file at path as the entry name, deflated at the fastest level or, when the log
+// says so, stored.
+bool zipLoggedFile(QuaZip &zip, const QString &path, const QString &name, QByteArray &buffer,
+    ZipWriteLog &log, ZipError *error)
+{
+    const bool stored = log.isStored(name);
+    log.begin(zip);
+    if (!zipOneFile(zip, path, QuaZipNewInfo(name, path), stored ? 0 : Z_BEST_SPEED, path, buffer,
+            error, stored ? 0 : Z_DEFLATED))
+        return false;
+    log.end(zip, name, QFileInfo(path).size());
+    return true;
+}
+
 // The recursive worker of zipFolder(): files of folder sorted by name, then each sub-folder.
-bool zipFolderEntries(
-    const QDir &folder, const QDir &base, QuaZip &zip, QByteArray &buffer, ZipError *error)
+bool zipFolderEntries(const QDir &folder, const QDir &base, QuaZip &zip, QByteArray &buffer,
+    ZipWriteLog &log, ZipError *error)
 {
     const QFileInfoList entries
         = folder.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
             QDir::Name | QDir::DirsLast);
     for (const QFileInfo &info : entries) {
         if (info.isDir()) {
-            if (!zipFolderEntries(QDir(info.absoluteFilePath()), base, zip, buffer, error))
+            if (!zipFolderEntries(QDir(info.absoluteFilePath()), base, zip, buffer, log, error))
                 return false;
             continue;
         }
-        const QString path = info.absoluteFilePath();
-        const QuaZipNewInfo newInfo(base.relativeFilePath(path), path);
         // The fastest level: a document is saved often, and deflating its header at the
         // default level took longer than writing it, for a file a sixth smaller.
-        if (!zipOneFile(zip, path, newInfo, Z_BEST_SPEED, path, buffer, error))
+        const QString path = info.absoluteFilePath();
+        if (!zipLoggedFile(zip, path, base.relativeFilePath(path), buffer, log, error))
             return false;
     }
     return true;
@@ -592,39 +679,72 @@ QString confinedFilePath(const QString &folderPath, const QString &name)
 }
 
 bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize, qint64 available,
-    const QString &archivePath, const QString &folderPath, ZipError *error)
+    const QString &archivePath, const QString &folderPath, ZipError *error, bool acceptHighlyPacked)
 {
+    const QString archiveName = QDir::toNativeSeparators(archivePath);
+    const qint64 archiveBytes = qMax<qint64>(archiveSize, 0);
     qint64 total = 0;
+    qint64 packedTotal = 0;
+    const ZipEntrySize *tightest = nullptr;
     for (const ZipEntrySize &entry : entries) {
-        if (entry.size > ZipLargeEntrySize && entry.size / ZipMaximumRatio > entry.packed) {
+        total = zipAddSizes(total, entry.size);
+        packedTotal = zipAddSizes(packedTotal, qMax<qint64>(entry.packed, 0));
+        if (entry.size <= ZipLargeEntrySize)
+            continue;
+        if (entry.size / ZipDeflateMaximumRatio > entry.packed) {
             return zipFailure(error, ZipError::TooLarge,
                 zipText("The entry '%1' of '%2' would unpack to %3 from only %4 bytes, which no "
                         "real file does; nothing was unpacked.")
-                    .arg(entry.name, QDir::toNativeSeparators(archivePath), zipSize(entry.size))
+                    .arg(entry.name, archiveName, zipSize(entry.size))
                     .arg(entry.packed));
         }
-        total = zipAddSizes(total, entry.size);
+        if (entry.size / ZipMaximumRatio > entry.packed && tightest == nullptr)
+            tightest = &entry;
     }
 
-    if (total > ZipLargeEntrySize && total / ZipMaximumRatio > qMax<qint64>(archiveSize, 0)) {
+    // Entries of a real archive each have data of their own.
+    if (packedTotal > archiveBytes || (total > ZipLargeEntrySize
+            && total / ZipDeflateMaximumRatio > archiveBytes)) {
         return zipFailure(error, ZipError::TooLarge,
             zipText("'%1' would unpack to %2 from only %3, which no real document does; nothing "
                     "was unpacked.")
-                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
-                    zipSize(qMax<qint64>(archiveSize, 0))));
+                .arg(archiveName, zipSize(total), zipSize(archiveBytes)));
     }
 
     if (available >= 0 && total > available) {
         return zipFailure(error, ZipError::TooLarge,
             zipText("'%1' unpacks to %2, but the temporary folder '%3' has only %4 free.")
-                .arg(QDir::toNativeSeparators(archivePath), zipSize(total),
-                    QDir::toNativeSeparators(folderPath), zipSize(available)));
+                .arg(archiveName, zipSize(total), QDir::toNativeSeparators(folderPath),
+                    zipSize(available)));
     }
-    return true;
+
+    if (tightest == nullptr
+        && (total <= ZipLargeEntrySize || total / ZipMaximumRatio <= archiveBytes))
+        return true;
+    if (total > ZipHighlyPackedMaximum) {
+        return zipFailure(error, ZipError::TooLarge,
+            zipText("'%1' would unpack to %2 from only %3, more than the program unpacks of a "
+                    "file packed so tightly; nothing was unpacked.")
+                .arg(archiveName, zipSize(total), zipSize(archiveBytes)));
+    }
+    if (acceptHighlyPacked)
+        return true;
+    if (tightest != nullptr) {
+        return zipFailure(error, ZipError::HighlyPacked,
+            zipText("The entry '%1' of '%2' would unpack to %3 from only %4 bytes, far more "
+                    "than files usually shrink to.")
+                .arg(tightest->name, archiveName, zipSize(tightest->size))
+                .arg(tightest->packed));
+    }
+    return zipFailure(error, ZipError::HighlyPacked,
+        zipText("'%1' would unpack to %2 from only %3, far more than documents usually shrink "
+                "to.")
+            .arg(archiveName, zipSize(total), zipSize(archiveBytes)));
 }
 
 bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error,
-    QStringList *leftOut, const QStringList &keep, QHash<QString, QByteArray> *kept)
+    QStringList *leftOut, const QStringList &keep, QHash<QString, QByteArray> *kept,
+    bool acceptHighlyPacked)
 {
     const QString archivePath = archive.absoluteFilePath();
     QuaZip zip(archivePath);
@@ -653,7 +773,8 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
     }
     const QStorageInfo storage(folder.path());
     const qint64 available = storage.isValid() ? storage.bytesAvailable() : -1;
-    if (!checkZipUnpackSizes(sizes, archive.size(), available, archivePath, folder.path(), error)) {
+    if (!checkZipUnpackSizes(sizes, archive.size(), available, archivePath, folder.path(), error,
+            acceptHighlyPacked)) {
         zip.close();
         return false;
     }
@@ -777,47 +898,65 @@ QHash<QString, QByteArray> readZipEntries(
 namespace {
 
 // Creates (or atomically replaces) archive, names in UTF-8, with the entries that fill (given
-// the open archive and a copy buffer) writes; false, the archive unchanged, when fill fails.
+// the open archive, a copy buffer and the log of what it wrote) writes; false, the archive
+// unchanged, when fill fails. An archive that unzipToFolder() would find HighlyPacked is
+// written again with the entries the log names stored; the last attempt stores every entry.
 template<typename Fill>
 bool writeWholeArchive(const QFileInfo &archive, ZipError *error, Fill fill)
 {
-    QSaveFile file(archive.absoluteFilePath());
-    QuaZip zip;
-    zip.setUtf8Enabled(true);
-    if (!createArchive(file, zip, archive, error))
-        return false;
-    QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
-    const bool written = fill(zip, buffer);
-    return finishArchive(file, zip, written, archive, error);
+    constexpr int attempts = 3;
+    QSet<QString> stored;
+    for (int attempt = 1;; ++attempt) {
+        QSaveFile file(archive.absoluteFilePath());
+        QuaZip zip;
+        zip.setUtf8Enabled(true);
+        if (!createArchive(file, zip, archive, error))
+            return false;
+        QByteArray buffer(ZipCopyBufferSize, Qt::Uninitialized);
+        ZipWriteLog log;
+        log.stored = stored;
+        log.storeAll = attempt == attempts;
+        const bool written = fill(zip, buffer, log);
+        QSet<QString> more;
+        if (written && attempt < attempts)
+            more = zipEntriesToStore(log, file.pos());
+        if (more.isEmpty())
+            return finishArchive(file, zip, written, archive, error);
+        zip.close();
+        file.cancelWriting();
+        stored.unite(more);
+    }
 }
 
 } // namespace
 
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error)
 {
-    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
-        return zipFolderEntries(folder, folder, zip, buffer, error);
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer, ZipWriteLog &log) {
+        return zipFolderEntries(folder, folder, zip, buffer, log, error);
     });
 }
 
 bool zipEntries(const QFileInfo &archive, const QDir &folder,
     const QList<ZipSourceEntry> &entries, ZipError *error)
 {
-    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer) {
+    return writeWholeArchive(archive, error, [&](QuaZip &zip, QByteArray &buffer, ZipWriteLog &log) {
         for (const ZipSourceEntry &entry : entries) {
-            bool written = false;
-            if (entry.inMemory) {
-                QuaZipNewInfo info(entry.name);
-                info.dateTime = QDateTime::currentDateTime();
-                info.uncompressedSize = ulong(entry.data.size());
-                written = zipOneBuffer(zip, entry.data, info, Z_BEST_SPEED, entry.name, error);
-            } else {
-                const QString path = folder.absoluteFilePath(entry.name);
-                written = zipOneFile(zip, path, QuaZipNewInfo(entry.name, path), Z_BEST_SPEED,
-                    path, buffer, error);
+            if (!entry.inMemory) {
+                if (!zipLoggedFile(zip, folder.absoluteFilePath(entry.name), entry.name, buffer, log,
+                        error))
+                    return false;
+                continue;
             }
-            if (!written)
+            const bool stored = log.isStored(entry.name);
+            QuaZipNewInfo info(entry.name);
+            info.dateTime = QDateTime::currentDateTime();
+            info.uncompressedSize = ulong(entry.data.size());
+            log.begin(zip);
+            if (!zipOneBuffer(zip, entry.data, info, stored ? 0 : Z_BEST_SPEED, entry.name, error,
+                    stored ? 0 : Z_DEFLATED))
                 return false;
+            log.end(zip, entry.name, entry.data.size());
         }
         return true;
     });

@@ -30,20 +30,29 @@ struct ZipFileEntry
 };
 
 // Why an archive could not be read or written, for the user: kind tells a file that is no
-// archive from a damaged one, one refused as too large and a write that failed; message says
-// it in a sentence that names the file and, where the system gives one, its reason.
+// archive from a damaged one, one refused as too large, one refused only because it is packed
+// unusually tightly (HighlyPacked: a real file may be, so the user may choose to unpack it) and
+// a write that failed; message says it in a sentence that names the file and, where the system
+// gives one, its reason.
 struct ZipError
 {
-    enum Kind { NoError, NotAnArchive, Damaged, TooLarge, WriteFailed };
+    enum Kind { NoError, NotAnArchive, Damaged, TooLarge, WriteFailed, HighlyPacked };
     Kind kind = NoError;
     QString message;
 };
 
-// Above this unpacked size an entry must not unpack to more than ZipMaximumRatio times its
+// Above this unpacked size an entry should not unpack to more than ZipMaximumRatio times its
 // packed size, nor all entries together to more than ZipMaximumRatio times the archive's size:
-// real files (pictures, video) barely compress, crafted ones unpack to gigabytes.
+// most real files (pictures, video) barely compress, crafted ones unpack to gigabytes. A real
+// file may still (a blank scan kept as a bitmap), so such an archive is HighlyPacked, which the
+// user may accept. Beyond ZipDeflateMaximumRatio no deflate stream reaches, and entries whose
+// packed data together exceed the archive share it: such an archive is crafted, and refused.
+// What a HighlyPacked archive may unpack to at most: beyond it, however real its files, it
+// is refused.
 constexpr qint64 ZipLargeEntrySize = 64 * 1024 * 1024;
 constexpr qint64 ZipMaximumRatio = 100;
+constexpr qint64 ZipDeflateMaximumRatio = 1032;
+constexpr qint64 ZipHighlyPackedMaximum = 1024 * 1024 * 1024;
 
 // The sizes one entry declares, in bytes: unpacked and packed.
 struct ZipEntrySize
@@ -55,28 +64,31 @@ struct ZipEntrySize
 
 // The check unzipToFolder() makes before it writes anything, for the entries it would unpack
 // from an archive of archiveSize bytes into a folder whose disk has available bytes free
-// (negative: unknown). Refused (TooLarge) are: a large entry that would unpack to more than
-// ZipMaximumRatio times its packed size; entries that together are larger than
-// ZipLargeEntrySize and unpack to more than ZipMaximumRatio times the archive's size (entries
-// may share their packed data, so the archive's own size is what counts); entries that together
-// would not fit the free space. archivePath and folderPath only name the two in the message.
+// (negative: unknown). Refused as TooLarge are: entries whose packed sizes together exceed the
+// archive (they share their data); a large entry, or entries that together are larger than
+// ZipLargeEntrySize, unpacking to more than ZipDeflateMaximumRatio times their packed size (the
+// archive's size, for all together); entries that together would not fit the free space.
+// Refused as HighlyPacked, unless acceptHighlyPacked, and only when nothing else refuses them:
+// the same with ZipMaximumRatio; such entries together larger than ZipHighlyPackedMaximum are
+// TooLarge. archivePath and folderPath only name the two in the message.
 bool checkZipUnpackSizes(const QList<ZipEntrySize> &entries, qint64 archiveSize, qint64 available,
-    const QString &archivePath, const QString &folderPath, ZipError *error = nullptr);
+    const QString &archivePath, const QString &folderPath, ZipError *error = nullptr,
+    bool acceptHighlyPacked = false);
 
 // Extracts every entry of archive into folder. Entries whose names would land outside the
 // folder (climbing "..", absolute names, drive letters) are skipped and logged. So are entries
 // with a name (of a file or folder on their path) longer than the folder's file system holds,
 // which are also logged as warnings and named in leftOut (when given): one such entry does not
 // cost the others. Before anything is written, the sizes the entries declare pass
-// checkZipUnpackSizes() against the free space of the folder's disk, or the whole archive is
-// refused. No entry is written beyond the size it declares. False when the archive cannot be
+// checkZipUnpackSizes() (given acceptHighlyPacked) against the free space of the folder's
+// disk, or the whole archive is refused. No entry is written beyond the size it declares. False when the archive cannot be
 // opened, is refused, or any entry fails to be read, written or pass its CRC check; the folder
 // may then hold some of the entries, and error (when given) says why. Entries named in keep
 // (compared as readZipEntries() compares them) are not written but read into kept, under the
 // name given in keep, when kept is given; their size is the caller's to limit beforehand.
 bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipError *error = nullptr,
     QStringList *leftOut = nullptr, const QStringList &keep = {},
-    QHash<QString, QByteArray> *kept = nullptr);
+    QHash<QString, QByteArray> *kept = nullptr, bool acceptHighlyPacked = false);
 
 // Reads into memory the entries of archive named by the keys of limits, each only when it
 // unpacks to no more than the limit given for its name (in bytes); nothing is written to disk.
@@ -89,10 +101,13 @@ QHash<QString, QByteArray> readZipEntries(
 
 // Creates (or atomically replaces) archive with every file under folder, entry names relative
 // to it with "/" separators and the UTF-8 name flag, stamped with each file's modification time
-// and permissions, deflated at zlib's default level. Files of a folder come before its
-// sub-folders, both sorted by name; empty folders are not stored. False, with the archive
-// unchanged, when it cannot be created or any file cannot be packed; error (when given) says
-// why.
+// and permissions, deflated at zlib's fastest level. Files of a folder come before its
+// sub-folders, both sorted by name; empty folders are not stored. An archive that
+// unzipToFolder() would find HighlyPacked is written again with the entries that make it so
+// stored as they are (a large one that deflates beyond ZipMaximumRatio; then, while all
+// together would, the largest others), so that the program never writes an archive it would
+// not read. False, with the archive unchanged, when it cannot be created or any file cannot be
+// packed; error (when given) says why.
 bool zipFolder(const QFileInfo &archive, const QDir &folder, ZipError *error = nullptr);
 
 // One entry of zipEntries(): the file of the folder at name (relative to it, also the entry's
@@ -106,7 +121,7 @@ struct ZipSourceEntry
 
 // Creates (or atomically replaces) archive with the entries in list order, names in UTF-8,
 // deflated at the fastest level: files as zipFolder() stores them, bytes stamped with the
-// current time. False, with the archive unchanged, when it cannot be created or any entry
+// current time; what would make the archive HighlyPacked is stored as zipFolder() stores it. False, with the archive unchanged, when it cannot be created or any entry
 // cannot be packed; error (when given) says why.
 bool zipEntries(const QFileInfo &archive, const QDir &folder,
     const QList<ZipSourceEntry> &entries, ZipError *error = nullptr);

@@ -328,6 +328,12 @@ public:
     // Loads the document's file again after it changed on disk; a file that cannot be loaded
     // leaves everything as it was.
     Q_INVOKABLE void reload();
+    // The user agreed to open fileName although it unpacks to far more than it takes, which a
+    // load refuses on its own: the error report's details then hold the file as
+    // "highlyPackedRequest" and how it was being opened as "openMode" ("open",
+    // "openAnonymously" or "reload"). The next load of that file, and only that one, accepts
+    // it.
+    Q_INVOKABLE void acceptHighlyPacked(const QString &fileName);
 
     // Re-evaluates modified (an empty or read-only document is never modified; a loading
     // one always is) and emits documentChanged().
@@ -481,7 +487,9 @@ private:
 
     // Saving and loading (queldadocumentsave.cpp, queldadocumentload.cpp).
     void writeJsonCopy(const QString &fileName, const QByteArray &bytes) const;
-    bool readDocumentFile(const QString &fileName, QueldaDocumentFile &file);
+    // openMode: how the file is being opened, for the question a highly packed file raises.
+    bool readDocumentFile(
+        const QString &fileName, QueldaDocumentFile &file, const QString &openMode);
     bool applyDocumentFile(QueldaDocumentFile &file, bool anonymous);
     // Whether fileName names the open document's file, whatever its spelling.
     bool isOpenFile(const QString &fileName) const;
@@ -502,6 +510,8 @@ private:
     // work was restored into it (which saves do not replace); empty when none.
     QString m_lastBackup;
     QString m_keptBackup;
+    // The file the user agreed to open although it is highly packed (see acceptHighlyPacked()).
+    QString m_highlyPackedAccepted;
     int m_maxBackupCount = 20;
     QString m_sessionId;
     bool m_fromVellaryn = false;

@@ -41,6 +41,7 @@
 #include <QUuid>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -106,8 +107,12 @@ void documentLoadRemapNoteColors(
 
 } // namespace
 
-bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFile &file)
+bool QueldaDocument::readDocumentFile(
+    const QString &fileName, QueldaDocumentFile &file, const QString &openMode)
 {
+    // The user's consent holds for one load of the file it was given for.
+    const QString accepted = std::exchange(m_highlyPackedAccepted, QString());
+
     m_errorReport->clear();
     const QString revealKey = QStringLiteral("revealOnDesktopRequest");
     const QJsonObject details { { revealKey, fileName } };
@@ -160,7 +165,19 @@ bool QueldaDocument::readDocumentFile(const QString &fileName, QueldaDocumentFil
     file.fileName = fileName;
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
-    if (!file.container->load(fileName, &format)) {
+    const bool acceptHighlyPacked = !accepted.isEmpty() && accepted == canonicalPath;
+    if (!file.container->load(fileName, &format, acceptHighlyPacked)) {
+        // A real file may be packed so tightly (a blank scan kept as a bitmap): the user, asked,
+        // may have it opened.
+        if (file.container->highlyPacked()) {
+            m_errorReport->setErrorMessage(
+                tr("%1 Large blank pictures do that, but so do files made to fill the disk: open "
+                   "it only if you trust where it came from.")
+                    .arg(file.container->errorMessage()),
+                QJsonObject { { QStringLiteral("highlyPackedRequest"), fileName },
+                    { QStringLiteral("openMode"), openMode } });
+            return false;
+        }
         // A document that cannot be unpacked (damaged, too large, no room in the temporary
         // folder) says what happened; only a file that is none is called no document.
         m_errorReport->setErrorMessage(
@@ -316,7 +333,8 @@ bool QueldaDocument::load(const QString &fileName, bool anonymous)
     }
 
     QueldaDocumentFile file;
-    if (!readDocumentFile(fileName, file))
+    if (!readDocumentFile(fileName, file,
+            anonymous ? QStringLiteral("openAnonymously") : QStringLiteral("open")))
         return false;
 
     // The file is good: the open project (saved first when auto-save is on) makes way.
@@ -442,7 +460,7 @@ void QueldaDocument::reload()
 {
     const QString fileName = m_fileName;
     QueldaDocumentFile file;
-    if (!readDocumentFile(fileName, file))
+    if (!readDocumentFile(fileName, file, QStringLiteral("reload")))
         return;
 
     // The file on disk is newer than the project, so the reset must not save over it; the
@@ -450,6 +468,11 @@ void QueldaDocument::reload()
     m_fileName.clear();
     reset();
     applyDocumentFile(file, false);
+}
+
+void QueldaDocument::acceptHighlyPacked(const QString &fileName)
+{
+    m_highlyPackedAccepted = QFileInfo(fileName).canonicalFilePath();
 }
 
 void QueldaDocument::deserializeFromJson(const QJsonObject &json)

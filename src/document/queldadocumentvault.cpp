@@ -66,13 +66,23 @@ QString vaultFileKey(const QString &fileName)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+// Deletes a folder of the vault with its content; a symbolic link in its place goes alone, and
+// nothing is deleted through it.
+void removeVaultFolder(const QString &path)
+{
+    if (QFileInfo(path).isSymLink())
+        QFile::remove(path);
+    else
+        QDir(path).removeRecursively();
+}
+
 // Deletes a copy with the files kept beside it.
 void removeCopy(const QString &path)
 {
     if (path.isEmpty())
         return;
     QFile::remove(path);
-    QDir(DocumentFileSystem::besideFolder(path)).removeRecursively();
+    removeVaultFolder(DocumentFileSystem::besideFolder(path));
 }
 
 // Renames a copy with the files kept beside it, or leaves both as they were.
@@ -116,6 +126,8 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
     if (!dir.cd(QStringLiteral("vault")) && dir.mkpath(QStringLiteral("vault")))
         dir.cd(QStringLiteral("vault"));
     m_folder = dir.absolutePath();
+    // Only the vault's copies bring back the files kept beside them.
+    DocumentFileSystem::setCopyFolder(m_folder);
 
     updateModelFromFolder();
 
@@ -485,6 +497,9 @@ void QueldaDocumentVault::recordSession()
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
     if (record == m_sessionRecord)
         return;
+    // A link in the folder's place would have the record written elsewhere.
+    if (QFileInfo(sessionFolder()).isSymLink())
+        QFile::remove(sessionFolder());
     QDir().mkpath(sessionFolder());
     QSaveFile file(m_sessionFile);
     if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(record).toJson()) >= 0
@@ -502,9 +517,12 @@ void QueldaDocumentVault::clearSession()
 
 void QueldaDocumentVault::collectUnsettledWork()
 {
+    // Records are deleted below: never through a link to another folder.
+    if (QFileInfo(sessionFolder()).isSymLink())
+        return;
     const QString host = QSysInfo::machineHostName();
-    const QFileInfoList records
-        = QDir(sessionFolder()).entryInfoList({ QStringLiteral("*.json") }, QDir::Files);
+    const QFileInfoList records = QDir(sessionFolder()).entryInfoList(
+        { QStringLiteral("*.json") }, QDir::Files | QDir::NoSymLinks);
     for (const QFileInfo &entry : records) {
         const QJsonObject record = readSessionRecord(entry.filePath());
         // Another machine's run is not this one's to judge; a run of this machine has ended
@@ -671,10 +689,13 @@ QList<QueldaFileInfo> QueldaDocumentVault::scanFolder(
     // leaves them. A young folder may be of a copy that another run is writing.
     const QString besideSuffix = DocumentFileSystem::besideFolder(QString());
     const QDateTime abandoned = QDateTime::currentDateTime().addDays(-1);
-    const QFileInfoList besides = QDir(folder).entryInfoList(
-        { QStringLiteral("*.quelda") + besideSuffix }, QDir::Dirs | QDir::NoDotAndDotDot);
+    // A link is not followed: what it leads to is not the vault's to delete.
+    const QFileInfoList besides
+        = QDir(folder).entryInfoList({ QStringLiteral("*.quelda") + besideSuffix },
+            QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &beside : besides) {
-        if (!QFileInfo::exists(beside.absoluteFilePath().chopped(besideSuffix.size()))
+        if (!beside.isSymLink()
+            && !QFileInfo::exists(beside.absoluteFilePath().chopped(besideSuffix.size()))
             && beside.lastModified() < abandoned)
             QDir(beside.absoluteFilePath()).removeRecursively();
     }

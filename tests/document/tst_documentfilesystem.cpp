@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "core/simplecrypt.h"
+#include "core/zipfunctions.h"
 #include "documenttesting.h"
 
 #include <QBinaryJson>
@@ -21,6 +22,7 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -92,6 +94,7 @@ class tst_DocumentFileSystem : public QObject
 
 private slots:
     void initTestCase();
+    void cleanup();
     void markerIsSetOnce();
 
     void zipRoundTripKeepsHeaderAndStoredFiles();
@@ -113,6 +116,14 @@ private slots:
     void copyKeepsLargeFilesBesideIt();
     void copyListReachesNothingOutside();
     void copyCutShortLeavesThePreviousWhole();
+    void besideFilesComeBackOnlyToCopiesInTheCopyFolder_data();
+    void besideFilesComeBackOnlyToCopiesInTheCopyFolder();
+    void besideLinksAreRefused_data();
+    void besideLinksAreRefused();
+    void copyWritesNothingThroughLinks();
+    void missingBesideFilesShareOneLine();
+    void blankScanSavesAndLoads();
+    void highlyPackedFileLoadsOnlyWhenAccepted();
     void failedSaveKeepsTheOldFile();
     void asyncSaveReportsOnlyTheNewest();
     void loadWaitsForAsyncSave();
@@ -132,6 +143,11 @@ private slots:
 void tst_DocumentFileSystem::initTestCase()
 {
     DocumentFileSystem::setMarker(QByteArrayLiteral("QUELDA"));
+}
+
+void tst_DocumentFileSystem::cleanup()
+{
+    DocumentFileSystem::setCopyFolder(QString());
 }
 
 void tst_DocumentFileSystem::markerIsSetOnce()
@@ -542,6 +558,7 @@ void tst_DocumentFileSystem::auctionDeletesUnclaimedFiles()
 void tst_DocumentFileSystem::copyKeepsLargeFilesBesideIt()
 {
     QTemporaryDir work;
+    DocumentFileSystem::setCopyFolder(work.path());
     const QByteArray clip = noise(300000, 5);
     QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), clip));
     QVERIFY(writeFile(work.filePath(QStringLiteral("cover.bin")), noise(300000, 6)));
@@ -603,6 +620,7 @@ void tst_DocumentFileSystem::copyKeepsLargeFilesBesideIt()
 void tst_DocumentFileSystem::copyListReachesNothingOutside()
 {
     QTemporaryDir work;
+    DocumentFileSystem::setCopyFolder(work.path());
     const QString copy = work.filePath(QStringLiteral("crafted.quelda"));
     const QDir beside(DocumentFileSystem::besideFolder(copy));
     QVERIFY(QDir().mkpath(beside.path()));
@@ -626,7 +644,10 @@ void tst_DocumentFileSystem::copyListReachesNothingOutside()
     QCOMPARE(loaded.read(QStringLiteral("attachments/c.txt")), QByteArray("kept beside"));
     for (const char *refused : { "attachments/a.txt", "attachments/b.txt" })
         QVERIFY2(!loaded.contains(QString::fromLatin1(refused)), refused);
-    QCOMPARE(loaded.loadWarnings().size(), 3);
+    QCOMPARE(loaded.loadWarnings(),
+        QStringList(QStringLiteral("'../../escaped.txt', 'attachments/a.txt', 'attachments/b.txt' "
+                                   "were left out: they are missing or damaged beside '%1'.")
+                        .arg(QDir::toNativeSeparators(copy))));
     QVERIFY(!QFileInfo::exists(work.filePath(QStringLiteral("escaped.txt"))));
     QVERIFY(!QFileInfo::exists(loaded.absolutePath(QStringLiteral("_stored_beside.json"))));
 }
@@ -635,6 +656,7 @@ void tst_DocumentFileSystem::copyCutShortLeavesThePreviousWhole()
 {
 #ifdef Q_OS_UNIX
     QTemporaryDir work;
+    DocumentFileSystem::setCopyFolder(work.path());
     QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), noise(300000, 21)));
     DocumentFileSystem container;
     const QString large
@@ -681,6 +703,236 @@ void tst_DocumentFileSystem::copyCutShortLeavesThePreviousWhole()
     QVERIFY(loaded.load(copy));
     QCOMPARE(loaded.read(large), noise(300001, 24));
 #endif
+}
+
+namespace {
+
+// A copy written by saveCopy() at path that keeps one large stored file beside it; the file's
+// path in the container, and its bytes.
+QString writeCopyWithLargeFile(const QString &path, QByteArray *bytes)
+{
+    QTemporaryDir source;
+    *bytes = noise(300000, 31);
+    if (!writeFile(source.filePath(QStringLiteral("clip.bin")), *bytes))
+        return QString();
+    DocumentFileSystem container;
+    const QString large = container.add(
+        source.filePath(QStringLiteral("clip.bin")), QStringLiteral("attachments"));
+    claimPaths(container, { large });
+    if (!container.saveCopy(path, [] { return Header; }).result().isEmpty())
+        return QString();
+    return large;
+}
+
+// Copies a copy and the folder beside it to path.
+bool duplicateCopy(const QString &copy, const QString &path)
+{
+    const QDir from(DocumentFileSystem::besideFolder(copy));
+    const QDir to(DocumentFileSystem::besideFolder(path));
+    if (!QFile::copy(copy, path) || !QDir().mkpath(to.path()))
+        return false;
+    const QStringList names = from.entryList(QDir::Files);
+    return std::all_of(names.cbegin(), names.cend(),
+        [&](const QString &name) { return QFile::copy(from.filePath(name), to.filePath(name)); });
+}
+
+} // namespace
+
+void tst_DocumentFileSystem::besideFilesComeBackOnlyToCopiesInTheCopyFolder_data()
+{
+    QTest::addColumn<bool>("copyFolderSet");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("brought");
+
+    QTest::newRow("a copy in the copy folder") << true << "vault/copy.quelda" << true;
+    QTest::newRow("no copy folder") << false << "vault/copy.quelda" << false;
+    QTest::newRow("a document received elsewhere") << true << "inbox/copy.quelda" << false;
+    QTest::newRow("a link in the copy folder") << true << "vault/link.quelda" << false;
+}
+
+// A document from anywhere but the vault may list any file of the user's as kept beside it:
+// the list is read for the vault's own copies only.
+void tst_DocumentFileSystem::besideFilesComeBackOnlyToCopiesInTheCopyFolder()
+{
+    QFETCH(bool, copyFolderSet);
+    QFETCH(QString, opened);
+    QFETCH(bool, brought);
+
+    QTemporaryDir work;
+    const QDir root(work.path());
+    QVERIFY(root.mkpath(QStringLiteral("vault")) && root.mkpath(QStringLiteral("inbox")));
+    const QString copy = root.filePath(QStringLiteral("vault/copy.quelda"));
+    QByteArray bytes;
+    const QString large = writeCopyWithLargeFile(copy, &bytes);
+    QVERIFY(!large.isEmpty());
+    QVERIFY(duplicateCopy(copy, root.filePath(QStringLiteral("inbox/copy.quelda"))));
+    // The link's own folder beside it is real: only the link itself is in question.
+    QVERIFY(QFile::link(root.filePath(QStringLiteral("inbox/copy.quelda")),
+        root.filePath(QStringLiteral("vault/link.quelda"))));
+    QVERIFY(duplicateCopy(copy, root.filePath(QStringLiteral("vault/other.quelda"))));
+    QVERIFY(QDir().rename(DocumentFileSystem::besideFolder(root.filePath("vault/other.quelda")),
+        DocumentFileSystem::besideFolder(root.filePath("vault/link.quelda"))));
+    if (copyFolderSet)
+        DocumentFileSystem::setCopyFolder(root.filePath(QStringLiteral("vault")));
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(root.filePath(opened)), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(loaded.read(large), brought ? bytes : QByteArray());
+    QCOMPARE(loaded.loadWarnings(), QStringList());
+}
+
+void tst_DocumentFileSystem::besideLinksAreRefused_data()
+{
+    QTest::addColumn<bool>("folderLinked");
+
+    QTest::newRow("the folder beside the copy") << true;
+    QTest::newRow("a file in it") << false;
+}
+
+// A link beside a copy, whatever it leads to, is not followed: the file it names is left out,
+// and said why.
+void tst_DocumentFileSystem::besideLinksAreRefused()
+{
+    QFETCH(bool, folderLinked);
+
+    QTemporaryDir work;
+    DocumentFileSystem::setCopyFolder(work.path());
+    const QString copy = work.filePath(QStringLiteral("copy.quelda"));
+    QByteArray bytes;
+    const QString large = writeCopyWithLargeFile(copy, &bytes);
+    QVERIFY(!large.isEmpty());
+
+    // The same bytes elsewhere, reached through a link.
+    QTemporaryDir elsewhere;
+    const QDir beside(DocumentFileSystem::besideFolder(copy));
+    const QString name = beside.entryList(QDir::Files).constFirst();
+    if (folderLinked) {
+        QVERIFY(QDir().rename(beside.path(), elsewhere.filePath(QStringLiteral("kept"))));
+        QVERIFY(QFile::link(elsewhere.filePath(QStringLiteral("kept")), beside.path()));
+    } else {
+        QVERIFY(QFile::rename(beside.filePath(name), elsewhere.filePath(name)));
+        QVERIFY(QFile::link(elsewhere.filePath(name), beside.filePath(name)));
+    }
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QVERIFY(!loaded.contains(large));
+    QCOMPARE(loaded.loadWarnings().size(), 1);
+    QVERIFY2(loaded.loadWarnings().constFirst().contains(QStringLiteral("symbolic link")),
+        qPrintable(loaded.loadWarnings().constFirst()));
+}
+
+// A link in the place of a copy or of the folder beside it is replaced: nothing is written,
+// nor deleted, where it leads.
+void tst_DocumentFileSystem::copyWritesNothingThroughLinks()
+{
+    QTemporaryDir work;
+    QTemporaryDir elsewhere;
+    const QString copy = work.filePath(QStringLiteral("copy.quelda"));
+    const QString own = elsewhere.filePath(QStringLiteral("own.quelda"));
+    QVERIFY(writeFile(own, "the user's own document"));
+    QVERIFY(writeFile(elsewhere.filePath(QStringLiteral("notes.txt")), "the user's notes"));
+    QVERIFY(QFile::link(own, copy));
+    QVERIFY(QFile::link(elsewhere.path(), DocumentFileSystem::besideFolder(copy)));
+
+    QByteArray bytes;
+    const QString large = writeCopyWithLargeFile(copy, &bytes);
+    QVERIFY(!large.isEmpty());
+    QCOMPARE(readFile(own), QByteArray("the user's own document"));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files),
+        QStringList({ QStringLiteral("notes.txt"), QStringLiteral("own.quelda") }));
+    QVERIFY(!QFileInfo(copy).isSymLink());
+    QVERIFY(!QFileInfo(DocumentFileSystem::besideFolder(copy)).isSymLink());
+
+    DocumentFileSystem::setCopyFolder(work.path());
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.read(large), bytes);
+}
+
+// However many files a copy lists that are gone, the user reads one line about them.
+void tst_DocumentFileSystem::missingBesideFilesShareOneLine()
+{
+    QTemporaryDir work;
+    DocumentFileSystem::setCopyFolder(work.path());
+    QJsonArray files;
+    for (int i = 0; i < 1000; ++i)
+        files.append(QJsonObject { { "path", QStringLiteral("attachments/%1.bin").arg(i) },
+            { "name", QStringLiteral("gone%1").arg(i) }, { "size", 300000 } });
+    const QString copy = work.filePath(QStringLiteral("copy.quelda"));
+    QVERIFY(writeArchive(copy,
+        { { QStringLiteral("_header.json"), Header },
+            { QStringLiteral("_stored_beside.json"),
+                QJsonDocument(QJsonObject { { "files", files } }).toJson() } }));
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.loadWarnings(),
+        QStringList(QStringLiteral("'attachments/0.bin', 'attachments/1.bin', "
+                                   "'attachments/2.bin' and 997 more were left out: they are "
+                                   "missing or damaged beside '%1'.")
+                        .arg(QDir::toNativeSeparators(copy))));
+}
+
+// A blank page scanned at 600 dpi and kept as a bitmap packs a thousand to one; the document
+// holding it saves, and opens again.
+void tst_DocumentFileSystem::blankScanSavesAndLoads()
+{
+    QTemporaryDir work;
+    const qint64 size = ZipLargeEntrySize + 8 * 1024 * 1024;
+    const QString scan = work.filePath(QStringLiteral("scan.bmp"));
+    {
+        QFile file(scan);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString stored = container.add(scan, QStringLiteral("attachments"));
+    QVERIFY(!stored.isEmpty());
+    claimPaths(container, { stored });
+    const QString document = work.filePath(QStringLiteral("scanned.quelda"));
+    QVERIFY2(container.save(document), qPrintable(container.errorMessage()));
+
+    DocumentFileSystem loaded;
+    QVERIFY2(loaded.load(document), qPrintable(loaded.errorMessage()));
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(QFileInfo(loaded.absolutePath(stored)).size(), size);
+}
+
+// A file packed like that but made by hand is refused as such, and opens once accepted; one
+// that would unpack to more than a gigabyte so is refused even then.
+void tst_DocumentFileSystem::highlyPackedFileLoadsOnlyWhenAccepted()
+{
+    QTemporaryDir work;
+    const qint64 size = ZipLargeEntrySize + 1024 * 1024;
+    const QString document = work.filePath(QStringLiteral("scanned.quelda"));
+    QVERIFY(writeRawArchive(document,
+        { deflatedEntry(QStringLiteral("_header.json"), Header),
+            zeroAttachments(1, size).constFirst() }));
+    const QString crafted = work.filePath(QStringLiteral("crafted.quelda"));
+    QVERIFY(writeRawArchive(crafted,
+        QList<RawEntry> { deflatedEntry(QStringLiteral("_header.json"), Header) }
+            + zeroAttachments(20, size)));
+
+    DocumentFileSystem loaded;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("far more")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("far more")));
+    QVERIFY(!loaded.load(document));
+    QVERIFY(loaded.highlyPacked());
+    QVERIFY(loaded.errorMessage().contains(QDir::toNativeSeparators(document)));
+    QVERIFY(loaded.header().isEmpty());
+
+    QVERIFY2(loaded.load(document, nullptr, true), qPrintable(loaded.errorMessage()));
+    QVERIFY(!loaded.highlyPacked());
+    QCOMPARE(loaded.header(), Header);
+    QCOMPARE(QFileInfo(loaded.absolutePath(QStringLiteral("attachments/0.bin"))).size(), size);
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("packed so tightly")));
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("packed so tightly")));
+    QVERIFY(!loaded.load(crafted, nullptr, true));
+    QVERIFY(!loaded.highlyPacked());
 }
 
 void tst_DocumentFileSystem::failedSaveKeepsTheOldFile()

@@ -9,6 +9,7 @@
 #include "core/qobjectserializer.h"
 #include "core/scenecolors.h"
 #include "core/documentfilesystem.h"
+#include "core/zipfunctions.h"
 #include "core/filelocker.h"
 #include "formatting/pagesetup.h"
 #include "document/queldadocument.h"
@@ -115,6 +116,8 @@ private slots:
     void staleLockOpensWithANotice();
     void unlockableFileOpensReadOnly();
     void unpackFailureSaysWhy();
+    void highlyPackedFileOpensOnlyWhenTheUserAgrees_data();
+    void highlyPackedFileOpensOnlyWhenTheUserAgrees();
     void unusableTemporaryFolderSaysWhy_data();
     void unusableTemporaryFolderSaysWhy();
     void entryNamedBeyondTheFileSystemIsLeftOut();
@@ -482,6 +485,63 @@ void tst_DocumentLoading::unpackFailureSaysWhy()
 
     // With room again it opens.
     QVERIFY2(doc->open(path), qPrintable(errorMessage()));
+}
+
+void tst_DocumentLoading::highlyPackedFileOpensOnlyWhenTheUserAgrees_data()
+{
+    QTest::addColumn<bool>("anonymous");
+
+    QTest::newRow("opened") << false;
+    QTest::newRow("opened anonymously") << true;
+}
+
+// A document holding a blank scan packed a thousand to one, as another program might have
+// written it: the load asks, through the error report, how the file was being opened; only
+// the user's yes opens it, and only once.
+void tst_DocumentLoading::highlyPackedFileOpensOnlyWhenTheUserAgrees()
+{
+    QFETCH(bool, anonymous);
+
+    QueldaDocument *doc = document();
+    const QString saved = savedDocument(QStringLiteral("source.quelda"), { "INT. DESK - DAY" });
+    const qint64 size = ZipLargeEntrySize + 1024 * 1024;
+    const QString path = m_dir->filePath(QStringLiteral("scanned.quelda"));
+    QVERIFY(DocumentTesting::writeRawArchive(path,
+        { DocumentTesting::deflatedEntry(
+              QStringLiteral("_header.json"), QJsonDocument(headerOf(saved)).toJson()),
+            DocumentTesting::zeroAttachments(1, size).constFirst() }));
+    doc->reset();
+    fillDocument({ QStringLiteral("INT. KEPT - DAY") });
+    const auto open = [&] { return anonymous ? doc->openAnonymously(path) : doc->open(path); };
+
+    // Asked, not answered yet or answered no: nothing opens, the document stays.
+    for (int answer = 0; answer < 2; ++answer) {
+        doc->errorReport()->clear();
+        QVERIFY(!open());
+        const QJsonObject details = doc->errorReport()->details();
+        QCOMPARE(details.value(QStringLiteral("highlyPackedRequest")).toString(), path);
+        QCOMPARE(details.value(QStringLiteral("openMode")).toString(),
+            anonymous ? QStringLiteral("openAnonymously") : QStringLiteral("open"));
+        QVERIFY2(errorMessage().contains(QStringLiteral("attachments/0.bin")),
+            qPrintable(errorMessage()));
+        QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->text(),
+            QStringLiteral("INT. KEPT - DAY"));
+    }
+
+    // Yes: it opens, with the scan.
+    doc->errorReport()->clear();
+    doc->acceptHighlyPacked(path);
+    QVERIFY2(open(), qPrintable(errorMessage()));
+    QCOMPARE(doc->screenplay()->elementAt(0)->scene()->heading()->text(),
+        QStringLiteral("INT. DESK - DAY"));
+    QCOMPARE(QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("attachments/0.bin"))).size(),
+        size);
+
+    // The yes was for that once.
+    doc->reset();
+    QVERIFY(!doc->open(path));
+    QCOMPARE(doc->errorReport()->details().value(QStringLiteral("highlyPackedRequest")).toString(),
+        path);
 }
 
 void tst_DocumentLoading::unusableTemporaryFolderSaysWhy_data()

@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QMetaProperty>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -21,8 +22,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <optional>
+
+#include <utime.h>
 
 using namespace DocumentFileTesting;
 
@@ -55,6 +59,8 @@ private slots:
     void copiesAreSpacedByTheirCost();
     void disablingEmptiesTheList();
     void purgeKeepsTheOpenDocumentsCopy();
+    void scansDeleteNothingThroughLinks_data();
+    void scansDeleteNothingThroughLinks();
 
 private:
     static QueldaDocumentVault *vault() { return QueldaDocumentVault::instance(); }
@@ -883,6 +889,44 @@ void tst_QueldaDocumentVault::purgeKeepsTheOpenDocumentsCopy()
     QVERIFY(!QFileInfo::exists(earlier));
     QVERIFY(QFileInfo::exists(own));
     QCOMPARE(vaultFiles(), QStringList { QFileInfo(own).fileName() });
+}
+
+void tst_QueldaDocumentVault::scansDeleteNothingThroughLinks_data()
+{
+    QTest::addColumn<QString>("linkName");
+    QTest::addColumn<QString>("fileName");
+
+    // Files kept beside a copy that is gone, two days old: a real folder of them is removed.
+    QTest::newRow("files kept beside a copy") << "gone.quelda.files" << "private.bin";
+    // A record of a run of this machine that has ended, whose copy is gone: removed as well.
+    QTest::newRow("records of runs") << "sessions" << "record.json";
+}
+
+// A link in the vault leads out of it: the scans at start-up delete nothing through it.
+void tst_QueldaDocumentVault::scansDeleteNothingThroughLinks()
+{
+    QFETCH(QString, linkName);
+    QFETCH(QString, fileName);
+
+    QTemporaryDir elsewhere;
+    const QString kept = elsewhere.filePath(fileName);
+    const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
+        { QStringLiteral("pid"), DocumentTesting::endedProcessId() },
+        { QStringLiteral("copy"), QStringLiteral("gone.quelda") } };
+    QVERIFY(DocumentTesting::writeFile(kept, QJsonDocument(record).toJson()));
+    const auto old = ::time_t(QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch());
+    const struct utimbuf times { old, old };
+    for (const QString &path : { kept, elsewhere.path() })
+        QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+    const QString link = QDir(vault()->folder()).filePath(linkName);
+    QDir(link).removeRecursively();
+    QVERIFY(QFile::link(elsewhere.path(), link));
+    const auto unlink = qScopeGuard([&link] { QFile::remove(link); });
+
+    QueldaDocumentVault::scanFolder(vault()->folder(), {}, QString());
+    vault()->collectUnsettledWork();
+    QVERIFY(QFileInfo::exists(kept));
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 QTEST_GUILESS_MAIN(tst_QueldaDocumentVault)

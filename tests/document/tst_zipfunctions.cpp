@@ -38,6 +38,9 @@ private slots:
     void unzipRefusesBombs_data();
     void unzipRefusesBombs();
     void unzipTakesLargeRealFiles();
+    void highlyPackedArchivesUnpackWhenAccepted();
+    void writtenArchivesUnpackWithoutAsking_data();
+    void writtenArchivesUnpackWithoutAsking();
     void keptEntriesUnpackAsWritten_data();
     void keptEntriesUnpackAsWritten();
     void keptEntriesAreChecked_data();
@@ -322,9 +325,10 @@ void tst_ZipFunctions::unzipRefusesBombs_data()
     quint32 crc = 0;
     const quint64 real = 200 * 1024 * 1024;
     const QByteArray run = deflatedRun(qint64(real), '\0', &crc);
+    // As a blank picture might: the user may choose to have it unpacked.
     QTest::newRow("one entry really unpacking to 200 MB")
         << QList<RawEntry> { { QStringLiteral("attachments/2.mov"), run, real, Z_DEFLATED, crc } }
-        << int(ZipError::TooLarge);
+        << int(ZipError::HighlyPacked);
     QTest::newRow("entry larger than it declares") << QList<RawEntry> {
         { QStringLiteral("notes.txt"), rawDeflate(QByteArray(100000, 'x')), 1000 }
     } << int(ZipError::Damaged);
@@ -359,6 +363,78 @@ void tst_ZipFunctions::unzipRefusesBombs()
     for (const QString &file : filesUnder(target.path()))
         written += QFileInfo(target.filePath(file)).size();
     QVERIFY2(written <= 1000, qPrintable(QString::number(written)));
+}
+
+void tst_ZipFunctions::highlyPackedArchivesUnpackWhenAccepted()
+{
+    // A blank page scanned at 600 dpi and kept as a bitmap: honest, but packed 1000 to 1.
+    QTemporaryDir work;
+    const qint64 size = ZipLargeEntrySize + 1024 * 1024;
+    const QString archive = work.filePath(QStringLiteral("scan.zip"));
+    QVERIFY(writeRawArchive(archive,
+        { deflatedEntry(QStringLiteral("_header.json"), "{}"),
+            zeroAttachments(1, size).constFirst() }));
+
+    QTemporaryDir refused;
+    ZipError error;
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("far more")));
+    QVERIFY(!unzipToFolder(QFileInfo(archive), refused, &error));
+    QCOMPARE(int(error.kind), int(ZipError::HighlyPacked));
+    QVERIFY(filesUnder(refused.path()).isEmpty());
+
+    QTemporaryDir accepted;
+    QVERIFY2(unzipToFolder(QFileInfo(archive), accepted, &error, nullptr, {}, nullptr, true),
+        qPrintable(error.message));
+    QCOMPARE(QFileInfo(accepted.filePath(QStringLiteral("attachments/0.bin"))).size(), size);
+}
+
+void tst_ZipFunctions::writtenArchivesUnpackWithoutAsking_data()
+{
+    QTest::addColumn<QList<qint64>>("blankSizes");
+    QTest::addColumn<bool>("asEntries");
+
+    const qint64 mega = 1024 * 1024;
+    const QList<qint64> one { ZipLargeEntrySize + 4 * mega };
+    const QList<qint64> together { 40 * mega, 40 * mega };
+    QTest::newRow("one large blank file") << one << false;
+    QTest::newRow("blank files together") << together << false;
+    QTest::newRow("one large blank file, listed") << one << true;
+    QTest::newRow("blank files together, listed") << together << true;
+}
+
+// What the program writes, its own reader takes without asking, however blank the files.
+void tst_ZipFunctions::writtenArchivesUnpackWithoutAsking()
+{
+    QFETCH(QList<qint64>, blankSizes);
+    QFETCH(bool, asEntries);
+
+    QTemporaryDir source;
+    QList<ZipSourceEntry> entries { { QStringLiteral("_header.json"), "{\"title\": \"Blank\"}",
+        true } };
+    for (qsizetype i = 0; i < blankSizes.size(); ++i) {
+        const QString name = QStringLiteral("scan%1.bmp").arg(i);
+        // Sparse: all zeros, as a blank scan nearly is, without writing them.
+        QFile file(source.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(blankSizes.at(i)));
+        file.close();
+        entries.append({ name, QByteArray(), false });
+    }
+    if (!asEntries)
+        QVERIFY(writeFile(source.filePath(QStringLiteral("_header.json")), "{}"));
+
+    QTemporaryDir work;
+    const QString archive = work.filePath(QStringLiteral("blank.quelda"));
+    ZipError error;
+    QVERIFY2(asEntries ? zipEntries(QFileInfo(archive), QDir(source.path()), entries, &error)
+                       : zipFolder(QFileInfo(archive), QDir(source.path()), &error),
+        qPrintable(error.message));
+
+    QTemporaryDir target;
+    QVERIFY2(unzipToFolder(QFileInfo(archive), target, &error), qPrintable(error.message));
+    for (qsizetype i = 0; i < blankSizes.size(); ++i)
+        QCOMPARE(QFileInfo(target.filePath(QStringLiteral("scan%1.bmp").arg(i))).size(),
+            blankSizes.at(i));
 }
 
 void tst_ZipFunctions::keptEntriesUnpackAsWritten_data()
@@ -474,21 +550,29 @@ void tst_ZipFunctions::unpackSizesAreChecked_data()
     QTest::addColumn<QList<ZipEntrySize>>("entries");
     QTest::addColumn<qint64>("archiveSize");
     QTest::addColumn<qint64>("available");
-    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("kind");
 
     constexpr qint64 kilo = 1024;
     constexpr qint64 mega = 1024 * kilo;
+    constexpr int accepted = ZipError::NoError;
     const QList<ZipEntrySize> small { { "_header.json", 2 * mega, 200 * kilo },
         { "photo.jpg", 3 * mega, 3 * mega } };
-    QTest::newRow("small document") << small << 4 * mega << 100 * mega << true;
-    QTest::newRow("free space unknown") << small << 4 * mega << qint64(-1) << true;
-    QTest::newRow("more than the disk holds") << small << 4 * mega << 4 * mega << false;
+    QTest::newRow("small document") << small << 4 * mega << 100 * mega << accepted;
+    QTest::newRow("free space unknown") << small << 4 * mega << qint64(-1) << accepted;
+    QTest::newRow("more than the disk holds")
+        << small << 4 * mega << 4 * mega << int(ZipError::TooLarge);
     QTest::newRow("small and very compressible")
         << QList<ZipEntrySize> { { "blank.bmp", 60 * mega, 60 * kilo } } << 70 * kilo << 100 * mega
-        << true;
+        << accepted;
     QTest::newRow("one large entry too compressible")
         << QList<ZipEntrySize> { { "a.mp4", 65 * mega, 65 * kilo } } << 70 * kilo << 1024 * mega
-        << false;
+        << int(ZipError::HighlyPacked);
+    QTest::newRow("one large entry beyond what deflate packs")
+        << QList<ZipEntrySize> { { "a.mp4", 65 * mega, 60 * kilo } } << 70 * kilo << 1024 * mega
+        << int(ZipError::TooLarge);
+    QTest::newRow("too compressible and more than the disk holds")
+        << QList<ZipEntrySize> { { "a.mp4", 65 * mega, 65 * kilo } } << 70 * kilo << 10 * mega
+        << int(ZipError::TooLarge);
 
     QList<ZipEntrySize> videos;
     QList<ZipEntrySize> zeros;
@@ -496,35 +580,47 @@ void tst_ZipFunctions::unpackSizesAreChecked_data()
         videos.append({ QStringLiteral("v%1.mp4").arg(i), 60 * mega, 59 * mega });
         zeros.append({ QStringLiteral("z%1.bin").arg(i), 60 * mega, 60 * mega / 1000 });
     }
-    QTest::newRow("large real files together") << videos << 178 * mega << 1024 * mega << true;
+    QTest::newRow("large real files together") << videos << 178 * mega << 1024 * mega << accepted;
     QTest::newRow("many entries together too compressible")
-        << zeros << 200 * kilo << 1024 * mega << false;
+        << zeros << 200 * kilo << 1024 * mega << int(ZipError::HighlyPacked);
+    QList<ZipEntrySize> blanks;
+    for (int i = 0; i < 20; ++i)
+        blanks.append({ QStringLiteral("b%1.bmp").arg(i), 65 * mega, 65 * mega / 1000 });
+    QTest::newRow("too compressible beyond a gigabyte")
+        << blanks << 1400 * kilo << 4096 * mega << int(ZipError::TooLarge);
     // Entries that point at one shared packed stream each declare a plausible packed size, but
     // the archive holds that stream once.
     QList<ZipEntrySize> shared;
     for (int i = 0; i < 10; ++i)
         shared.append({ QStringLiteral("s%1.bin").arg(i), 65 * mega, mega });
     QTest::newRow("entries sharing their packed data")
-        << shared << mega + 4096 << 1024 * mega << false;
+        << shared << mega + 4096 << 1024 * mega << int(ZipError::TooLarge);
 }
 
+// A highly packed archive is refused unless the caller accepts it; nothing else is ever
+// accepted that way.
 void tst_ZipFunctions::unpackSizesAreChecked()
 {
     QFETCH(QList<ZipEntrySize>, entries);
     QFETCH(qint64, archiveSize);
     QFETCH(qint64, available);
-    QFETCH(bool, accepted);
+    QFETCH(int, kind);
 
-    ZipError error;
-    if (!accepted)
-        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
-    QCOMPARE(checkZipUnpackSizes(entries, archiveSize, available, QStringLiteral("/a/doc.quelda"),
-                 QStringLiteral("/tmp/work"), &error),
-        accepted);
-    QCOMPARE(error.kind, accepted ? ZipError::NoError : ZipError::TooLarge);
-    if (!accepted)
-        QVERIFY2(error.message.contains(QDir::toNativeSeparators("/a/doc.quelda")),
-            qPrintable(error.message));
+    for (const bool acceptHighlyPacked : { false, true }) {
+        const int expected
+            = acceptHighlyPacked && kind == ZipError::HighlyPacked ? int(ZipError::NoError) : kind;
+        ZipError error;
+        if (expected != ZipError::NoError)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
+        QCOMPARE(checkZipUnpackSizes(entries, archiveSize, available,
+                     QStringLiteral("/a/doc.quelda"), QStringLiteral("/tmp/work"), &error,
+                     acceptHighlyPacked),
+            expected == ZipError::NoError);
+        QCOMPARE(int(error.kind), expected);
+        if (expected != ZipError::NoError)
+            QVERIFY2(error.message.contains(QDir::toNativeSeparators("/a/doc.quelda")),
+                qPrintable(error.message));
+    }
 }
 
 void tst_ZipFunctions::failuresSayWhy()

@@ -6,9 +6,11 @@
 #include "app/application.h"
 #include "core/currentuser.h"
 #include "app/startup.h"
+#include "core/documentfilesystem.h"
 #include "core/errorreport.h"
 #include "core/progressreport.h"
 #include "core/utilsplatform.h"
+#include "core/zipfunctions.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -18,12 +20,18 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QFileInfo>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QSettings>
 #include <QtQuickTest>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <zlib.h>
 
 #ifdef QUELDA_QUICK_TEST_WEB_VIEWS
 #include "editing/webengineaccess.h"
@@ -110,6 +118,36 @@ void QuickTestSupport::reportError(QObject *report, const QString &message,
 {
     if (auto *errors = qobject_cast<ErrorReport *>(report))
         errors->setErrorMessage(message, details);
+}
+
+bool QuickTestSupport::writeHighlyPackedDocument(const QString &source, const QString &path)
+{
+    const QString headerName = DocumentFileSystem::plainHeaderFileName();
+    const QByteArray header
+        = readZipEntries(QFileInfo(source), { { headerName, 64 * 1024 * 1024 } }).value(headerName);
+    if (header.isEmpty())
+        return false;
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        return false;
+    const QByteArray blank(1024 * 1024, '\0');
+    bool written = true;
+    for (const QString &name : { headerName, QStringLiteral("attachments/scan.bmp") }) {
+        QuaZipFile entry(&zip);
+        written = written
+            && entry.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED,
+                Z_BEST_COMPRESSION);
+        if (name == headerName) {
+            written = written && entry.write(header) == header.size();
+        } else {
+            for (qint64 size = 0; written && size <= ZipLargeEntrySize; size += blank.size())
+                written = entry.write(blank) == blank.size();
+        }
+        entry.close();
+        written = written && entry.getZipError() == ZIP_OK;
+    }
+    zip.close();
+    return written && zip.getZipError() == ZIP_OK;
 }
 
 QString QuickTestSupport::fileDigest(const QString &path) const

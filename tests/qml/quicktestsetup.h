@@ -45,6 +45,10 @@ public:
     // Sets the error of report (an ErrorReport) as a failing operation would.
     Q_INVOKABLE void reportError(QObject *report, const QString &message,
                                  const QJsonObject &details = QJsonObject());
+    // Writes at path the document of the file source (saved by the program) with a blank scan
+    // of more than 64 MiB beside it, packed a thousand to one as another program might pack it;
+    // false when it cannot.
+    Q_INVOKABLE bool writeHighlyPackedDocument(const QString &source, const QString &path);
     // A digest of the file's bytes; empty when it cannot be read.
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     // The names of the files in folder, sorted; empty when there is no such folder.

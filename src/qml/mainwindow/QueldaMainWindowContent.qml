@@ -190,6 +190,18 @@ Item {
             let text = _private.documentErrors.errorMessage
             // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
             const details = _private.documentErrors.details ? _private.documentErrors.details : {} // qmllint disable type
+            // A file refused only for being packed unusually tightly opens if the user says so.
+            const packed = details.highlyPackedRequest
+            if (packed) {
+                const openMode = "" + details.openMode
+                MessageBox.question("Open Document", _private.escaped(text) + "<br/><br/>Do you want to open it?",
+                                    ["Yes", "No"], answer => {
+                                        _private.documentErrors.clear()
+                                        if (answer === "Yes")
+                                            OpenFileTask.openHighlyPacked("" + packed, openMode)
+                                    })
+                return
+            }
             const path = details.revealOnDesktopRequest
             // File names may hold markup characters; the box shows rich text.
             if (path)

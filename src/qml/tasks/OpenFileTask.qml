@@ -56,6 +56,18 @@ QtObject {
         return box !== null
     }
 
+    // Opens again, as it was being opened ("open", "openAnonymously" or "reload"), a file
+    // that a load refused only for unpacking to far more than it takes, once the user agreed.
+    // The task, or null for a reload, which runs at once.
+    function openHighlyPacked(filePath: string, openMode: string): var {
+        Quelda.document.acceptHighlyPacked(filePath)
+        if (openMode === "reload") {
+            Quelda.document.reload()
+            return null
+        }
+        return root._launch(filePath, openMode === "openAnonymously" ? "openAnonymously" : "open")
+    }
+
     function _escaped(text: string): string {
         return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }

@@ -217,6 +217,49 @@ TestCase {
         verify(!errors.hasError)
     }
 
+    function test_highlyPackedDocumentAsks_data() {
+        return [
+            { tag: "Yes opens it", answer: "Yes", opens: true },
+            { tag: "No leaves the document", answer: "No", opens: false },
+        ]
+    }
+
+    // A document holding a blank scan packed a thousand to one is no error to report but a
+    // question: Yes opens the document, No leaves the open one as it is.
+    function test_highlyPackedDocumentAsks(data) {
+        makeContent()
+        const folder = StandardPaths.writableLocation(StandardPaths.HomeLocation)
+        const source = folder + "/plain.quelda"
+        const path = folder + "/scanned.quelda"
+        Quelda.document.screenplay.title = "Scanned"
+        Quelda.document.saveAs(source)
+        tryCompare(Quelda.document, "fileName", source, 30000)
+        verify(TestSupport.writeHighlyPackedDocument(source, path))
+        Quelda.document.reset()
+        tryCompare(Quelda.document, "fileName", "", 30000)
+
+        openedSpy.clear()
+        openedSpy.target = OpenFileTask.open(path)
+        const box = waitForBox()
+        compare(box.title, "Open Document")
+        verify(box.message.indexOf("attachments/scan.bmp") >= 0, box.message)
+        verify(box.message.endsWith("Do you want to open it?"), box.message)
+        openedSpy.wait(30000)
+        compare(Quelda.document.fileName, "")
+
+        box.answer(data.answer)
+        verify(!Aggregation.errorReport(Quelda.document).hasError)
+        if (data.opens) {
+            tryCompare(Quelda.document, "fileName", path, 30000)
+            compare(Quelda.document.screenplay.title, "Scanned")
+        } else {
+            wait(0)
+            compare(Quelda.document.fileName, "")
+            compare(newestBox(), null)
+        }
+        tryVerify(() => Runtime.loadMainUiContent, 30000)
+    }
+
     function test_applicationError() {
         makeContent()
         const errors = Aggregation.errorReport(Quelda.app)
