@@ -1,7 +1,5 @@
 #include "core/filelocker.h"
 
-#include "core/utilsfile.h"
-
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
@@ -10,7 +8,6 @@
 #include <QJsonDocument>
 #include <QSignalBlocker>
 #include <QSysInfo>
-#include <QTemporaryFile>
 #include <QUuid>
 
 #include <filesystem>
@@ -94,6 +91,7 @@ void FileLocker::takeLockFrom(FileLocker &other)
     m_filePath = other.m_filePath;
     m_id = other.m_id;
     m_lockFilePath = other.m_lockFilePath;
+    m_heldLock = std::move(other.m_heldLock);
     {
         // Nobody needs to hear of other's lock going: it stays in place for this locker.
         const QSignalBlocker blocker(&other);
@@ -168,44 +166,52 @@ QString FileLocker::bootId()
     return QString::fromLatin1(QSysInfo::bootUniqueId());
 }
 
-bool FileLocker::isProcessRunning(qint64 pid, qint64 startTime, const QString &boot)
+bool FileLocker::isProcessRunning(qint64 pid, const QString &boot)
 {
     if (pid <= 0)
         return true;
     const QString thisBoot = bootId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
-    const auto startedThen = [pid, startTime] {
-        const qint64 actual = startTime < 0 ? -1 : processStartTime(pid);
-        return actual < 0 || actual == startTime;
-    };
     if (pid == QCoreApplication::applicationPid())
-        return startedThen();
+        return true;
 #ifdef Q_OS_UNIX
     // Signal 0 only asks whether the process exists; EPERM means it does, as another user's.
-    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
-        return false;
-    return startedThen();
+    return ::kill(pid_t(pid), 0) == 0 || errno != ESRCH;
 #else
     return true;
 #endif
 }
 
-bool FileLocker::isStaleLock(const QJsonObject &info) const
+bool FileLocker::isHolderRunning(const QJsonObject &record, HeldLock::State lock)
+{
+    if (lock == HeldLock::Held)
+        return true;
+    const QString boot = record.value(QStringLiteral("boot")).toString();
+    const QString thisBoot = bootId();
+    if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
+        return false;
+    if (record.value(QStringLiteral("held")).toBool())
+        return lock != HeldLock::Free;
+    return isProcessRunning(record.value(QStringLiteral("pid")).toInteger(), boot);
+}
+
+bool FileLocker::isStaleLock(const QJsonObject &info, HeldLock::State holder) const
 {
     if (info.isEmpty())
         return true;
     const QString host = info.value(QStringLiteral("host")).toString();
     if (host.isEmpty() || host != QSysInfo::machineHostName())
         return false;
-    return !isProcessRunning(info.value(QStringLiteral("pid")).toInteger(),
-        info.value(QStringLiteral("start")).toInteger(-1),
-        info.value(QStringLiteral("boot")).toString());
+    return !isHolderRunning(info, holder);
 }
 
-FileLocker::LockFileState FileLocker::readLockFile(const QString &path, QByteArray *bytes)
+FileLocker::LockFileState FileLocker::readLockFile(
+    const QString &path, QByteArray *bytes, HeldLock::State *holder)
 {
     bytes->clear();
+    if (holder)
+        *holder = HeldLock::Unknown;
     std::error_code error;
     // Not through a link: a link's target is none of the lock's business.
     const std::filesystem::file_status status
@@ -231,6 +237,9 @@ FileLocker::LockFileState FileLocker::readLockFile(const QString &path, QByteArr
         ::close(fd);
         return UnusableLockFile;
     }
+    // Asked of the very file read: a lock renamed into its place since holds a lock of its own.
+    if (holder)
+        *holder = HeldLock::stateOf(fd);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -249,51 +258,27 @@ FileLocker::LockFileState FileLocker::readLockFile(const QString &path, QByteArr
 
 bool FileLocker::writeLockFile()
 {
-    m_lockFileError.clear();
-    // A new file beside the lock, renamed over it: whatever stood there (a link, a FIFO, a
-    // damaged lock) is replaced, never written through, and no reader sees half a lock.
-    QTemporaryFile partial(m_lockFilePath + QStringLiteral(".XXXXXX"));
-    if (!partial.open()) {
-        m_lockFileError = partial.errorString();
-        return false;
-    }
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // Unbuffered, so that a write the disk refuses fails at once and says why.
-    QFile file(partial.fileName());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        m_lockFileError = file.errorString();
-        return false;
-    }
-
-    QJsonObject info;
-    info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
-    info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
-    info.insert(QStringLiteral("host"), QSysInfo::machineHostName());
-    info.insert(QStringLiteral("boot"), bootId());
-    info.insert(QStringLiteral("start"), processStartTime(QCoreApplication::applicationPid()));
-    info.insert(QStringLiteral("id"), m_id);
-    info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
-    info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
-    info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
-    info.insert(QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
-    const QByteArray bytes = QJsonDocument(info).toJson(QJsonDocument::Indented);
-    // A lock left empty or half written (a full disk) would stand in the way of later saves:
-    // the temporary file goes with this function unless it became the lock.
-    if (!Utils::File::writeWhole(&file, bytes)) {
-        m_lockFileError = file.errorString();
-        return false;
-    }
-    file.close();
-    std::error_code error;
-    std::filesystem::rename(
-        lockFileSystemPath(partial.fileName()), lockFileSystemPath(m_lockFilePath), error);
-    if (error) {
-        m_lockFileError = QString::fromStdString(error.message());
-        return false;
-    }
-    partial.setAutoRemove(false);
-    return true;
+    // A new file renamed over the lock: whatever stood there (a link, a FIFO, a damaged lock) is
+    // replaced, never written through, and no reader sees half a lock nor a lock not yet held.
+    const auto content = [this](bool held) {
+        QJsonObject info;
+        info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
+        info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+        info.insert(QStringLiteral("host"), QSysInfo::machineHostName());
+        info.insert(QStringLiteral("boot"), bootId());
+        info.insert(QStringLiteral("start"), processStartTime(QCoreApplication::applicationPid()));
+        // Without it (no locks on this file system) others tell this run by its process id.
+        if (held)
+            info.insert(QStringLiteral("held"), true);
+        info.insert(QStringLiteral("id"), m_id);
+        info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
+        info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
+        info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
+        info.insert(
+            QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
+        return QJsonDocument(info).toJson(QJsonDocument::Indented);
+    };
+    return HeldLock::writeFile(m_lockFilePath, content, &m_heldLock, &m_lockFileError);
 }
 
 void FileLocker::evaluateLock()
@@ -303,7 +288,8 @@ void FileLocker::evaluateLock()
 
     m_lockBlocked = false;
     QByteArray bytes;
-    LockFileState state = readLockFile(m_lockFilePath, &bytes);
+    HeldLock::State holder = HeldLock::Unknown;
+    LockFileState state = readLockFile(m_lockFilePath, &bytes, &holder);
     if (state == MissingLockFile) {
         if (m_lockInfo.isEmpty()) {
             if (!writeLockFile()) {
@@ -317,7 +303,7 @@ void FileLocker::evaluateLock()
             // A lock that was read earlier has gone.
             unclaim();
         }
-        state = readLockFile(m_lockFilePath, &bytes);
+        state = readLockFile(m_lockFilePath, &bytes, &holder);
     }
     if (state == UnreadableLockFile || state == MissingLockFile) {
         m_lockBlocked = state == UnreadableLockFile;
@@ -333,7 +319,7 @@ void FileLocker::evaluateLock()
         && m_lockInfo.value(QStringLiteral("id")).toString() == m_id && !info.isEmpty();
     if (state == UnusableLockFile
         || (info.value(QStringLiteral("id")).toString() != m_id && !replacedOwnLock
-            && isStaleLock(info))) {
+            && isStaleLock(info, holder))) {
         // Nobody holds the file any more, or what stands in the lock's place is no lock at
         // all (a link, a FIFO, a device, a huge file): a new lock replaces it.
         if (!writeLockFile()) {
@@ -408,6 +394,9 @@ void FileLocker::release()
     if (!m_lockFilePath.isEmpty() && QFileInfo::exists(m_lockFilePath) && !m_id.isEmpty()
         && oldInfo.value(QStringLiteral("id")).toString() == m_id)
         QFile::remove(m_lockFilePath);
+    // Only once the file is gone: a lock found free would be taken over, and the removal
+    // above would then take the new holder's lock away.
+    m_heldLock.release();
 
     m_lockFilePath.clear();
     m_id.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/heldlock.h"
+
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
@@ -10,16 +12,19 @@ class QFileSystemWatcher;
 
 // Marks an open document file as held by this program instance with a lock file beside it
 // (the document's file name + ".lock", indented JSON with "name", "pid", "host", "boot",
-// "start", "id", "version", "org", "domain" and "timestamp"), reads lock files of other
-// instances and says whether this instance may read and write the file. A lock of another
-// "id" holds, unless it is stale: empty or not a JSON object, or written on this host ("host"
-// equal to this machine's host name) by a process that no longer runs (see
-// isProcessRunning(); "boot" and "start" tell it from a later process of the same id). A
-// stale lock, as a crash or a full disk leaves it, is taken over; a lock without "host" (older
-// programs, shared folders) or from another host always holds, and so does a lock that
-// replaced this locker's own (whoever wrote it runs). Anything else standing in the lock's place (a
-// link, a FIFO, a device, a file larger than a lock) is never read nor written through: it counts
-// as stale and a new lock file is renamed over it. Lives on the GUI thread.
+// "start", "held", "id", "version", "org", "domain" and "timestamp"), reads lock files of other
+// instances and says whether this instance may read and write the file. While it holds the
+// lock file, the locker also holds a HeldLock on it ("held" true), which tells other instances
+// that it runs, whatever process-id namespace (sandbox) either runs in.
+//
+// A lock of another "id" holds, unless it is stale: empty or not a JSON object, or written on
+// this host ("host" equal to this machine's host name) by a run that has ended (see
+// isHolderRunning()). A stale lock, as a crash or a full disk leaves it, is taken over; a lock
+// without "host" (older programs, shared folders) or from another host always holds, and so
+// does a lock that replaced this locker's own (whoever wrote it runs). Anything else standing
+// in the lock's place (a link, a FIFO, a device, a file larger than a lock) is never read nor
+// written through: it counts as stale and a new lock file is renamed over it. Lives on the GUI
+// thread.
 class FileLocker : public QObject
 {
     Q_OBJECT
@@ -85,18 +90,25 @@ public:
     // obstacle: saving there fails on the folder.
     bool lockBlocked() const { return m_lockBlocked; }
 
-    // Whether the process of that id that started at startTime (as processStartTime() gives
-    // it; negative when not known) runs on this machine, as far as boot tells (this machine's
-    // boot id when it was recorded; empty when not known): a process of another boot, or of
-    // the same id but another start time, has ended, as the process of a run before this one
-    // in a sandbox of its own, which gives every run the same id. Without a start time only
-    // the id is asked. True when that cannot be told, so that doubt never takes over a lock or
-    // removes anything.
-    static bool isProcessRunning(
-        qint64 pid, qint64 startTime = -1, const QString &boot = QString());
+    // Whether the run of a record of this machine ("pid", "boot", "held" as a lock file holds
+    // them) still runs, given the state of the HeldLock on the file it holds: a held lock runs;
+    // a record of an earlier boot has ended; a record whose writer took the lock ("held" true)
+    // has ended when the lock is free. Older records are told by their process id (see
+    // isProcessRunning()). True when that cannot be told, so that doubt never takes over a lock
+    // or offers a live run's work as lost.
+    static bool isHolderRunning(const QJsonObject &record, HeldLock::State lock);
+
+    // Whether the process of that id may still run on this machine, as far as boot tells (this
+    // machine's boot id when it was recorded; empty when not known): a process of another boot,
+    // or an id that no process of this process-id namespace has, has ended. Any process of the
+    // id counts, whenever it started: the id may be another namespace's (every sandboxed run may
+    // get the same one), so even this process's own id may name another live run. True when
+    // that cannot be told, so that doubt never takes over a lock or removes anything.
+    static bool isProcessRunning(qint64 pid, const QString &boot = QString());
 
     // When the process of that id started, in the system's own unit (on Linux, clock ticks
-    // since boot); -1 when not known. Of this process when pid is this process's id.
+    // since boot); -1 when not known. Of this process when pid is this process's id. Recorded
+    // as "start" for the programs that read it.
     static qint64 processStartTime(qint64 pid);
     // This machine's boot id, which changes when it starts again; empty when not known.
     static QString bootId();
@@ -122,8 +134,9 @@ private:
         ReadLockFile
     };
     // Reads a lock only when it is a regular file of a few KB at most, never through a link
-    // and never waiting (a FIFO).
-    static LockFileState readLockFile(const QString &path, QByteArray *bytes);
+    // and never waiting (a FIFO); holder tells whether a run holds the HeldLock on that file.
+    static LockFileState readLockFile(
+        const QString &path, QByteArray *bytes, HeldLock::State *holder = nullptr);
 
     void setupLock();
     void evaluateLock();
@@ -131,7 +144,7 @@ private:
     void unclaim();
     void loseLock();
     bool writeLockFile();
-    bool isStaleLock(const QJsonObject &info) const;
+    bool isStaleLock(const QJsonObject &info, HeldLock::State holder) const;
     void setCanRead(bool value);
     void setCanWrite(bool value);
     void setLockInfo(const QJsonObject &value);
@@ -150,5 +163,7 @@ private:
     QString m_lockFileError;
     bool m_lockBlocked = false;
     QPointer<QFileSystemWatcher> m_watcher;
+    // Held on the lock file this locker wrote, from before it was in place until it goes.
+    HeldLock m_heldLock;
     QTimer m_modifiedTimer;
 };

@@ -92,6 +92,7 @@ list(APPEND QUELDA_SOURCES
     core/zipfunctions.h core/zipfunctions.cpp
     core/documentfilesystem.h core/documentfilesystem.cpp
     core/jsonparts.h core/jsonparts.cpp
+    core/heldlock.h core/heldlock.cpp
     core/filelocker.h core/filelocker.cpp
     core/programmodule.h core/programmodule.cpp
 )

@@ -96,6 +96,22 @@ void renameCopy(const QString &from, const QString &to)
         QDir().rename(DocumentFileSystem::besideFolder(to), beside);
 }
 
+// The file on which a run holds its HeldLock while its record stands: the record's name with
+// ".lock" for ".json".
+QString sessionLockPath(const QString &recordPath)
+{
+    const QFileInfo record(recordPath);
+    return record.dir().filePath(record.completeBaseName() + QStringLiteral(".lock"));
+}
+
+// A record goes before its lock file: a record found without its lock file is never judged
+// ended.
+void removeSessionRecord(const QString &recordPath)
+{
+    if (QFile::remove(recordPath) || !QFileInfo::exists(recordPath))
+        QFile::remove(sessionLockPath(recordPath));
+}
+
 QJsonObject readSessionRecord(const QString &path)
 {
     QFile file(path);
@@ -488,19 +504,27 @@ QString QueldaDocumentVault::sessionFolder() const
 
 void QueldaDocumentVault::recordSession()
 {
+    // A link in the folder's place would have the record and its lock written elsewhere.
+    if (QFileInfo(sessionFolder()).isSymLink())
+        QFile::remove(sessionFolder());
+    QDir().mkpath(sessionFolder());
+    // Held while the record stands, and let go by the system however this run ends: other runs
+    // tell by it that this one still runs, whatever process-id namespace either runs in.
+    if (!m_sessionLock.isHeld()) {
+        HeldLock::writeFile(
+            sessionLockPath(m_sessionFile), [](bool) { return QByteArray(); }, &m_sessionLock);
+    }
     const qint64 pid = QCoreApplication::applicationPid();
-    const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
+    QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
         { QStringLiteral("boot"), FileLocker::bootId() }, { QStringLiteral("pid"), pid },
         { QStringLiteral("start"), FileLocker::processStartTime(pid) },
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
         { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
+    if (m_sessionLock.isHeld())
+        record.insert(QStringLiteral("held"), true);
     if (record == m_sessionRecord)
         return;
-    // A link in the folder's place would have the record written elsewhere.
-    if (QFileInfo(sessionFolder()).isSymLink())
-        QFile::remove(sessionFolder());
-    QDir().mkpath(sessionFolder());
     QSaveFile file(m_sessionFile);
     if (file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(record).toJson()) >= 0
         && file.commit())
@@ -509,10 +533,11 @@ void QueldaDocumentVault::recordSession()
 
 void QueldaDocumentVault::clearSession()
 {
-    if (m_sessionRecord.isEmpty())
-        return;
-    QFile::remove(m_sessionFile);
+    if (!m_sessionRecord.isEmpty() || m_sessionLock.isHeld())
+        removeSessionRecord(m_sessionFile);
     m_sessionRecord = QJsonObject();
+    // Only once the record is gone: a record whose lock is free is offered as lost work.
+    m_sessionLock.release();
 }
 
 void QueldaDocumentVault::collectUnsettledWork()
@@ -526,21 +551,19 @@ void QueldaDocumentVault::collectUnsettledWork()
     for (const QFileInfo &entry : records) {
         const QJsonObject record = readSessionRecord(entry.filePath());
         // Another machine's run is not this one's to judge; a run of this machine has ended
-        // when the machine started again since, or its process is gone (a process of its id
-        // that started at another time is another run's, as every sandboxed run gets the same
-        // id).
+        // when the machine started again since, or it no longer holds the lock it took (a
+        // process id says little: every sandboxed run may get the same one).
         if (record.value(QStringLiteral("host")).toString() != host)
             continue;
-        if (FileLocker::isProcessRunning(record.value(QStringLiteral("pid")).toInteger(),
-                record.value(QStringLiteral("start")).toInteger(-1),
-                record.value(QStringLiteral("boot")).toString()))
+        if (FileLocker::isHolderRunning(
+                record, HeldLock::stateOf(sessionLockPath(entry.filePath()))))
             continue;
         const QString copy
             = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());
         QJsonObject header;
         if (copy.isEmpty() || !QFileInfo(copy).isFile()
             || !QueldaFileInfo::readSummary(QFileInfo(copy), &header)) {
-            QFile::remove(entry.filePath());
+            removeSessionRecord(entry.filePath());
             continue;
         }
         // The copy must still hold the work of the file and document the record names: a
@@ -552,10 +575,19 @@ void QueldaDocumentVault::collectUnsettledWork()
         if (vaultFileKey(header.value(QStringLiteral("$sourceFileName")).toString())
                 != vaultFileKey(sourceFileName)
             || (!recordedId.isEmpty() && recordedId != documentId)) {
-            QFile::remove(entry.filePath());
+            removeSessionRecord(entry.filePath());
             continue;
         }
         m_unsettledWork.append({ copy, sourceFileName, documentId, entry.filePath() });
+    }
+    // The lock files of runs that ended between taking their lock and writing their record.
+    const QFileInfoList locks
+        = QDir(sessionFolder()).entryInfoList({ QStringLiteral("*.lock") }, QDir::Files);
+    for (const QFileInfo &lock : locks) {
+        if (!QFileInfo::exists(
+                lock.dir().filePath(lock.completeBaseName() + QStringLiteral(".json")))
+            && HeldLock::stateOf(lock.filePath()) == HeldLock::Free)
+            QFile::remove(lock.filePath());
     }
 }
 
@@ -643,7 +675,7 @@ void QueldaDocumentVault::forgetUnsettledWork(const QString &copyPath, bool rest
             ++it;
             continue;
         }
-        QFile::remove(it->recordPath);
+        removeSessionRecord(it->recordPath);
         // A copy of a file that is kept gets a name of its own: the next copy of that file
         // would take its place.
         if (!restored && !it->sourceFileName.isEmpty()) {

@@ -3,6 +3,7 @@
 #include "document/queldafileinfo.h"
 
 #include "core/documentfilesystem.h"
+#include "core/heldlock.h"
 
 #include <QAbstractListModel>
 #include <QElapsedTimer>
@@ -33,7 +34,8 @@ class VaultCopyText;
 // put together, packed and written on the thread pool. Large stored files (attachments,
 // photos) are kept beside the copy and written only when they change.
 //
-// Each run records in the folder "sessions" which copy holds its open document's work. A run
+// Each run records in the folder "sessions" which copy holds its open document's work, and
+// holds a HeldLock beside the record while it stands, by which other runs tell that it runs. A run
 // that ended without the user settling that work (a crash, a kill, a power cut, a signal from
 // the system) leaves its record behind, and a later run offers the copy back: for the file the
 // user opens when the copy is newer than the file, for a new document the newest of any.
@@ -176,6 +178,8 @@ private:
     QString m_writtenCopy;
     QString m_sessionFile;
     QJsonObject m_sessionRecord;
+    // Held on the record's lock file while the record stands (see recordSession()).
+    HeldLock m_sessionLock;
     bool m_endUnattended = false;
     // A copy failed and the user was told; cleared when one is written again.
     bool m_copyFailureReported = false;

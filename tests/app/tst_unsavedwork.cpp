@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "programchild.h"
+#include "core/heldlock.h"
 #include "core/notification.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
@@ -26,6 +27,7 @@
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <memory>
@@ -142,6 +144,21 @@ const char childWatch[] = R"(
 })()
 )";
 
+bool sandboxesGiven()
+{
+    return QProcess::execute(QStringLiteral("unshare"),
+               { QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                   QStringLiteral("true") })
+        == 0;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                          : QJsonObject();
+}
+
 // The header of a document file: where its text is.
 QByteArray headerOf(const QString &path)
 {
@@ -196,6 +213,7 @@ private slots:
     void filesSharingAnIdKeepTheirOwnWork();
     void unchangedAttachmentIsCopiedOnce();
     void terminationSavesAndUnlocks();
+    void liveSandboxedRunKeepsItsFileAndWork();
 
 private:
     // Starts the program on the file (none when empty); it types text once start-up has ended.
@@ -205,6 +223,9 @@ private:
     void typeAndKill(const QString &fileName, const char *text);
     // Starts the program on the file (none when empty), in a sandbox when m_sandboxed.
     void startProgram(QProcess &process, const QString &fileName) const;
+    // Kills a program that typeAndKill() or startTyping() started and waits until it is gone:
+    // in a sandbox, its last process ends after the process that started it.
+    void kill(QProcess &process) const;
     // Starts the program on the file, answers the offer of unsaved work, if one comes, with
     // "Yes" and returns what the document then holds.
     ChildRun startAndReport(const QString &fileName);
@@ -295,9 +316,24 @@ void tst_UnsavedWork::typeAndKill(const QString &fileName, const char *text)
     startTyping(process, typing, fileName, text);
     // Typing never pauses; a few seconds later the copy holds the text all the same.
     QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(typing.value(QStringLiteral("typed")), text), 60000);
+    kill(process);
+}
+
+void tst_UnsavedWork::kill(QProcess &process) const
+{
     process.kill();
     QVERIFY(process.waitForFinished());
     QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    // Gone once it holds no lock: the document's nor that of its run's record.
+    const auto letGo = [this] {
+        QStringList locks { m_document + QStringLiteral(".lock") };
+        const QDir sessions(vaultFolder() + QStringLiteral("/sessions"));
+        for (const QString &name : sessions.entryList({ QStringLiteral("*.lock") }, QDir::Files))
+            locks.append(sessions.filePath(name));
+        return std::none_of(locks.cbegin(), locks.cend(),
+            [](const QString &lock) { return HeldLock::stateOf(lock) == HeldLock::Held; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(letGo(), 60000);
 }
 
 void tst_UnsavedWork::startProgram(QProcess &process, const QString &fileName) const
@@ -309,11 +345,13 @@ void tst_UnsavedWork::startProgram(QProcess &process, const QString &fileName) c
         process.start(arguments.takeFirst(), arguments);
         return;
     }
-    // As a sandboxed package runs it: the program is the first process of a PID namespace of
-    // its own, with the same id every time, and ends with the process that started it.
+    // As a sandboxed package runs it: in a PID namespace and /proc of its own, as the second
+    // process there after the one that started it, with the same id every time, and ending
+    // with the process started here.
     process.start(QStringLiteral("unshare"),
-        QStringList {
-            QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--kill-child") }
+        QStringList { QStringLiteral("--pid"), QStringLiteral("--fork"),
+            QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"), QStringLiteral("sh"),
+            QStringLiteral("-c"), QStringLiteral("\"$0\" \"$@\" & wait $!") }
             + arguments);
 }
 
@@ -352,10 +390,7 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered()
     QFETCH(bool, killed);
     QFETCH(bool, sandboxed);
     const QString fileName = named ? m_document : QString();
-    if (sandboxed
-        && QProcess::execute(QStringLiteral("unshare"),
-               { QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("true") })
-            != 0)
+    if (sandboxed && !sandboxesGiven())
         QSKIP("This system gives no PID namespace to this user.");
     m_sandboxed = sandboxed;
 
@@ -366,9 +401,7 @@ void tst_UnsavedWork::workOfAnEndedRunIsOffered()
     if (killed) {
         // Typing never pauses; a few seconds later the copy holds the sentence all the same.
         QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy), 60000);
-        process.kill();
-        QVERIFY(process.waitForFinished());
-        QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+        kill(process);
     } else {
         process.terminate();
         QVERIFY(process.waitForFinished(120000));
@@ -489,6 +522,40 @@ void tst_UnsavedWork::terminationSavesAndUnlocks()
     QCOMPARE(QDir(vaultFolder() + QStringLiteral("/sessions"))
                  .entryList({ QStringLiteral("*.json") }, QDir::Files),
         QStringList());
+}
+
+void tst_UnsavedWork::liveSandboxedRunKeepsItsFileAndWork()
+{
+    if (!sandboxesGiven())
+        QSKIP("This system gives no PID namespace to this user.");
+    m_sandboxed = true;
+
+    QProcess first;
+    ChildRun typing;
+    startTyping(first, typing, m_document);
+    const QString copy = typing.value(QStringLiteral("typed"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy), 60000);
+    const QString lock = m_document + QStringLiteral(".lock");
+    const QJsonObject firstLock = readJson(lock);
+    QCOMPARE(firstLock.value(QStringLiteral("pid")).toInteger(), 2);
+
+    // A second run on the same file, with the same id in a sandbox of its own, while the first
+    // types on: neither the file nor its work is the second's.
+    const ChildRun second = startAndReport(m_document);
+    QVERIFY(!second.lines.isEmpty());
+    QVERIFY2(!second.lines.contains(QStringLiteral("dialog Restore Unsaved Work")),
+        qPrintable(second.all()));
+    QVERIFY2(second.value(QStringLiteral("document")) != m_document, qPrintable(second.all()));
+    QCOMPARE(readJson(lock), firstLock);
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(QFileInfo::exists(copy));
+
+    // Once the first is killed, its work is the next run's to restore.
+    kill(first);
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document));
 }
 
 int main(int argc, char **argv)

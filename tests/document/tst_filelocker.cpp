@@ -2,8 +2,10 @@
 #include "../interchange/filesizelimit.h"
 
 #include "core/filelocker.h"
+#include "core/heldlock.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -41,6 +43,44 @@ bool holdsTakenOverLock(const FileLocker &locker)
     return locker.claimed() && locker.canRead() && locker.canWrite() && locker.tookOverStaleLock();
 }
 
+bool sandboxesGiven()
+{
+    return QProcess::execute(QStringLiteral("unshare"),
+               { QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                   QStringLiteral("true") })
+        == 0;
+}
+
+// Starts this test program with arguments. Sandboxed, it runs as a sandboxed package does: in a
+// PID namespace and /proc of its own, as the second process there, after the one that started
+// it, and it ends with the process started here.
+void startChild(QProcess &child, const QStringList &arguments, bool sandboxed)
+{
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!sandboxed) {
+        child.start(QCoreApplication::applicationFilePath(), arguments);
+        return;
+    }
+    child.start(QStringLiteral("unshare"),
+        QStringList { QStringLiteral("--pid"), QStringLiteral("--fork"),
+            QStringLiteral("--mount-proc"), QStringLiteral("--kill-child"), QStringLiteral("sh"),
+            QStringLiteral("-c"), QStringLiteral("\"$0\" \"$@\" & wait $!"),
+            QCoreApplication::applicationFilePath() }
+            + arguments);
+}
+
+// What the locker of a child started with "--hold-lock" or "--report-lock" saw, once it tells:
+// "pid", "claimed", "canWrite" and "tookOver".
+QJsonObject lockerReport(QProcess &child)
+{
+    const QDeadlineTimer deadline(120000);
+    while (!child.canReadLine() && !deadline.hasExpired()) {
+        if (!child.waitForReadyRead(1000) && child.state() == QProcess::NotRunning)
+            break;
+    }
+    return QJsonDocument::fromJson(child.readLine()).object();
+}
+
 } // namespace
 
 class tst_FileLocker : public QObject
@@ -62,6 +102,8 @@ private slots:
     void staleLockIsTakenOver();
     void liveOrUnknownLockHolds_data();
     void liveOrUnknownLockHolds();
+    void liveHolderInAnotherNamespaceHolds_data();
+    void liveHolderInAnotherNamespaceHolds();
     void unwritableLockLeavesNoFile();
     void somethingElseInLockPlaceIsReplaced_data();
     void somethingElseInLockPlaceIsReplaced();
@@ -249,9 +291,7 @@ void tst_FileLocker::staleLockIsTakenOver_data()
 
     QTest::newRow("program that crashed") << "crash";
     QTest::newRow("process that ended") << "ended";
-    // A process of the id runs, but another one: the holder's id was given again.
-    QTest::newRow("this process's id, started at another time") << "own id";
-    QTest::newRow("another process's id, started at another time") << "other id";
+    QTest::newRow("program that was killed while holding it") << "killed";
     QTest::newRow("machine started again since") << "earlier boot";
     // Every run in a PID namespace of its own gets the same id.
     QTest::newRow("sandboxed program that was killed") << "sandbox";
@@ -264,7 +304,6 @@ void tst_FileLocker::staleLockIsTakenOver()
     QFETCH(QString, leftBy);
 
     qint64 deadPid = 0;
-    std::optional<DocumentTesting::RunningProcess> running;
     const auto writeLock = [this](qint64 pid, const QJsonObject &more) {
         QJsonObject lock { { "pid", pid }, { "host", QSysInfo::machineHostName() },
             { "id", "{crashed}" } };
@@ -288,18 +327,14 @@ void tst_FileLocker::staleLockIsTakenOver()
         // The next sandboxed run gets the id of the one that was killed, and the file.
         QVERIFY(runSandboxed());
         QCOMPARE(readJson(m_lockFile).value("pid").toInteger(), deadPid);
-    } else if (leftBy == QLatin1String("own id")) {
-        deadPid = QCoreApplication::applicationPid();
-        QVERIFY(writeLock(deadPid,
-            { { "start", FileLocker::processStartTime(deadPid) + 1 },
-                { "boot", FileLocker::bootId() } }));
-    } else if (leftBy == QLatin1String("other id")) {
-        deadPid = running.emplace().pid();
-        QVERIFY(deadPid > 0);
-        QVERIFY(FileLocker::processStartTime(deadPid) >= 0);
-        QVERIFY(writeLock(deadPid,
-            { { "start", FileLocker::processStartTime(deadPid) + 1 },
-                { "boot", FileLocker::bootId() } }));
+    } else if (leftBy == QLatin1String("killed")) {
+        QProcess holder;
+        startChild(holder, { QStringLiteral("--hold-lock"), m_document }, false);
+        QVERIFY(lockerReport(holder).value("canWrite").toBool());
+        deadPid = holder.processId();
+        QCOMPARE(readJson(m_lockFile).value("pid").toInteger(), deadPid);
+        holder.kill();
+        QVERIFY(holder.waitForFinished(60000));
     } else if (leftBy == QLatin1String("earlier boot")) {
         deadPid = QCoreApplication::applicationPid();
         QVERIFY(writeLock(deadPid,
@@ -340,37 +375,56 @@ void tst_FileLocker::staleLockIsTakenOver()
 
 void tst_FileLocker::liveOrUnknownLockHolds_data()
 {
-    QTest::addColumn<bool>("running");
-    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("record");
 
-    const QString here = QSysInfo::machineHostName();
-    QTest::newRow("running process on this host") << true << here;
-    QTest::newRow("running process, its start time") << true << QStringLiteral("start");
-    QTest::newRow("ended process on another host") << false << QStringLiteral("elsewhere.example");
-    QTest::newRow("ended process, no host") << false << QString();
+    QTest::newRow("running process on this host") << "this process";
+    QTest::newRow("running process, its start time") << "running";
+    QTest::newRow("ended process on another host") << "other host";
+    QTest::newRow("ended process, no host") << "no host";
+    // Records without the lock, as older programs wrote them: a process of the id runs, but
+    // started at another time. It may be the holder seen from another PID namespace.
+    QTest::newRow("this process's id, started at another time") << "own id again";
+    QTest::newRow("another process's id, started at another time") << "other id again";
+    // The holder's lock tells, whatever its id says here.
+    QTest::newRow("lock held, its id naming no process here") << "held";
 }
 
 void tst_FileLocker::liveOrUnknownLockHolds()
 {
-    QFETCH(bool, running);
-    QFETCH(QString, host);
+    QFETCH(QString, record);
 
     std::optional<DocumentTesting::RunningProcess> other;
-    QJsonObject lock {
-        { "pid", running ? QCoreApplication::applicationPid() : DocumentTesting::endedProcessId() },
-        { "id", "{someone-else}" }
-    };
-    if (host == QLatin1String("start")) {
-        // Recorded as a lock of this program records it.
-        const qint64 pid = other.emplace().pid();
-        lock.insert(QStringLiteral("pid"), pid);
-        lock.insert(QStringLiteral("start"), FileLocker::processStartTime(pid));
+    HeldLock held;
+    QJsonObject lock { { "pid", DocumentTesting::endedProcessId() }, { "id", "{someone-else}" },
+        { "host", QSysInfo::machineHostName() } };
+    if (record == QLatin1String("this process")) {
+        lock.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+    } else if (record == QLatin1String("other host")) {
+        lock.insert(QStringLiteral("host"), QStringLiteral("elsewhere.example"));
+    } else if (record == QLatin1String("no host")) {
+        lock.remove(QStringLiteral("host"));
+    } else if (record == QLatin1String("held")) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
-        lock.insert(QStringLiteral("host"), QSysInfo::machineHostName());
-    } else if (!host.isEmpty()) {
-        lock.insert(QStringLiteral("host"), host);
+        lock.insert(QStringLiteral("held"), true);
+    } else {
+        // Recorded as a lock of this program records it.
+        const qint64 pid = record.startsWith(QLatin1String("own"))
+            ? QCoreApplication::applicationPid()
+            : other.emplace().pid();
+        const qint64 start = FileLocker::processStartTime(pid);
+        QVERIFY(start >= 0);
+        lock.insert(QStringLiteral("pid"), pid);
+        lock.insert(
+            QStringLiteral("start"), start + (record.endsWith(QLatin1String("again")) ? 1 : 0));
+        lock.insert(QStringLiteral("boot"), FileLocker::bootId());
     }
-    QVERIFY(writeFile(m_lockFile, QJsonDocument(lock).toJson()));
+    if (record == QLatin1String("held")) {
+        QVERIFY(HeldLock::writeFile(
+            m_lockFile, [&lock](bool) { return QJsonDocument(lock).toJson(); }, &held));
+        QVERIFY(held.isHeld());
+    } else {
+        QVERIFY(writeFile(m_lockFile, QJsonDocument(lock).toJson()));
+    }
 
     FileLocker locker;
     locker.setFilePath(m_document);
@@ -378,6 +432,69 @@ void tst_FileLocker::liveOrUnknownLockHolds()
     QVERIFY(!locker.canWrite());
     QVERIFY(!locker.tookOverStaleLock());
     QCOMPARE(readJson(m_lockFile), lock);
+}
+
+void tst_FileLocker::liveHolderInAnotherNamespaceHolds_data()
+{
+    QTest::addColumn<bool>("holderSandboxed");
+    QTest::addColumn<bool>("readerSandboxed");
+
+    // Both get process id 2, each in a namespace of its own.
+    QTest::newRow("two sandboxes") << true << true;
+    QTest::newRow("holder outside, reader sandboxed") << false << true;
+    QTest::newRow("holder sandboxed, reader outside") << true << false;
+}
+
+void tst_FileLocker::liveHolderInAnotherNamespaceHolds()
+{
+    QFETCH(bool, holderSandboxed);
+    QFETCH(bool, readerSandboxed);
+    if (!sandboxesGiven())
+        QSKIP("This system gives no PID namespace to this user.");
+
+    QProcess holder;
+    std::unique_ptr<FileLocker> holderHere;
+    if (holderSandboxed) {
+        startChild(holder, { QStringLiteral("--hold-lock"), m_document }, true);
+        const QJsonObject held = lockerReport(holder);
+        QCOMPARE(held.value("pid").toInteger(), 2);
+        QVERIFY(held.value("canWrite").toBool());
+    } else {
+        holderHere = std::make_unique<FileLocker>();
+        holderHere->setFilePath(m_document);
+        QVERIFY(holderHere->canWrite());
+    }
+    const QJsonObject lock = readJson(m_lockFile);
+    QVERIFY(!lock.isEmpty());
+
+    if (readerSandboxed) {
+        QProcess reader;
+        startChild(reader, { QStringLiteral("--report-lock"), m_document }, true);
+        const QJsonObject seen = lockerReport(reader);
+        QVERIFY(reader.waitForFinished(120000));
+        QCOMPARE(seen.value("pid").toInteger(), 2);
+        QVERIFY(seen.value("claimed").toBool());
+        QVERIFY(!seen.value("canWrite").toBool());
+        QVERIFY(!seen.value("tookOver").toBool());
+    } else {
+        FileLocker reader;
+        reader.setFilePath(m_document);
+        QVERIFY(reader.claimed());
+        QVERIFY(!reader.canWrite());
+        QVERIFY(!reader.tookOverStaleLock());
+    }
+    QCOMPARE(readJson(m_lockFile), lock);
+
+    // Killed, the holder lets its lock go with its last process.
+    if (holderSandboxed) {
+        holder.kill();
+        QVERIFY(holder.waitForFinished(120000));
+        QTRY_COMPARE_WITH_TIMEOUT(HeldLock::stateOf(m_lockFile), HeldLock::Free, 60000);
+        FileLocker next;
+        next.setFilePath(m_document);
+        QVERIFY(holdsTakenOverLock(next));
+        QCOMPARE(next.staleLockInfo(), lock);
+    }
 }
 
 void tst_FileLocker::unwritableLockLeavesNoFile()
@@ -567,6 +684,21 @@ int main(int argc, char *argv[])
         FileLocker locker;
         locker.setFilePath(QString::fromLocal8Bit(argv[2]));
         std::_Exit(locker.canWrite() ? EXIT_SUCCESS : EXIT_FAILURE);
+    }
+
+    // Run as a child by the tests of live holders: tells what its locker saw of the lock, then
+    // ends (--report-lock) or holds it until killed (--hold-lock).
+    const bool report = argc == 3 && qstrcmp(argv[1], "--report-lock") == 0;
+    if (report || (argc == 3 && qstrcmp(argv[1], "--hold-lock") == 0)) {
+        QCoreApplication app(argc, argv);
+        FileLocker locker;
+        locker.setFilePath(QString::fromLocal8Bit(argv[2]));
+        const QJsonObject seen { { "pid", QCoreApplication::applicationPid() },
+            { "claimed", locker.claimed() }, { "canWrite", locker.canWrite() },
+            { "tookOver", locker.tookOverStaleLock() } };
+        std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+        return report ? EXIT_SUCCESS : app.exec();
     }
 
     QCoreApplication app(argc, argv);

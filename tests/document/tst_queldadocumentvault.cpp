@@ -3,6 +3,7 @@
 
 #include "core/errorreport.h"
 #include "core/filelocker.h"
+#include "core/heldlock.h"
 #include "document/queldadocumentvault.h"
 #include "document/vaultcopytext.h"
 #include "model/notebook/attachment.h"
@@ -93,6 +94,7 @@ void tst_QueldaDocumentVault::init()
         QVERIFY(QFile::remove(folder.filePath(name)));
     QVERIFY(QDir(sessionFolder()).removeRecursively());
     vault()->m_sessionRecord = QJsonObject();
+    vault()->m_sessionLock.release();
     vault()->m_unsettledWork.clear();
     // The last case's document is no work of this one's, to be copied when it goes.
     vault()->m_changeCount = 0;
@@ -368,10 +370,19 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
         << true << "running" << true << "file" << false << QString();
     QTest::newRow("file's work, run still going, its start recorded")
         << true << "id of this process" << true << "file" << false << QString();
-    QTest::newRow("file's work, this process's id given again")
-        << true << "id of this process again" << true << "file" << true << QString();
-    QTest::newRow("file's work, another process's id given again")
-        << true << "id of another process again" << true << "file" << true << QString();
+    // A record without the lock, as older runs wrote it: a process of its id that started at
+    // another time may be that run seen from another process-id namespace.
+    QTest::newRow("file's work, this process's id, started at another time")
+        << true << "id of this process again" << true << "file" << false << QString();
+    QTest::newRow("file's work, another process's id, started at another time")
+        << true << "id of another process again" << true << "file" << false << QString();
+    // The lock a run holds while it lives tells it, whatever its id says here.
+    QTest::newRow("file's work, run let its lock go")
+        << true << "lock free" << true << "file" << true << QString();
+    QTest::newRow("file's work, run holds its lock")
+        << true << "lock held" << true << "file" << false << QString();
+    QTest::newRow("file's work, run's lock file missing")
+        << true << "lock missing" << true << "file" << false << QString();
     QTest::newRow("file's work, another machine's run")
         << true << "other host" << true << "file" << false << QString();
     QTest::newRow("file saved after the copy")
@@ -411,6 +422,20 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
     }
     if (run == QStringLiteral("other host"))
         record.insert(QStringLiteral("host"), QSysInfo::machineHostName() + QStringLiteral("-x"));
+    // A run that took its lock, with an id that names no process here (another namespace's).
+    HeldLock runLock;
+    if (run.startsWith(QStringLiteral("lock"))) {
+        record.insert(QStringLiteral("held"), true);
+        const QString lockPath = QDir(sessionFolder()).filePath(QStringLiteral("crashed.lock"));
+        QDir().mkpath(sessionFolder());
+        if (run == QStringLiteral("lock free"))
+            DocumentTesting::writeFile(lockPath, QByteArray());
+        if (run == QStringLiteral("lock held")) {
+            QVERIFY(HeldLock::writeFile(
+                lockPath, [](bool) { return QByteArray(); }, &runLock));
+            QVERIFY(runLock.isHeld());
+        }
+    }
     // A process of the recorded id runs: this one, or another program's; started when the run
     // did, or later (every sandboxed run gets the same id).
     std::optional<DocumentTesting::RunningProcess> other;
