@@ -378,8 +378,21 @@ TestProbe::~TestProbe() = default;
 void TestProbe::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        // Room for a few requests: while the replies go unread, the rest wait in the system.
+        socket->setReadBufferSize(4 * maximumRequestLength);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { answer(socket); });
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Reading resumes as the peer takes its replies.
+        connect(socket, &QLocalSocket::bytesWritten, this, [this, socket] { answer(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            m_connections.removeOne(socket);
+            socket->deleteLater();
+        });
+        m_connections.append(socket);
+        while (m_connections.size() > maximumConnections) {
+            QLocalSocket *idle = m_connections.takeFirst();
+            idle->abort();
+            idle->deleteLater();
+        }
     }
 }
 
@@ -388,6 +401,9 @@ void TestProbe::answer(QLocalSocket *socket)
     // A line longer than any request is no request: the connection goes before the buffer
     // grows, and before every read searches a growing buffer for the line's end.
     for (;;) {
+        // A peer that leaves its replies unread is asked nothing more of until it reads.
+        if (socket->bytesToWrite() > maximumQueuedReplyBytes)
+            return;
         if (!socket->canReadLine()) {
             if (socket->bytesAvailable() > maximumRequestLength)
                 socket->abort();
@@ -399,6 +415,8 @@ void TestProbe::answer(QLocalSocket *socket)
             return;
         }
         socket->write(reply(QString::fromUtf8(line).chopped(1)));
+        m_connections.removeOne(socket);
+        m_connections.append(socket);
     }
 }
 

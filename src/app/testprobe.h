@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class QLocalServer;
@@ -27,13 +28,18 @@ class QLocalSocket;
 // not empty, that nothing else (a popup, an item stacked above) paints over its middle and that
 // input reaches it (the popups it stands in have opened fully, and no modal one is above them).
 // A failed request is answered {"error": MESSAGE}. A connection that sends a line longer than
-// maximumRequestLength bytes is closed. GUI thread only.
+// maximumRequestLength bytes is closed. While more than maximumQueuedReplyBytes of a
+// connection's replies wait unread, its further requests wait unread too (in the system's
+// buffers, not the probe's). At most maximumConnections connections are held: a new one beyond
+// them closes the one that has gone longest without a request. GUI thread only.
 class TestProbe : public QObject
 {
     Q_OBJECT
 
 public:
     static constexpr qint64 maximumRequestLength = 4096;
+    static constexpr qint64 maximumQueuedReplyBytes = 1024 * 1024;
+    static constexpr int maximumConnections = 16;
 
     // Starts the probe when the environment names a socket; does nothing otherwise.
     static void startFromEnvironment(QObject *parent);
@@ -47,4 +53,6 @@ private:
     QByteArray reply(const QString &request) const;
 
     QLocalServer *m_server = nullptr;
+    // The open connections, the one longest without a request first.
+    QList<QLocalSocket *> m_connections;
 };

@@ -26,7 +26,8 @@ void AbstractDeviceIO::setFileName(const QString &value)
     if (trimmed == m_fileName || trimmed.isEmpty())
         return;
 
-    m_fileName = Utils::File::sanitiseFileName(polishFileName(trimmed));
+    const QString polished = polishFileName(trimmed);
+    m_fileName = createsFile() ? Utils::File::sanitiseFileName(polished) : polished;
     emit fileNameChanged();
 }
 

@@ -26,8 +26,10 @@ public:
     explicit AbstractDeviceIO(QObject *parent = nullptr);
     ~AbstractDeviceIO() override;
 
-    // Trimmed, given the device's extension (polishFileName) and made a name
-    // every platform accepts. A blank name leaves the previous one.
+    // Trimmed and given the device's extension (polishFileName). A device that
+    // makes the file (createsFile) also makes it a name every platform accepts;
+    // one that reads a file keeps its name as it is, or it would name another
+    // file. A blank name leaves the previous one.
     Q_PROPERTY(QString fileName READ fileName WRITE setFileName NOTIFY fileNameChanged STORED false)
     void setFileName(const QString &value);
     QString fileName() const { return m_fileName; }
@@ -46,6 +48,10 @@ public:
     virtual QString fileNameExtension() const { return QString(); }
 
 protected:
+    // Whether the device writes a new file under fileName (exporters and
+    // reports); true in the base.
+    virtual bool createsFile() const { return true; }
+
     ErrorReport *error() const { return m_errorReport; }
     ProgressReport *progress() const { return m_progressReport; }
 

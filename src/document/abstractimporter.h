@@ -63,6 +63,9 @@ public:
     virtual bool importFromClipboard();
 
 protected:
+    // An importer reads the file it is given, whatever the name.
+    bool createsFile() const override { return false; }
+
     // The bytes of the device from its start. read() hands the importer a buffer over the
     // file's bytes, which this gives without a copy; any other device is read with readAtMost
     // and comes back empty when it holds more than maximumFileSize bytes.

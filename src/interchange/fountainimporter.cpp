@@ -80,6 +80,7 @@ bool FountainImporter::prepareImport(QIODevice *device)
 {
     const Interchange::DecodedText decoded = Interchange::decodeTextFile(deviceBytes(device));
     m_windows1252Bytes = decoded.windows1252Bytes;
+    m_zeroBytes = decoded.zeroBytes;
     if (decoded.text.isNull()) {
         error()->setErrorMessage(tr("The file '%1' is not a UTF-8 text file.").arg(fileName()));
         return false;
@@ -114,6 +115,13 @@ bool FountainImporter::doImport(QIODevice *device)
                "marks, dashes and accented letters.")
                 .arg(QFileInfo(fileName()).fileName())
                 .arg(m_windows1252Bytes));
+    }
+    if (success && m_zeroBytes > 0) {
+        Notification::post(document(), tr("Zero bytes left out."),
+            tr("'%1' holds stray zero bytes (NUL), which are no part of any text. Bytes left "
+               "out: %2. Please check the text where they stood.")
+                .arg(QFileInfo(fileName()).fileName())
+                .arg(m_zeroBytes));
     }
     return success;
 }

@@ -54,4 +54,6 @@ private:
     // Bytes of the file that were not UTF-8 and were read as Windows-1252; the writer is told
     // once it is in.
     qsizetype m_windows1252Bytes = 0;
+    // Stray zero bytes left out of the text, told the same way.
+    qsizetype m_zeroBytes = 0;
 };

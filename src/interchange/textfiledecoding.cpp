@@ -156,17 +156,42 @@ QString decodeWide(QByteArrayView bytes, Encoding encoding)
     return text;
 }
 
-// Zero bytes with no byte order mark: UTF-16 in the byte order whose high bytes are zero,
-// else UTF-32; whichever reads as text.
-DecodedText decodeUnmarkedWide(QByteArrayView bytes)
+// How the zero bytes of bytes lie. UTF-16 and UTF-32 text of the common scripts holds a zero
+// in most of its high bytes; a few zeros elsewhere are stray bytes in another kind of text.
+struct ZeroPattern
 {
     qsizetype evenZeros = 0;
     qsizetype oddZeros = 0;
+    // Whether most of the bytes at some place of the 2- or 4-byte units are zero.
+    bool wide = false;
+};
+
+ZeroPattern zeroPattern(QByteArrayView bytes)
+{
+    ZeroPattern pattern;
+    qsizetype zerosAt[4] = { 0, 0, 0, 0 };
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes.at(i) == 0)
-            ++((i % 2) ? oddZeros : evenZeros);
+            ++zerosAt[i % 4];
     }
-    const Encoding first = oddZeros >= evenZeros ? Encoding::Utf16Le : Encoding::Utf16Be;
+    pattern.evenZeros = zerosAt[0] + zerosAt[2];
+    pattern.oddZeros = zerosAt[1] + zerosAt[3];
+    const qsizetype size = bytes.size();
+    const auto most = [](qsizetype zeros, qsizetype places) { return 2 * zeros > places; };
+    // The positions i < size with i % m == r number (size - r + m - 1) / m.
+    const auto places = [size](qsizetype r, qsizetype m) { return (size - r + m - 1) / m; };
+    // UTF-32 keeps its highest byte zero even where the second highest is not (CJK text).
+    pattern.wide = most(pattern.evenZeros, places(0, 2)) || most(pattern.oddZeros, places(1, 2))
+        || most(zerosAt[0], places(0, 4)) || most(zerosAt[3], places(3, 4));
+    return pattern;
+}
+
+// Zero bytes in the pattern of wide text with no byte order mark: UTF-16 in the byte order
+// whose high bytes are zero, else UTF-32; whichever reads as text.
+DecodedText decodeUnmarkedWide(QByteArrayView bytes, const ZeroPattern &pattern)
+{
+    const Encoding first
+        = pattern.oddZeros >= pattern.evenZeros ? Encoding::Utf16Le : Encoding::Utf16Be;
     const Encoding second = first == Encoding::Utf16Le ? Encoding::Utf16Be : Encoding::Utf16Le;
     for (const Encoding encoding : { first, second, Encoding::Utf32Le, Encoding::Utf32Be }) {
         QString text = decodeWide(bytes, encoding);
@@ -174,6 +199,25 @@ DecodedText decodeUnmarkedWide(QByteArrayView bytes)
             return { text, 0 };
     }
     return {};
+}
+
+// UTF-8 text with stray zero bytes (a damaged copy, a slip of a tool): they are left out and
+// counted, so that one zero does not turn the whole file into something else. What is left
+// must be text: wide text whose high bytes are seldom zero (UTF-16 without a mark, in a script
+// other than Latin) leaves control codes, and is refused rather than shown garbled.
+DecodedText decodeWithoutZeros(QByteArrayView bytes)
+{
+    QByteArray kept = bytes.toByteArray();
+    kept.removeIf([](char byte) { return byte == 0; });
+    DecodedText result = decodeUtf8(kept);
+    if (result.text.isNull())
+        return result;
+    for (const QChar c : std::as_const(result.text)) {
+        if (isControl(c.unicode()))
+            return {};
+    }
+    result.zeroBytes = bytes.size() - kept.size();
+    return result;
 }
 
 } // namespace
@@ -199,11 +243,13 @@ DecodedText decodeTextFile(const QByteArray &bytes)
             continue;
         const QByteArrayView rest = view.sliced(mark.bytes.size());
         if (mark.encoding == Encoding::Utf8)
-            return rest.contains('\0') ? DecodedText() : decodeUtf8(rest);
+            return rest.contains('\0') ? decodeWithoutZeros(rest) : decodeUtf8(rest);
         return { decodeWide(rest, mark.encoding), 0 };
     }
-    if (view.contains('\0'))
-        return decodeUnmarkedWide(view);
+    if (view.contains('\0')) {
+        const ZeroPattern pattern = zeroPattern(view);
+        return pattern.wide ? decodeUnmarkedWide(view, pattern) : decodeWithoutZeros(view);
+    }
     return decodeUtf8(view);
 }
 

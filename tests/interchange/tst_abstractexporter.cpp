@@ -187,6 +187,11 @@ void tst_AbstractExporter::fileNamePolishing_data()
                                   << "/x/y/notes.txt";
     QTest::newRow("blanks trimmed") << "  /x/y/notes.txt "
                                     << "/x/y/notes.txt";
+    // The file is made here: its name must be valid on every system it may travel to.
+    QTest::newRow("characters other systems refuse") << "/x/y/Act 1: Pilot?.txt"
+                                                     << "/x/y/Act 1 Pilot.txt";
+    QTest::newRow("device name") << "/x/y/con.txt"
+                                 << "/x/y/con_.txt";
 }
 
 void tst_AbstractExporter::fileNamePolishing()

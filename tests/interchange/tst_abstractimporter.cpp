@@ -66,6 +66,8 @@ private slots:
     void readRefusals();
     void readRefusesWhatCannotBeAScreenplay_data();
     void readRefusesWhatCannotBeAScreenplay();
+    void readsTheFileAsNamed_data();
+    void readsTheFileAsNamed();
     void readCompletesImport();
     void readHoldsDocumentLoading();
     void readDeletesImporter();
@@ -299,6 +301,47 @@ void tst_AbstractImporter::readRefusesWhatCannotBeAScreenplay()
     QCOMPARE(doc->errorReport()->errorMessage(), expected.arg(path));
     QCOMPARE(documentDigest(), knownDocumentDigest());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_AbstractImporter::readsTheFileAsNamed_data()
+{
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("colon") << "Act 1: Pilot.fountain";
+    QTest::newRow("question mark") << "Why?.fountain";
+    QTest::newRow("device name") << "con.fountain";
+    QTest::newRow("device name in capitals") << "Aux.fountain";
+    QTest::newRow("null device name") << "nul.fountain";
+    QTest::newRow("quotes, stars and bars") << "\"Draft\" * <2> | final.fountain";
+    QTest::newRow("backslash") << "Drafts\\Pilot.fountain";
+    QTest::newRow("dot before the suffix") << "Pilot..fountain";
+}
+
+// Names that a file made by the program would not get (they are refused elsewhere) are valid
+// here: an import reads the file it was given, as it is named.
+void tst_AbstractImporter::readsTheFileAsNamed()
+{
+    QFETCH(QString, name);
+
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, name, "INT. HOUSE - DAY\n\nHe waits.");
+    QVERIFY(QFileInfo::exists(path));
+
+    buildKnownDocument();
+    QueldaDocument *doc = QueldaDocument::instance();
+    AbstractImporter *importer = doc->createImporter(QStringLiteral("Fountain"));
+    QVERIFY(importer != nullptr);
+    importer->setFileName(path);
+    QVERIFY2(importer->read(), qPrintable(Aggregation::errorReport(importer)->errorMessage()));
+    QCOMPARE(importer->fileName(), path);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(documentDigest(), QStringList({ "Scene:INT. HOUSE - DAY", "  Action:He waits." }));
+
+    // As the program opens a file it is given.
+    buildKnownDocument();
+    QVERIFY2(doc->openOrImport(path), qPrintable(doc->errorReport()->errorMessage()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(documentDigest(), QStringList({ "Scene:INT. HOUSE - DAY", "  Action:He waits." }));
 }
 
 void tst_AbstractImporter::readCompletesImport()

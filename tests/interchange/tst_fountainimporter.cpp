@@ -243,6 +243,10 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
                .arg(QStringLiteral("%1"),
                    QString::number(AbstractImporter::maximumParagraphCount + 1),
                    QString::number(AbstractImporter::maximumParagraphCount));
+    QTest::newRow("zero bytes among control codes")
+        << QByteArray("He waits\0\x01 now.", 15) << "The file '%1' is not a UTF-8 text file.";
+    QTest::newRow("only zero bytes")
+        << QByteArray(64, '\0') << "The file '%1' is not a UTF-8 text file.";
     QTest::newRow("UTF-32 past the last code point")
         << QByteArray("\xFF\xFE\0\0H\0\0\0\0\0\x11\0", 12)
         << "The file '%1' is not a UTF-8 text file.";
@@ -275,6 +279,7 @@ void tst_FountainImporter::encodings_data()
 {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("windows1252Bytes");
+    QTest::addColumn<int>("zeroBytes");
 
     const QString text = QStringLiteral(
         "INT. CAF\u00C9 - DAY\n\n\u017Dana\u2019s late \u2014 again\u2122.\n\nANN\n\u201C\u017Eabka?\u201D\n");
@@ -286,28 +291,52 @@ void tst_FountainImporter::encodings_data()
     const QByteArray utf8 = text.toUtf8();
     QByteArray stray = utf8;
     stray.replace("\xE2\x80\x99", "\x92");
+    // A zero byte inside word, at an odd or an even offset, in a file of even length: as
+    // UTF-16 it would read as one line of other letters.
+    const auto withZero = [](QByteArray bytes, const char *word, bool oddOffset) {
+        qsizetype at = bytes.indexOf(word) + 2;
+        if ((at % 2 == 1) != oddOffset)
+            ++at;
+        bytes.insert(at, '\0');
+        if (bytes.size() % 2 == 1)
+            bytes.append('\n');
+        return bytes;
+    };
 
-    QTest::newRow("clean UTF-8") << utf8 << 0;
-    QTest::newRow("UTF-8 with a byte order mark") << encoded(QStringConverter::Utf8, true) << 0;
-    QTest::newRow("UTF-8 with one stray byte") << stray << 1;
-    QTest::newRow("UTF-16 LE with BOM") << encoded(QStringConverter::Utf16LE, true) << 0;
-    QTest::newRow("UTF-16 BE with BOM") << encoded(QStringConverter::Utf16BE, true) << 0;
-    QTest::newRow("UTF-16 LE without BOM") << encoded(QStringConverter::Utf16LE, false) << 0;
-    QTest::newRow("UTF-16 BE without BOM") << encoded(QStringConverter::Utf16BE, false) << 0;
-    QTest::newRow("UTF-32 LE with BOM") << encoded(QStringConverter::Utf32LE, true) << 0;
-    QTest::newRow("UTF-32 BE with BOM") << encoded(QStringConverter::Utf32BE, true) << 0;
+    QTest::newRow("clean UTF-8") << utf8 << 0 << 0;
+    QTest::newRow("UTF-8 with a byte order mark")
+        << encoded(QStringConverter::Utf8, true) << 0 << 0;
+    QTest::newRow("UTF-8 with one stray byte") << stray << 1 << 0;
+    QTest::newRow("UTF-16 LE with BOM") << encoded(QStringConverter::Utf16LE, true) << 0 << 0;
+    QTest::newRow("UTF-16 BE with BOM") << encoded(QStringConverter::Utf16BE, true) << 0 << 0;
+    QTest::newRow("UTF-16 LE without BOM") << encoded(QStringConverter::Utf16LE, false) << 0 << 0;
+    QTest::newRow("UTF-16 BE without BOM") << encoded(QStringConverter::Utf16BE, false) << 0 << 0;
+    QTest::newRow("UTF-32 LE with BOM") << encoded(QStringConverter::Utf32LE, true) << 0 << 0;
+    QTest::newRow("UTF-32 BE with BOM") << encoded(QStringConverter::Utf32BE, true) << 0 << 0;
+    QTest::newRow("UTF-32 LE without BOM") << encoded(QStringConverter::Utf32LE, false) << 0 << 0;
+    QTest::newRow("UTF-32 BE without BOM") << encoded(QStringConverter::Utf32BE, false) << 0 << 0;
     QTest::newRow("pure Windows-1252")
         << QByteArray("INT. CAF\xC9 - DAY\n\n\x8E" "ana\x92s late \x97 again\x99.\n\nANN\n"
                       "\x93\x9E" "abka?\x94\n")
-        << 8;
+        << 8 << 0;
+    QTest::newRow("UTF-8 with a zero byte at an odd offset")
+        << withZero(utf8, "late", true) << 0 << 1;
+    QTest::newRow("UTF-8 with a zero byte at an even offset")
+        << withZero(utf8, "late", false) << 0 << 1;
+    QTest::newRow("UTF-8 with a byte order mark and a zero byte")
+        << withZero(encoded(QStringConverter::Utf8, true), "late", true) << 0 << 1;
+    QTest::newRow("UTF-8 with a stray byte and zero bytes")
+        << withZero(withZero(stray, "late", false), "again", true) << 1 << 2;
 }
 
 // However an editor stored the text, every letter comes back as written; only the bytes that
-// are not UTF-8 are read as Windows-1252, and the notice says how many.
+// are not UTF-8 are read as Windows-1252, stray zero bytes are left out, and a notice says how
+// many of each.
 void tst_FountainImporter::encodings()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(int, windows1252Bytes);
+    QFETCH(int, zeroBytes);
 
     NotificationManager *notifications = NotificationManager::instance();
     const int before = notifications->count();
@@ -316,11 +345,19 @@ void tst_FountainImporter::encodings()
             QStringLiteral("  Action:\u017Dana\u2019s late \u2014 again\u2122."),
             QStringLiteral("  Character:ANN"),
             QStringLiteral("  Dialogue:\u201C\u017Eabka?\u201D") }));
-    QCOMPARE(notifications->count(), before + (windows1252Bytes > 0 ? 1 : 0));
-    if (windows1252Bytes > 0) {
-        Notification *notice = notifications->notificationAt(notifications->count() - 1);
-        QVERIFY2(notice->text().contains(QStringLiteral(": %1.").arg(windows1252Bytes)),
-            qPrintable(notice->text()));
+    QMap<QString, int> expected;
+    if (windows1252Bytes > 0)
+        expected.insert(QStringLiteral("Read as Windows-1252 text."), windows1252Bytes);
+    if (zeroBytes > 0)
+        expected.insert(QStringLiteral("Zero bytes left out."), zeroBytes);
+    QCOMPARE(notifications->count(), before + expected.size());
+    QList<Notification *> notices;
+    for (int i = before; i < notifications->count(); ++i)
+        notices.append(notifications->notificationAt(i));
+    for (Notification *notice : std::as_const(notices)) {
+        QVERIFY2(expected.contains(notice->title()), qPrintable(notice->title()));
+        const QString count = QStringLiteral(": %1.").arg(expected.value(notice->title()));
+        QVERIFY2(notice->text().contains(count), qPrintable(notice->text()));
         notice->setActive(false);
     }
 }

@@ -291,6 +291,12 @@ void tst_AbstractReportGenerator::formatSwitchRenames_data()
         << "" << int(AbstractReportGenerator::OpenDocumentFormat) << "";
     QTest::newRow("back to pdf") << "/out/Story.odt" << int(AbstractReportGenerator::PdfFormat)
                                  << "/out/Story.pdf";
+    // The report makes the file: its name must be valid on every system it may travel to.
+    QTest::newRow("name made safe")
+        << "/out/Act 1: Pilot?.pdf" << int(AbstractReportGenerator::OpenDocumentFormat)
+        << "/out/Act 1 Pilot.odt";
+    QTest::newRow("device name") << "/out/aux.pdf" << int(AbstractReportGenerator::PdfFormat)
+                                 << "/out/aux_.pdf";
 }
 
 void tst_AbstractReportGenerator::formatSwitchRenames()
