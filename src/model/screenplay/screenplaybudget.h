@@ -20,6 +20,11 @@ namespace ScreenplayBudget {
 constexpr qint64 maximumTextSize = 2 * 1024 * 1024;
 constexpr qsizetype maximumParagraphCount = 50000;
 
+// What one scene may hold, being one text document in the editor: laid out and painted whole,
+// and then selected whole and copied, it must leave room in the same address space.
+constexpr qint64 maximumSceneTextSize = 512 * 1024;
+constexpr qsizetype maximumSceneParagraphCount = 10000;
+
 struct Usage
 {
     qint64 textSize = 0;
@@ -28,5 +33,14 @@ struct Usage
 
 // What the scenes of screenplay hold; of scene alone when it is in no screenplay.
 Usage usage(const Screenplay *screenplay, const Scene *scene = nullptr);
+// What scene holds.
+Usage sceneUsage(const Scene *scene);
+
+// Whether a change that takes held by growth passes a limit: only growth does, so that a
+// screenplay or scene already past a limit still takes edits that leave it no larger.
+constexpr bool passes(qint64 held, qint64 growth, qint64 limit)
+{
+    return growth > 0 && held + growth > limit;
+}
 
 } // namespace ScreenplayBudget
