@@ -26,6 +26,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
+
 namespace {
 
 const QString sceneMimeType = QStringLiteral("quelda/scene");
@@ -38,19 +40,11 @@ QClipboard *sceneClipboard()
 }
 
 
+// Every line of text, blank ones too: a text of lines of action alone becomes a paragraph a
+// line.
 qsizetype textLineCount(QStringView text)
 {
-    qsizetype lines = 0;
-    bool blank = true;
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            lines += blank ? 0 : 1;
-            blank = true;
-        } else if (!c.isSpace()) {
-            blank = false;
-        }
-    }
-    return lines + (blank ? 0 : 1);
+    return text.isEmpty() ? 0 : text.count(u'\n') + 1;
 }
 
 // Ranges from the clipboard, cut to their record's text: a malformed range

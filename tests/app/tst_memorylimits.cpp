@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -138,7 +139,7 @@ public:
 
 private:
     // Steps of "import:FILE", "paste:FILE", "type:FILE" (its text typed into the editor at
-    // its start) or "copyAll:FILE" (Ctrl+A, Ctrl+C in the editor), joined by ":".
+    // its start) or "copyAll:FILE" (Ctrl+A in the editor, then its copy), joined by ":".
     void run()
     {
         const QStringList task = qEnvironmentVariable(childVariable).split(QLatin1Char(':'));
@@ -153,6 +154,20 @@ private:
     {
         const auto [kind, path] = m_steps.takeFirst();
         QueldaDocument *document = QueldaDocument::instance();
+        if (kind == QLatin1String("copy")) {
+            auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+            QQuickItem *editor = window->activeFocusItem();
+            SceneDocumentBinder *binder = shownBinder(window->contentItem());
+            note(QStringLiteral("selected %1 characters")
+                     .arg(editor->property("selectedText").toString().size()));
+            // What Ctrl+C does in the editor of the current scene; the probe's editor has the
+            // focus, but its scene need not be the current one.
+            binder->copy(editor->property("selectionStart").toInt(),
+                editor->property("selectionEnd").toInt());
+            m_copying = true;
+            m_poll.start(250);
+            return;
+        }
         if (kind == QLatin1String("type") || kind == QLatin1String("copyAll")) {
             auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
             SceneDocumentBinder *binder = window ? shownBinder(window->contentItem()) : nullptr;
@@ -226,9 +241,8 @@ private:
                                                                   : QStringLiteral("found")));
         } else {
             QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-            QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
-            note(QStringLiteral("copied %1 characters")
-                     .arg(QGuiApplication::clipboard()->text().size()));
+            // Copied once the selection is painted.
+            m_steps.prepend({ QStringLiteral("copy"), path });
         }
         m_poll.start(250);
     }
@@ -263,6 +277,11 @@ private:
     void painted()
     {
         note(QStringLiteral("painted; peak virtual %1").arg(statusField("VmPeak:")));
+        // The copy reaches the clipboard once the editor has handled the keys.
+        if (std::exchange(m_copying, false)) {
+            note(QStringLiteral("copied %1 characters")
+                     .arg(QGuiApplication::clipboard()->text().size()));
+        }
         ++m_paintedSteps;
         note(QStringLiteral("step %1 painted; peak virtual %2")
                  .arg(m_paintedSteps)
@@ -281,6 +300,7 @@ private:
 
     QList<std::pair<QString, QString>> m_steps;
     int m_paintedSteps = 0;
+    bool m_copying = false;
     QPointer<ScreenplayPaginator> m_paginator;
     QTimer m_poll;
 };
@@ -381,7 +401,7 @@ void tst_MemoryLimits::largestSceneTakesTypingAndCopy()
     QVERIFY2(run.value(QStringLiteral("copied")).section(u' ', 0, 0).toInt()
             > ScreenplayBudget::maximumSceneTextSize,
         qPrintable(run.all()));
-    QVERIFY2(run.value(QStringLiteral("step 3 painted;")).startsWith(u"peak"),
+    QVERIFY2(run.value(QStringLiteral("step 4 painted;")).startsWith(u"peak"),
         qPrintable(run.all()));
     QVERIFY2(run.lines.contains(QStringLiteral("ending")), qPrintable(run.all()));
     QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));

@@ -648,8 +648,13 @@ void tst_SceneDocumentBinderClipboard::sceneOverTheLimitTakesPastesThatDoNotGrow
     setClipboard(QByteArray(), text);
     BinderHarness harness;
     harness.addParagraphs({ { SceneElement::Action, "Start." }, { SceneElement::Action, "End." } });
-    const QString large(ScreenplayBudget::maximumSceneTextSize, u'a');
-    harness.addParagraphs({ { SceneElement::Action, large } });
+    // As much again as the scene may hold, in paragraphs of a kibibyte.
+    QStringList large;
+    for (qint64 size = 0; size < ScreenplayBudget::maximumSceneTextSize; size += 1024) {
+        large.append(QString(1024, u'a'));
+        harness.scene->appendElement(large.constLast(), SceneElement::Action);
+    }
+    harness.undoStack->clear();
     harness.binder->setRenderDualDialogues(false);
     harness.bind();
 
@@ -657,7 +662,7 @@ void tst_SceneDocumentBinderClipboard::sceneOverTheLimitTakesPastesThatDoNotGrow
     const int notices = notifications->count();
     harness.binder->paste(0, selectionEnd);
     processEvents();
-    QCOMPARE(harness.paragraphTexts(), expected + QStringList { large });
+    QCOMPARE(harness.paragraphTexts(), expected + large);
     QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
     QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
     if (!message.isEmpty()) {
