@@ -405,6 +405,14 @@ void tst_MemoryLimits::largestSceneTakesTypingAndCopy()
         qPrintable(run.all()));
     QVERIFY2(run.lines.contains(QStringLiteral("ending")), qPrintable(run.all()));
     QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));
+
+    // A byte more is refused before anything changes: 2 MB in one scene once took the program
+    // past its address space at the first key.
+    const ChildRun over = runChildOn({ { QStringLiteral("import"),
+        sceneScript(ScreenplayBudget::maximumSceneTextSize + 1,
+            ScreenplayBudget::maximumSceneParagraphCount) } });
+    QVERIFY2(over.value(QStringLiteral("refused")).contains(u"holds a scene too large to import"),
+        qPrintable(over.all()));
 }
 
 void tst_MemoryLimits::largestPasteIsHeld()
