@@ -170,6 +170,19 @@ QString File::sizeInMiB(qint64 bytes)
     return QStringLiteral("%1.%2 MiB").arg(tenths / 10).arg(tenths % 10);
 }
 
+QString File::sizeText(qint64 bytes)
+{
+    constexpr qint64 kibibyte = 1024;
+    if (bytes == 1)
+        return QStringLiteral("1 byte");
+    if (bytes < kibibyte)
+        return QStringLiteral("%1 bytes").arg(bytes);
+    const qint64 kibibytes = (bytes + kibibyte - 1) / kibibyte;
+    if (kibibytes < kibibyte)
+        return QStringLiteral("%1 KiB").arg(kibibytes);
+    return sizeInMiB(bytes);
+}
+
 qint64 File::utf8Size(QStringView text)
 {
     qint64 size = 0;

@@ -54,6 +54,9 @@ public:
     // bytes in mebibytes, "%1 MiB": whole, or rounded up to a tenth, so that a size past a
     // limit of whole mebibytes never reads as the limit.
     static QString sizeInMiB(qint64 bytes);
+    // bytes as a writer reads a size: "11 bytes" below a kibibyte, whole kibibytes ("200 KiB")
+    // below a mebibyte, else as sizeInMiB; rounded up throughout, like sizeInMiB.
+    static QString sizeText(qint64 bytes);
     // The bytes text takes in a file, as UTF-8.
     static qint64 utf8Size(QStringView text);
 

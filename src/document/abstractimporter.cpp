@@ -68,14 +68,14 @@ FileOpening openRegularFile(const QString &path, QFile &file)
 // size < 0: more than the limit arrived from a file that told less.
 QString tooLargeMessage(const QString &fileName, qint64 size)
 {
-    const QString limit = Utils::File::sizeInMiB(AbstractImporter::maximumFileSize);
+    const QString limit = Utils::File::sizeText(AbstractImporter::maximumFileSize);
     if (size < 0)
         return AbstractImporter::tr(
             "The file '%1' is too large to import (at most %2 can be imported).")
             .arg(fileName, limit);
     return AbstractImporter::tr(
         "The file '%1' is too large to import (%2; at most %3 can be imported).")
-        .arg(fileName, Utils::File::sizeInMiB(size), limit);
+        .arg(fileName, Utils::File::sizeText(size), limit);
 }
 
 QString importerClassInfo(const QObject *object, const char *name)
@@ -187,6 +187,13 @@ bool AbstractImporter::read()
         progress()->finish();
         return false;
     }
+    const QString sceneTooLarge = sceneTooLargeMessage(
+        tr("The file '%1'").arg(fileName()), preparedLargestScene());
+    if (!sceneTooLarge.isEmpty()) {
+        error()->setErrorMessage(sceneTooLarge);
+        progress()->finish();
+        return false;
+    }
     if (buffer.isOpen())
         buffer.seek(0);
     else
@@ -257,6 +264,31 @@ bool AbstractImporter::prepareImport(QIODevice *device)
 qsizetype AbstractImporter::preparedParagraphCount() const
 {
     return 0;
+}
+
+ScreenplayBudget::Usage AbstractImporter::preparedLargestScene() const
+{
+    return {};
+}
+
+QString AbstractImporter::sceneTooLargeMessage(
+    const QString &source, ScreenplayBudget::Usage scene)
+{
+    using namespace ScreenplayBudget;
+    if (scene.textSize > maximumSceneTextSize) {
+        return tr("%1 holds a scene too large to import (%2; at most %3 can be imported in one "
+                  "scene).")
+            .arg(source, Utils::File::sizeText(scene.textSize),
+                Utils::File::sizeText(maximumSceneTextSize));
+    }
+    if (scene.paragraphCount > maximumSceneParagraphCount) {
+        return tr("%1 holds a scene of too many paragraphs to import (%2; at most %3 can be "
+                  "imported in one scene).")
+            .arg(source)
+            .arg(scene.paragraphCount)
+            .arg(maximumSceneParagraphCount);
+    }
+    return QString();
 }
 
 void AbstractImporter::clearDocument()

@@ -78,6 +78,12 @@ protected:
     // How many paragraphs the prepared import makes (0 when not known); more than
     // maximumParagraphCount is refused before the document changes.
     virtual qsizetype preparedParagraphCount() const;
+    // The text (bytes of UTF-8) and paragraphs of the largest scene the prepared import makes
+    // (none when not known); a scene past what one may hold (ScreenplayBudget) is refused
+    // before the document changes.
+    virtual ScreenplayBudget::Usage preparedLargestScene() const;
+    // The message refusing an import whose largest scene is too large; empty when it fits.
+    static QString sceneTooLargeMessage(const QString &source, ScreenplayBudget::Usage scene);
 
     // Builds the document's contents, with the document already emptied and
     // undo recording off. Called from read after prepareImport succeeded;

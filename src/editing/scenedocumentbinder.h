@@ -351,14 +351,16 @@ public:
     // Puts [fromPosition, toPosition) on the clipboard as "quelda/scene" JSON
     // and as Fountain text.
     Q_INVOKABLE void copy(int fromPosition, int toPosition);
-    // Pastes the clipboard at fromPosition (the cursor when negative) keeping
-    // paragraph types; the cursor position after the pasted text, or -1 when
-    // the clipboard held no scene paragraphs and a plain paste should follow.
-    Q_INVOKABLE int paste(int fromPosition = -1);
+    // Pastes the clipboard at fromPosition (the cursor when negative) keeping paragraph types,
+    // in place of the text up to toPosition when that lies past it; the cursor position after
+    // the pasted text, or -1 when the clipboard held no scene paragraphs and a plain paste
+    // should follow (nothing replaced then).
+    Q_INVOKABLE int paste(int fromPosition = -1, int toPosition = -1);
     // The most one paste takes: bytes of the clipboard's content (its scene data, else its
-    // text as UTF-8), and lines that hold text (or scene paragraphs), each of which may become
-    // a paragraph; what a screenplay may hold. A paste that passes them, or that would take
-    // the screenplay past them, is refused with a notice before anything changes.
+    // text as UTF-8), and its lines (or scene paragraphs), blank ones too, each of which may
+    // become a paragraph. A paste that passes them, or that would take the screenplay or the
+    // scene past what it may hold (ScreenplayBudget), is refused with a notice before anything
+    // changes; one into a screenplay or scene already past a limit only when it grows it.
     static constexpr qint64 maximumPasteSize = ScreenplayBudget::maximumTextSize;
     static constexpr qsizetype maximumPasteLines = ScreenplayBudget::maximumParagraphCount;
     // Whether the clipboard holds so much that a paste takes the editor a noticeable time

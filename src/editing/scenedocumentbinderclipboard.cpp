@@ -26,6 +26,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <functional>
+
 namespace {
 
 const QString sceneMimeType = QStringLiteral("quelda/scene");
@@ -38,19 +40,11 @@ QClipboard *sceneClipboard()
 }
 
 
+// Every line of text, blank ones too: a text of lines of action alone becomes a paragraph a
+// line.
 qsizetype textLineCount(QStringView text)
 {
-    qsizetype lines = 0;
-    bool blank = true;
-    for (const QChar c : text) {
-        if (c == u'\n') {
-            lines += blank ? 0 : 1;
-            blank = true;
-        } else if (!c.isSpace()) {
-            blank = false;
-        }
-    }
-    return lines + (blank ? 0 : 1);
+    return text.isEmpty() ? 0 : text.count(u'\n') + 1;
 }
 
 // Ranges from the clipboard, cut to their record's text: a malformed range
@@ -188,7 +182,7 @@ void SceneDocumentBinder::copy(int fromPosition, int toPosition)
     clipboard->setMimeData(mimeData);
 }
 
-int SceneDocumentBinder::paste(int fromPosition)
+int SceneDocumentBinder::paste(int fromPosition, int toPosition)
 {
     QTextDocument *doc = document();
     if (doc == nullptr || m_pasteInProgress)
@@ -202,10 +196,15 @@ int SceneDocumentBinder::paste(int fromPosition)
     const QMimeData *mimeData = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     Scene *scene = m_scene;
     bool headingFlag = fromPosition == 0 && scene != nullptr && scene->isEmpty();
+    // What the paste does to the scene's heading and synopsis waits until the paste is known
+    // to fit.
+    QList<std::function<void()>> sceneChanges;
     const auto useHeading = [&](const QString &text, const QString &sceneNumber) {
-        scene->heading()->parseFrom(text);
-        if (!sceneNumber.isEmpty() && !m_screenplayElement.isNull())
-            m_screenplayElement->setUserSceneNumber(sceneNumber);
+        sceneChanges.append([this, scene, text, sceneNumber] {
+            scene->heading()->parseFrom(text);
+            if (!sceneNumber.isEmpty() && !m_screenplayElement.isNull())
+                m_screenplayElement->setUserSceneNumber(sceneNumber);
+        });
     };
 
     const QByteArray sceneData
@@ -213,43 +212,25 @@ int SceneDocumentBinder::paste(int fromPosition)
     const QString text = sceneData.isEmpty() && mimeData != nullptr && mimeData->hasText()
         ? mimeData->text()
         : QString();
-    // Each line of text that holds any, or each paragraph of scene data, may become a
-    // paragraph.
+    // Each line of text, or each paragraph of scene data, may become a paragraph.
     const qint64 pasteSize = sceneData.isEmpty() ? Utils::File::utf8Size(text) : sceneData.size();
     const qsizetype pasteLines = sceneData.isEmpty() ? textLineCount(text)
                                                      : sceneData.count("\"type\":");
-    // Refused whole: what does not fit in memory once the editor and the paginator lay it
-    // out would end the program part way.
-    QString tooMuch;
-    if (pasteSize > maximumPasteSize) {
-        tooMuch
-            = tr("The clipboard holds %1; at most %2 can be pasted at once.")
-                  .arg(Utils::File::sizeInMiB(pasteSize), Utils::File::sizeInMiB(maximumPasteSize));
-    } else if (pasteLines > maximumPasteLines) {
-        tooMuch = tr("The clipboard holds %1 lines; at most %2 can be pasted at once.")
-                      .arg(pasteLines)
-                      .arg(maximumPasteLines);
-    } else {
-        // The screenplay with the paste must stay within what one may hold.
-        const ScreenplayBudget::Usage held = ScreenplayBudget::usage(
-            m_screenplayElement.isNull() ? nullptr : m_screenplayElement->screenplay(), scene);
-        if (held.textSize + pasteSize > maximumPasteSize) {
-            tooMuch
-                = tr("The screenplay holds %1 and the clipboard %2; a screenplay holds at "
-                     "most %3.")
-                      .arg(Utils::File::sizeInMiB(held.textSize), Utils::File::sizeInMiB(pasteSize),
-                          Utils::File::sizeInMiB(maximumPasteSize));
-        } else if (held.paragraphCount + pasteLines > maximumPasteLines) {
-            tooMuch = tr("The screenplay holds %1 paragraphs and the clipboard %2 lines; a "
-                         "screenplay holds at most %3 paragraphs.")
-                          .arg(held.paragraphCount)
-                          .arg(pasteLines)
-                          .arg(maximumPasteLines);
-        }
-    }
-    if (!tooMuch.isEmpty()) {
-        Notification::post(this, tr("Too much to paste."), tooMuch);
+    const auto refuse = [&](const QString &why) {
+        Notification::post(this, tr("Too much to paste."), why);
         return fromPosition < 0 ? m_cursorPosition : fromPosition;
+    };
+    // Refused whole, before it is read: what does not fit in memory once the editor and the
+    // paginator lay it out would end the program part way.
+    if (pasteSize > maximumPasteSize) {
+        return refuse(tr("The clipboard holds %1; at most %2 can be pasted at once.")
+                          .arg(Utils::File::sizeText(pasteSize),
+                              Utils::File::sizeText(maximumPasteSize)));
+    }
+    if (pasteLines > maximumPasteLines) {
+        return refuse(tr("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+                          .arg(pasteLines)
+                          .arg(maximumPasteLines));
     }
 
     QList<PasteRecord> records;
@@ -262,11 +243,14 @@ int SceneDocumentBinder::paste(int fromPosition)
             const int type = object.value(QStringLiteral("type")).toInt(0);
             const QString text = object.value(QStringLiteral("text")).toString();
             if (i == 0 && headingFlag && type == SceneElement::Heading) {
-                useHeading(text, QString());
-                if (!m_screenplayElement.isNull())
-                    m_screenplayElement->setUserSceneNumber(
-                        object.value(QStringLiteral("sceneNumber")).toString());
-                scene->setSynopsis(object.value(QStringLiteral("synopsis")).toString());
+                const QString sceneNumber = object.value(QStringLiteral("sceneNumber")).toString();
+                const QString synopsis = object.value(QStringLiteral("synopsis")).toString();
+                sceneChanges.append([this, scene, text, sceneNumber, synopsis] {
+                    scene->heading()->parseFrom(text);
+                    if (!m_screenplayElement.isNull())
+                        m_screenplayElement->setUserSceneNumber(sceneNumber);
+                    scene->setSynopsis(synopsis);
+                });
                 headingFlag = false;
                 continue;
             }
@@ -319,10 +303,12 @@ int SceneDocumentBinder::paste(int fromPosition)
                         break;
                     case TextParagraph::Synopsis:
                         if (!element.text.isEmpty() && scene != nullptr) {
-                            const QString old = scene->synopsis();
-                            scene->setSynopsis(old.isEmpty()
-                                    ? element.text
-                                    : old + QStringLiteral("\n\n") + element.text);
+                            const QString added = element.text;
+                            sceneChanges.append([scene, added] {
+                                const QString old = scene->synopsis();
+                                scene->setSynopsis(
+                                    old.isEmpty() ? added : old + QStringLiteral("\n\n") + added);
+                            });
                         }
                         continue;
                     default:
@@ -338,6 +324,65 @@ int SceneDocumentBinder::paste(int fromPosition)
 
     const int end = doc->characterCount() - 1;
     const int at = qBound(0, fromPosition < 0 ? m_cursorPosition : fromPosition, end);
+    const int until = qBound(at, toPosition, end);
+
+    // The screenplay and the scene must stay within what they may hold, or, when already past
+    // it, not grow. What the paste replaces is taken off; its first and last paragraph join
+    // the one it lands in.
+    {
+        QTextCursor replaced(doc);
+        replaced.setPosition(at);
+        replaced.setPosition(until, QTextCursor::KeepAnchor);
+        const QString replacedText = replaced.selectedText();
+        const qsizetype replacedBreaks = replacedText.count(QChar::ParagraphSeparator);
+        // A paragraph break takes three bytes as U+2029, none in the scene.
+        const qint64 replacedSize = Utils::File::utf8Size(replacedText) - 3 * replacedBreaks;
+        qint64 pastedSize = 0;
+        for (const PasteRecord &record : std::as_const(records))
+            pastedSize += Utils::File::utf8Size(record.text);
+        const qint64 growth = pastedSize - replacedSize;
+        const bool joins = SceneDocumentBlockUserData::get(doc->findBlock(at)) != nullptr;
+        const qsizetype paragraphGrowth
+            = (records.size() > 1 ? records.size() - (joins ? 1 : 0) : 0) - replacedBreaks;
+
+        using namespace ScreenplayBudget;
+        const Usage held = usage(
+            m_screenplayElement.isNull() ? nullptr : m_screenplayElement->screenplay(), scene);
+        const Usage sceneHeld = sceneUsage(scene);
+        if (passes(held.textSize, growth, maximumTextSize)) {
+            return refuse(tr("The screenplay holds %1 and the clipboard %2; a screenplay holds "
+                             "at most %3.")
+                              .arg(Utils::File::sizeText(held.textSize),
+                                  Utils::File::sizeText(pastedSize),
+                                  Utils::File::sizeText(maximumTextSize)));
+        }
+        if (passes(held.paragraphCount, paragraphGrowth, maximumParagraphCount)) {
+            return refuse(tr("The screenplay holds %1 paragraphs and the clipboard %2 lines; a "
+                             "screenplay holds at most %3 paragraphs.")
+                              .arg(held.paragraphCount)
+                              .arg(records.size())
+                              .arg(maximumParagraphCount));
+        }
+        if (passes(sceneHeld.textSize, growth, maximumSceneTextSize)) {
+            return refuse(tr("The scene holds %1 and the clipboard %2; a scene holds at most "
+                             "%3.")
+                              .arg(Utils::File::sizeText(sceneHeld.textSize),
+                                  Utils::File::sizeText(pastedSize),
+                                  Utils::File::sizeText(maximumSceneTextSize)));
+        }
+        if (passes(sceneHeld.paragraphCount, paragraphGrowth, maximumSceneParagraphCount)) {
+            return refuse(tr("The scene holds %1 paragraphs and the clipboard %2 lines; a scene "
+                             "holds at most %3 paragraphs.")
+                              .arg(sceneHeld.paragraphCount)
+                              .arg(records.size())
+                              .arg(maximumSceneParagraphCount));
+        }
+        if (until > at)
+            replaced.removeSelectedText();
+    }
+    for (const std::function<void()> &change : std::as_const(sceneChanges))
+        change();
+
     if (records.size() > 1) {
         const bool stepwise = records.size() > pasteStepParagraphs;
         if (stepwise) {

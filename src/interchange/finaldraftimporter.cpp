@@ -3,6 +3,7 @@
 #include "core/errorreport.h"
 #include "core/progressreport.h"
 #include "core/scenecolors.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "interchange/trimmedtext.h"
 #include "model/screenplay/scene.h"
@@ -242,6 +243,28 @@ void FinalDraftImporter::collectDualDialogue(const XmlElement &dualDialogue, boo
 qsizetype FinalDraftImporter::preparedParagraphCount() const
 {
     return m_paragraphs.size();
+}
+
+ScreenplayBudget::Usage FinalDraftImporter::preparedLargestScene() const
+{
+    ScreenplayBudget::Usage largest;
+    ScreenplayBudget::Usage scene;
+    const auto close = [&] {
+        largest.textSize = qMax(largest.textSize, scene.textSize);
+        largest.paragraphCount = qMax(largest.paragraphCount, scene.paragraphCount);
+        scene = {};
+    };
+    for (const Paragraph &paragraph : m_paragraphs) {
+        if (paragraph.element.attribute(QStringLiteral("Type")) == fdxParagraphTypes().first()) {
+            close();
+            continue;
+        }
+        for (const XmlElement &run : paragraph.element.childElements(QStringLiteral("Text")))
+            scene.textSize += Utils::File::utf8Size(run.text());
+        ++scene.paragraphCount;
+    }
+    close();
+    return largest;
 }
 
 bool FinalDraftImporter::doImport(QIODevice *device)

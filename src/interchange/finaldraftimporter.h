@@ -35,6 +35,7 @@ protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
     qsizetype preparedParagraphCount() const override;
+    ScreenplayBudget::Usage preparedLargestScene() const override;
 
 private:
     struct Paragraph

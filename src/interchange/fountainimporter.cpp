@@ -35,6 +35,31 @@ QString withoutEmphasis(const QString &value)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The largest scene of body: its paragraphs after a heading (or before the first one) and
+// their text.
+ScreenplayBudget::Usage largestScene(const Fountain::Body &body)
+{
+    ScreenplayBudget::Usage largest;
+    ScreenplayBudget::Usage scene;
+    const auto close = [&] {
+        if (scene.textSize > largest.textSize)
+            largest.textSize = scene.textSize;
+        if (scene.paragraphCount > largest.paragraphCount)
+            largest.paragraphCount = scene.paragraphCount;
+        scene = {};
+    };
+    for (const Fountain::Element &element : body) {
+        if (element.type == Fountain::Element::Heading) {
+            close();
+            continue;
+        }
+        scene.textSize += Utils::File::utf8Size(element.text);
+        ++scene.paragraphCount;
+    }
+    close();
+    return largest;
+}
+
 } // namespace
 
 void Fountain::loadTitlePage(const TitlePage &titlePage, Screenplay *screenplay)
@@ -100,6 +125,11 @@ qsizetype FountainImporter::preparedParagraphCount() const
     return m_parser ? m_parser->body().size() : 0;
 }
 
+ScreenplayBudget::Usage FountainImporter::preparedLargestScene() const
+{
+    return m_parser ? largestScene(m_parser->body()) : ScreenplayBudget::Usage();
+}
+
 bool FountainImporter::doImport(QIODevice *device)
 {
     if (!m_parser)
@@ -153,7 +183,7 @@ bool FountainImporter::importFromClipboard()
     if (size > maximumFileSize) {
         error()->setErrorMessage(
             tr("The clipboard holds too much text to import (%1; at most %2 can be imported).")
-                .arg(Utils::File::sizeInMiB(size), Utils::File::sizeInMiB(maximumFileSize)));
+                .arg(Utils::File::sizeText(size), Utils::File::sizeText(maximumFileSize)));
         return false;
     }
 
@@ -169,6 +199,12 @@ bool FountainImporter::importFromClipboard()
                                     "most %2 can be imported).")
                                      .arg(parser.body().size())
                                      .arg(maximumParagraphCount));
+        return false;
+    }
+    const QString sceneTooLarge
+        = sceneTooLargeMessage(tr("The clipboard"), largestScene(parser.body()));
+    if (!sceneTooLarge.isEmpty()) {
+        error()->setErrorMessage(sceneTooLarge);
         return false;
     }
 

@@ -46,6 +46,7 @@ protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
     qsizetype preparedParagraphCount() const override;
+    ScreenplayBudget::Usage preparedLargestScene() const override;
 
 private:
     bool importFrom(const Fountain::Parser &parser);

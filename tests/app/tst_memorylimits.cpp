@@ -8,8 +8,10 @@
 #include "document/abstractimporter.h"
 #include "document/queldadocument.h"
 #include "editing/scenedocumentbinder.h"
+#include "model/screenplay/screenplaybudget.h"
 #include "formatting/screenplaypaginator.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/sceneelement.h"
 #include "model/screenplay/screenplay.h"
 #include "model/screenplay/screenplayelement.h"
 
@@ -20,11 +22,14 @@
 #include <QProcess>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
+#include <QQuickTextDocument>
 #include <QQuickWindow>
+#include <QTextDocument>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <utility>
 
 #include <sys/resource.h>
 
@@ -41,19 +46,36 @@ namespace {
 const char childVariable[] = "QUELDA_MEMORY_CHILD";
 constexpr rlim_t addressSpace = rlim_t(4000000) * 1024;
 
-// Exactly size bytes of text in one scene, in as many lines as given, each ending in
-// separator, the first one being first: what costs the most memory within both limits, all in
-// the editor at once.
-QByteArray denseScript(
-    qint64 size, qsizetype lines, const QByteArray &separator, const QByteArray &first)
+// Exactly size bytes of text in as many lines as given, each ending in separator, the first one
+// being first; every sceneLines-th line after it is a scene heading of the same width: what
+// costs the most memory within the limits, each scene at once in its editor.
+QByteArray denseScript(qint64 size, qsizetype lines, const QByteArray &separator,
+    const QByteArray &first, qsizetype sceneLines = 0)
 {
     QByteArray script = first + separator;
     script.reserve(size);
     const qsizetype left = size - script.size();
     const qsizetype width = left / (lines - 1) - separator.size();
-    for (qsizetype i = 0; i < lines - 1; ++i)
-        script += "A" + QByteArray(width - 2, 'a') + "." + separator;
+    for (qsizetype i = 1; i < lines; ++i) {
+        if (sceneLines > 0 && i % sceneLines == 0)
+            script += "INT. " + QByteArray(width - 5, 'X') + separator;
+        else
+            script += "A" + QByteArray(width - 2, 'a') + "." + separator;
+    }
     script.insert(script.size() - separator.size(), QByteArray(size - script.size(), 'a'));
+    return script;
+}
+
+// One scene of exactly textSize bytes of text in paragraphs, as Fountain: the scene at the
+// most one scene may hold.
+QByteArray sceneScript(qint64 textSize, qsizetype paragraphs)
+{
+    QByteArray script = "INT. A - DAY\n\n";
+    const qint64 width = textSize / paragraphs;
+    for (qsizetype i = 0; i < paragraphs; ++i) {
+        const qint64 length = i == 0 ? textSize - width * (paragraphs - 1) : width;
+        script += "A" + QByteArray(length - 2, 'a') + ".\n\n";
+    }
     return script;
 }
 
@@ -82,6 +104,19 @@ SceneDocumentBinder *shownBinder(QQuickItem *item)
     return nullptr;
 }
 
+// The text editor of the document binder's document.
+QQuickItem *editorOf(QQuickItem *item, const SceneDocumentBinder *binder)
+{
+    const auto *document = qvariant_cast<QQuickTextDocument *>(item->property("textDocument"));
+    if (document != nullptr && document->textDocument() == binder->document())
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *editor = editorOf(child, binder))
+            return editor;
+    }
+    return nullptr;
+}
+
 class ChildProbe : public QObject
 {
     Q_OBJECT
@@ -103,7 +138,8 @@ public:
     }
 
 private:
-    // Steps of "import:FILE" or "paste:FILE", joined by ":".
+    // Steps of "import:FILE", "paste:FILE", "type:FILE" (its text typed into the editor at
+    // its start) or "copyAll:FILE" (Ctrl+A in the editor, then its copy), joined by ":".
     void run()
     {
         const QStringList task = qEnvironmentVariable(childVariable).split(QLatin1Char(':'));
@@ -118,6 +154,34 @@ private:
     {
         const auto [kind, path] = m_steps.takeFirst();
         QueldaDocument *document = QueldaDocument::instance();
+        if (kind == QLatin1String("copy")) {
+            auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+            QQuickItem *editor = window->activeFocusItem();
+            SceneDocumentBinder *binder = shownBinder(window->contentItem());
+            note(QStringLiteral("selected %1 characters")
+                     .arg(editor->property("selectedText").toString().size()));
+            // What Ctrl+C does in the editor of the current scene; the probe's editor has the
+            // focus, but its scene need not be the current one.
+            binder->copy(editor->property("selectionStart").toInt(),
+                editor->property("selectionEnd").toInt());
+            m_copying = true;
+            m_poll.start(250);
+            return;
+        }
+        if (kind == QLatin1String("type") || kind == QLatin1String("copyAll")) {
+            auto *window = qobject_cast<QQuickWindow *>(QGuiApplication::topLevelWindows().value(0));
+            SceneDocumentBinder *binder = window ? shownBinder(window->contentItem()) : nullptr;
+            QQuickItem *editor = binder ? editorOf(window->contentItem(), binder) : nullptr;
+            if (editor == nullptr)
+                return end(2, QStringLiteral("no editor"));
+            // Keys go to the editor once it has the focus, as after a click.
+            window->requestActivate();
+            editor->forceActiveFocus();
+            QTimer::singleShot(100, this, [this, kind, path, window, binder, editor] {
+                keys(kind, path, window, binder, editor, 0);
+            });
+            return;
+        }
         if (kind == QLatin1String("import")) {
             if (!document->importFile(path, QStringLiteral("Fountain")))
                 return end(1, QStringLiteral("refused ") + document->errorReport()->errorMessage());
@@ -152,6 +216,37 @@ private:
         m_poll.start(250);
     }
 
+    void keys(const QString &kind, const QString &path, QQuickWindow *window,
+        SceneDocumentBinder *binder, QQuickItem *editor, int attempt)
+    {
+        if (!editor->hasActiveFocus()) {
+            if (attempt > 300)
+                return end(2, QStringLiteral("no focus"));
+            editor->forceActiveFocus();
+            QTimer::singleShot(100, this, [=, this] {
+                keys(kind, path, window, binder, editor, attempt + 1);
+            });
+            return;
+        }
+        if (kind == QLatin1String("type")) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return end(2, QStringLiteral("no file"));
+            editor->setProperty("cursorPosition", 0);
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QChar c : text)
+                QTest::keyClick(window, c.toLatin1());
+            note(QStringLiteral("typed; %1")
+                     .arg(binder->document()->find(text).isNull() ? QStringLiteral("not found")
+                                                                  : QStringLiteral("found")));
+        } else {
+            QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+            // Copied once the selection is painted.
+            m_steps.prepend({ QStringLiteral("copy"), path });
+        }
+        m_poll.start(250);
+    }
+
     void poll()
     {
         if (m_paginator == nullptr)
@@ -182,6 +277,15 @@ private:
     void painted()
     {
         note(QStringLiteral("painted; peak virtual %1").arg(statusField("VmPeak:")));
+        // The copy reaches the clipboard once the editor has handled the keys.
+        if (std::exchange(m_copying, false)) {
+            note(QStringLiteral("copied %1 characters")
+                     .arg(QGuiApplication::clipboard()->text().size()));
+        }
+        ++m_paintedSteps;
+        note(QStringLiteral("step %1 painted; peak virtual %2")
+                 .arg(m_paintedSteps)
+                 .arg(statusField("VmPeak:")));
         if (m_steps.isEmpty())
             return end(0, QStringLiteral("ending"));
         QTimer::singleShot(0, this, &ChildProbe::nextStep);
@@ -195,6 +299,8 @@ private:
     }
 
     QList<std::pair<QString, QString>> m_steps;
+    int m_paintedSteps = 0;
+    bool m_copying = false;
     QPointer<ScreenplayPaginator> m_paginator;
     QTimer m_poll;
 };
@@ -229,6 +335,7 @@ class tst_MemoryLimits : public QObject
 
 private slots:
     void largestImportIsHeldAndNoMore();
+    void largestSceneTakesTypingAndCopy();
     void largestPasteIsHeld();
 
 private:
@@ -269,10 +376,12 @@ ChildRun tst_MemoryLimits::runChildOn(const QList<std::pair<QString, QByteArray>
 void tst_MemoryLimits::largestImportIsHeldAndNoMore()
 {
     // Then a paste that each limit of a paste would let through, but not the screenplay's.
+    // Scenes of half of what one scene may hold in paragraphs, the first one pasted into.
     const ChildRun run
         = runChildOn({ { QStringLiteral("import"),
                            denseScript(AbstractImporter::maximumFileSize,
-                               AbstractImporter::maximumParagraphCount, "\n\n", "INT. A - DAY") },
+                               AbstractImporter::maximumParagraphCount, "\n\n", "INT. A - DAY",
+                               ScreenplayBudget::maximumSceneParagraphCount / 2) },
             { QStringLiteral("paste"), "A.\n" + QByteArray(200000, 'a') } });
     QVERIFY2(run.value(QStringLiteral("painted;")).startsWith(u"peak"), qPrintable(run.all()));
     QVERIFY2(run.value(QStringLiteral("refused with all paragraphs left:"))
@@ -281,12 +390,39 @@ void tst_MemoryLimits::largestImportIsHeldAndNoMore()
     QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));
 }
 
+void tst_MemoryLimits::largestSceneTakesTypingAndCopy()
+{
+    // All of it laid out and painted in one text document, then selected and copied whole.
+    const ChildRun run = runChildOn({ { QStringLiteral("import"),
+                                          sceneScript(ScreenplayBudget::maximumSceneTextSize,
+                                              ScreenplayBudget::maximumSceneParagraphCount) },
+        { QStringLiteral("type"), "Hello" }, { QStringLiteral("copyAll"), QByteArray() } });
+    QVERIFY2(run.value(QStringLiteral("typed;")) == u"found", qPrintable(run.all()));
+    QVERIFY2(run.value(QStringLiteral("copied")).section(u' ', 0, 0).toInt()
+            > ScreenplayBudget::maximumSceneTextSize,
+        qPrintable(run.all()));
+    QVERIFY2(run.value(QStringLiteral("step 4 painted;")).startsWith(u"peak"),
+        qPrintable(run.all()));
+    QVERIFY2(run.lines.contains(QStringLiteral("ending")), qPrintable(run.all()));
+    QVERIFY2(!run.all().contains(u"crashed"), qPrintable(run.all()));
+
+    // A byte more is refused before anything changes: 2 MB in one scene once took the program
+    // past its address space at the first key.
+    const ChildRun over = runChildOn({ { QStringLiteral("import"),
+        sceneScript(ScreenplayBudget::maximumSceneTextSize + 1,
+            ScreenplayBudget::maximumSceneParagraphCount) } });
+    QVERIFY2(over.value(QStringLiteral("refused")).contains(u"holds a scene too large to import"),
+        qPrintable(over.all()));
+}
+
 void tst_MemoryLimits::largestPasteIsHeld()
 {
-    // Lines of action without blank lines between them: one paragraph each, with the empty
-    // one of a new screenplay as many as it holds. The last one ends the text.
-    QByteArray text = denseScript(SceneDocumentBinder::maximumPasteSize,
-        SceneDocumentBinder::maximumPasteLines - 1, "\n", "Aaaa.");
+    // Lines of action without blank lines between them: one paragraph each, the first one
+    // joining the empty one of a new screenplay, as many and as much text as a scene holds.
+    // The last one ends the text.
+    const qsizetype lines = ScreenplayBudget::maximumSceneParagraphCount;
+    QByteArray text
+        = denseScript(ScreenplayBudget::maximumSceneTextSize + lines - 1, lines, "\n", "Aaaa.");
     text.back() = 'a';
     const ChildRun run = runChildOn({ { QStringLiteral("paste"), text } });
     QVERIFY2(run.value(QStringLiteral("painted;")).startsWith(u"peak"), qPrintable(run.all()));

@@ -30,6 +30,8 @@ private slots:
     void urlConversions();
     void repairedAddresses_data();
     void repairedAddresses();
+    void sizeTexts_data();
+    void sizeTexts();
 };
 
 namespace {
@@ -311,6 +313,34 @@ void tst_UtilsFile::repairedAddresses()
     QCOMPARE(Utils::Url::repaired(stored), expected);
     if (expected.startsWith(QLatin1String("file:")))
         QVERIFY(!Utils::Url::toPath(QUrl(expected)).startsWith(QLatin1String("//")));
+}
+
+void tst_UtilsFile::sizeTexts_data()
+{
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("nothing") << qint64(0) << "0 bytes";
+    QTest::newRow("one byte") << qint64(1) << "1 byte";
+    QTest::newRow("a few bytes") << qint64(11) << "11 bytes";
+    QTest::newRow("just under a KiB") << qint64(1023) << "1023 bytes";
+    QTest::newRow("one KiB") << qint64(1024) << "1 KiB";
+    QTest::newRow("a byte past a KiB reads as the next") << qint64(1025) << "2 KiB";
+    QTest::newRow("200 KiB") << qint64(200 * 1024) << "200 KiB";
+    QTest::newRow("just under a MiB") << qint64(1024 * 1024 - 1) << "1.0 MiB";
+    QTest::newRow("one MiB") << qint64(1024 * 1024) << "1 MiB";
+    QTest::newRow("a byte under 2 MiB") << qint64(2 * 1024 * 1024 - 1) << "2.0 MiB";
+    QTest::newRow("2 MiB") << qint64(2 * 1024 * 1024) << "2 MiB";
+    QTest::newRow("a byte past 2 MiB") << qint64(2 * 1024 * 1024 + 1) << "2.1 MiB";
+}
+
+// Sizes in notices: small ones in bytes or KiB, not as "0.1 MiB"; rounded up, so that a size
+// past a limit never reads as the limit.
+void tst_UtilsFile::sizeTexts()
+{
+    QFETCH(qint64, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(Utils::File::sizeText(bytes), expected);
 }
 
 QTEST_GUILESS_MAIN(tst_UtilsFile)

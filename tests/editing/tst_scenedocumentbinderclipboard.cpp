@@ -48,6 +48,8 @@ private slots:
     void largestPasteAsOneUndoStep();
     void pasteBeyondTheLimitsIsRefused_data();
     void pasteBeyondTheLimitsIsRefused();
+    void sceneOverTheLimitTakesPastesThatDoNotGrowIt_data();
+    void sceneOverTheLimitTakesPastesThatDoNotGrowIt();
 };
 
 namespace {
@@ -478,10 +480,11 @@ void tst_SceneDocumentBinderClipboard::largestPasteAsOneUndoStep_data()
 {
     QTest::addColumn<QString>("text");
 
-    // As much as a screenplay that holds "Start." and "End." takes.
-    const qsizetype room = SceneDocumentBinder::maximumPasteLines - 2;
+    // As much as a scene that holds "Start." and "End." takes.
+    const qsizetype room = ScreenplayBudget::maximumSceneParagraphCount - 2;
+    const qsizetype roomBytes = ScreenplayBudget::maximumSceneTextSize - 100;
     QString lines;
-    for (int i = 0; i < room && lines.size() < 2000000; ++i)
+    for (int i = 0; i < room && lines.size() < roomBytes; ++i)
         lines += QStringLiteral("line %1 of a long text, pasted whole.\n\n").arg(i);
     QTest::newRow("plain text") << lines;
 
@@ -494,7 +497,8 @@ void tst_SceneDocumentBinderClipboard::largestPasteAsOneUndoStep_data()
     const QString body = script.mid(script.indexOf(QStringLiteral("\n\n")) + 2) + u'\n';
     const qsizetype bodyLines = body.split(u'\n', Qt::SkipEmptyParts).size();
     QString screenplay;
-    while ((screenplay.size() / body.size() + 1) * bodyLines <= room)
+    while ((screenplay.size() / body.size() + 1) * bodyLines <= room
+        && screenplay.size() + body.size() <= roomBytes)
         screenplay += body;
     QTest::newRow("screenplay") << screenplay;
 }
@@ -513,7 +517,7 @@ void tst_SceneDocumentBinderClipboard::largestPasteAsOneUndoStep()
     const int position = harness.binder->paste(6);
     processEvents();
     const int count = harness.scene->elementCount();
-    QVERIFY(count > 10000);
+    QVERIFY(count > ScreenplayBudget::maximumSceneParagraphCount / 4);
     QVERIFY(harness.paragraphTexts().constFirst().startsWith(QStringLiteral("Start.")));
     QCOMPARE(harness.paragraphTexts().constLast(), QStringLiteral("End."));
     QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
@@ -551,13 +555,32 @@ void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused_data()
     QTest::newRow("with what the scene holds")
         << QByteArray()
         << QStringLiteral("A\n") + QString(SceneDocumentBinder::maximumPasteSize - 4, u'a')
-        << "The screenplay holds 0.1 MiB and the clipboard 2.0 MiB; a screenplay holds at most "
+        << "The screenplay holds 6 bytes and the clipboard 2.0 MiB; a screenplay holds at most "
            "2 MiB.";
     QTest::newRow("one line over")
         << QByteArray() << QStringLiteral("A.\n").repeated(lines - 1) + u'A'
         << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")
                .arg(lines)
                .arg(SceneDocumentBinder::maximumPasteLines);
+    // Every line of text may become a paragraph, blank ones too: "x" and line ends alone make
+    // a paragraph of action a line.
+    QTest::newRow("blank lines over")
+        << QByteArray() << u'x' + QString(lines - 1, u'\n')
+        << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")
+               .arg(lines)
+               .arg(SceneDocumentBinder::maximumPasteLines);
+    // What fits a screenplay, but passes what the scene may hold.
+    const qsizetype sceneParagraphs = ScreenplayBudget::maximumSceneParagraphCount;
+    QTest::newRow("blank lines past the scene")
+        << QByteArray() << u'x' + QString(sceneParagraphs, u'\n')
+        << QStringLiteral("The scene holds 1 paragraphs and the clipboard %1 lines; a scene holds "
+                          "at most %2 paragraphs.")
+               .arg(sceneParagraphs + 1)
+               .arg(sceneParagraphs);
+    QTest::newRow("text past the scene")
+        << QByteArray()
+        << QStringLiteral("A\n") + QString(ScreenplayBudget::maximumSceneTextSize, u'a')
+        << "The scene holds 6 bytes and the clipboard 513 KiB; a scene holds at most 512 KiB.";
     QTest::newRow("one scene paragraph over")
         << "[" + QByteArray("{\"type\":0,\"text\":\"A\"},").repeated(lines).chopped(1) + "]"
         << QString()
@@ -589,6 +612,64 @@ void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused()
     Notification *notice = notifications->notificationAt(notices);
     QCOMPARE(notice->text(), message);
     notice->setActive(false);
+}
+
+void tst_SceneDocumentBinderClipboard::sceneOverTheLimitTakesPastesThatDoNotGrowIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("selectionEnd");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("message");
+
+    const QStringList unchanged { "Start.", "End." };
+    QTest::newRow("as long as the selection")
+        << "Begin." << 6 << QStringList { "Begin.", "End." } << QString();
+    QTest::newRow("shorter than the selection")
+        << "Go." << 6 << QStringList { "Go.", "End." } << QString();
+    QTest::newRow("paragraphs in place of paragraphs")
+        << "Go.\nOn." << 11 << QStringList { "Go.", "On." } << QString();
+    QTest::newRow("longer than the selection")
+        << "Beginning." << 6 << unchanged
+        << "The scene holds 513 KiB and the clipboard 10 bytes; a scene holds at most 512 KiB.";
+    QTest::newRow("with nothing selected")
+        << "Hello world" << 0 << unchanged
+        << "The scene holds 513 KiB and the clipboard 11 bytes; a scene holds at most 512 KiB.";
+}
+
+// A scene already past what it may hold (from an older program, say) still takes a paste that
+// leaves it no larger, in place of a selection; a paste that grows it is refused before
+// anything changes.
+void tst_SceneDocumentBinderClipboard::sceneOverTheLimitTakesPastesThatDoNotGrowIt()
+{
+    QFETCH(QString, text);
+    QFETCH(int, selectionEnd);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, message);
+    setClipboard(QByteArray(), text);
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Start." }, { SceneElement::Action, "End." } });
+    // As much again as the scene may hold, in paragraphs of a kibibyte.
+    QStringList large;
+    for (qint64 size = 0; size < ScreenplayBudget::maximumSceneTextSize; size += 1024) {
+        large.append(QString(1024, u'a'));
+        harness.scene->appendElement(large.constLast(), SceneElement::Action);
+    }
+    harness.undoStack->clear();
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    harness.binder->paste(0, selectionEnd);
+    processEvents();
+    QCOMPARE(harness.paragraphTexts(), expected + large);
+    QCOMPARE(harness.blockTexts(), harness.paragraphTexts());
+    QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) {
+        Notification *notice = notifications->notificationAt(notices);
+        QCOMPARE(notice->text(), message);
+        notice->setActive(false);
+    }
 }
 
 QTEST_MAIN(tst_SceneDocumentBinderClipboard)

@@ -10,6 +10,7 @@
 #include "interchange/fountainimporter.h"
 #include "interchange/fountainparser.h"
 #include "interchange/fountainwriter.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -60,6 +61,7 @@ private slots:
     void sourceIsBasedOn();
     void failuresLeaveDocumentAlone_data();
     void failuresLeaveDocumentAlone();
+    void scenesAtTheirLimitAreImported();
     void windows1252();
     void encodings_data();
     void encodings();
@@ -247,6 +249,24 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
         << QByteArray("He waits\0\x01 now.", 15) << "The file '%1' is not a UTF-8 text file.";
     QTest::newRow("only zero bytes")
         << QByteArray(64, '\0') << "The file '%1' is not a UTF-8 text file.";
+    // A scene is one text document in the editor: each is held to what one may hold, the
+    // text before the first heading too.
+    const qint64 sceneSize = ScreenplayBudget::maximumSceneTextSize;
+    const qsizetype sceneParagraphs = ScreenplayBudget::maximumSceneParagraphCount;
+    QTest::newRow("a scene one byte over")
+        << "INT. A - DAY\n\nShort.\n\nINT. B - DAY\n\nA" + QByteArray(sceneSize, 'a')
+        << "The file '%1' holds a scene too large to import (513 KiB; at most 512 KiB can be "
+           "imported in one scene).";
+    QTest::newRow("text before any heading one byte over")
+        << "A" + QByteArray(sceneSize, 'a') + "\n\nINT. B - DAY\n\nShort."
+        << "The file '%1' holds a scene too large to import (513 KiB; at most 512 KiB can be "
+           "imported in one scene).";
+    QTest::newRow("a scene one paragraph over")
+        << "INT. A - DAY\n\n" + QByteArray("A.\n\n").repeated(sceneParagraphs + 1)
+        << QStringLiteral("The file '%1' holds a scene of too many paragraphs to import (%2; at "
+                          "most %3 can be imported in one scene).")
+               .arg(QStringLiteral("%1"), QString::number(sceneParagraphs + 1),
+                   QString::number(sceneParagraphs));
     QTest::newRow("UTF-32 past the last code point")
         << QByteArray("\xFF\xFE\0\0H\0\0\0\0\0\x11\0", 12)
         << "The file '%1' is not a UTF-8 text file.";
@@ -375,6 +395,19 @@ void tst_FountainImporter::failuresLeaveDocumentAlone()
     QCOMPARE(result.errorMessage, message.arg(path));
     QCOMPARE(documentDigest(), knownDocumentDigest());
     QCOMPARE(QueldaDocument::instance()->screenplay()->title(), QStringLiteral("Kept"));
+}
+
+// Scenes at what one may hold, together more than one may hold.
+void tst_FountainImporter::scenesAtTheirLimitAreImported()
+{
+    const qint64 sceneSize = ScreenplayBudget::maximumSceneTextSize;
+    const qsizetype sceneParagraphs = ScreenplayBudget::maximumSceneParagraphCount;
+    importText("INT. A - DAY\n\nA" + QByteArray(sceneSize - 1, 'a') + "\n\nINT. B - DAY\n\n"
+        + QByteArray("A.\n\n").repeated(sceneParagraphs));
+    const Screenplay *screenplay = QueldaDocument::instance()->screenplay();
+    QCOMPARE(screenplay->elementCount(), 2);
+    QCOMPARE(screenplay->elementAt(0)->scene()->elementAt(0)->text().size(), sceneSize);
+    QCOMPARE(screenplay->elementAt(1)->scene()->elementCount(), sceneParagraphs);
 }
 
 void tst_FountainImporter::brickAndSteel()
@@ -524,6 +557,10 @@ void tst_FountainImporter::clipboardBeyondTheLimits_data()
         << QStringLiteral("A.\n\n") + QString(AbstractImporter::maximumFileSize - 3, u'a')
         << "The clipboard holds too much text to import (2.1 MiB; at most 2 MiB can be "
            "imported).";
+    QTest::newRow("a scene one byte over")
+        << "INT. A - DAY\n\nA" + QString(ScreenplayBudget::maximumSceneTextSize, u'a')
+        << "The clipboard holds a scene too large to import (513 KiB; at most 512 KiB can be "
+           "imported in one scene).";
     QTest::newRow("one paragraph over")
         << QStringLiteral("A.\n\n").repeated(paragraphs)
         << QStringLiteral("The clipboard holds too many paragraphs to import (%1; at most %2 can "

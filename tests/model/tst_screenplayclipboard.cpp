@@ -4,11 +4,14 @@
 
 #include "app/application.h"
 #include "core/documentfilesystem.h"
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/note.h"
 #include "model/notebook/notes.h"
 #include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -90,6 +93,8 @@ private slots:
     void pastedScenesOwnTheirFiles();
     void pasteFountainWithDualDialogue();
     void pasteFountainStartingWithAction();
+    void pasteWithinTheBudget_data();
+    void pasteWithinTheBudget();
 
 private:
     QTemporaryDir m_files;
@@ -465,6 +470,72 @@ void tst_ScreenplayClipboard::pasteFountainStartingWithAction()
     setEditorSettings({});
     screenplay->pasteAfter(1);
     QCOMPARE(screenplay->elementCount(), 2);
+}
+
+void tst_ScreenplayClipboard::pasteWithinTheBudget_data()
+{
+    QTest::addColumn<QString>("fountain");
+    QTest::addColumn<int>("copiedScenes");
+    QTest::addColumn<int>("pastedScenes");
+    QTest::addColumn<QString>("message");
+
+    const qint64 sceneLimit = ScreenplayBudget::maximumSceneTextSize;
+    const QString scene = QStringLiteral("INT. A - DAY\n\nA") + QString(sceneLimit - 1, u'a');
+    QTest::newRow("Fountain scenes at what a scene holds")
+        << scene + u'\n' + u'\n' + scene << 0 << 2 << QString();
+    QTest::newRow("a Fountain scene past what a scene holds")
+        << scene + u'a' << 0 << 0
+        << "The clipboard holds a scene of 513 KiB; a scene holds at most 512 KiB.";
+    QTest::newRow("Fountain text past what a screenplay holds")
+        << (scene + u'\n' + u'\n').repeated(4) + u'a' << 0 << 0
+        << "The screenplay holds 30 bytes and the clipboard 2.1 MiB; a screenplay holds at most "
+           "2 MiB.";
+    // Three scenes of 400,000 bytes copied whole, to a screenplay that holds them.
+    QTest::newRow("copied scenes past what a screenplay holds")
+        << QString() << 3 << 0
+        << "The screenplay holds 1.2 MiB and the clipboard 1.2 MiB; a screenplay holds at most "
+           "2 MiB.";
+    QTest::newRow("copied scenes within it") << QString() << 1 << 1 << QString();
+}
+
+// A paste of scenes keeps the screenplay and each scene within what it may hold, or pastes
+// nothing and tells why.
+void tst_ScreenplayClipboard::pasteWithinTheBudget()
+{
+    QFETCH(QString, fountain);
+    QFETCH(int, copiedScenes);
+    QFETCH(int, pastedScenes);
+    QFETCH(QString, message);
+
+    ActiveUndoStack stack;
+    Screenplay *screenplay = documentScreenplay();
+    setEditorSettings({ { "pasteAsFountain", true } });
+    if (copiedScenes > 0) {
+        for (int i = 0; i < 3; ++i)
+            appendScene(screenplay, QString(400000, u'a'));
+        QList<int> rows;
+        for (int i = 0; i < copiedScenes; ++i)
+            rows.append(i);
+        copyRows(screenplay, rows);
+    } else {
+        appendScene(screenplay, QStringLiteral("Thirty bytes of existing text."));
+        setClipboard(QJsonObject(), fountain);
+    }
+    const int entries = screenplay->elementCount();
+    stack->clear();
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    screenplay->pasteAfter(entries - 1);
+    QCOMPARE(screenplay->elementCount(), entries + pastedScenes);
+    QCOMPARE(stack->count(), pastedScenes > 0 ? 1 : 0);
+    QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) {
+        Notification *notice = notifications->notificationAt(notices);
+        QCOMPARE(notice->title(), QStringLiteral("Too much to paste."));
+        QCOMPARE(notice->text(), message);
+        notice->setActive(false);
+    }
 }
 
 QTEST_MAIN(tst_ScreenplayClipboard)

@@ -2,7 +2,11 @@
 
 #include "screenplaytesting.h"
 
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "model/screenplay/sceneelement.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplaybudget.h"
 
 using namespace ModelTesting;
 using namespace ScreenplayTesting;
@@ -53,6 +57,8 @@ private slots:
     void replaceVisitsSharedSceneOnce();
     void replaceKeepsFormatsOnTheirWords_data();
     void replaceKeepsFormatsOnTheirWords();
+    void replaceAllWithinTheBudget_data();
+    void replaceAllWithinTheBudget();
 };
 
 void tst_ScreenplaySearch::init()
@@ -189,6 +195,70 @@ void tst_ScreenplaySearch::replaceKeepsFormatsOnTheirWords()
     paragraph = screenplay->elementAt(0)->scene()->elementAt(0);
     QCOMPARE(paragraph->text(), text);
     QCOMPARE(describe(paragraph->textFormats()), rangesBefore);
+}
+
+void tst_ScreenplaySearch::replaceAllWithinTheBudget_data()
+{
+    QTest::addColumn<int>("scenes");
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("message");
+
+    // Scenes of "ab ab ... ab" (three bytes a match); "ab" replaced all through. A scene
+    // holds at most 512 KiB, a screenplay 2 MiB.
+    QTest::newRow("a scene past its limit")
+        << 2 << 87381 << "abcdef"
+        << "The replacement would take the scene \"INT. S1 - DAY\" to 598 KiB; a scene holds at "
+           "most 512 KiB.";
+    QTest::newRow("the screenplay past its limit")
+        << 5 << 120000 << "abc"
+        << "The replacement would take the screenplay from 1.8 MiB to 2.3 MiB; a screenplay holds "
+           "at most 2 MiB.";
+    QTest::newRow("within both") << 2 << 87381 << "abc" << QString();
+    // Already past both, the screenplay and its scenes may shrink, or keep their size.
+    QTest::newRow("shrinking what is past both") << 5 << 180000 << "a" << QString();
+    QTest::newRow("no larger than what is past both") << 5 << 180000 << "xy" << QString();
+}
+
+// Replace All never takes the screenplay or a scene past what it may hold: it replaces nothing
+// then and tells why.
+void tst_ScreenplaySearch::replaceAllWithinTheBudget()
+{
+    QFETCH(int, scenes);
+    QFETCH(int, matches);
+    QFETCH(QString, replacement);
+    QFETCH(QString, message);
+
+    Screenplay *screenplay = documentScreenplay();
+    const QString text = QStringLiteral("ab ").repeated(matches).chopped(1);
+    for (int i = 0; i < scenes; ++i) {
+        ScreenplayElement *element = appendScene(screenplay, text);
+        element->scene()->heading()->parseFrom(QStringLiteral("INT. S%1 - DAY").arg(i + 1));
+    }
+    processEvents();
+    const qint64 before = ScreenplayBudget::usage(screenplay).textSize;
+    QCOMPARE(before, qint64(scenes) * text.size());
+
+    ActiveUndoStack stack;
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    const int count = screenplay->replace(QStringLiteral("ab"), replacement);
+    if (message.isEmpty()) {
+        QCOMPARE(count, scenes * matches);
+        QCOMPARE(ScreenplayBudget::usage(screenplay).textSize,
+            before + qint64(count) * (replacement.size() - 2));
+        QCOMPARE(notifications->count(), notices);
+        return;
+    }
+    QCOMPARE(count, 0);
+    QCOMPARE(stack->count(), 0);
+    for (int i = 0; i < scenes; ++i)
+        QCOMPARE(screenplay->elementAt(i)->scene()->elementAt(0)->text(), text);
+    QCOMPARE(notifications->count(), notices + 1);
+    Notification *notice = notifications->notificationAt(notices);
+    QCOMPARE(notice->title(), QStringLiteral("Too much to replace."));
+    QCOMPARE(notice->text(), message);
+    notice->setActive(false);
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenplaySearch)

@@ -2,7 +2,10 @@
 
 #include "screenplaytesting.h"
 
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "model/screenplay/scenedualdialogue.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QTextLayout>
 
@@ -58,6 +61,8 @@ private slots:
     void mergeMovesParagraphs();
     void mergeIsOneUndoStep();
     void mergeRefusals();
+    void mergeWithinWhatASceneHolds_data();
+    void mergeWithinWhatASceneHolds();
     void mergePassesOverOmittedScenes();
 };
 
@@ -260,6 +265,66 @@ void tst_ScreenplaySplitMerge::mergeRefusals()
 }
 
 // The writer never sees an omitted scene's text, so it takes no paragraphs.
+void tst_ScreenplaySplitMerge::mergeWithinWhatASceneHolds_data()
+{
+    QTest::addColumn<int>("paragraphs");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("message");
+
+    // Two scenes alike, of paragraphs of the width, and a separating paragraph between them.
+    const int most = int(ScreenplayBudget::maximumSceneParagraphCount);
+    QTest::newRow("text past it")
+        << 1 << 300000
+        << "The scenes would hold 586 KiB in 3 paragraphs together; a scene holds at most "
+           "512 KiB in 10000 paragraphs.";
+    QTest::newRow("one paragraph past it")
+        << most / 2 << 2
+        << "The scenes would hold 20 KiB in 10001 paragraphs together; a scene holds at most "
+           "512 KiB in 10000 paragraphs.";
+    QTest::newRow("as much as it holds") << most / 2 - 1 << 2 << QString();
+}
+
+// Joined scenes are one scene: what it may hold holds for both together, or nothing changes.
+void tst_ScreenplaySplitMerge::mergeWithinWhatASceneHolds()
+{
+    QFETCH(int, paragraphs);
+    QFETCH(int, width);
+    QFETCH(QString, message);
+
+    ActiveUndoStack stack;
+    Screenplay *screenplay = documentScreenplay();
+    ScreenplayElement *a = appendScene(screenplay);
+    ScreenplayElement *b = appendScene(screenplay);
+    for (int i = 0; i < paragraphs; ++i) {
+        a->scene()->appendElement(QString(width, u'a'));
+        b->scene()->appendElement(QString(width, u'b'));
+    }
+    if (message.isEmpty())
+        a->scene()->appendElement(QString(width, u'a'));
+    stack->clear();
+    const QByteArray before = a->scene()->toByteArray();
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    ScreenplayElement *merged = screenplay->mergeElementWithPrevious(b);
+    if (message.isEmpty()) {
+        QCOMPARE(merged, a);
+        QCOMPARE(a->scene()->elementCount(), ScreenplayBudget::maximumSceneParagraphCount);
+        QCOMPARE(notifications->count(), notices);
+        return;
+    }
+    QCOMPARE(merged, nullptr);
+    QCOMPARE(screenplay->elementCount(), 2);
+    QCOMPARE(a->scene()->toByteArray(), before);
+    QCOMPARE(b->scene()->elementCount(), paragraphs);
+    QCOMPARE(stack->count(), 0);
+    QCOMPARE(notifications->count(), notices + 1);
+    Notification *notice = notifications->notificationAt(notices);
+    QCOMPARE(notice->title(), QStringLiteral("The scenes cannot be joined."));
+    QCOMPARE(notice->text(), message);
+    notice->setActive(false);
+}
+
 void tst_ScreenplaySplitMerge::mergePassesOverOmittedScenes()
 {
     Screenplay *screenplay = documentScreenplay();

@@ -284,7 +284,8 @@ public:
         ScreenplayElement *ptr, SceneElement *element, int textPosition);
     // Moves the paragraphs of ptr's scene to the end of the scene shown
     // before it (breaks are passed over) and removes ptr; the receiving
-    // entry, or null when nothing was merged.
+    // entry, or null when nothing was merged. Scenes that together would pass what one scene
+    // may hold (ScreenplayBudget) are not merged; a notice tells why.
     Q_INVOKABLE ScreenplayElement *mergeElementWithPrevious(ScreenplayElement *ptr);
     // Whether mergeElementWithPrevious would merge ptr: a scene not omitted stands before it,
     // and that scene is not ptr's own.
@@ -292,6 +293,9 @@ public:
 
     // Text operations over every scene (screenplaytextoperations.cpp).
     Q_INVOKABLE QJsonArray search(const QString &text, int flags = 0) const;
+    // Replaces every match of text in the scenes; the number of replacements. Nothing is
+    // replaced, and a notice tells why, when the screenplay or a scene would grow past what it
+    // may hold (ScreenplayBudget).
     Q_INVOKABLE int replace(const QString &text, const QString &replacementText, int flags = 0);
     Q_INVOKABLE bool polishText();
     Q_INVOKABLE bool capitalizeSentences();

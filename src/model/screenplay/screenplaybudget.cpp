@@ -35,4 +35,12 @@ Usage usage(const Screenplay *screenplay, const Scene *scene)
     return usage;
 }
 
+Usage sceneUsage(const Scene *scene)
+{
+    Usage usage;
+    if (scene != nullptr)
+        addScene(usage, scene);
+    return usage;
+}
+
 } // namespace ScreenplayBudget

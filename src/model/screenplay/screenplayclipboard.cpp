@@ -2,11 +2,14 @@
 
 #include "model/screenplay/screenplay.h"
 
+#include "core/notification.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
+#include "core/utilsfile.h"
 #include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/screenplay_p.h"
+#include "model/screenplay/screenplaybudget.h"
 #include "model/screenplay/screenplaytextformat.h"
 #include "model/screenplay/screenplayundocommands.h"
 
@@ -109,6 +112,91 @@ void giveScenesNewIds(QJsonArray &data, QJsonObject &scenes)
     scenes = renamed;
 }
 
+// What a paste of scenes adds to the screenplay, and its largest scene.
+struct PastedScenes
+{
+    ScreenplayBudget::Usage total;
+    ScreenplayBudget::Usage largest;
+
+    void add(const ScreenplayBudget::Usage &scene)
+    {
+        total.textSize += scene.textSize;
+        total.paragraphCount += scene.paragraphCount;
+        largest.textSize = qMax(largest.textSize, scene.textSize);
+        largest.paragraphCount = qMax(largest.paragraphCount, scene.paragraphCount);
+    }
+};
+
+// The scenes of copied entries: each entry shows its scene once more.
+PastedScenes pastedScenes(const QJsonArray &data, const QJsonObject &scenes)
+{
+    PastedScenes pasted;
+    for (const QJsonValue &item : data) {
+        const QString id = item.toObject().value(QStringLiteral("sceneID")).toString();
+        if (id.isEmpty())
+            continue;
+        ScreenplayBudget::Usage scene;
+        const QJsonArray elements
+            = scenes.value(id).toObject().value(QStringLiteral("elements")).toArray();
+        for (const QJsonValue &element : elements) {
+            scene.textSize += Utils::File::utf8Size(
+                element.toObject().value(QStringLiteral("text")).toString());
+            ++scene.paragraphCount;
+        }
+        pasted.add(scene);
+    }
+    return pasted;
+}
+
+// The scenes of Fountain text: a heading starts each but the first.
+PastedScenes pastedScenes(const QList<ScreenplayTextFormat::Paragraph> &paragraphs)
+{
+    PastedScenes pasted;
+    ScreenplayBudget::Usage scene;
+    for (const ScreenplayTextFormat::Paragraph &paragraph : paragraphs) {
+        if (paragraph.kind == ScreenplayTextFormat::Paragraph::Heading) {
+            pasted.add(scene);
+            scene = {};
+        } else if (paragraph.kind == ScreenplayTextFormat::Paragraph::Text) {
+            scene.textSize += Utils::File::utf8Size(paragraph.text);
+            ++scene.paragraphCount;
+        }
+    }
+    pasted.add(scene);
+    return pasted;
+}
+
+// Why the pasted scenes do not fit the screenplay; empty when they do.
+QString tooMuchToPaste(const ScreenplayBudget::Usage &held, const PastedScenes &pasted)
+{
+    using namespace ScreenplayBudget;
+    const auto tr = [](const char *text) { return Screenplay::tr(text); };
+    if (passes(held.textSize, pasted.total.textSize, maximumTextSize)) {
+        return tr("The screenplay holds %1 and the clipboard %2; a screenplay holds at most %3.")
+            .arg(Utils::File::sizeText(held.textSize), Utils::File::sizeText(pasted.total.textSize),
+                Utils::File::sizeText(maximumTextSize));
+    }
+    if (passes(held.paragraphCount, pasted.total.paragraphCount, maximumParagraphCount)) {
+        return tr("The screenplay holds %1 paragraphs and the clipboard %2; a screenplay holds at "
+                  "most %3 paragraphs.")
+            .arg(held.paragraphCount)
+            .arg(pasted.total.paragraphCount)
+            .arg(maximumParagraphCount);
+    }
+    if (pasted.largest.textSize > maximumSceneTextSize) {
+        return tr("The clipboard holds a scene of %1; a scene holds at most %2.")
+            .arg(Utils::File::sizeText(pasted.largest.textSize),
+                Utils::File::sizeText(maximumSceneTextSize));
+    }
+    if (pasted.largest.paragraphCount > maximumSceneParagraphCount) {
+        return tr("The clipboard holds a scene of %1 paragraphs; a scene holds at most %2 "
+                  "paragraphs.")
+            .arg(pasted.largest.paragraphCount)
+            .arg(maximumSceneParagraphCount);
+    }
+    return QString();
+}
+
 } // namespace
 
 void Screenplay::copySelection()
@@ -151,11 +239,21 @@ void Screenplay::pasteAfter(int index)
     if (structure == nullptr || document->isReadOnly())
         return;
 
+    // The screenplay must stay within what it may hold, and each pasted scene within what a
+    // scene may hold: else nothing is pasted, and a notice tells why.
+    const auto refused = [this](const PastedScenes &pasted) {
+        const QString why = tooMuchToPaste(ScreenplayBudget::usage(this), pasted);
+        if (!why.isEmpty())
+            Notification::post(this, tr("Too much to paste."), why);
+        return !why.isEmpty();
+    };
     QUndoCommand *command = nullptr;
     QJsonObject json;
     if (readScreenplayClipboard(json)) {
         QJsonArray data = json.value(QStringLiteral("data")).toArray();
         QJsonObject scenes = json.value(QStringLiteral("scenes")).toObject();
+        if (refused(pastedScenes(data, scenes)))
+            return;
         if (!editorSetting("pasteByLinkingScenesWhenPossible", true))
             giveScenesNewIds(data, scenes);
         command = new ScreenplayPasteUndoCommand(structure, this, index, scenes, data);
@@ -164,6 +262,15 @@ void Screenplay::pasteAfter(int index)
         const QString text = clipboardText();
         const ScreenplayTextFormat *format = ScreenplayTextFormat::instance();
         if (options == 0 || text.isEmpty() || format == nullptr)
+            return;
+        // Text past what a screenplay may hold is not even read.
+        PastedScenes whole;
+        whole.total.textSize = Utils::File::utf8Size(text);
+        if (whole.total.textSize > ScreenplayBudget::maximumTextSize) {
+            refused(whole);
+            return;
+        }
+        if (refused(pastedScenes(format->paragraphs(text, options))))
             return;
         command = format->createPasteCommand(structure, this, index, text, options);
         if (command == nullptr)

@@ -3,9 +3,12 @@
 
 #include "model/screenplay/screenplay.h"
 
+#include "core/notification.h"
 #include "core/undohub.h"
+#include "core/utilsfile.h"
 #include "model/modeldocument.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplaybudget.h"
 #include "model/screenplay/screenplay_p.h"
 #include "model/screenplay/screenplayundocommands.h"
 #include "model/structure/structure.h"
@@ -96,6 +99,24 @@ ScreenplayElement *Screenplay::mergeElementWithPrevious(ScreenplayElement *ptr)
     if (receiving == nullptr)
         return nullptr;
     Scene *scene = ptr->scene();
+
+    // The receiving scene takes a separating paragraph and all of the other's; together they
+    // must stay within what one scene may hold.
+    using namespace ScreenplayBudget;
+    const Usage receivingHeld = sceneUsage(receiving->scene());
+    const Usage moving = sceneUsage(scene);
+    if (passes(receivingHeld.textSize, moving.textSize + 2, maximumSceneTextSize)
+        || passes(receivingHeld.paragraphCount, moving.paragraphCount + 1,
+            maximumSceneParagraphCount)) {
+        Notification::post(this, tr("The scenes cannot be joined."),
+            tr("The scenes would hold %1 in %2 paragraphs together; a scene holds at most %3 in "
+               "%4 paragraphs.")
+                .arg(Utils::File::sizeText(receivingHeld.textSize + moving.textSize + 2))
+                .arg(receivingHeld.paragraphCount + moving.paragraphCount + 1)
+                .arg(Utils::File::sizeText(maximumSceneTextSize))
+                .arg(maximumSceneParagraphCount));
+        return nullptr;
+    }
 
     auto command = std::make_unique<MergeElementUndoCommand>(this, ptr, receiving);
     {

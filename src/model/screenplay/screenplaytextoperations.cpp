@@ -4,8 +4,12 @@
 
 #include "core/applicationservices.h"
 #include "core/formatranges.h"
+#include "core/notification.h"
+#include "core/utilsfile.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneelement.h"
+#include "model/screenplay/sceneheading.h"
+#include "model/screenplay/screenplaybudget.h"
 #include "model/screenplay/screenplay_p.h"
 
 #include <QFontDatabase>
@@ -18,13 +22,11 @@ using ScreenplayPrivate::WaitCursor;
 
 namespace {
 
-// Replaces the matches ({"from", "to"} objects, "to" inclusive, ascending) in
-// the paragraph's text at once; its format ranges stay on the same words. The
-// number of replacements made.
-int replaceInParagraph(
-    SceneElement *paragraph, const QJsonArray &matches, const QString &replacementText)
+// The replacements of the matches ({"from", "to"} objects, "to" inclusive, ascending) in text:
+// those that overlap an earlier one or lie outside the text are left out.
+QList<Utils::TextReplacement> replacementsIn(
+    const QString &before, const QJsonArray &matches, const QString &replacementText)
 {
-    const QString before = paragraph->text();
     QList<Utils::TextReplacement> replacements;
     qsizetype end = 0;
     for (const QJsonValue &value : matches) {
@@ -38,6 +40,31 @@ int replaceInParagraph(
         replacements.append({ from, to - from + 1, replacementText.size() });
         end = to + 1;
     }
+    return replacements;
+}
+
+// The bytes the replacements add to text (fewer than none when they shorten it).
+qint64 replacementGrowth(const QString &text, const QList<Utils::TextReplacement> &replacements,
+    const QString &replacementText)
+{
+    const qint64 replacementSize = Utils::File::utf8Size(replacementText);
+    qint64 growth = 0;
+    for (const Utils::TextReplacement &replacement : replacements) {
+        growth += replacementSize
+            - Utils::File::utf8Size(
+                QStringView(text).mid(replacement.position, replacement.length));
+    }
+    return growth;
+}
+
+// Replaces the matches in the paragraph's text at once; its format ranges stay on the same
+// words. The number of replacements made.
+int replaceInParagraph(
+    SceneElement *paragraph, const QJsonArray &matches, const QString &replacementText)
+{
+    const QString before = paragraph->text();
+    const QList<Utils::TextReplacement> replacements
+        = replacementsIn(before, matches, replacementText);
     if (replacements.isEmpty())
         return 0;
 
@@ -100,31 +127,82 @@ QJsonArray Screenplay::search(const QString &text, int flags) const
 int Screenplay::replace(const QString &text, const QString &replacementText, int flags)
 {
     const WaitCursor waitCursor;
-    int total = 0;
-    // A scene shown by several entries is replaced once: a second visit would
-    // replace inside what the first one put in.
+    struct ParagraphMatches
+    {
+        SceneElement *paragraph = nullptr;
+        QJsonArray matches;
+    };
+    struct SceneMatches
+    {
+        Scene *scene = nullptr;
+        QList<ParagraphMatches> paragraphs;
+    };
+
+    // Everything is found and measured first: a replacement that would take the screenplay or
+    // one of its scenes past what it may hold is refused before anything changes. A scene
+    // shown by several entries is replaced once: a second visit would replace inside what the
+    // first one put in.
+    QList<SceneMatches> found;
     QSet<Scene *> visited;
+    qint64 growth = 0;
+    const Scene *largest = nullptr;
+    ScreenplayBudget::Usage largestAfter;
     for (ScreenplayElement *element : std::as_const(m_elements)) {
         Scene *scene = element->scene();
         if (scene == nullptr || visited.contains(scene))
             continue;
         visited.insert(scene);
-        bool capturing = false;
+        SceneMatches sceneMatches { scene, {} };
+        qint64 sceneGrowth = 0;
         for (int p = 0; p < scene->elementCount(); ++p) {
             SceneElement *paragraph = scene->elementAt(p);
             const QJsonArray matches = paragraph->find(text, flags);
             if (matches.isEmpty())
                 continue;
-            if (!capturing) {
-                scene->beginUndoCapture(true);
-                capturing = true;
-            }
-            total += replaceInParagraph(paragraph, matches, replacementText);
+            sceneGrowth += replacementGrowth(paragraph->text(),
+                replacementsIn(paragraph->text(), matches, replacementText), replacementText);
+            sceneMatches.paragraphs.append({ paragraph, matches });
         }
-        if (capturing) {
-            scene->endUndoCapture();
-            emit scene->sceneRefreshed();
+        if (sceneMatches.paragraphs.isEmpty())
+            continue;
+        growth += sceneGrowth;
+        const ScreenplayBudget::Usage held = ScreenplayBudget::sceneUsage(scene);
+        if (ScreenplayBudget::passes(held.textSize, sceneGrowth,
+                ScreenplayBudget::maximumSceneTextSize)
+            && (largest == nullptr || held.textSize + sceneGrowth > largestAfter.textSize)) {
+            largest = scene;
+            largestAfter = { held.textSize + sceneGrowth, held.paragraphCount };
         }
+        found.append(sceneMatches);
+    }
+
+    const qint64 held = ScreenplayBudget::usage(this).textSize;
+    QString tooMuch;
+    if (ScreenplayBudget::passes(held, growth, ScreenplayBudget::maximumTextSize)) {
+        tooMuch = tr("The replacement would take the screenplay from %1 to %2; a screenplay "
+                     "holds at most %3.")
+                      .arg(Utils::File::sizeText(held), Utils::File::sizeText(held + growth),
+                          Utils::File::sizeText(ScreenplayBudget::maximumTextSize));
+    } else if (largest != nullptr) {
+        tooMuch = tr("The replacement would take the scene \"%1\" to %2; a scene holds at "
+                     "most %3.")
+                      .arg(largest->heading()->displayText(),
+                          Utils::File::sizeText(largestAfter.textSize),
+                          Utils::File::sizeText(ScreenplayBudget::maximumSceneTextSize));
+    }
+    if (!tooMuch.isEmpty()) {
+        Notification::post(this, tr("Too much to replace."), tooMuch);
+        return 0;
+    }
+
+    int total = 0;
+    for (const SceneMatches &sceneMatches : std::as_const(found)) {
+        Scene *scene = sceneMatches.scene;
+        scene->beginUndoCapture(true);
+        for (const ParagraphMatches &each : sceneMatches.paragraphs)
+            total += replaceInParagraph(each.paragraph, each.matches, replacementText);
+        scene->endUndoCapture();
+        emit scene->sceneRefreshed();
     }
     return total;
 }

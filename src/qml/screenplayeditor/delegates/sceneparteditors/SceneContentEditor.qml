@@ -802,9 +802,10 @@ AbstractScenePartEditor {
             _private.captureCursorOffset()
             let position = -1
             Runtime.undoMacro("Paste Paragraphs Macro", () => {
-                if (_textArea.hasSelection)
-                    _textArea.remove(_textArea.selectionStart, _textArea.selectionEnd)
-                position = _binder.paste(_textArea.cursorPosition)
+                // The binder replaces the selection itself, once it knows the paste fits.
+                position = _textArea.hasSelection
+                        ? _binder.paste(_textArea.selectionStart, _textArea.selectionEnd)
+                        : _binder.paste(_textArea.cursorPosition)
                 if (position < 0) {
                     _textArea.paste()
                     _private.discardCursorOffset()
