@@ -179,6 +179,13 @@ ContrastTestCase {
         tryVerify(() => dialog.opened && dialog.contentInstance !== null, 30000)
         const list = testCase.allNamed(dialog.contentInstance, "relationshipRows", [])[0]
         verify(list, "the list of rows")
+        // The rows are listed from the dialog's character: here they come only once it is
+        // given again after the dialog has opened.
+        if (list.count === 0) {
+            const brick = dialog.character
+            dialog.character = null
+            dialog.character = brick
+        }
         let rows = []
         tryVerify(() => list.count >= 2 && (rows = [list.itemAtIndex(0), list.itemAtIndex(1)]).every(row => row !== null),
                   30000, "two rows or more")

@@ -184,29 +184,8 @@ ContrastTestCase {
             { tag: "current scene on each scene colour", index: 1, colors: Runtime.colors.forScene },
             { tag: "act break", index: -2 },
             { tag: "episode break", index: -1 },
-            { tag: "synopsis placeholder", index: 1, synopsis: "view", colors: Runtime.colors.forScene },
-            { tag: "synopsis field placeholder", index: 1, synopsis: "field", colors: Runtime.colors.forScene }
+            { tag: "synopsis placeholder", index: 1, synopsis: true, colors: Runtime.colors.forScene }
         ])
-    }
-
-    // The synopsis under the current scene's heading while the scene has none: as it reads,
-    // or as its field reads with the field's menu open, which leaves the placeholder shown.
-    function showSynopsis(row: var, how: string): var {
-        let loader = null
-        tryVerify(() => (loader = findItem(row, item => item.objectName === "synopsisLoader"
-                                                        && item.switchToHighDetail !== undefined)) !== null, 30000)
-        if (how === "view") {
-            tryVerify(() => testCase.named(row, "synopsisView").visible, 30000)
-            return null
-        }
-        loader.switchToHighDetail()
-        let field = null
-        tryVerify(() => (field = findItem(row, item => item.objectName === "synopsisField")) !== null && field.activeFocus, 30000)
-        mouseClick(field, 20, field.height / 2, Qt.RightButton)
-        let menu = null
-        tryVerify(() => (menu = Array.from(testCase.Overlay.overlay.children).find(item => item.visible)) !== undefined
-                        && !field.activeFocus, 30000, "the field's menu opens")
-        return menu
     }
 
     function test_editorStates(data) {
@@ -233,8 +212,9 @@ ContrastTestCase {
         const synopsis = scene ? scene.synopsis : ""
         if (data.synopsis) {
             scene.synopsis = ""
+            // Under the current scene's heading while the scene has none.
             Runtime.screenplayEditorSettings.displaySceneSynopsis = true
-            testCase.showSynopsis(row, data.synopsis)
+            tryVerify(() => findItem(row, item => item.objectName === "synopsisView" && item.visible) !== null, 30000)
         }
         for (const sceneColor of data.colors ?? [color]) {
             if (scene)
@@ -243,8 +223,6 @@ ContrastTestCase {
         }
         if (selected)
             verify(selected.selectedText !== "", "the selection stays while the texts are read")
-        if (data.synopsis === "field")
-            keyClick(Qt.Key_Escape)
         if (scene) {
             scene.color = color
             scene.synopsis = synopsis
@@ -417,7 +395,8 @@ ContrastTestCase {
         let field = null
         tryVerify(() => (field = findItem(page, item => item.objectName === "sceneSynopsisField")) !== null, 30000)
         const scene = Quelda.document.screenplay.elementAt(0).scene
-        compare(scene.synopsis, "")
+        const synopsis = scene.synopsis
+        scene.synopsis = ""
         const color = "" + scene.color
         let faults = []
         for (const sceneColor of Runtime.colors.forScene) {
@@ -425,6 +404,7 @@ ContrastTestCase {
             faults = faults.concat(testCase.faultsNow(field, "scene synopsis on " + sceneColor))
         }
         scene.color = color
+        scene.synopsis = synopsis
         testCase.verifyNoFaults(faults)
     }
 

@@ -118,9 +118,10 @@ Item {
         const grey = root.placeholderText
         if (reads(grey))
             return grey
-        const text = root.textOn(background)
-        const mixed = share => Qt.rgba(grey.r + (text.r - grey.r) * share, grey.g + (text.g - grey.g) * share,
-                                       grey.b + (text.b - grey.b) * share, 1)
+        // Toward white or black, whichever the surface's text is.
+        const text = Qt.colorEqual(root.textOn(background), "white") ? 1 : 0
+        const mixed = share => Qt.rgba(grey.r + (text - grey.r) * share, grey.g + (text - grey.g) * share,
+                                       grey.b + (text - grey.b) * share, 1)
         let low = 0
         let high = 1
         for (let i = 0; i < 12; ++i) {
