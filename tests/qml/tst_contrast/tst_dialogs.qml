@@ -194,9 +194,8 @@ ContrastTestCase {
         tryVerify(() => rows[0].checked && !rows[1].checked, 30000)
         verify(TestSupport.waitForFrame(rows[0]), "a frame of the rows")
         for (const row of [rows[0], rows[1]]) {
-            const ratio = testCase.iconContrast(testCase.allNamed(row, "relationshipTick", [])[0], row.color)
-            verify(ratio >= 3, (row.checked ? "ticked" : "empty") + " row's tick on " + row.color + " reads "
-                   + ratio.toFixed(2) + ":1")
+            const ratio = testCase.iconContrast(testCase.allNamed(row, "relationshipTick", [])[0])
+            verify(ratio >= 3, (row.checked ? "ticked" : "empty") + " row's tick reads " + ratio.toFixed(2) + ":1")
         }
     }
 
