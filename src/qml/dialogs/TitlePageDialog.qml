@@ -150,6 +150,9 @@ DialogLauncher {
                         anchors.fill: parent
                         hoverEnabled: true
                         enabled: _content.writable
+                        // Hidden while the picker is open: shown again, it asks where the
+                        // pointer is, which no hover event would tell it before the pointer moves.
+                        visible: !_fileDialog.visible
                         cursorShape: Qt.PointingHandCursor
                         onClicked: _fileDialog.open()
                     }

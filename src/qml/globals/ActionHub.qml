@@ -3146,11 +3146,15 @@ Item {
                         width: parent.width - 20
                         spacing: 10
 
+                        // Until a colour is picked the sample shows the editor's own colours,
+                        // which read in either scheme.
                         Label {
+                            objectName: "colorsPreview"
                             width: parent.width
                             text: "text"
                             font: Runtime.sceneEditorFontMetrics.font
-                            color: colorsPopup.textFormat.hasTextColor ? colorsPopup.textFormat.textColor : "black"
+                            color: colorsPopup.textFormat.hasTextColor ? colorsPopup.textFormat.textColor
+                                                                       : Runtime.colors.primary.editor.text
                             padding: Runtime.sceneEditorFontMetrics.averageCharacterWidth
                             horizontalAlignment: Text.AlignHCenter
 
@@ -3158,8 +3162,9 @@ Item {
                                 anchors.fill: parent
                                 anchors.margins: 1
                                 border.width: 1
-                                border.color: "black"
-                                color: colorsPopup.textFormat.backgroundColor
+                                border.color: Runtime.colors.primary.borderColor
+                                color: colorsPopup.textFormat.backgroundColor.a > 0 ? colorsPopup.textFormat.backgroundColor
+                                                                                    : Runtime.colors.primary.editor.background
                             }
                         }
 

@@ -17,6 +17,10 @@ ToolButton {
                                            ? (typeof root.__action.tooltip === "string" ? root.__action.tooltip : root.action.text)
                                            : ""
 
+    // Whether the popup of an action that opens one under its button (it declares popup) is open.
+    readonly property bool _popupOpen: root.action !== null && typeof root.__action.popup === "object"
+                                       && root.__action.popup !== null
+
     property string tooltip: root._shortcutText === "" ? root._tooltipBase
                                                        : root._tooltipBase + " (" + root._shortcutText + ")"
 
@@ -36,8 +40,11 @@ ToolButton {
     icon.color: root.down ? Runtime.colors.buttonDownIconColor : (root.action ? root.action.icon.color : "transparent")
 
     ToolTipPopup {
+        objectName: "actionToolTip"
         container: root
         text: root.tooltip
-        visible: root.tooltip !== "" && root.hovered
+        // Not while the popup the action opened under the button is open: the tip would stand
+        // over it.
+        visible: root.tooltip !== "" && root.hovered && !root._popupOpen
     }
 }

@@ -24,6 +24,7 @@ Flickable {
     property alias background: _textArea.background
     property alias textDocument: _textArea.textDocument
     property alias placeholderText: _textArea.placeholderText
+    property alias placeholderTextColor: _textArea.placeholderTextColor
     property Item tabItem: null
     property Item backTabItem: null
     readonly property alias textArea: _textArea

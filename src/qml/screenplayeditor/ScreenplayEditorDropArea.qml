@@ -51,6 +51,9 @@ BasicAttachmentsDropArea {
         id: _questionDialog
 
         objectName: "dropQuestionDialog"
+        // Above the dialogs that stay open or open while it asks (a report's viewer that a
+        // running report opens): the question is seen at once, not when they close.
+        z: 1
         title: root.active && root.attachment ? root.attachment.originalFileName : root.droppedFileName
         width: Math.min(500, (Quelda.window ? Quelda.window.width : 1000) * 0.5)
         height: 275

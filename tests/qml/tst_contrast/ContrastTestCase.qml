@@ -168,6 +168,33 @@ TestCase {
         testCase.verifyNoFaults(testCase.contrastFaults(root, where))
     }
 
+    // The contrast with fill of the pixel of icon, as drawn, that stands out most from fill;
+    // without fill, with the colour most of the icon's square is drawn in.
+    function iconContrast(icon: Item, fill: var): real {
+        const image = grabImage(testCase)
+        const area = icon.mapToItem(testCase, 0, 0, icon.width, icon.height)
+        if (fill === undefined) {
+            const counts = {}
+            let most = 0
+            for (let y = Math.ceil(area.y); y < Math.floor(area.y + area.height); ++y) {
+                for (let x = Math.ceil(area.x); x < Math.floor(area.x + area.width); ++x) {
+                    const pixel = "" + image.pixel(x, y)
+                    counts[pixel] = (counts[pixel] ?? 0) + 1
+                    if (counts[pixel] > most) {
+                        most = counts[pixel]
+                        fill = image.pixel(x, y)
+                    }
+                }
+            }
+        }
+        let best = 1
+        for (let y = Math.ceil(area.y); y < Math.floor(area.y + area.height); ++y) {
+            for (let x = Math.ceil(area.x); x < Math.floor(area.x + area.width); ++x)
+                best = Math.max(best, TestSupport.contrastRatio(image.pixel(x, y), fill))
+        }
+        return best
+    }
+
     // The item a popup draws in, title, background and content together.
     function popupItem(popup: var): Item {
         return popup.background ? popup.background.parent : popup.contentItem.parent

@@ -164,6 +164,52 @@ ContrastTestCase {
         })
     }
 
+    // Add Relationship's tick of each row reads at 3:1 on the row, ticked or not: an empty
+    // row's tick tells that the row takes a name.
+    function test_relationshipTicks_data() {
+        return testCase.inBothSchemes([{ tag: "add relationship" }])
+    }
+
+    function test_relationshipTicks(data) {
+        testCase.useScheme(data.mode)
+        // Two to relate to whom no relationship exists yet.
+        testCase.character("ROSA")
+        testCase.character("MILO")
+        const dialog = AddRelationshipDialog.launch(testCase.character("BRICK"))
+        tryVerify(() => dialog.opened && dialog.contentInstance !== null, 30000)
+        const list = testCase.allNamed(dialog.contentInstance, "relationshipRows", [])[0]
+        verify(list, "the list of rows")
+        // The rows are listed from the dialog's character: here they come only once it is
+        // given again after the dialog has opened.
+        if (list.count === 0) {
+            const brick = dialog.character
+            dialog.character = null
+            dialog.character = brick
+        }
+        let rows = []
+        tryVerify(() => list.count >= 2 && (rows = [list.itemAtIndex(0), list.itemAtIndex(1)]).every(row => row !== null),
+                  30000, "two rows or more")
+        // The first row named, the second left empty.
+        testCase.allNamed(rows[0], "relationshipField", [])[0].text = "sister of"
+        tryVerify(() => rows[0].checked && !rows[1].checked, 30000)
+        verify(TestSupport.waitForFrame(rows[0]), "a frame of the rows")
+        for (const row of [rows[0], rows[1]]) {
+            const ratio = testCase.iconContrast(testCase.allNamed(row, "relationshipTick", [])[0])
+            verify(ratio >= 3, (row.checked ? "ticked" : "empty") + " row's tick reads " + ratio.toFixed(2) + ":1")
+        }
+    }
+
+    // The items under item that bear name, added to found.
+    function allNamed(item: Item, name: string, found: var): var {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.objectName === name)
+                found.push(child)
+            allNamed(child, name, found)
+        }
+        return found
+    }
+
     // The shown combo boxes under item.
     function comboBoxes(item: Item, found: var): var {
         for (let i = 0; i < item.children.length; ++i) {

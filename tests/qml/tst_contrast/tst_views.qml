@@ -74,6 +74,7 @@ ContrastTestCase {
 
     function cleanup() {
         testCase.closeDialogs()
+        Runtime.screenplayEditorSettings.displaySceneSynopsis = false
     }
 
     function cleanupTestCase() {
@@ -182,7 +183,8 @@ ContrastTestCase {
             { tag: "selection in a field", index: 1, selected: "sceneNumberField", number: "12A" },
             { tag: "current scene on each scene colour", index: 1, colors: Runtime.colors.forScene },
             { tag: "act break", index: -2 },
-            { tag: "episode break", index: -1 }
+            { tag: "episode break", index: -1 },
+            { tag: "synopsis placeholder", index: 1, synopsis: true, colors: Runtime.colors.forScene }
         ])
     }
 
@@ -207,6 +209,13 @@ ContrastTestCase {
             tryVerify(() => selected.activeFocus, 30000)
             selected.select(0, Math.min(40, selected.length))
         }
+        const synopsis = scene ? scene.synopsis : ""
+        if (data.synopsis) {
+            scene.synopsis = ""
+            // Under the current scene's heading while the scene has none.
+            Runtime.screenplayEditorSettings.displaySceneSynopsis = true
+            tryVerify(() => findItem(row, item => item.objectName === "synopsisView" && item.visible) !== null, 30000)
+        }
         for (const sceneColor of data.colors ?? [color]) {
             if (scene)
                 scene.color = sceneColor
@@ -216,8 +225,32 @@ ContrastTestCase {
             verify(selected.selectedText !== "", "the selection stays while the texts are read")
         if (scene) {
             scene.color = color
+            scene.synopsis = synopsis
             row.screenplayElement.userSceneNumber = ""
         }
+        testCase.verifyNoFaults(faults)
+    }
+
+    // The markup tools' colour popup over the scene it colours, before any colour is picked.
+    function test_colorsPopup_data() {
+        return testCase.inBothSchemes([{ tag: "no colour picked" }])
+    }
+
+    function test_colorsPopup(data) {
+        testCase.useScheme(data.mode)
+        const screenplay = Quelda.document.screenplay
+        screenplay.currentElementIndex = 1
+        const row = testCase.editorRow(1)
+        const area = testCase.named(row, "sceneTextArea")
+        row.focusIn(0)
+        tryVerify(() => area.activeFocus && ActionHub.binder && ActionHub.binder.textArea === area, 30000)
+        const colors = ActionHub.markupTools.find("colors")
+        tryVerify(() => colors.enabled, 30000)
+        colors.trigger(testCase.named(row, "headingArea"))
+        tryVerify(() => colors.popup !== null && colors.popup.opened, 30000)
+        const faults = testCase.faultsNow(testCase.popupItem(colors.popup), "colours popup " + data.tag)
+        colors.popup.close()
+        tryVerify(() => colors.popup === null, 30000)
         testCase.verifyNoFaults(faults)
     }
 
@@ -291,18 +324,6 @@ ContrastTestCase {
         testCase.verifyContrast(testCase.content, "structure")
     }
 
-    // The contrast with fill of the pixel of icon, as drawn, that stands out most from fill.
-    function iconContrast(icon: Item, fill: color): real {
-        const image = grabImage(testCase)
-        const area = icon.mapToItem(testCase, 0, 0, icon.width, icon.height)
-        let best = 1
-        for (let y = Math.ceil(area.y); y < Math.floor(area.y + area.height); ++y) {
-            for (let x = Math.ceil(area.x); x < Math.floor(area.x + area.width); ++x)
-                best = Math.max(best, TestSupport.contrastRatio(image.pixel(x, y), fill))
-        }
-        return best
-    }
-
     function test_timedView_data() {
         return testCase.inBothSchemes([{ tag: "no film" }])
     }
@@ -355,6 +376,35 @@ ContrastTestCase {
                 faults = faults.concat(testCase.contrastFaults(testCase.content, data.tag + " tab " + tabs[tab]))
             }
         }
+        testCase.verifyNoFaults(faults)
+    }
+
+    // The empty synopsis of a scene's page reads its placeholder on every scene colour.
+    function test_sceneSynopsisPlaceholder_data() {
+        return testCase.inBothSchemes([{ tag: "empty synopsis" }])
+    }
+
+    function test_sceneSynopsisPlaceholder(data) {
+        testCase.useScheme(data.mode)
+        const view = testCase.notebookView()
+        view.switchTo(testCase.nodes.scene)
+        const page = findItem(view, item => item.objectName === "notebookContent")
+        tryVerify(() => page.shownData !== undefined && page.shownData.notebookItemId === page.currentNotebookItemId
+                        && page.item !== null && page.status === Loader.Ready && page.opacity === 1, 30000, "the page shows")
+        tabBars(view, [])[0].currentTab = 0
+        let field = null
+        tryVerify(() => (field = findItem(page, item => item.objectName === "sceneSynopsisField")) !== null, 30000)
+        const scene = Quelda.document.screenplay.elementAt(0).scene
+        const synopsis = scene.synopsis
+        scene.synopsis = ""
+        const color = "" + scene.color
+        let faults = []
+        for (const sceneColor of Runtime.colors.forScene) {
+            scene.color = sceneColor
+            faults = faults.concat(testCase.faultsNow(field, "scene synopsis on " + sceneColor))
+        }
+        scene.color = color
+        scene.synopsis = synopsis
         testCase.verifyNoFaults(faults)
     }
 

@@ -263,6 +263,41 @@ NotebookTestCase {
         compare(photo.width, findNamed(tab, "titlePageColumn").width * data.share)
     }
 
+    // A photo picked in the picker shows whole, without the caption, once the picker has
+    // closed away from the pointer; the caption comes back when the pointer crosses it.
+    function test_pickedPhotoShowsWhole() {
+        const screenplay = Quelda.document.screenplay
+        const path = EditorActions.writePhoto("cover.png", 320, 200, "steelblue")
+        const dialog = openTitlePageDialog()
+        const box = findNamed(dialog.contentInstance, "coverPhotoBox")
+        const caption = findNamed(dialog.contentInstance, "coverPhotoCaption")
+        mouseMove(box, box.width / 2, box.height / 2)
+        tryCompare(caption, "opacity", 1, 30000)
+        mouseClick(box, box.width / 2, box.height / 2)
+        let picker = null
+        tryVerify(() => {
+            for (let i = 0; i < Runtime.dialogs.objectCount; ++i) {
+                if (Runtime.dialogs.objectAt(i).objectName === "coverPhotoFileDialog")
+                    picker = Runtime.dialogs.objectAt(i)
+            }
+            return picker !== null && picker.opened
+        }, 30000, "the picker opens")
+        // The pointer leaves the photo on its way to the picker's button.
+        const away = box.mapToItem(testCase, box.width + 150, box.height + 100)
+        mouseMove(testCase, away.x, away.y)
+        picker.acceptTyped(path)
+        tryVerify(() => !picker.visible, 30000, "the picker closes")
+        tryVerify(() => screenplay.coverPagePhoto !== "", 30000, "the photo is stored")
+        let preview = null
+        tryVerify(() => (preview = findNamed(dialog.contentInstance, "coverPhotoPreview")) !== null
+                        && preview.status === Image.Ready, 30000, "the photo shows")
+        compare(preview.opacity, 1)
+        compare(caption.opacity, 0)
+        mouseMove(box, box.width / 2, box.height / 2)
+        tryCompare(caption, "opacity", 1, 30000)
+        compare(preview.opacity, 0.25)
+    }
+
     function test_droppedNonImageKeepsThePhoto() {
         const screenplay = Quelda.document.screenplay
         screenplay.setCoverPagePhoto(EditorActions.writePhoto("cover.png", 320, 200, "steelblue"))

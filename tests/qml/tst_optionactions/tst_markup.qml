@@ -13,6 +13,7 @@ EditorTestCase {
         if (colors.popup)
             colors.popup.close()
         closeEditor()
+        markupTest.visible = false
     }
 
     Item {
@@ -179,6 +180,42 @@ EditorTestCase {
         colors.popup.close()
         tryCompare(colors, "down", false, 30000)
         compare(colors.popup, null)
+    }
+
+    Component {
+        id: colorsButtonComponent
+
+        ActionToolButton {
+            x: 300
+            y: 200
+            // As on a desktop: the offscreen platform asks for no hover effects.
+            hoverEnabled: true
+            action: ActionHub.markupTools.find("colors")
+        }
+    }
+
+    // The button's tip shows while the pointer rests on it, but not over the popup its click
+    // opened under it; it comes back once the popup has closed.
+    function test_colorsTipLeavesThePopup() {
+        // Hover reaches shown items only.
+        markupTest.visible = true
+        openScene(plainScene)
+        placeCursor(0, 2)
+        const colors = action(ActionHub.markupTools, "colors")
+        const button = createTemporaryObject(colorsButtonComponent, markupTest)
+        tryVerify(() => button.enabled, 30000)
+        const tip = Array.from(button.data).find(child => child.objectName === "actionToolTip")
+        verify(tip, "the button has a tip")
+        mouseMove(button, button.width / 2, button.height / 2)
+        tryVerify(() => tip.visible, 30000, "the tip shows")
+        mouseClick(button)
+        tryVerify(() => colors.popup !== null && colors.popup.opened, 30000)
+        verify(button.hovered)
+        verify(!tip.visible, "no tip over the popup")
+        colors.popup.close()
+        tryCompare(colors, "down", false, 30000)
+        tryVerify(() => tip.visible, 30000, "the tip is back")
+        mouseMove(markupTest, 10, 10)
     }
 
     function test_colorsPopupSetsTheColours_data() {

@@ -829,6 +829,41 @@ TestCase {
         Find.member(loader.item, "optionsMenu").close()
     }
 
+    // The summary of a selection stands under the list. With the list scrolled to its end,
+    // the last rows stay in view above it while a Ctrl+click adds one after another to the
+    // selection, which is gathered anew after each.
+    function test_selectionSummaryLeavesTheLastRowsReachable() {
+        const panel = createTemporaryObject(sidePanelComponent, testCase, { height: testCase.height })
+        panel.expanded = true
+        tryVerify(() => panel.sceneListRow !== null, 30000)
+        const sceneList = panel.sceneListRow.sceneList
+        const group = sceneList.sceneGroup
+        tryVerify(() => sceneList.count === screenplay.elementCount && sceneList.contentHeight > sceneList.height, 30000)
+        const first = sceneRow(0)
+        screenplay.elementAt(first).selected = true
+        screenplay.elementAt(sceneRow(first + 1)).selected = true
+        tryVerify(() => group.sceneCount === 2 && !group.evaluatingLengths, 30000)
+        const summary = Find.child(panel, "selectionSummary")
+        tryVerify(() => summary.visible && summary.height > 0, 30000)
+        sceneList.positionViewAtEnd()
+        tryVerify(() => sceneList.atYEnd, 30000, "the list shows its end")
+        const last = screenplay.elementCount - 1
+        compare(screenplay.elementAt(last).elementType, ScreenplayElement.SceneElementType)
+        let count = 2
+        for (const index of [last, last - 1]) {
+            let row = null
+            tryVerify(() => (row = sceneList.itemAtIndex(index)) !== null, 30000)
+            const bottom = row.mapToItem(panel, 0, row.height).y
+            const top = summary.mapToItem(panel, 0, 0).y
+            verify(bottom <= top + 0.5, "row " + index + " ends at " + bottom + ", under the summary at " + top)
+            mouseClick(row, row.width / 2, row.height / 2, Qt.LeftButton, Qt.ControlModifier)
+            ++count
+            tryVerify(() => screenplay.elementAt(index).selected && group.sceneCount === count && !group.evaluatingLengths,
+                      30000, "row " + index + " joins the selection")
+            wait(0)
+        }
+    }
+
     // Summaries make the rows taller once they are laid out: the list keeps every row, which
     // the lanes need, also on a screenplay far longer than the list.
     function test_summaryModeKeepsTheLanes() {

@@ -211,7 +211,8 @@ TestCase {
 
     // A file dropped on the editor closes the dialogs to ask its question, also around a
     // report: the report is still shown in its viewer, under the question and after it, or
-    // written and told.
+    // written and told. The question stands on top, also over a viewer that opened after it,
+    // and takes the writer's click.
     function test_reportOutlivesADrop(data) {
         ownDocument()
         const path = dropped("brick-and-steel.fountain", "brick.fountain")
@@ -244,8 +245,8 @@ TestCase {
         verify(drop.taken)
         let question = null
         tryVerify(() => (question = openDialog(candidate => candidate.objectName === "dropQuestionDialog")) !== null, 30000)
-        Find.child(question.contentInstance, "cancelButton").clicked()
-        tryVerify(() => !question.visible, 30000)
+        mouseClick(Find.child(question.contentInstance, "cancelButton"))
+        tryVerify(() => !question.visible, 30000, "the question took the click")
         notices.stop()
 
         if (data.pdf) {

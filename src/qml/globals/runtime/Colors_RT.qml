@@ -110,6 +110,37 @@ Item {
         return Qt.hsla(c.hslHue, c.hslSaturation, dark ? low : high, 1)
     }
 
+    // A placeholder on a surface of any colour (a scene's band): the placeholder grey while it
+    // reads there at 4.5:1, else a grey moved toward the text colour of the surface just far
+    // enough that it does, so that it still stands apart from typed text as far as it can.
+    function placeholderOn(background: color): color {
+        const reads = c => root.contrast(c, background) >= 4.6
+        const grey = root.placeholderText
+        if (reads(grey))
+            return grey
+        // Toward white or black, whichever the surface's text is.
+        const text = Qt.colorEqual(root.textOn(background), "white") ? 1 : 0
+        const mixed = share => Qt.rgba(grey.r + (text - grey.r) * share, grey.g + (text - grey.g) * share,
+                                       grey.b + (text - grey.b) * share, 1)
+        let low = 0
+        let high = 1
+        for (let i = 0; i < 12; ++i) {
+            const middle = (low + high) / 2
+            if (reads(mixed(middle)))
+                high = middle
+            else
+                low = middle
+        }
+        return mixed(high)
+    }
+
+    // The contrast ratio of two opaque colours, from 1 (alike) to 21 (black and white).
+    function contrast(a: color, b: color): real {
+        const la = root.luminance(a)
+        const lb = root.luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+
     // The relative luminance of c, 0 for black to 1 for white.
     function luminance(c: color): real {
         const channel = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)

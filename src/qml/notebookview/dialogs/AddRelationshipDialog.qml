@@ -2,6 +2,7 @@ pragma Singleton
 
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl as ControlsImpl
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Quelda.App
@@ -161,11 +162,14 @@ DialogLauncher {
                                 width: parent.width - 20
                                 spacing: 10
 
-                                Image {
+                                // Drawn as the field's text is: in the text colour once a name
+                                // is typed, in the placeholder grey before, which still reads.
+                                ControlsImpl.ColorImage {
+                                    objectName: "relationshipTick"
                                     Layout.preferredWidth: 24
                                     Layout.preferredHeight: 24
                                     source: Runtime.themedIcon("qrc:/icons/navigation/check.png")
-                                    opacity: _row.checked ? 1 : 0.05
+                                    color: _row.checked ? _row.foregroundColor : Runtime.colors.placeholderOn(_row.color)
                                 }
 
                                 QelLabel {

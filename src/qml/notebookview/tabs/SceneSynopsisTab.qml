@@ -287,6 +287,17 @@ Item {
                 width: _synopsisColumn.width
                 height: _synopsisColumn.height - (_fields.visible ? _fields.height + _synopsisColumn.spacing : 0)
                 placeholderText: "Scene Synopsis"
+                // A grey that reads on what the area is drawn on, whatever the scene's colour:
+                // its own shade over the tab view's veil over the scene's page, which lies at
+                // half opacity over the notebook.
+                placeholderTextColor: {
+                    const page = root.scene ? Runtime.colors.tintTx(root.scene.color, Runtime.colors.currentNoteTint)
+                                            : Runtime.colors.primary.c100.background
+                    let surface = Color.stacked(Color.translucent(page, 0.5), Runtime.colors.primary.c100.background)
+                    surface = Color.stacked(Qt.rgba(1, 1, 1, 0.25), surface)
+                    surface = Color.stacked(Color.translucent(Runtime.colors.primary.windowColor, 0.15), surface)
+                    return Runtime.colors.placeholderOn(surface)
+                }
                 readOnly: Quelda.document.readOnly
                 undoRedoEnabled: true
                 adjustTextWidthBasedOnScrollBar: false

@@ -18,8 +18,15 @@ ListView {
     readonly property real __leftPadding: Math.max(2 * _private.sceneIconPadding,
                                                    (_private.sceneIconSize + 2 * _private.sceneIconPadding) * root.__leftPaddingRatio)
     readonly property real __rightPadding: root.contentHeight > root.height ? 17 : 5
+    // Whether the list shows its end, as scrolling and the rows leave it: a change of the
+    // list's own height does not change it.
+    property bool __showsEnd: false
 
     signal collapseSidePanelRequest()
+
+    function __readEnd(): void {
+        root.__showsEnd = root.contentY + root.height >= root.originY + root.contentHeight - 1
+    }
 
     function updateCacheBuffer(): void {
         if (root.tracksVisible)
@@ -61,7 +68,19 @@ ListView {
     onDelegateChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
     // Rows take a new height (another text mode, more summary lines) only once laid out: a
     // buffer sized before that would drop the rows that the tracks need.
-    onContentHeightChanged: Qt.callLater(root.updateCacheBuffer) // qmllint disable
+    onContentHeightChanged: {
+        root.__readEnd()
+        Qt.callLater(root.updateCacheBuffer) // qmllint disable
+    }
+    onContentYChanged: root.__readEnd()
+    onOriginYChanged: root.__readEnd()
+    // A list that shows its last rows keeps them in view when it gets shorter: the summary of
+    // a selection takes its foot, and goes and comes back as the selection is gathered anew
+    // after each click.
+    onHeightChanged: {
+        if (root.__showsEnd)
+            root.positionViewAtEnd()
+    }
     Component.onCompleted: _sceneGroup.refresh()
 
     // The footer and the rows read the list's ids; the 6.4 linter follows no ids into them.

@@ -162,6 +162,8 @@ Item {
         width: root.width
 
         Rectangle {
+            id: _headingArea
+
             objectName: "headingArea"
             width: _column.width
             height: _headingColumn.height
@@ -274,6 +276,7 @@ Item {
                         partName: "Synopsis"
                         fontMetrics: Runtime.partFontMetrics
                         screenplayAdapter: root.sceneDelegate.screenplayAdapter
+                        backdrop: _headingArea.color
 
                         onEnsureVisible: (item, area) => _batcher.ensureVisible(item, area)
                     }

@@ -8,6 +8,10 @@ import Quelda.App
 AbstractScenePartEditor {
     id: root
 
+    // The colour the part is drawn on (the scene's band, the side panel): the placeholder
+    // takes a grey that reads on it.
+    property color backdrop: Runtime.colors.primary.editor.background
+
     implicitHeight: _loader.height + 1.5 * root.fontMetrics.lineSpacing
 
     LodLoader {
@@ -42,7 +46,9 @@ AbstractScenePartEditor {
                 width: parent.width
                 readOnly: true
                 text: root.scene && root.scene.hasSynopsis ? root.scene.synopsis : "Scene Synopsis"
-                opacity: root.scene && root.scene.hasSynopsis ? 1 : 0.5
+                // Dimmed by its colour, which still reads on the backdrop, not by fading.
+                color: root.scene && root.scene.hasSynopsis ? Runtime.colors.textOn(root.backdrop)
+                                                            : Runtime.colors.placeholderOn(root.backdrop)
                 wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                 font: root.font
                 leftPadding: 0
@@ -88,6 +94,7 @@ AbstractScenePartEditor {
             initialText: ""
             undoRedoEnabled: true
             placeholderText: "Scene Synopsis"
+            placeholderTextColor: Runtime.colors.placeholderOn(root.backdrop)
             leftPadding: 0
             rightPadding: 0
             background: Item { }

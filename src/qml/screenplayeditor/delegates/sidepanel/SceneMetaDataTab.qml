@@ -7,6 +7,9 @@ import Quelda.App
 AbstractScenePartEditor {
     id: root
 
+    // The colour the tab is drawn on.
+    property color backdrop: Runtime.colors.primary.editor.background
+
     // The part editors sit in components; the 6.4 linter follows no ids into them.
     // qmllint disable unqualified
 
@@ -108,6 +111,7 @@ AbstractScenePartEditor {
                     partName: "Synopsis-SidePanel"
                     fontMetrics: root.fontMetrics
                     screenplayAdapter: root.screenplayAdapter
+                    backdrop: root.backdrop
 
                     onEnsureVisible: (item, area) => root.ensureVisible(item, area)
                 }

@@ -178,6 +178,7 @@ AbstractScenePartEditor {
             partName: "SceneMetaDataTab"
             fontMetrics: root.fontMetrics
             screenplayAdapter: root.screenplayAdapter
+            backdrop: root.indicatorColor
 
             onEnsureVisible: (item, area) => root.ensureVisible(item, area)
         }
