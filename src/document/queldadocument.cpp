@@ -211,7 +211,6 @@ void QueldaDocument::reset()
         save();
 
     emit aboutToReset();
-    m_keptBackup.clear();
 
     m_structureElementConnectors.clear();
     disconnectProjectObjects();

@@ -272,8 +272,9 @@ public:
     Q_INVOKABLE static bool canBeBackupFileName(const QString &fileName);
     // For saving: copies the existing file fileName into its backups folder, rotating old
     // copies by maxBackupCount and replacing the newest copy when it is less than a minute
-    // old, and has the backups model follow. False when no copy was made.
-    bool takeBackupCopy(const QString &fileName);
+    // old and not kept, and has the backups model follow. keep makes the copy one that later
+    // saves do not replace (QueldaDocumentBackups::takeBackup()). False when no copy was made.
+    bool takeBackupCopy(const QString &fileName, bool keep = false);
 
     // Discards the current project and builds a new, empty one.
     Q_INVOKABLE void reset();
@@ -295,6 +296,13 @@ public:
     // to the error report; the file watch never reports these writes.
     Q_INVOKABLE void saveAs(const QString &fileName);
     Q_INVOKABLE void save();
+    // As save(), but the backup of the previous file and the writing of the new one run on the
+    // thread pool while the window goes on answering, as during an auto-save. The document is
+    // no longer modified from the start; edits made meanwhile make it modified again. The
+    // outcome follows with justSaved() (lastSaveSucceeded(), and on failure the error report,
+    // which keeps the usual message, and the modified flag set again; the old file stays as it
+    // was).
+    Q_INVOKABLE void saveInBackground();
 
     // Checks a name to save under (not empty, no characters that file names cannot hold,
     // writable, in a writable folder, the document not locked to another computer); false
@@ -483,7 +491,17 @@ private:
     // Hands the header to the container and saves it, keeping the tracker from reporting
     // the program's own write. The container's result (true at once for a background save).
     bool writeContainer(const QString &fileName, bool encipherHeader);
-    void onBackgroundSaveFinished(bool success);
+    // The report of a save written in the background: an auto-save's failure has a message of
+    // its own; a save the user asked for ends as a synchronous one does.
+    void onBackgroundSaveFinished(bool success, bool autoSave, const QString &fileName);
+    // save() and saveInBackground(); keepBackup makes the backup of the previous file one that
+    // later saves do not replace.
+    void saveFile(bool inBackground, bool keepBackup);
+    // Takes the backup of fileName on the thread pool, from a second name of the file as it
+    // is, so that the save may replace the file meanwhile. False when the file system has no
+    // such names: the backup is then to be taken at once.
+    bool takeBackupCopyInBackground(const QString &fileName, bool keep);
+    void warnOfMissingBackup(const QString &fileName);
 
     // Saving and loading (queldadocumentsave.cpp, queldadocumentload.cpp).
     void writeJsonCopy(const QString &fileName, const QByteArray &bytes) const;
@@ -505,11 +523,9 @@ private:
     bool m_autoSave = true;
     bool m_readOnly = false;
     bool m_autoSaving = false;
+    // Set while saveAs() starts a save that the container writes on the thread pool.
+    bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;
-    // The backup the last save took, and the one that holds a file as it was before unsaved
-    // work was restored into it (which saves do not replace); empty when none.
-    QString m_lastBackup;
-    QString m_keptBackup;
     // The file the user agreed to open although it is highly packed (see acceptHighlyPacked()).
     QString m_highlyPackedAccepted;
     int m_maxBackupCount = 20;

@@ -1,6 +1,7 @@
 #include "document/queldadocumentbackups.h"
 
 #include "core/utilstmath.h"
+#include "document/backupcopy.h"
 #include "document/queldafileinfo.h"
 
 #include <QDir>
@@ -9,7 +10,9 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -35,12 +38,58 @@ qint64 backupsEarliestSeconds()
     return QDateTime(QDate(2020, 3, 20), QTime(0, 0)).toSecsSinceEpoch();
 }
 
-// Deletes a backup; the copies are read-only, which some systems honour for deletion too.
-bool backupsRemoveFile(const QString &path)
+// Marks a kept backup; the text is for whoever finds it in the folder.
+const QString backupsKeptSuffix = QStringLiteral(".kept");
+const QByteArray backupsKeptText = QByteArrayLiteral(
+    "The backup beside this file holds its document as it was before unsaved work was "
+    "restored into it. Later saves do not replace it; only the number of backups to keep "
+    "removes it.\n");
+const QString backupsSnapshotSuffix = QStringLiteral(".snapshot");
+const QString backupsKeptSnapshotSuffix = QStringLiteral(".kept-snapshot");
+
+// One backup at a time in the process: a save's backup on the thread pool and the next save's
+// would otherwise prune the same folder.
+QMutex &backupsMutex()
 {
-    QFile file(path);
-    file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    return file.remove();
+    static QMutex mutex;
+    return mutex;
+}
+
+// The snapshots whose backup this process still has to take: not left behind by anybody.
+struct BackupsPendingSnapshots
+{
+    QMutex mutex;
+    QSet<QString> paths;
+};
+
+BackupsPendingSnapshots &backupsPendingSnapshots()
+{
+    static BackupsPendingSnapshots pending;
+    return pending;
+}
+
+bool backupsSnapshotIsPending(const QString &path)
+{
+    BackupsPendingSnapshots &pending = backupsPendingSnapshots();
+    const QMutexLocker locker(&pending.mutex);
+    return pending.paths.contains(QDir::cleanPath(path));
+}
+
+void backupsSetSnapshotPending(const QString &path, bool value)
+{
+    BackupsPendingSnapshots &pending = backupsPendingSnapshots();
+    const QMutexLocker locker(&pending.mutex);
+    if (value)
+        pending.paths.insert(QDir::cleanPath(path));
+    else
+        pending.paths.remove(QDir::cleanPath(path));
+}
+
+bool backupsWriteKeptMarker(const QString &backupPath)
+{
+    QFile marker(backupPath + backupsKeptSuffix);
+    return marker.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && marker.write(backupsKeptText) == backupsKeptText.size();
 }
 
 } // namespace
@@ -199,7 +248,7 @@ QueldaDocumentBackups::Listing QueldaDocumentBackups::listFolder(const QString &
         // watch about a change and so list the folder again and again.
         if ((entry.permissions() & backupsModeBits) != QFileDevice::ReadOwner)
             QFile::setPermissions(entry.absoluteFilePath(), backupsReadOnly);
-        listing.files.append({ entry, backupTimestamp(entry) });
+        listing.files.append({ entry, backupTimestamp(entry), BackupCopy::size(entry) });
     }
     // Newest first by the time the copy was taken, which a later touch of the file does not
     // change; copies made within the same instant go by the seconds in their names.
@@ -221,7 +270,7 @@ void QueldaDocumentBackups::onListingFinished(const Listing &listing)
     // Listing the folder changes it (permissions), which asks for another listing: an
     // unchanged list keeps the rows and their summaries as they are.
     const auto sameFile = [](const BackupFile &a, const BackupFile &b) {
-        return a.timestamp == b.timestamp && a.info.size() == b.info.size()
+        return a.timestamp == b.timestamp && a.size == b.size
             && a.info.absoluteFilePath() == b.info.absoluteFilePath()
             && a.info.lastModified() == b.info.lastModified();
     };
@@ -311,7 +360,7 @@ QVariant QueldaDocumentBackups::data(const QModelIndex &index, int role) const
     case FilePathRole:
         return file.info.absoluteFilePath();
     case FileSizeRole:
-        return file.info.size();
+        return file.size;
     case MetaDataRole: {
         const MetaData &metaData = m_metaData.at(index.row());
         if (!metaData.loaded)
@@ -416,32 +465,130 @@ QFileInfoList QueldaDocumentBackups::listBackupsOf(const QString &documentFilePa
     return result;
 }
 
-QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int maxBackupCount,
-    qint64 nowSeconds, bool *listWasEmpty, const QString &kept)
+bool QueldaDocumentBackups::isKept(const QString &backupFilePath)
 {
+    return QFileInfo::exists(backupFilePath + backupsKeptSuffix);
+}
+
+bool QueldaDocumentBackups::removeBackup(const QString &backupFilePath)
+{
+    if (!BackupCopy::remove(backupFilePath))
+        return false;
+    QFile::remove(backupFilePath + backupsKeptSuffix);
+    return true;
+}
+
+QString QueldaDocumentBackups::takeSnapshot(
+    const QString &documentFilePath, qint64 nowSeconds, bool keep)
+{
+    const QFileInfo document(documentFilePath);
+    if (!document.isFile() || !QDir().mkpath(backupsFolderFor(documentFilePath)))
+        return QString();
+    const QString stem = backupFilePath(documentFilePath, nowSeconds) + QLatin1Char('.');
+    const QString suffix = keep ? backupsKeptSnapshotSuffix : backupsSnapshotSuffix;
+    for (int number = 0; number < 100; ++number) {
+        const QString path = stem + QString::number(number) + suffix;
+        if (QFileInfo::exists(path))
+            continue;
+        // Pending before it exists, so that no backup taken meanwhile mistakes it for one left
+        // behind.
+        backupsSetSnapshotPending(path, true);
+        // The file itself, not a link to it, which would follow the file's next content.
+        if (BackupCopy::hardLink(document.canonicalFilePath(), path))
+            return path;
+        backupsSetSnapshotPending(path, false);
+        if (!QFileInfo::exists(path))
+            return QString();
+    }
+    return QString();
+}
+
+void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
+{
+    const QString folderPath = backupsFolderFor(documentFilePath);
+    const QString baseName = QFileInfo(documentFilePath).completeBaseName();
+    const QRegularExpression leftover(QStringLiteral("^")
+        + QRegularExpression::escape(baseName + QStringLiteral(" ["))
+        + QStringLiteral("([0-9]{1,18})\\]\\.quelda(\\.part|\\.files|\\.files\\.part|\\.kept|")
+        + QStringLiteral("\\.[0-9]+\\.snapshot|\\.[0-9]+\\.kept-snapshot)$"));
+    const QDir folder(folderPath);
+    const QFileInfoList entries = folder.entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &entry : entries) {
+        const QRegularExpressionMatch match = leftover.match(entry.fileName());
+        if (!match.hasMatch())
+            continue;
+        const QString kind = match.captured(2);
+        const qint64 seconds = match.captured(1).toLongLong();
+        const QString backup = backupFilePath(documentFilePath, seconds);
+        const QString path = entry.absoluteFilePath();
+        if (kind.endsWith(backupsSnapshotSuffix) || kind.endsWith(backupsKeptSnapshotSuffix)) {
+            if (backupsSnapshotIsPending(path))
+                continue;
+            // The file as it was before a save that went on without its backup.
+            QString target = backup;
+            for (qint64 s = seconds + 1; QFileInfo::exists(target); ++s)
+                target = backupFilePath(documentFilePath, s);
+            QStringList earlier;
+            const QFileInfoList backups = listBackupsOf(documentFilePath);
+            for (auto it = backups.crbegin(); it != backups.crend(); ++it)
+                earlier.append(it->absoluteFilePath());
+            if (!BackupCopy::write(path, target, earlier))
+                continue;
+            QFile::setPermissions(target, backupsReadOnly);
+            if (kind.endsWith(backupsKeptSnapshotSuffix))
+                backupsWriteKeptMarker(target);
+            QFile::remove(path);
+        } else if (kind.endsWith(QStringLiteral(".part"))) {
+            if (entry.isDir())
+                QDir(path).removeRecursively();
+            else
+                BackupCopy::remove(path);
+        } else if (!QFileInfo::exists(backup)) {
+            // What belonged to a backup that is gone.
+            if (entry.isDir())
+                QDir(path).removeRecursively();
+            else
+                QFile::remove(path);
+        }
+    }
+}
+
+QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int maxBackupCount,
+    qint64 nowSeconds, bool *listWasEmpty, bool keep, const QString &snapshot)
+{
+    const QMutexLocker locker(&backupsMutex());
+    // A snapshot is this call's to settle: copied, or left for the next call to take up.
+    const auto settled = qScopeGuard([&snapshot] {
+        if (!snapshot.isEmpty())
+            backupsSetSnapshotPending(snapshot, false);
+    });
+
     if (listWasEmpty != nullptr)
         *listWasEmpty = true;
-    const QFileInfo document(documentFilePath);
-    if (!document.isFile())
+    const QString source = snapshot.isEmpty() ? documentFilePath : snapshot;
+    if (!QFileInfo(source).isFile())
         return QString();
 
     const QString folder = backupsFolderFor(documentFilePath);
     if (!QDir().mkpath(folder))
         return QString();
+    settleLeftovers(documentFilePath);
 
     QFileInfoList backups = listBackupsOf(documentFilePath);
     if (listWasEmpty != nullptr)
         *listWasEmpty = backups.isEmpty();
+    // Newest first: the backup most likely to hold the same large files.
+    QStringList earlier;
+    for (auto it = backups.crbegin(); it != backups.crend(); ++it)
+        earlier.append(it->absoluteFilePath());
 
     QStringList obsolete;
     if (maxBackupCount > 0) {
         while (backups.size() > maxBackupCount - 1)
             obsolete.append(backups.takeFirst().absoluteFilePath());
     }
-    const auto isKept = [&kept](const QString &path) {
-        return !kept.isEmpty() && QDir::cleanPath(path) == QDir::cleanPath(kept);
-    };
-    // A save within a minute of the previous backup replaces that backup.
+    // A save within a minute of the previous backup replaces that backup, unless it is kept.
     if (!backups.isEmpty()
         && nowSeconds - bracketedSeconds(backups.constLast().fileName()) < backupsReplaceWithin
         && !isKept(backups.constLast().absoluteFilePath()))
@@ -452,25 +599,20 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
     QString target = backupFilePath(documentFilePath, nowSeconds);
     for (qint64 seconds = nowSeconds + 1; isKept(target); ++seconds)
         target = backupFilePath(documentFilePath, seconds);
-    const QString partial = target + QStringLiteral(".part");
-    if (QFileInfo::exists(partial))
-        backupsRemoveFile(partial);
-    if (!QFile::copy(document.absoluteFilePath(), partial)) {
-        QFile::remove(partial);
+    if (!BackupCopy::write(source, target, earlier))
         return QString();
-    }
-    if (QFileInfo::exists(target))
-        backupsRemoveFile(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return QString();
-    }
     QFile::setPermissions(target, backupsReadOnly);
+    if (keep)
+        backupsWriteKeptMarker(target);
+    else
+        QFile::remove(target + backupsKeptSuffix);
+    if (!snapshot.isEmpty())
+        QFile::remove(snapshot);
 
     // A copy of the same second has just been replaced by the new one.
     for (const QString &path : std::as_const(obsolete)) {
         if (QDir::cleanPath(path) != QDir::cleanPath(target))
-            backupsRemoveFile(path);
+            removeBackup(path);
     }
     return target;
 }

@@ -100,16 +100,32 @@ public:
     static bool canBeBackupFileName(const QString &fileName);
 
     // Copies an existing document file into its backups folder (made when missing) as the
-    // backup taken at nowSeconds and makes the copy read-only. Once the copy is in place, the
-    // oldest copies are deleted until at most maxBackupCount - 1 of the earlier ones remain (no
-    // limit when maxBackupCount <= 0), and the newest remaining one is deleted when it was
-    // taken less than 60 s before nowSeconds, unless it is kept (a backup the next saves must
-    // not replace; neither does a new copy taken in its second). Only files named as backups
-    // of this document are ever deleted, and none when the copy fails. Returns the copy's
-    // path, empty when no copy was made; listWasEmpty tells whether the folder held no copy
-    // before.
+    // backup taken at nowSeconds and makes the copy read-only; large stored files are shared
+    // with earlier backups where the file system allows (see BackupCopy). Once the copy is in
+    // place, the oldest copies are deleted until at most maxBackupCount - 1 of the earlier ones
+    // remain (no limit when maxBackupCount <= 0), and the newest remaining one is deleted when
+    // it was taken less than 60 s before nowSeconds, unless it is kept. A kept copy holds a file
+    // as it was before unsaved work was restored into it: a marker beside it says so, so that
+    // no later save, in this run or another, replaces it; only the count limit removes it, and
+    // a new copy never takes its name. keep makes the new copy such a one. snapshot, when given,
+    // is a second name of the file as it was (takeSnapshot()), copied in the file's place and
+    // removed once the copy is made. Snapshots that a run left behind, without their backup,
+    // become backups of their own here. Only files named as backups of this document, and what
+    // belongs to them, are ever deleted, and none when the copy fails. One backup is taken at
+    // a time in the process, from any thread. Returns the copy's path, empty when no copy was
+    // made; listWasEmpty tells whether the folder held no copy before.
     static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
-        qint64 nowSeconds, bool *listWasEmpty = nullptr, const QString &kept = QString());
+        qint64 nowSeconds, bool *listWasEmpty = nullptr, bool keep = false,
+        const QString &snapshot = QString());
+    // A second name (a hard link) in the backups folder for the document file as it is, so that
+    // a save may replace the file before takeBackup() copies it from that name on the thread
+    // pool; keep is remembered for a backup made of the snapshot after a crash. Empty where the
+    // file system has no second names: the backup must then be taken before the save.
+    static QString takeSnapshot(const QString &documentFilePath, qint64 nowSeconds, bool keep);
+    // Whether the once-a-minute replacement leaves a backup alone (see takeBackup()).
+    static bool isKept(const QString &backupFilePath);
+    // Deletes a backup with its marker and the files it keeps beside it.
+    static bool removeBackup(const QString &backupFilePath);
     // The backups of a document in its folder, oldest first by the seconds in their names.
     static QFileInfoList listBackupsOf(const QString &documentFilePath);
 
@@ -122,6 +138,8 @@ private:
     {
         QFileInfo info;
         qint64 timestamp = 0;
+        // With the files kept beside it.
+        qint64 size = 0;
     };
     struct Listing
     {
@@ -129,6 +147,9 @@ private:
         QList<BackupFile> files;
     };
     static Listing listFolder(const QString &folderPath);
+    // What runs that ended early left of the backups of a document: partial copies go, and
+    // snapshots without their backup become backups.
+    static void settleLeftovers(const QString &documentFilePath);
     static MetaData readMetaData(const QString &filePath);
     void onListingFinished(const Listing &listing);
     void watchFolder(const QString &path);

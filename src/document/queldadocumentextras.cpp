@@ -4,12 +4,16 @@
 #include "document/queldadocument.h"
 
 #include "core/currentuser.h"
+#include "core/errorreport.h"
 #include "core/programchangescope.h"
 #include "document/valueindexlookup.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QJsonValue>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace {
 
@@ -286,16 +290,44 @@ bool QueldaDocument::canBeBackupFileName(const QString &fileName)
     return QueldaDocumentBackups::canBeBackupFileName(fileName);
 }
 
-bool QueldaDocument::takeBackupCopy(const QString &fileName)
+bool QueldaDocument::takeBackupCopy(const QString &fileName, bool keep)
 {
     const QString copy = QueldaDocumentBackups::takeBackup(
-        fileName, m_maxBackupCount, QDateTime::currentSecsSinceEpoch(), nullptr, m_keptBackup);
-    m_lastBackup = copy;
+        fileName, m_maxBackupCount, QDateTime::currentSecsSinceEpoch(), nullptr, keep);
     if (copy.isEmpty())
         return false;
     // The first copy also makes the folder that the model found missing.
     backupsFolderChanged();
     return true;
+}
+
+bool QueldaDocument::takeBackupCopyInBackground(const QString &fileName, bool keep)
+{
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QString snapshot = QueldaDocumentBackups::takeSnapshot(fileName, now, keep);
+    if (snapshot.isEmpty())
+        return false;
+
+    auto *watcher = new QFutureWatcher<QString>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, fileName] {
+        watcher->deleteLater();
+        if (watcher->result().isEmpty() && fileName == m_fileName)
+            warnOfMissingBackup(fileName);
+        backupsFolderChanged();
+    });
+    const int maxBackupCount = m_maxBackupCount;
+    watcher->setFuture(QtConcurrent::run(QThreadPool::globalInstance(),
+        [fileName, maxBackupCount, now, keep, snapshot] {
+            return QueldaDocumentBackups::takeBackup(
+                fileName, maxBackupCount, now, nullptr, keep, snapshot);
+        }));
+    return true;
+}
+
+void QueldaDocument::warnOfMissingBackup(const QString &fileName)
+{
+    m_errorReport->addWarningMessage(
+        tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.").arg(fileName));
 }
 
 void QueldaDocument::backupsFolderChanged()

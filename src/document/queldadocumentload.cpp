@@ -419,11 +419,9 @@ bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &
         return false;
     }
     setFileName(openName);
-    // The file as it was goes to its backups, where the next saves must not replace it.
-    m_lastBackup.clear();
-    save();
-    if (m_lastSaveSucceeded)
-        m_keptBackup = m_lastBackup;
+    // The file as it was goes to its backups, where no later save replaces it. A large file
+    // takes long to write: the window answers meanwhile.
+    saveFile(true, true);
     return true;
 }
 

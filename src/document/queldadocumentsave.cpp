@@ -1,6 +1,6 @@
 // The write path of QueldaDocument: the checks on a name to save under, the backup copy of the
 // previous file, the document's JSON (with its meta block) in the container's header, and the
-// container's write, in the background while auto-saving.
+// container's write, the copy and the write in the background while auto-saving or when asked.
 
 #include "document/queldadocument.h"
 
@@ -164,17 +164,34 @@ bool QueldaDocument::runSaveSanityChecks(const QString &fileName)
 
 void QueldaDocument::save()
 {
+    saveFile(m_autoSaving, false);
+}
+
+void QueldaDocument::saveInBackground()
+{
+    saveFile(true, false);
+}
+
+void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
+{
     const DocumentSaveWaitCursor waitCursor;
     if (m_readOnly || !runSaveSanityChecks(m_fileName))
         return;
-    // A copy that cannot be made does not stop the save, but the user learns of it.
+    // A copy that cannot be made does not stop the save, but the user learns of it. A save
+    // in the background may replace the file before its copy is taken, from a second name of
+    // the file as it was; where there are no such names, the copy comes first.
     const QString fileName = m_fileName;
-    const bool backupFailed = QFileInfo(fileName).isFile() && !takeBackupCopy(fileName);
+    bool backupFailed = false;
+    if (QFileInfo(fileName).isFile()) {
+        const bool backupStarted = inBackground && takeBackupCopyInBackground(fileName, keepBackup);
+        backupFailed = !backupStarted && !takeBackupCopy(fileName, keepBackup);
+    }
+    const bool wasInBackground = m_savingInBackground;
+    m_savingInBackground = inBackground;
     saveAs(fileName);
+    m_savingInBackground = wasInBackground;
     if (backupFailed)
-        m_errorReport->addWarningMessage(
-            tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.")
-                .arg(fileName));
+        warnOfMissingBackup(fileName);
 }
 
 void QueldaDocument::saveAs(const QString &fileName)
@@ -218,7 +235,9 @@ void QueldaDocument::saveAs(const QString &fileName)
         }
     }
 
-    if (!m_autoSaving)
+    // A save in the background leaves the window to the user.
+    const bool inBackground = m_autoSaving || m_savingInBackground;
+    if (!inBackground)
         setBusyMessage(
             tr("Saving to ") + QFileInfo(name).completeBaseName() + QStringLiteral(" ..."));
 
@@ -244,18 +263,20 @@ void QueldaDocument::saveAs(const QString &fileName)
         && qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
         writeJsonCopy(name, bytes);
 
-    if (m_autoSaving) {
+    if (inBackground) {
         // A newer background save supersedes a pending one, which then never reports.
         delete m_backgroundSaveContext;
         auto *context = new QObject(this);
         m_backgroundSaveContext = context;
-        connect(&m_container, &DocumentFileSystem::saveFinished, context, [this, context](bool ok) {
-            context->deleteLater();
-            onBackgroundSaveFinished(ok);
-        });
+        const bool autoSave = m_autoSaving;
+        connect(&m_container, &DocumentFileSystem::saveFinished, context,
+            [this, context, autoSave, name](bool ok) {
+                context->deleteLater();
+                onBackgroundSaveFinished(ok, autoSave, name);
+            });
         if (!writeContainer(name, encipherHeader)) {
             delete context;
-            onBackgroundSaveFinished(false);
+            onBackgroundSaveFinished(false, autoSave, name);
             return;
         }
         if (m_modified) {
@@ -305,7 +326,8 @@ void QueldaDocument::writeJsonCopy(const QString &fileName, const QByteArray &by
 
 bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader)
 {
-    const auto mode = m_autoSaving ? DocumentFileSystem::AsyncSave : DocumentFileSystem::SyncSave;
+    const auto mode = m_autoSaving || m_savingInBackground ? DocumentFileSystem::AsyncSave
+                                                           : DocumentFileSystem::SyncSave;
     const bool result = m_container.save(fileName, encipherHeader, mode);
 
     // A background save that started resumes the tracker when it reports saveFinished();
@@ -315,15 +337,20 @@ bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader
     return result;
 }
 
-void QueldaDocument::onBackgroundSaveFinished(bool success)
+void QueldaDocument::onBackgroundSaveFinished(
+    bool success, bool autoSave, const QString &fileName)
 {
     if (!success) {
-        m_errorReport->setErrorMessage(
-            withReason(tr("Auto Save Failed."), QStringLiteral(" "), m_container.errorMessage()));
+        m_errorReport->setErrorMessage(autoSave
+                ? withReason(tr("Auto Save Failed."), QStringLiteral(" "), m_container.errorMessage())
+                : withReason(documentSaveFailure(fileName), QStringLiteral(": "),
+                    m_container.errorMessage()));
         if (!m_modified) {
             m_modified = true;
             emit modifiedChanged();
         }
+    } else if (!autoSave) {
+        setCreatedOnThisComputer(true);
     }
     m_lastSaveSucceeded = success;
     emit justSaved();

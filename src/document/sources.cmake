@@ -14,6 +14,7 @@ list(APPEND QUELDA_SOURCES
     document/queldadocumentdispatch.cpp
     document/valueindexlookup.h document/valueindexlookup.cpp
     document/queldadocumentbackups.h document/queldadocumentbackups.cpp
+    document/backupcopy.h document/backupcopy.cpp
     document/queldadocumentextras.cpp
     document/queldafileinfo.h document/queldafileinfo.cpp
     document/queldafilelistmodel.h document/queldafilelistmodel.cpp

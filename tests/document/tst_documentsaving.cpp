@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "documentfiletesting.h"
+#include "../blockedthreadpool.h"
 #include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
@@ -7,6 +8,7 @@
 #include "core/filelocker.h"
 #include "core/qobjectserializer.h"
 #include "document/queldadocument.h"
+#include "document/queldadocumentbackups.h"
 #include "model/notebook/note.h"
 #include "model/structure/character.h"
 #include "model/structure/structureelement.h"
@@ -22,8 +24,10 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -41,6 +45,22 @@ QString errorMessage()
 QStringList backupsIn(const QString &folder)
 {
     return QDir(folder).entryList({ QStringLiteral("*.quelda") }, QDir::Files, QDir::Name);
+}
+
+void setFirstText(const QString &text)
+{
+    document()->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(text);
+    processEvents();
+}
+
+// Waits for the save under way to report, and for its backup.
+bool waitForSave(QSignalSpy &saved)
+{
+    if (saved.isEmpty() && !saved.wait(30000))
+        return false;
+    QThreadPool::globalInstance()->waitForDone();
+    processEvents();
+    return true;
 }
 
 } // namespace
@@ -74,6 +94,9 @@ private slots:
     void savedHeaderIsCompactAndReopens();
     void savedHeaderIsTheModelsJson();
     void saveUnderNewNameMakesANewDocument();
+    void restoredFileAsItWasOutlivesTheRun();
+    void saveInBackground_data();
+    void saveInBackground();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -641,6 +664,119 @@ void tst_DocumentSaving::saveUnderNewNameMakesANewDocument()
     QVERIFY(doc->documentId() != id);
     QCOMPARE(headerOf(second).value(QStringLiteral("documentId")).toString(), doc->documentId());
     QCOMPARE(headerOf(first).value(QStringLiteral("documentId")).toString(), id);
+}
+
+void tst_DocumentSaving::restoredFileAsItWasOutlivesTheRun()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    doc->setMaxBackupCount(20);
+    setFirstText(QStringLiteral("As it was."));
+    doc->saveAs(path);
+    // Unsaved work that runs which did not end properly left of the file.
+    QStringList copies;
+    for (const QString &text :
+        { QStringLiteral("Restored once."), QStringLiteral("Restored twice.") }) {
+        setFirstText(text);
+        copies.append(m_dir->filePath(QStringLiteral("copy %1.quelda").arg(copies.size())));
+        doc->saveAs(copies.constLast());
+    }
+
+    // Each is restored in a run of its own, the second within the minute.
+    for (const QString &copy : std::as_const(copies)) {
+        doc->reset();
+        QVERIFY(doc->open(path));
+        QSignalSpy saved(doc, &QueldaDocument::justSaved);
+        QVERIFY2(doc->restoreUnsavedWork(copy, path), qPrintable(errorMessage()));
+        QVERIFY(waitForSave(saved));
+        QVERIFY2(doc->lastSaveSucceeded(), qPrintable(errorMessage()));
+    }
+    QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                .contains("Restored twice."));
+
+    // The file as it was before each restore stays in its backups, whatever saves follow.
+    const auto heldInBackups = [&path](const QByteArray &text) {
+        const QFileInfoList backups = QueldaDocumentBackups::listBackupsOf(path);
+        return std::any_of(backups.cbegin(), backups.cend(), [&text](const QFileInfo &backup) {
+            return DocumentTesting::archiveEntry(
+                backup.absoluteFilePath(), QStringLiteral("_header.json"))
+                .contains(text);
+        });
+    };
+    for (const QString &text : { QStringLiteral("Typed after."), QStringLiteral("Typed on.") }) {
+        QVERIFY(heldInBackups("As it was."));
+        QVERIFY(heldInBackups("Restored once."));
+        setFirstText(text);
+        doc->save();
+        QCOMPARE(errorMessage(), QString());
+    }
+    QVERIFY(heldInBackups("As it was."));
+    QVERIFY(heldInBackups("Restored once."));
+}
+
+void tst_DocumentSaving::saveInBackground_data()
+{
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("written") << false;
+    QTest::newRow("failing") << true;
+}
+
+void tst_DocumentSaving::saveInBackground()
+{
+    QFETCH(bool, fails);
+
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    const QString folder = m_dir->filePath(QStringLiteral("Film Backups"));
+    setFirstText(QStringLiteral("Saved before."));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+    DocumentTesting::waitForModifiedClearing();
+    setFirstText(QStringLiteral("Saved in the background."));
+    QVERIFY(doc->isModified());
+    if (fails) {
+        // The working folder disappears under the document.
+        const QString workingFolder
+            = QFileInfo(doc->fileSystem()->absolutePath(QStringLiteral("x"))).absolutePath();
+        QVERIFY(QDir(workingFolder).removeRecursively());
+    }
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    {
+        // Nothing of the save runs on the thread pool until the window has answered.
+        BlockedThreadPool pool;
+        // As the window's Save action calls it.
+        QVERIFY(QMetaObject::invokeMethod(doc, "saveInBackground"));
+        QCOMPARE(saved.count(), 0);
+        QCOMPARE(DocumentTesting::readFile(path), before);
+        QVERIFY(backupsIn(folder).isEmpty());
+        QVERIFY(doc->busyMessage().isEmpty());
+        QVERIFY(!doc->isModified());
+        // Typing goes on meanwhile; it is not in the file.
+        setFirstText(QStringLiteral("Typed while saving."));
+        QVERIFY(doc->isModified());
+    }
+    QVERIFY(waitForSave(saved));
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(doc->isModified());
+
+    const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
+    if (fails) {
+        QVERIFY(!doc->lastSaveSucceeded());
+        QVERIFY2(errorMessage().startsWith(
+                     QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
+            qPrintable(errorMessage()));
+        QCOMPARE(DocumentTesting::readFile(path), before);
+    } else {
+        QVERIFY(doc->lastSaveSucceeded());
+        QCOMPARE(errorMessage(), QString());
+        QVERIFY(header.contains("Saved in the background."));
+        QVERIFY(!header.contains("Typed while saving."));
+    }
+    // The file as it was is in its backups.
+    const QStringList backups = backupsIn(folder);
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(DocumentTesting::readFile(folder + QLatin1Char('/') + backups.constFirst()), before);
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSaving)

@@ -1,6 +1,7 @@
 #include "documenttesting.h"
 #include "../interchange/filesizelimit.h"
 
+#include "core/documentfilesystem.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
 
@@ -10,13 +11,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QDirIterator>
 #include <QFutureWatcher>
+#include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -36,6 +44,44 @@ QList<qint64> secondsList(const QString &text)
     for (const QString &part : parts)
         result.append(part.toLongLong());
     return result;
+}
+
+// The bytes the files under a folder take on the disk: a file with several names counts once.
+qint64 bytesOnDisk(const QString &folder)
+{
+    qint64 bytes = 0;
+#ifdef Q_OS_UNIX
+    QSet<QPair<quint64, quint64>> seen;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        struct stat info {};
+        if (::stat(QFile::encodeName(it.next()).constData(), &info) != 0)
+            continue;
+        if (!seen.contains({ quint64(info.st_dev), quint64(info.st_ino) })) {
+            seen.insert({ quint64(info.st_dev), quint64(info.st_ino) });
+            bytes += info.st_size;
+        }
+    }
+#else
+    Q_UNUSED(folder)
+#endif
+    return bytes;
+}
+
+// What opening a backup as a document finds in it: its header and its stored files.
+QHash<QString, QByteArray> openedBackup(const QString &path)
+{
+    DocumentFileSystem container;
+    if (!container.load(path) || !container.loadWarnings().isEmpty())
+        return {};
+    QHash<QString, QByteArray> content { { QStringLiteral("_header.json"), container.header() } };
+    const QString folder = QFileInfo(container.absolutePath(QStringLiteral("x"))).absolutePath();
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        content.insert(QDir(folder).relativeFilePath(file), container.read(file));
+    }
+    return content;
 }
 
 } // namespace
@@ -58,6 +104,9 @@ private slots:
     void takeBackupRotates();
     void takeBackupLeavesOtherFilesAlone();
     void takeBackupOfAMissingFile();
+    void keptBackupsOutliveTheMinute();
+    void backupsShareUnchangedLargeFiles();
+    void leftoversOfAnEndedRunAreSettled();
 
     void modelListsNewestFirst();
     void modelLoadsEachSummaryOnce();
@@ -256,6 +305,140 @@ void tst_QueldaDocumentBackups::takeBackupOfAMissingFile()
     QVERIFY(
         QueldaDocumentBackups::takeBackup(documentPath(), 5, 1700000000, &listWasEmpty).isEmpty());
     QVERIFY(!QFileInfo::exists(QueldaDocumentBackups::backupsFolderFor(documentPath())));
+}
+
+void tst_QueldaDocumentBackups::keptBackupsOutliveTheMinute()
+{
+    // A restore of unsaved work keeps the file as it was; another restore may follow a few
+    // seconds later, in another run, and ordinary saves after it.
+    const qint64 t = 1700000000;
+    const auto save = [this](const QByteArray &content, qint64 now, bool keep, int count) {
+        return writeFile(documentPath(), content)
+            && !QueldaDocumentBackups::takeBackup(documentPath(), count, now, nullptr, keep)
+                    .isEmpty();
+    };
+    QVERIFY(save("as it was", t, true, 20));
+    QVERIFY(save("restored once", t + 5, true, 20));
+    QVERIFY(save("restored twice", t + 10, false, 20));
+    QVERIFY(save("typed", t + 20, false, 20));
+    // A copy of a kept backup's second takes the next one.
+    QVERIFY(save("typed on", t + 5, false, 20));
+    QCOMPARE(backupStamps(), (QList<qint64> { t, t + 5, t + 6 }));
+    const auto backup = [this](qint64 stamp) {
+        return QueldaDocumentBackups::backupFilePath(documentPath(), stamp);
+    };
+    QCOMPARE(DocumentTesting::readFile(backup(t)), QByteArray("as it was"));
+    QCOMPARE(DocumentTesting::readFile(backup(t + 5)), QByteArray("restored once"));
+    QVERIFY(QueldaDocumentBackups::isKept(backup(t)));
+    QVERIFY(QueldaDocumentBackups::isKept(backup(t + 5)));
+    QVERIFY(!QueldaDocumentBackups::isKept(backup(t + 6)));
+
+    // The count limit removes them all the same, and what marked them.
+    QVERIFY(save("last", t + 100, false, 2));
+    QCOMPARE(backupStamps(), (QList<qint64> { t + 6, t + 100 }));
+    QCOMPARE(QDir(QueldaDocumentBackups::backupsFolderFor(documentPath()))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        (QStringList { QFileInfo(backup(t + 6)).fileName(), QFileInfo(backup(t + 100)).fileName() }));
+}
+
+void tst_QueldaDocumentBackups::backupsShareUnchangedLargeFiles()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Backups share files through hard links, which this system lacks.");
+#endif
+    const QByteArray film = DocumentTesting::noise(3 * 1024 * 1024, 1);
+    const QByteArray otherFilm = DocumentTesting::noise(3 * 1024 * 1024, 2);
+    const QByteArray photo = DocumentTesting::noise(100 * 1024, 3);
+    const QString folder = QueldaDocumentBackups::backupsFolderFor(documentPath());
+    const qint64 t = 1700000000;
+    // Each save changes the text; the third also the film.
+    const QList<QPair<QByteArray, QByteArray>> saves { { "{\"v\":1}", film },
+        { "{\"v\":2}", film }, { "{\"v\":3}", otherFilm }, { "{\"v\":4}", otherFilm } };
+    QStringList backups;
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        QVERIFY(DocumentTesting::writeArchive(documentPath(),
+            { { QStringLiteral("_header.json"), saves.at(i).first },
+                { QStringLiteral("attachments/1.mp4"), saves.at(i).second },
+                { QStringLiteral("photos/2.jpg"), photo } }));
+        backups.append(QueldaDocumentBackups::takeBackup(documentPath(), 20, t + 100 * i));
+        QVERIFY(!backups.constLast().isEmpty());
+        // The text is copied; the film only when it changed.
+        const qint64 films = i < 2 ? 1 : 2;
+        QVERIFY2(bytesOnDisk(folder) < films * film.size() + film.size() / 2,
+            qPrintable(QString::number(bytesOnDisk(folder))));
+        QVERIFY(bytesOnDisk(folder) >= films * film.size());
+    }
+    // Every backup opens as the whole document it was.
+    for (qsizetype i = 0; i < saves.size(); ++i) {
+        const QHash<QString, QByteArray> content = openedBackup(backups.at(i));
+        QCOMPARE(content.value(QStringLiteral("_header.json")), saves.at(i).first);
+        QVERIFY(content.value(QStringLiteral("attachments/1.mp4")) == saves.at(i).second);
+        QVERIFY(content.value(QStringLiteral("photos/2.jpg")) == photo);
+        QCOMPARE(content.size(), 3);
+    }
+    // Listed with their whole size.
+    {
+        QueldaDocumentBackups model;
+        model.setDocumentFilePath(documentPath());
+        QTRY_COMPARE_WITH_TIMEOUT(model.count(), 4, 30000);
+        for (int row = 0; row < model.count(); ++row)
+            QVERIFY(model.at(row).value(QStringLiteral("fileSize")).toInteger() > film.size());
+    }
+
+    // Backups that go take only what is theirs; another in the same second replaces one.
+    QVERIFY(!QueldaDocumentBackups::takeBackup(documentPath(), 2, t + 1000).isEmpty());
+    QVERIFY(!QueldaDocumentBackups::takeBackup(documentPath(), 3, t + 1000).isEmpty());
+    QCOMPARE(backupStamps(), (QList<qint64> { t + 300, t + 1000 }));
+    for (const qint64 stamp : { t + 300, t + 1000 }) {
+        const QHash<QString, QByteArray> content
+            = openedBackup(QueldaDocumentBackups::backupFilePath(documentPath(), stamp));
+        QCOMPARE(content.value(QStringLiteral("_header.json")), QByteArray("{\"v\":4}"));
+        QVERIFY(content.value(QStringLiteral("attachments/1.mp4")) == otherFilm);
+    }
+    QVERIFY(bytesOnDisk(folder) < film.size() + film.size() / 2);
+}
+
+void tst_QueldaDocumentBackups::leftoversOfAnEndedRunAreSettled()
+{
+    // A run that ended while a save went on wrote the file anew, and had not yet copied the
+    // file as it was from its second name; another had not finished a copy.
+    QVERIFY(writeFile(documentPath(), "now"));
+    const qint64 t = 1700000000;
+    const QString folder = QueldaDocumentBackups::backupsFolderFor(documentPath());
+    QVERIFY(QDir().mkpath(folder));
+    const auto inFolder = [&folder](const QString &name) { return folder + QLatin1Char('/') + name; };
+    QVERIFY(writeFile(inFolder(QStringLiteral("Film [1700000000].quelda.0.kept-snapshot")),
+        "as it was"));
+    QVERIFY(writeFile(inFolder(QStringLiteral("Film [1700000030].quelda.0.snapshot")),
+        "then typed"));
+    QVERIFY(writeFile(inFolder(QStringLiteral("Film [1700000060].quelda.part")), "half"));
+    QVERIFY(QDir().mkpath(inFolder(QStringLiteral("Film [1700000060].quelda.files.part"))));
+    QVERIFY(QDir().mkpath(inFolder(QStringLiteral("Film [1700000070].quelda.files"))));
+    QVERIFY(writeFile(inFolder(QStringLiteral("Film [1700000070].quelda.kept")), "kept"));
+    const QStringList strangers { QStringLiteral("Other [1700000000].quelda.0.snapshot"),
+        QStringLiteral("notes.part") };
+    for (const QString &name : strangers)
+        QVERIFY(writeFile(inFolder(name), "other"));
+
+    QVERIFY(!QueldaDocumentBackups::takeBackup(documentPath(), 20, t + 100).isEmpty());
+    QCOMPARE(backupStamps(), (QList<qint64> { t, t + 30, t + 100 }));
+    const auto backup = [this](qint64 stamp) {
+        return QueldaDocumentBackups::backupFilePath(documentPath(), stamp);
+    };
+    QCOMPARE(DocumentTesting::readFile(backup(t)), QByteArray("as it was"));
+    QCOMPARE(DocumentTesting::readFile(backup(t + 30)), QByteArray("then typed"));
+    QCOMPARE(QFile::permissions(backup(t)) & ownerBits, QFileDevice::ReadOwner);
+    QVERIFY(QueldaDocumentBackups::isKept(backup(t)));
+    QVERIFY(!QueldaDocumentBackups::isKept(backup(t + 30)));
+    QStringList left
+        = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    for (const qint64 stamp : { t, t + 30, t + 100 })
+        left.removeAll(QFileInfo(backup(stamp)).fileName());
+    for (const QString &name : strangers)
+        QVERIFY2(left.removeAll(name) == 1, qPrintable(name));
+    // Nothing else but the mark of the kept one.
+    QCOMPARE(left.size(), 1);
+    QVERIFY(left.constFirst().startsWith(QFileInfo(backup(t)).fileName()));
 }
 
 void tst_QueldaDocumentBackups::modelListsNewestFirst()

@@ -20,6 +20,7 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <algorithm>
@@ -531,9 +532,14 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
     const auto text
         = [doc] { return doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text(); };
     if (restore) {
+        QSignalSpy saved(doc, &QueldaDocument::justSaved);
         QVERIFY2(vault()->restoreUnsavedWork(copy), qPrintable(doc->errorReport()->errorMessage()));
         QCOMPARE(text(), QStringLiteral("Found again."));
         if (ofFile) {
+            // Written into the file in the background, and its backup taken.
+            QVERIFY(!saved.isEmpty() || saved.wait(30000));
+            QThreadPool::globalInstance()->waitForDone();
+            processEvents();
             // Back in its file, which holds it now: the copy is done with.
             QCOMPARE(doc->fileName(), path);
             QVERIFY(!doc->isReadOnly());

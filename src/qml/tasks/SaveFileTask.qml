@@ -28,6 +28,15 @@ Item {
         return _documentSaveAs.createObject(root, { "callback": callback })
     }
 
+    // A caller that goes on to replace or close the document needs the file written first;
+    // otherwise (the Save action) it is written in the background while the window answers.
+    function _saveNamedDocument(callback: var): void {
+        if (typeof callback === "function")
+            Quelda.document.save()
+        else
+            Quelda.document.saveInBackground()
+    }
+
     function _launch(silent: bool, callback: var): var {
         const document = Quelda.document
         let kind = _documentSavedButHasChanges
@@ -197,7 +206,7 @@ Item {
             id: task
 
             Component.onCompleted: {
-                Quelda.document.save()
+                root._saveNamedDocument(task.callback)
                 task.finish(true)
             }
         }
@@ -214,7 +223,7 @@ Item {
             }
 
             function saveNow(): void {
-                Quelda.document.save()
+                root._saveNamedDocument(task.callback)
                 task.finish(true)
             }
 

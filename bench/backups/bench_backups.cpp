@@ -1,0 +1,201 @@
+// Saves a document with a large attachment again and again, each time after an edit of its
+// text, as the Save action and the auto-save do, and prints for each save how long the GUI
+// thread could not answer (the longest gap between the ticks of a 5 ms timer, beyond 5 ms,
+// from the call until the save and its backup are done) and the bytes the program wrote for
+// it (the new file and the backup of the old one).
+//
+//   bench_backups [--scenes N] [--attachment-mb M] [--saves K] [--call save|saveInBackground]
+//
+// One save a minute is what the auto-save does, so the bytes of one save are its bytes per
+// minute. The first save after the attachment was added writes the attachment into the
+// backups once; the later ones show what each minute costs.
+
+#include "benchenvironment.h"
+#include "benchfeature.h"
+
+#include "core/applicationservices.h"
+#include "core/errorreport.h"
+#include "document/queldadocument.h"
+#include "model/notebook/attachments.h"
+
+#include <QCommandLineParser>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// All bytes this process has handed to write() so far.
+qint64 benchBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+// Bytes of the files under a folder, each file once however many names it has.
+qint64 benchFolderSize(const QString &folder)
+{
+    qint64 size = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        size += QFileInfo(it.next()).size();
+    return size;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QTemporaryDir home;
+    prepareBenchEnvironment(home);
+    QGuiApplication app(argc, argv);
+    nameAsTheProgram();
+    QSettings settings(ApplicationServices::settingsFilePath(), QSettings::IniFormat);
+    ApplicationServices::instance()->setSettings(&settings);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption scenesOption(QStringLiteral("scenes"),
+        QStringLiteral("Scenes to build."), QStringLiteral("N"), QStringLiteral("240"));
+    const QCommandLineOption attachmentOption(QStringLiteral("attachment-mb"),
+        QStringLiteral("Size of the attachment, in MB."), QStringLiteral("M"),
+        QStringLiteral("200"));
+    const QCommandLineOption savesOption(QStringLiteral("saves"),
+        QStringLiteral("Saves to make."), QStringLiteral("K"), QStringLiteral("4"));
+    const QCommandLineOption callOption(QStringLiteral("call"),
+        QStringLiteral("The document's function to call for each save."), QStringLiteral("name"),
+        QStringLiteral("save"));
+    parser.addOptions({ scenesOption, attachmentOption, savesOption, callOption });
+    parser.process(app);
+    const int sceneCount = qMax(1, parser.value(scenesOption).toInt());
+    const int attachmentMb = qMax(0, parser.value(attachmentOption).toInt());
+    const int saves = qMax(1, parser.value(savesOption).toInt());
+    const QByteArray call = parser.value(callOption).toLatin1();
+
+    QueldaDocument *doc = QueldaDocument::instance();
+    doc->setAutoSave(false);
+    buildFeature(doc, sceneCount);
+
+    QTemporaryDir files;
+    if (attachmentMb > 0) {
+        // Random bytes, which do not compress, as a film clip does.
+        const QString path = files.filePath(QStringLiteral("clip.mp4"));
+        QFile clip(path);
+        if (!clip.open(QIODevice::WriteOnly))
+            return 1;
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (int mb = 0; mb < attachmentMb; ++mb) {
+            QRandomGenerator::global()->fillRange(
+                reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+            clip.write(block);
+        }
+        clip.close();
+        if (doc->structure()->attachments()->includeAttachment(path) == nullptr) {
+            std::fprintf(stderr, "the attachment was refused\n");
+            return 1;
+        }
+    }
+
+    const QString documentPath = files.filePath(QStringLiteral("Film.quelda"));
+    doc->saveAs(documentPath);
+    if (!QFileInfo::exists(documentPath)) {
+        std::fprintf(stderr, "the first save failed: %s\n",
+            qPrintable(doc->errorReport()->errorMessage()));
+        return 1;
+    }
+    const QString backupsFolder = files.filePath(QStringLiteral("Film Backups"));
+
+    QEventLoop loop;
+    bool saved = false;
+    QObject::connect(doc, &QueldaDocument::justSaved, &app, [&saved] { saved = true; });
+
+    // The GUI thread answers the timer at once when it is free; a gap beyond its interval is
+    // time it could not answer.
+    QElapsedTimer sinceTick;
+    double longestGap = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, &app, [&] {
+        if (sinceTick.isValid())
+            longestGap = std::max(longestGap, double(sinceTick.nsecsElapsed()) / 1e6 - 5);
+        sinceTick.start();
+    });
+    ticks.start(5);
+
+    SceneElement *paragraph = doc->screenplay()->elementAt(sceneCount / 2)->scene()->elementAt(0);
+    std::printf("%d scenes, attachment %d MB, file %.1f MB, doc->%s()\n", sceneCount,
+        attachmentMb, double(QFileInfo(documentPath).size()) / 1e6, call.constData());
+    std::vector<double> stalls;
+    std::vector<double> megabytes;
+    for (int i = 0; i < saves; ++i) {
+        paragraph->setText(paragraph->text() + QStringLiteral(" More."));
+        // The edit settles before the save, as a key press does before Ctrl+S.
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+        loop.exec();
+
+        const qint64 before = benchBytesWritten();
+        const qint64 folderBefore = benchFolderSize(backupsFolder);
+        saved = false;
+        longestGap = 0;
+        sinceTick.start();
+        QElapsedTimer clock;
+        clock.start();
+        if (!QMetaObject::invokeMethod(doc, call.constData(), Qt::DirectConnection)) {
+            std::fprintf(stderr, "no such function: %s\n", call.constData());
+            return 1;
+        }
+        // Done once the save has reported and nothing more runs on the thread pool.
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (saved && QThreadPool::globalInstance()->activeThreadCount() == 0)
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+        poll.stop();
+        const double took = double(clock.nsecsElapsed()) / 1e6;
+        const qint64 written = benchBytesWritten() - before;
+        stalls.push_back(longestGap);
+        megabytes.push_back(double(written) / 1e6);
+        std::printf("save %d: %.0f ms in all, GUI thread stalled up to %.1f ms, wrote %.1f MB, "
+                    "backups folder %+.1f MB%s%s\n",
+            i + 1, took, longestGap, double(written) / 1e6,
+            double(benchFolderSize(backupsFolder) - folderBefore) / 1e6,
+            doc->lastSaveSucceeded() ? "" : ", FAILED: ",
+            qPrintable(doc->errorReport()->errorMessage()));
+    }
+    ticks.stop();
+
+    std::vector<double> sorted = stalls;
+    std::sort(sorted.begin(), sorted.end());
+    std::printf("longest GUI stall per save: median %.1f ms, worst %.1f ms\n",
+        sorted.at(sorted.size() / 2), sorted.back());
+    if (megabytes.size() >= 2) {
+        double later = 0;
+        for (size_t i = 1; i < megabytes.size(); ++i)
+            later += megabytes.at(i);
+        std::printf("written per save from the second on (one auto-save a minute): %.1f MB\n",
+            later / double(megabytes.size() - 1));
+    }
+    return 0;
+}
