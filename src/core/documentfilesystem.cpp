@@ -1129,7 +1129,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
     // Only the program's own copies keep files beside them: a document from anywhere else
     // could name any file of the user's there and take it in.
     const auto besideList = headers.constFind(QLatin1String(BesideListName));
-    if (besideList != headers.constEnd() && isInCopyFolder(fileName)) {
+    if (besideList != headers.constEnd() && (m_takesFilesBeside || isInCopyFolder(fileName))) {
         // A file kept beside may be gigabytes: it is copied off this thread.
         m_loadWarnings += QtConcurrent::run(QThreadPool::globalInstance(), loadBesideFiles,
             fileName, existingFolderPath(), besideList.value())

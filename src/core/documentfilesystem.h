@@ -199,6 +199,10 @@ public:
     static QString copyFolder();
     static void setCopyFolder(const QString &folder);
 
+    // Whether the next load() takes back the files kept beside the document wherever it lies:
+    // for the program's own backups, which keep their large stored files so too. Off by default.
+    void setTakesFilesBeside(bool takes) { m_takesFilesBeside = takes; }
+
     // Removes the working folders that runs of the program which no longer run left in the
     // temporary folder (a crash, a kill). Only folders named as working folders of this host,
     // owned by this user, whose process is gone. The number removed.
@@ -276,6 +280,7 @@ private:
     QString m_errorMessage;
     bool m_notADocument = false;
     bool m_highlyPacked = false;
+    bool m_takesFilesBeside = false;
     QStringList m_loadWarnings;
     // Save tasks not yet known to be finished; each gives an empty text on success.
     QList<QFuture<QString>> m_pendingSaves;

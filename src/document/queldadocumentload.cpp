@@ -16,6 +16,7 @@
 #include "core/undohub.h"
 #include "core/utilsmousecursor.h"
 #include "document/deviceiofactory.h"
+#include "document/queldadocumentbackups.h"
 #include "document/queldadocumentvault.h"
 #include "core/filelocker.h"
 #include "formatting/pagesetup.h"
@@ -166,6 +167,8 @@ bool QueldaDocument::readDocumentFile(
     file.container = std::make_unique<DocumentFileSystem>();
     DocumentFileSystem::Format format = DocumentFileSystem::UnknownFormat;
     const bool acceptHighlyPacked = !accepted.isEmpty() && accepted == canonicalPath;
+    file.container->setTakesFilesBeside(QueldaDocumentBackups::canBeBackupFileName(fileName)
+        && !QFileInfo(fileName).isSymLink());
     if (!file.container->load(fileName, &format, acceptHighlyPacked)) {
         // A real file may be packed so tightly (a blank scan kept as a bitmap): the user, asked,
         // may have it opened.

@@ -247,24 +247,18 @@ qsizetype FinalDraftImporter::preparedParagraphCount() const
 
 ScreenplayBudget::Usage FinalDraftImporter::preparedLargestScene() const
 {
-    ScreenplayBudget::Usage largest;
-    ScreenplayBudget::Usage scene;
-    const auto close = [&] {
-        largest.textSize = qMax(largest.textSize, scene.textSize);
-        largest.paragraphCount = qMax(largest.paragraphCount, scene.paragraphCount);
-        scene = {};
-    };
+    ScreenplayBudget::SceneTally tally;
     for (const Paragraph &paragraph : m_paragraphs) {
         if (paragraph.element.attribute(QStringLiteral("Type")) == fdxParagraphTypes().first()) {
-            close();
+            tally.heading();
             continue;
         }
+        qint64 textSize = 0;
         for (const XmlElement &run : paragraph.element.childElements(QStringLiteral("Text")))
-            scene.textSize += Utils::File::utf8Size(run.text());
-        ++scene.paragraphCount;
+            textSize += Utils::File::utf8Size(run.text());
+        tally.paragraph(textSize);
     }
-    close();
-    return largest;
+    return tally.largest();
 }
 
 bool FinalDraftImporter::doImport(QIODevice *device)

@@ -39,25 +39,14 @@ QString withoutEmphasis(const QString &value)
 // their text.
 ScreenplayBudget::Usage largestScene(const Fountain::Body &body)
 {
-    ScreenplayBudget::Usage largest;
-    ScreenplayBudget::Usage scene;
-    const auto close = [&] {
-        if (scene.textSize > largest.textSize)
-            largest.textSize = scene.textSize;
-        if (scene.paragraphCount > largest.paragraphCount)
-            largest.paragraphCount = scene.paragraphCount;
-        scene = {};
-    };
+    ScreenplayBudget::SceneTally tally;
     for (const Fountain::Element &element : body) {
-        if (element.type == Fountain::Element::Heading) {
-            close();
-            continue;
-        }
-        scene.textSize += Utils::File::utf8Size(element.text);
-        ++scene.paragraphCount;
+        if (element.type == Fountain::Element::Heading)
+            tally.heading();
+        else
+            tally.paragraph(Utils::File::utf8Size(element.text));
     }
-    close();
-    return largest;
+    return tally.largest();
 }
 
 } // namespace

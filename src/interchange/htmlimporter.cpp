@@ -1,6 +1,7 @@
 #include "interchange/htmlimporter.h"
 
 #include "core/errorreport.h"
+#include "core/utilsfile.h"
 #include "model/screenplay/scene.h"
 #include "model/screenplay/sceneheading.h"
 
@@ -128,6 +129,19 @@ bool HtmlImporter::prepareImport(QIODevice *device)
 qsizetype HtmlImporter::preparedParagraphCount() const
 {
     return m_paragraphs.size();
+}
+
+ScreenplayBudget::Usage HtmlImporter::preparedLargestScene() const
+{
+    ScreenplayBudget::SceneTally tally;
+    for (const XmlElement &paragraph : m_paragraphs) {
+        const auto [typeCode, text] = htmlParagraph(paragraph);
+        if (typeCode == 0)
+            tally.heading();
+        else if (typeCode > 0)
+            tally.paragraph(Utils::File::utf8Size(text));
+    }
+    return tally.largest();
 }
 
 bool HtmlImporter::doImport(QIODevice *device)

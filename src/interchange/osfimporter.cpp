@@ -2,6 +2,7 @@
 
 #include "core/errorreport.h"
 #include "core/progressreport.h"
+#include "core/utilsfile.h"
 #include "document/queldadocument.h"
 #include "interchange/trimmedtext.h"
 #include "model/notebook/note.h"
@@ -179,6 +180,27 @@ qsizetype OsfImporter::preparedParagraphCount() const
     return m_root.firstChildElement(QStringLiteral("paragraphs"))
         .childElements(QStringLiteral("para"))
         .size();
+}
+
+ScreenplayBudget::Usage OsfImporter::preparedLargestScene() const
+{
+    ScreenplayBudget::SceneTally tally;
+    const QList<XmlElement> paras = m_root.firstChildElement(QStringLiteral("paragraphs"))
+                                        .childElements(QStringLiteral("para"));
+    for (const XmlElement &para : paras) {
+        const int typeCode = para.firstChildElement(QStringLiteral("style")).isNull()
+            ? -1
+            : int(osfBaseStyles().indexOf(osfBaseStyleOf(para)));
+        if (typeCode == 0) {
+            tally.heading();
+        } else if (typeCode > 0) {
+            QString text;
+            QList<QTextLayout::FormatRange> formats;
+            readOsfRuns(para, text, formats);
+            tally.paragraph(Utils::File::utf8Size(text));
+        }
+    }
+    return tally.largest();
 }
 
 bool OsfImporter::doImport(QIODevice *device)

@@ -25,6 +25,7 @@ protected:
     bool prepareImport(QIODevice *device) override;
     bool doImport(QIODevice *device) override;
     qsizetype preparedParagraphCount() const override;
+    ScreenplayBudget::Usage preparedLargestScene() const override;
 
 private:
     void importParagraphs(const XmlElement &paragraphs);

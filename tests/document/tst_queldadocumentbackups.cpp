@@ -71,7 +71,9 @@ qint64 bytesOnDisk(const QString &folder)
 // What opening a backup as a document finds in it: its header and its stored files.
 QHash<QString, QByteArray> openedBackup(const QString &path)
 {
+    // As the program opens a backup: it takes back the files kept beside it.
     DocumentFileSystem container;
+    container.setTakesFilesBeside(QueldaDocumentBackups::canBeBackupFileName(path));
     if (!container.load(path) || !container.loadWarnings().isEmpty())
         return {};
     QHash<QString, QByteArray> content { { QStringLiteral("_header.json"), container.header() } };

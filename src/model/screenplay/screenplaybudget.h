@@ -37,6 +37,35 @@ Usage usage(const Screenplay *screenplay, const Scene *scene = nullptr);
 // What scene holds.
 Usage sceneUsage(const Scene *scene);
 
+// The largest scene of a text read paragraph by paragraph, before it becomes a screenplay:
+// each heading starts a scene, and the paragraphs before the first make one too.
+class SceneTally
+{
+public:
+    void heading() { close(); }
+    void paragraph(qint64 textSize)
+    {
+        m_scene.textSize += textSize;
+        ++m_scene.paragraphCount;
+    }
+    Usage largest()
+    {
+        close();
+        return m_largest;
+    }
+
+private:
+    void close()
+    {
+        m_largest.textSize = qMax(m_largest.textSize, m_scene.textSize);
+        m_largest.paragraphCount = qMax(m_largest.paragraphCount, m_scene.paragraphCount);
+        m_scene = {};
+    }
+
+    Usage m_largest;
+    Usage m_scene;
+};
+
 // Whether a change that takes held by growth passes a limit: only growth does, so that a
 // screenplay or scene already past a limit still takes edits that leave it no larger.
 constexpr bool passes(qint64 held, qint64 growth, qint64 limit)
