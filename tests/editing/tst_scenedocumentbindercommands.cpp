@@ -701,8 +701,7 @@ void tst_SceneDocumentBinderCommands::undoGivesBackWhatTheTidyingChanged()
 {
     BinderHarness harness;
     harness.addParagraphs({ { SceneElement::Character, "HOLLIS (V.O.)" },
-        { SceneElement::Dialogue, "Hello." },
-        { SceneElement::Character, "HOLLIS (V.O.) (CONT'D)" },
+        { SceneElement::Dialogue, "Hello." }, { SceneElement::Character, "HOLLIS (V.O.) (CONT'D)" },
         { SceneElement::Dialogue, "Still here." } });
     harness.binder->setSpellCheckEnabled(false);
     harness.bind();
@@ -721,7 +720,8 @@ void tst_SceneDocumentBinderCommands::undoGivesBackWhatTheTidyingChanged()
     // A new cue first, which the tidying sees while it is still empty; then its name and line.
     harness.binder->setCursorPosition(harness.positionIn(1, 6));
     harness.type(harness.positionIn(1, 6), QStringLiteral("\n"));
-    QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(3), QStringLiteral("HOLLIS (V.O.)"), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        harness.paragraphTexts().at(3), QStringLiteral("HOLLIS (V.O.)"), 30000);
     harness.type(harness.positionIn(2, 0), QStringLiteral("maya\nWho is there?"));
     QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(2), QStringLiteral("MAYA"), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(tidyingDone(), 30000);

@@ -95,8 +95,7 @@ protected:
 class AbstractSceneElementUndoCommand : public AbstractSceneUndoCommand
 {
 public:
-    explicit AbstractSceneElementUndoCommand(
-        SceneElement *element, QUndoCommand *parent = nullptr);
+    explicit AbstractSceneElementUndoCommand(SceneElement *element, QUndoCommand *parent = nullptr);
     AbstractSceneElementUndoCommand(Scene *scene, SceneElement *element);
     ~AbstractSceneElementUndoCommand() override;
 
