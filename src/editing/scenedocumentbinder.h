@@ -332,8 +332,13 @@ public:
     Q_INVOKABLE void backtab();
 
     // Dissolves the dual dialogue holding the paragraph, or makes one at it;
-    // a refusal is told through toggleDualDialogueFailureReason.
+    // a refusal is told through toggleDualDialogueFailureReason. The
+    // paragraph is the first selected one, else the current one.
     Q_INVOKABLE bool toggleDualDialogue();
+    // The same for a given paragraph, wherever the cursor is now: a menu acts
+    // on the paragraph it was opened on. A paragraph of another scene is
+    // refused with a reason; false without one for null.
+    Q_INVOKABLE bool toggleDualDialogueOf(SceneElement *paragraph);
     // The area a dual dialogue's paragraphs take in the document; null for
     // another scene's or while the document is rebuilt.
     Q_INVOKABLE QRectF evalCurrentDualDialogueRect() const;

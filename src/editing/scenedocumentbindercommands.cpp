@@ -144,8 +144,12 @@ bool SceneDocumentBinder::toggleDualDialogue()
     if (m_scene.isNull() || m_textDocument.isNull())
         return false;
     const QList<SceneElement *> selected = selectedElements();
-    SceneElement *paragraph = selected.isEmpty() ? m_currentElement : selected.first();
-    if (paragraph == nullptr)
+    return toggleDualDialogueOf(selected.isEmpty() ? m_currentElement : selected.first());
+}
+
+bool SceneDocumentBinder::toggleDualDialogueOf(SceneElement *paragraph)
+{
+    if (m_scene.isNull() || m_textDocument.isNull() || paragraph == nullptr)
         return false;
 
     saveCursorState();

@@ -5,6 +5,7 @@
 #include "core/errorreport.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
+#include "core/undostack.h"
 #include "document/filemodificationtracker.h"
 #include "core/filelocker.h"
 #include "formatting/pagesetup.h"
@@ -13,6 +14,7 @@
 #include "formatting/screenplayformat.h"
 #include "model/notebook/forms.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
@@ -82,6 +84,8 @@ private slots:
     void programChangesAreNoModification_data();
     void programChangesAreNoModification();
     void viewRecordIsSavedWithTheNextChange();
+    void sceneChangesAreSaved_data();
+    void sceneChangesAreSaved();
     void loadingIsAlwaysModified();
     void clearModifiedIfEmpty();
     void windowTitle_data();
@@ -443,6 +447,115 @@ void tst_QueldaDocument::viewRecordIsSavedWithTheNextChange()
     doc->setViewRecord(QStringLiteral("timelineView"), QJsonValue());
     QCOMPARE(doc->userData(), (QJsonObject { { "other", 7 } }));
     QVERIFY(!doc->isModified());
+}
+
+void tst_QueldaDocument::sceneChangesAreSaved_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a dual dialogue made") << QStringLiteral("make pair");
+    QTest::newRow("a dual dialogue dissolved") << QStringLiteral("dissolve pair");
+    QTest::newRow("making a dual dialogue undone") << QStringLiteral("undo make pair");
+    QTest::newRow("making a dual dialogue redone") << QStringLiteral("redo make pair");
+    QTest::newRow("dissolving a dual dialogue undone") << QStringLiteral("undo dissolve pair");
+    QTest::newRow("the scene's type") << QStringLiteral("scene type");
+    QTest::newRow("a tag added") << QStringLiteral("add tag");
+    QTest::newRow("a tag removed") << QStringLiteral("remove tag");
+    QTest::newRow("the scene disabled") << QStringLiteral("scene enabled");
+    QTest::newRow("a paragraph's alignment") << QStringLiteral("alignment");
+}
+
+// A change of what a scene saves, made in a document that was just opened, makes the document
+// modified, so that a save, the auto-save and the question on quitting keep it; the document
+// opened again has it.
+void tst_QueldaDocument::sceneChangesAreSaved()
+{
+    QFETCH(QString, change);
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("scene.quelda"));
+    {
+        Scene *scene = doc->screenplay()->elementAt(0)->scene();
+        scene->elementAt(0)->setText(QStringLiteral("Rain on the roof."));
+        scene->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+        scene->appendElement(QStringLiteral("Hello."), SceneElement::Dialogue);
+        scene->appendElement(QStringLiteral("MARY"), SceneElement::Character);
+        scene->appendElement(QStringLiteral("Hi."), SceneElement::Dialogue);
+        scene->addTag(QStringLiteral("storm"));
+        if (change.contains(QStringLiteral("dissolve")))
+            QVERIFY(scene->createDualDialogue(scene->elementAt(1)) != nullptr);
+        doc->saveAs(path);
+        doc->reset();
+    }
+    const auto open = [doc, &path] {
+        QVERIFY(doc->open(path));
+        DocumentTesting::waitForModifiedClearing();
+        QVERIFY(!doc->isModified());
+    };
+    const auto openScene = [doc] { return doc->screenplay()->elementAt(0)->scene(); };
+    UndoStack stack;
+    stack.setActive(true);
+
+    open();
+    Scene *scene = openScene();
+    QCOMPARE(scene->elementCount(), 5);
+    SceneElement *john = scene->elementAt(1);
+    bool paired = scene->hasDualDialogues();
+    if (change.startsWith(QStringLiteral("undo ")) || change.startsWith(QStringLiteral("redo "))) {
+        // The step is recorded and saved first: only its undo or redo is left to change.
+        if (paired)
+            QVERIFY(scene->dissolveDualDialogue(john));
+        else
+            QVERIFY(scene->createDualDialogue(john) != nullptr);
+        processEvents();
+        QCOMPARE(stack.count(), 1);
+        if (change.startsWith(QStringLiteral("redo ")))
+            stack.undo();
+        doc->save();
+        processEvents();
+        QVERIFY(!doc->isModified());
+    }
+
+    if (change == QStringLiteral("make pair"))
+        QVERIFY(scene->createDualDialogue(john) != nullptr);
+    else if (change == QStringLiteral("dissolve pair"))
+        QVERIFY(scene->dissolveDualDialogue(john));
+    else if (change.startsWith(QStringLiteral("undo ")))
+        stack.undo();
+    else if (change.startsWith(QStringLiteral("redo ")))
+        stack.redo();
+    else if (change == QStringLiteral("scene type"))
+        scene->setType(Scene::Song);
+    else if (change == QStringLiteral("add tag"))
+        scene->addTag(QStringLiteral("night"));
+    else if (change == QStringLiteral("remove tag"))
+        scene->removeTag(QStringLiteral("storm"));
+    else if (change == QStringLiteral("scene enabled"))
+        scene->setEnabled(false);
+    else if (change == QStringLiteral("alignment"))
+        scene->elementAt(0)->setAlignment(Qt::AlignRight);
+    processEvents();
+    paired = scene->hasDualDialogues();
+    const Scene::Type type = scene->type();
+    const QStringList tags = scene->tags();
+    const bool enabled = scene->isEnabled();
+    const Qt::Alignment alignment = scene->elementAt(0)->alignment();
+    QVERIFY(doc->isModified());
+    QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("* ")));
+
+    doc->save();
+    QVERIFY(!doc->isModified());
+    doc->reset();
+    open();
+    scene = openScene();
+    QCOMPARE(scene->hasDualDialogues(), paired);
+    if (paired) {
+        QCOMPARE(scene->dualDialogues().first()->leftCharacter(), scene->elementAt(1));
+        QCOMPARE(scene->dualDialogues().first()->rightCharacter(), scene->elementAt(3));
+    }
+    QCOMPARE(scene->type(), type);
+    QCOMPARE(scene->tags(), tags);
+    QCOMPARE(scene->isEnabled(), enabled);
+    QCOMPARE(scene->elementAt(0)->alignment(), alignment);
+    stack.setActive(false);
 }
 
 void tst_QueldaDocument::loadingIsAlwaysModified()

@@ -783,6 +783,15 @@ void tst_QueldaDocumentVault::copyHoldsEveryChangeOfACard()
     // Changes of what the card holds, and of the canvas its place is relative to.
     scene->appendElement(QStringLiteral("A new line."), SceneElement::Dialogue);
     QVERIFY(copyIsCurrent());
+    SceneElement *john = scene->appendElement(QStringLiteral("JOHN"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Hello."), SceneElement::Dialogue);
+    scene->appendElement(QStringLiteral("MARY"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Hi."), SceneElement::Dialogue);
+    QVERIFY(copyIsCurrent());
+    QVERIFY(scene->createDualDialogue(john) != nullptr);
+    QVERIFY(copyIsCurrent());
+    QVERIFY(scene->dissolveDualDialogue(john));
+    QVERIFY(copyIsCurrent());
     scene->notes()->addTextNote()->setTitle(QStringLiteral("Another note"));
     QVERIFY(copyIsCurrent());
     doc->structure()->setCanvasWidth(doc->structure()->canvasWidth() * 2);

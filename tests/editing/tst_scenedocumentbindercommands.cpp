@@ -53,6 +53,7 @@ private slots:
     void characterIsPolishedAfterTheCursorLeaves();
     void tidyingLeavesTheDocumentUnmodified();
     void cueWithTwoExtensionsStaysWhole();
+    void undoGivesBackWhatTheTidyingChanged();
     void bothTasksRunOncePerBlock();
 };
 
@@ -691,6 +692,57 @@ void tst_SceneDocumentBinderCommands::cueWithTwoExtensionsStaysWhole()
     QTRY_COMPARE_WITH_TIMEOUT(
         harness.paragraphTexts().at(4), QStringLiteral("EDWARD (V.O.)"), 30000);
     QCOMPARE(harness.blockOf(4).text(), QStringLiteral("EDWARD (V.O.)"));
+}
+
+// The writer types another speaker's speech before a cue that continues its speaker: the
+// tidying takes the cue's CONT'D away as the speech is typed. Undoing the typing gives every
+// paragraph back as it was, the cue's mark included; redoing it takes the mark away again.
+void tst_SceneDocumentBinderCommands::undoGivesBackWhatTheTidyingChanged()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "HOLLIS (V.O.)" },
+        { SceneElement::Dialogue, "Hello." }, { SceneElement::Character, "HOLLIS (V.O.) (CONT'D)" },
+        { SceneElement::Dialogue, "Still here." } });
+    harness.binder->setSpellCheckEnabled(false);
+    harness.bind();
+    const auto tidyingDone = [&harness] {
+        for (QTextBlock block = harness.doc->begin(); block.isValid(); block = block.next()) {
+            if (hasPendingTasks(block))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(tidyingDone(), 30000);
+    const QStringList before = harness.paragraphTexts();
+    QCOMPARE(before.at(2), QStringLiteral("HOLLIS (V.O.) (CONT'D)"));
+    QCOMPARE(harness.undoStack->count(), 0);
+
+    // A new cue first, which the tidying sees while it is still empty; then its name and line.
+    harness.binder->setCursorPosition(harness.positionIn(1, 6));
+    harness.type(harness.positionIn(1, 6), QStringLiteral("\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        harness.paragraphTexts().at(3), QStringLiteral("HOLLIS (V.O.)"), 30000);
+    harness.type(harness.positionIn(2, 0), QStringLiteral("maya\nWho is there?"));
+    QTRY_COMPARE_WITH_TIMEOUT(harness.paragraphTexts().at(2), QStringLiteral("MAYA"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(tidyingDone(), 30000);
+    const QStringList after { QStringLiteral("HOLLIS (V.O.)"), QStringLiteral("Hello."),
+        QStringLiteral("MAYA"), QStringLiteral("Who is there?"), QStringLiteral("HOLLIS (V.O.)"),
+        QStringLiteral("Still here.") };
+    QCOMPARE(harness.paragraphTexts(), after);
+
+    for (int round = 0; round < 2; ++round) {
+        while (harness.undoStack->canUndo())
+            harness.undoStack->undo();
+        QTRY_VERIFY_WITH_TIMEOUT(tidyingDone(), 30000);
+        QCOMPARE(harness.paragraphTexts(), before);
+        QCOMPARE(harness.blockTexts(), before);
+
+        while (harness.undoStack->canRedo())
+            harness.undoStack->redo();
+        QTRY_VERIFY_WITH_TIMEOUT(tidyingDone(), 30000);
+        QCOMPARE(harness.paragraphTexts(), after);
+        QCOMPARE(harness.blockTexts(), after);
+    }
 }
 
 void tst_SceneDocumentBinderCommands::bothTasksRunOncePerBlock()

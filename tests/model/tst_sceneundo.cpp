@@ -41,6 +41,17 @@ QByteArray state(Scene *scene)
     return scene->toByteArray() + (scene->heading()->isEnabled() ? "+" : "-");
 }
 
+// Each paragraph's type and text, one line each.
+QStringList paragraphs(const Scene *scene)
+{
+    QStringList lines;
+    for (int i = 0; i < scene->elementCount(); ++i) {
+        const SceneElement *element = scene->elementAt(i);
+        lines.append(QString::number(element->type()) + u':' + element->text());
+    }
+    return lines;
+}
+
 // Types text at the end of a paragraph one letter at a time, the scene's
 // cursor following as an editor moves it, the clock advancing by step ms.
 void typeText(
@@ -84,6 +95,8 @@ private slots:
     void recreatedParagraphIsFoundById();
     void commandOfDeletedSceneIsDropped();
     void disabledRecording();
+    void tidyingIsPartOfTheEditItFollows_data();
+    void tidyingIsPartOfTheEditItFollows();
 };
 
 void tst_SceneUndo::initTestCase()
@@ -559,6 +572,94 @@ void tst_SceneUndo::disabledRecording()
         scene->endUndoCapture();
         QCOMPARE(stack->count(), 1);
     }
+}
+
+void tst_SceneUndo::tidyingIsPartOfTheEditItFollows_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("partOfIt");
+
+    QTest::newRow("paragraphs inserted") << "insert" << true;
+    QTest::newRow("a cue typed") << "type" << true;
+    QTest::newRow("a capture") << "capture" << true;
+    QTest::newRow("a macro") << "macro" << true;
+    QTest::newRow("another scene's edit") << "other scene" << false;
+}
+
+// Another speaker put before a cue that continues its speaker takes the cue's CONT'D away when
+// the scene is tidied. The tidying is a part of the edit's undo step: undoing the edit gives
+// every paragraph back as it was before it, and redoing it tidies again. After another
+// scene's edit it is no part of that one.
+void tst_SceneUndo::tidyingIsPartOfTheEditItFollows()
+{
+    QFETCH(QString, edit);
+    QFETCH(bool, partOfIt);
+
+    ActiveUndoStack stack;
+    Scene *scene = sceneInDocument();
+    scene->appendElement(QStringLiteral("HOLLIS (V.O.)"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Hello."), SceneElement::Dialogue);
+    scene->appendElement(QStringLiteral("HOLLIS (V.O.) (CONT'D)"), SceneElement::Character);
+    scene->appendElement(QStringLiteral("Still here."), SceneElement::Dialogue);
+    Scene *other = sceneInDocument();
+    other->appendElement(QStringLiteral("Elsewhere."));
+    processEvents();
+    // Another speaker's cue, and the line when asked for.
+    const auto insertSpeech = [scene](const QString &name, bool withLine) {
+        auto *cue = new SceneElement;
+        cue->setType(SceneElement::Character);
+        cue->setText(name);
+        scene->insertElementAt(cue, 2);
+        if (withLine) {
+            auto *line = new SceneElement;
+            line->setType(SceneElement::Dialogue);
+            line->setText(QStringLiteral("Who is there?"));
+            scene->insertElementAt(line, 3);
+        }
+    };
+    if (edit == QLatin1String("type"))
+        insertSpeech(QString(), true);
+    else if (edit == QLatin1String("other scene"))
+        insertSpeech(QStringLiteral("MAYA"), true);
+    stack->clear();
+    const QStringList before = paragraphs(scene);
+
+    if (edit == QLatin1String("insert")) {
+        insertSpeech(QStringLiteral("MAYA"), false);
+    } else if (edit == QLatin1String("type")) {
+        typeText(scene, scene->elementAt(2), QStringLiteral("MAYA"), 0);
+    } else if (edit == QLatin1String("capture")) {
+        scene->beginUndoCapture(false);
+        insertSpeech(QStringLiteral("MAYA"), true);
+        scene->endUndoCapture();
+    } else if (edit == QLatin1String("macro")) {
+        stack->beginMacro(QStringLiteral("Paste"));
+        insertSpeech(QStringLiteral("MAYA"), true);
+        stack->endMacro();
+    } else {
+        other->elementAt(0)->setText(QStringLiteral("Elsewhere, later."));
+    }
+    processEvents();
+    QCOMPARE(stack->count(), 1);
+
+    // As the editor tidies the paragraphs it shows, one by one.
+    for (int i = 0; i < scene->elementCount(); ++i)
+        scene->elementAt(i)->polishText(nullptr);
+    processEvents();
+    const int cue = scene->elementCount() - 2;
+    QCOMPARE(scene->elementAt(cue)->text(), QStringLiteral("HOLLIS (V.O.)"));
+    const QStringList tidied = paragraphs(scene);
+    QCOMPARE(stack->count(), 1);
+
+    for (int round = 0; round < 2; ++round) {
+        stack->undo();
+        processEvents();
+        QCOMPARE(paragraphs(scene), partOfIt ? before : tidied);
+        stack->redo();
+        processEvents();
+        QCOMPARE(paragraphs(scene), tidied);
+    }
+    QCOMPARE(stack->count(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_SceneUndo)

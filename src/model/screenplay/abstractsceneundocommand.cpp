@@ -9,18 +9,33 @@
 
 #include <QDateTime>
 
+#include <typeinfo>
+
 thread_local AbstractSceneUndoCommand *AbstractSceneUndoCommand::current = nullptr;
 AbstractSceneUndoCommand::Clock AbstractSceneUndoCommand::clock
     = &QDateTime::currentMSecsSinceEpoch;
 
-AbstractSceneUndoCommand::AbstractSceneUndoCommand(Scene *scene)
-    : m_scene(scene)
+AbstractSceneUndoCommand::AbstractSceneUndoCommand(Scene *scene, QUndoCommand *parent)
+    : QUndoCommand(parent)
+    , m_scene(scene)
 {
     if (scene != nullptr)
         m_sceneId = scene->id();
 }
 
 AbstractSceneUndoCommand::~AbstractSceneUndoCommand() = default;
+
+void AbstractSceneUndoCommand::undo()
+{
+    QUndoCommand::undo();
+    undoChange();
+}
+
+void AbstractSceneUndoCommand::redo()
+{
+    redoChange();
+    QUndoCommand::redo();
+}
 
 void AbstractSceneUndoCommand::pushOrDelete(QUndoCommand *command, bool allowed)
 {
@@ -38,6 +53,40 @@ bool AbstractSceneUndoCommand::recording(const Scene *scene)
     if (scene != nullptr)
         scene->id();
     return current == nullptr && UndoHub::active() != nullptr;
+}
+
+namespace {
+
+// True when command records an edit of the scene with the id, itself or through a command of
+// its own, and runs the commands added to it as its children: a scene command, or a macro
+// (a plain command, whose undo and redo run its children).
+bool isEditOfScene(const QUndoCommand *command, const QString &sceneId)
+{
+    if (const auto *own = dynamic_cast<const AbstractSceneUndoCommand *>(command))
+        return own->sceneId() == sceneId;
+    if (typeid(*command) != typeid(QUndoCommand))
+        return false;
+    for (int i = 0; i < command->childCount(); ++i) {
+        if (isEditOfScene(command->child(i), sceneId))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QUndoCommand *AbstractSceneUndoCommand::lastStepOf(Scene *scene)
+{
+    QUndoStack *stack = UndoHub::active();
+    // canUndo() is false while a macro is open, as at the bottom of the stack.
+    if (scene == nullptr || current != nullptr || stack == nullptr || !stack->canUndo()
+        || !scene->isUndoRedoEnabled() || scene->isInUndoCapture())
+        return nullptr;
+    const QUndoCommand *step = stack->command(stack->index() - 1);
+    if (step == nullptr || !isEditOfScene(step, scene->id()))
+        return nullptr;
+    // The stack hands its commands out as const; the step only gains a child.
+    return const_cast<QUndoCommand *>(step);
 }
 
 Scene *AbstractSceneUndoCommand::scene()
@@ -86,8 +135,9 @@ AbstractSceneUndoCommand::Applying::~Applying()
     AbstractSceneUndoCommand::current = m_previous;
 }
 
-AbstractSceneElementUndoCommand::AbstractSceneElementUndoCommand(SceneElement *element)
-    : AbstractSceneUndoCommand(element != nullptr ? element->scene() : nullptr)
+AbstractSceneElementUndoCommand::AbstractSceneElementUndoCommand(
+    SceneElement *element, QUndoCommand *parent)
+    : AbstractSceneUndoCommand(element != nullptr ? element->scene() : nullptr, parent)
     , m_element(element)
 {
     if (element != nullptr)

@@ -13,11 +13,19 @@ class SceneElement;
 // names its scene by id and keeps a guarded pointer as a cache, so a scene
 // that was deleted and made again is found through the document's structure.
 // A command whose target cannot be found marks itself obsolete.
+//
+// Commands that follow from the edit a command records (the program's tidying of the text
+// after the writer's edit) are made a part of its undo step as its children: undo undoes
+// them, the last first, before the command's own change; redo redoes them after it.
 class AbstractSceneUndoCommand : public QUndoCommand
 {
 public:
-    explicit AbstractSceneUndoCommand(Scene *scene);
+    // parent: the undo step the command becomes a part of (lastStepOf), or null.
+    explicit AbstractSceneUndoCommand(Scene *scene, QUndoCommand *parent = nullptr);
     ~AbstractSceneUndoCommand() override;
+
+    void undo() final;
+    void redo() final;
 
     // The command applying values right now, null otherwise. Setters of
     // scenes, headings and paragraphs record nothing while it is set. Each
@@ -35,6 +43,13 @@ public:
     // (an import makes thousands of changes with undo off); the scene's id is fixed all the
     // same, as a command does, since snapshots find their scene by it.
     static bool recording(const Scene *scene);
+    // The last undo step of the active stack when it is an edit of scene (a scene command of
+    // it, or a macro holding one) and the scene's state follows from it, so that a change that
+    // follows from the edit can be made a part of it; null when nothing would be recorded now
+    // (a command is being applied, no stack is active, the scene records no undo or has an
+    // open capture, which takes the change in), when a macro is open and when the step is no
+    // edit of the scene.
+    static QUndoCommand *lastStepOf(Scene *scene);
 
     // Milliseconds since the epoch at which commands take their time; the
     // merge windows of text and whole-scene commands are measured with it.
@@ -45,6 +60,13 @@ public:
     QString sceneId() const { return m_sceneId; }
 
 protected:
+    // The command's own change; the first redo runs when the command is pushed.
+    virtual void undoChange() = 0;
+    virtual void redoChange() = 0;
+    // True once commands were made a part of this one: it merges no later edit then, whose
+    // redo would run before theirs.
+    bool hasFollowUps() const { return childCount() > 0; }
+
     Scene *scene();
     // Moves the structure's current card to the scene's card.
     void makeSceneCurrent();
@@ -73,7 +95,7 @@ protected:
 class AbstractSceneElementUndoCommand : public AbstractSceneUndoCommand
 {
 public:
-    explicit AbstractSceneElementUndoCommand(SceneElement *element);
+    explicit AbstractSceneElementUndoCommand(SceneElement *element, QUndoCommand *parent = nullptr);
     AbstractSceneElementUndoCommand(Scene *scene, SceneElement *element);
     ~AbstractSceneElementUndoCommand() override;
 

@@ -403,7 +403,7 @@ void Scene::setEnabled(bool value)
     if (m_enabled == value)
         return;
     m_enabled = value;
-    emit enabledChanged();
+    announce(&Scene::enabledChanged);
 }
 
 void Scene::setType(Type value)
@@ -412,7 +412,7 @@ void Scene::setType(Type value)
         return;
     const auto guard = undoGuard("type");
     m_type = value;
-    emit typeChanged();
+    announce(&Scene::typeChanged);
     relayToEntries(TypeRelay);
 }
 

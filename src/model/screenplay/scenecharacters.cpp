@@ -337,7 +337,7 @@ void Scene::setTags(const QStringList &value)
     });
     tags.removeAll(QString());
     m_tags = tags;
-    emit tagsChanged();
+    announce(&Scene::tagsChanged);
     relayToEntries(TagsRelay);
 }
 
@@ -355,7 +355,7 @@ void Scene::removeTag(const QString &tag)
     const auto guard = undoGuard("tags");
     // Every spelling of the keyword goes, as hasTag() matched any of them.
     m_tags.removeIf([&tag](const QString &own) { return own.compare(tag, Qt::CaseInsensitive) == 0; });
-    emit tagsChanged();
+    announce(&Scene::tagsChanged);
     relayToEntries(TagsRelay);
 }
 

@@ -263,6 +263,8 @@ SceneDualDialogue *Scene::createDualDialogue(SceneElement *element)
     m_dualDialogues.append(dd);
     if (!m_dualDialogueIndexStale)
         indexDualDialogue(dd);
+    // The pairs are saved with the scene: making one is a change of the document.
+    noteSceneChange();
     emit sceneRefreshed();
     emit dualDialoguesChanged();
     relayToEntries(ContentRelay);
@@ -298,6 +300,7 @@ void Scene::dissolvePair(SceneDualDialogue *dd, bool broken)
         dd->m_rightCharacter = nullptr;
         dd->setRuns({}, {}, false, m_dualDialogueEpoch);
     }
+    noteSceneChange();
     emit sceneRefreshed();
     emit dualDialoguesChanged();
     relayToEntries(ContentRelay);
@@ -336,6 +339,7 @@ void Scene::onDualDialogueAboutToDelete(SceneDualDialogue *dd)
     dd->m_listed = false;
     unindexDualDialogue(dd);
     m_dualDialogues.removeOne(dd);
+    noteSceneChange();
     emit sceneRefreshed();
     emit dualDialoguesChanged();
     relayToEntries(ContentRelay);

@@ -10,7 +10,7 @@ AbstractDualDialogueCommand::AbstractDualDialogueCommand(
     setText(text);
 }
 
-void AbstractDualDialogueCommand::redo()
+void AbstractDualDialogueCommand::redoChange()
 {
     // The push runs the first redo after the change itself has happened.
     if (!m_initialized) {

@@ -8,12 +8,10 @@ class SceneElement;
 // the other one.
 class AbstractDualDialogueCommand : public AbstractSceneElementUndoCommand
 {
-public:
-    void undo() override { apply(!m_creates); }
-    void redo() override;
-
 protected:
     AbstractDualDialogueCommand(SceneElement *element, bool creates, const QString &text);
+    void undoChange() override { apply(!m_creates); }
+    void redoChange() override;
 
 private:
     void apply(bool create);

@@ -143,6 +143,7 @@ void SceneElement::setAlignment(Qt::Alignment value)
     auto *command = mayPush ? new SceneElementAlignmentUndoCommand(this) : nullptr;
 
     m_alignment = value;
+    emitElementChanged();
     emit alignmentChanged();
     reportChange(Scene::ElementTypeChange);
 

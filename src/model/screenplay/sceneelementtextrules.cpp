@@ -182,10 +182,19 @@ bool SceneElement::polishText(Scene *previousScene)
     }
 
     const QString before = m_text;
+    if (text.trimmed() == before)
+        return false;
+    // The tidying follows from the writer's last edit of the scene (another speaker put before
+    // a cue takes its CONT'D away): it is undone and redone with that edit, not on its own,
+    // which the next tidying would only repeat.
+    QUndoCommand *step = AbstractSceneUndoCommand::lastStepOf(m_scene);
+    auto *tidy = step != nullptr ? new SceneElementTidyUndoCommand(this, step) : nullptr;
     {
         const QScopedValueRollback<bool> noTextUndo(SceneElementTextUndoCommand::enabled, false);
         setText(text);
     }
+    if (tidy != nullptr)
+        tidy->tidied();
     return m_text != before;
 }
 

@@ -37,7 +37,7 @@ SceneElementFieldUndoCommand<Derived, T, CommandId>::SceneElementFieldUndoComman
 }
 
 template<typename Derived, typename T, int CommandId>
-void SceneElementFieldUndoCommand<Derived, T, CommandId>::undo()
+void SceneElementFieldUndoCommand<Derived, T, CommandId>::undoChange()
 {
     if (element() == nullptr)
         return;
@@ -49,7 +49,7 @@ void SceneElementFieldUndoCommand<Derived, T, CommandId>::undo()
 }
 
 template<typename Derived, typename T, int CommandId>
-void SceneElementFieldUndoCommand<Derived, T, CommandId>::redo()
+void SceneElementFieldUndoCommand<Derived, T, CommandId>::redoChange()
 {
     SceneElement *e = element();
     if (e == nullptr)
@@ -68,7 +68,7 @@ void SceneElementFieldUndoCommand<Derived, T, CommandId>::redo()
 template<typename Derived, typename T, int CommandId>
 bool SceneElementFieldUndoCommand<Derived, T, CommandId>::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != id() || other->isObsolete())
+    if (other->id() != id() || other->isObsolete() || hasFollowUps())
         return false;
     const auto *o = static_cast<const SceneElementFieldUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -162,7 +162,7 @@ SceneElementTextUndoCommand::SceneElementTextUndoCommand(SceneElement *element)
 
 SceneElementTextUndoCommand::~SceneElementTextUndoCommand() = default;
 
-void SceneElementTextUndoCommand::undo()
+void SceneElementTextUndoCommand::undoChange()
 {
     if (!m_initialized) {
         setObsolete(true);
@@ -181,7 +181,7 @@ void SceneElementTextUndoCommand::undo()
     makeSceneCurrent();
 }
 
-void SceneElementTextUndoCommand::redo()
+void SceneElementTextUndoCommand::redoChange()
 {
     SceneElement *e = element();
     if (e == nullptr)
@@ -205,7 +205,7 @@ void SceneElementTextUndoCommand::redo()
 
 bool SceneElementTextUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != Id || other->isObsolete())
+    if (other->id() != Id || other->isObsolete() || hasFollowUps())
         return false;
     const auto *o = static_cast<const SceneElementTextUndoCommand *>(other);
     if (o->m_elementId != m_elementId)
@@ -284,7 +284,7 @@ SceneInsertElementUndoCommand::SceneInsertElementUndoCommand(
 
 SceneInsertElementUndoCommand::~SceneInsertElementUndoCommand() = default;
 
-void SceneInsertElementUndoCommand::undo()
+void SceneInsertElementUndoCommand::undoChange()
 {
     if (!m_initialized) {
         setObsolete(true);
@@ -293,7 +293,7 @@ void SceneInsertElementUndoCommand::undo()
     removeElement();
 }
 
-void SceneInsertElementUndoCommand::redo()
+void SceneInsertElementUndoCommand::redoChange()
 {
     if (!m_initialized) {
         m_initialized = true;
@@ -313,7 +313,7 @@ SceneRemoveElementUndoCommand::SceneRemoveElementUndoCommand(
 
 SceneRemoveElementUndoCommand::~SceneRemoveElementUndoCommand() = default;
 
-void SceneRemoveElementUndoCommand::undo()
+void SceneRemoveElementUndoCommand::undoChange()
 {
     if (!m_initialized) {
         setObsolete(true);
@@ -322,7 +322,7 @@ void SceneRemoveElementUndoCommand::undo()
     insertElement();
 }
 
-void SceneRemoveElementUndoCommand::redo()
+void SceneRemoveElementUndoCommand::redoChange()
 {
     if (!m_initialized) {
         m_initialized = true;
@@ -332,4 +332,45 @@ void SceneRemoveElementUndoCommand::redo()
         return;
     }
     removeElement();
+}
+
+// Tidying
+
+SceneElementTidyUndoCommand::SceneElementTidyUndoCommand(SceneElement *element, QUndoCommand *step)
+    : AbstractSceneElementUndoCommand(element, step)
+{
+    if (element != nullptr)
+        m_oldText = element->text();
+    setText(QStringLiteral("Tidy Element Text"));
+}
+
+SceneElementTidyUndoCommand::~SceneElementTidyUndoCommand() = default;
+
+void SceneElementTidyUndoCommand::tidied()
+{
+    if (SceneElement *e = element()) {
+        m_newText = e->text();
+        m_initialized = true;
+    }
+}
+
+void SceneElementTidyUndoCommand::undoChange()
+{
+    apply(m_oldText);
+}
+
+void SceneElementTidyUndoCommand::redoChange()
+{
+    apply(m_newText);
+}
+
+void SceneElementTidyUndoCommand::apply(const QString &text)
+{
+    SceneElement *e = m_initialized ? paragraphInScene() : nullptr;
+    if (e == nullptr || e->text() == text)
+        return;
+    const Applying applying(this);
+    e->setText(text);
+    // The editors show the scene anew; the cursor is left where the step puts it.
+    emit e->scene()->sceneRefreshed();
 }

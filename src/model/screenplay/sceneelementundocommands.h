@@ -19,12 +19,12 @@ class SceneElementFieldUndoCommand : public AbstractSceneElementUndoCommand
 public:
     enum { Id = CommandId };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
     bool mergeWith(const QUndoCommand *other) override;
 
 protected:
     SceneElementFieldUndoCommand(SceneElement *element, const QString &text);
+    void undoChange() override;
+    void redoChange() override;
 
 private:
     void apply(const T &value);
@@ -75,9 +75,11 @@ public:
 
     enum { Id = 101 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
     bool mergeWith(const QUndoCommand *other) override;
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
 
 private:
     void updateText();
@@ -116,8 +118,10 @@ public:
 
     enum { Id = 113 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
 };
 
 class SceneRemoveElementUndoCommand : public AbstractSceneElementLifetimeUndoCommand
@@ -128,6 +132,33 @@ public:
 
     enum { Id = 114 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
+};
+
+// The program's tidying of a paragraph's text (SceneElement::polishText) after the writer's
+// edit, made a part of that edit's undo step (AbstractSceneUndoCommand::lastStepOf), so that
+// undoing the edit gives every paragraph back as it was, and redoing it tidies again. Never
+// pushed on its own.
+class SceneElementTidyUndoCommand : public AbstractSceneElementUndoCommand
+{
+public:
+    // Takes the text before the tidying; becomes a child of step.
+    SceneElementTidyUndoCommand(SceneElement *element, QUndoCommand *step);
+    ~SceneElementTidyUndoCommand() override;
+
+    // Takes the text after the tidying.
+    void tidied();
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
+
+private:
+    void apply(const QString &text);
+
+    QString m_oldText;
+    QString m_newText;
 };

@@ -24,7 +24,7 @@ SceneHeadingUndoCommand::State SceneHeadingUndoCommand::capture(const SceneHeadi
     return state;
 }
 
-void SceneHeadingUndoCommand::undo()
+void SceneHeadingUndoCommand::undoChange()
 {
     if (scene() == nullptr)
         return;
@@ -35,7 +35,7 @@ void SceneHeadingUndoCommand::undo()
     apply(m_old);
 }
 
-void SceneHeadingUndoCommand::redo()
+void SceneHeadingUndoCommand::redoChange()
 {
     Scene *s = scene();
     if (s == nullptr)
@@ -54,7 +54,7 @@ void SceneHeadingUndoCommand::redo()
 
 bool SceneHeadingUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (other->id() != Id || other->isObsolete())
+    if (other->id() != Id || other->isObsolete() || hasFollowUps())
         return false;
     const auto *o = static_cast<const SceneHeadingUndoCommand *>(other);
     if (o->m_sceneId != m_sceneId)

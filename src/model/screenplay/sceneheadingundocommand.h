@@ -17,9 +17,11 @@ public:
 
     enum { Id = 109 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
     bool mergeWith(const QUndoCommand *other) override;
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
 
 private:
     struct State

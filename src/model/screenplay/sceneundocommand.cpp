@@ -17,12 +17,12 @@ SceneUndoCommand::SceneUndoCommand(Scene *scene, bool allowMerging, const QStrin
 
 SceneUndoCommand::~SceneUndoCommand() = default;
 
-void SceneUndoCommand::undo()
+void SceneUndoCommand::undoChange()
 {
     apply(m_before);
 }
 
-void SceneUndoCommand::redo()
+void SceneUndoCommand::redoChange()
 {
     if (!m_initialized) {
         m_initialized = true;
@@ -45,7 +45,7 @@ void SceneUndoCommand::redo()
 
 bool SceneUndoCommand::mergeWith(const QUndoCommand *other)
 {
-    if (!m_allowMerging || other->id() != Id || other->isObsolete())
+    if (!m_allowMerging || other->id() != Id || other->isObsolete() || hasFollowUps())
         return false;
     const auto *o = static_cast<const SceneUndoCommand *>(other);
     if (!o->m_allowMerging || o->m_sceneId != m_sceneId)

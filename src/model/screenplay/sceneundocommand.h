@@ -19,11 +19,13 @@ public:
 
     enum { Id = 100 };
     int id() const override { return Id; }
-    void undo() override;
-    void redo() override;
     bool mergeWith(const QUndoCommand *other) override;
 
     bool isValid() const { return m_valid; }
+
+protected:
+    void undoChange() override;
+    void redoChange() override;
 
 private:
     void apply(const QByteArray &snapshot);

@@ -606,27 +606,49 @@ TestCase {
         tryVerify(() => !Find.child(area.parent, "contextMenu").item, 30000)
     }
 
-    // "Make Dual Dialogue" on a lone character pairs it with the one before; undo parts them.
-    function test_makeDualDialogue() {
+    function test_makeDualDialogue_data() {
+        return [
+            { tag: "first speaker", cue: 0, reason: "" },
+            { tag: "speaker before an action", cue: 2, reason: "Next character must have non-empty dialogue content." }
+        ]
+    }
+
+    // "Make Dual Dialogue" pairs the cue that the menu was opened on with the next speaker,
+    // though by the click the menu has taken the focus and the binder its current paragraph;
+    // undo parts them. A refusal is shown as for the shortcut.
+    function test_makeDualDialogue(data) {
         Runtime.screenplayEditorSettings.enableSpellCheck = false
         const area = focusAt(0, 0)
         const scene = rowAt(0).scene
         const count = scene.dualDialogues.length
-        // "BRICK" answering "STEEL" at the start of the scene.
+        // "STEEL", "BRICK", "STEEL" at the start of the scene; the last one is before an action.
         let paragraph = -1
-        for (let i = 0; i < scene.elementCount && paragraph < 0; ++i) {
-            if (scene.elementAt(i).type === SceneElement.Character && scene.elementAt(i).text === "BRICK")
+        for (let i = 0, cues = 0; i < scene.elementCount && paragraph < 0; ++i) {
+            if (scene.elementAt(i).type === SceneElement.Character && cues++ === data.cue)
                 paragraph = i
         }
+        verify(paragraph >= 0)
         area.cursorPosition = paragraphStart(area, paragraph)
         tryCompare(ActionHub.binder, "currentElement", scene.elementAt(paragraph), 30000)
+        const binder = ActionHub.binder
         const menu = openContextMenu(area)
         const item = menuItem(menu, "dualDialogueItem")
         verify(item.text.startsWith("Make Dual Dialogue"))
+        testCase.forceActiveFocus()
+        tryCompare(binder, "currentElement", null, 30000)
         item.clicked()
-        tryCompare(scene.dualDialogues, "length", count + 1, 30000)
-        UndoHub.undo()
-        tryCompare(scene.dualDialogues, "length", count, 30000)
+        if (data.reason === "") {
+            tryCompare(scene.dualDialogues, "length", count + 1, 30000)
+            compare(scene.dualDialogues[count].leftCharacter, scene.elementAt(paragraph))
+            compare(Runtime.dialogs.objectCount, 0)
+            UndoHub.undo()
+            tryCompare(scene.dualDialogues, "length", count, 30000)
+        } else {
+            tryVerify(() => Runtime.dialogs.objectCount > 0, 30000)
+            compare(Runtime.dialogs.objectAt(0).title, "Dual Dialogue Toggle Error")
+            compare(Runtime.dialogs.objectAt(0).message, data.reason)
+            compare(scene.dualDialogues.length, count)
+        }
     }
 
     // Writes the first paragraph of a row while its text is not being edited (an editor with

@@ -271,6 +271,10 @@ AbstractScenePartEditor {
             _textArea.forceActiveFocus()
             _private.translateToActiveLanguage.trigger()
         }
+        onToggleDualDialogueRequest: (paragraph) => {
+            _textArea.forceActiveFocus()
+            _private.toggleDualDialogueOf(paragraph)
+        }
     }
 
     // The text area takes it as its background.
@@ -915,10 +919,19 @@ AbstractScenePartEditor {
         }
 
         function toggleDualDialogue(): void {
+            _private.reportDualDialogueRefusal(() => _binder.toggleDualDialogue())
+        }
+
+        // The context menu's toggle: the paragraph it was opened on, wherever the cursor is.
+        function toggleDualDialogueOf(paragraph: SceneElement): void {
+            _private.reportDualDialogueRefusal(() => _binder.toggleDualDialogueOf(paragraph))
+        }
+
+        function reportDualDialogueRefusal(toggle: var): void {
             const report = (reason) => MessageBox.information("Dual Dialogue Toggle Error", reason)
             _binder.toggleDualDialogueFailureReason.connect(report)
             try {
-                _binder.toggleDualDialogue()
+                toggle()
             } finally {
                 _binder.toggleDualDialogueFailureReason.disconnect(report)
             }

@@ -5,7 +5,8 @@ import Quelda.App
 // The right-click menu of the scene text: clipboard, split and join, transliteration, dual
 // dialogue and the paragraph's format. What it needs of the editor it notes as it opens, so
 // that a click acts on the paragraph and position the writer right-clicked. Clipboard, split
-// and join go back to the editor as requests: the editor owns their undo steps.
+// and join go back to the editor as requests: the editor owns their undo steps. So does the
+// dual dialogue toggle, whose refusal the editor shows as it does for its shortcut.
 MenuLoader {
     id: root
 
@@ -21,6 +22,7 @@ MenuLoader {
     signal splitSceneAtPositionRequest(int position)
     signal mergeWithPreviousSceneRequest()
     signal translateSelection()
+    signal toggleDualDialogueRequest(SceneElement paragraph)
     signal reloadSceneContentRequest()
 
     enabled: !root.sceneTextEditor.readOnly
@@ -149,7 +151,8 @@ MenuLoader {
                   + _menu.shortcutOf(ActionHub.paragraphFormats.find("toggleDualDialogue"))
             enabled: _menu.paragraph !== null
             onClicked: {
-                _menu.binder.toggleDualDialogue()
+                // By now the menu has the focus, and the binder no current paragraph.
+                _menu.owner.toggleDualDialogueRequest(_menu.paragraph)
                 _menu.owner.close()
             }
         }
