@@ -35,6 +35,7 @@ private slots:
     void changeTextCaseOfAWord();
     void toggleDualDialogue_data();
     void toggleDualDialogue();
+    void toggleDualDialogueOfAParagraph();
     void dualDialogueRectangle();
     void spellingStateAtTheCursor();
     void lateSpellingResultReachesTheCursor();
@@ -268,6 +269,36 @@ void tst_SceneDocumentBinderCommands::toggleDualDialogue()
     processEvents();
     QCOMPARE(harness.scene->hasDualDialogues(), pairedAfter);
     QTRY_COMPARE_WITH_TIMEOUT(harness.binder->currentDualDialogue() != nullptr, pairedAfter, 30000);
+}
+
+// A menu's toggle names its paragraph: it acts there, wherever the cursor is.
+void tst_SceneDocumentBinderCommands::toggleDualDialogueOfAParagraph()
+{
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
+        { SceneElement::Character, "BOB" }, { SceneElement::Dialogue, "Yo." } });
+    harness.bind();
+    harness.binder->setCursorPosition(-1);
+    QCOMPARE(harness.binder->currentElement(), nullptr);
+    QSignalSpy failures(
+        harness.binder.get(), &SceneDocumentBinder::toggleDualDialogueFailureReason);
+    QVERIFY(!harness.binder->toggleDualDialogue());
+    QVERIFY(!harness.binder->toggleDualDialogueOf(nullptr));
+    QCOMPARE(failures.count(), 0);
+
+    QVERIFY(harness.binder->toggleDualDialogueOf(harness.scene->elementAt(0)));
+    QCOMPARE(harness.scene->dualDialogues().size(), 1);
+    QCOMPARE(harness.scene->dualDialogues().first()->rightCharacter(), harness.scene->elementAt(2));
+    QVERIFY(harness.binder->toggleDualDialogueOf(harness.scene->elementAt(3)));
+    processEvents();
+    QVERIFY(!harness.scene->hasDualDialogues());
+
+    Scene other;
+    SceneElement *stranger = other.appendElement(QStringLiteral("CAL"), SceneElement::Character);
+    QVERIFY(!harness.binder->toggleDualDialogueOf(stranger));
+    QCOMPARE(failures.count(), 1);
+    QCOMPARE(
+        failures.first().first().toString(), QStringLiteral("Element is not part of this scene."));
 }
 
 void tst_SceneDocumentBinderCommands::dualDialogueRectangle()
