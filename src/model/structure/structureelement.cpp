@@ -278,9 +278,9 @@ public:
     // Whether writing the title changed anything; asked before the push.
     bool changes(const StructureElement *card) const { return !(capture(card) == m_old); }
 
-    void undo() override { apply(m_old); }
+    void undoChange() override { apply(m_old); }
 
-    void redo() override
+    void redoChange() override
     {
         // The push comes after the title was written.
         if (!m_initialized) {
@@ -482,7 +482,7 @@ public:
         m_card = nullptr;
     }
 
-    void redo() override
+    void redoChange() override
     {
         // The push comes after the card was made.
         if (m_json.isEmpty())
