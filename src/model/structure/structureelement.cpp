@@ -482,7 +482,7 @@ public:
         m_card = nullptr;
     }
 
-    void redoChange() override
+    void redo() override
     {
         // The push comes after the card was made.
         if (m_json.isEmpty())
