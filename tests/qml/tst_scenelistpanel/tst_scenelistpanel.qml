@@ -862,6 +862,10 @@ TestCase {
                       30000, "row " + index + " joins the selection")
             wait(0)
         }
+        // Off the rows, whose tips would otherwise outlive the test on a slow machine.
+        mouseMove(summary, summary.width / 2, summary.height / 2)
+        tryVerify(() => Array.from(testCase.Overlay.overlay.children).every(item => !item.visible), 30000,
+                  "no row tip stays")
     }
 
     // Summaries make the rows taller once they are laid out: the list keeps every row, which
