@@ -5,9 +5,12 @@
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplay.h"
+#include "model/notebook/attachments.h"
 #include "model/structure/structure.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
 
@@ -51,3 +54,35 @@ inline void buildFeature(QueldaDocument *doc, int sceneCount)
     QCoreApplication::processEvents();
 }
 
+// Adds an attachment of megabytes random bytes (which do not compress, as a film clip or a
+// scanned PDF does), written first as folder/clip.mp4. False when it could not be written or
+// the document refused it.
+inline bool addRandomAttachment(QueldaDocument *doc, const QString &folder, int megabytes)
+{
+    const QString path = folder + QStringLiteral("/clip.mp4");
+    QFile clip(path);
+    if (!clip.open(QIODevice::WriteOnly))
+        return false;
+    QByteArray block(1024 * 1024, Qt::Uninitialized);
+    for (int mb = 0; mb < megabytes; ++mb) {
+        QRandomGenerator::global()->fillRange(
+            reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+        clip.write(block);
+    }
+    clip.close();
+    return doc->structure()->attachments()->includeAttachment(path) != nullptr;
+}
+
+// All bytes this process has handed to write() so far; -1 where the system does not tell.
+inline qint64 benchBytesWritten()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("wchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}

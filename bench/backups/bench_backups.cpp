@@ -16,7 +16,6 @@
 #include "core/applicationservices.h"
 #include "core/errorreport.h"
 #include "document/queldadocument.h"
-#include "model/notebook/attachments.h"
 
 #include <QCommandLineParser>
 #include <QDirIterator>
@@ -26,7 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
-#include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -36,29 +35,26 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include <sys/stat.h>
 
-// All bytes this process has handed to write() so far.
-qint64 benchBytesWritten()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = io.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
+namespace {
 
 // Bytes of the files under a folder, each file once however many names it has.
 qint64 benchFolderSize(const QString &folder)
 {
     qint64 size = 0;
+    QSet<QPair<quint64, quint64>> seen;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        size += QFileInfo(it.next()).size();
+    while (it.hasNext()) {
+        struct stat info;
+        if (::stat(QFile::encodeName(it.next()).constData(), &info) != 0)
+            continue;
+        const QPair<quint64, quint64> file(quint64(info.st_dev), quint64(info.st_ino));
+        if (!seen.contains(file)) {
+            seen.insert(file);
+            size += info.st_size;
+        }
+    }
     return size;
 }
 
@@ -97,23 +93,9 @@ int main(int argc, char **argv)
     buildFeature(doc, sceneCount);
 
     QTemporaryDir files;
-    if (attachmentMb > 0) {
-        // Random bytes, which do not compress, as a film clip does.
-        const QString path = files.filePath(QStringLiteral("clip.mp4"));
-        QFile clip(path);
-        if (!clip.open(QIODevice::WriteOnly))
-            return 1;
-        QByteArray block(1024 * 1024, Qt::Uninitialized);
-        for (int mb = 0; mb < attachmentMb; ++mb) {
-            QRandomGenerator::global()->fillRange(
-                reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
-            clip.write(block);
-        }
-        clip.close();
-        if (doc->structure()->attachments()->includeAttachment(path) == nullptr) {
-            std::fprintf(stderr, "the attachment was refused\n");
-            return 1;
-        }
+    if (attachmentMb > 0 && !addRandomAttachment(doc, files.path(), attachmentMb)) {
+        std::fprintf(stderr, "the attachment could not be added\n");
+        return 1;
     }
 
     const QString documentPath = files.filePath(QStringLiteral("Film.quelda"));

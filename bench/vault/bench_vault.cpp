@@ -12,7 +12,6 @@
 #include "core/applicationservices.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentvault.h"
-#include "model/notebook/attachments.h"
 
 #include <QCommandLineParser>
 #include <QDirIterator>
@@ -22,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -34,20 +32,6 @@
 #include <vector>
 
 namespace {
-
-// All bytes this process has handed to write() so far.
-qint64 benchBytesWritten()
-{
-    QFile io(QStringLiteral("/proc/self/io"));
-    if (!io.open(QIODevice::ReadOnly))
-        return -1;
-    const QList<QByteArray> lines = io.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("wchar:"))
-            return line.mid(6).trimmed().toLongLong();
-    }
-    return -1;
-}
 
 // The size of a copy with whatever the vault keeps beside it.
 qint64 benchCopySize(const QString &copy)
@@ -126,23 +110,9 @@ int main(int argc, char **argv)
     buildFeature(doc, sceneCount);
 
     QTemporaryDir files;
-    if (attachmentMb > 0) {
-        // Random bytes, which do not compress, as a film clip or a scanned PDF.
-        const QString path = files.filePath(QStringLiteral("clip.mp4"));
-        QFile clip(path);
-        if (!clip.open(QIODevice::WriteOnly))
-            return 1;
-        QByteArray block(1024 * 1024, Qt::Uninitialized);
-        for (int mb = 0; mb < attachmentMb; ++mb) {
-            QRandomGenerator::global()->fillRange(
-                reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
-            clip.write(block);
-        }
-        clip.close();
-        if (doc->structure()->attachments()->includeAttachment(path) == nullptr) {
-            std::fprintf(stderr, "the attachment was refused\n");
-            return 1;
-        }
+    if (attachmentMb > 0 && !addRandomAttachment(doc, files.path(), attachmentMb)) {
+        std::fprintf(stderr, "the attachment could not be added\n");
+        return 1;
     }
 
     // The copies wait for the pause that follows building a document. (The application's
