@@ -1,5 +1,7 @@
 #include "app/textchordfilter.h"
 
+#include "core/utilskeycombinations.h"
+
 #include <QKeyEvent>
 
 namespace {
@@ -21,23 +23,14 @@ TextChordFilter::~TextChordFilter() = default;
 
 bool TextChordFilter::isChordText(const QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (text.isEmpty())
+    // Control characters are never typed anyway.
+    if (!Utils::isPrintableKeyText(event->text()))
         return false;
-    // Control characters (Ctrl+C gives U+0003 under X11) are never typed anyway.
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint codePoint : codePoints) {
-        if (!QChar::isPrint(char32_t(codePoint)))
-            return false;
-    }
-
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (modifiers.testFlag(Qt::GroupSwitchModifier))
-        return false;
     const bool control = modifiers.testFlag(Qt::ControlModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
     const bool meta = modifiers.testFlag(Qt::MetaModifier);
-    if (control && alt && !meta)
+    if (Utils::isAltGr(modifiers) && !meta)
         return false;
 #ifdef Q_OS_MACOS
     return control || meta;

@@ -1,5 +1,7 @@
 #include "utilskeycombinations.h"
 
+#include <algorithm>
+
 namespace Utils {
 
 QStringList KeyCombinations::modifiers() const
@@ -45,6 +47,21 @@ bool KeyCombinations::operator==(const KeyCombinations &other) const
             && m_shiftModifier == other.m_shiftModifier && m_altModifier == other.m_altModifier
             && m_metaModifier == other.m_metaModifier && m_keyCodes == other.m_keyCodes
             && m_keys == other.m_keys;
+}
+
+bool isPrintableKeyText(const QString &text)
+{
+    if (text.isEmpty())
+        return false;
+    const QList<uint> codePoints = text.toUcs4();
+    return std::all_of(codePoints.cbegin(), codePoints.cend(),
+        [](uint codePoint) { return QChar::isPrint(char32_t(codePoint)); });
+}
+
+bool isAltGr(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers.testFlag(Qt::GroupSwitchModifier)
+        || (modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier));
 }
 
 } // namespace Utils

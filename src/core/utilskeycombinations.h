@@ -62,6 +62,14 @@ private:
     QStringList m_keys;
 };
 
+// Whether a key's text is something to type: not empty, and no control character (Ctrl+C
+// gives U+0003 under X11, Ctrl+T U+0014 on some systems).
+bool isPrintableKeyText(const QString &text);
+
+// Whether modifiers are those of AltGr, which writes letters on many keyboards: Qt's group
+// switch (X11), or Control with Alt (as Windows reports it).
+bool isAltGr(Qt::KeyboardModifiers modifiers);
+
 } // namespace Utils
 
 Q_DECLARE_METATYPE(Utils::KeyCombinations)

@@ -1,5 +1,7 @@
 #include "languages/languagetransliterator.h"
 
+#include "core/utilskeycombinations.h"
+
 #include "languages/abstracttransliterationengine.h"
 #include "languages/languageengine.h"
 
@@ -49,18 +51,9 @@ AbstractTransliterationEngine *engineOf(const TransliterationOption &option)
 // (some systems give Ctrl+T the control character U+0014).
 bool typesText(const QKeyEvent *event)
 {
-    const QString text = event->text();
-    if (text.isEmpty())
-        return false;
-    const QList<uint> codePoints = text.toUcs4();
-    for (const uint codePoint : codePoints) {
-        if (!QChar::isPrint(char32_t(codePoint)))
-            return false;
-    }
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    const bool altGr = modifiers.testFlag(Qt::GroupSwitchModifier)
-        || (modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier));
-    return altGr || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier));
+    return Utils::isPrintableKeyText(event->text())
+        && (Utils::isAltGr(modifiers) || !(modifiers & (Qt::ControlModifier | Qt::MetaModifier)));
 }
 
 // Options that equal in everything but the engine count as the same.
