@@ -52,6 +52,19 @@ public:
         return root->findChild<QQuickItem *>(objectName);
     }
 
+    // The item named objectName, once the window is shown and active and the item has the
+    // focus; null when any of that fails.
+    QQuickItem *focusedItem(const QString &objectName)
+    {
+        if (!exposed())
+            return nullptr;
+        window.requestActivate();
+        if (!QTest::qWaitForWindowActive(&window))
+            return nullptr;
+        QQuickItem *found = item(objectName);
+        return found != nullptr && found->hasActiveFocus() ? found : nullptr;
+    }
+
     QQmlEngine engine;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;

@@ -14,19 +14,6 @@ Q_IMPORT_QML_PLUGIN(Quelda_AppPlugin)
 
 namespace {
 
-// The scene's "input" item, once its window is shown and active and the input has the
-// focus; null when any of that fails.
-QQuickItem *focusedInput(QmlTesting::Window &scene)
-{
-    if (!scene.exposed())
-        return nullptr;
-    scene.window.requestActivate();
-    if (!QTest::qWaitForWindowActive(&scene.window))
-        return nullptr;
-    QQuickItem *input = scene.item(QStringLiteral("input"));
-    return input != nullptr && input->hasActiveFocus() ? input : nullptr;
-}
-
 QStringList objectNames(const QList<QObject *> &objects)
 {
     QStringList names;
@@ -399,7 +386,7 @@ Item {
 }
 )",
         300, 100);
-    QQuickItem *input = focusedInput(scene);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
     QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     QTest::keyClick(&scene.window, Qt::Key_A, Qt::ControlModifier);
@@ -451,7 +438,7 @@ Item {
 }
 )",
         300, 100);
-    QQuickItem *input = focusedInput(scene);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
     QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     QTest::keyClick(&scene.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));

@@ -7,19 +7,6 @@
 
 namespace {
 
-// The scene's "input" item, once its window is shown and active and the input has the
-// focus; null when any of that fails.
-QQuickItem *focusedInput(QmlTesting::Window &scene)
-{
-    if (!scene.exposed())
-        return nullptr;
-    scene.window.requestActivate();
-    if (!QTest::qWaitForWindowActive(&scene.window))
-        return nullptr;
-    QQuickItem *input = scene.item(QStringLiteral("input"));
-    return input != nullptr && input->hasActiveFocus() ? input : nullptr;
-}
-
 void press(QWindow *window, int key, int modifiers, const QString &text)
 {
     QTest::sendKeyEvent(
@@ -107,7 +94,7 @@ void tst_TextChordFilter::chordsTypeNothing()
     QmlTesting::Window scene("import QtQuick\nItem { " + item
             + " { objectName: \"input\"; width: 200; height: 30; focus: true } }",
         300, 100);
-    QQuickItem *input = focusedInput(scene);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
     QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     press(&scene.window, key, modifiers, text);
@@ -141,7 +128,7 @@ Item {
 }
 )",
         300, 100);
-    QQuickItem *input = focusedInput(scene);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
     QVERIFY2(input != nullptr, "the window is not active with its input focused");
 
     press(&scene.window, Qt::Key_K, Qt::AltModifier, QStringLiteral("k"));

@@ -47,6 +47,15 @@ QImage filledImage(int width, int height, QColor color)
     return image;
 }
 
+// Writes a copy at path that holds only the header and the list of files kept beside it.
+bool writeCopyListing(const QString &path, const QJsonArray &files)
+{
+    return writeArchive(path,
+        { { QStringLiteral("_header.json"), Header },
+            { QStringLiteral("_stored_beside.json"),
+                QJsonDocument(QJsonObject { { "files", files } }).toJson() } });
+}
+
 // Claims every path in paths during the container's auctions.
 void claimPaths(DocumentFileSystem &container, const QSet<QString> &paths)
 {
@@ -634,10 +643,7 @@ void tst_DocumentFileSystem::copyListReachesNothingOutside()
         listed(QStringLiteral("attachments/a.txt"), QStringLiteral("../secret.txt"), 20),
         listed(QStringLiteral("attachments/b.txt"), QStringLiteral("good"), 999),
         listed(QStringLiteral("attachments/c.txt"), QStringLiteral("good"), 11) };
-    QVERIFY(writeArchive(copy,
-        { { QStringLiteral("_header.json"), Header },
-            { QStringLiteral("_stored_beside.json"),
-                QJsonDocument(QJsonObject { { "files", files } }).toJson() } }));
+    QVERIFY(writeCopyListing(copy, files));
 
     DocumentFileSystem loaded;
     QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
@@ -861,10 +867,7 @@ void tst_DocumentFileSystem::missingBesideFilesShareOneLine()
         files.append(QJsonObject { { "path", QStringLiteral("attachments/%1.bin").arg(i) },
             { "name", QStringLiteral("gone%1").arg(i) }, { "size", 300000 } });
     const QString copy = work.filePath(QStringLiteral("copy.quelda"));
-    QVERIFY(writeArchive(copy,
-        { { QStringLiteral("_header.json"), Header },
-            { QStringLiteral("_stored_beside.json"),
-                QJsonDocument(QJsonObject { { "files", files } }).toJson() } }));
+    QVERIFY(writeCopyListing(copy, files));
 
     DocumentFileSystem loaded;
     QVERIFY2(loaded.load(copy), qPrintable(loaded.errorMessage()));
