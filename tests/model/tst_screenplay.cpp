@@ -2,6 +2,8 @@
 
 #include "screenplaytesting.h"
 
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "core/qobjectserializer.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
@@ -83,6 +85,8 @@ private slots:
     void authorSavedAsSet();
     void documentResetReplacesScreenplay();
     void deletingScreenplayWithLooseEntry();
+    void cardsAreTakenWithinTheBudget_data();
+    void cardsAreTakenWithinTheBudget();
 };
 
 void tst_Screenplay::init()
@@ -865,6 +869,57 @@ void tst_Screenplay::deletingScreenplayWithLooseEntry()
     delete screenplay;
     QCOMPARE(aboutToDelete.count(), 1);
     QVERIFY(loose.isNull());
+}
+
+void tst_Screenplay::cardsAreTakenWithinTheBudget_data()
+{
+    QTest::addColumn<int>("heldScenes");
+    QTest::addColumn<QList<int>>("cards");
+    QTest::addColumn<QString>("message");
+
+    // The screenplay holds scenes of 400,000 bytes; the cards, not in it, hold what is listed.
+    QTest::newRow("a card that fits") << 5 << QList<int> { 90000 } << QString();
+    QTest::newRow("a card past what the screenplay holds")
+        << 5 << QList<int> { 100000 }
+        << "The screenplay holds 2.0 MiB and the scenes to add 98 KiB; a screenplay holds at "
+           "most 2 MiB.";
+    QTest::newRow("cards that fit alone but not together")
+        << 5 << QList<int> { 60000, 60000 }
+        << "The screenplay holds 2.0 MiB and the scenes to add 118 KiB; a screenplay holds at "
+           "most 2 MiB.";
+    QTest::newRow("an empty card, to a screenplay already past it")
+        << 6 << QList<int> { 0 } << QString();
+}
+
+// Adding cards of the structure to the screenplay, as the canvas and the timeline do, keeps it
+// within what it may hold, or tells why not.
+void tst_Screenplay::cardsAreTakenWithinTheBudget()
+{
+    QFETCH(int, heldScenes);
+    QFETCH(QList<int>, cards);
+    QFETCH(QString, message);
+
+    Screenplay *screenplay = documentScreenplay();
+    for (int i = 0; i < heldScenes; ++i)
+        appendScene(screenplay, QString(400000, u'a'));
+    QList<QObject *> scenes;
+    for (const int size : cards) {
+        Scene *scene = sceneInDocument();
+        if (size > 0)
+            scene->appendElement(QString(size, u'b'));
+        scenes.append(scene);
+    }
+
+    NotificationManager *notifications = NotificationManager::instance();
+    const int notices = notifications->count();
+    QCOMPARE(screenplay->canTakeScenes(scenes), message.isEmpty());
+    QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
+    if (!message.isEmpty()) {
+        Notification *notice = notifications->notificationAt(notices);
+        QCOMPARE(notice->title(), QStringLiteral("Too much to add."));
+        QCOMPARE(notice->text(), message);
+        notice->setActive(false);
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_Screenplay)

@@ -205,6 +205,9 @@ public:
     // Element list (screenplay.cpp).
     Q_INVOKABLE void addElement(ScreenplayElement *ptr) { insertElementAt(ptr, -1); }
     Q_INVOKABLE void addScene(Scene *scene);
+    // Whether the screenplay may take the scenes (cards of the structure, each added once)
+    // and stay within what it may hold; when not, a notice tells why.
+    Q_INVOKABLE bool canTakeScenes(const QList<QObject *> &scenes);
     Q_INVOKABLE void insertElementAt(ScreenplayElement *ptr, int index);
     void insertElementsAt(const QList<ScreenplayElement *> &elements, int row);
     Q_INVOKABLE void removeElement(ScreenplayElement *ptr);

@@ -4,12 +4,15 @@
 #include "model/screenplay/screenplay.h"
 
 #include "core/garbagecollector.h"
+#include "core/notification.h"
 #include "core/objectpropertyinfo.h"
 #include "core/qobjectserializer.h"
 #include "core/undohub.h"
+#include "core/utilsfile.h"
 #include "model/modeldocument.h"
 #include "model/screenplay/objectlistcommand.h"
 #include "model/screenplay/scene.h"
+#include "model/screenplay/screenplaybudget.h"
 #include "model/screenplay/screenplay_p.h"
 #include "model/screenplay/screenplayundocommands.h"
 
@@ -55,6 +58,36 @@ void Screenplay::addScene(Scene *scene)
     auto *element = new ScreenplayElement(this);
     element->setScene(scene);
     insertElementAt(element, -1);
+}
+
+bool Screenplay::canTakeScenes(const QList<QObject *> &scenes)
+{
+    using namespace ScreenplayBudget;
+    Usage added;
+    for (QObject *object : scenes) {
+        const Usage scene = sceneUsage(qobject_cast<const Scene *>(object));
+        added.textSize += scene.textSize;
+        added.paragraphCount += scene.paragraphCount;
+    }
+    const Usage held = usage(this);
+    QString why;
+    if (passes(held.textSize, added.textSize, maximumTextSize)) {
+        why = tr("The screenplay holds %1 and the scenes to add %2; a screenplay holds at most "
+                 "%3.")
+                  .arg(Utils::File::sizeText(held.textSize), Utils::File::sizeText(added.textSize),
+                      Utils::File::sizeText(maximumTextSize));
+    } else if (passes(held.paragraphCount, added.paragraphCount,
+                   ScreenplayBudget::maximumParagraphCount)) {
+        why = tr("The screenplay holds %1 paragraphs and the scenes to add %2; a screenplay "
+                 "holds at most %3 paragraphs.")
+                  .arg(held.paragraphCount)
+                  .arg(added.paragraphCount)
+                  .arg(ScreenplayBudget::maximumParagraphCount);
+    }
+    if (why.isEmpty())
+        return true;
+    Notification::post(this, tr("Too much to add."), why);
+    return false;
 }
 
 bool Screenplay::isListed(ScreenplayElement *element) const

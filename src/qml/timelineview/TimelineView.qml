@@ -298,7 +298,8 @@ Rectangle {
             const sceneId = source.id
             if (sceneId === undefined || sceneId === null || sceneId === "")
                 return
-            if (!Quelda.document.structure.findElementBySceneID(sceneId))
+            const card = Quelda.document.structure.findElementBySceneID(sceneId)
+            if (!card || !screenplay.canTakeScenes([card.scene]))
                 return
             const element = _newElement.createObject(screenplay, { "screenplay": screenplay, "sceneID": sceneId })
             screenplay.insertElementAt(element, row)

@@ -125,6 +125,8 @@ QelMenu {
         text: "Add To Timeline"
         enabled: root.writable
         onClicked: {
+            if (!Quelda.document.screenplay.canTakeScenes(root.scenes))
+                return
             for (const scene of root.scenes)
                 Quelda.document.screenplay.addScene(scene)
         }

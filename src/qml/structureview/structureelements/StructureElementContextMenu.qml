@@ -87,7 +87,7 @@ QelMenu {
         text: "Add To Timeline"
         enabled: root.editable && !root.endsScreenplay
         onClicked: {
-            if (root.scene && !root.endsScreenplay)
+            if (root.scene && !root.endsScreenplay && Quelda.document.screenplay.canTakeScenes([root.scene]))
                 Quelda.document.screenplay.addScene(root.scene)
             root.element = null
         }

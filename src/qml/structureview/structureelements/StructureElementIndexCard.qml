@@ -551,7 +551,8 @@ AbstractStructureElementUI {
                             // Adding to the screenplay changes the document: not on a read-only one.
                             onClicked: {
                                 const scene = _private.scene
-                                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
+                                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly
+                                        && Quelda.document.screenplay.canTakeScenes([scene]))
                                     Quelda.document.screenplay.addScene(scene)
                             }
                         }

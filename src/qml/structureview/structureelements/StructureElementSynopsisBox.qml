@@ -275,7 +275,8 @@ AbstractStructureElementUI {
             }
             onClicked: {
                 const scene = _private.scene
-                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly)
+                if (scene && !scene.addedToScreenplay && !Quelda.document.readOnly
+                        && Quelda.document.screenplay.canTakeScenes([scene]))
                     Quelda.document.screenplay.addScene(scene)
             }
         }
