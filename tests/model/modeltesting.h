@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/notification.h"
+#include "core/notificationmanager.h"
 #include "core/undohub.h"
 #include "core/undostack.h"
 #include "document/queldadocument.h"
@@ -31,6 +33,32 @@ public:
 
 private:
     std::unique_ptr<UndoStack> m_stack;
+};
+
+// Watches the notices posted from its making on.
+class NoticeWatch
+{
+public:
+    NoticeWatch()
+        : m_before(NotificationManager::instance()->count())
+    {
+    }
+    // The one notice posted since, as "title: text", and dismisses it; empty when none was,
+    // their number when more were.
+    QString take() const
+    {
+        NotificationManager *notifications = NotificationManager::instance();
+        const int posted = notifications->count() - m_before;
+        if (posted != 1)
+            return posted == 0 ? QString() : QStringLiteral("%1 notices").arg(posted);
+        Notification *notice = notifications->notificationAt(m_before);
+        const QString taken = notice->title() + QStringLiteral(": ") + notice->text();
+        notice->setActive(false);
+        return taken;
+    }
+
+private:
+    int m_before;
 };
 
 // A scene on a new index card of the document's structure, so that undo

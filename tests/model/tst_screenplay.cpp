@@ -2,8 +2,6 @@
 
 #include "screenplaytesting.h"
 
-#include "core/notification.h"
-#include "core/notificationmanager.h"
 #include "core/qobjectserializer.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/notes.h"
@@ -910,16 +908,9 @@ void tst_Screenplay::cardsAreTakenWithinTheBudget()
         scenes.append(scene);
     }
 
-    NotificationManager *notifications = NotificationManager::instance();
-    const int notices = notifications->count();
+    const NoticeWatch notices;
     QCOMPARE(screenplay->canTakeScenes(scenes), message.isEmpty());
-    QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
-    if (!message.isEmpty()) {
-        Notification *notice = notifications->notificationAt(notices);
-        QCOMPARE(notice->title(), QStringLiteral("Too much to add."));
-        QCOMPARE(notice->text(), message);
-        notice->setActive(false);
-    }
+    QCOMPARE(notices.take(), message.isEmpty() ? message : "Too much to add.: " + message);
 }
 
 QTEST_GUILESS_MAIN(tst_Screenplay)

@@ -4,8 +4,6 @@
 
 #include "app/application.h"
 #include "core/documentfilesystem.h"
-#include "core/notification.h"
-#include "core/notificationmanager.h"
 #include "model/notebook/attachment.h"
 #include "model/notebook/attachments.h"
 #include "model/notebook/note.h"
@@ -524,18 +522,11 @@ void tst_ScreenplayClipboard::pasteWithinTheBudget()
     const int entries = screenplay->elementCount();
     stack->clear();
 
-    NotificationManager *notifications = NotificationManager::instance();
-    const int notices = notifications->count();
+    const NoticeWatch notices;
     screenplay->pasteAfter(entries - 1);
     QCOMPARE(screenplay->elementCount(), entries + pastedScenes);
     QCOMPARE(stack->count(), pastedScenes > 0 ? 1 : 0);
-    QCOMPARE(notifications->count(), notices + (message.isEmpty() ? 0 : 1));
-    if (!message.isEmpty()) {
-        Notification *notice = notifications->notificationAt(notices);
-        QCOMPARE(notice->title(), QStringLiteral("Too much to paste."));
-        QCOMPARE(notice->text(), message);
-        notice->setActive(false);
-    }
+    QCOMPARE(notices.take(), message.isEmpty() ? message : "Too much to paste.: " + message);
 }
 
 QTEST_MAIN(tst_ScreenplayClipboard)

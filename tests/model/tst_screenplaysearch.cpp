@@ -2,8 +2,6 @@
 
 #include "screenplaytesting.h"
 
-#include "core/notification.h"
-#include "core/notificationmanager.h"
 #include "model/screenplay/sceneelement.h"
 #include "model/screenplay/sceneheading.h"
 #include "model/screenplay/screenplaybudget.h"
@@ -240,25 +238,20 @@ void tst_ScreenplaySearch::replaceAllWithinTheBudget()
     QCOMPARE(before, qint64(scenes) * text.size());
 
     ActiveUndoStack stack;
-    NotificationManager *notifications = NotificationManager::instance();
-    const int notices = notifications->count();
+    const NoticeWatch notices;
     const int count = screenplay->replace(QStringLiteral("ab"), replacement);
     if (message.isEmpty()) {
         QCOMPARE(count, scenes * matches);
         QCOMPARE(ScreenplayBudget::usage(screenplay).textSize,
             before + qint64(count) * (replacement.size() - 2));
-        QCOMPARE(notifications->count(), notices);
+        QCOMPARE(notices.take(), QString());
         return;
     }
     QCOMPARE(count, 0);
     QCOMPARE(stack->count(), 0);
     for (int i = 0; i < scenes; ++i)
         QCOMPARE(screenplay->elementAt(i)->scene()->elementAt(0)->text(), text);
-    QCOMPARE(notifications->count(), notices + 1);
-    Notification *notice = notifications->notificationAt(notices);
-    QCOMPARE(notice->title(), QStringLiteral("Too much to replace."));
-    QCOMPARE(notice->text(), message);
-    notice->setActive(false);
+    QCOMPARE(notices.take(), "Too much to replace.: " + message);
 }
 
 QTEST_GUILESS_MAIN(tst_ScreenplaySearch)

@@ -2,8 +2,6 @@
 
 #include "screenplaytesting.h"
 
-#include "core/notification.h"
-#include "core/notificationmanager.h"
 #include "model/screenplay/scenedualdialogue.h"
 #include "model/screenplay/screenplaybudget.h"
 
@@ -304,13 +302,12 @@ void tst_ScreenplaySplitMerge::mergeWithinWhatASceneHolds()
     stack->clear();
     const QByteArray before = a->scene()->toByteArray();
 
-    NotificationManager *notifications = NotificationManager::instance();
-    const int notices = notifications->count();
+    const NoticeWatch notices;
     ScreenplayElement *merged = screenplay->mergeElementWithPrevious(b);
     if (message.isEmpty()) {
         QCOMPARE(merged, a);
         QCOMPARE(a->scene()->elementCount(), ScreenplayBudget::maximumSceneParagraphCount);
-        QCOMPARE(notifications->count(), notices);
+        QCOMPARE(notices.take(), QString());
         return;
     }
     QCOMPARE(merged, nullptr);
@@ -318,11 +315,7 @@ void tst_ScreenplaySplitMerge::mergeWithinWhatASceneHolds()
     QCOMPARE(a->scene()->toByteArray(), before);
     QCOMPARE(b->scene()->elementCount(), paragraphs);
     QCOMPARE(stack->count(), 0);
-    QCOMPARE(notifications->count(), notices + 1);
-    Notification *notice = notifications->notificationAt(notices);
-    QCOMPARE(notice->title(), QStringLiteral("The scenes cannot be joined."));
-    QCOMPARE(notice->text(), message);
-    notice->setActive(false);
+    QCOMPARE(notices.take(), "The scenes cannot be joined.: " + message);
 }
 
 void tst_ScreenplaySplitMerge::mergePassesOverOmittedScenes()
