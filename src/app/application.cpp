@@ -40,6 +40,9 @@
 
 #include <memory>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -52,6 +55,27 @@ QVersionNumber applicationParsedVersion(const QString &text)
     return suffix == trimmed.size() ? version : QVersionNumber();
 }
 
+// Sets what Qt Quick reads from the environment, before the application object starts any
+// thread: a change of the environment while another thread reads it (fonts are looked up on
+// the thread pool from the start) can end the program. Returns argc, for the base class.
+int &presetEnvironment(int &argc)
+{
+    // Qt Quick sizes its texture atlas after the window, up to 2048x2048 pixels, and holds all
+    // of it from the first small picture on; the interface's icons fill far less. Pictures
+    // that do not fit get textures of their own. Values set by the user are kept.
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+#ifdef Q_OS_UNIX
+    // The web engine's renderer will not start inside its sandbox for the superuser (as the
+    // setup commands may run the program): the first rich text page would end the program.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+#endif
+    return argc;
+}
+
 // The Qt Quick Controls styles of this platform, best first.
 QStringList applicationThemes()
 {
@@ -61,7 +85,7 @@ QStringList applicationThemes()
 } // namespace
 
 Application::Application(int &argc, char **argv, const QVersionNumber &version)
-    : QApplication(argc, argv)
+    : QApplication(presetEnvironment(argc), argv)
 {
     if (!version.isNull())
         setVersion(version);
@@ -367,14 +391,6 @@ int Application::multisamplingSamples(const QString &environmentValue)
 
 void Application::chooseRendering()
 {
-    // Qt Quick sizes its texture atlas after the window, up to 2048x2048 pixels, and holds all
-    // of it from the first small picture on; the interface's icons fill far less. Pictures
-    // that do not fit get textures of their own. Values set by the user are kept.
-    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_WIDTH"))
-        qputenv("QSG_ATLAS_WIDTH", "1024");
-    if (qEnvironmentVariableIsEmpty("QSG_ATLAS_HEIGHT"))
-        qputenv("QSG_ATLAS_HEIGHT", "512");
-
     QSurfaceFormat format = QSurfaceFormat::defaultFormat();
     format.setSamples(multisamplingSamples(qEnvironmentVariable("QUELDA_OPENGL_MULTISAMPLING")));
     QSurfaceFormat::setDefaultFormat(format);

@@ -16,6 +16,10 @@
 #include <QUuid>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 namespace {
 
 using SettingsValues = QMap<QString, QVariant>;
@@ -48,6 +52,7 @@ private slots:
     void styleChoice();
     void offscreenDrawsInSoftwareWithBasicStyle();
     void textureAtlasIsSmallUnlessChosen();
+    void webEngineSandboxIsOffOnlyForTheSuperuser();
     void systemFontInfoIsComputedOnce();
     void legacyDataMigrationMarker();
     void communityInviteIsAWebAddress_data();
@@ -337,6 +342,17 @@ void tst_AppSettings::textureAtlasIsSmallUnlessChosen()
     QCOMPARE(qgetenv("QSG_ATLAS_HEIGHT"), QByteArray("256"));
 }
 
+void tst_AppSettings::webEngineSandboxIsOffOnlyForTheSuperuser()
+{
+#ifdef Q_OS_UNIX
+    // main() left the variable unset; the application object sets it before its threads run.
+    QCOMPARE(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"),
+        ::geteuid() == 0 ? QByteArray("1") : QByteArray());
+#else
+    QSKIP("The web engine's sandbox runs for every user here.");
+#endif
+}
+
 void tst_AppSettings::systemFontInfoIsComputedOnce()
 {
     const QJsonObject first = Application::systemFontInfo();
@@ -462,6 +478,7 @@ int main(int argc, char **argv)
 {
     qputenv("QUELDA_OPENGL_MULTISAMPLING", " half ");
     qunsetenv("QSG_ATLAS_WIDTH");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qputenv("QSG_ATLAS_HEIGHT", "256");
     QCoreApplication::setApplicationName(QStringLiteral("Quelda"));
     QCoreApplication::setApplicationVersion(QStringLiteral("3.2 (Linux 64-bit)"));
