@@ -39,6 +39,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -55,9 +56,9 @@ QVersionNumber applicationParsedVersion(const QString &text)
     return suffix == trimmed.size() ? version : QVersionNumber();
 }
 
-// Sets what Qt Quick reads from the environment, before the application object starts any
-// thread: a change of the environment while another thread reads it (fonts are looked up on
-// the thread pool from the start) can end the program. Returns argc, for the base class.
+// Sets what the program puts into its environment, before the application object or Qt starts
+// any thread: a change of the environment while another thread reads it can end the program.
+// Returns argc, for the base class.
 int &presetEnvironment(int &argc)
 {
     // Qt Quick sizes its texture atlas after the window, up to 2048x2048 pixels, and holds all
@@ -116,9 +117,6 @@ Application::Application(int &argc, char **argv, const QVersionNumber &version)
             &Application::revealFileOnDesktop);
     connect(services, &ApplicationServices::savedFileAnnounced, this,
             &Application::announceSavedFile);
-
-    // Warms the cache so that the settings pages open without a pause.
-    m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });
 
     bool ok = false;
     const int customSize =
@@ -416,6 +414,13 @@ AutoUpdate *Application::autoUpdate()
 Forms *Application::forms()
 {
     return Forms::global();
+}
+
+void Application::warmUpFontInfo()
+{
+    if (std::exchange(m_fontInfoWarmingUp, true))
+        return;
+    m_fontInfoWarmUp = QtConcurrent::run([] { systemFontInfo(); });
 }
 
 QJsonObject Application::systemFontInfo()

@@ -38,7 +38,7 @@ Q_MOC_INCLUDE("model/notebook/forms.h")
 // error and progress reports, and the notification manager. On construction it fills the
 // settings' "Installation" group, migrates settings written by earlier versions, chooses the
 // ideal interface font size, the OpenGL sample count, the rendering path and the Quick
-// Controls style, and warms the font-information cache on the thread pool.
+// Controls style.
 class Application : public QApplication
 {
     Q_OBJECT
@@ -200,6 +200,11 @@ public:
     // {"families": [...], "standardSizes": [...]} of the font database, computed once per
     // process (the first call on the GUI thread shows the wait cursor meanwhile).
     Q_INVOKABLE static QJsonObject systemFontInfo();
+    // Fills systemFontInfo()'s cache on the thread pool, so that the settings pages open
+    // without a pause. Started by the program once nothing changes its environment any more:
+    // fonts are looked up with the environment read, which a change on another thread (a test
+    // framework's start, for one) may pull away from under the reader.
+    void warmUpFontInfo();
 
     // Shows the file or folder in the desktop's file manager: a folder is opened, a file's
     // folder is opened. Then posts a notification that stays until dismissed: "File
@@ -297,6 +302,7 @@ private:
     QString m_userEmail;
     // The font database must outlive the warm-up that reads it.
     QFuture<void> m_fontInfoWarmUp;
+    bool m_fontInfoWarmingUp = false;
     QString m_baseWindowTitle;
     QString m_theme;
     bool m_softwareRenderer = false;

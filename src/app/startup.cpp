@@ -200,6 +200,7 @@ void Startup::setupEngine(QQmlEngine *engine)
 
 int Startup::run(Application &app)
 {
+    app.warmUpFontInfo();
     // A picture of the window, or a timed start, is taken with nobody to answer the machine's
     // questions (a build machine short of disk space or cores would wait for ever): its checks
     // are left out.

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QUuid>
 #include <QtTest>
 
@@ -27,6 +28,9 @@ using SettingsValues = QMap<QString, QVariant>;
 const QString spellCheckKey = QStringLiteral("Screenplay Editor/enableSpellCheck");
 const QString resolutionKey = QStringLiteral("ScreenplayPageLayout/customResolution");
 const QString forceResolutionKey = QStringLiteral("ScreenplayPageLayout/forceCustomResolution");
+
+// The threads of the pool at work once the application object was made, as main() found them.
+int poolThreadsAfterStart = -1;
 
 } // namespace
 
@@ -53,6 +57,7 @@ private slots:
     void offscreenDrawsInSoftwareWithBasicStyle();
     void textureAtlasIsSmallUnlessChosen();
     void webEngineSandboxIsOffOnlyForTheSuperuser();
+    void fontWarmUpWaitsToBeAsked();
     void systemFontInfoIsComputedOnce();
     void legacyDataMigrationMarker();
     void communityInviteIsAWebAddress_data();
@@ -353,6 +358,15 @@ void tst_AppSettings::webEngineSandboxIsOffOnlyForTheSuperuser()
 #endif
 }
 
+// The test framework changes the environment as it starts, as a program may before its event
+// loop runs; fonts looked up on another thread meanwhile read the environment as it changes.
+void tst_AppSettings::fontWarmUpWaitsToBeAsked()
+{
+    QCOMPARE(poolThreadsAfterStart, 0);
+    Application::instance()->warmUpFontInfo();
+    QVERIFY(!Application::systemFontInfo().value("families").toArray().isEmpty());
+}
+
 void tst_AppSettings::systemFontInfoIsComputedOnce()
 {
     const QJsonObject first = Application::systemFontInfo();
@@ -489,6 +503,7 @@ int main(int argc, char **argv)
         settings.setValue(QStringLiteral("Application/userEmail"), QStringLiteral(" Start@Example.com "));
     }
     Application app(argc, argv, QVersionNumber(3, 2, 0));
+    poolThreadsAfterStart = QThreadPool::globalInstance()->activeThreadCount();
     tst_AppSettings test;
     return QTest::qExec(&test, argc, argv);
 }
