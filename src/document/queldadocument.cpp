@@ -22,6 +22,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QSettings>
@@ -472,6 +473,18 @@ void QueldaDocument::onAutoSaveTick()
 
 void QueldaDocument::onAboutToQuit()
 {
+    // Saves and backups under way in the background end and report first: the thread pool's
+    // queued work is dropped at the end, and the event loop that would hand over their results
+    // turns no more. A save dropped so would lose what it holds, which no copy in the vault
+    // keeps, since the document counts as saved from the save's start.
+    for (QObject *owner : { static_cast<QObject *>(&m_container), static_cast<QObject *>(this) }) {
+        const auto watchers
+            = owner->findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
+        for (QFutureWatcherBase *watcher : watchers) {
+            watcher->waitForFinished();
+            QCoreApplication::sendPostedEvents(watcher, QEvent::FutureCallOut);
+        }
+    }
     // An unchanged document is left as it is on disk, and gets no further backup.
     if (m_autoSave && m_modified && !m_fileName.isEmpty())
         save();

@@ -47,6 +47,7 @@ private slots:
     void noCopyOf();
     void copySurvivesFailedSaveOnly();
     void copyKeepsWhatTheFileLacks();
+    void quitFinishesABackgroundSave();
     void unsettledWorkIsOffered_data();
     void unsettledWorkIsOffered();
     void answerSettlesTheOffer_data();
@@ -344,6 +345,32 @@ void tst_QueldaDocumentVault::copyKeepsWhatTheFileLacks()
     // Once the file holds everything, the copy goes.
     doc->save();
     QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+// The program ends while a save waits its turn on the thread pool: the save is written and
+// reported before the end, so the file holds the work and its copy in the vault goes.
+void tst_QueldaDocumentVault::quitFinishesABackgroundSave()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("quitting.quelda"));
+    doc->saveAs(path);
+    edit(QStringLiteral("Saved as the program ends."));
+    vault()->saveToVault();
+    const QString copy = vault()->vaultFilePath();
+    QVERIFY(QFileInfo::exists(copy));
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    BlockedThreadPool pool;
+    doc->saveInBackground();
+    QVERIFY(!doc->isModified());
+    QCOMPARE(saved.count(), 0);
+    doc->onAboutToQuit();
+    QCOMPARE(saved.count(), 1);
+    QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
+                .contains("Saved as the program ends."));
     QVERIFY(!QFileInfo::exists(copy));
 }
 
