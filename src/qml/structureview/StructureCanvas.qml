@@ -216,6 +216,17 @@ GridBackground {
         onClicked: root.forceActiveFocus()
     }
 
+    // Beneath the layers, so that a right click on a card or annotation reaches its own menu
+    // and only one on the bare canvas opens the canvas's.
+    MouseArea {
+        id: _rightButtonArea
+
+        anchors.fill: parent
+        acceptedButtons: Qt.RightButton
+        enabled: _elementLayer.editElementItem === null && !_elementLayer.selection.active
+        onPressed: mouse => _canvasContextMenu.popupAt(mouse.x, mouse.y)
+    }
+
     AnnotationLayer {
         id: _annotationLayer
 
@@ -282,15 +293,6 @@ GridBackground {
             if (_elementLayer.editElementItem)
                 _annotationLayer.resetGrip()
         }
-    }
-
-    MouseArea {
-        id: _rightButtonArea
-
-        anchors.fill: parent
-        acceptedButtons: Qt.RightButton
-        enabled: _elementLayer.editElementItem === null && !_elementLayer.selection.active
-        onPressed: mouse => _canvasContextMenu.popupAt(mouse.x, mouse.y)
     }
 
     Loader {

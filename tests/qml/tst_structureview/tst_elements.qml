@@ -368,6 +368,28 @@ TestCase {
         compare(screenplay.elementCount, count + (data.added ? 1 : 0))
     }
 
+    // A right click opens the menu of what stands under the pointer: a card's own on a card,
+    // the canvas's on the bare canvas.
+    function test_rightClickOpensTheMenuOfWhatIsUnder() {
+        const scroll = makeCanvas(firstRows(1))
+        const card = cardAt(scroll, 0)
+        const cardMenu = findChild(scroll, "elementContextMenu")
+        const canvasMenu = findChild(scroll, "canvasContextMenu")
+        verify(cardMenu && canvasMenu)
+        mouseClick(card, card.width / 2, card.height - 10, Qt.RightButton)
+        tryCompare(cardMenu, "opened", true, 30000)
+        compare(cardMenu.element, Quelda.document.structure.elementAt(0))
+        verify(!canvasMenu.visible)
+        cardMenu.close()
+        tryCompare(cardMenu, "opened", false, 30000)
+
+        mouseClick(scroll, 50, 50, Qt.RightButton)
+        tryCompare(canvasMenu, "opened", true, 30000)
+        verify(!cardMenu.visible)
+        canvasMenu.close()
+        tryCompare(canvasMenu, "opened", false, 30000)
+    }
+
     function test_deleteConfirmation() {
         const structure = Quelda.document.structure
         const scroll = makeCanvas(firstRows(1))
