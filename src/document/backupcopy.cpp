@@ -101,24 +101,32 @@ bool replaceWith(const QString &partial, const QString &besidePartial, const QSt
     return QFile::rename(partial, target);
 }
 
-// Copies source into a new file at target, which nothing may hold yet, not even a link.
-bool copyIntoNewFile(const QString &source, const QString &target)
+bool copyDevice(QIODevice &from, QIODevice &to, qint64 *copied)
 {
-    QFile from(source);
-    QFile to(target);
-    if (!from.open(QIODevice::ReadOnly)
-        || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
-        return false;
     QByteArray buffer(backupCopyBufferSize, Qt::Uninitialized);
+    *copied = 0;
     for (;;) {
         const qint64 read = from.read(buffer.data(), buffer.size());
         if (read < 0)
             return false;
         if (read == 0)
-            break;
+            return true;
         if (to.write(buffer.constData(), read) != read)
             return false;
+        *copied += read;
     }
+}
+
+// Copies source into a new file at target, which nothing may hold yet, not even a link.
+bool copyIntoNewFile(const QString &source, const QString &target)
+{
+    QFile from(source);
+    QFile to(target);
+    qint64 copied = 0;
+    if (!from.open(QIODevice::ReadOnly)
+        || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
+        || !copyDevice(from, to, &copied))
+        return false;
     to.close();
     return to.error() == QFileDevice::NoError;
 }
@@ -155,22 +163,6 @@ QString besideName(const QuaZipFileInfo64 &info)
     if (plainSuffix.match(suffix).hasMatch())
         name += QLatin1Char('.') + suffix.toLower();
     return name;
-}
-
-bool copyDevice(QIODevice &from, QIODevice &to, qint64 *copied)
-{
-    QByteArray buffer(backupCopyBufferSize, Qt::Uninitialized);
-    *copied = 0;
-    for (;;) {
-        const qint64 read = from.read(buffer.data(), buffer.size());
-        if (read < 0)
-            return false;
-        if (read == 0)
-            return true;
-        if (to.write(buffer.constData(), read) != read)
-            return false;
-        *copied += read;
-    }
 }
 
 // Unpacks the current entry of zip into target, checking its size and CRC-32.

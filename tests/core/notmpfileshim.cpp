@@ -29,11 +29,6 @@ bool shimRefused(int flags)
     return (flags & O_TMPFILE) == O_TMPFILE;
 }
 
-mode_t shimMode(int flags, va_list args)
-{
-    return (flags & O_CREAT) != 0 || shimRefused(flags) ? mode_t(va_arg(args, int)) : 0;
-}
-
 template <typename Function> Function shimNext(const char *name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
@@ -63,65 +58,41 @@ bool shimStalls(int fd)
     return std::strncmp(path, prefix, std::strlen(prefix)) == 0 && ++writes >= 2;
 }
 
+using OpenAtFunction = int (*)(int, const char *, int, ...);
+
+int shimOpenAt(OpenAtFunction real, int folder, const char *path, int flags, va_list args)
+{
+    const mode_t mode
+        = (flags & O_CREAT) != 0 || shimRefused(flags) ? mode_t(va_arg(args, int)) : 0;
+    if (shimRefused(flags)) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return real(folder, path, flags, mode);
+}
+
+// Each way to open a file reads its mode and goes through shimOpenAt(); open(path) is
+// openat(AT_FDCWD, path).
+#define SHIM_OPEN_IN(function, realName, folderParameter, folder)                                  \
+    int function(folderParameter const char *path, int flags, ...)                                 \
+    {                                                                                              \
+        static const auto real = shimNext<OpenAtFunction>(realName);                               \
+        va_list args;                                                                              \
+        va_start(args, flags);                                                                     \
+        const int fd = shimOpenAt(real, folder, path, flags, args);                                \
+        va_end(args);                                                                              \
+        return fd;                                                                                 \
+    }
+#define SHIM_FOLDER_PARAMETER int folder,
+
 } // namespace
 
 extern "C" {
 
-int open(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = shimMode(flags, args);
-    va_end(args);
-    if (shimRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = shimNext<int (*)(const char *, int, ...)>("open");
-    return real(path, flags, mode);
-}
-
-int open64(const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = shimMode(flags, args);
-    va_end(args);
-    if (shimRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = shimNext<int (*)(const char *, int, ...)>("open64");
-    return real(path, flags, mode);
-}
-
-int openat(int folder, const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = shimMode(flags, args);
-    va_end(args);
-    if (shimRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = shimNext<int (*)(int, const char *, int, ...)>("openat");
-    return real(folder, path, flags, mode);
-}
-
-int openat64(int folder, const char *path, int flags, ...)
-{
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = shimMode(flags, args);
-    va_end(args);
-    if (shimRefused(flags)) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    static const auto real = shimNext<int (*)(int, const char *, int, ...)>("openat64");
-    return real(folder, path, flags, mode);
-}
+SHIM_OPEN_IN(open, "openat", , AT_FDCWD)
+SHIM_OPEN_IN(open64, "openat64", , AT_FDCWD)
+SHIM_OPEN_IN(openat, "openat", SHIM_FOLDER_PARAMETER, folder)
+SHIM_OPEN_IN(openat64, "openat64", SHIM_FOLDER_PARAMETER, folder)
 
 ssize_t write(int fd, const void *data, size_t size)
 {
