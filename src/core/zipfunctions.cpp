@@ -1,5 +1,6 @@
 #include "core/zipfunctions.h"
 
+#include "core/partialsavefiles.h"
 #include "core/utilsfile.h"
 
 #include <QBuffer>
@@ -603,6 +604,7 @@ bool zipFolderEntries(const QDir &folder, const QDir &base, QuaZip &zip, QByteAr
 // Opens a new archive on the save file; the caller finishes with finishArchive().
 bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive, ZipError *error)
 {
+    PartialSaveFiles::removeStale(archive.absoluteFilePath());
     // Unbuffered, so that a write that fails fails at once and can be asked why.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         qInfo("Could not create %s", qPrintable(archive.absoluteFilePath()));
@@ -610,6 +612,8 @@ bool createArchive(QSaveFile &file, QuaZip &zip, const QFileInfo &archive, ZipEr
             zipText("Could not create '%1': %2.")
                 .arg(QDir::toNativeSeparators(archive.absoluteFilePath()), file.errorString()));
     }
+    // Where the partial has a name beside the archive, its lock tells that it is being written.
+    PartialSaveFiles::hold(file);
     zip.setIoDevice(&file);
     // The save file is committed here, not by QuaZip.
     zip.setAutoClose(false);
@@ -747,6 +751,7 @@ bool unzipToFolder(const QFileInfo &archive, const QTemporaryDir &folder, ZipErr
     bool acceptHighlyPacked)
 {
     const QString archivePath = archive.absoluteFilePath();
+    PartialSaveFiles::removeStale(archivePath);
     QuaZip zip(archivePath);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdUnzip)) {

@@ -16,7 +16,8 @@ class QTemporaryDir;
 // memory whole; only files of 256 KiB to 32 MiB are, when written, to be deflated in parts on
 // several threads (the entry unpacks as any other). Problems are logged at info level. An
 // archive is written through a QSaveFile: a failed write leaves any existing archive of that
-// name untouched.
+// name untouched. Writing or unpacking an archive first removes the partial files that writes
+// of it left beside it, and a write holds its own partial (see PartialSaveFiles).
 
 // One file for zipFiles(): its path relative to the folder (also the entry name) and its
 // deflate level (negative: zlib's default; 0: stored inside the deflate stream). A stored

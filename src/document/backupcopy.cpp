@@ -11,16 +11,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QHash>
+#include <QPair>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <algorithm>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <algorithm>
+#include <cstring>
+
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -38,19 +42,50 @@ QString partialName(const QString &path)
     return path + QStringLiteral(".part");
 }
 
+bool isLinkEntry(const QFileInfo &info)
+{
+    return info.isSymLink() || info.isJunction();
+}
+
 // Deletes a file of a backup; they are read-only, which some systems honour for deletion too.
+// A link stays, and so does what it leads to.
 bool removeReadOnlyFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
+    const QFileInfo info(path);
+    if (isLinkEntry(info))
+        return false;
+    if (!info.exists())
         return true;
+    QFile file(path);
+    if (file.remove())
+        return true;
+    if (!BackupCopy::isOwnFile(path))
+        return false;
     file.setPermissions(file.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return file.remove();
 }
 
+// Deletes a folder with what it holds, following no link: a link in its place stays (false),
+// a link inside it goes alone.
 bool removeFolder(const QString &path)
 {
-    return !QFileInfo::exists(path) || QDir(path).removeRecursively();
+    const QFileInfo info(path);
+    if (isLinkEntry(info))
+        return false;
+    if (!info.exists())
+        return true;
+    if (!info.isDir())
+        return removeReadOnlyFile(path);
+    bool removed = true;
+    const QFileInfoList entries = QDir(path).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (isLinkEntry(entry))
+            removed = QFile::remove(entry.absoluteFilePath()) && removed;
+        else
+            removed = removeFolder(entry.absoluteFilePath()) && removed;
+    }
+    return QDir().rmdir(path) && removed;
 }
 
 // Puts a complete copy (and the folder of files beside it, when it has one) in the place of
@@ -64,39 +99,6 @@ bool replaceWith(const QString &partial, const QString &besidePartial, const QSt
     if (!besidePartial.isEmpty() && !QDir().rename(besidePartial, beside))
         return false;
     return QFile::rename(partial, target);
-}
-
-bool writePlainCopy(const QString &source, const QString &target)
-{
-    const QString partial = partialName(target);
-    removeReadOnlyFile(partial);
-    if (!QFile::copy(source, partial)) {
-        removeReadOnlyFile(partial);
-        return false;
-    }
-    if (!replaceWith(partial, QString(), target)) {
-        removeReadOnlyFile(partial);
-        return false;
-    }
-    return true;
-}
-
-#ifdef Q_OS_UNIX
-// The name a large stored file has beside a backup: what it is (its stored path, size and
-// CRC-32), so that a backup finds an unchanged file in an earlier one by name; and the path's
-// suffix, so that a person looking into the folder knows a film from a picture.
-QString besideName(const QuaZipFileInfo64 &info)
-{
-    const QByteArray digest
-        = QCryptographicHash::hash(info.name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    QString name = QString::fromLatin1(digest) + QLatin1Char('-')
-        + QString::number(info.uncompressedSize) + QLatin1Char('-')
-        + QStringLiteral("%1").arg(info.crc, 8, 16, QLatin1Char('0'));
-    static const QRegularExpression plainSuffix(QStringLiteral("^[A-Za-z0-9]{1,12}$"));
-    const QString suffix = QFileInfo(info.name).suffix();
-    if (plainSuffix.match(suffix).hasMatch())
-        name += QLatin1Char('.') + suffix.toLower();
-    return name;
 }
 
 bool copyDevice(QIODevice &from, QIODevice &to, qint64 *copied)
@@ -113,6 +115,54 @@ bool copyDevice(QIODevice &from, QIODevice &to, qint64 *copied)
             return false;
         *copied += read;
     }
+}
+
+// Copies source into a new file at target, which nothing may hold yet, not even a link.
+bool copyIntoNewFile(const QString &source, const QString &target)
+{
+    QFile from(source);
+    QFile to(target);
+    qint64 copied = 0;
+    if (!from.open(QIODevice::ReadOnly)
+        || !to.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
+        || !copyDevice(from, to, &copied))
+        return false;
+    to.close();
+    return to.error() == QFileDevice::NoError;
+}
+
+bool writePlainCopy(const QString &source, const QString &target)
+{
+    const QString partial = partialName(target);
+    if (!removeReadOnlyFile(partial))
+        return false;
+    if (!copyIntoNewFile(source, partial)) {
+        removeReadOnlyFile(partial);
+        return false;
+    }
+    if (!replaceWith(partial, QString(), target)) {
+        removeReadOnlyFile(partial);
+        return false;
+    }
+    return true;
+}
+
+#ifdef Q_OS_UNIX
+// The name a large stored file has beside a backup: what it is (its stored path, size and
+// CRC-32), so that a backup finds the file an earlier one may share with it by name; and the
+// path's suffix, so that a person looking into the folder knows a film from a picture.
+QString besideName(const QuaZipFileInfo64 &info)
+{
+    const QByteArray digest
+        = QCryptographicHash::hash(info.name.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    QString name = QString::fromLatin1(digest) + QLatin1Char('-')
+        + QString::number(info.uncompressedSize) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(info.crc, 8, 16, QLatin1Char('0'));
+    static const QRegularExpression plainSuffix(QStringLiteral("^[A-Za-z0-9]{1,12}$"));
+    const QString suffix = QFileInfo(info.name).suffix();
+    if (plainSuffix.match(suffix).hasMatch())
+        name += QLatin1Char('.') + suffix.toLower();
+    return name;
 }
 
 // Unpacks the current entry of zip into target, checking its size and CRC-32.
@@ -159,6 +209,45 @@ bool copyPackedEntry(QuaZip &from, const QuaZipFileInfo64 &info, QuaZip &to)
     out.close();
     return written && in.getZipError() == UNZ_OK && out.getZipError() == ZIP_OK
         && copied == qint64(info.compressedSize);
+}
+
+// Whether the current entry of zip unpacks to exactly the bytes of the file at path: a name,
+// size and CRC-32 that agree may still belong to other bytes.
+bool entryMatchesFile(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() != qint64(info.uncompressedSize))
+        return false;
+    QuaZipFile entry(&zip);
+    if (!entry.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray unpacked(backupCopyBufferSize, Qt::Uninitialized);
+    QByteArray kept(backupCopyBufferSize, Qt::Uninitialized);
+    bool same = true;
+    for (;;) {
+        const qint64 read = entry.read(unpacked.data(), unpacked.size());
+        if (read <= 0) {
+            same = read == 0 && file.atEnd();
+            break;
+        }
+        if (file.read(kept.data(), read) != read
+            || std::memcmp(unpacked.constData(), kept.constData(), size_t(read)) != 0) {
+            same = false;
+            break;
+        }
+    }
+    // Closing an entry read to its end checks its CRC-32.
+    entry.close();
+    return same && entry.getZipError() == UNZ_OK;
+}
+
+// The stat() identity of a file, to compare each file that several backups share only once.
+QPair<quint64, quint64> fileIdentity(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { quint64(info.st_dev), quint64(info.st_ino) };
 }
 
 bool addBytes(QuaZip &to, const QString &name, const QByteArray &bytes)
@@ -221,14 +310,13 @@ SharedCopy writeSharedCopy(const QString &source, const QString &target, const Q
 
     const QString partial = partialName(target);
     const QString besidePartial = partialName(DocumentFileSystem::besideFolder(target));
-    removeReadOnlyFile(partial);
-    removeFolder(besidePartial);
     const auto fail = [&] {
         removeReadOnlyFile(partial);
         removeFolder(besidePartial);
         return SharedCopy::Failed;
     };
-    if (!QDir().mkpath(besidePartial))
+    if (!removeReadOnlyFile(partial) || !removeFolder(besidePartial)
+        || !QDir().mkdir(besidePartial))
         return fail();
 
     // The large files beside it, and the list that names them.
@@ -245,11 +333,20 @@ SharedCopy writeSharedCopy(const QString &source, const QString &target, const Q
         largeNames.insert(info.name);
         const QString name = besideName(info);
         const QString file = besidePartial + QLatin1Char('/') + name;
+        // Each file compared once: backups that share it name the same file.
+        QHash<QPair<quint64, quint64>, bool> compared;
         const bool linked = std::any_of(earlier.cbegin(), earlier.cend(), [&](const QString &b) {
-            const QFileInfo shared(DocumentFileSystem::besideFolder(b) + QLatin1Char('/') + name);
-            return shared.isFile() && !shared.isSymLink()
-                && shared.size() == qint64(info.uncompressedSize)
-                && BackupCopy::hardLink(shared.absoluteFilePath(), file);
+            const QString folder = DocumentFileSystem::besideFolder(b);
+            const QFileInfo shared(folder + QLatin1Char('/') + name);
+            if (isLinkEntry(QFileInfo(folder)) || isLinkEntry(shared) || !shared.isFile()
+                || shared.size() != qint64(info.uncompressedSize))
+                return false;
+            const QPair<quint64, quint64> identity = fileIdentity(shared.absoluteFilePath());
+            auto same = compared.find(identity);
+            if (same == compared.end())
+                same = compared.insert(
+                    identity, entryMatchesFile(zip, info, shared.absoluteFilePath()));
+            return same.value() && BackupCopy::hardLink(shared.absoluteFilePath(), file);
         });
         if (!linked) {
             if (!extractEntry(zip, info, file))
@@ -312,12 +409,42 @@ bool BackupCopy::remove(const QString &path)
     return true;
 }
 
+bool BackupCopy::removeFile(const QString &path)
+{
+    return removeReadOnlyFile(path);
+}
+
+bool BackupCopy::removeTree(const QString &path)
+{
+    return removeFolder(path);
+}
+
+bool BackupCopy::isLink(const QString &path)
+{
+    return isLinkEntry(QFileInfo(path));
+}
+
+bool BackupCopy::isOwnFile(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info = {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+        && info.st_nlink == 1;
+#else
+    const QFileInfo info(path);
+    return info.isFile() && !isLinkEntry(info);
+#endif
+}
+
 qint64 BackupCopy::size(const QFileInfo &copy)
 {
     qint64 size = copy.size();
-    QDirIterator beside(DocumentFileSystem::besideFolder(copy.absoluteFilePath()), QDir::Files);
-    while (beside.hasNext())
-        size += QFileInfo(beside.next()).size();
+    const QString beside = DocumentFileSystem::besideFolder(copy.absoluteFilePath());
+    if (isLink(beside))
+        return size;
+    QDirIterator files(beside, QDir::Files | QDir::NoSymLinks);
+    while (files.hasNext())
+        size += QFileInfo(files.next()).size();
     return size;
 }
 

@@ -85,11 +85,37 @@ void backupsSetSnapshotPending(const QString &path, bool value)
         pending.paths.remove(QDir::cleanPath(path));
 }
 
+// The marker is what keeps the backup: made anew (never through a link in its place), it
+// keeps it even when the disk, full, takes no text into it.
 bool backupsWriteKeptMarker(const QString &backupPath)
 {
-    QFile marker(backupPath + backupsKeptSuffix);
-    return marker.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && marker.write(backupsKeptText) == backupsKeptText.size();
+    const QString path = backupPath + backupsKeptSuffix;
+    if (!BackupCopy::removeFile(path))
+        return false;
+    QFile marker(path);
+    if (!marker.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    marker.write(backupsKeptText);
+    marker.close();
+    return QueldaDocumentBackups::isKept(backupPath);
+}
+
+// Whether a name for a new backup is taken: by a backup that stays, or by a link, in its place
+// or in that of what belongs to it. replaced is the backup this one replaces, if any.
+bool backupsNameTaken(const QString &target, const QStringList &replaced)
+{
+    if (QueldaDocumentBackups::isKept(target))
+        return true;
+    for (const QString &suffix : { QString(), QStringLiteral(".part"), QStringLiteral(".files"),
+             QStringLiteral(".files.part"), backupsKeptSuffix }) {
+        if (BackupCopy::isLink(target + suffix))
+            return true;
+    }
+    const bool replacing
+        = std::any_of(replaced.cbegin(), replaced.cend(), [&target](const QString &path) {
+              return QDir::cleanPath(path) == QDir::cleanPath(target);
+          });
+    return !replacing && QFileInfo::exists(target);
 }
 
 } // namespace
@@ -163,7 +189,8 @@ void QueldaDocumentBackups::loadBackups()
         return;
     }
     const QString path = backupsFolder();
-    if (!QDir(path).exists()) {
+    // A link in the place of the folder leads to files that are not backups.
+    if (!QDir(path).exists() || BackupCopy::isLink(path)) {
         clear();
         return;
     }
@@ -240,13 +267,19 @@ QueldaDocumentBackups::Listing QueldaDocumentBackups::listFolder(const QString &
 {
     Listing listing;
     listing.folderPath = folderPath;
-    const QFileInfoList entries
-        = QDir(folderPath).entryInfoList({ QStringLiteral("*.quelda") }, QDir::Files, QDir::Time);
+    if (BackupCopy::isLink(folderPath))
+        return listing;
+    // A link is no backup, whatever it leads to.
+    const QFileInfoList entries = QDir(folderPath)
+                                      .entryInfoList({ QStringLiteral("*.quelda") },
+                                          QDir::Files | QDir::NoSymLinks, QDir::Time);
     for (const QFileInfo &entry : entries) {
         // The mode bits only: the "user" bits say what this process may do, which for an
         // administrator is everything. Setting them needlessly would also tell the folder
-        // watch about a change and so list the folder again and again.
-        if ((entry.permissions() & backupsModeBits) != QFileDevice::ReadOwner)
+        // watch about a change and so list the folder again and again. A file with another
+        // name elsewhere keeps its mode, which is that name's too.
+        if ((entry.permissions() & backupsModeBits) != QFileDevice::ReadOwner
+            && BackupCopy::isOwnFile(entry.absoluteFilePath()))
             QFile::setPermissions(entry.absoluteFilePath(), backupsReadOnly);
         listing.files.append({ entry, backupTimestamp(entry), BackupCopy::size(entry) });
     }
@@ -443,8 +476,11 @@ bool QueldaDocumentBackups::canBeBackupFileName(const QString &fileName)
 QFileInfoList QueldaDocumentBackups::listBackupsOf(const QString &documentFilePath)
 {
     const QString baseName = QFileInfo(documentFilePath).completeBaseName();
-    const QFileInfoList entries = QDir(backupsFolderFor(documentFilePath))
-                                      .entryInfoList({ QStringLiteral("*.quelda") }, QDir::Files);
+    const QString folder = backupsFolderFor(documentFilePath);
+    if (BackupCopy::isLink(folder))
+        return {};
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        { QStringLiteral("*.quelda") }, QDir::Files | QDir::NoSymLinks);
     QList<QPair<qint64, QFileInfo>> backups;
     for (const QFileInfo &entry : entries) {
         const qint64 seconds = bracketedSeconds(entry.fileName());
@@ -467,14 +503,15 @@ QFileInfoList QueldaDocumentBackups::listBackupsOf(const QString &documentFilePa
 
 bool QueldaDocumentBackups::isKept(const QString &backupFilePath)
 {
-    return QFileInfo::exists(backupFilePath + backupsKeptSuffix);
+    const QFileInfo marker(backupFilePath + backupsKeptSuffix);
+    return marker.isFile() && !BackupCopy::isLink(marker.filePath());
 }
 
 bool QueldaDocumentBackups::removeBackup(const QString &backupFilePath)
 {
     if (!BackupCopy::remove(backupFilePath))
         return false;
-    QFile::remove(backupFilePath + backupsKeptSuffix);
+    BackupCopy::removeFile(backupFilePath + backupsKeptSuffix);
     return true;
 }
 
@@ -482,13 +519,14 @@ QString QueldaDocumentBackups::takeSnapshot(
     const QString &documentFilePath, qint64 nowSeconds, bool keep)
 {
     const QFileInfo document(documentFilePath);
-    if (!document.isFile() || !QDir().mkpath(backupsFolderFor(documentFilePath)))
+    const QString folder = backupsFolderFor(documentFilePath);
+    if (!document.isFile() || BackupCopy::isLink(folder) || !QDir().mkpath(folder))
         return QString();
     const QString stem = backupFilePath(documentFilePath, nowSeconds) + QLatin1Char('.');
     const QString suffix = keep ? backupsKeptSnapshotSuffix : backupsSnapshotSuffix;
     for (int number = 0; number < 100; ++number) {
         const QString path = stem + QString::number(number) + suffix;
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path) || BackupCopy::isLink(path))
             continue;
         // Pending before it exists, so that no backup taken meanwhile mistakes it for one left
         // behind.
@@ -516,7 +554,8 @@ void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
         QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &entry : entries) {
         const QRegularExpressionMatch match = leftover.match(entry.fileName());
-        if (!match.hasMatch())
+        // A link named as ours is not: it came with the folder, and leads to the user's files.
+        if (!match.hasMatch() || BackupCopy::isLink(entry.absoluteFilePath()))
             continue;
         const QString kind = match.captured(2);
         const qint64 seconds = match.captured(1).toLongLong();
@@ -527,7 +566,7 @@ void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
                 continue;
             // The file as it was before a save that went on without its backup.
             QString target = backup;
-            for (qint64 s = seconds + 1; QFileInfo::exists(target); ++s)
+            for (qint64 s = seconds + 1; backupsNameTaken(target, {}); ++s)
                 target = backupFilePath(documentFilePath, s);
             QStringList earlier;
             const QFileInfoList backups = listBackupsOf(documentFilePath);
@@ -536,20 +575,21 @@ void QueldaDocumentBackups::settleLeftovers(const QString &documentFilePath)
             if (!BackupCopy::write(path, target, earlier))
                 continue;
             QFile::setPermissions(target, backupsReadOnly);
-            if (kind.endsWith(backupsKeptSnapshotSuffix))
-                backupsWriteKeptMarker(target);
-            QFile::remove(path);
+            // The snapshot stays until its backup keeps what it promised.
+            if (kind.endsWith(backupsKeptSnapshotSuffix) && !backupsWriteKeptMarker(target)) {
+                removeBackup(target);
+                continue;
+            }
+            BackupCopy::removeFile(path);
         } else if (kind.endsWith(QStringLiteral(".part"))) {
             if (entry.isDir())
-                QDir(path).removeRecursively();
+                BackupCopy::removeTree(path);
             else
                 BackupCopy::remove(path);
-        } else if (!QFileInfo::exists(backup)) {
-            // What belonged to a backup that is gone.
-            if (entry.isDir())
-                QDir(path).removeRecursively();
-            else
-                QFile::remove(path);
+        } else if (!QFileInfo::exists(backup) && !BackupCopy::isLink(backup)
+            && entry.isDir() == (kind == QStringLiteral(".files"))) {
+            // What belonged to a backup that is gone: its folder of files, or its mark.
+            BackupCopy::removeTree(path);
         }
     }
 }
@@ -571,7 +611,8 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
         return QString();
 
     const QString folder = backupsFolderFor(documentFilePath);
-    if (!QDir().mkpath(folder))
+    // A link in the place of the folder leads elsewhere: nothing is written or deleted there.
+    if (BackupCopy::isLink(folder) || !QDir().mkpath(folder))
         return QString();
     settleLeftovers(documentFilePath);
 
@@ -589,25 +630,34 @@ QString QueldaDocumentBackups::takeBackup(const QString &documentFilePath, int m
             obsolete.append(backups.takeFirst().absoluteFilePath());
     }
     // A save within a minute of the previous backup replaces that backup, unless it is kept.
-    if (!backups.isEmpty()
-        && nowSeconds - bracketedSeconds(backups.constLast().fileName()) < backupsReplaceWithin
-        && !isKept(backups.constLast().absoluteFilePath()))
-        obsolete.append(backups.constLast().absoluteFilePath());
+    // One that seems to come later (the clock was set back) is the newest all the same.
+    if (!backups.isEmpty()) {
+        const qint64 age = nowSeconds - bracketedSeconds(backups.constLast().fileName());
+        if (age >= 0 && age < backupsReplaceWithin
+            && !isKept(backups.constLast().absoluteFilePath()))
+            obsolete.append(backups.constLast().absoluteFilePath());
+    }
 
     // The new copy is complete before any old one goes, so a copy that fails (a full disk)
-    // leaves the backups as they were.
+    // leaves the backups as they were. A copy that cannot be made leaves no snapshot either,
+    // which would hold the old file's room on the disk.
     QString target = backupFilePath(documentFilePath, nowSeconds);
-    for (qint64 seconds = nowSeconds + 1; isKept(target); ++seconds)
+    for (qint64 seconds = nowSeconds + 1; backupsNameTaken(target, obsolete); ++seconds)
         target = backupFilePath(documentFilePath, seconds);
-    if (!BackupCopy::write(source, target, earlier))
+    if (!BackupCopy::write(source, target, earlier)) {
+        if (!snapshot.isEmpty())
+            BackupCopy::removeFile(snapshot);
         return QString();
+    }
     QFile::setPermissions(target, backupsReadOnly);
-    if (keep)
-        backupsWriteKeptMarker(target);
-    else
-        QFile::remove(target + backupsKeptSuffix);
     if (!snapshot.isEmpty())
-        QFile::remove(snapshot);
+        BackupCopy::removeFile(snapshot);
+    // A copy to keep that cannot be marked so is no copy kept: the caller tells the user, and
+    // the backups it would have replaced stay.
+    if (keep && !backupsWriteKeptMarker(target))
+        return QString();
+    if (!keep)
+        BackupCopy::removeFile(target + backupsKeptSuffix);
 
     // A copy of the same second has just been replaced by the new one.
     for (const QString &path : std::as_const(obsolete)) {

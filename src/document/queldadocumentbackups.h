@@ -104,16 +104,20 @@ public:
     // with earlier backups where the file system allows (see BackupCopy). Once the copy is in
     // place, the oldest copies are deleted until at most maxBackupCount - 1 of the earlier ones
     // remain (no limit when maxBackupCount <= 0), and the newest remaining one is deleted when
-    // it was taken less than 60 s before nowSeconds, unless it is kept. A kept copy holds a file
-    // as it was before unsaved work was restored into it: a marker beside it says so, so that
-    // no later save, in this run or another, replaces it; only the count limit removes it, and
-    // a new copy never takes its name. keep makes the new copy such a one. snapshot, when given,
-    // is a second name of the file as it was (takeSnapshot()), copied in the file's place and
-    // removed once the copy is made. Snapshots that a run left behind, without their backup,
-    // become backups of their own here. Only files named as backups of this document, and what
-    // belongs to them, are ever deleted, and none when the copy fails. One backup is taken at
-    // a time in the process, from any thread. Returns the copy's path, empty when no copy was
-    // made; listWasEmpty tells whether the folder held no copy before.
+    // it was taken less than 60 s before nowSeconds (not after: the clock may have been set
+    // back), unless it is kept. A kept copy holds a file as it was before unsaved work was
+    // restored into it: a marker beside it says so, so that no later save, in this run or
+    // another, replaces it; only the count limit removes it, and a new copy never takes its
+    // name, nor that of an earlier copy it does not replace. keep makes the new copy such a one.
+    // snapshot, when given, is a second name of the file as it was (takeSnapshot()), copied in
+    // the file's place and removed once the copy is made, or could not be. Snapshots that a run
+    // left behind, without their backup, become backups of their own here. Only files named as
+    // backups of this document, and what belongs to them, are ever deleted, and none when the
+    // copy fails or a copy to keep cannot be marked so. Symbolic links in the folder, or in its
+    // place, are the user's: never followed, deleted, listed as backups or copied from. One
+    // backup is taken at a time in the process, from any thread. Returns the copy's path, empty
+    // when no copy was made or a copy to keep could not be marked (it stays, unmarked);
+    // listWasEmpty tells whether the folder held no copy before.
     static QString takeBackup(const QString &documentFilePath, int maxBackupCount,
         qint64 nowSeconds, bool *listWasEmpty = nullptr, bool keep = false,
         const QString &snapshot = QString());
@@ -126,7 +130,8 @@ public:
     static bool isKept(const QString &backupFilePath);
     // Deletes a backup with its marker and the files it keeps beside it.
     static bool removeBackup(const QString &backupFilePath);
-    // The backups of a document in its folder, oldest first by the seconds in their names.
+    // The backups of a document in its folder, oldest first by the seconds in their names;
+    // links are none.
     static QFileInfoList listBackupsOf(const QString &documentFilePath);
 
 signals:

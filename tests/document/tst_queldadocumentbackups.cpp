@@ -107,8 +107,13 @@ private slots:
     void takeBackupLeavesOtherFilesAlone();
     void takeBackupOfAMissingFile();
     void keptBackupsOutliveTheMinute();
+    void aBackupThatCannotBeKeptIsReported();
     void backupsShareUnchangedLargeFiles();
+    void sharedFilesHoldTheSameBytes();
     void leftoversOfAnEndedRunAreSettled();
+    void aFailedBackupLeavesNoSnapshot();
+    void linksInTheBackupsFolderAreLeftAlone_data();
+    void linksInTheBackupsFolderAreLeftAlone();
 
     void modelListsNewestFirst();
     void modelLoadsEachSummaryOnce();
@@ -259,6 +264,12 @@ void tst_QueldaDocumentBackups::takeBackupRotates_data()
     QTest::newRow("numeric, not name order")
         << "999999999 1700000000" << 2 << Q_INT64_C(1700000100) << "1700000000 1700000100";
     QTest::newRow("first backup") << "" << 20 << Q_INT64_C(1700000000) << "1700000000";
+    QTest::newRow("clock set back: the newest stays")
+        << "1700000100 1700000200 1700000300" << 20 << t3 - 30
+        << "1700000100 1700000200 1700000270 1700000300";
+    QTest::newRow("clock set back onto an earlier backup's second")
+        << "1700000100 1700000200" << 20 << Q_INT64_C(1700000100)
+        << "1700000100 1700000101 1700000200";
 }
 
 void tst_QueldaDocumentBackups::takeBackupRotates()
@@ -274,9 +285,19 @@ void tst_QueldaDocumentBackups::takeBackupRotates()
     bool listWasEmpty = false;
     const QString copy
         = QueldaDocumentBackups::takeBackup(documentPath(), maxBackupCount, now, &listWasEmpty);
-    QCOMPARE(copy, QueldaDocumentBackups::backupFilePath(documentPath(), now));
     QCOMPARE(listWasEmpty, existing.isEmpty());
     QCOMPARE(backupStamps(), secondsList(remaining));
+    // The copy takes its second, or the next free one; the backups that stay are as they were.
+    QList<qint64> added = secondsList(remaining);
+    for (const qint64 stamp : secondsList(existing)) {
+        if (added.removeAll(stamp) > 0) {
+            QCOMPARE(DocumentTesting::readFile(
+                         QueldaDocumentBackups::backupFilePath(documentPath(), stamp)),
+                QByteArray("backup"));
+        }
+    }
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(copy, QueldaDocumentBackups::backupFilePath(documentPath(), added.constFirst()));
 
     QFile file(copy);
     QCOMPARE(file.permissions() & ownerBits, QFileDevice::ReadOwner);
@@ -323,9 +344,10 @@ void tst_QueldaDocumentBackups::keptBackupsOutliveTheMinute()
     QVERIFY(save("restored once", t + 5, true, 20));
     QVERIFY(save("restored twice", t + 10, false, 20));
     QVERIFY(save("typed", t + 20, false, 20));
-    // A copy of a kept backup's second takes the next one.
+    // A copy of a kept backup's second takes the next one; the clock set back that far
+    // replaces no newer backup.
     QVERIFY(save("typed on", t + 5, false, 20));
-    QCOMPARE(backupStamps(), (QList<qint64> { t, t + 5, t + 6 }));
+    QCOMPARE(backupStamps(), (QList<qint64> { t, t + 5, t + 6, t + 20 }));
     const auto backup = [this](qint64 stamp) {
         return QueldaDocumentBackups::backupFilePath(documentPath(), stamp);
     };
@@ -337,10 +359,28 @@ void tst_QueldaDocumentBackups::keptBackupsOutliveTheMinute()
 
     // The count limit removes them all the same, and what marked them.
     QVERIFY(save("last", t + 100, false, 2));
-    QCOMPARE(backupStamps(), (QList<qint64> { t + 6, t + 100 }));
+    QCOMPARE(backupStamps(), (QList<qint64> { t + 20, t + 100 }));
     QCOMPARE(QDir(QueldaDocumentBackups::backupsFolderFor(documentPath()))
                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
-        (QStringList { QFileInfo(backup(t + 6)).fileName(), QFileInfo(backup(t + 100)).fileName() }));
+        (QStringList {
+            QFileInfo(backup(t + 20)).fileName(), QFileInfo(backup(t + 100)).fileName() }));
+}
+
+void tst_QueldaDocumentBackups::aBackupThatCannotBeKeptIsReported()
+{
+    // The restore's copy of the file as it was, within a minute of the last backup, and the
+    // mark that keeps it cannot be made: a folder stands in its place.
+    const qint64 t = 1700000000;
+    QVERIFY(writeFile(documentPath(), "as it was"));
+    makeBackups({ t });
+    const QString copy = QueldaDocumentBackups::backupFilePath(documentPath(), t + 10);
+    QVERIFY(QDir().mkpath(copy + QStringLiteral(".kept")));
+
+    QVERIFY(QueldaDocumentBackups::takeBackup(documentPath(), 20, t + 10, nullptr, true).isEmpty());
+    QVERIFY(!QueldaDocumentBackups::isKept(copy));
+    // What could be kept stays: the copy, and the backup it would have replaced.
+    QCOMPARE(backupStamps(), (QList<qint64> { t, t + 10 }));
+    QCOMPARE(DocumentTesting::readFile(copy), QByteArray("as it was"));
 }
 
 void tst_QueldaDocumentBackups::backupsShareUnchangedLargeFiles()
@@ -400,6 +440,34 @@ void tst_QueldaDocumentBackups::backupsShareUnchangedLargeFiles()
     QVERIFY(bytesOnDisk(folder) < film.size() + film.size() / 2);
 }
 
+void tst_QueldaDocumentBackups::sharedFilesHoldTheSameBytes()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Backups share files through hard links, which this system lacks.");
+#endif
+    // A file beside a backup with the name, size and CRC-32 of the film, but other bytes.
+    const QByteArray film = DocumentTesting::noise(3 * 1024 * 1024, 1);
+    const auto save = [&](const QByteArray &header, qint64 now) {
+        return DocumentTesting::writeArchive(documentPath(),
+                   { { QStringLiteral("_header.json"), header },
+                       { QStringLiteral("attachments/1.mp4"), film } })
+            ? QueldaDocumentBackups::takeBackup(documentPath(), 20, now)
+            : QString();
+    };
+    const QString first = save("{\"v\":1}", 1700000000);
+    QVERIFY(!first.isEmpty());
+    const QFileInfoList beside
+        = QDir(DocumentFileSystem::besideFolder(first)).entryInfoList(QDir::Files);
+    QCOMPARE(beside.size(), 1);
+    const QString shared = beside.constFirst().absoluteFilePath();
+    QVERIFY(QFile::setPermissions(shared, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QVERIFY(writeFile(shared, DocumentTesting::noise(film.size(), 2)));
+
+    const QString second = save("{\"v\":2}", 1700000100);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(openedBackup(second).value(QStringLiteral("attachments/1.mp4")) == film);
+}
+
 void tst_QueldaDocumentBackups::leftoversOfAnEndedRunAreSettled()
 {
     // A run that ended while a save went on wrote the file anew, and had not yet copied the
@@ -441,6 +509,124 @@ void tst_QueldaDocumentBackups::leftoversOfAnEndedRunAreSettled()
     // Nothing else but the mark of the kept one.
     QCOMPARE(left.size(), 1);
     QVERIFY(left.constFirst().startsWith(QFileInfo(backup(t)).fileName()));
+}
+
+void tst_QueldaDocumentBackups::aFailedBackupLeavesNoSnapshot()
+{
+    // A save in the background took a second name of the file, whose copy then met a full
+    // disk: the second name would hold the old file's room once the save replaces the file.
+    const qint64 t = 1700000000;
+    QVERIFY(writeFile(documentPath(), DocumentTesting::noise(256 * 1024, 1)));
+    makeBackups({ t - 100 });
+    const QString snapshot = QueldaDocumentBackups::takeSnapshot(documentPath(), t, false);
+    if (snapshot.isEmpty())
+        QSKIP("The file system has no second names of files.");
+    {
+        const FileSizeLimit limit(64 * 1024);
+        QVERIFY(limit.isActive());
+        QVERIFY(QueldaDocumentBackups::takeBackup(documentPath(), 20, t, nullptr, false, snapshot)
+                    .isEmpty());
+    }
+    QCOMPARE(QDir(QueldaDocumentBackups::backupsFolderFor(documentPath()))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList { QStringLiteral("Film [1699999900].quelda") });
+}
+
+void tst_QueldaDocumentBackups::linksInTheBackupsFolderAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("toFolder");
+    QTest::addColumn<QString>("existing");
+    QTest::addColumn<int>("maxBackupCount");
+
+    QTest::newRow("files kept beside no backup")
+        << "Film [1700000000].quelda.files" << true << "1700000100" << 20;
+    QTest::newRow("files of a copy cut short")
+        << "Film [1700000001].quelda.files.part" << true << "1700000100" << 20;
+    QString twenty;
+    for (int i = 0; i < 20; ++i)
+        twenty += QString::number(1700000000 + 100 * i) + QLatin1Char(' ');
+    QTest::newRow("files of the oldest of 21 backups")
+        << "Film [1700000000].quelda.files" << true << twenty << 20;
+    QTest::newRow("a backup that leads to the user's notes")
+        << "Film [1700000004].quelda" << false << "1700000002" << 1;
+    QTest::newRow("a snapshot that leads to a private file")
+        << "Film [1700000003].quelda.0.snapshot" << false << "" << 20;
+    QTest::newRow("the backups folder itself") << "" << true << "" << 20;
+}
+
+void tst_QueldaDocumentBackups::linksInTheBackupsFolderAreLeftAlone()
+{
+    QFETCH(QString, link);
+    QFETCH(bool, toFolder);
+    QFETCH(QString, existing);
+    QFETCH(int, maxBackupCount);
+
+    // The user's files, read-only, where the link leads.
+    const QByteArray secret = "private";
+    constexpr QFileDevice::Permissions readOnly
+        = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    const QString target = m_dir->filePath(toFolder ? "private" : "notes.txt");
+    QStringList userFiles;
+    if (toFolder) {
+        QVERIFY(QDir().mkpath(target));
+        userFiles = QStringList { target + "/secret.txt", target + "/Film [1700000009].quelda" };
+    } else {
+        userFiles = QStringList { target };
+    }
+    for (const QString &file : std::as_const(userFiles)) {
+        QVERIFY(writeFile(file, secret));
+        QVERIFY(QFile::setPermissions(file, readOnly));
+    }
+    const auto userFilesStand = [&] {
+        for (const QString &file : std::as_const(userFiles)) {
+            if (DocumentTesting::readFile(file) != secret
+                || (QFile::permissions(file) & ~QFileDevice::Permissions(0x0f00)) != readOnly)
+                return false;
+        }
+        return !toFolder
+            || QDir(target).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size()
+            == userFiles.size();
+    };
+
+    QVERIFY(writeFile(documentPath(), "current"));
+    const QString folder = QueldaDocumentBackups::backupsFolderFor(documentPath());
+    if (link.isEmpty())
+        QVERIFY(QFile::link(target, folder));
+    else
+        makeBackups(secondsList(existing));
+    const QString linkPath = link.isEmpty() ? folder : folder + QLatin1Char('/') + link;
+    if (!link.isEmpty())
+        QVERIFY(QFile::link(target, linkPath));
+
+    const QString copy
+        = QueldaDocumentBackups::takeBackup(documentPath(), maxBackupCount, 1700005000);
+    QCOMPARE(copy.isEmpty(), link.isEmpty());
+    QVERIFY(QFileInfo(linkPath).isSymLink());
+    QVERIFY(userFilesStand());
+    // Nothing of the user's was copied into the folder.
+    if (!link.isEmpty()) {
+        QDirIterator it(
+            folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            QVERIFY2(DocumentTesting::readFile(file) != secret, qPrintable(file));
+        }
+    }
+
+    // Listed, a link is no backup, and keeps its mode.
+    QueldaDocumentBackups model;
+    model.setDocumentFilePath(documentPath());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        model.findChild<QFutureWatcherBase *>(QStringLiteral("ReloadFutureWatcher")) == nullptr,
+        30000);
+    const int backups = link.isEmpty()
+        ? 0
+        : int(QDir(folder)
+                  .entryList({ QStringLiteral("*.quelda") }, QDir::Files | QDir::NoSymLinks)
+                  .size());
+    QCOMPARE(model.count(), backups);
+    QVERIFY(userFilesStand());
 }
 
 void tst_QueldaDocumentBackups::modelListsNewestFirst()
