@@ -5,6 +5,7 @@
 
 #include "core/currentuser.h"
 #include "core/errorreport.h"
+#include "core/notification.h"
 #include "core/programchangescope.h"
 #include "document/valueindexlookup.h"
 
@@ -326,8 +327,12 @@ bool QueldaDocument::takeBackupCopyInBackground(const QString &fileName, bool ke
 
 void QueldaDocument::warnOfMissingBackup(const QString &fileName)
 {
-    m_errorReport->addWarningMessage(
-        tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.").arg(fileName));
+    const QString warning
+        = tr("Couldn't keep a backup copy of \"%1\"; the previous backups are kept.").arg(fileName);
+    m_errorReport->addWarningMessage(warning);
+    // No view shows the report's warnings: the writer hears of it as of the other things a
+    // save or a load could not do.
+    Notification::post(this, tr("No backup copy was kept."), warning);
 }
 
 void QueldaDocument::backupsFolderChanged()

@@ -6,6 +6,7 @@
 #include "core/errorreport.h"
 #include "core/documentfilesystem.h"
 #include "core/filelocker.h"
+#include "core/notification.h"
 #include "core/qobjectserializer.h"
 #include "document/queldadocument.h"
 #include "document/queldadocumentbackups.h"
@@ -441,6 +442,11 @@ void tst_DocumentSaving::failedBackupCopyKeepsTheOldOnesAndWarns()
     QCOMPARE(errorMessage(), QString());
     QCOMPARE(doc->errorReport()->warningMessageCount(), 1);
     QVERIFY(doc->errorReport()->lastWarningMessage().contains(path));
+    // The writer is told, not only the report.
+    const auto told = doc->findChildren<Notification *>();
+    QVERIFY(std::any_of(told.cbegin(), told.cend(), [&path](const Notification *notification) {
+        return notification->isActive() && notification->text().contains(path);
+    }));
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { oldCopy });
     QVERIFY(!DocumentTesting::archiveEntries(path).contains(QStringLiteral("padding.bin")));
 }
