@@ -427,7 +427,7 @@ void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress_data()
     QTest::addColumn<bool>("reported");
 
     QTest::newRow("short") << 100 << false;
-    QTest::newRow("long") << 10000 << true;
+    QTest::newRow("long") << int(ScreenplayBudget::maximumSceneParagraphCount) << true;
 }
 
 void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
