@@ -7,8 +7,9 @@
 
 #include <functional>
 
-// Spins the event loop until a frame was swapped after condition held; false after 60 s.
-inline bool benchFrameWhen(QQuickView &view, const std::function<bool()> &condition)
+// Spins the event loop until a frame was swapped after condition held; false after limit ms.
+inline bool benchFrameWhen(
+    QQuickView &view, const std::function<bool()> &condition, int limit = 60000)
 {
     QEventLoop loop;
     bool held = false;
@@ -25,7 +26,7 @@ inline bool benchFrameWhen(QQuickView &view, const std::function<bool()> &condit
         }
     });
     poll.start(1);
-    QTimer::singleShot(60000, &loop, [&] { loop.exit(1); });
+    QTimer::singleShot(limit, &loop, [&] { loop.exit(1); });
     const bool finished = loop.exec() == 0;
     QObject::disconnect(swapped);
     return finished;

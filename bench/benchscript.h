@@ -66,3 +66,57 @@ inline QByteArray repeatedScript(const QString &fileName, const QString &format,
         return QByteArray();
     return repeatedScript(file.readAll(), format, copies);
 }
+
+// A Fountain script of one scene: the first heading of fileName's Fountain script, then its
+// paragraphs over and over (later headings as action, sections, synopses and page breaks
+// left out; with minBytes, those shorter too) while the scene holds at most maxBytes of text
+// (UTF-8) in at most maxParagraphs. Empty when the file cannot be read or holds no heading.
+inline QByteArray oneSceneScript(
+    const QString &fileName, qint64 maxBytes, int maxParagraphs, int minBytes = 0)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const Fountain::Parser parser(QString::fromUtf8(file.readAll()), Fountain::Parser::AllOptions);
+    Fountain::Body paragraphs;
+    Fountain::Body scene;
+    for (Fountain::Element element : parser.body()) {
+        switch (element.type) {
+        case Fountain::Element::Heading:
+            if (scene.isEmpty()) {
+                scene.append(element);
+                continue;
+            }
+            element.type = Fountain::Element::Action;
+            element.sceneNumber.clear();
+            break;
+        case Fountain::Element::Section:
+        case Fountain::Element::Synopsis:
+        case Fountain::Element::PageBreak:
+        case Fountain::Element::Blank:
+        case Fountain::Element::Null:
+            continue;
+        default:
+            break;
+        }
+        if (!scene.isEmpty() && element.text.toUtf8().size() >= minBytes)
+            paragraphs.append(element);
+    }
+    if (scene.isEmpty() || paragraphs.isEmpty())
+        return QByteArray();
+
+    qint64 bytes = 0;
+    for (int i = 0; scene.size() - 1 < maxParagraphs; ++i) {
+        const Fountain::Element &element = paragraphs.at(i % paragraphs.size());
+        // One more for the line end that joins it to a paragraph of its kind before it, when
+        // the importer reads the two as one.
+        const qint64 size = element.text.toUtf8().size() + 1;
+        if (bytes + size > maxBytes)
+            break;
+        bytes += size;
+        scene.append(element);
+    }
+    const Fountain::Writer writer(
+        parser.titlePage(), scene, Fountain::Writer::StrictSyntax | Fountain::Writer::Emphasis);
+    return writer.toString().toUtf8();
+}

@@ -3,9 +3,17 @@
 // shown in the editor in a 1366x768 window. Each operation runs five rounds and prints the
 // median and the worst of them.
 //
-//   bench_screenplayeditor [--only NAME]... [--width PIXELS] [--log-resized] INPUT.fountain|...
+//   bench_screenplayeditor [--only NAME]... [--width PIXELS] [--log-resized]
+//                          [--one-scene [--scene-paragraphs N] [--scene-min-bytes N]]
+//                          INPUT.fountain|...
 //
 // --only runs the named operations alone (repeatable; "first frame", "typing"...).
+// --one-scene makes the document one scene as large as a scene may be, of the Fountain
+// input's paragraphs over and over (as when a film's headings were not told apart); the
+// operations that need more scenes are left out. --scene-paragraphs N stops it at N
+// paragraphs, to see how the figures grow; --scene-min-bytes N takes only the paragraphs of
+// N bytes or more, so that the scene reaches the limit of its text before that of its
+// paragraphs.
 // --width sets the window's width (1366 by default; the editor fits its zoom to it).
 // --log-resized prints each row of the flick whose height changed, by how much, and whether
 // its placeholder had a height hint.
@@ -26,8 +34,11 @@
 //   scene drop    five selected scenes dropped on the list's footer until the list is laid
 //                 out again, the move task's three pauses of 50 ms left out (under 300 ms)
 //   typing        from each key press at the end of a five-page scene in the middle of the
-//                 script, with the paginator on, to the drawn frame (median under 16 ms,
-//                 worst under 50 ms)
+//                 script (of the one scene with --one-scene), with the paginator on, to the
+//                 drawn frame (median under 16 ms, worst under 50 ms)
+//   zoom          one step of the editor's zoom, in and out by turns, until the scene shows
+//                 at its new size and the window draws frames quickly again (under 1000 ms;
+//                 the worst is the longest frame)
 //
 // Further operations are one function each, listed in operations().
 
@@ -36,7 +47,9 @@
 #include "benchenvironment.h"
 #include "benchframes.h"
 #include "benchscript.h"
+#include "core/errorreport.h"
 #include "document/queldadocument.h"
+#include "model/screenplay/screenplaybudget.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -98,6 +111,11 @@ Item {
 
     function pageCount() {
         return Runtime.paginator.pageCount
+    }
+
+    // What Ctrl+= and Ctrl+- do.
+    function zoom(larger) {
+        ActionHub.screenplayEditorOptions.find(larger ? "zoomIn" : "zoomOut").trigger()
     }
 
     // A held scroll bar makes the list bring new rows in as placeholders.
@@ -179,6 +197,8 @@ struct EditorBench
     // Rows of each flick round whose full content changed the row's height.
     QList<int> rowsResized;
     bool logResized = false;
+    // The document is one scene at the size limit.
+    bool oneScene = false;
 
     QQuickItem *list() const
     {
@@ -518,7 +538,7 @@ QQuickItem *benchEditorFocusLongScene(EditorBench &bench)
     if (scene == nullptr)
         return nullptr;
     // Marked on the scene itself, so that a document opened anew is lengthened again.
-    if (!scene->property("benchLengthened").toBool()) {
+    if (!bench.oneScene && !scene->property("benchLengthened").toBool()) {
         const QString line = QStringLiteral(
             "The rain keeps on falling over the empty yard while the two of them wait by the "
             "gate, saying nothing at all.");
@@ -558,6 +578,63 @@ BenchRound benchEditorTyping(EditorBench &bench)
     return { true, frames.at(frames.size() / 2), frames.constLast() };
 }
 
+// The first scene text area below item, by the items' tree: a list's rows are not the
+// QObject children of the list.
+QQuickItem *benchEditorFirstTextArea(QQuickItem *item)
+{
+    for (QQuickItem *child : item->childItems()) {
+        if (child->objectName() == QLatin1String("sceneTextArea"))
+            return child;
+        if (QQuickItem *found = benchEditorFirstTextArea(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// Frames drawn in this time or less count as the window answering again.
+constexpr double benchEditorQuickFrame = 50;
+
+// One zoom step until the scene's text area stops changing its height and three frames in a
+// row are drawn quickly; the round's value is the time to the last change, its worst the
+// longest frame.
+BenchRound benchEditorZoom(EditorBench &bench)
+{
+    if (benchEditorShownList(bench) == nullptr)
+        return {};
+    const auto textArea = [&bench] { return benchEditorFirstTextArea(bench.root); };
+    if (!benchFrameWhen(*bench.view, [&] { return textArea() != nullptr; }))
+        return {};
+    const qreal before = textArea()->height();
+
+    QElapsedTimer clock;
+    clock.start();
+    QMetaObject::invokeMethod(bench.root, "zoom", Q_ARG(QVariant, bench.round % 2 == 0));
+    qreal height = before;
+    double changed = -1;
+    double longest = 0;
+    int quick = 0;
+    QElapsedTimer frame;
+    while (clock.elapsed() < 300000) {
+        frame.start();
+        // A scene too large for the editor may hold the window for minutes.
+        if (!benchFrameWhen(
+                *bench.view, [] { return true; }, 300000))
+            return {};
+        const double took = double(frame.nsecsElapsed()) / 1e6;
+        longest = std::max(longest, took);
+        QQuickItem *text = textArea();
+        const qreal now = text != nullptr ? text->height() : height;
+        if (std::abs(now - height) > 0.5) {
+            height = now;
+            changed = double(clock.nsecsElapsed()) / 1e6;
+            quick = 0;
+        } else if (changed >= 0 && took <= benchEditorQuickFrame && ++quick == 3) {
+            return { true, changed, longest };
+        }
+    }
+    return {};
+}
+
 QList<BenchOperation> operations()
 {
     return {
@@ -568,21 +645,42 @@ QList<BenchOperation> operations()
         { "scene list", "under 500", benchEditorExpandSceneList },
         { "scene drop", "under 300", benchEditorDropOnFooter },
         { "typing", "median under 16, worst under 50", benchEditorTyping },
+        { "zoom", "under 1000", benchEditorZoom },
     };
 }
 
-bool benchEditorMakeDocument(const QString &input, const QString &folder, QString *document)
+// What --one-scene leaves out: operations on many scenes.
+bool benchEditorNeedsScenes(const char *name)
 {
-    const QByteArray bytes = repeatedScript(input, benchScriptFormat(input), 6);
-    const QString longer = folder + QStringLiteral("/longer.") + QFileInfo(input).suffix().toLower();
+    for (const char *needs :
+        { "last scene", "flick frames", "replace all", "scene list", "scene drop" }) {
+        if (qstrcmp(name, needs) == 0)
+            return true;
+    }
+    return false;
+}
+
+// oneScene: the most paragraphs of the one scene, 0 for many scenes; minBytes: the shortest
+// paragraph it takes.
+bool benchEditorMakeDocument(
+    const QString &input, const QString &folder, int oneScene, int minBytes, QString *document)
+{
+    const QByteArray bytes = oneScene > 0
+        ? oneSceneScript(input, ScreenplayBudget::maximumSceneTextSize, oneScene, minBytes)
+        : repeatedScript(input, benchScriptFormat(input), 6);
+    const QString suffix
+        = oneScene > 0 ? QStringLiteral("fountain") : QFileInfo(input).suffix().toLower();
+    const QString longer = folder + QStringLiteral("/longer.") + suffix;
     QFile file(longer);
     if (bytes.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return false;
     file.close();
 
     QueldaDocument *doc = QueldaDocument::instance();
-    if (!doc->openOrImport(longer))
+    if (!doc->openOrImport(longer)) {
+        std::fprintf(stderr, "%s\n", qPrintable(doc->errorReport()->errorMessage()));
         return false;
+    }
     *document = folder + QStringLiteral("/longer.quelda");
     doc->saveAs(*document);
     QCoreApplication::processEvents();
@@ -612,6 +710,16 @@ int main(int argc, char **argv)
                         QStringLiteral("PIXELS"), QStringLiteral("1366") });
     options.addOption({ QStringLiteral("log-resized"),
                         QStringLiteral("Prints each row of the flick whose height changed.") });
+    options.addOption({ QStringLiteral("one-scene"),
+        QStringLiteral("Makes the document one scene as large as a scene may "
+                       "be, of the Fountain input's paragraphs.") });
+    options.addOption({ QStringLiteral("scene-paragraphs"),
+        QStringLiteral("The most paragraphs of the one scene (the limit by "
+                       "default)."),
+        QStringLiteral("N"), QString::number(ScreenplayBudget::maximumSceneParagraphCount) });
+    options.addOption({ QStringLiteral("scene-min-bytes"),
+        QStringLiteral("The shortest paragraph the one scene takes, in bytes."),
+        QStringLiteral("N"), QStringLiteral("0") });
     options.addPositionalArgument(
         QStringLiteral("input"), QStringLiteral("A .fountain, .txt, .fdx, .xml or .osf file."));
     options.process(app);
@@ -623,7 +731,11 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     EditorBench bench;
     bench.logResized = options.isSet(QStringLiteral("log-resized"));
-    if (!benchEditorMakeDocument(input, work.path(), &bench.documentPath)) {
+    bench.oneScene = options.isSet(QStringLiteral("one-scene"));
+    const int sceneParagraphs = qBound(1, options.value(QStringLiteral("scene-paragraphs")).toInt(),
+        int(ScreenplayBudget::maximumSceneParagraphCount));
+    if (!benchEditorMakeDocument(input, work.path(), bench.oneScene ? sceneParagraphs : 0,
+            options.value(QStringLiteral("scene-min-bytes")).toInt(), &bench.documentPath)) {
         std::fprintf(stderr, "Cannot make the document.\n");
         return 1;
     }
@@ -657,14 +769,24 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The editor draws nothing.\n");
         return 1;
     }
-    std::printf("%s x6: %d pages\n", qPrintable(QFileInfo(input).fileName()),
-        bench.call("pageCount").toInt());
+    if (bench.oneScene) {
+        const ScreenplayBudget::Usage scene
+            = ScreenplayBudget::usage(QueldaDocument::instance()->screenplay());
+        std::printf("%s as one scene: %lld bytes in %lld paragraphs, %d pages\n",
+            qPrintable(QFileInfo(input).fileName()), qlonglong(scene.textSize),
+            qlonglong(scene.paragraphCount), bench.call("pageCount").toInt());
+    } else {
+        std::printf("%s x6: %d pages\n", qPrintable(QFileInfo(input).fileName()),
+            bench.call("pageCount").toInt());
+    }
     std::fflush(stdout);
 
     // A failed operation is reported and the others still run, so that each gives its figures.
     int status = 0;
     for (const BenchOperation &operation : operations()) {
         if (!only.isEmpty() && !only.contains(QLatin1String(operation.name)))
+            continue;
+        if (bench.oneScene && benchEditorNeedsScenes(operation.name))
             continue;
         QList<double> values;
         QList<double> processor;

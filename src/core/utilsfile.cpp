@@ -161,13 +161,34 @@ QString File::read(const QString &fileName)
     return QString::fromLatin1(bytes);
 }
 
+namespace {
+
+// bytes in units of unit bytes, with the unit's name: whole, or rounded up with the fewest
+// decimals (one at least) that keep it from reading as a whole number, so that a size just
+// under a limit of whole units reads under it and one just past it reads past it.
+QString sizeInUnits(qint64 bytes, qint64 unit, const char *name, int mostDecimals)
+{
+    if (bytes % unit == 0)
+        return QStringLiteral("%1 %2").arg(bytes / unit).arg(QLatin1String(name));
+    qint64 scale = 1;
+    for (int decimals = 1; decimals <= mostDecimals; ++decimals) {
+        scale *= 10;
+        const qint64 scaled = (bytes * scale + unit - 1) / unit;
+        if (scaled % scale != 0 || decimals == mostDecimals)
+            return QStringLiteral("%1.%2 %3")
+                .arg(scaled / scale)
+                .arg(scaled % scale, decimals, 10, QLatin1Char('0'))
+                .arg(QLatin1String(name));
+    }
+    return QString();
+}
+
+} // namespace
+
 QString File::sizeInMiB(qint64 bytes)
 {
-    constexpr qint64 mebibyte = 1024 * 1024;
-    if (bytes % mebibyte == 0)
-        return QStringLiteral("%1 MiB").arg(bytes / mebibyte);
-    const qint64 tenths = (bytes * 10 + mebibyte - 1) / mebibyte;
-    return QStringLiteral("%1.%2 MiB").arg(tenths / 10).arg(tenths % 10);
+    // A byte is a millionth of a mebibyte: seven decimals tell any two sizes apart.
+    return sizeInUnits(bytes, 1024 * 1024, "MiB", 7);
 }
 
 QString File::sizeText(qint64 bytes)
@@ -177,9 +198,8 @@ QString File::sizeText(qint64 bytes)
         return QStringLiteral("1 byte");
     if (bytes < kibibyte)
         return QStringLiteral("%1 bytes").arg(bytes);
-    const qint64 kibibytes = (bytes + kibibyte - 1) / kibibyte;
-    if (kibibytes < kibibyte)
-        return QStringLiteral("%1 KiB").arg(kibibytes);
+    if (bytes < kibibyte * kibibyte)
+        return sizeInUnits(bytes, kibibyte, "KiB", 4);
     return sizeInMiB(bytes);
 }
 

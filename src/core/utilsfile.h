@@ -51,11 +51,12 @@ public:
 
     Q_INVOKABLE static Utils::FileInfo info(const QString &path);
 
-    // bytes in mebibytes, "%1 MiB": whole, or rounded up to a tenth, so that a size past a
-    // limit of whole mebibytes never reads as the limit.
+    // bytes in mebibytes, "%1 MiB": whole, or rounded up with the fewest decimals (one at
+    // least) that keep it from reading as whole ("2.1 MiB", "1.9999991 MiB"), so that a size
+    // past a limit of whole mebibytes never reads as the limit, nor one just under it.
     static QString sizeInMiB(qint64 bytes);
-    // bytes as a writer reads a size: "11 bytes" below a kibibyte, whole kibibytes ("200 KiB")
-    // below a mebibyte, else as sizeInMiB; rounded up throughout, like sizeInMiB.
+    // bytes as a writer reads a size: "11 bytes" below a kibibyte, kibibytes ("200 KiB",
+    // "511.9991 KiB") below a mebibyte, else as sizeInMiB; rounded like sizeInMiB.
     static QString sizeText(qint64 bytes);
     // The bytes text takes in a file, as UTF-8.
     static qint64 utf8Size(QStringView text);

@@ -309,14 +309,27 @@ void SceneDocumentBinder::setBottomMargin(qreal value)
     if (Utils::fuzzyEqual(m_bottomMargin, value))
         return;
     m_bottomMargin = value > 0 ? value : 0;
-    QTextDocument *doc = document();
+    // A zoom changes the margin along with every paragraph's format: it goes in with them,
+    // in the next highlight, and the document is laid out once.
     if (!m_textDocument.isNull() && !m_initializingDocument && m_documentLoadCount > 0
-        && doc != nullptr) {
-        QTextFrameFormat format = doc->rootFrame()->frameFormat();
-        format.setBottomMargin(m_bottomMargin);
-        doc->rootFrame()->setFrameFormat(format);
+        && document() != nullptr) {
+        m_bottomMarginDue = true;
+        rehighlightLater();
     }
     emit bottomMarginChanged();
+}
+
+void SceneDocumentBinder::applyBottomMargin()
+{
+    QTextDocument *doc = document();
+    if (!m_bottomMarginDue || doc == nullptr)
+        return;
+    m_bottomMarginDue = false;
+    QTextFrameFormat format = doc->rootFrame()->frameFormat();
+    if (Utils::fuzzyEqual(format.bottomMargin(), m_bottomMargin))
+        return;
+    format.setBottomMargin(m_bottomMargin);
+    doc->rootFrame()->setFrameFormat(format);
 }
 
 void SceneDocumentBinder::setSelectionStartPosition(int value)
@@ -533,6 +546,7 @@ void SceneDocumentBinder::initializeDocument()
         QTextFrameFormat rootFormat = doc->rootFrame()->frameFormat();
         rootFormat.setBottomMargin(m_bottomMargin);
         doc->rootFrame()->setFrameFormat(rootFormat);
+        m_bottomMarginDue = false;
 
         // A long paste lays its text out a part at a time, and the window is painted between.
         const bool stepwise = isPasteStepwise();
@@ -702,24 +716,48 @@ void SceneDocumentBinder::rehighlightBlocks(int from, int to)
     // formats change, which is quadratic in the blocks of a long scene. Highlights made
     // while the document reports a change are laid out once, with the change: so the
     // blocks are reported as changed, by an edit that changes nothing.
+    // The paragraph formats that changed (a zoom changes them all) and the document's bottom
+    // margin go in the same edit: set later, each laid the whole document out once more and
+    // had the text item draw all of it again.
     const QScopedValueRollback<bool> highlighting(m_rehighlightingAll, true);
+    const QScopedValueRollback<bool> applying(m_applyingBlockFormats, true);
     QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    applyBottomMargin();
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block);
+        if (data != nullptr && !data->sceneElement.isNull()) {
+            data->updateFormats(m_screenplayFormat->elementFormat(data->sceneElement->type()));
+            // The highlighter may have taken a new format for this block already, in an
+            // earlier part of the pass, and left the block to it.
+            if (block.blockFormat() != data->blockFormat)
+                QTextCursor(block).setBlockFormat(data->blockFormat);
+        }
+        if (block == last)
+            break;
+    }
     cursor.setPosition(first.position());
     cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
     cursor.mergeBlockFormat(QTextBlockFormat());
+    cursor.endEditBlock();
 }
 
 void SceneDocumentBinder::rehighlightAllLater()
 {
     m_rehighlightPassFrom = 0;
-    rehighlightLater();
+    // Before the next frame: the whole scene is due, there is nothing more to wait for, and
+    // a frame drawn before the pass draws all of the scene once more.
+    if (!isFormatInTransaction())
+        m_rehighlightTimer.start(0, this);
 }
 
 void SceneDocumentBinder::runRehighlightPass()
 {
     // A part at a time, each with its own layout of those blocks: the window is painted
-    // and answers in between, even for a scene of a hundred thousand paragraphs.
-    constexpr int blocksAtATime = 4096;
+    // and answers in between, even for a scene of a hundred thousand paragraphs. A scene
+    // within what a scene may hold goes in one part: after each part the text item drew
+    // all that followed it again, which cost more than the highlights.
+    constexpr int blocksAtATime = int(ScreenplayBudget::maximumSceneParagraphCount);
     QTextDocument *doc = document();
     if (doc == nullptr || m_rehighlightPassFrom < 0)
         return;
@@ -829,12 +867,22 @@ void SceneDocumentBinder::runQueuedBlockFormats()
 {
     const QList<QTextBlock> queue = m_blockFormatQueue;
     m_blockFormatQueue.clear();
+    QTextDocument *doc = document();
+    if (doc == nullptr)
+        return;
     // Formats alone change: the paragraphs must not take the change for the writer's edit.
     const QScopedValueRollback<bool> applying(m_applyingBlockFormats, true);
+    // One edit for all: each format set on its own laid the rest of the document out again,
+    // and the text item counted all its lines again, for every block of a zoomed scene.
+    QTextCursor edit(doc);
+    edit.beginEditBlock();
     for (const QTextBlock &block : queue) {
+        if (block.isValid() && block.document() != doc)
+            continue;
         if (SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(block))
             QTextCursor(block).setBlockFormat(data->blockFormat);
     }
+    edit.endEditBlock();
 }
 
 // Block tasks

@@ -471,6 +471,8 @@ private:
     // Highlights the blocks from one block number up to another (exclusive) with one layout
     // of them.
     void rehighlightBlocks(int from, int to);
+    // Sets the root frame's bottom margin when a change of it is due.
+    void applyBottomMargin();
     // A pass over every block, made a part at a time.
     void rehighlightAllLater();
     void runRehighlightPass();
@@ -576,6 +578,7 @@ private:
     QStringList m_shots;
     qreal m_textWidth = 0;
     qreal m_bottomMargin = 10.0;
+    bool m_bottomMarginDue = false;
     int m_cursorPosition = -1;
     int m_previousCursorPosition = -1;
     int m_selectionStartPosition = -1;

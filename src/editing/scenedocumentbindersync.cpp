@@ -96,7 +96,10 @@ void SceneDocumentBinder::highlightBlock(const QString &text)
         return;
     }
 
-    if (data->updateFormats(m_screenplayFormat->elementFormat(element->type()))) {
+    if (data->updateFormats(m_screenplayFormat->elementFormat(element->type()))
+        && (m_rehighlightPassFrom < 0 || block.blockNumber() < m_rehighlightPassFrom)) {
+        // A block that a pass under way has still to reach gets its format from the pass,
+        // in the pass's one layout.
         // A block queued twice is formatted twice; a search of the queue for each block
         // made a rehighlight of a long scene quadratic.
         if (m_blockFormatQueue.isEmpty() || m_blockFormatQueue.constLast() != block)
@@ -231,6 +234,13 @@ void SceneDocumentBinder::runQueuedRehighlights()
             rehighlightBlock(block);
     }
     runRehighlightPass();
+    // A margin that came without a pass to carry it.
+    if (m_bottomMarginDue) {
+        QTextCursor edit(doc);
+        edit.beginEditBlock();
+        applyBottomMargin();
+        edit.endEditBlock();
+    }
 }
 
 // Edits of the document

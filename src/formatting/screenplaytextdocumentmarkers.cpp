@@ -43,6 +43,37 @@ bool markersIsType(SceneElement *element, SceneElement::Type type)
     return element != nullptr && element->type() == type;
 }
 
+// Whether a paragraph at a page's end can need something done: a heading or cue not to be
+// left there, a speech to be split or continued. Action, shots and transitions may end a
+// page.
+bool markersNeedsDecision(const QTextBlock &block)
+{
+    SceneElement *element = markersElementOf(block);
+    if (element == nullptr)
+        return markersIsHeadingBlock(block);
+    switch (element->type()) {
+    case SceneElement::Character:
+    case SceneElement::Heading:
+    case SceneElement::Parenthetical:
+    case SceneElement::Dialogue:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether a cue says (CONT'D) already, in one of its bracket groups ("WILL (V.O.) (CONT'D)",
+// "ANN (V.O., CONT'D)"): the cue repeated on the next page then needs no second one.
+bool markersCueSaysContd(const QString &cue)
+{
+    const qsizetype bracket = cue.indexOf(u'(');
+    if (bracket < 0)
+        return false;
+    const QStringView extensions = QStringView(cue).mid(bracket);
+    return extensions.contains(QLatin1String("CONT'D"), Qt::CaseInsensitive)
+        || extensions.contains(QStringLiteral("CONT\u2019D"), Qt::CaseInsensitive);
+}
+
 // The paragraph to push along with a cue: the scene heading when the cue
 // opens its scene and a heading line was written above it.
 QTextBlock markersCueOrHeading(const QTextBlock &cueBlock, SceneElement *cue)
@@ -211,11 +242,12 @@ void ScreenplayTextDocument::continueMoreAndContdMarkers(MarkerPass &pass, bool 
 
         // The next page starts with the paragraph after the page's last
         // line; one whose place is still on this page (its first line went
-        // over, into the bottom margin) is the page's last paragraph.
+        // over, into the bottom margin) is decided as the page's last
+        // paragraph when it can need anything. When it cannot (an action
+        // after a heading), the paragraph above it still ends the page.
         const QTextBlock after = document->findBlock(pageEnd);
         if (after.isValid() && after != block && after.position() == pageEnd
-            && ScreenplayParagraphBlockData::get(after) != nullptr
-            && layout->blockBoundingRect(after).top() < nextPageTop)
+            && markersNeedsDecision(after) && layout->blockBoundingRect(after).top() < nextPageTop)
             block = after;
 
         // Edits change nothing before the paragraph before the page's last
@@ -380,9 +412,13 @@ void ScreenplayTextDocument::insertMoreAndContdMarkers(const QTextBlock &block)
     cursor.block().setUserData(
         new ScreenplaySceneBlockData(ScreenplaySceneBlockData::screenplayElementOf(block)));
     cursor.setCharFormat(cueCharFormat);
-    LanguageEngine::insertTextAtCursor(cursor, speaker->formattedText(), {}, !m_useSingleFont);
-    cursor.insertText(QString(QChar::ObjectReplacementCharacter),
-        markerFormat(cue, ScreenplayTextObjectInterface::ContdMarker, QStringLiteral(" (CONT'D)")));
+    const QString name = speaker->formattedText();
+    LanguageEngine::insertTextAtCursor(cursor, name, {}, !m_useSingleFont);
+    if (!markersCueSaysContd(name)) {
+        cursor.insertText(QString(QChar::ObjectReplacementCharacter),
+            markerFormat(
+                cue, ScreenplayTextObjectInterface::ContdMarker, QStringLiteral(" (CONT'D)")));
+    }
 }
 
 void ScreenplayTextDocument::pushToNextPage(const QTextBlock &block)

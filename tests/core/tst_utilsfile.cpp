@@ -325,17 +325,23 @@ void tst_UtilsFile::sizeTexts_data()
     QTest::newRow("a few bytes") << qint64(11) << "11 bytes";
     QTest::newRow("just under a KiB") << qint64(1023) << "1023 bytes";
     QTest::newRow("one KiB") << qint64(1024) << "1 KiB";
-    QTest::newRow("a byte past a KiB reads as the next") << qint64(1025) << "2 KiB";
+    QTest::newRow("a byte past a KiB reads past it") << qint64(1025) << "1.1 KiB";
     QTest::newRow("200 KiB") << qint64(200 * 1024) << "200 KiB";
-    QTest::newRow("just under a MiB") << qint64(1024 * 1024 - 1) << "1.0 MiB";
+    QTest::newRow("half a KiB past 200 KiB") << qint64(200 * 1024 + 512) << "200.5 KiB";
+    QTest::newRow("a byte under 512 KiB") << qint64(512 * 1024 - 1) << "511.9991 KiB";
+    QTest::newRow("20 bytes under 512 KiB") << qint64(512 * 1024 - 20) << "511.99 KiB";
+    QTest::newRow("a byte past 512 KiB") << qint64(512 * 1024 + 1) << "512.1 KiB";
+    QTest::newRow("just under a MiB") << qint64(1024 * 1024 - 1) << "1023.9991 KiB";
     QTest::newRow("one MiB") << qint64(1024 * 1024) << "1 MiB";
-    QTest::newRow("a byte under 2 MiB") << qint64(2 * 1024 * 1024 - 1) << "2.0 MiB";
+    QTest::newRow("a byte under 2 MiB") << qint64(2 * 1024 * 1024 - 1) << "1.9999991 MiB";
     QTest::newRow("2 MiB") << qint64(2 * 1024 * 1024) << "2 MiB";
     QTest::newRow("a byte past 2 MiB") << qint64(2 * 1024 * 1024 + 1) << "2.1 MiB";
+    QTest::newRow("just past 1.1 MiB") << qint64(1024 * 1024 + 104858) << "1.2 MiB";
 }
 
-// Sizes in notices: small ones in bytes or KiB, not as "0.1 MiB"; rounded up, so that a size
-// past a limit never reads as the limit.
+// Sizes in notices: small ones in bytes or KiB, not as "0.1 MiB"; rounded up with the decimals
+// that keep a size from reading as a whole number, so that neither a size past a limit nor one
+// just under it reads as the limit.
 void tst_UtilsFile::sizeTexts()
 {
     QFETCH(qint64, bytes);

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTextFrame>
 #include <QTextTable>
 
 using namespace BinderTesting;
@@ -53,6 +54,7 @@ private slots:
     void rehighlightsFewBlocksOneByOne();
     void tidyingLeavesUntouchedBlocksUnhighlighted();
     void longScenesAreHighlightedAPartAtATime();
+    void newFormatsAreLaidOutInOneEdit();
     void latinMisspellingsAreMarked();
 };
 
@@ -739,6 +741,46 @@ void tst_SceneDocumentBinder::longScenesAreHighlightedAPartAtATime()
     QVERIFY2(counting->highlighted <= 10000 + changes, qPrintable(QString::number(counting->highlighted)));
     QVERIFY2(changes > 1, qPrintable(QString::number(changes)));
     QVERIFY2(widest < 10000, qPrintable(QString::number(widest)));
+}
+
+// A zoom changes every paragraph's format and the document's bottom margin. Set one block at
+// a time, each format laid out the rest of the scene again and had the text item count all
+// its lines: a scene of thousands of paragraphs took minutes a step.
+void tst_SceneDocumentBinder::newFormatsAreLaidOutInOneEdit()
+{
+    BinderHarness harness;
+    QList<Paragraph> list;
+    for (int i = 0; i < 400; ++i)
+        list.append({ i % 4 == 1 ? SceneElement::Character : SceneElement::Action,
+            QStringLiteral("Line %1").arg(i) });
+    harness.addParagraphs(list);
+    harness.bind();
+    processEvents();
+
+    int changes = 0;
+    QObject::connect(harness.doc, &QTextDocument::contentsChange, harness.doc,
+        [&changes](int, int, int) { ++changes; });
+    SceneElementFormat *action = harness.format->elementFormat(SceneElement::Action);
+    const qreal margin = action->leftMargin() + 0.05;
+    action->setLeftMargin(margin);
+    harness.binder->setBottomMargin(harness.binder->bottomMargin() + 17);
+    const QTextBlockFormat wanted = action->createQTextBlockFormat(0, nullptr);
+    const auto applied = [&] {
+        for (int i = 0; i < 400; i += 4) {
+            if (!qFuzzyCompare(harness.blockOf(i).blockFormat().leftMargin(), wanted.leftMargin()))
+                return false;
+        }
+        return qFuzzyCompare(
+            harness.doc->rootFrame()->frameFormat().bottomMargin(), harness.binder->bottomMargin());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(applied(), 30000);
+    processEvents();
+    QVERIFY2(changes <= 2, qPrintable(QString::number(changes)));
+
+    // The margin alone goes in too.
+    harness.binder->setBottomMargin(harness.binder->bottomMargin() + 5);
+    QTRY_COMPARE_WITH_TIMEOUT(harness.doc->rootFrame()->frameFormat().bottomMargin(),
+        harness.binder->bottomMargin(), 30000);
 }
 
 void tst_SceneDocumentBinder::latinMisspellingsAreMarked()

@@ -427,7 +427,7 @@ void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress_data()
     QTest::addColumn<bool>("reported");
 
     QTest::newRow("short") << 100 << false;
-    QTest::newRow("long") << 10000 << true;
+    QTest::newRow("long") << int(ScreenplayBudget::maximumSceneParagraphCount) << true;
 }
 
 void tst_SceneDocumentBinderClipboard::longPasteReportsItsProgress()
@@ -555,8 +555,8 @@ void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused_data()
     QTest::newRow("with what the scene holds")
         << QByteArray()
         << QStringLiteral("A\n") + QString(SceneDocumentBinder::maximumPasteSize - 4, u'a')
-        << "The screenplay holds 6 bytes and the clipboard 2.0 MiB; a screenplay holds at most "
-           "2 MiB.";
+        << "The screenplay holds 6 bytes and the clipboard 1.999998 MiB; a screenplay holds at "
+           "most 2 MiB.";
     QTest::newRow("one line over")
         << QByteArray() << QStringLiteral("A.\n").repeated(lines - 1) + u'A'
         << QStringLiteral("The clipboard holds %1 lines; at most %2 can be pasted at once.")
@@ -580,7 +580,7 @@ void tst_SceneDocumentBinderClipboard::pasteBeyondTheLimitsIsRefused_data()
     QTest::newRow("text past the scene")
         << QByteArray()
         << QStringLiteral("A\n") + QString(ScreenplayBudget::maximumSceneTextSize, u'a')
-        << "The scene holds 6 bytes and the clipboard 513 KiB; a scene holds at most 512 KiB.";
+        << "The scene holds 6 bytes and the clipboard 512.1 KiB; a scene holds at most 512 KiB.";
     QTest::newRow("one scene paragraph over")
         << "[" + QByteArray("{\"type\":0,\"text\":\"A\"},").repeated(lines).chopped(1) + "]"
         << QString()
@@ -630,10 +630,10 @@ void tst_SceneDocumentBinderClipboard::sceneOverTheLimitTakesPastesThatDoNotGrow
         << "Go.\nOn." << 11 << QStringList { "Go.", "On." } << QString();
     QTest::newRow("longer than the selection")
         << "Beginning." << 6 << unchanged
-        << "The scene holds 513 KiB and the clipboard 10 bytes; a scene holds at most 512 KiB.";
+        << "The scene holds 512.1 KiB and the clipboard 10 bytes; a scene holds at most 512 KiB.";
     QTest::newRow("with nothing selected")
         << "Hello world" << 0 << unchanged
-        << "The scene holds 513 KiB and the clipboard 11 bytes; a scene holds at most 512 KiB.";
+        << "The scene holds 512.1 KiB and the clipboard 11 bytes; a scene holds at most 512 KiB.";
 }
 
 // A scene already past what it may hold (from an older program, say) still takes a paste that

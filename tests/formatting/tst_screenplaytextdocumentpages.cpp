@@ -128,6 +128,8 @@ private slots:
     void speechSplitAcrossPages_data();
     void speechSplitAcrossPages();
     void noCueOrHeadingEndsAPage();
+    void noCueOrHeadingAloneAtAPageFoot_data();
+    void noCueOrHeadingAloneAtAPageFoot();
     void shortSpeechMovesWithItsCue();
     void pagesBreakAsThePaginatorCounts();
     void pageBoundariesAndCount();
@@ -211,10 +213,22 @@ void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages_data()
     QTest::addColumn<int>("purpose");
     QTest::addColumn<bool>("markers");
     QTest::addColumn<bool>("split");
+    QTest::addColumn<QString>("cue");
+    // The cue that opens the next page, and whether "(CONT'D)" follows it.
+    QTest::addColumn<QString>("repeatedCue");
+    QTest::addColumn<bool>("contd");
 
-    QTest::newRow("printing") << int(ScreenplayTextDocument::ForPrinting) << true << true;
-    QTest::newRow("markers off") << int(ScreenplayTextDocument::ForPrinting) << false << false;
-    QTest::newRow("display") << int(ScreenplayTextDocument::ForDisplay) << true << false;
+    const int printing = int(ScreenplayTextDocument::ForPrinting);
+    QTest::newRow("printing") << printing << true << true << "maya"
+                              << "MAYA" << true;
+    QTest::newRow("markers off") << printing << false << false << "maya"
+                                 << "MAYA" << true;
+    QTest::newRow("display") << int(ScreenplayTextDocument::ForDisplay) << true << false << "maya"
+                             << "MAYA" << true;
+    QTest::newRow("cue that says CONT'D") << printing << true << true << "Will (V.O.) (CONT'D)"
+                                          << "WILL (V.O.) (CONT'D)" << false;
+    QTest::newRow("CONT'D among the extensions") << printing << true << true << "ann (v.o., cont'd)"
+                                                 << "ANN (V.O., CONT'D)" << false;
 }
 
 void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages()
@@ -222,12 +236,15 @@ void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages()
     QFETCH(int, purpose);
     QFETCH(bool, markers);
     QFETCH(bool, split);
+    QFETCH(QString, cue);
+    QFETCH(QString, repeatedCue);
+    QFETCH(bool, contd);
 
     // A page of action, then a speech long enough to run over its bottom.
     QString script = QStringLiteral("INT. HOUSE - NIGHT\n");
     for (int i = 0; i < 9; ++i)
         script += words(24, quint32(i + 1)) + QLatin1Char('\n');
-    script += QStringLiteral("@maya\n: ") + words(300, 99) + QLatin1Char('\n');
+    script += QLatin1Char('@') + cue + QStringLiteral("\n: ") + words(300, 99) + QLatin1Char('\n');
     script += QStringLiteral("She leaves.\n");
     Scene *scene = ScreenplayBuilder::build(screenplay(), script);
     SceneElement *speech = scene->elementAt(10);
@@ -278,16 +295,22 @@ void tst_ScreenplayTextDocumentPages::speechSplitAcrossPages()
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("Courier Prime"));
         QVERIFY(part.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter);
 
-        // The next page opens with the cue again and "(CONT'D)".
-        const QTextBlock cue = part.next();
-        QVERIFY(ScreenplayParagraphBlockData::get(cue) == nullptr);
-        QCOMPARE(cue.text(), QStringLiteral("MAYA") + QChar(QChar::ObjectReplacementCharacter));
-        QCOMPARE(objectText(cue, &kind, &font), QStringLiteral(" (CONT'D)"));
-        QCOMPARE(kind, int(ScreenplayTextObjectInterface::ContdMarker));
-        QCOMPARE(cue.next(), parts.at(i + 1));
-        QCOMPARE(pageOf(boundaries, cue.position()), pageOf(boundaries, part.position()) + 1);
+        // The next page opens with the cue again and one "(CONT'D)": the cue's own when it
+        // says so already.
+        const QTextBlock next = part.next();
+        QVERIFY(ScreenplayParagraphBlockData::get(next) == nullptr);
+        if (contd) {
+            QCOMPARE(next.text(), repeatedCue + QChar(QChar::ObjectReplacementCharacter));
+            QCOMPARE(objectText(next, &kind, &font), QStringLiteral(" (CONT'D)"));
+            QCOMPARE(kind, int(ScreenplayTextObjectInterface::ContdMarker));
+        } else {
+            QCOMPARE(next.text(), repeatedCue);
+            QCOMPARE(objectText(next), QString());
+        }
+        QCOMPARE(next.next(), parts.at(i + 1));
+        QCOMPARE(pageOf(boundaries, next.position()), pageOf(boundaries, part.position()) + 1);
         QCOMPARE(
-            pageOf(boundaries, parts.at(i + 1).position()), pageOf(boundaries, cue.position()));
+            pageOf(boundaries, parts.at(i + 1).position()), pageOf(boundaries, next.position()));
     }
     // Nothing of the speech is lost or doubled.
     QCOMPARE(texts.join(QLatin1Char(' ')), speech->text());
@@ -324,6 +347,69 @@ void tst_ScreenplayTextDocumentPages::noCueOrHeadingEndsAPage()
     }
     QVERIFY(markers > 0);
     QVERIFY(pushed > markers);
+}
+
+void tst_ScreenplayTextDocumentPages::noCueOrHeadingAloneAtAPageFoot_data()
+{
+    QTest::addColumn<QString>("script");
+
+    QTest::newRow("heading before an action that does not fit")
+        << QStringLiteral("INT. GARDEN - DAY\n") + words(70, 5) + QLatin1Char('\n');
+    QTest::newRow("heading before a one-line action")
+        << QStringLiteral("INT. GARDEN - DAY\nRain.\nAfter.\n");
+    QTest::newRow("transition, heading, action")
+        << QStringLiteral("> CROSSFADE TO:\nINT. DINING ROOM - NIGHT\n") + words(40, 6)
+            + QLatin1Char('\n');
+    QTest::newRow("heading before a cue")
+        << QStringLiteral("INT. GARDEN - DAY\n@ANN\n: ") + words(40, 7) + QLatin1Char('\n');
+    QTest::newRow("cue before a parenthetical")
+        << QStringLiteral("@ANN\n(quietly)\n: ") + words(40, 8) + QLatin1Char('\n');
+}
+
+void tst_ScreenplayTextDocumentPages::noCueOrHeadingAloneAtAPageFoot()
+{
+    QFETCH(QString, script);
+
+    // Slide the case down the first page, over its bottom: whatever line of the first page
+    // it meets, a scene heading or cue never ends a page with what follows it on the next.
+    int pushed = 0;
+    for (int lines = 20; lines < 44; ++lines) {
+        screenplay()->clearElements();
+        QString filled = QStringLiteral("INT. HOUSE - NIGHT\n");
+        for (int i = 0; i < lines; ++i)
+            filled += QStringLiteral("Line %1.\n").arg(i);
+        ScreenplayBuilder::build(screenplay(), filled + script);
+        const QString row = QString::number(lines);
+
+        const auto document = layout(ScreenplayTextDocument::ForPrinting);
+        QTextDocument *doc = document->textDocument();
+        const QAbstractTextDocumentLayout *textLayout = doc->documentLayout();
+        const qreal pageHeight = doc->pageSize().height();
+        // Pages by where lines stand: a paragraph's top margin may lie on the page before
+        // its first line.
+        const auto pageOfLine = [&](const QTextBlock &block, int line) {
+            const qreal top
+                = textLayout->blockBoundingRect(block).top() + block.layout()->lineAt(line).y();
+            return int(top / pageHeight);
+        };
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            const auto *data = ScreenplayParagraphBlockData::get(block);
+            if (data == nullptr
+                || (data->element() != nullptr
+                    && data->element()->type() != SceneElement::Character))
+                continue;
+            const QTextBlock next = block.next();
+            if (ScreenplayParagraphBlockData::get(next) == nullptr
+                || block.layout()->lineCount() == 0 || next.layout()->lineCount() == 0)
+                continue;
+            QVERIFY2(pageOfLine(block, block.layout()->lineCount() - 1) == pageOfLine(next, 0),
+                qPrintable(row + QStringLiteral(": ") + block.text()));
+            if (block.previous().blockFormat().pageBreakPolicy()
+                & QTextFormat::PageBreak_AlwaysAfter)
+                ++pushed;
+        }
+    }
+    QVERIFY2(pushed > 0, "the case met the bottom of the page");
 }
 
 void tst_ScreenplayTextDocumentPages::shortSpeechMovesWithItsCue()
@@ -737,18 +823,22 @@ void tst_ScreenplayTextDocumentPages::manyParagraphChangesAreWrittenInOnePass()
         }
     }
     QVERIFY(written.size() > 100);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        document->textDocument()->toPlainText().contains(written.last()), 30000);
+    // The scenes whose speeches the markers had split over two pages are written again
+    // after the paragraphs: every paragraph is there only then.
+    const auto allWritten = [&] {
+        const QString text = document->textDocument()->toPlainText();
+        for (const QString &paragraph : std::as_const(written)) {
+            if (!text.contains(paragraph + QChar(QChar::ParagraphSeparator))
+                && !text.endsWith(paragraph) && !text.contains(paragraph + QLatin1Char('\n')))
+                return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allWritten(), 30000);
     settle();
     // One pass for the paragraphs, and one that writes again the scenes whose
     // speeches the markers had split over two pages; not one per paragraph.
     QVERIFY2(started.count() <= 2, qPrintable(QString::number(started.count())));
-
-    const QString text = document->textDocument()->toPlainText();
-    for (const QString &paragraph : std::as_const(written))
-        QVERIFY2(text.contains(paragraph + QChar(QChar::ParagraphSeparator))
-                || text.endsWith(paragraph) || text.contains(paragraph + QLatin1Char('\n')),
-            qPrintable(paragraph));
 }
 
 void tst_ScreenplayTextDocumentPages::sceneRefreshInPlace()

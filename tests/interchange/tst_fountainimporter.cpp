@@ -255,11 +255,11 @@ void tst_FountainImporter::failuresLeaveDocumentAlone_data()
     const qsizetype sceneParagraphs = ScreenplayBudget::maximumSceneParagraphCount;
     QTest::newRow("a scene one byte over")
         << "INT. A - DAY\n\nShort.\n\nINT. B - DAY\n\nA" + QByteArray(sceneSize, 'a')
-        << "The file '%1' holds a scene too large to import (513 KiB; at most 512 KiB can be "
+        << "The file '%1' holds a scene too large to import (512.1 KiB; at most 512 KiB can be "
            "imported in one scene).";
     QTest::newRow("text before any heading one byte over")
         << "A" + QByteArray(sceneSize, 'a') + "\n\nINT. B - DAY\n\nShort."
-        << "The file '%1' holds a scene too large to import (513 KiB; at most 512 KiB can be "
+        << "The file '%1' holds a scene too large to import (512.1 KiB; at most 512 KiB can be "
            "imported in one scene).";
     QTest::newRow("a scene one paragraph over")
         << "INT. A - DAY\n\n" + QByteArray("A.\n\n").repeated(sceneParagraphs + 1)
@@ -559,7 +559,7 @@ void tst_FountainImporter::clipboardBeyondTheLimits_data()
            "imported).";
     QTest::newRow("a scene one byte over")
         << "INT. A - DAY\n\nA" + QString(ScreenplayBudget::maximumSceneTextSize, u'a')
-        << "The clipboard holds a scene too large to import (513 KiB; at most 512 KiB can be "
+        << "The clipboard holds a scene too large to import (512.1 KiB; at most 512 KiB can be "
            "imported in one scene).";
     QTest::newRow("one paragraph over")
         << QStringLiteral("A.\n\n").repeated(paragraphs)

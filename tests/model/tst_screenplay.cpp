@@ -879,11 +879,11 @@ void tst_Screenplay::cardsAreTakenWithinTheBudget_data()
     QTest::newRow("a card that fits") << 5 << QList<int> { 90000 } << QString();
     QTest::newRow("a card past what the screenplay holds")
         << 5 << QList<int> { 100000 }
-        << "The screenplay holds 2.0 MiB and the scenes to add 98 KiB; a screenplay holds at "
+        << "The screenplay holds 1.91 MiB and the scenes to add 97.7 KiB; a screenplay holds at "
            "most 2 MiB.";
     QTest::newRow("cards that fit alone but not together")
         << 5 << QList<int> { 60000, 60000 }
-        << "The screenplay holds 2.0 MiB and the scenes to add 118 KiB; a screenplay holds at "
+        << "The screenplay holds 1.91 MiB and the scenes to add 117.2 KiB; a screenplay holds at "
            "most 2 MiB.";
     QTest::newRow("an empty card, to a screenplay already past it")
         << 6 << QList<int> { 0 } << QString();

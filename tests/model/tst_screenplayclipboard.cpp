@@ -483,7 +483,7 @@ void tst_ScreenplayClipboard::pasteWithinTheBudget_data()
         << scene + u'\n' + u'\n' + scene << 0 << 2 << QString();
     QTest::newRow("a Fountain scene past what a scene holds")
         << scene + u'a' << 0 << 0
-        << "The clipboard holds a scene of 513 KiB; a scene holds at most 512 KiB.";
+        << "The clipboard holds a scene of 512.1 KiB; a scene holds at most 512 KiB.";
     QTest::newRow("Fountain text past what a screenplay holds")
         << (scene + u'\n' + u'\n').repeated(4) + u'a' << 0 << 0
         << "The screenplay holds 30 bytes and the clipboard 2.1 MiB; a screenplay holds at most "

@@ -206,7 +206,7 @@ void tst_ScreenplaySearch::replaceAllWithinTheBudget_data()
     // holds at most 512 KiB, a screenplay 2 MiB.
     QTest::newRow("a scene past its limit")
         << 2 << 87381 << "abcdef"
-        << "The replacement would take the scene \"INT. S1 - DAY\" to 598 KiB; a scene holds at "
+        << "The replacement would take the scene \"INT. S1 - DAY\" to 597.4 KiB; a scene holds at "
            "most 512 KiB.";
     QTest::newRow("the screenplay past its limit")
         << 5 << 120000 << "abc"

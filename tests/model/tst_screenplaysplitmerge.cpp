@@ -273,12 +273,12 @@ void tst_ScreenplaySplitMerge::mergeWithinWhatASceneHolds_data()
     const int most = int(ScreenplayBudget::maximumSceneParagraphCount);
     QTest::newRow("text past it")
         << 1 << 300000
-        << "The scenes would hold 586 KiB in 3 paragraphs together; a scene holds at most "
-           "512 KiB in 10000 paragraphs.";
+        << "The scenes would hold 585.94 KiB in 3 paragraphs together; a scene holds at most "
+           "512 KiB in 5000 paragraphs.";
     QTest::newRow("one paragraph past it")
         << most / 2 << 2
-        << "The scenes would hold 20 KiB in 10001 paragraphs together; a scene holds at most "
-           "512 KiB in 10000 paragraphs.";
+        << "The scenes would hold 9.8 KiB in 5001 paragraphs together; a scene holds at most "
+           "512 KiB in 5000 paragraphs.";
     QTest::newRow("as much as it holds") << most / 2 - 1 << 2 << QString();
 }
 

@@ -19,12 +19,15 @@ namespace ScreenplayBudget {
 constexpr qint64 maximumTextSize = 2 * 1024 * 1024;
 constexpr qsizetype maximumParagraphCount = 50000;
 
-// What one scene may hold: it is one text document in the editor, laid out and painted whole,
-// and a selection of all of it is painted whole again. One scene of 10,000 paragraphs opened,
-// typed into, selected whole and copied, on an X server, peaks at 2.2 GB of address space with
-// 512 KiB, 3.5 GB with 1 MiB; 2 MB ends the program at the first key.
+// What one scene may hold: it is one text document in the editor, laid out and drawn whole at
+// every step of the zoom, and a selection of all of it is painted whole again. A zoom step
+// takes about a second for a scene of 5,000 paragraphs of a real screenplay (some 200 KB)
+// and two for 10,000; 512 KiB in 3,000 longer paragraphs takes less than one
+// (bench_screenplayeditor --one-scene). One scene of 10,000 paragraphs opened, typed into,
+// selected whole and copied, on an X server, peaked at 2.2 GB of address space with 512 KiB,
+// 3.5 GB with 1 MiB; 2 MB ends the program at the first key.
 constexpr qint64 maximumSceneTextSize = 512 * 1024;
-constexpr qsizetype maximumSceneParagraphCount = 10000;
+constexpr qsizetype maximumSceneParagraphCount = 5000;
 
 struct Usage
 {

@@ -179,12 +179,13 @@ TestCase {
         watchedScene = scene
         const before = paragraphs(scene)
         let text = ""
+        // Long lines: some 2,800 paragraphs, within what a scene holds.
         for (let i = 0; text.length < 200 * 1024; ++i)
-            text += "line " + i + " of a long text.\n\n"
+            text += "line " + i + " of a long text, which a writer pasted from elsewhere.\n\n"
         EditorTest.setClipboardData({ "text/plain": text })
         verify(ActionHub.binder.isPasteLong())
         trigger(ActionHub.editOptions, "paste")
-        tryVerify(() => scene.elementCount > before.length + 4000, 60000)
+        tryVerify(() => scene.elementCount > before.length + 2500, 60000)
         tryVerify(() => area.activeFocus, 30000)
         openContextMenu(area).close()
         checkUndoRedo(scene, before, paragraphs(scene), "Paste Paragraphs Macro")
