@@ -510,6 +510,59 @@ TestCase {
         compare(tabs.activeTabBorderWidth, 2)
     }
 
+    // The card on top of a two-card stack leaves it by its menu: the stack and its tabs go,
+    // and the scroll the tabs asked for as the top card changed must not run on them.
+    function test_stackLosesItsTopCard_data() {
+        return [
+            { tag: "removed from the timeline", entry: "cardRemoveFromTimeline" },
+            { tag: "sequence broken", entry: "cardBreakSequence" },
+            { tag: "deleted", entry: "cardDelete" }
+        ]
+    }
+
+    function test_stackLosesItsTopCard(data) {
+        const structure = Quelda.document.structure
+        const rows = twoScenesOfOneAct()
+        verify(rows[0] >= 0)
+        const scroll = makeCanvas(rows)
+        const elements = rows.map(row => structure.elementAt(row))
+        const stack = stackTogether(elements)
+        let tabs = null
+        tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 30000)
+        const top = stack.objectAt(0) === elements[1] ? 0 : 1
+        if (stack.topmostElementIndex !== top) {
+            tryVerify(() => tabs.tabRect(top).width > 0, 30000)
+            const r = tabs.tabRect(top)
+            mouseClick(tabs, r.x + r.width / 2, r.y + r.height / 2)
+        }
+        tryCompare(stack, "topmostElementIndex", top, 30000)
+        const card = cardAt(scroll, rows[1])
+        tryCompare(card, "isStackedOnTop", true, 30000)
+        const menu = findChild(scroll, "elementContextMenu")
+        mouseClick(card, card.width / 2, card.height - 10, Qt.RightButton)
+        tryCompare(menu, "opened", true, 30000)
+        compare(menu.element, elements[1])
+        let item = null
+        for (let i = 0; i < menu.count && !item; i++)
+            item = menu.itemAt(i) && menu.itemAt(i).objectName === data.entry ? menu.itemAt(i) : null
+        verify(item)
+        tryCompare(item, "enabled", true, 30000)
+        mouseClick(item)
+        if (data.entry === "cardDelete") {
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+            Runtime.dialogs.objectAt(0).answer("Yes")
+            tryVerify(() => structure.indexOfElement(elements[1]) < 0, 30000)
+        }
+        tryVerify(() => findChild(scroll.canvas, "stackTabs") === null, 30000)
+        tryCompare(structure.elementStacks, "objectCount", 0, 30000)
+        // Long enough for every deferred call of the tabs to have come due.
+        wait(Runtime.stdAnimationDuration)
+        compare(elements[0].stackId, "")
+        const left = cardAt(scroll, structure.indexOfElement(elements[0]))
+        tryCompare(left, "elementStack", null, 30000)
+        compare(left.isStackedOnTop, true)
+    }
+
     function test_newSynopsisBoxOpensInEditMode() {
         const structure = Quelda.document.structure
         structure.canvasUIMode = Structure.SynopsisEditorUI

@@ -386,10 +386,11 @@ Item {
                     defaultFont: area.font
                 }
 
-                // Only the user's typing is applied: it happens while the area has the focus.
+                // Only the user's typing is applied: it happens while the area has the focus. A
+                // turn later, while the editor still stands: another annotation makes new ones.
                 onTextChanged: {
                     if (area.activeFocus)
-                        Qt.callLater(textEditor.commitTextChanges) // qmllint disable
+                        Runtime.execLater(textEditor, 0, textEditor.commitTextChanges)
                 }
                 onCursorRectangleChanged: {
                     if (!area.activeFocus)
