@@ -322,4 +322,12 @@ ScrollArea {
                 _canvas.editElementItem.focus = false
         }
     }
+
+    // Escape releases the selected cards too, as a press outside them does, while the keyboard
+    // is on the canvas: elsewhere the key belongs to what has it.
+    Action {
+        shortcut: Gui.shortcut(Qt.Key_Escape)
+        enabled: _canvas.editElementItem === null && _canvas.selection.active && _canvas.hasFocus
+        onTriggered: _canvas.selection.clear()
+    }
 }
