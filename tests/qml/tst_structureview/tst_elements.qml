@@ -390,6 +390,37 @@ TestCase {
         tryCompare(canvasMenu, "opened", false, 30000)
     }
 
+    // An annotation has no menu of its own: a right click on it, gripped or not, opens the
+    // canvas's and lets the grip go.
+    function test_rightClickOnAnAnnotationOpensTheCanvasMenu_data() {
+        return [
+            { tag: "gripped", gripped: true },
+            { tag: "not gripped", gripped: false }
+        ]
+    }
+
+    function test_rightClickOnAnAnnotationOpensTheCanvasMenu(data) {
+        const scroll = makeCanvas(firstRows(1))
+        const canvas = scroll.canvas
+        const annotation = canvas.annotationLayer.createAnnotation("rectangle", 800, 300)
+        verify(annotation)
+        // A new annotation is gripped once its item is made.
+        tryVerify(() => canvas.annotationGrip !== null, 30000)
+        if (!data.gripped) {
+            canvas.annotationLayer.resetGrip()
+            tryCompare(canvas, "annotationGrip", null, 30000)
+        }
+        const g = annotation.geometry
+        const at = canvas.mapToItem(testCase, g.x + g.width / 2, g.y + g.height / 2)
+        const canvasMenu = findChild(scroll, "canvasContextMenu")
+        mouseClick(testCase, at.x, at.y, Qt.RightButton)
+        tryCompare(canvasMenu, "opened", true, 30000)
+        tryCompare(canvas, "annotationGrip", null, 30000)
+        canvasMenu.close()
+        tryCompare(canvasMenu, "opened", false, 30000)
+        Quelda.document.structure.removeAnnotation(annotation)
+    }
+
     function test_deleteConfirmation() {
         const structure = Quelda.document.structure
         const scroll = makeCanvas(firstRows(1))
