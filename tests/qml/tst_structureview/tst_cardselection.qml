@@ -221,7 +221,7 @@ TestCase {
             { tag: "beat board", selected: [1, 2], beatBoard: true,
               enabled: [true, true, false, true, true, true, true, true, true, true] },
             { tag: "a scene off the timeline", selected: [1, 2], offTimeline: 2,
-              enabled: [true, true, true, true, false, true, false, true, true, true] },
+              enabled: [true, true, true, true, true, true, false, true, true, true] },
             { tag: "synopsis boxes", selected: [1, 2], synopsis: true,
               enabled: [true, true, true, true, false, true, true, true, true, true] }
         ]
@@ -353,6 +353,40 @@ TestCase {
         compare(selection.active, false)
         tryCompare(scroll, "interactive", true, 30000)
         tryVerify(() => !findChild(view, "statusText").text.startsWith("Canvas Locked"), 30000)
+        menu.destroy()
+    }
+
+    // Stack is offered for any two cards; when their scenes cannot share a stack the menu says
+    // why and stacks nothing.
+    function test_selectionMenuSaysWhyCardsDoNotStack_data() {
+        return [
+            { tag: "a scene off the timeline", apart: "timeline",
+              message: "Scenes must be added to the timeline before they can be stacked." },
+            { tag: "two acts", apart: "acts",
+              message: "Scenes must belong to the same act for them to be stacked." }
+        ]
+    }
+
+    function test_selectionMenuSaysWhyCardsDoNotStack(data) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const elements = [1, 2].map(i => structure.elementAt(i))
+        if (data.apart === "timeline") {
+            screenplay.removeSceneElements(elements[1].scene)
+        } else {
+            const at = Math.max(screenplay.firstIndexOfScene(elements[0].scene), screenplay.firstIndexOfScene(elements[1].scene))
+            screenplay.insertBreakElement(Screenplay.Act, at)
+            tryVerify(() => elements[0].scene.actIndex !== elements[1].scene.actIndex, 30000)
+        }
+        const view = makeView([1, 2])
+        const menu = openSelectionMenu(view)
+        const stack = entry(menu, "selectionStack")
+        tryCompare(stack, "enabled", true, 30000)
+        mouseClick(stack)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        compare(Runtime.dialogs.objectAt(0).message, data.message)
+        compare(elements.map(e => e.stackId), ["", ""])
+        compare(selectionOf(view).active, true)
         menu.destroy()
     }
 
