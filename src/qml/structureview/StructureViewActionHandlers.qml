@@ -92,8 +92,7 @@ Item {
     // copy and paste take keys only while the canvas has the focus, whichever of the action's
     // items the shortcut reaches.
     function keyMayTrigger(action: var): bool {
-        const focused = root.Window.activeFocusItem
-        if (Object.isOfType(focused, "QQuickTextInput") || Object.isOfType(focused, "QQuickTextEdit"))
+        if (root.canvasScroll.keyboardInText)
             return false
         if (["delete", "copy", "paste"].indexOf(action.objectName) >= 0)
             return root.canvasScroll.canvas.hasFocus

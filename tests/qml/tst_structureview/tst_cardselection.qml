@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 import EditorActionsTest
@@ -277,7 +278,9 @@ TestCase {
             { tag: "press on the bare canvas", release: "bare" },
             { tag: "press in an act box", release: "actBox" },
             { tag: "press at the far right", release: "farRight" },
-            { tag: "escape", release: "escape" }
+            { tag: "escape on the canvas", release: "escape", focus: "canvas" },
+            { tag: "escape with the keyboard elsewhere", release: "escape", focus: "elsewhere" },
+            { tag: "escape in a text field", release: "escape", focus: "text", kept: true }
         ]
     }
 
@@ -311,8 +314,15 @@ TestCase {
         compare(selection.active, true)
 
         if (data.release === "escape") {
-            scroll.canvas.forceActiveFocus()
+            const focus = { canvas: scroll.canvas, elsewhere: testCase, text: textField }
+            focus[data.focus].forceActiveFocus()
             keyClick(Qt.Key_Escape)
+            if (data.kept) {
+                wait(0)
+                compare(selection.active, true)
+                compare(textField.activeFocus, true)
+                return
+            }
         } else {
             let point = Qt.point(60, 700)
             if (data.release === "farRight") {
@@ -551,6 +561,13 @@ TestCase {
         menu.close()
         if (data.menu === "selection")
             menu.destroy()
+    }
+
+    TextField {
+        id: textField
+
+        x: 1000
+        width: 150
     }
 
     Component {
