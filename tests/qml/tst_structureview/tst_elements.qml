@@ -539,6 +539,16 @@ TestCase {
         compare(structure.currentElementIndex, structure.indexOfElement(stack.objectAt(index)))
         tryCompare(tabs, "activeTabIndex", index, 30000)
         compare(tabs.activeTabBorderWidth, 2)
+        // The strip scrolls the active tab into view, the last one too.
+        const strip = findChild(scroll.canvas, "stackTabStrip")
+        verify(strip.interactive)
+        stack.bringElementToTop(26)
+        tryCompare(tabs, "activeTabIndex", 26, 30000)
+        tryVerify(() => {
+            const last = tabs.tabRect(26)
+            return last.width > 0 && strip.contentX <= last.x && strip.contentX + strip.width >= last.x + last.width
+        }, 30000)
+        verify(strip.contentX > 0)
     }
 
     // The card on top of a two-card stack leaves it by its menu: the stack and its tabs go,
