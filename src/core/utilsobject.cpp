@@ -6,6 +6,8 @@
 #include <QMetaEnum>
 #include <QMetaProperty>
 #include <QMetaType>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace Utils {
@@ -302,6 +304,12 @@ QObject *Object::firstSiblingByName(QObject *of, const QString &objectName)
 QObject *Object::parentOf(QObject *object)
 {
     return object ? object->parent() : nullptr;
+}
+
+bool Object::hasLiveQmlContext(QObject *object)
+{
+    const QQmlContext *context = object != nullptr ? QQmlEngine::contextForObject(object) : nullptr;
+    return context != nullptr && context->isValid();
 }
 
 bool Object::reparent(QObject *object, QObject *newParent)

@@ -100,6 +100,12 @@ public:
     Q_INVOKABLE static QObject *parentOf(QObject *object);
     Q_INVOKABLE static bool reparent(QObject *object, QObject *newParent);
 
+    // Whether the object was made by QML and the context it was made in still stands. False
+    // for null and for objects made in C++, and false once a view has let its delegate or a
+    // loader its item go: the object lives on until its deletion comes due, yet its ids and
+    // functions must no longer be called.
+    Q_INVOKABLE static bool hasLiveQmlContext(QObject *object);
+
     // The key of value in the enumeration enumName of the object's class chain, or empty.
     Q_INVOKABLE static QString enumKey(QObject *object, const QString &enumName, int value);
     // The same for the class registered as the meta-type typeName + "*".

@@ -55,6 +55,9 @@ private slots:
     void canBeStacked_data();
     void canBeStacked();
     void stackAndUnstack();
+    void stackRightAfterTheScenesJoin();
+    void stackRefusal_data();
+    void stackRefusal();
     void lengths();
     void deletedScenesLeave();
 };
@@ -306,6 +309,65 @@ void tst_SceneGroup::stackAndUnstack()
     QVERIFY(group.unstack());
     for (Scene *scene : chosen)
         QVERIFY(scene->structureElement()->stackId().isEmpty());
+}
+
+// A menu fills its group just before it shows and may be clicked at once.
+void tst_SceneGroup::stackRightAfterTheScenesJoin()
+{
+    const QList<Scene *> chosen = scenes(2);
+    processEvents();
+    SceneGroup group;
+    group.setStructure(QueldaDocument::instance()->structure());
+    for (Scene *scene : chosen)
+        group.addScene(scene);
+    QVERIFY(group.stack());
+    QVERIFY(!chosen.at(0)->structureElement()->stackId().isEmpty());
+    QCOMPARE(
+        chosen.at(1)->structureElement()->stackId(), chosen.at(0)->structureElement()->stackId());
+}
+
+void tst_SceneGroup::stackRefusal_data()
+{
+    QTest::addColumn<QStringList>("screenplay");
+    QTest::addColumn<bool>("offScreenplay");
+    QTest::addColumn<bool>("indexCards");
+    QTest::addColumn<QString>("refusal");
+
+    const QStringList two { "S", "S" };
+    QTest::newRow("two scenes of one act") << two << false << true << QString();
+    QTest::newRow("one scene") << QStringList { "S" } << false << true << QString();
+    QTest::newRow("a scene off the screenplay")
+        << QStringList { "S" } << true << true
+        << "Scenes must be added to the timeline before they can be stacked.";
+    QTest::newRow("two acts") << QStringList { "S", "A", "S" } << false << true
+                              << "Scenes must belong to the same act for them to be stacked.";
+    const QStringList episodes { "E", "S", "E", "S" };
+    QTest::newRow("two episodes")
+        << episodes << false << true
+        << "Scenes must belong to the same episode for them to be stacked.";
+    QTest::newRow("synopsis editors") << two << false << false << QString();
+}
+
+void tst_SceneGroup::stackRefusal()
+{
+    QFETCH(QStringList, screenplay);
+    QFETCH(bool, offScreenplay);
+    QFETCH(bool, indexCards);
+    QFETCH(QString, refusal);
+
+    Structure *structure = QueldaDocument::instance()->structure();
+    structure->setCanvasUIMode(indexCards ? Structure::IndexCardUI : Structure::SynopsisEditorUI);
+    build(documentScreenplay(), screenplay);
+    SceneGroup group;
+    group.setStructure(structure);
+    for (int row = 0; row < documentScreenplay()->elementCount(); ++row) {
+        if (Scene *scene = documentScreenplay()->elementAt(row)->scene())
+            group.addScene(scene);
+    }
+    if (offScreenplay)
+        group.addScene(sceneInDocument());
+    // The numbering that places scenes in acts and episodes runs a turn later.
+    QTRY_COMPARE_WITH_TIMEOUT(group.stackRefusal(), refusal, 30000);
 }
 
 void tst_SceneGroup::lengths()

@@ -167,6 +167,11 @@ void SceneGroup::toggle(int row)
 
 bool SceneGroup::stack()
 {
+    // Asked right after the scenes joined, before the evaluation that they scheduled.
+    if (m_updateTimer.isActive()) {
+        m_updateTimer.stop();
+        evaluate();
+    }
     if (m_structure.isNull() || !m_canBeStacked)
         return false;
     const QString id = QUuid::createUuid().toString();
@@ -175,6 +180,29 @@ bool SceneGroup::stack()
             card->setStackId(id);
     }
     return true;
+}
+
+QString SceneGroup::stackRefusal() const
+{
+    if (m_structure.isNull() || m_structure->canvasUIMode() != Structure::IndexCardUI
+        || m_scenes.size() < 2)
+        return QString();
+    // The structure keeps only cards of screenplay scenes in stacks, and a stack in one act.
+    const Screenplay *screenplay = m_structure->documentScreenplay();
+    QSet<int> acts;
+    QSet<QString> episodes;
+    for (Scene *scene : std::as_const(m_scenes)) {
+        if (screenplay == nullptr || screenplay->firstIndexOfScene(scene) < 0
+            || scene->actIndex() < 0)
+            return tr("Scenes must be added to the timeline before they can be stacked.");
+        acts.insert(scene->actIndex());
+        episodes.insert(scene->episode());
+    }
+    if (acts.size() > 1)
+        return tr("Scenes must belong to the same act for them to be stacked.");
+    if (episodes.size() > 1)
+        return tr("Scenes must belong to the same episode for them to be stacked.");
+    return QString();
 }
 
 bool SceneGroup::unstack()

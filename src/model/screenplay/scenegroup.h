@@ -97,8 +97,14 @@ public:
     // Adds the row's group to every scene, or removes it from every scene
     // when all have it. Each scene edit is one "groups" undo record.
     Q_INVOKABLE void toggle(int row);
-    // Gives every scene's card one new stack id; false unless canBeStacked.
+    // Gives every scene's card one new stack id; false unless canBeStacked, which is brought
+    // up to date first.
     Q_INVOKABLE bool stack();
+    // Why the scenes' cards cannot form one stack, as the canvas tells the writer: a scene is
+    // not in the screenplay, or the scenes lie in two acts or two episodes. Empty when they
+    // can, and when there is nothing to stack (fewer than two scenes, no structure, or a
+    // canvas without index cards). Read at the call, not at the next evaluation.
+    Q_INVOKABLE QString stackRefusal() const;
     // Clears the stack id of every scene's card; false unless canBeUnstacked.
     Q_INVOKABLE bool unstack();
     Q_INVOKABLE bool addOpenTag(const QString &tag);

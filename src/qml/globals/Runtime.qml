@@ -239,11 +239,14 @@ Item {
     }
 
     // A one-shot timer owned by contextObject (the runtime when null), so that the callback
-    // never outlives it; args is passed whenever it is neither undefined nor null.
+    // never outlives it, nor runs once the owner's view has let it go and only its deletion is
+    // pending; args is passed whenever it is neither undefined nor null.
     function execLater(contextObject: var, delay: var, callback: var, args: var): var {
         const owner = contextObject === undefined || contextObject === null ? root : contextObject
         const timer = execLaterTimer.createObject(owner, {
             interval: delay === undefined ? 100 : delay,
+            owner: owner,
+            ownerOfQml: Object.hasLiveQmlContext(owner),
             callback: callback,
             args: args,
             running: true
@@ -365,11 +368,18 @@ Item {
         Timer {
             id: timer
 
+            property QtObject owner
+            // The owner was made by QML: the call runs only while its context stands.
+            property bool ownerOfQml: false
             property var callback
             property var args
 
             repeat: false
             onTriggered: {
+                if (timer.ownerOfQml && !Object.hasLiveQmlContext(timer.owner)) {
+                    timer.destroy()
+                    return
+                }
                 const callback = timer.callback
                 if (timer.args !== undefined && timer.args !== null)
                     callback(timer.args)

@@ -39,6 +39,12 @@ ScrollArea {
     readonly property bool interactiveCreationMode: _canvas.interactiveCreationMode
     readonly property var availableAnnotationKeys: _canvas.availableAnnotationKeys
     readonly property alias releaseFocusAction: _releaseFocusAction
+    // Whether the keyboard is in text, a field's or the scene's: keys typed there are the
+    // text's, never the canvas's.
+    readonly property bool keyboardInText: {
+        const item = root.Window.activeFocusItem
+        return Object.isOfType(item, "QQuickTextInput") || Object.isOfType(item, "QQuickTextEdit")
+    }
     // The canvas has taken its size from the cards and the content follows it. The canvas
     // grows in steps (binders, then its size, then the content size); a position set before
     // the last one is clamped to the smaller canvas.
@@ -321,5 +327,15 @@ ScrollArea {
             if (_canvas.editElementItem)
                 _canvas.editElementItem.focus = false
         }
+    }
+
+    // Escape releases the selected cards too, as a press outside them does, unless the keyboard
+    // is in text; popups and dialogs take their Escape first. Placing an item and a gripped
+    // annotation end on the press itself, which a shortcut would take from them.
+    Action {
+        shortcut: Gui.shortcut(Qt.Key_Escape)
+        enabled: _canvas.editElementItem === null && _canvas.selection.active && !root.keyboardInText
+                 && !_canvas.interactiveCreationMode && _canvas.annotationGrip === null
+        onTriggered: _canvas.selection.clear()
     }
 }

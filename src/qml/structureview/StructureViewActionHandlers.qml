@@ -76,6 +76,29 @@ Item {
         return Object.isOfType(source, "QQuickAction") && !root.canvasScroll.canvas.hasFocus
     }
 
+    // The canvas action that a shortcut event is sent to: the action itself, or a tool-bar
+    // button or menu item that carries it; null for any other object.
+    function canvasActionOf(object: var): var {
+        const candidates = [object, object ? object.action : null] // qmllint disable
+        for (const candidate of candidates) {
+            if (Object.isOfType(candidate, "QQuickAction")
+                    && ActionHub.structureCanvasOperations.find(candidate.objectName) === candidate)
+                return candidate
+        }
+        return null
+    }
+
+    // Whether a key may fire the action now. A key typed into text is the text's, and delete,
+    // copy and paste take keys only while the canvas has the focus, whichever of the action's
+    // items the shortcut reaches.
+    function keyMayTrigger(action: var): bool {
+        if (root.canvasScroll.keyboardInText)
+            return false
+        if (["delete", "copy", "paste"].indexOf(action.objectName) >= 0)
+            return root.canvasScroll.canvas.hasFocus
+        return true
+    }
+
     // The gripped annotation, else the current card.
     function copy(): void {
         const annotation = root.canvasScroll.currentAnnotation as Annotation
@@ -104,6 +127,14 @@ Item {
     }
 
     enabled: Runtime.dialogs.objectCount === 0
+
+    EventFilter.target: Quelda.app
+    EventFilter.events: [EventFilter.Shortcut]
+    EventFilter.onFilter: (object, event, result) => {
+        const action = root.canvasActionOf(object)
+        if (action !== null && !root.keyMayTrigger(action))
+            result.filter = true
+    }
 
     ActionHandler {
         action: ActionHub.structureCanvasOperations.find("newScene")

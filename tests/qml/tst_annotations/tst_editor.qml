@@ -204,6 +204,40 @@ TestCase {
         tryCompare(AnnotationPropertyEditorDock, "visible", false, 30000)
     }
 
+    // A text box just made takes the keyboard in its properties, so that typing replaces its
+    // text; gripping one again later leaves the keyboard where it is.
+    function test_newTextBoxTakesTyping_data() {
+        return [
+            { tag: "new text box", again: false },
+            { tag: "text box gripped again", again: true }
+        ]
+    }
+
+    function test_newTextBoxTakesTyping(data) {
+        Runtime.structureView = testCase.harness
+        Runtime.structureCanvasSettings.displayAnnotationProperties = true
+        const annotation = add("text", Qt.rect(100, 100, 200, 40))
+        tryCompare(AnnotationPropertyEditorDock, "visible", true, 30000)
+        let area = null
+        if (data.again) {
+            tryVerify(() => (area = findChild(AnnotationPropertyEditorDock, "textArea")) !== null && area.activeFocus, 30000)
+            testCase.harness.annotationLayer.resetGrip()
+            tryCompare(AnnotationPropertyEditorDock, "visible", false, 30000)
+            testCase.forceActiveFocus()
+            const item = testCase.harness.delegateOf(annotation)
+            item.gripRequest(item, annotation)
+            tryCompare(AnnotationPropertyEditorDock, "visible", true, 30000)
+            tryVerify(() => (area = findChild(AnnotationPropertyEditorDock, "textArea")) !== null, 30000)
+            wait(0)
+            verify(!area.activeFocus)
+            return
+        }
+        tryVerify(() => (area = findChild(AnnotationPropertyEditorDock, "textArea")) !== null && area.activeFocus, 30000)
+        keyClick("H")
+        keyClick("i")
+        tryVerify(() => annotation.attributes.text === "Hi", 30000)
+    }
+
     function test_dockPositionStored_data() {
         return [
             { tag: "rounded", x: 100.6, y: 150.2, stored: [101, 150] },

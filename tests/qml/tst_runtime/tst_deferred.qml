@@ -52,6 +52,22 @@ TestCase {
         context.destroy()
     }
 
+    // A view lets a delegate go at once and deletes it later; a call it asked for no longer
+    // runs in between.
+    function test_execLaterEndsWhenTheOwnerIsLetGo() {
+        delegates.model = 1
+        const item = delegates.itemAt(0)
+        verify(item)
+        let calls = 0
+        Runtime.execLater(item, 0, () => calls++)
+        delegates.model = 0
+        wait(50)
+        compare(calls, 0)
+        // While the owner stands the call runs.
+        Runtime.execLater(testCase, 0, () => calls++)
+        tryVerify(() => calls === 1, 30000)
+    }
+
     function test_shoutoutTiming_data() {
         return [
             { tag: "no delay", delay: undefined, atOnce: true },
@@ -77,6 +93,14 @@ TestCase {
     }
 
     Announcement.onIncoming: (type, data) => testCase.heard.push(type + ":" + data)
+
+    Repeater {
+        id: delegates
+
+        model: 0
+
+        Item { }
+    }
 
     Component {
         id: contextComponent

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Quelda.App
 import EditorActionsTest
@@ -221,7 +222,7 @@ TestCase {
             { tag: "beat board", selected: [1, 2], beatBoard: true,
               enabled: [true, true, false, true, true, true, true, true, true, true] },
             { tag: "a scene off the timeline", selected: [1, 2], offTimeline: 2,
-              enabled: [true, true, true, true, false, true, false, true, true, true] },
+              enabled: [true, true, true, true, true, true, false, true, true, true] },
             { tag: "synopsis boxes", selected: [1, 2], synopsis: true,
               enabled: [true, true, true, true, false, true, true, true, true, true] }
         ]
@@ -270,6 +271,81 @@ TestCase {
         tryCompare(findChild(view, "statusText"), "text", data.notice, 30000)
     }
 
+    // Framed cards hold the canvas until a press outside the frame, or Escape, lets them go;
+    // the notice goes with them. As a writer meets it: the frame's menu opened and closed first.
+    function test_selectionIsReleased_data() {
+        return [
+            { tag: "press on the bare canvas", release: "bare" },
+            { tag: "press in an act box", release: "actBox" },
+            { tag: "press at the far right", release: "farRight" },
+            { tag: "escape on the canvas", release: "escape", focus: "canvas" },
+            { tag: "escape with the keyboard elsewhere", release: "escape", focus: "elsewhere" },
+            { tag: "escape in a text field", release: "escape", focus: "text", kept: true }
+        ]
+    }
+
+    function test_selectionIsReleased(data) {
+        const structure = Quelda.document.structure
+        structure.preferredGroupCategory = ""
+        for (let i = 0; i < structure.elementCount; i++) {
+            structure.elementAt(i).x = i < 3 ? 100 + 400 * i : 100 + 400 * (i % 20)
+            structure.elementAt(i).y = i < 3 ? 200 : 3000 + 500 * Math.floor(i / 20)
+        }
+        const view = makeView([])
+        const scroll = findChild(view, "canvasScroll")
+        scroll.zoomTo(1)
+        scroll.contentX = 0
+        scroll.contentY = 0
+        const layer = scroll.elementLayer
+        tryVerify(() => layer.elementItemAt(1).x === 500 && layer.elementItemAt(1).visible, 30000)
+        const selection = selectionOf(view)
+        selection.set([1, 2].map(i => layer.elementItemAt(i)))
+        scroll.canvas.forceActiveFocus()
+        const notice = findChild(view, "statusText")
+        tryCompare(notice, "text", "Canvas Locked While Index Cards Are Selected. Click Outside The Selection To Release It.", 30000)
+
+        const frame = selection.rect
+        const inFrame = scroll.canvas.mapToItem(testCase, frame.x + frame.width / 2, frame.y + frame.height / 2)
+        mouseClick(testCase, inFrame.x, inFrame.y, Qt.RightButton)
+        let menu = null
+        tryVerify(() => (menu = findChild(selection, "selectionContextMenu")) !== null && menu.opened, 30000)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => findChild(selection, "selectionContextMenu") === null, 30000)
+        compare(selection.active, true)
+
+        if (data.release === "escape") {
+            const focus = { canvas: scroll.canvas, elsewhere: testCase, text: textField }
+            focus[data.focus].forceActiveFocus()
+            keyClick(Qt.Key_Escape)
+            if (data.kept) {
+                wait(0)
+                compare(selection.active, true)
+                compare(textField.activeFocus, true)
+                return
+            }
+        } else {
+            let point = Qt.point(60, 700)
+            if (data.release === "farRight") {
+                point = Qt.point(scroll.width - 20, 150)
+            } else if (data.release === "actBox") {
+                const box = findChild(scroll.canvas, "groupBoxArea")
+                verify(box)
+                // Inside the box, beside the first card and below it.
+                const r = box.mapToItem(scroll.canvas, 0, 0, box.width, box.height)
+                verify(r.x + 15 < 100 && r.y < 650 && r.y + r.height > 650, JSON.stringify(r))
+                point = scroll.canvas.mapToItem(scroll, r.x + 15, 650)
+            }
+            const onCanvas = scroll.mapToItem(scroll.canvas, point.x, point.y)
+            verify(onCanvas.x < frame.x || onCanvas.x > frame.x + frame.width
+                   || onCanvas.y < frame.y || onCanvas.y > frame.y + frame.height, JSON.stringify(onCanvas))
+            const at = scroll.mapToItem(testCase, point.x, point.y)
+            mouseClick(testCase, at.x, at.y)
+        }
+        compare(selection.active, false)
+        tryVerify(() => !notice.text.startsWith("Canvas Locked"), 30000)
+        compare(scroll.interactive, true)
+    }
+
     // The stacked cards hide all but one: the selection ends with the stack, and with it the
     // lock on the canvas.
     function test_selectionMenuStacksAndFreesTheCanvas() {
@@ -287,6 +363,40 @@ TestCase {
         compare(selection.active, false)
         tryCompare(scroll, "interactive", true, 30000)
         tryVerify(() => !findChild(view, "statusText").text.startsWith("Canvas Locked"), 30000)
+        menu.destroy()
+    }
+
+    // Stack is offered for any two cards; when their scenes cannot share a stack the menu says
+    // why and stacks nothing.
+    function test_selectionMenuSaysWhyCardsDoNotStack_data() {
+        return [
+            { tag: "a scene off the timeline", apart: "timeline",
+              message: "Scenes must be added to the timeline before they can be stacked." },
+            { tag: "two acts", apart: "acts",
+              message: "Scenes must belong to the same act for them to be stacked." }
+        ]
+    }
+
+    function test_selectionMenuSaysWhyCardsDoNotStack(data) {
+        const structure = Quelda.document.structure
+        const screenplay = Quelda.document.screenplay
+        const elements = [1, 2].map(i => structure.elementAt(i))
+        if (data.apart === "timeline") {
+            screenplay.removeSceneElements(elements[1].scene)
+        } else {
+            const at = Math.max(screenplay.firstIndexOfScene(elements[0].scene), screenplay.firstIndexOfScene(elements[1].scene))
+            screenplay.insertBreakElement(Screenplay.Act, at)
+            tryVerify(() => elements[0].scene.actIndex !== elements[1].scene.actIndex, 30000)
+        }
+        const view = makeView([1, 2])
+        const menu = openSelectionMenu(view)
+        const stack = entry(menu, "selectionStack")
+        tryCompare(stack, "enabled", true, 30000)
+        mouseClick(stack)
+        tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+        compare(Runtime.dialogs.objectAt(0).message, data.message)
+        compare(elements.map(e => e.stackId), ["", ""])
+        compare(selectionOf(view).active, true)
         menu.destroy()
     }
 
@@ -451,6 +561,13 @@ TestCase {
         menu.close()
         if (data.menu === "selection")
             menu.destroy()
+    }
+
+    TextField {
+        id: textField
+
+        x: 1000
+        width: 150
     }
 
     Component {

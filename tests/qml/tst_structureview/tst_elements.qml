@@ -390,6 +390,37 @@ TestCase {
         tryCompare(canvasMenu, "opened", false, 30000)
     }
 
+    // An annotation has no menu of its own: a right click on it, gripped or not, opens the
+    // canvas's and lets the grip go.
+    function test_rightClickOnAnAnnotationOpensTheCanvasMenu_data() {
+        return [
+            { tag: "gripped", gripped: true },
+            { tag: "not gripped", gripped: false }
+        ]
+    }
+
+    function test_rightClickOnAnAnnotationOpensTheCanvasMenu(data) {
+        const scroll = makeCanvas(firstRows(1))
+        const canvas = scroll.canvas
+        const annotation = canvas.annotationLayer.createAnnotation("rectangle", 800, 300)
+        verify(annotation)
+        // A new annotation is gripped once its item is made.
+        tryVerify(() => canvas.annotationGrip !== null, 30000)
+        if (!data.gripped) {
+            canvas.annotationLayer.resetGrip()
+            tryCompare(canvas, "annotationGrip", null, 30000)
+        }
+        const g = annotation.geometry
+        const at = canvas.mapToItem(testCase, g.x + g.width / 2, g.y + g.height / 2)
+        const canvasMenu = findChild(scroll, "canvasContextMenu")
+        mouseClick(testCase, at.x, at.y, Qt.RightButton)
+        tryCompare(canvasMenu, "opened", true, 30000)
+        tryCompare(canvas, "annotationGrip", null, 30000)
+        canvasMenu.close()
+        tryCompare(canvasMenu, "opened", false, 30000)
+        Quelda.document.structure.removeAnnotation(annotation)
+    }
+
     function test_deleteConfirmation() {
         const structure = Quelda.document.structure
         const scroll = makeCanvas(firstRows(1))
@@ -508,6 +539,69 @@ TestCase {
         compare(structure.currentElementIndex, structure.indexOfElement(stack.objectAt(index)))
         tryCompare(tabs, "activeTabIndex", index, 30000)
         compare(tabs.activeTabBorderWidth, 2)
+        // The strip scrolls the active tab into view, the last one too.
+        const strip = findChild(scroll.canvas, "stackTabStrip")
+        verify(strip.interactive)
+        stack.bringElementToTop(26)
+        tryCompare(tabs, "activeTabIndex", 26, 30000)
+        tryVerify(() => {
+            const last = tabs.tabRect(26)
+            return last.width > 0 && strip.contentX <= last.x && strip.contentX + strip.width >= last.x + last.width
+        }, 30000)
+        verify(strip.contentX > 0)
+    }
+
+    // The card on top of a two-card stack leaves it by its menu: the stack and its tabs go,
+    // and the scroll the tabs asked for as the top card changed must not run on them.
+    function test_stackLosesItsTopCard_data() {
+        return [
+            { tag: "removed from the timeline", entry: "cardRemoveFromTimeline" },
+            { tag: "sequence broken", entry: "cardBreakSequence" },
+            { tag: "deleted", entry: "cardDelete" }
+        ]
+    }
+
+    function test_stackLosesItsTopCard(data) {
+        const structure = Quelda.document.structure
+        const rows = twoScenesOfOneAct()
+        verify(rows[0] >= 0)
+        const scroll = makeCanvas(rows)
+        const elements = rows.map(row => structure.elementAt(row))
+        const stack = stackTogether(elements)
+        let tabs = null
+        tryVerify(() => (tabs = findChild(scroll.canvas, "stackTabs")) !== null, 30000)
+        const top = stack.objectAt(0) === elements[1] ? 0 : 1
+        if (stack.topmostElementIndex !== top) {
+            tryVerify(() => tabs.tabRect(top).width > 0, 30000)
+            const r = tabs.tabRect(top)
+            mouseClick(tabs, r.x + r.width / 2, r.y + r.height / 2)
+        }
+        tryCompare(stack, "topmostElementIndex", top, 30000)
+        const card = cardAt(scroll, rows[1])
+        tryCompare(card, "isStackedOnTop", true, 30000)
+        const menu = findChild(scroll, "elementContextMenu")
+        mouseClick(card, card.width / 2, card.height - 10, Qt.RightButton)
+        tryCompare(menu, "opened", true, 30000)
+        compare(menu.element, elements[1])
+        let item = null
+        for (let i = 0; i < menu.count && !item; i++)
+            item = menu.itemAt(i) && menu.itemAt(i).objectName === data.entry ? menu.itemAt(i) : null
+        verify(item)
+        tryCompare(item, "enabled", true, 30000)
+        mouseClick(item)
+        if (data.entry === "cardDelete") {
+            tryCompare(Runtime.dialogs, "objectCount", 1, 30000)
+            Runtime.dialogs.objectAt(0).answer("Yes")
+            tryVerify(() => structure.indexOfElement(elements[1]) < 0, 30000)
+        }
+        tryVerify(() => findChild(scroll.canvas, "stackTabs") === null, 30000)
+        tryCompare(structure.elementStacks, "objectCount", 0, 30000)
+        // Long enough for every deferred call of the tabs to have come due.
+        wait(Runtime.stdAnimationDuration)
+        compare(elements[0].stackId, "")
+        const left = cardAt(scroll, structure.indexOfElement(elements[0]))
+        tryCompare(left, "elementStack", null, 30000)
+        compare(left.isStackedOnTop, true)
     }
 
     function test_newSynopsisBoxOpensInEditMode() {

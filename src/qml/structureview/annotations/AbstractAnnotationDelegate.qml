@@ -12,6 +12,9 @@ Rectangle {
     property bool canvasScrollMoving: false
     property bool canvasScrollFlicking: false
     property real canvasScale: 1
+    // Whether a new annotation of the kind is written in (a text box): its text then takes
+    // the keyboard as soon as its properties show.
+    property bool typedInWhenNew: false
 
     // The 6.4 linter knows no QJsonObject; the engine hands it over as an object.
     readonly property var attributes: root.annotation ? root.annotation.attributes : ({}) // qmllint disable type
@@ -59,11 +62,14 @@ Rectangle {
         }
     }
 
-    // An annotation that a factory has just made is gripped once, when its item first shows.
+    // An annotation that a factory has just made is gripped once, when its item first shows;
+    // one that is written in takes the writer's typing in its properties then.
     Component.onCompleted: {
         if (root.annotation.objectName !== "ica")
             return
         root.annotation.objectName = ""
+        if (root.typedInWhenNew)
+            AnnotationPropertyEditorDock.newTypedAnnotation = root.annotation
         Runtime.execLater(root, 0, () => root.gripRequest(root, root.annotation))
     }
 }

@@ -112,7 +112,15 @@ Item {
         drag.axis: Drag.XAndYAxis
         drag.minimumX: 0
         drag.minimumY: 0
-        onPressed: root.requestCanvasFocus()
+        // A right press goes on to the canvas beneath, whose menu lets the grip go: an
+        // annotation has no menu of its own.
+        onPressed: mouse => {
+            if (mouse.button === Qt.RightButton) {
+                mouse.accepted = false
+                return
+            }
+            root.requestCanvasFocus()
+        }
         // A click without a drag goes on to what lies beneath: a link, another annotation
         // or the empty canvas.
         onClicked: mouse => mouse.accepted = false

@@ -11,6 +11,11 @@ Item {
 
     required property Annotation annotation
     required property BoundingBoxEvaluator canvasItemsBoundingBox
+    // The text editor takes the keyboard when it is made, with the text selected, so that
+    // typing replaces it; it reports so through typingTaken().
+    property bool takesTyping: false
+
+    signal typingTaken()
 
     // A copy of the file in the document; its stored name, or "" when it could not be copied.
     function storeImage(path: string): string {
@@ -347,6 +352,17 @@ Item {
 
             height: area.height
 
+            // A turn later: the canvas takes the keyboard as the new annotation's grip comes up.
+            Component.onCompleted: {
+                if (!root.takesTyping) // qmllint disable unqualified
+                    return
+                root.typingTaken() // qmllint disable unqualified
+                Runtime.execLater(area, 0, () => {
+                    area.forceActiveFocus()
+                    area.selectAll()
+                })
+            }
+
             TextArea {
                 id: area
 
@@ -386,10 +402,11 @@ Item {
                     defaultFont: area.font
                 }
 
-                // Only the user's typing is applied: it happens while the area has the focus.
+                // Only the user's typing is applied: it happens while the area has the focus. A
+                // turn later, while the editor still stands: another annotation makes new ones.
                 onTextChanged: {
                     if (area.activeFocus)
-                        Qt.callLater(textEditor.commitTextChanges) // qmllint disable
+                        Runtime.execLater(textEditor, 0, textEditor.commitTextChanges)
                 }
                 onCursorRectangleChanged: {
                     if (!area.activeFocus)

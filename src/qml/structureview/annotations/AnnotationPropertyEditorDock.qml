@@ -11,6 +11,9 @@ FloatingDock {
 
     property Annotation annotation: null
     property BoundingBoxEvaluator canvasItemsBoundingBox: null
+    // A text box just made: its text takes the keyboard once its editor shows here. Any other
+    // annotation shown first drops the mark.
+    property Annotation newTypedAnnotation: null
 
     title: "Annotation Properties"
     x: root.adjustedX(Runtime.structureCanvasSettings.annotationDockX)
@@ -22,6 +25,13 @@ FloatingDock {
     content: AnnotationPropertyEditor {
         annotation: root.annotation // qmllint disable unqualified
         canvasItemsBoundingBox: root.canvasItemsBoundingBox // qmllint disable unqualified
+        takesTyping: root.annotation !== null && root.annotation === root.newTypedAnnotation // qmllint disable unqualified
+        onTypingTaken: root.newTypedAnnotation = null // qmllint disable unqualified
+    }
+
+    onAnnotationChanged: {
+        if (root.annotation !== null && root.annotation !== root.newTypedAnnotation)
+            root.newTypedAnnotation = null
     }
 
     onCloseRequest: Runtime.structureCanvasSettings.displayAnnotationProperties = false

@@ -17,6 +17,8 @@ AbstractAnnotationFactory {
 
         readonly property var fontStyle: box.attribute("fontStyle", [])
 
+        typedInWhenNew: true
+
         QelLabel {
             objectName: "annotationText"
             anchors.fill: parent

@@ -66,15 +66,16 @@ AbstractAnnotationFactory {
 
             url: card.address !== card.attribute("url2", "") ? card.address : ""
             // The address follows the attributes: they are written back a turn later, not
-            // while the card is still taking up their last change (a binding loop).
+            // while the card is still taking up their last change (a binding loop), and only
+            // while the card stands: a removed annotation takes its card with it.
             onUrlChanged: {
                 if (!linkAttributes.isUrlValid)
                     return
-                Qt.callLater(card.dropLocalImage) // qmllint disable
+                Runtime.execLater(card, 0, card.dropLocalImage)
                 // Without a service the answer is there at once and the status may not change.
-                Qt.callLater(card.takeFetchedAttributes) // qmllint disable
+                Runtime.execLater(card, 0, card.takeFetchedAttributes)
             }
-            onStatusChanged: Qt.callLater(card.takeFetchedAttributes) // qmllint disable
+            onStatusChanged: Runtime.execLater(card, 0, card.takeFetchedAttributes)
         }
 
         Column {

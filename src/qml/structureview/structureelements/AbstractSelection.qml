@@ -21,6 +21,9 @@ Item {
     signal moveItem(Item item, real dx, real dy)
     signal placeItem(Item item)
 
+    // The whole layer, so that the press catcher below takes a press anywhere on it.
+    anchors.fill: parent
+
     // The cards of repeater with their top-left or bottom-right corner inside boundary, edges
     // included; boundary is anything with left, top, right and bottom.
     function init(repeater: var, boundary: var, includeInvisibleItems: var): void {

@@ -111,10 +111,18 @@ QelMenu {
     QelMenuItem {
         objectName: "selectionStack"
         text: "Stack"
-        enabled: root.writable && _sceneGroup.canBeStacked
+        // Offered for any two index cards: when their scenes cannot share a stack, the click
+        // says why instead of a greyed entry that says nothing.
+        enabled: root.writable && _sceneGroup.sceneCount >= 2
+                 && Quelda.document.structure.canvasUIMode === Structure.IndexCardUI
         // The stack shows one card of the selection: the others hide, and the frame would
         // hold the canvas for cards no one sees.
         onClicked: {
+            const refusal = _sceneGroup.stackRefusal()
+            if (refusal !== "") {
+                MessageBox.information("", refusal, null)
+                return
+            }
             _sceneGroup.stack()
             root.selection.clear()
         }

@@ -96,8 +96,10 @@ Item {
                 minimumTabWidth: root.width / 10
 
                 onTabClicked: index => root.elementStack.bringElementToTop(index)
-                onActiveTabIndexChanged: Qt.callLater(_tabs.ensureActiveTabIsVisible) // qmllint disable type
-                onTabPathsUpdated: Qt.callLater(_tabs.ensureActiveTabIsVisible) // qmllint disable type
+                // The row lays its tabs out a turn after any change, the active index among
+                // them, and reports it here. Called at once, not queued: a queued call
+                // outlives the strip that a stack losing a card destroys, and then runs on it.
+                onTabPathsUpdated: _tabs.ensureActiveTabIsVisible()
                 onAttributeRequest: (index, attribute) => {
                     if (index === _tabs.activeTabIndex)
                         return
