@@ -102,18 +102,17 @@ public:
     // known): a held lock runs; a record of an earlier boot has ended; a record whose writer
     // took the lock on that very file has ended when the lock is free, and is in doubt when the
     // file cannot be asked. Otherwise (no such locks where it lies, a copy put in the file's
-    // place) its process id tells (see
-    // isProcessRunning()), but only within the process-id namespace it was recorded in. True
-    // when that cannot be told (a record of another namespace, or of none, as older programs
-    // wrote them), so that doubt never takes over a lock or offers a live run's work as lost.
+    // place) its process id tells (see isProcessRunning()), but only within the process-id
+    // namespace it was recorded in. True when that cannot be told (a record of another
+    // namespace, or of none, as older programs wrote them), so that doubt never takes over a
+    // lock or offers a live run's work as lost.
     static bool isHolderRunning(
         const QJsonObject &record, HeldLock::State lock, const QString &lockFile = QString());
     // The same, asked of the lock file at that path.
     static bool isHolderRunning(const QJsonObject &record, const QString &lockFilePath);
 
     // Adds to a record of this run what isHolderRunning() judges it by beyond "host", "boot",
-    // "pid" and "start": "pidNamespace", and, for a run that holds lock, "held" and
-    // "lockFile".
+    // "pid" and "start": "pidNamespace", and, while lock is held, "held" and "lockFile".
     static void addHolderIdentity(QJsonObject *record, const HeldLock &lock);
 
     // Whether the process of that id may still run on this machine, as far as boot tells (this

@@ -16,8 +16,10 @@ bool refused(int command)
     return command == F_OFD_GETLK || command == F_OFD_SETLK || command == F_OFD_SETLKW;
 }
 
-int forward(const char *name, Fcntl &next, int fd, int command, void *argument)
+// The argument is read as a pointer, as the C library itself does for every command.
+int forward(const char *name, Fcntl &next, int fd, int command, va_list arguments)
 {
+    void *argument = va_arg(arguments, void *);
     if (refused(command)) {
         errno = EINVAL;
         return -1;
@@ -29,28 +31,22 @@ int forward(const char *name, Fcntl &next, int fd, int command, void *argument)
 
 } // namespace
 
+// The C library has both names, and both are called.
+#define FORWARDED_FCNTL(name)                                                                      \
+    int name(int fd, int command, ...)                                                             \
+    {                                                                                              \
+        static Fcntl next = nullptr;                                                               \
+        va_list arguments;                                                                         \
+        va_start(arguments, command);                                                              \
+        const int result = forward(#name, next, fd, command, arguments);                           \
+        va_end(arguments);                                                                         \
+        return result;                                                                             \
+    }
+
 extern "C" {
 
-// The argument is read as a pointer, as the C library itself does for every command.
-int fcntl(int fd, int command, ...)
-{
-    static Fcntl next = nullptr;
-    va_list arguments;
-    va_start(arguments, command);
-    void *argument = va_arg(arguments, void *);
-    va_end(arguments);
-    return forward("fcntl", next, fd, command, argument);
-}
-
-int fcntl64(int fd, int command, ...)
-{
-    static Fcntl next = nullptr;
-    va_list arguments;
-    va_start(arguments, command);
-    void *argument = va_arg(arguments, void *);
-    va_end(arguments);
-    return forward("fcntl64", next, fd, command, argument);
-}
+FORWARDED_FCNTL(fcntl)
+FORWARDED_FCNTL(fcntl64)
 
 int link(const char *, const char *)
 {
