@@ -10,9 +10,6 @@
 #include <QSysInfo>
 #include <QUuid>
 
-#include <filesystem>
-#include <system_error>
-
 #ifdef Q_OS_UNIX
 #include <cerrno>
 #include <csignal>
@@ -25,11 +22,12 @@ namespace {
 
 // A lock is a few hundred bytes of JSON; a larger file is none of ours and is never read.
 constexpr qint64 LockFileSizeLimit = 4096;
-
-std::filesystem::path lockFileSystemPath(const QString &path)
-{
-    return QFile(path).filesystemFileName();
-}
+// A held lock is looked at this often besides its watch, which some folders (network, FUSE)
+// and some replacements never trigger: a lock deleted or replaced is noticed within it.
+constexpr int LockFileCheckInterval = 2000;
+// How often the lock is read again when it changes hands while being read (two instances
+// taking over one stale lock at once), before this instance gives up on it.
+constexpr int LockFileLooks = 4;
 
 // Whether /proc shows this process's own PID namespace: a process in a namespace of its own
 // may see the /proc of the one around it, where its ids name other processes.
@@ -40,6 +38,18 @@ bool procShowsOwnProcesses()
     return own;
 }
 
+void addHolderIdentity(QJsonObject *record, bool held, const QString &lockFile)
+{
+    const QString pidNamespace = FileLocker::pidNamespace();
+    if (!pidNamespace.isEmpty())
+        record->insert(QStringLiteral("pidNamespace"), pidNamespace);
+    // Without it (no locks on this file system) others tell this run by its process id.
+    if (held) {
+        record->insert(QStringLiteral("held"), true);
+        record->insert(QStringLiteral("lockFile"), lockFile);
+    }
+}
+
 } // namespace
 
 FileLocker::FileLocker(QObject *parent)
@@ -48,6 +58,8 @@ FileLocker::FileLocker(QObject *parent)
     m_modifiedTimer.setSingleShot(true);
     m_modifiedTimer.setInterval(0);
     connect(&m_modifiedTimer, &QTimer::timeout, this, &FileLocker::modified);
+    m_checkTimer.setInterval(LockFileCheckInterval);
+    connect(&m_checkTimer, &QTimer::timeout, this, &FileLocker::checkLockFile);
 
     const auto startModifiedTimer = [this] { m_modifiedTimer.start(); };
     connect(this, &FileLocker::canReadChanged, this, startModifiedTimer);
@@ -92,6 +104,7 @@ void FileLocker::takeLockFrom(FileLocker &other)
     m_id = other.m_id;
     m_lockFilePath = other.m_lockFilePath;
     m_heldLock = std::move(other.m_heldLock);
+    m_ownFile = std::exchange(other.m_ownFile, QString());
     {
         // Nobody needs to hear of other's lock going: it stays in place for this locker.
         const QSignalBlocker blocker(&other);
@@ -166,6 +179,20 @@ QString FileLocker::bootId()
     return QString::fromLatin1(QSysInfo::bootUniqueId());
 }
 
+QString FileLocker::pidNamespace()
+{
+#ifdef Q_OS_LINUX
+    static const QString pidNamespace = [] {
+        char target[128] = {};
+        const ssize_t size = ::readlink("/proc/self/ns/pid", target, sizeof(target) - 1);
+        return size > 0 ? QString::fromLatin1(target, size) : QString();
+    }();
+    return pidNamespace;
+#else
+    return QString();
+#endif
+}
+
 bool FileLocker::isProcessRunning(qint64 pid, const QString &boot)
 {
     if (pid <= 0)
@@ -183,7 +210,8 @@ bool FileLocker::isProcessRunning(qint64 pid, const QString &boot)
 #endif
 }
 
-bool FileLocker::isHolderRunning(const QJsonObject &record, HeldLock::State lock)
+bool FileLocker::isHolderRunning(
+    const QJsonObject &record, HeldLock::State lock, const QString &lockFile)
 {
     if (lock == HeldLock::Held)
         return true;
@@ -191,94 +219,149 @@ bool FileLocker::isHolderRunning(const QJsonObject &record, HeldLock::State lock
     const QString thisBoot = bootId();
     if (!boot.isEmpty() && !thisBoot.isEmpty() && boot != thisBoot)
         return false;
-    if (record.value(QStringLiteral("held")).toBool())
-        return lock != HeldLock::Free;
+    // The lock tells only on the very file its holder took it on: a copy put in that file's
+    // place holds no lock, whoever runs. A file that cannot be asked leaves it in doubt.
+    if (record.value(QStringLiteral("held")).toBool()) {
+        if (lockFile.isEmpty())
+            return true;
+        if (record.value(QStringLiteral("lockFile")).toString() == lockFile)
+            return lock != HeldLock::Free;
+    }
+    // A process id means something only in the namespace that gave it.
+    const QString ownNamespace = pidNamespace();
+    if (ownNamespace.isEmpty()
+        || record.value(QStringLiteral("pidNamespace")).toString() != ownNamespace)
+        return true;
     return isProcessRunning(record.value(QStringLiteral("pid")).toInteger(), boot);
 }
 
-bool FileLocker::isStaleLock(const QJsonObject &info, HeldLock::State holder) const
+bool FileLocker::isHolderRunning(const QJsonObject &record, const QString &lockFilePath)
 {
+    QString identity;
+    const HeldLock::State state = HeldLock::stateOf(lockFilePath, &identity);
+    return isHolderRunning(record, state, identity);
+}
+
+void FileLocker::addHolderIdentity(QJsonObject *record, const HeldLock &lock)
+{
+    ::addHolderIdentity(record, lock.isHeld(), lock.identity());
+}
+
+bool FileLocker::isStaleLock(
+    const QJsonObject &info, HeldLock::State holder, const QString &file) const
+{
+    // Empty, but held: its writer is at work on it (where it had to be written in place).
     if (info.isEmpty())
-        return true;
+        return holder != HeldLock::Held;
     const QString host = info.value(QStringLiteral("host")).toString();
     if (host.isEmpty() || host != QSysInfo::machineHostName())
         return false;
-    return !isHolderRunning(info, holder);
+    return !isHolderRunning(info, holder, file);
 }
 
-FileLocker::LockFileState FileLocker::readLockFile(
-    const QString &path, QByteArray *bytes, HeldLock::State *holder)
+FileLocker::LockFileLook::~LockFileLook()
 {
-    bytes->clear();
-    if (holder)
-        *holder = HeldLock::Unknown;
-    std::error_code error;
-    // Not through a link: a link's target is none of the lock's business.
-    const std::filesystem::file_status status
-        = std::filesystem::symlink_status(lockFileSystemPath(path), error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        return MissingLockFile;
-    if (error)
-        return UnreadableLockFile;
-    if (status.type() != std::filesystem::file_type::regular)
-        return UnusableLockFile;
-
 #ifdef Q_OS_UNIX
-    // Opened without following a link and without waiting for a writer, in case a FIFO or a
-    // link took the file's place since it was looked at.
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP ? UnusableLockFile
-            : errno == ENOENT ? MissingLockFile
-                              : UnreadableLockFile;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > LockFileSizeLimit) {
-        ::close(fd);
-        return UnusableLockFile;
+    if (pin >= 0)
+        ::close(pin);
+#endif
+}
+
+void FileLocker::readLockFile(const QString &path, LockFileLook *look)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status = {};
+    // What stands there may change between the look and the open: looked at again then.
+    for (int attempt = 0;; ++attempt) {
+        if (::lstat(name.constData(), &status) != 0) {
+            look->state
+                = errno == ENOENT || errno == ENOTDIR ? MissingLockFile : UnreadableLockFile;
+            return;
+        }
+        // Opened without following a link and without waiting for a writer; what is no
+        // regular file is opened only as a place, never for reading.
+        const bool regular = S_ISREG(status.st_mode);
+        look->pin = ::open(
+            name.constData(), (regular ? O_RDONLY | O_NONBLOCK : O_PATH) | O_NOFOLLOW | O_CLOEXEC);
+        if (look->pin < 0 && errno != ELOOP && errno != ENOENT) {
+            look->state = UnreadableLockFile;
+            return;
+        }
+        if (look->pin >= 0 && ::fstat(look->pin, &status) == 0
+            && S_ISREG(status.st_mode) == regular)
+            break;
+        if (look->pin >= 0)
+            ::close(look->pin);
+        look->pin = -1;
+        if (attempt == 2) {
+            look->state = UnreadableLockFile;
+            return;
+        }
     }
-    // Asked of the very file read: a lock renamed into its place since holds a lock of its own.
-    if (holder)
-        *holder = HeldLock::stateOf(fd);
+    // Of the very file read: a lock put in its place since has an identity and a lock of its
+    // own.
+    look->identity = HeldLock::identityOf(look->pin);
+    if (!S_ISREG(status.st_mode) || status.st_size > LockFileSizeLimit) {
+        look->state = UnusableLockFile;
+        return;
+    }
+    look->holder = HeldLock::stateOf(look->pin);
     QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return UnreadableLockFile;
+    if (!file.open(look->pin, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+        look->state = UnreadableLockFile;
+        return;
     }
 #else
     QFile file(path);
-    if (file.size() > LockFileSizeLimit)
-        return UnusableLockFile;
-    if (!file.open(QIODevice::ReadOnly))
-        return UnreadableLockFile;
+    if (!file.exists())
+        return;
+    look->identity = HeldLock::identityOf(path);
+    if (file.size() > LockFileSizeLimit) {
+        look->state = UnusableLockFile;
+        return;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        look->state = UnreadableLockFile;
+        return;
+    }
 #endif
-    *bytes = file.read(LockFileSizeLimit + 1);
-    return bytes->size() > LockFileSizeLimit ? UnusableLockFile : ReadLockFile;
+    look->bytes = file.read(LockFileSizeLimit + 1);
+    look->state = look->bytes.size() > LockFileSizeLimit ? UnusableLockFile : ReadLockFile;
 }
 
-bool FileLocker::writeLockFile()
+HeldLock::CreateResult FileLocker::createLockFile(QJsonObject *info)
 {
-    // A new file renamed over the lock: whatever stood there (a link, a FIFO, a damaged lock) is
-    // replaced, never written through, and no reader sees half a lock nor a lock not yet held.
-    const auto content = [this](bool held) {
-        QJsonObject info;
-        info.insert(QStringLiteral("name"), QCoreApplication::applicationName());
-        info.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
-        info.insert(QStringLiteral("host"), QSysInfo::machineHostName());
-        info.insert(QStringLiteral("boot"), bootId());
-        info.insert(QStringLiteral("start"), processStartTime(QCoreApplication::applicationPid()));
-        // Without it (no locks on this file system) others tell this run by its process id.
-        if (held)
-            info.insert(QStringLiteral("held"), true);
-        info.insert(QStringLiteral("id"), m_id);
-        info.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
-        info.insert(QStringLiteral("org"), QCoreApplication::organizationName());
-        info.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
-        info.insert(
+    // Put in place only where no lock is, and already locked and whole: of two instances that
+    // open the file at once, one gets the lock, and no reader sees half a lock nor a lock not
+    // yet held.
+    const auto content = [this, info](bool held, const QString &file) {
+        QJsonObject record;
+        record.insert(QStringLiteral("name"), QCoreApplication::applicationName());
+        record.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
+        record.insert(QStringLiteral("host"), QSysInfo::machineHostName());
+        record.insert(QStringLiteral("boot"), bootId());
+        record.insert(
+            QStringLiteral("start"), processStartTime(QCoreApplication::applicationPid()));
+        ::addHolderIdentity(&record, held, file);
+        record.insert(QStringLiteral("id"), m_id);
+        record.insert(QStringLiteral("version"), QCoreApplication::applicationVersion());
+        record.insert(QStringLiteral("org"), QCoreApplication::organizationName());
+        record.insert(QStringLiteral("domain"), QCoreApplication::organizationDomain());
+        record.insert(
             QStringLiteral("timestamp"), QDateTime::currentDateTime().toString(Qt::TextDate));
-        return QJsonDocument(info).toJson(QJsonDocument::Indented);
+        *info = record;
+        return QJsonDocument(record).toJson(QJsonDocument::Indented);
     };
-    return HeldLock::writeFile(m_lockFilePath, content, &m_heldLock, &m_lockFileError);
+    HeldLock lock;
+    QString identity;
+    const HeldLock::CreateResult result
+        = HeldLock::createFile(m_lockFilePath, content, &lock, &identity, &m_lockFileError);
+    if (result == HeldLock::Created) {
+        m_heldLock = std::move(lock);
+        m_ownFile = identity;
+    }
+    return result;
 }
 
 void FileLocker::evaluateLock()
@@ -287,83 +370,141 @@ void FileLocker::evaluateLock()
         return;
 
     m_lockBlocked = false;
-    QByteArray bytes;
-    HeldLock::State holder = HeldLock::Unknown;
-    LockFileState state = readLockFile(m_lockFilePath, &bytes, &holder);
-    if (state == MissingLockFile) {
-        if (m_lockInfo.isEmpty()) {
-            if (!writeLockFile()) {
-                setCanRead(false);
-                setCanWrite(false);
-                setLockInfo(QJsonObject());
+    // This locker's own lock was in place when last looked at.
+    const bool heldHere = !m_ownFile.isEmpty();
+    const auto lostToAnotherRun = [this, heldHere] {
+        if (heldHere)
+            emit lockTakenByAnotherRun();
+    };
+    LockFileState lastState = MissingLockFile;
+    for (int look = 0; look < LockFileLooks; ++look) {
+        LockFileLook seen;
+        readLockFile(m_lockFilePath, &seen);
+        lastState = seen.state;
+        if (seen.state == MissingLockFile) {
+            // A lock of another instance, read earlier, has gone: none is had until claimed.
+            // This locker's own is taken again.
+            if (!heldHere && !m_lockInfo.isEmpty()) {
+                loseLock();
                 return;
             }
-            setClaimed(true);
-        } else {
-            // A lock that was read earlier has gone.
-            unclaim();
+            QJsonObject own;
+            const HeldLock::CreateResult created = createLockFile(&own);
+            if (created == HeldLock::Created) {
+                holdOwnLock(own);
+                return;
+            }
+            if (created == HeldLock::CreateFailed) {
+                loseLock();
+                return;
+            }
+            // Another instance put its lock there meanwhile.
+            continue;
         }
-        state = readLockFile(m_lockFilePath, &bytes, &holder);
-    }
-    if (state == UnreadableLockFile || state == MissingLockFile) {
-        m_lockBlocked = state == UnreadableLockFile;
-        loseLock();
+        if (seen.state == UnreadableLockFile) {
+            m_lockBlocked = true;
+            loseLock();
+            lostToAnotherRun();
+            return;
+        }
+
+        const QJsonObject info = seen.state == ReadLockFile
+            ? QJsonDocument::fromJson(seen.bytes).object()
+            : QJsonObject();
+        const bool ownId = !info.isEmpty() && info.value(QStringLiteral("id")).toString() == m_id;
+        const bool ownFile = heldHere && seen.identity == m_ownFile;
+        if (ownFile && ownId) {
+            holdOwnLock(info);
+            return;
+        }
+        // Unless another instance wrote its lock into this locker's file, a copy of this
+        // locker's own lock put in its place (by a restore, a sync or an editor that saves by
+        // renaming) holds no lock, and is taken again; so is the own file left damaged. A stale
+        // lock, or what stands there that is no lock at all (a link, a FIFO, a device, a huge
+        // file), is replaced. Only while it is the one read: if another instance took its
+        // place meanwhile, that one is read in turn.
+        if ((ownFile && info.isEmpty())
+            || (!ownFile
+                && (ownId || seen.state == UnusableLockFile
+                    || isStaleLock(info, seen.holder, seen.identity)))) {
+            if (!HeldLock::removeFile(m_lockFilePath, seen.identity))
+                continue;
+            QJsonObject own;
+            const HeldLock::CreateResult created = createLockFile(&own);
+            if (created == HeldLock::CreateFailed) {
+                m_lockBlocked = seen.state == UnusableLockFile;
+                loseLock();
+                return;
+            }
+            if (created == HeldLock::AlreadyThere)
+                continue;
+            if (!ownId && !ownFile) {
+                m_tookOverStaleLock = true;
+                m_staleLockInfo = info;
+            }
+            holdOwnLock(own);
+            return;
+        }
+
+        // Another instance's lock.
+        m_heldLock.release();
+        m_ownFile.clear();
+        if (info.isEmpty()) {
+            loseLock();
+        } else {
+            setLockInfo(info);
+            setCanWrite(false);
+            setCanRead(m_strategy == AllowReadStrategy);
+            setClaimed(true);
+            watchLockFile(seen.identity);
+        }
+        lostToAnotherRun();
         return;
     }
 
-    QJsonObject info
-        = state == ReadLockFile ? QJsonDocument::fromJson(bytes).object() : QJsonObject();
-    // A lock that took the place of this locker's own was written by an instance that runs,
-    // whatever its record says: two sandboxed runs may share a process id.
-    const bool replacedOwnLock = !m_id.isEmpty()
-        && m_lockInfo.value(QStringLiteral("id")).toString() == m_id && !info.isEmpty();
-    if (state == UnusableLockFile
-        || (info.value(QStringLiteral("id")).toString() != m_id && !replacedOwnLock
-            && isStaleLock(info, holder))) {
-        // Nobody holds the file any more, or what stands in the lock's place is no lock at
-        // all (a link, a FIFO, a device, a huge file): a new lock replaces it.
-        if (!writeLockFile()) {
-            m_lockBlocked = state == UnusableLockFile;
-            loseLock();
-            return;
-        }
-        m_tookOverStaleLock = true;
-        m_staleLockInfo = info;
-        if (readLockFile(m_lockFilePath, &bytes) != ReadLockFile) {
-            loseLock();
-            return;
-        }
-        info = QJsonDocument::fromJson(bytes).object();
-    }
+    // The lock changed hands at every look: it is not this locker's to have now.
+    m_lockBlocked = lastState == UnusableLockFile;
+    loseLock();
+    lostToAnotherRun();
+}
 
+void FileLocker::holdOwnLock(const QJsonObject &info)
+{
+    setLockInfo(info);
+    setCanRead(true);
+    setCanWrite(true);
+    setClaimed(true);
+    watchLockFile(m_ownFile);
+}
+
+void FileLocker::watchLockFile(const QString &identity)
+{
     if (!m_watcher) {
         m_watcher = new QFileSystemWatcher(this);
         connect(m_watcher, &QFileSystemWatcher::fileChanged, this, &FileLocker::evaluateLock);
     }
-    // A lock written anew is a new file, which the watch of the old one does not follow.
-    if (!m_watcher->files().contains(m_lockFilePath))
+    // A watch follows the file it was set on, not the path: a lock file put in the old one's
+    // place needs a watch of its own.
+    if (identity != m_watchedFile || !m_watcher->files().contains(m_lockFilePath)) {
+        if (m_watcher->files().contains(m_lockFilePath))
+            m_watcher->removePath(m_lockFilePath);
         m_watcher->addPath(m_lockFilePath);
-
-    setLockInfo(info);
-    if (m_lockInfo.isEmpty()) {
-        setCanRead(false);
-        setCanWrite(false);
-        unclaim();
-        return;
+        m_watchedFile = identity;
     }
+    if (!m_checkTimer.isActive())
+        m_checkTimer.start();
+}
 
-    if (m_lockInfo.value(QStringLiteral("id")).toString() == m_id) {
-        setCanRead(true);
-        setCanWrite(true);
-    } else {
-        setCanWrite(false);
-        setCanRead(m_strategy == AllowReadStrategy);
-    }
-    setClaimed(true);
+void FileLocker::checkLockFile()
+{
+    if (!m_lockFilePath.isEmpty() && HeldLock::identityOf(m_lockFilePath) != m_watchedFile)
+        evaluateLock();
 }
 
 void FileLocker::loseLock()
 {
+    m_heldLock.release();
+    m_ownFile.clear();
     setCanRead(false);
     setCanWrite(false);
     setLockInfo(QJsonObject());
@@ -373,6 +514,8 @@ void FileLocker::loseLock()
 void FileLocker::unclaim()
 {
     setClaimed(false);
+    m_checkTimer.stop();
+    m_watchedFile.clear();
     if (m_watcher) {
         // The watcher may be the sender of the signal being handled.
         m_watcher->disconnect(this);
@@ -390,13 +533,15 @@ void FileLocker::release()
     if (m_claimed)
         unclaim();
 
-    // Another instance's lock file is never deleted.
-    if (!m_lockFilePath.isEmpty() && QFileInfo::exists(m_lockFilePath) && !m_id.isEmpty()
+    // Another instance's lock file is never deleted, not even one put in the place of this
+    // locker's own since it was last read.
+    if (!m_lockFilePath.isEmpty() && !m_id.isEmpty() && !m_ownFile.isEmpty()
         && oldInfo.value(QStringLiteral("id")).toString() == m_id)
-        QFile::remove(m_lockFilePath);
+        HeldLock::removeFile(m_lockFilePath, m_ownFile);
     // Only once the file is gone: a lock found free would be taken over, and the removal
     // above would then take the new holder's lock away.
     m_heldLock.release();
+    m_ownFile.clear();
 
     m_lockFilePath.clear();
     m_id.clear();

@@ -12,19 +12,25 @@ class QFileSystemWatcher;
 
 // Marks an open document file as held by this program instance with a lock file beside it
 // (the document's file name + ".lock", indented JSON with "name", "pid", "host", "boot",
-// "start", "held", "id", "version", "org", "domain" and "timestamp"), reads lock files of other
-// instances and says whether this instance may read and write the file. While it holds the
-// lock file, the locker also holds a HeldLock on it ("held" true), which tells other instances
-// that it runs, whatever process-id namespace (sandbox) either runs in.
+// "start", "pidNamespace", "held", "lockFile", "id", "version", "org", "domain" and
+// "timestamp"), reads lock files of other instances and says whether this instance may read and
+// write the file. While it holds the lock file, the locker also holds a HeldLock on it ("held"
+// true, "lockFile" the identity of that very file), which tells other instances that it runs,
+// whatever process-id namespace (sandbox) either runs in.
 //
-// A lock of another "id" holds, unless it is stale: empty or not a JSON object, or written on
-// this host ("host" equal to this machine's host name) by a run that has ended (see
-// isHolderRunning()). A stale lock, as a crash or a full disk leaves it, is taken over; a lock
-// without "host" (older programs, shared folders) or from another host always holds, and so
-// does a lock that replaced this locker's own (whoever wrote it runs). Anything else standing
-// in the lock's place (a link, a FIFO, a device, a file larger than a lock) is never read nor
-// written through: it counts as stale and a new lock file is renamed over it. Lives on the GUI
-// thread.
+// The lock file is put in place by an exclusive create: of two instances that open the file at
+// once, exactly one holds it. A lock of another "id" holds, unless it is stale: empty or not a
+// JSON object, or written on this host ("host" equal to this machine's host name) by a run
+// known to have ended (see isHolderRunning()). A stale lock, as a crash or a full disk leaves
+// it, is taken over, but only while the file read is still the one in place. A lock without
+// "host" or from another host always holds. Anything else standing in the lock's place (a link,
+// a FIFO, a device, a file larger than a lock) is never read nor written through: it counts as
+// stale and is replaced.
+//
+// While it holds the lock, the locker watches it: a lock file deleted, or replaced (by a copy
+// of itself, as sync clients, restores and editors that save by renaming do), is taken again
+// within seconds; when another instance has taken it meanwhile, lockTakenByAnotherRun() tells.
+// Lives on the GUI thread.
 class FileLocker : public QObject
 {
     Q_OBJECT
@@ -90,13 +96,24 @@ public:
     // obstacle: saving there fails on the folder.
     bool lockBlocked() const { return m_lockBlocked; }
 
-    // Whether the run of a record of this machine ("pid", "boot", "held" as a lock file holds
-    // them) still runs, given the state of the HeldLock on the file it holds: a held lock runs;
-    // a record of an earlier boot has ended; a record whose writer took the lock ("held" true)
-    // has ended when the lock is free. Older records are told by their process id (see
-    // isProcessRunning()). True when that cannot be told, so that doubt never takes over a lock
-    // or offers a live run's work as lost.
-    static bool isHolderRunning(const QJsonObject &record, HeldLock::State lock);
+    // Whether the run of a record of this machine ("pid", "boot", "pidNamespace", "held" and
+    // "lockFile", as a lock file holds them) still runs, given the state of the HeldLock on the
+    // file it would hold and that file's identity (HeldLock::identityOf(); empty when not
+    // known): a held lock runs; a record of an earlier boot has ended; a record whose writer
+    // took the lock on that very file has ended when the lock is free, and is in doubt when the
+    // file cannot be asked. Otherwise (no such locks where it lies, a copy put in the file's
+    // place) its process id tells (see isProcessRunning()), but only within the process-id
+    // namespace it was recorded in. True when that cannot be told (a record of another
+    // namespace, or of none, as older programs wrote them), so that doubt never takes over a
+    // lock or offers a live run's work as lost.
+    static bool isHolderRunning(
+        const QJsonObject &record, HeldLock::State lock, const QString &lockFile = QString());
+    // The same, asked of the lock file at that path.
+    static bool isHolderRunning(const QJsonObject &record, const QString &lockFilePath);
+
+    // Adds to a record of this run what isHolderRunning() judges it by beyond "host", "boot",
+    // "pid" and "start": "pidNamespace", and, while lock is held, "held" and "lockFile".
+    static void addHolderIdentity(QJsonObject *record, const HeldLock &lock);
 
     // Whether the process of that id may still run on this machine, as far as boot tells (this
     // machine's boot id when it was recorded; empty when not known): a process of another boot,
@@ -112,6 +129,9 @@ public:
     static qint64 processStartTime(qint64 pid);
     // This machine's boot id, which changes when it starts again; empty when not known.
     static QString bootId();
+    // This process's process-id namespace (as the link /proc/self/ns/pid names it), within
+    // which alone the process ids it records mean anything; empty when not known.
+    static QString pidNamespace();
 
 signals:
     void filePathChanged();
@@ -122,6 +142,10 @@ signals:
     void claimedChanged();
     // Once per event-loop pass after any of the properties changed.
     void modified();
+    // This locker held the lock, and another instance holds it now (its lock file was deleted
+    // or replaced meanwhile): whatever this instance saves into the file would be lost to the
+    // other's saves, or theirs to it.
+    void lockTakenByAnotherRun();
 
 private:
     enum LockFileState {
@@ -133,18 +157,38 @@ private:
         UnusableLockFile,
         ReadLockFile
     };
+    // What stands in the lock file's place.
+    struct LockFileLook
+    {
+        LockFileLook() = default;
+        LockFileLook(const LockFileLook &) = delete;
+        LockFileLook &operator=(const LockFileLook &) = delete;
+        ~LockFileLook();
+
+        LockFileState state = MissingLockFile;
+        QByteArray bytes;
+        // Whether a run holds the HeldLock on the very file read.
+        HeldLock::State holder = HeldLock::Unknown;
+        // Of the file read, or of whatever else stands there; empty when nothing does.
+        QString identity;
+        // Open on what was looked at while the look lives, so that, should it go meanwhile,
+        // no new file gets its identity.
+        int pin = -1;
+    };
     // Reads a lock only when it is a regular file of a few KB at most, never through a link
-    // and never waiting (a FIFO); holder tells whether a run holds the HeldLock on that file.
-    static LockFileState readLockFile(
-        const QString &path, QByteArray *bytes, HeldLock::State *holder = nullptr);
+    // and never waiting (a FIFO).
+    static void readLockFile(const QString &path, LockFileLook *look);
 
     void setupLock();
     void evaluateLock();
+    void holdOwnLock(const QJsonObject &info);
     void release();
     void unclaim();
     void loseLock();
-    bool writeLockFile();
-    bool isStaleLock(const QJsonObject &info, HeldLock::State holder) const;
+    void watchLockFile(const QString &identity);
+    void checkLockFile();
+    HeldLock::CreateResult createLockFile(QJsonObject *info);
+    bool isStaleLock(const QJsonObject &info, HeldLock::State holder, const QString &file) const;
     void setCanRead(bool value);
     void setCanWrite(bool value);
     void setLockInfo(const QJsonObject &value);
@@ -163,7 +207,15 @@ private:
     QString m_lockFileError;
     bool m_lockBlocked = false;
     QPointer<QFileSystemWatcher> m_watcher;
-    // Held on the lock file this locker wrote, from before it was in place until it goes.
+    // The identity of the lock file the watch was set on: a file put in its place needs a
+    // watch of its own.
+    QString m_watchedFile;
+    // Looks every few seconds whether another file stands in the lock's place, for the file
+    // systems and the moments the watcher misses.
+    QTimer m_checkTimer;
+    // Held on the lock file this locker wrote, from before it was in place until it goes; and
+    // that file's identity, whether or not the file system gives such locks.
     HeldLock m_heldLock;
+    QString m_ownFile;
     QTimer m_modifiedTimer;
 };

@@ -3,6 +3,8 @@
 #include "core/utilsfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -11,8 +13,10 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,12 +34,66 @@ bool lockWhole(int fd)
     return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 #endif
 }
+
+QString identityOfStatus(const struct stat &status)
+{
+    return QString::number(quint64(status.st_dev)) + QLatin1Char(':')
+        + QString::number(quint64(status.st_ino));
+}
+
+// How a file system says that it makes no hard links (FAT, many FUSE and network folders).
+bool refusesLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS
+        || error == EMLINK;
+}
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+// Puts the file named from at to where nothing stands there: 0, or the errno (EEXIST when
+// something does). Without links, it is renamed without replacing, and from goes with it.
+int placeWithoutReplacing(const QByteArray &from, const QByteArray &to, bool *moved)
+{
+    *moved = false;
+    if (::link(from.constData(), to.constData()) == 0)
+        return 0;
+    const int linkError = errno;
+    if (!refusesLinks(linkError))
+        return linkError;
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+        *moved = true;
+        return 0;
+    }
+    return errno == EINVAL || errno == ENOSYS || errno == ENOTSUP ? linkError : errno;
+#else
+    return linkError;
+#endif
+}
 #endif
 
 } // namespace
 
 HeldLock::HeldLock(HeldLock &&other) noexcept
     : m_fd(std::exchange(other.m_fd, -1))
+    , m_held(std::exchange(other.m_held, false))
 {
 }
 
@@ -44,6 +102,7 @@ HeldLock &HeldLock::operator=(HeldLock &&other) noexcept
     if (this != &other) {
         release();
         m_fd = std::exchange(other.m_fd, -1);
+        m_held = std::exchange(other.m_held, false);
     }
     return *this;
 }
@@ -53,6 +112,11 @@ HeldLock::~HeldLock()
     release();
 }
 
+QString HeldLock::identity() const
+{
+    return identityOf(m_fd);
+}
+
 void HeldLock::release()
 {
 #ifdef Q_OS_UNIX
@@ -60,6 +124,7 @@ void HeldLock::release()
         ::close(m_fd);
 #endif
     m_fd = -1;
+    m_held = false;
 }
 
 bool HeldLock::writeFile(const QString &path, const std::function<QByteArray(bool locked)> &content,
@@ -85,10 +150,12 @@ bool HeldLock::writeFile(const QString &path, const std::function<QByteArray(boo
     const int fd = ::open(
         QFile::encodeName(partial.fileName()).constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd >= 0) {
-        if (lockWhole(fd))
+        if (lockWhole(fd)) {
             taken.m_fd = fd;
-        else
+            taken.m_held = true;
+        } else {
             ::close(fd);
+        }
     }
 #endif
     const QByteArray bytes = content(taken.isHeld());
@@ -110,6 +177,144 @@ bool HeldLock::writeFile(const QString &path, const std::function<QByteArray(boo
     if (lock)
         *lock = std::move(taken);
     return true;
+}
+
+HeldLock::CreateResult HeldLock::createFile(const QString &path,
+    const std::function<QByteArray(bool locked, const QString &identity)> &content, HeldLock *lock,
+    QString *identity, QString *error)
+{
+    const auto fail = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return CreateFailed;
+    };
+    if (error)
+        error->clear();
+
+#ifdef Q_OS_UNIX
+    // Locked and written whole before it is in place, so that no reader finds it half written,
+    // nor free while its writer lives.
+    const auto prepare = [&content](int fd, HeldLock *taken, QString *id) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH);
+        taken->m_held = lockWhole(fd);
+        taken->m_fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        *id = identityOf(fd);
+        return taken->m_fd >= 0 && writeAll(fd, content(taken->m_held, *id));
+    };
+    const auto created = [lock, identity](HeldLock &taken, const QString &id) {
+        if (lock)
+            *lock = std::move(taken);
+        if (identity)
+            *identity = id;
+        return Created;
+    };
+
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray partial = target + QByteArrayLiteral(".XXXXXX");
+    const int fd = ::mkostemp(partial.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(qt_error_string(errno));
+    bool moved = false;
+    const auto cleanUp = qScopeGuard([&] {
+        ::close(fd);
+        if (!moved)
+            ::unlink(partial.constData());
+    });
+    HeldLock taken;
+    QString id;
+    if (!prepare(fd, &taken, &id))
+        return fail(qt_error_string(errno));
+    const int placed = placeWithoutReplacing(partial, target, &moved);
+    if (placed == 0)
+        return created(taken, id);
+    if (placed == EEXIST)
+        return AlreadyThere;
+    if (!refusesLinks(placed))
+        return fail(qt_error_string(placed));
+
+    // Neither links nor renames that keep what stands there: an exclusive create in place.
+    taken.release();
+    const int own = ::open(
+        target.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (own < 0)
+        return errno == EEXIST ? AlreadyThere : fail(qt_error_string(errno));
+    const auto closeOwn = qScopeGuard([own] { ::close(own); });
+    if (!prepare(own, &taken, &id)) {
+        const QString why = qt_error_string(errno);
+        taken.release();
+        removeFile(path, id);
+        return fail(why);
+    }
+    return created(taken, id);
+#else
+    Q_UNUSED(lock)
+    QFile file(path);
+    if (file.exists())
+        return AlreadyThere;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return file.exists() ? AlreadyThere : fail(file.errorString());
+    const QString id = identityOf(path);
+    if (!Utils::File::writeWhole(&file, content(false, id))) {
+        const QString why = file.errorString();
+        file.remove();
+        return fail(why);
+    }
+    if (identity)
+        *identity = id;
+    return Created;
+#endif
+}
+
+bool HeldLock::removeFile(const QString &path, const QString &identity)
+{
+    if (identity.isEmpty())
+        return false;
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(path);
+    QByteArray aside = target + QByteArrayLiteral(".XXXXXX");
+    const int fd = ::mkostemp(aside.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    if (::rename(target.constData(), aside.constData()) != 0) {
+        ::unlink(aside.constData());
+        return false;
+    }
+    const bool same = identityOf(QFile::decodeName(aside)) == identity;
+    if (!same) {
+        // Another file took its place since it was looked at: it goes back, unless yet another
+        // was put there meanwhile.
+        bool moved = false;
+        placeWithoutReplacing(aside, target, &moved);
+        if (moved)
+            return false;
+    }
+    ::unlink(aside.constData());
+    return same;
+#else
+    return identityOf(path) == identity && QFile::remove(path);
+#endif
+}
+
+QString HeldLock::identityOf(int fd)
+{
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    return fd >= 0 && ::fstat(fd, &status) == 0 ? identityOfStatus(status) : QString();
+#else
+    return fd >= 0 ? QStringLiteral("file") : QString();
+#endif
+}
+
+QString HeldLock::identityOf(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat status = {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 ? identityOfStatus(status)
+                                                                      : QString();
+#else
+    return QFileInfo::exists(path) ? QStringLiteral("file") : QString();
+#endif
 }
 
 HeldLock::State HeldLock::stateOf(int fd)
@@ -139,13 +344,17 @@ HeldLock::State HeldLock::stateOf(int fd)
 #endif
 }
 
-HeldLock::State HeldLock::stateOf(const QString &path)
+HeldLock::State HeldLock::stateOf(const QString &path, QString *identity)
 {
+    if (identity)
+        identity->clear();
 #ifdef Q_OS_UNIX
     const int fd = ::open(
         QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Unknown;
+    if (identity)
+        *identity = identityOf(fd);
     const State state = stateOf(fd);
     ::close(fd);
     return state;

@@ -12,9 +12,10 @@
 //
 // The lock belongs to the open file (an open file description lock): another open of the same
 // file sees it held, even in the same process, and closing another descriptor of the file does
-// not let it go. It sits on the file itself, so a file renamed over it would not carry it:
-// writeFile() takes it on a new file before putting that file in place, and a holder never
-// rewrites the file in place of it while it holds it. Lives on one thread at a time; move-only.
+// not let it go. It sits on the file itself, so a file renamed over it, or a copy put in its
+// place, does not carry it: writeFile() and createFile() take it on a new file before putting
+// that file in place, and a holder never rewrites the file in place of it while it holds it.
+// Lives on one thread at a time; move-only.
 class HeldLock
 {
 public:
@@ -27,6 +28,13 @@ public:
         Unknown
     };
 
+    enum CreateResult {
+        Created,
+        // Something already stands at the path; nothing was changed.
+        AlreadyThere,
+        CreateFailed
+    };
+
     HeldLock() = default;
     HeldLock(HeldLock &&other) noexcept;
     HeldLock &operator=(HeldLock &&other) noexcept;
@@ -35,7 +43,10 @@ public:
     // Lets the lock go; the file stays.
     ~HeldLock();
 
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const { return m_held; }
+    // The identity of the file it was taken on (see identityOf()), held or not; empty when
+    // there is none.
+    QString identity() const;
     void release();
 
     // Puts a new file in path's place: written beside it (path + ".XXXXXX") and renamed over
@@ -49,11 +60,37 @@ public:
         const std::function<QByteArray(bool locked)> &content, HeldLock *lock,
         QString *error = nullptr);
 
+    // As writeFile(), but only where nothing stands at path yet, so that of two runs that try
+    // at once exactly one puts its file there: written beside it and linked into place (or
+    // renamed into place without replacing, where the file system has no links). Where it has
+    // neither, the file is created in place exclusively and written at once, and a reader may
+    // find it empty for that moment. content is told, besides whether the lock was taken, the
+    // identity the file will have in place. On Created *lock holds the lock (or none) and
+    // keeps the file open either way, so that its identity is given to no other file while
+    // *lock lives; *identity (when given) is the file's identity.
+    static CreateResult createFile(const QString &path,
+        const std::function<QByteArray(bool locked, const QString &identity)> &content,
+        HeldLock *lock, QString *identity = nullptr, QString *error = nullptr);
+
+    // Removes what stands at path (a link itself, never its target), but only while it is the
+    // file of that identity: it is moved aside first and checked there, and what turns out to
+    // be another file is put back. True when the file of that identity was removed. The caller
+    // keeps that file open meanwhile, or a new file could be given its identity.
+    static bool removeFile(const QString &path, const QString &identity);
+
+    // The identity of the file open as fd, or of what stands at path (not through a link):
+    // its device and inode as text, which tell one file from a copy of it put in its place.
+    // Empty when there is nothing.
+    static QString identityOf(int fd);
+    static QString identityOf(const QString &path);
+
     // Whether a run holds the lock on the file open as fd, or on the file at path (not
-    // through a link, and never waiting for a FIFO).
+    // through a link, and never waiting for a FIFO); *identity (when given) is the identity of
+    // the file asked, empty when none could be opened.
     static State stateOf(int fd);
-    static State stateOf(const QString &path);
+    static State stateOf(const QString &path, QString *identity = nullptr);
 
 private:
     int m_fd = -1;
+    bool m_held = false;
 };

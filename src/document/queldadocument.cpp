@@ -111,6 +111,8 @@ QueldaDocument::QueldaDocument(QObject *parent)
     m_errorReport = new ErrorReport(this);
     m_progressReport = new ProgressReport(this);
     m_fileLocker = new FileLocker(this);
+    connect(m_fileLocker, &FileLocker::lockTakenByAnotherRun, this,
+        &QueldaDocument::onLockTakenByAnotherRun);
 
     reset();
     updateDocumentWindowTitle();

@@ -476,6 +476,8 @@ private:
     void setSessionId(const QString &value);
     void setDocumentId(const QString &value);
     void onFileModified(const QString &path);
+    // Another instance took the open file's lock (queldadocumentlock.cpp).
+    void onLockTakenByAnotherRun();
     void onAboutToQuit();
     void disconnectProjectObjects();
     void connectProjectObjects();

@@ -521,8 +521,7 @@ void QueldaDocumentVault::recordSession()
         { QStringLiteral("copy"), QFileInfo(vaultFilePath()).fileName() },
         { QStringLiteral("sourceFileName"), m_document ? m_document->fileName() : QString() },
         { QStringLiteral("documentId"), m_document ? m_document->documentId() : QString() } };
-    if (m_sessionLock.isHeld())
-        record.insert(QStringLiteral("held"), true);
+    FileLocker::addHolderIdentity(&record, m_sessionLock);
     if (record == m_sessionRecord)
         return;
     QSaveFile file(m_sessionFile);
@@ -555,8 +554,7 @@ void QueldaDocumentVault::collectUnsettledWork()
         // process id says little: every sandboxed run may get the same one).
         if (record.value(QStringLiteral("host")).toString() != host)
             continue;
-        if (FileLocker::isHolderRunning(
-                record, HeldLock::stateOf(sessionLockPath(entry.filePath()))))
+        if (FileLocker::isHolderRunning(record, sessionLockPath(entry.filePath())))
             continue;
         const QString copy
             = confinedFilePath(m_folder, record.value(QStringLiteral("copy")).toString());

@@ -4,6 +4,7 @@ list(APPEND QUELDA_SOURCES
     document/queldadocument.h document/queldadocument.cpp
     document/queldadocumentsave.cpp document/queldadocumentscenes.cpp
     document/queldadocumentload.cpp document/queldadocument_p.h
+    document/queldadocumentlock.cpp
     document/structureelementconnectors.h document/structureelementconnectors.cpp
     document/deferreddelete.h
     document/abstractdeviceio.h document/abstractdeviceio.cpp

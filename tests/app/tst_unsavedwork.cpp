@@ -19,8 +19,10 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QQmlEngineExtensionPlugin>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -214,6 +216,7 @@ private slots:
     void unchangedAttachmentIsCopiedOnce();
     void terminationSavesAndUnlocks();
     void liveSandboxedRunKeepsItsFileAndWork();
+    void runWhoseLockWasTakenKeepsItsWork();
 
 private:
     // Starts the program on the file (none when empty); it types text once start-up has ended.
@@ -556,6 +559,45 @@ void tst_UnsavedWork::liveSandboxedRunKeepsItsFileAndWork()
     QVERIFY2(
         next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
     QVERIFY(holdsSentence(m_document));
+}
+
+void tst_UnsavedWork::runWhoseLockWasTakenKeepsItsWork()
+{
+    QProcess first;
+    ChildRun typing;
+    startTyping(first, typing, m_document);
+    const QString copy = typing.value(QStringLiteral("typed"));
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(copy), 60000);
+
+    // Its lock file was deleted or replaced, and another run holds the file now.
+    const QString lock = m_document + QStringLiteral(".lock");
+    const QJsonObject theirs { { "name", "Quelda" }, { "pid", QCoreApplication::applicationPid() },
+        { "host", QSysInfo::machineHostName() }, { "id", "{another-run}" } };
+    HeldLock theirLock;
+    QVERIFY(HeldLock::writeFile(
+        lock, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &theirLock));
+
+    // The first goes on with its work as a document never saved, copied as one, and never
+    // into the file.
+    QString unnamedCopy = copy;
+    unnamedCopy.replace(QRegularExpression(QStringLiteral("-[0-9a-f]{16}\\.quelda$")),
+        QStringLiteral(".quelda"));
+    QVERIFY(unnamedCopy != copy);
+    QTRY_VERIFY_WITH_TIMEOUT(holdsSentence(unnamedCopy), 60000);
+    QVERIFY(!holdsSentence(m_document));
+    QCOMPARE(readJson(lock), theirs);
+
+    // The other run ends; the first is killed. The next start offers the work back.
+    theirLock.release();
+    QVERIFY(QFile::remove(lock));
+    kill(first);
+    const ChildRun next = startAndReport(QString());
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY2(next.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(next.all()));
+    QCOMPARE(next.value(QStringLiteral("document")), QString());
+    QVERIFY(!holdsSentence(m_document));
 }
 
 int main(int argc, char **argv)

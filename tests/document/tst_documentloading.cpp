@@ -399,7 +399,8 @@ void tst_DocumentLoading::staleLockOpensWithANotice()
     doc->reset();
     const QString lockFile = path + QStringLiteral(".lock");
     const QJsonObject stale { { "pid", DocumentTesting::endedProcessId() },
-        { "host", QSysInfo::machineHostName() }, { "id", "{crashed}" } };
+        { "host", QSysInfo::machineHostName() }, { "pidNamespace", FileLocker::pidNamespace() },
+        { "id", "{crashed}" } };
     QVERIFY(
         DocumentTesting::writeFile(lockFile, empty ? QByteArray() : QJsonDocument(stale).toJson()));
 

@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QSignalSpy>
@@ -51,12 +52,27 @@ bool sandboxesGiven()
         == 0;
 }
 
+// The module that makes a child's folders refuse open file description locks and hard links;
+// empty when the test runs without it.
+QString withoutLocksModule()
+{
+    return qEnvironmentVariable("QUELDA_WITHOUT_LOCKS");
+}
+
 // Starts this test program with arguments. Sandboxed, it runs as a sandboxed package does: in a
 // PID namespace and /proc of its own, as the second process there, after the one that started
-// it, and it ends with the process started here.
-void startChild(QProcess &child, const QStringList &arguments, bool sandboxed)
+// it, and it ends with the process started here. Without locks, its folders have none.
+void startChild(
+    QProcess &child, const QStringList &arguments, bool sandboxed, bool withoutLocks = false)
 {
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (withoutLocks) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), withoutLocksModule());
+        environment.insert(
+            QStringLiteral("ASAN_OPTIONS"), QStringLiteral("verify_asan_link_order=0"));
+        child.setProcessEnvironment(environment);
+    }
     if (!sandboxed) {
         child.start(QCoreApplication::applicationFilePath(), arguments);
         return;
@@ -69,8 +85,8 @@ void startChild(QProcess &child, const QStringList &arguments, bool sandboxed)
             + arguments);
 }
 
-// What the locker of a child started with "--hold-lock" or "--report-lock" saw, once it tells:
-// "pid", "claimed", "canWrite" and "tookOver".
+// What the locker of a child started with "--hold-lock", "--report-lock" or "--race-lock" saw,
+// once it tells: "pid", "claimed", "canWrite", "tookOver" and "id" (the lock's).
 QJsonObject lockerReport(QProcess &child)
 {
     const QDeadlineTimer deadline(120000);
@@ -79,6 +95,30 @@ QJsonObject lockerReport(QProcess &child)
             break;
     }
     return QJsonDocument::fromJson(child.readLine()).object();
+}
+
+// Renames a new file of these bytes over path, as sync clients, restores and editors that
+// save by renaming write a file anew.
+bool replaceFile(const QString &path, const QByteArray &bytes)
+{
+    const QString partial = path + QStringLiteral(".new");
+    return writeFile(partial, bytes)
+        && ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData())
+        == 0;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A lock as this program writes it for a run of this machine, without "held".
+QJsonObject runRecord(qint64 pid, const QString &id)
+{
+    return { { "name", "Quelda" }, { "pid", pid }, { "host", QSysInfo::machineHostName() },
+        { "boot", FileLocker::bootId() }, { "pidNamespace", FileLocker::pidNamespace() },
+        { "id", id } };
 }
 
 } // namespace
@@ -95,7 +135,13 @@ private slots:
     void foreignLockIsRespected_data();
     void foreignLockIsRespected();
     void strategyChangeReevaluates();
-    void deletedLockIsLostUntilClaimed();
+    void ownLockDeletedOrReplacedIsTakenAgain_data();
+    void ownLockDeletedOrReplacedIsTakenAgain();
+    void lockTakenByAnotherRunIsTold_data();
+    void lockTakenByAnotherRunIsTold();
+    void deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed();
+    void runsStartedTogetherNeverBothHoldTheLock_data();
+    void runsStartedTogetherNeverBothHoldTheLock();
     void missingOrSamePathChangesNothing();
     void burstOfChangesGivesOneModified();
     void staleLockIsTakenOver_data();
@@ -104,6 +150,8 @@ private slots:
     void liveOrUnknownLockHolds();
     void liveHolderInAnotherNamespaceHolds_data();
     void liveHolderInAnotherNamespaceHolds();
+    void holderNotToBeJudgedHoldsAgainstSandboxedRun_data();
+    void holderNotToBeJudgedHoldsAgainstSandboxedRun();
     void unwritableLockLeavesNoFile();
     void somethingElseInLockPlaceIsReplaced_data();
     void somethingElseInLockPlaceIsReplaced();
@@ -230,30 +278,184 @@ void tst_FileLocker::strategyChangeReevaluates()
     QCOMPARE(strategySpy.size(), 1);
 }
 
-void tst_FileLocker::deletedLockIsLostUntilClaimed()
+void tst_FileLocker::ownLockDeletedOrReplacedIsTakenAgain_data()
+{
+    QTest::addColumn<bool>("deleted");
+    QTest::addColumn<int>("times");
+
+    // As the lock message itself advises.
+    QTest::newRow("deleted") << true << 1;
+    // Sync clients, restores, rsync and editors that save by renaming write a file anew.
+    QTest::newRow("replaced by a copy of itself") << false << 1;
+    // Each file put in its place needs a watch of its own.
+    QTest::newRow("deleted again and again") << true << 3;
+    QTest::newRow("replaced by a copy again and again") << false << 3;
+}
+
+void tst_FileLocker::ownLockDeletedOrReplacedIsTakenAgain()
+{
+    QFETCH(bool, deleted);
+    QFETCH(int, times);
+
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+    QSignalSpy canWriteSpy(&locker, &FileLocker::canWriteChanged);
+    QSignalSpy takenSpy(&locker, &FileLocker::lockTakenByAnotherRun);
+    for (int time = 0; time < times; ++time) {
+        if (deleted) {
+            QVERIFY(QFile::remove(m_lockFile));
+        } else {
+            QVERIFY(replaceFile(m_lockFile, readAll(m_lockFile)));
+            // The copy holds no lock, but its record names a run that runs: another run that
+            // opens the file meanwhile leaves it alone.
+            QCOMPARE(HeldLock::stateOf(m_lockFile), HeldLock::Free);
+            FileLocker other;
+            other.setFilePath(m_document);
+            QVERIFY(other.claimed());
+            QVERIFY(!other.canWrite());
+            QVERIFY(!other.tookOverStaleLock());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(HeldLock::stateOf(m_lockFile), HeldLock::Held, 30000);
+        QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+    }
+    // The writer noticed nothing.
+    QVERIFY(locker.canWrite());
+    QCOMPARE(canWriteSpy.size(), 0);
+    QCOMPARE(takenSpy.size(), 0);
+
+    FileLocker second;
+    second.setFilePath(m_document);
+    QVERIFY(!second.canWrite());
+    locker.setFilePath(QString());
+    QVERIFY(!QFileInfo::exists(m_lockFile));
+}
+
+void tst_FileLocker::lockTakenByAnotherRunIsTold_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("deleted, and taken by another run before this one took it again") << "deleted";
+    QTest::newRow("another run's lock renamed over it") << "renamed";
+    // As older programs write their locks.
+    QTest::newRow("another run's lock written into it") << "written";
+}
+
+void tst_FileLocker::lockTakenByAnotherRunIsTold()
+{
+    QFETCH(QString, how);
+
+    FileLocker locker;
+    locker.setFilePath(m_document);
+    QVERIFY(locker.canWrite());
+    QSignalSpy takenSpy(&locker, &FileLocker::lockTakenByAnotherRun);
+
+    FileLocker other;
+    HeldLock held;
+    QJsonObject theirs;
+    if (how == QLatin1String("deleted")) {
+        QVERIFY(QFile::remove(m_lockFile));
+        other.setFilePath(m_document);
+        QVERIFY(other.canWrite());
+        theirs = other.lockInfo();
+    } else if (how == QLatin1String("renamed")) {
+        theirs = runRecord(QCoreApplication::applicationPid(), QStringLiteral("{someone-else}"));
+        QVERIFY(HeldLock::writeFile(
+            m_lockFile, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &held));
+    } else {
+        theirs = QJsonObject { { "id", "{intruder}" } };
+        QVERIFY(writeFile(m_lockFile, QJsonDocument(theirs).toJson()));
+    }
+
+    QTRY_COMPARE_WITH_TIMEOUT(takenSpy.size(), 1, 30000);
+    QVERIFY(!locker.canWrite());
+    QVERIFY(locker.claimed());
+    QCOMPARE(locker.lockInfo(), theirs);
+    QCOMPARE(readJson(m_lockFile), theirs);
+    // Told once; the other's lock stays when this locker goes.
+    locker.setStrategy(FileLocker::AllowReadStrategy);
+    QVERIFY(locker.canRead());
+    QCOMPARE(takenSpy.size(), 1);
+    locker.setFilePath(QString());
+    QCOMPARE(readJson(m_lockFile), theirs);
+}
+
+void tst_FileLocker::deletedLockThatCannotBeWrittenAgainIsLostUntilClaimed()
 {
     FileLocker locker;
     locker.setFilePath(m_document);
     QVERIFY(locker.canWrite());
 
-    QSignalSpy claimedSpy(&locker, &FileLocker::claimedChanged);
-    QVERIFY(QFile::remove(m_lockFile));
-    QTRY_VERIFY_WITH_TIMEOUT(!locker.claimed(), 30000);
+    QSignalSpy takenSpy(&locker, &FileLocker::lockTakenByAnotherRun);
+    {
+        // A full disk: the lock cannot be written again.
+        const FileSizeLimit limit(0);
+        QVERIFY(limit.isActive());
+        QVERIFY(QFile::remove(m_lockFile));
+        QTRY_VERIFY_WITH_TIMEOUT(!locker.claimed(), 30000);
+    }
     QVERIFY(!locker.canRead());
     QVERIFY(!locker.canWrite());
     QVERIFY(locker.lockInfo().isEmpty());
     QVERIFY(!QFileInfo::exists(m_lockFile));
+    QCOMPARE(takenSpy.size(), 0);
 
     QVERIFY(locker.claim());
     QVERIFY(locker.canWrite());
-    QVERIFY(QFileInfo::exists(m_lockFile));
+    QCOMPARE(readJson(m_lockFile), locker.lockInfo());
+}
 
-    // Another instance overwriting the lock file is noticed through the watcher.
-    QVERIFY(writeFile(m_lockFile, QJsonDocument(QJsonObject { { "id", "{intruder}" } }).toJson()));
-    QTRY_VERIFY_WITH_TIMEOUT(!locker.canWrite(), 30000);
-    QVERIFY(locker.claimed());
-    locker.setFilePath(QString());
-    QVERIFY(QFileInfo::exists(m_lockFile));
+void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock_data()
+{
+    QTest::addColumn<bool>("stale");
+    QTest::addColumn<bool>("withoutLocks");
+
+    QTest::newRow("no lock yet") << false << false;
+    QTest::newRow("a stale lock to take over") << true << false;
+    QTest::newRow("no lock yet, in a folder without locks or links") << false << true;
+    QTest::newRow("a stale lock, in a folder without locks or links") << true << true;
+}
+
+void tst_FileLocker::runsStartedTogetherNeverBothHoldTheLock()
+{
+    QFETCH(bool, stale);
+    QFETCH(bool, withoutLocks);
+    if (withoutLocks && withoutLocksModule().isEmpty())
+        QSKIP("Run by CTest, which names the module that takes the locks away.");
+
+    const qint64 ended = DocumentTesting::endedProcessId();
+    for (int round = 0; round < 25; ++round) {
+        const QByteArray where = "round " + QByteArray::number(round);
+        if (stale)
+            QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(ended, "{crashed}")).toJson()));
+        QProcess runs[2];
+        for (QProcess &run : runs) {
+            startChild(run, { QStringLiteral("--race-lock"), m_document }, false, withoutLocks);
+            QVERIFY(run.waitForStarted(60000));
+        }
+        for (QProcess &run : runs)
+            QCOMPARE(lockerReport(run).value("ready").toBool(), true);
+        // Both go at the same instant.
+        for (QProcess &run : runs)
+            run.write("go\n");
+        for (QProcess &run : runs)
+            QVERIFY(run.waitForBytesWritten(60000));
+        const QJsonObject seen[2] = { lockerReport(runs[0]), lockerReport(runs[1]) };
+        QVERIFY2(seen[0].value("canWrite").toBool() != seen[1].value("canWrite").toBool(),
+            (where + " " + QJsonDocument(QJsonArray { seen[0], seen[1] }).toJson()).constData());
+        const int winner = seen[0].value("canWrite").toBool() ? 0 : 1;
+        QCOMPARE(seen[1 - winner].value("id"), seen[winner].value("id"));
+
+        // The one that ends first leaves the other's lock alone.
+        runs[1 - winner].write("quit\n");
+        QVERIFY(runs[1 - winner].waitForFinished(60000));
+        QVERIFY2(readJson(m_lockFile).value("id") == seen[winner].value("id"), where.constData());
+        QCOMPARE(HeldLock::stateOf(m_lockFile), withoutLocks ? HeldLock::Free : HeldLock::Held);
+        QCOMPARE(readJson(m_lockFile).value("held").toBool(), !withoutLocks);
+        runs[winner].write("quit\n");
+        QVERIFY(runs[winner].waitForFinished(60000));
+        QVERIFY2(!QFileInfo::exists(m_lockFile), where.constData());
+    }
 }
 
 void tst_FileLocker::missingOrSamePathChangesNothing()
@@ -351,10 +553,7 @@ void tst_FileLocker::staleLockIsTakenOver()
     } else if (leftBy == QLatin1String("ended")) {
         deadPid = DocumentTesting::endedProcessId();
         QVERIFY(deadPid > 0);
-        QVERIFY(writeFile(m_lockFile,
-            QJsonDocument(QJsonObject { { "pid", deadPid }, { "host", QSysInfo::machineHostName() },
-                              { "id", "{crashed}" } })
-                .toJson()));
+        QVERIFY(writeFile(m_lockFile, QJsonDocument(runRecord(deadPid, "{crashed}")).toJson()));
     } else {
         QVERIFY(writeFile(m_lockFile, leftBy == QLatin1String("empty") ? "" : "not json"));
     }
@@ -387,6 +586,10 @@ void tst_FileLocker::liveOrUnknownLockHolds_data()
     QTest::newRow("another process's id, started at another time") << "other id again";
     // The holder's lock tells, whatever its id says here.
     QTest::newRow("lock held, its id naming no process here") << "held";
+    // An id names a process only in the PID namespace it was given in: older programs did not
+    // record it, and a sandbox has one of its own.
+    QTest::newRow("ended process, no namespace recorded") << "no namespace";
+    QTest::newRow("ended process, another namespace") << "other namespace";
 }
 
 void tst_FileLocker::liveOrUnknownLockHolds()
@@ -406,6 +609,10 @@ void tst_FileLocker::liveOrUnknownLockHolds()
     } else if (record == QLatin1String("held")) {
         lock.insert(QStringLiteral("boot"), FileLocker::bootId());
         lock.insert(QStringLiteral("held"), true);
+    } else if (record.endsWith(QLatin1String("namespace"))) {
+        lock.insert(QStringLiteral("boot"), FileLocker::bootId());
+        if (record.startsWith(QLatin1String("other")))
+            lock.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
     } else {
         // Recorded as a lock of this program records it.
         const qint64 pid = record.startsWith(QLatin1String("own"))
@@ -494,6 +701,54 @@ void tst_FileLocker::liveHolderInAnotherNamespaceHolds()
         next.setFilePath(m_document);
         QVERIFY(holdsTakenOverLock(next));
         QCOMPARE(next.staleLockInfo(), lock);
+    }
+}
+
+void tst_FileLocker::holderNotToBeJudgedHoldsAgainstSandboxedRun_data()
+{
+    QTest::addColumn<bool>("olderLock");
+
+    // Its record names a process id and no namespace: as every lock of older programs.
+    QTest::newRow("older lock of a run outside") << true;
+    // Without the locks, the lock names only the holder's process id and its namespace.
+    QTest::newRow("run outside, in a folder without locks or links") << false;
+}
+
+void tst_FileLocker::holderNotToBeJudgedHoldsAgainstSandboxedRun()
+{
+    QFETCH(bool, olderLock);
+    if (!sandboxesGiven())
+        QSKIP("This system gives no PID namespace to this user.");
+    if (!olderLock && withoutLocksModule().isEmpty())
+        QSKIP("Run by CTest, which names the module that takes the locks away.");
+
+    // The holder's process id names nothing in the sandbox.
+    DocumentTesting::RunningProcess olderRun;
+    QProcess holder;
+    if (olderLock) {
+        QJsonObject older { { "name", "Quelda" }, { "pid", olderRun.pid() },
+            { "host", QSysInfo::machineHostName() }, { "boot", FileLocker::bootId() },
+            { "start", FileLocker::processStartTime(olderRun.pid()) }, { "id", "{older}" } };
+        QVERIFY(writeFile(m_lockFile, QJsonDocument(older).toJson()));
+    } else {
+        startChild(holder, { QStringLiteral("--hold-lock"), m_document }, false, true);
+        QVERIFY(lockerReport(holder).value("canWrite").toBool());
+        QVERIFY(!readJson(m_lockFile).contains(QStringLiteral("held")));
+    }
+    const QJsonObject lock = readJson(m_lockFile);
+
+    QProcess reader;
+    startChild(reader, { QStringLiteral("--report-lock"), m_document }, true, !olderLock);
+    const QJsonObject seen = lockerReport(reader);
+    QVERIFY(reader.waitForFinished(120000));
+    QCOMPARE(seen.value("pid").toInteger(), 2);
+    QVERIFY(seen.value("claimed").toBool());
+    QVERIFY(!seen.value("canWrite").toBool());
+    QVERIFY(!seen.value("tookOver").toBool());
+    QCOMPARE(readJson(m_lockFile), lock);
+    if (!olderLock) {
+        holder.kill();
+        QVERIFY(holder.waitForFinished(60000));
     }
 }
 
@@ -699,6 +954,24 @@ int main(int argc, char *argv[])
         std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
         return report ? EXIT_SUCCESS : app.exec();
+    }
+
+    // Run as a child by runsStartedTogetherNeverBothHoldTheLock: says it is ready, takes the
+    // lock when told to go, tells what it got, and ends, releasing it, when told to quit.
+    if (argc == 3 && qstrcmp(argv[1], "--race-lock") == 0) {
+        QCoreApplication app(argc, argv);
+        char line[64];
+        std::printf("{\"ready\": true}\n");
+        std::fflush(stdout);
+        if (!std::fgets(line, sizeof(line), stdin))
+            return EXIT_FAILURE;
+        FileLocker locker;
+        locker.setFilePath(QString::fromLocal8Bit(argv[2]));
+        const QJsonObject seen { { "canWrite", locker.canWrite() },
+            { "id", locker.lockInfo().value(QStringLiteral("id")) } };
+        std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
+        std::fflush(stdout);
+        return std::fgets(line, sizeof(line), stdin) ? EXIT_SUCCESS : EXIT_FAILURE;
     }
 
     QCoreApplication app(argc, argv);

@@ -413,6 +413,11 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()
         << true << "lock missing" << true << "file" << false << QString();
     QTest::newRow("file's work, another machine's run")
         << true << "other host" << true << "file" << false << QString();
+    // A process id tells only within the PID namespace that gave it.
+    QTest::newRow("file's work, ended run of another namespace")
+        << true << "other namespace" << true << "file" << false << QString();
+    QTest::newRow("file's work, ended run of no recorded namespace")
+        << true << "no namespace" << true << "file" << false << QString();
     QTest::newRow("file saved after the copy")
         << true << "ended" << false << "file" << false << QString();
     QTest::newRow("file's work, another file open")
@@ -441,7 +446,12 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
         doc->saveAs(path);
     QJsonObject record { { "host", QSysInfo::machineHostName() },
         { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
-        { "pid", DocumentTesting::endedProcessId() } };
+        { "pid", DocumentTesting::endedProcessId() },
+        { "pidNamespace", FileLocker::pidNamespace() } };
+    if (run == QStringLiteral("other namespace"))
+        record.insert(QStringLiteral("pidNamespace"), QStringLiteral("pid:[1]"));
+    if (run == QStringLiteral("no namespace"))
+        record.remove(QStringLiteral("pidNamespace"));
     if (run == QStringLiteral("running"))
         record.insert(QStringLiteral("pid"), QCoreApplication::applicationPid());
     if (run == QStringLiteral("earlier boot")) {
@@ -463,6 +473,7 @@ void tst_QueldaDocumentVault::unsettledWorkIsOffered()
                 lockPath, [](bool) { return QByteArray(); }, &runLock));
             QVERIFY(runLock.isHeld());
         }
+        record.insert(QStringLiteral("lockFile"), HeldLock::identityOf(lockPath));
     }
     // A process of the recorded id runs: this one, or another program's; started when the run
     // did, or later (every sandboxed run gets the same id).
@@ -543,7 +554,8 @@ void tst_QueldaDocumentVault::answerSettlesTheOffer()
         doc->saveAs(path);
     const QJsonObject record { { "host", QSysInfo::machineHostName() },
         { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
-        { "pid", DocumentTesting::endedProcessId() } };
+        { "pid", DocumentTesting::endedProcessId() },
+        { "pidNamespace", FileLocker::pidNamespace() } };
     const QString copy = leaveUnsettledWork(QStringLiteral("Found again."), record);
     doc->reset();
     if (ofFile) {
@@ -979,6 +991,7 @@ void tst_QueldaDocumentVault::scansDeleteNothingThroughLinks()
     const QString kept = elsewhere.filePath(fileName);
     const QJsonObject record { { QStringLiteral("host"), QSysInfo::machineHostName() },
         { QStringLiteral("pid"), DocumentTesting::endedProcessId() },
+        { QStringLiteral("pidNamespace"), FileLocker::pidNamespace() },
         { QStringLiteral("copy"), QStringLiteral("gone.quelda") } };
     QVERIFY(DocumentTesting::writeFile(kept, QJsonDocument(record).toJson()));
     const auto old = ::time_t(QDateTime::currentDateTime().addDays(-2).toSecsSinceEpoch());
