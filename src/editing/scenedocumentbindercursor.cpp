@@ -19,6 +19,14 @@
 
 namespace {
 
+// "()" with nothing but white space between: what an empty parenthetical shows.
+bool isEmptyBrackets(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    return trimmed.size() >= 2 && trimmed.startsWith(u'(') && trimmed.endsWith(u')')
+        && trimmed.mid(1, trimmed.size() - 2).trimmed().isEmpty();
+}
+
 bool isBinderKeyStroke(const QEvent *event)
 {
     switch (event->type()) {
@@ -424,8 +432,8 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
         cursor.deletePreviousChar();
 
         const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(m_block);
+        const QString text = m_block.text();
         if (data != nullptr && data->sceneElement->type() == SceneElement::Parenthetical) {
-            const QString text = m_block.text();
             if (text.isEmpty()) {
                 cursor.insertText(QStringLiteral("()"));
                 m_relativePosition = 1;
@@ -440,6 +448,13 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
                     cursor.insertText(QStringLiteral(")"));
                 }
             }
+        } else if (data != nullptr && isEmptyBrackets(text)) {
+            // The brackets of an empty parenthetical go with its type: an action made of it
+            // would print them.
+            cursor.setPosition(m_block.position());
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            m_relativePosition = 0;
         }
 
         if (!binder->autoCompleteHints().isEmpty())

@@ -230,30 +230,44 @@ void tst_SceneDocumentBinderCursor::savedStateOfADeletedParagraphRequestsNothing
 
 void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets_data()
 {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("blockText");
     QTest::addColumn<int>("requestedOffset");
 
-    QTest::newRow("empty") << QString() << 0 << "()" << 1;
-    QTest::newRow("without brackets") << "beat" << 2 << "(beat)" << 3;
-    QTest::newRow("already enclosed") << "(beat)" << 2 << "(beat)" << 2;
+    const int dialogue = SceneElement::Dialogue;
+    const int parenthetical = SceneElement::Parenthetical;
+    QTest::newRow("empty") << dialogue << parenthetical << QString() << 0 << "()" << 1;
+    QTest::newRow("without brackets") << dialogue << parenthetical << "beat" << 2 << "(beat)" << 3;
+    QTest::newRow("already enclosed")
+        << dialogue << parenthetical << "(beat)" << 2 << "(beat)" << 2;
+    // An empty parenthetical's brackets go with its type; words keep theirs.
+    QTest::newRow("empty one becomes an action")
+        << parenthetical << int(SceneElement::Action) << "()" << 1 << "" << 0;
+    QTest::newRow("empty one becomes a line") << parenthetical << dialogue << "( )" << 1 << "" << 0;
+    QTest::newRow("one with words becomes a line")
+        << parenthetical << dialogue << "(beat)" << 2 << "(beat)" << 2;
 }
 
 void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets()
 {
+    QFETCH(int, from);
+    QFETCH(int, to);
     QFETCH(QString, text);
     QFETCH(int, offset);
     QFETCH(QString, blockText);
     QFETCH(int, requestedOffset);
 
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, text } });
+    harness.addParagraphs(
+        { { SceneElement::Character, "ANN" }, { SceneElement::Type(from), text } });
     harness.bind();
     harness.binder->setCursorPosition(harness.positionIn(1, offset));
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
 
-    harness.scene->elementAt(1)->setType(SceneElement::Parenthetical);
+    harness.scene->elementAt(1)->setType(SceneElement::Type(to));
     QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(harness.blockOf(1).text(), blockText);
     QCOMPARE(requests.last().first().toInt(), harness.positionIn(1, requestedOffset));

@@ -593,8 +593,9 @@ TestCase {
         const formatMenu = menu.formatMenu
         compare(formatMenu.count, 6)
         compare(formatMenu.itemAt(4).text, "Shot\tCtrl+5")
+        // A cue of a pair takes no other type: the pair would break.
         for (let i = 0; i < formatMenu.count; ++i)
-            compare(formatMenu.itemAt(i).enabled, !data.dual)
+            compare(formatMenu.itemAt(i).enabled, !data.dual || i === 1, formatMenu.itemAt(i).text)
         // The snapshot: the paragraph of the moment the menu opened, wherever the cursor goes.
         compare(menu.paragraph, scene.elementAt(paragraph))
         if (!data.dual) {

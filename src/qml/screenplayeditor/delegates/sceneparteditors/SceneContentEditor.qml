@@ -668,8 +668,15 @@ AbstractScenePartEditor {
         // application's undo stacks instead of the text area's own history.
         function onKeyPressed(event: KeyEvent): void {
             event.accepted = false
-            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                // On the empty last paragraph of a dual dialogue it ends the pair: the
+                // paragraph becomes an action line after it.
+                if ((event.modifiers & ~Qt.KeypadModifier) === 0 && !_private.readOnly && _binder.leaveDualDialogue()) {
+                    event.accepted = true
+                    return
+                }
                 _private.stepOverClosingBracket(event)
+            }
             const shortcut = Gui.shortcut(event.modifiers + event.key)
             const action = ActionHub.editOptions.findByShortcut(shortcut) as Action
             if (action && action.enabled) {
