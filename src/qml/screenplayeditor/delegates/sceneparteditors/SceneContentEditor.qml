@@ -769,12 +769,14 @@ AbstractScenePartEditor {
 
         readonly property Item searchBar: Runtime.screenplayEditor ? (Runtime.screenplayEditor as ScreenplayEditor).searchBar : null
 
+        // The menus act on the paragraph under the pointer: without a selection the cursor
+        // goes there first, spell-checked or not.
         function onRightClicked(mouse: MouseEvent): void {
             mouse.accepted = true
             _textArea.persistentSelection = true
-            if (!_textArea.hasSelection && _binder.spellCheckEnabled) {
+            if (!_textArea.hasSelection) {
                 _textArea.cursorPosition = _textArea.positionAt(mouse.x, mouse.y)
-                if (_binder.wordUnderCursorIsMisspelled) {
+                if (_binder.spellCheckEnabled && _binder.wordUnderCursorIsMisspelled) {
                     _spellingMenu.popup()
                     return
                 }
