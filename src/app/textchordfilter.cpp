@@ -2,7 +2,7 @@
 
 #include "core/utilskeycombinations.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 
@@ -61,6 +61,11 @@ bool TextChordFilter::isTextItem(const QObject *object)
 {
     return object != nullptr
         && (object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit"));
+}
+
+bool TextChordFilter::focusClaimsKey(const QKeyEvent *event)
+{
+    return wordDeletingKey(event).has_value() && isTextItem(QGuiApplication::focusObject());
 }
 
 bool TextChordFilter::eventFilter(QObject *watched, QEvent *event)

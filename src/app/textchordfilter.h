@@ -32,6 +32,10 @@ public:
     // Whether the object is a Qt Quick text input or text edit, or derives from one.
     static bool isTextItem(const QObject *object);
 
+    // Whether the text item that has the focus takes the key for itself, ahead of the
+    // program's shortcuts and actions: Alt+Backspace, which deletes the word before the cursor.
+    static bool focusClaimsKey(const QKeyEvent *event);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 };
