@@ -52,12 +52,14 @@ void tst_EmptyParagraphs::exportedWithoutBrackets()
     QFETCH(QString, format);
 
     clearDocument();
-    // The brackets the editor writes into an empty parenthetical, and one left as typed.
+    // The brackets the editor writes into an empty parenthetical, one left as typed, and
+    // brackets left in a paragraph that was a parenthetical once.
     ScreenplayElement *entry = addScene(QStringLiteral("EXT. PATIO - DAY"),
         { QStringLiteral("Character:STEEL"), QStringLiteral("Dialogue:Screw retirement."),
             QStringLiteral("Parenthetical:"), QStringLiteral("Dialogue:For good."),
             QStringLiteral("Character:BRICK"), QStringLiteral("Dialogue:Screw retirement."),
-            QStringLiteral("Parenthetical:()"), QStringLiteral("Action:They drink.") });
+            QStringLiteral("Parenthetical:()"), QStringLiteral("Action:They drink."),
+            QStringLiteral("Action:()") });
     Scene *scene = entry->scene();
     QVERIFY(scene->createDualDialogue(scene->elementAt(0)) != nullptr);
     QCOMPARE(scene->findDualDialogue(scene->elementAt(6)), scene->dualDialogues().first());

@@ -586,6 +586,11 @@ void tst_SceneElement::formattedText_data()
                                       << "";
     QTest::newRow("empty shot") << int(SceneElement::Shot) << ""
                                 << "";
+    QTest::newRow("action of an empty parenthetical's brackets")
+        << int(SceneElement::Action) << "()"
+        << "";
+    QTest::newRow("action in brackets") << int(SceneElement::Action) << "(a beat)"
+                                        << "(a beat)";
 }
 
 void tst_SceneElement::formattedText()

@@ -110,7 +110,8 @@ public:
     QString formattedText() const;
 
     // Whether the paragraph holds nothing to print: no text but what its type adds (the
-    // brackets of a parenthetical, the colon of a shot or transition) and white space.
+    // brackets of a parenthetical, the colon of a shot or transition), empty brackets and
+    // white space.
     bool isBlank() const;
 
     // Tidies the text by the conventions of its type; true when it changed.

@@ -119,6 +119,9 @@ bool SceneElement::isBlank() const
     default:
         break;
     }
+    // The brackets of an empty parenthetical stay in a paragraph whose type changed later.
+    if (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')'))
+        text = text.mid(1, text.size() - 2);
     return text.trimmed().isEmpty();
 }
 
