@@ -607,6 +607,9 @@ private:
     bool m_applyingBlockFormats = false;
 
     QList<SavedCursor> m_savedCursorPositions;
+    // Where the cursor stood when the editor gave up the focus (cursorPosition went to -1):
+    // saveCursorState keeps it while there is no cursor.
+    SavedCursor m_cursorBeforeFocusLoss;
     QList<SavedSelection> m_savedSelections;
 
     ExecLaterTimer m_applyBlockFormatTimer;

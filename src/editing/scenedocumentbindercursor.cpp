@@ -48,6 +48,10 @@ void SceneDocumentBinder::setCursorPosition(int value)
         || value == m_cursorPosition)
         return;
 
+    if (value < 0 && m_cursorPosition >= 0 && m_currentElement != nullptr)
+        m_cursorBeforeFocusLoss
+            = { m_currentElement, relativeCursorPosition(m_currentElement, m_cursorPosition) };
+
     m_previousCursorPosition = m_cursorPosition;
     QTimer::singleShot(0, this, [this] { m_previousCursorPosition = -1; });
 
@@ -311,8 +315,17 @@ SceneElement *SceneDocumentBinder::elementAtPosition(int position) const
 
 void SceneDocumentBinder::saveCursorState()
 {
-    if (m_cursorPosition < 0)
+    if (m_cursorPosition < 0) {
+        // The editor without the focus keeps its cursor where it gave the focus up; a rebuilt
+        // document (dual dialogues drawn side by side, or one below the other once the focus
+        // returns) holds that paragraph at another position.
+        const SavedCursor before = m_cursorBeforeFocusLoss;
+        if (!before.element.isNull() && before.element->scene() == m_scene) {
+            m_savedSelections.append(SavedSelection());
+            m_savedCursorPositions.append(before);
+        }
         return;
+    }
 
     if (m_selectionStartPosition >= 0 && m_selectionStartPosition < m_selectionEndPosition) {
         SavedSelection selection;

@@ -22,6 +22,8 @@ private slots:
     void positionMapping_data();
     void positionMapping();
     void savedCursorFollowsItsParagraph();
+    void cursorKeepsItsParagraphAcrossFocusChanges_data();
+    void cursorKeepsItsParagraphAcrossFocusChanges();
     void savedSelectionFollowsItsParagraphs();
     void savedStateOfADeletedParagraphRequestsNothing();
     void parentheticalGetsItsBrackets_data();
@@ -189,6 +191,59 @@ void tst_SceneDocumentBinderCursor::savedCursorFollowsItsParagraph()
     requests.clear();
     harness.binder->restoreCursorState();
     QCOMPARE(requests.count(), 0);
+}
+
+void tst_SceneDocumentBinderCursor::cursorKeepsItsParagraphAcrossFocusChanges_data()
+{
+    QTest::addColumn<bool>("cursorFirst");
+    QTest::newRow("the cursor goes before the layout") << true;
+    QTest::newRow("the layout changes before the cursor") << false;
+}
+
+// The editor draws dual dialogues side by side while it lacks the focus: each switch builds
+// the document anew, with the paragraphs at other positions. Whichever of the editor's two
+// changes comes first, its cursor is asked back into the paragraph it stood in.
+void tst_SceneDocumentBinderCursor::cursorKeepsItsParagraphAcrossFocusChanges()
+{
+    QFETCH(bool, cursorFirst);
+
+    BinderHarness harness;
+    harness.addParagraphs({ { SceneElement::Action, "Intro." }, { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo there." }, { SceneElement::Action, "After." } });
+    QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(1)) != nullptr);
+    harness.binder->setRenderDualDialogues(false);
+    harness.bind();
+    SceneElement *after = harness.scene->elementAt(5);
+    harness.binder->setCursorPosition(harness.positionIn(5, 2));
+    QCOMPARE(harness.binder->currentElement(), after);
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    const auto lastRequestStandsInAfter = [&] {
+        return !requests.isEmpty()
+            && harness.binder->sceneElementAt(requests.last().first().toInt()) == after
+            && harness.binder->relativeCursorPosition(after, requests.last().first().toInt()) == 2;
+    };
+
+    // The focus goes.
+    if (cursorFirst)
+        harness.binder->setCursorPosition(-1);
+    const int stackedPosition = harness.positionIn(5, 2);
+    harness.binder->setRenderDualDialogues(true);
+    processEvents();
+    QVERIFY(lastRequestStandsInAfter());
+    const int sideBySidePosition = requests.last().first().toInt();
+    QVERIFY(sideBySidePosition != stackedPosition);
+    if (!cursorFirst)
+        harness.binder->setCursorPosition(-1);
+
+    // It comes back, with the editor's cursor where it was asked to go.
+    requests.clear();
+    if (!cursorFirst)
+        harness.binder->setCursorPosition(sideBySidePosition);
+    harness.binder->setRenderDualDialogues(false);
+    processEvents();
+    QVERIFY(lastRequestStandsInAfter());
+    QCOMPARE(requests.last().first().toInt(), stackedPosition);
 }
 
 void tst_SceneDocumentBinderCursor::savedSelectionFollowsItsParagraphs()

@@ -441,6 +441,28 @@ TestCase {
         verify(heading.activeFocus)
     }
 
+    // A scene with a dual dialogue is drawn anew each time the focus comes or goes, with its
+    // paragraphs at other positions: the cursor stays where it was, and the paragraph commands
+    // act where it stands.
+    function test_cursorKeptAcrossFocusBesideADualDialogue() {
+        openScreenplay()
+        const scene = rowAt(0).scene
+        const last = scene.dualDialogues[0].lastElement()
+        const area = focusAt(0, 0)
+        const binder = ActionHub.binder
+        area.cursorPosition = binder.resolvedCursorPosition(last, 3)
+        tryCompare(binder, "currentElement", last, 30000)
+        for (let round = 0; round < 2; ++round) {
+            testCase.forceActiveFocus()
+            tryVerify(() => !area.activeFocus && binder.renderDualDialogues, 30000)
+            area.forceActiveFocus()
+            tryVerify(() => area.activeFocus && !binder.renderDualDialogues, 30000)
+            tryCompare(binder, "currentElement", last, 30000)
+            compare(binder.cursorPosition, area.cursorPosition)
+            compare(binder.relativeCursorPosition(last, area.cursorPosition), 3)
+        }
+    }
+
     function test_leaveDualDialogueAtItsEnd_data() {
         return [
             { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier },

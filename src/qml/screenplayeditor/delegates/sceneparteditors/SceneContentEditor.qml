@@ -307,10 +307,12 @@ AbstractScenePartEditor {
         shots: Quelda.document.structure.shots
         bottomMargin: Runtime.sceneEditorFontMetrics.lineSpacing
         // Binding the document puts the binder's cursor at 0: reading textDocument here
-        // writes the editor's value again once the document is bound.
-        cursorPosition: _binder.textDocument && _textArea.activeFocus ? _textArea.cursorPosition : -1
-        selectionStartPosition: _textArea.activeFocus ? _textArea.selectionStart : -1
-        selectionEndPosition: _textArea.activeFocus ? _textArea.selectionEnd : -1
+        // writes the editor's value again once the document is bound. A position of the
+        // document with dual dialogues side by side is no position of the one the focus
+        // brings: the binder has a cursor only once that one stands.
+        cursorPosition: _binder.textDocument && _private.cursorShared ? _textArea.cursorPosition : -1
+        selectionStartPosition: _private.cursorShared ? _textArea.selectionStart : -1
+        selectionEndPosition: _private.cursorShared ? _textArea.selectionEnd : -1
         applyTextFormat: true
         renderDualDialogues: !_textArea.activeFocus
         forceSyncDocument: !_textArea.activeFocus
@@ -594,6 +596,7 @@ AbstractScenePartEditor {
         id: _private
 
         readonly property bool readOnly: root.readOnly
+        readonly property bool cursorShared: _textArea.activeFocus && !_binder.renderDualDialogues
         readonly property SceneElement currentElement: _textArea.activeFocus ? _binder.currentElement : null
         property int numberOfWordsAddedToDict: 0
         property int cursorPositionBeforeAppSwitch: -1
