@@ -339,11 +339,8 @@ void tst_SceneDocumentBinderCommands::leaveDualDialogueAtItsEnd()
     QFETCH(bool, left);
 
     BinderHarness harness;
-    harness.addParagraphs(paragraphs);
-    SceneDualDialogue *dd = harness.scene->createDualDialogue(harness.scene->elementAt(0));
+    SceneDualDialogue *dd = harness.bindWithDualDialogue(paragraphs, 0);
     QVERIFY(dd != nullptr);
-    harness.binder->setRenderDualDialogues(false);
-    harness.bind();
     SceneElement *paragraph = harness.scene->elementAt(at);
     harness.binder->setCursorPosition(harness.positionIn(at, qMin(1, paragraph->text().size())));
     QCOMPARE(harness.binder->currentElement(), paragraph);
@@ -400,12 +397,11 @@ void tst_SceneDocumentBinderCommands::paragraphTypeInADualDialogue()
     QFETCH(bool, allowed);
 
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
-        { SceneElement::Character, "BOB" }, { SceneElement::Dialogue, "Yo." },
-        { SceneElement::Parenthetical, "()" }, { SceneElement::Action, "They part." } });
-    QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(0)) != nullptr);
-    harness.binder->setRenderDualDialogues(false);
-    harness.bind();
+    const QList<Paragraph> paragraphs { { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." }, { SceneElement::Parenthetical, "()" },
+        { SceneElement::Action, "They part." } };
+    QVERIFY(harness.bindWithDualDialogue(paragraphs, 0) != nullptr);
     harness.binder->setCursorPosition(harness.positionIn(at, 1));
     QCOMPARE(harness.binder->currentElement(), harness.scene->elementAt(at));
 

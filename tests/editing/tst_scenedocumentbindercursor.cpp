@@ -208,12 +208,11 @@ void tst_SceneDocumentBinderCursor::cursorKeepsItsParagraphAcrossFocusChanges()
     QFETCH(bool, cursorFirst);
 
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Action, "Intro." }, { SceneElement::Character, "ANN" },
-        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
-        { SceneElement::Dialogue, "Yo there." }, { SceneElement::Action, "After." } });
-    QVERIFY(harness.scene->createDualDialogue(harness.scene->elementAt(1)) != nullptr);
-    harness.binder->setRenderDualDialogues(false);
-    harness.bind();
+    const QList<Paragraph> paragraphs { { SceneElement::Action, "Intro." },
+        { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
+        { SceneElement::Character, "BOB" }, { SceneElement::Dialogue, "Yo there." },
+        { SceneElement::Action, "After." } };
+    QVERIFY(harness.bindWithDualDialogue(paragraphs, 1) != nullptr);
     SceneElement *after = harness.scene->elementAt(5);
     harness.binder->setCursorPosition(harness.positionIn(5, 2));
     QCOMPARE(harness.binder->currentElement(), after);
