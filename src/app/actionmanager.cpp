@@ -1,6 +1,7 @@
 #include "app/actionmanager.h"
 
 #include "app/actionproperties.h"
+#include "app/textchordfilter.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -397,6 +398,10 @@ bool ActionManager::eventFilter(QObject *watched, QEvent *event)
     const auto *keyEvent = static_cast<QKeyEvent *>(event);
     const QKeyCombination combination = keyEvent->keyCombination();
     if (actionFilterIgnoresKey(combination.key()))
+        return false;
+    // An editing key that focused text takes for itself (deleting the word before the
+    // cursor) goes on to it, whichever object the event is sent to first.
+    if (TextChordFilter::focusClaimsKey(keyEvent))
         return false;
     // A plain key that types text belongs to the focused item, whatever an action claims.
     if ((combination.keyboardModifiers() & Qt::KeyboardModifierMask) == 0

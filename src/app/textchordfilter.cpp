@@ -2,7 +2,11 @@
 
 #include "core/utilskeycombinations.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
+
+#include <optional>
 
 namespace {
 
@@ -11,6 +15,20 @@ struct ChordKeyEventText : QKeyEvent
 {
     static void clear(QKeyEvent *event) { (event->*(&ChordKeyEventText::m_text)).clear(); }
 };
+
+// For Alt+Backspace, the platform's key that deletes the word before the cursor; nothing for
+// any other key, and where Alt+Backspace is that key already (macOS).
+std::optional<QKeyCombination> wordDeletingKey(const QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Backspace
+        || (event->modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier)
+        return std::nullopt;
+    const QKeySequence altBackspace(Qt::AltModifier | Qt::Key_Backspace);
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(QKeySequence::DeleteStartOfWord);
+    if (bindings.isEmpty() || bindings.contains(altBackspace))
+        return std::nullopt;
+    return bindings.first()[0];
+}
 
 } // namespace
 
@@ -45,13 +63,32 @@ bool TextChordFilter::isTextItem(const QObject *object)
         && (object->inherits("QQuickTextInput") || object->inherits("QQuickTextEdit"));
 }
 
+bool TextChordFilter::focusClaimsKey(const QKeyEvent *event)
+{
+    return wordDeletingKey(event).has_value() && isTextItem(QGuiApplication::focusObject());
+}
+
 bool TextChordFilter::eventFilter(QObject *watched, QEvent *event)
 {
-    // Only the press types; the shortcut override before it must reach the item unchanged.
-    if (event->type() != QEvent::KeyPress)
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::ShortcutOverride) || !isTextItem(watched))
         return false;
     auto *keyEvent = static_cast<QKeyEvent *>(event);
-    if (isChordText(keyEvent) && isTextItem(watched))
+
+    if (const std::optional<QKeyCombination> key = wordDeletingKey(keyEvent)) {
+        // Claimed before its press, so that no shortcut takes it from the text.
+        if (type == QEvent::ShortcutOverride) {
+            keyEvent->accept();
+            return true;
+        }
+        QKeyEvent press(QEvent::KeyPress, key->key(), key->keyboardModifiers());
+        QCoreApplication::sendEvent(watched, &press);
+        keyEvent->setAccepted(press.isAccepted());
+        return true;
+    }
+
+    // Only the press types; the shortcut override before it must reach the item unchanged.
+    if (type == QEvent::KeyPress && isChordText(keyEvent))
         ChordKeyEventText::clear(keyEvent);
     return false;
 }

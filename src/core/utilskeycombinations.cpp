@@ -60,8 +60,13 @@ bool isPrintableKeyText(const QString &text)
 
 bool isAltGr(Qt::KeyboardModifiers modifiers)
 {
-    return modifiers.testFlag(Qt::GroupSwitchModifier)
-        || (modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier));
+    if (modifiers.testFlag(Qt::GroupSwitchModifier))
+        return true;
+#ifdef Q_OS_WIN
+    return modifiers.testFlag(Qt::ControlModifier) && modifiers.testFlag(Qt::AltModifier);
+#else
+    return false;
+#endif
 }
 
 } // namespace Utils

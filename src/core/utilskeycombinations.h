@@ -67,7 +67,8 @@ private:
 bool isPrintableKeyText(const QString &text);
 
 // Whether modifiers are those of AltGr, which writes letters on many keyboards: Qt's group
-// switch (X11), or Control with Alt (as Windows reports it).
+// switch (X11 sends AltGr as a level-three shift of its own), or, on Windows only, Control
+// with Alt, as Windows reports AltGr. Elsewhere Control with Alt is a chord, not AltGr.
 bool isAltGr(Qt::KeyboardModifiers modifiers);
 
 } // namespace Utils

@@ -339,6 +339,14 @@ public:
     // on the paragraph it was opened on. A paragraph of another scene is
     // refused with a reason; false without one for null.
     Q_INVOKABLE bool toggleDualDialogueOf(SceneElement *paragraph);
+    // Whether the selected paragraphs (else the current one) can take type without breaking
+    // a dual dialogue they belong to (Scene::typeChangeKeepsDualDialogues).
+    Q_INVOKABLE bool canChangeParagraphType(int type) const;
+    // Return's part at the end of a dual dialogue: when the cursor stands in its last
+    // paragraph and that holds nothing (a parenthetical's brackets at most), the paragraph
+    // becomes an empty action line after the pair, as one undo step; the writer leaves the
+    // pair as a speech ends elsewhere. False, changing nothing, anywhere else.
+    Q_INVOKABLE bool leaveDualDialogue();
     // The area a dual dialogue's paragraphs take in the document; null for
     // another scene's or while the document is rebuilt.
     Q_INVOKABLE QRectF evalCurrentDualDialogueRect() const;
@@ -602,6 +610,9 @@ private:
     bool m_applyingBlockFormats = false;
 
     QList<SavedCursor> m_savedCursorPositions;
+    // Where the cursor stood when the editor gave up the focus (cursorPosition went to -1):
+    // saveCursorState keeps it while there is no cursor.
+    SavedCursor m_cursorBeforeFocusLoss;
     QList<SavedSelection> m_savedSelections;
 
     ExecLaterTimer m_applyBlockFormatTimer;

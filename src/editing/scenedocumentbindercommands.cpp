@@ -164,6 +164,42 @@ bool SceneDocumentBinder::toggleDualDialogueOf(SceneElement *paragraph)
     return true;
 }
 
+bool SceneDocumentBinder::canChangeParagraphType(int type) const
+{
+    if (m_scene.isNull() || type < SceneElement::Min || type > SceneElement::Max)
+        return false;
+    QList<SceneElement *> paragraphs = selectedElements();
+    if (paragraphs.isEmpty() && m_currentElement != nullptr)
+        paragraphs.append(m_currentElement);
+    return m_scene->typeChangeKeepsDualDialogues(paragraphs, SceneElement::Type(type));
+}
+
+bool SceneDocumentBinder::leaveDualDialogue()
+{
+    SceneElement *paragraph = m_currentElement;
+    if (m_scene.isNull() || document() == nullptr || paragraph == nullptr
+        || sceneDocumentIsReadOnly() || m_selectionEndPosition > m_selectionStartPosition)
+        return false;
+    const SceneDualDialogue *dd = m_scene->findDualDialogue(paragraph);
+    if (dd == nullptr || dd->lastElement() != paragraph
+        || paragraph->type() == SceneElement::Character || !paragraph->isBlank()
+        || !m_scene->typeChangeKeepsDualDialogues({ paragraph }, SceneElement::Action))
+        return false;
+    const QTextBlock block = blockForElement(paragraph);
+    if (!block.isValid())
+        return false;
+
+    Scene *scene = m_scene;
+    scene->beginUndoCapture(false);
+    // Through the document, which the paragraph follows while the editor has the focus.
+    QTextCursor cursor(block);
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    paragraph->setType(SceneElement::Action);
+    scene->endUndoCapture();
+    return true;
+}
+
 QRectF SceneDocumentBinder::evalCurrentDualDialogueRect() const
 {
     return m_currentDualDialogue != nullptr ? evalDualDialogueRect(m_currentDualDialogue)

@@ -19,6 +19,14 @@
 
 namespace {
 
+// "()" with nothing but white space between: what an empty parenthetical shows.
+bool isEmptyBrackets(const QString &text)
+{
+    const QStringView trimmed = QStringView(text).trimmed();
+    return trimmed.size() >= 2 && trimmed.startsWith(u'(') && trimmed.endsWith(u')')
+        && trimmed.mid(1, trimmed.size() - 2).trimmed().isEmpty();
+}
+
 bool isBinderKeyStroke(const QEvent *event)
 {
     switch (event->type()) {
@@ -39,6 +47,10 @@ void SceneDocumentBinder::setCursorPosition(int value)
     if (QCoreApplication::closingDown() || m_initializingDocument || m_pasteInProgress
         || value == m_cursorPosition)
         return;
+
+    if (value < 0 && m_cursorPosition >= 0 && m_currentElement != nullptr)
+        m_cursorBeforeFocusLoss
+            = { m_currentElement, relativeCursorPosition(m_currentElement, m_cursorPosition) };
 
     m_previousCursorPosition = m_cursorPosition;
     QTimer::singleShot(0, this, [this] { m_previousCursorPosition = -1; });
@@ -303,8 +315,17 @@ SceneElement *SceneDocumentBinder::elementAtPosition(int position) const
 
 void SceneDocumentBinder::saveCursorState()
 {
-    if (m_cursorPosition < 0)
+    if (m_cursorPosition < 0) {
+        // The editor without the focus keeps its cursor where it gave the focus up; a rebuilt
+        // document (dual dialogues drawn side by side, or one below the other once the focus
+        // returns) holds that paragraph at another position.
+        const SavedCursor before = m_cursorBeforeFocusLoss;
+        if (!before.element.isNull() && before.element->scene() == m_scene) {
+            m_savedSelections.append(SavedSelection());
+            m_savedCursorPositions.append(before);
+        }
         return;
+    }
 
     if (m_selectionStartPosition >= 0 && m_selectionStartPosition < m_selectionEndPosition) {
         SavedSelection selection;
@@ -424,8 +445,8 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
         cursor.deletePreviousChar();
 
         const SceneDocumentBlockUserData *data = SceneDocumentBlockUserData::get(m_block);
+        const QString text = m_block.text();
         if (data != nullptr && data->sceneElement->type() == SceneElement::Parenthetical) {
-            const QString text = m_block.text();
             if (text.isEmpty()) {
                 cursor.insertText(QStringLiteral("()"));
                 m_relativePosition = 1;
@@ -440,6 +461,13 @@ void ForceCursorPositionHack::timerEvent(QTimerEvent *event)
                     cursor.insertText(QStringLiteral(")"));
                 }
             }
+        } else if (data != nullptr && isEmptyBrackets(text)) {
+            // The brackets of an empty parenthetical go with its type: an action made of it
+            // would print them.
+            cursor.setPosition(m_block.position());
+            cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+            m_relativePosition = 0;
         }
 
         if (!binder->autoCompleteHints().isEmpty())

@@ -804,10 +804,12 @@ void ScreenplayTextDocument::loadScreenplayElement(
             }
         }
 
-        const QString paragraphText = paragraph->text();
+        // A blank paragraph keeps its line, without the brackets or colon left in its text.
+        const bool blank = paragraph->isBlank();
+        const QString paragraphText = blank ? QString() : paragraph->text();
         // Format ranges may bring other faces.
         const bool plainParagraph = NominalShaping::isPrintableAscii(paragraphText)
-            && paragraph->textFormats().isEmpty();
+            && (blank || paragraph->textFormats().isEmpty());
         prepare(paragraph->type(), int(paragraph->alignment()), !written, written,
             plainParagraph);
         attachParagraphData(cursor, paragraph, element);
@@ -833,7 +835,7 @@ void ScreenplayTextDocument::loadScreenplayElement(
         }
 
         if (printing)
-            insertText(cursor, paragraphText, paragraph);
+            insertText(cursor, paragraphText, blank ? nullptr : paragraph);
         else
             cursor.insertText(paragraphText);
 
@@ -875,10 +877,13 @@ void ScreenplayTextDocument::writeDualDialogueColumn(ScreenplayElement *element,
         cellCursor.setCharFormat(charFormat);
         cellCursor.setBlockFormat(blockFormat);
 
-        if (m_purpose == ForPrinting)
-            insertText(cellCursor, paragraph->text(), paragraph);
-        else
-            cellCursor.insertText(paragraph->text());
+        // A blank paragraph keeps its line, without the brackets left in its text.
+        if (!paragraph->isBlank()) {
+            if (m_purpose == ForPrinting)
+                insertText(cellCursor, paragraph->text(), paragraph);
+            else
+                cellCursor.insertText(paragraph->text());
+        }
 
         if (injection != nullptr)
             injection->inject(

@@ -288,7 +288,9 @@ void appendScene(Scene *scene, Body &body, ScreenplayElement *element)
         SceneElement *paragraph = scene->elementAt(i);
         bool known = false;
         const Element::Type type = elementTypeOf(paragraph->type(), &known);
-        if (!known)
+        // A blank line would end the speech it stands in, and an empty parenthetical has
+        // nothing to put between its brackets.
+        if (!known || paragraph->isBlank())
             continue;
 
         // Emphasis goes on the text as printed: the ranges are moved onto it.

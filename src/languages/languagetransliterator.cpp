@@ -47,7 +47,7 @@ AbstractTransliterationEngine *engineOf(const TransliterationOption &option)
 }
 
 // Whether the key types its text into the editor. Shortcuts with Control or Meta do not (AltGr,
-// which some systems report as Control with Alt, does), nor do keys without printable text
+// which Windows reports as Control with Alt, does), nor do keys without printable text
 // (some systems give Ctrl+T the control character U+0014).
 bool typesText(const QKeyEvent *event)
 {

@@ -1,5 +1,6 @@
 #include "app/actionmanager.h"
 #include "app/actionproperties.h"
+#include "app/textchordfilter.h"
 
 #include "../qmltesting.h"
 
@@ -54,6 +55,7 @@ private slots:
     void keyEvents_data();
     void keyEvents();
     void shortcutWinsOverFocusedEditor();
+    void textKeepsItsWordDeletingKey();
     void enterKeysServeEachOther_data();
     void enterKeysServeEachOther();
     void attachedTarget();
@@ -395,6 +397,38 @@ Item {
 
     QTest::keyClick(&scene.window, Qt::Key_B);
     QCOMPARE(input->property("text").toString(), QStringLiteral("typedb"));
+}
+
+// Alt+Backspace deletes the word before the cursor in text, whatever action shares the key:
+// the canvas's Delete asked to delete the current card from the scene text.
+void tst_ActionManager::textKeepsItsWordDeletingKey()
+{
+    TextChordFilter textFilter;
+    QCoreApplication::instance()->installEventFilter(&textFilter);
+    QmlTesting::Window scene(R"(
+import QtQuick
+import QtQuick.Controls
+import Quelda.App
+Item {
+    id: root
+    property int triggers: 0
+    property ActionManager group: ActionManager {
+        Action { shortcut: "Alt+Backspace"; onTriggered: root.triggers += 1 }
+    }
+    TextEdit {
+        objectName: "input"
+        width: 200; height: 30; focus: true; text: "Brick and Steel"
+        Component.onCompleted: cursorPosition = 9
+    }
+}
+)",
+        300, 100);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
+    QVERIFY2(input != nullptr, "the window is not active with its input focused");
+
+    QTest::keyClick(&scene.window, Qt::Key_Backspace, Qt::AltModifier);
+    QCOMPARE(scene.root->property("triggers").toInt(), 0);
+    QCOMPARE(input->property("text").toString(), QStringLiteral("Brick  Steel"));
 }
 
 void tst_ActionManager::enterKeysServeEachOther_data()

@@ -27,6 +27,8 @@ private slots:
     void chordsTypeNothing_data();
     void chordsTypeNothing();
     void chordsStillReachHandlersAndShortcuts();
+    void altBackspaceDeletesTheWordBefore_data();
+    void altBackspaceDeletesTheWordBefore();
 
 private:
     TextChordFilter m_filter;
@@ -76,9 +78,22 @@ void tst_TextChordFilter::chordsTypeNothing_data()
         row("AltGr+Shift+Q, US international layout")
             << int(Qt::Key_Adiaeresis) << (altGr | shift) << QStringLiteral("Ä")
             << QStringLiteral("Ä");
-        // Windows reports AltGr as Control with Alt.
-        row("AltGr+Q as Ctrl+Alt") << int(Qt::Key_Q) << (control | alt) << "@"
-                                   << "@";
+        // Windows reports AltGr as Control with Alt; elsewhere Control with Alt is a chord,
+        // whose keys under X11 carry their own characters.
+#ifdef Q_OS_WIN
+        const bool controlAltIsAltGr = true;
+#else
+        const bool controlAltIsAltGr = false;
+#endif
+        row("AltGr+Q as Ctrl+Alt")
+            << int(Qt::Key_Q) << (control | alt) << "@" << (controlAltIsAltGr ? "@" : "");
+        const QList<QPair<int, QString>> controlAltKeys { { Qt::Key_0, "0" }, { Qt::Key_1, "1" },
+            { Qt::Key_9, "9" }, { Qt::Key_Equal, "=" }, { Qt::Key_Minus, "-" },
+            { Qt::Key_Period, "." } };
+        for (const auto &[key, text] : controlAltKeys) {
+            row(qPrintable("Ctrl+Alt+" + text))
+                << key << (control | alt) << text << (controlAltIsAltGr ? text : QString());
+        }
     }
 }
 
@@ -142,6 +157,43 @@ Item {
     press(&scene.window, Qt::Key_S, Qt::ControlModifier, QStringLiteral("s"));
     QCOMPARE(scene.root->property("saves").toInt(), 1);
     QCOMPARE(input->property("text").toString(), QStringLiteral("title"));
+}
+
+void tst_TextChordFilter::altBackspaceDeletesTheWordBefore_data()
+{
+    QTest::addColumn<QByteArray>("item");
+    QTest::newRow("TextInput") << QByteArray("TextInput");
+    QTest::newRow("TextEdit") << QByteArray("TextEdit");
+}
+
+// As the platform's own word-deleting key does; a shortcut on the same key waits while the
+// text has the focus.
+void tst_TextChordFilter::altBackspaceDeletesTheWordBefore()
+{
+    QFETCH(QByteArray, item);
+
+    QmlTesting::Window scene(QByteArray(R"(
+import QtQuick
+Item {
+    id: root
+    property int deletes: 0
+    Shortcut { sequence: "Alt+Backspace"; onActivated: root.deletes += 1 }
+    ITEM {
+        objectName: "input"
+        width: 200; height: 30; focus: true; text: "Brick and Steel"
+        Component.onCompleted: cursorPosition = 9
+    }
+}
+)")
+                                 .replace("ITEM", item),
+        300, 100);
+    QQuickItem *input = scene.focusedItem(QStringLiteral("input"));
+    QVERIFY2(input != nullptr, "the window is not active with its input focused");
+
+    press(&scene.window, Qt::Key_Backspace, Qt::AltModifier, QStringLiteral("\b"));
+    QCOMPARE(input->property("text").toString(), QStringLiteral("Brick  Steel"));
+    QCOMPARE(input->property("cursorPosition").toInt(), 6);
+    QCOMPARE(scene.root->property("deletes").toInt(), 0);
 }
 
 QTEST_MAIN(tst_TextChordFilter)

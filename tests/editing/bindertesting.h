@@ -64,6 +64,18 @@ public:
         undoStack->clear();
     }
 
+    // Adds the paragraphs, pairs the run whose cue is leftCue with the next one and binds
+    // with the pair shown one below the other, as an editor with the focus shows it; the
+    // pair, null when it cannot be made.
+    SceneDualDialogue *bindWithDualDialogue(const QList<Paragraph> &paragraphs, int leftCue)
+    {
+        addParagraphs(paragraphs);
+        SceneDualDialogue *dd = scene->createDualDialogue(scene->elementAt(leftCue));
+        binder->setRenderDualDialogues(false);
+        bind();
+        return dd;
+    }
+
     // Binds everything and builds the document at once.
     void bind()
     {

@@ -36,6 +36,10 @@ private slots:
     void toggleDualDialogue_data();
     void toggleDualDialogue();
     void toggleDualDialogueOfAParagraph();
+    void leaveDualDialogueAtItsEnd_data();
+    void leaveDualDialogueAtItsEnd();
+    void paragraphTypeInADualDialogue_data();
+    void paragraphTypeInADualDialogue();
     void dualDialogueRectangle();
     void spellingStateAtTheCursor();
     void lateSpellingResultReachesTheCursor();
@@ -299,6 +303,117 @@ void tst_SceneDocumentBinderCommands::toggleDualDialogueOfAParagraph()
     QCOMPARE(failures.count(), 1);
     QCOMPARE(
         failures.first().first().toString(), QStringLiteral("Element is not part of this scene."));
+}
+
+void tst_SceneDocumentBinderCommands::leaveDualDialogueAtItsEnd_data()
+{
+    QTest::addColumn<QList<Paragraph>>("paragraphs");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("left");
+
+    const Paragraph ann { SceneElement::Character, "ANN" };
+    const Paragraph hi { SceneElement::Dialogue, "Hi." };
+    const Paragraph bob { SceneElement::Character, "BOB" };
+    const Paragraph yo { SceneElement::Dialogue, "Yo." };
+    const Paragraph brackets { SceneElement::Parenthetical, "()" };
+    const Paragraph beat { SceneElement::Parenthetical, "(beat)" };
+    const Paragraph emptyLine { SceneElement::Dialogue, "" };
+    using Paragraphs = QList<Paragraph>;
+    QTest::newRow("brackets of an empty parenthetical at the end")
+        << Paragraphs { ann, hi, bob, yo, brackets } << 4 << true;
+    QTest::newRow("empty dialogue line at the end")
+        << Paragraphs { ann, hi, bob, yo, emptyLine } << 4 << true;
+    QTest::newRow("parenthetical with words at the end")
+        << Paragraphs { ann, hi, bob, yo, beat } << 4 << false;
+    QTest::newRow("empty parenthetical before the second speaker")
+        << Paragraphs { ann, hi, brackets, bob, yo } << 2 << false;
+    QTest::newRow("the last line, with words") << Paragraphs { ann, hi, bob, yo } << 3 << false;
+}
+
+// Return on the empty last paragraph of a pair ends the pair: the paragraph becomes an empty
+// action line after it, and the pair stands; one undo step takes it back into the pair.
+void tst_SceneDocumentBinderCommands::leaveDualDialogueAtItsEnd()
+{
+    QFETCH(QList<Paragraph>, paragraphs);
+    QFETCH(int, at);
+    QFETCH(bool, left);
+
+    BinderHarness harness;
+    SceneDualDialogue *dd = harness.bindWithDualDialogue(paragraphs, 0);
+    QVERIFY(dd != nullptr);
+    SceneElement *paragraph = harness.scene->elementAt(at);
+    harness.binder->setCursorPosition(harness.positionIn(at, qMin(1, paragraph->text().size())));
+    QCOMPARE(harness.binder->currentElement(), paragraph);
+    const QList<int> types = harness.paragraphTypes();
+    const QStringList texts = harness.paragraphTexts();
+
+    QCOMPARE(harness.binder->leaveDualDialogue(), left);
+    processEvents();
+    QCOMPARE(harness.scene->dualDialogues(), QList<SceneDualDialogue *>({ dd }));
+    if (!left) {
+        QCOMPARE(harness.paragraphTypes(), types);
+        QCOMPARE(harness.paragraphTexts(), texts);
+        return;
+    }
+    QCOMPARE(paragraph->type(), SceneElement::Action);
+    QCOMPARE(paragraph->text(), QString());
+    QCOMPARE(harness.blockOf(at).text(), QString());
+    QVERIFY(!dd->contains(paragraph));
+    QCOMPARE(dd->lastElement(), harness.scene->elementAt(at - 1));
+    QCOMPARE(harness.binder->currentElement(), paragraph);
+    QTRY_COMPARE_WITH_TIMEOUT(harness.binder->currentDualDialogue(), nullptr, 30000);
+
+    harness.undoStack->undo();
+    processEvents();
+    QCOMPARE(harness.paragraphTypes(), types);
+    QCOMPARE(harness.paragraphTexts(), texts);
+    QCOMPARE(harness.scene->dualDialogues().size(), 1);
+    QVERIFY(harness.scene->dualDialogues().first()->contains(harness.scene->elementAt(at)));
+}
+
+void tst_SceneDocumentBinderCommands::paragraphTypeInADualDialogue_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("allowed");
+
+    // ANN, "Hi.", BOB, "Yo.", "()", then an action: the pair ends with the brackets.
+    QTest::newRow("the end leaves the pair") << 4 << int(SceneElement::Action) << true;
+    QTest::newRow("the end starts a new speech") << 4 << int(SceneElement::Character) << true;
+    QTest::newRow("the brackets become a line") << 4 << int(SceneElement::Dialogue) << true;
+    QTest::newRow("the second cue stays a cue") << 2 << int(SceneElement::Character) << true;
+    QTest::newRow("the second cue") << 2 << int(SceneElement::Action) << false;
+    QTest::newRow("the first speech's only line") << 1 << int(SceneElement::Transition) << false;
+    QTest::newRow("the second speech's only line")
+        << 3 << int(SceneElement::Parenthetical) << false;
+    QTest::newRow("the action after the pair") << 5 << int(SceneElement::Shot) << true;
+}
+
+// A change of type is refused only where it would break a pair.
+void tst_SceneDocumentBinderCommands::paragraphTypeInADualDialogue()
+{
+    QFETCH(int, at);
+    QFETCH(int, type);
+    QFETCH(bool, allowed);
+
+    BinderHarness harness;
+    const QList<Paragraph> paragraphs { { SceneElement::Character, "ANN" },
+        { SceneElement::Dialogue, "Hi." }, { SceneElement::Character, "BOB" },
+        { SceneElement::Dialogue, "Yo." }, { SceneElement::Parenthetical, "()" },
+        { SceneElement::Action, "They part." } };
+    QVERIFY(harness.bindWithDualDialogue(paragraphs, 0) != nullptr);
+    harness.binder->setCursorPosition(harness.positionIn(at, 1));
+    QCOMPARE(harness.binder->currentElement(), harness.scene->elementAt(at));
+
+    QCOMPARE(harness.binder->canChangeParagraphType(type), allowed);
+    QCOMPARE(
+        harness.scene->typeChangeKeepsDualDialogue(harness.scene->elementAt(at), type), allowed);
+    // What was allowed, the scene keeps.
+    if (allowed) {
+        harness.scene->elementAt(at)->setType(SceneElement::Type(type));
+        processEvents();
+        QCOMPARE(harness.scene->dualDialogues().size(), 1);
+    }
 }
 
 void tst_SceneDocumentBinderCommands::dualDialogueRectangle()

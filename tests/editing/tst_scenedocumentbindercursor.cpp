@@ -22,6 +22,8 @@ private slots:
     void positionMapping_data();
     void positionMapping();
     void savedCursorFollowsItsParagraph();
+    void cursorKeepsItsParagraphAcrossFocusChanges_data();
+    void cursorKeepsItsParagraphAcrossFocusChanges();
     void savedSelectionFollowsItsParagraphs();
     void savedStateOfADeletedParagraphRequestsNothing();
     void parentheticalGetsItsBrackets_data();
@@ -191,6 +193,58 @@ void tst_SceneDocumentBinderCursor::savedCursorFollowsItsParagraph()
     QCOMPARE(requests.count(), 0);
 }
 
+void tst_SceneDocumentBinderCursor::cursorKeepsItsParagraphAcrossFocusChanges_data()
+{
+    QTest::addColumn<bool>("cursorFirst");
+    QTest::newRow("the cursor goes before the layout") << true;
+    QTest::newRow("the layout changes before the cursor") << false;
+}
+
+// The editor draws dual dialogues side by side while it lacks the focus: each switch builds
+// the document anew, with the paragraphs at other positions. Whichever of the editor's two
+// changes comes first, its cursor is asked back into the paragraph it stood in.
+void tst_SceneDocumentBinderCursor::cursorKeepsItsParagraphAcrossFocusChanges()
+{
+    QFETCH(bool, cursorFirst);
+
+    BinderHarness harness;
+    const QList<Paragraph> paragraphs { { SceneElement::Action, "Intro." },
+        { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, "Hi." },
+        { SceneElement::Character, "BOB" }, { SceneElement::Dialogue, "Yo there." },
+        { SceneElement::Action, "After." } };
+    QVERIFY(harness.bindWithDualDialogue(paragraphs, 1) != nullptr);
+    SceneElement *after = harness.scene->elementAt(5);
+    harness.binder->setCursorPosition(harness.positionIn(5, 2));
+    QCOMPARE(harness.binder->currentElement(), after);
+    QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
+    const auto lastRequestStandsInAfter = [&] {
+        return !requests.isEmpty()
+            && harness.binder->sceneElementAt(requests.last().first().toInt()) == after
+            && harness.binder->relativeCursorPosition(after, requests.last().first().toInt()) == 2;
+    };
+
+    // The focus goes.
+    if (cursorFirst)
+        harness.binder->setCursorPosition(-1);
+    const int stackedPosition = harness.positionIn(5, 2);
+    harness.binder->setRenderDualDialogues(true);
+    processEvents();
+    QVERIFY(lastRequestStandsInAfter());
+    const int sideBySidePosition = requests.last().first().toInt();
+    QVERIFY(sideBySidePosition != stackedPosition);
+    if (!cursorFirst)
+        harness.binder->setCursorPosition(-1);
+
+    // It comes back, with the editor's cursor where it was asked to go.
+    requests.clear();
+    if (!cursorFirst)
+        harness.binder->setCursorPosition(sideBySidePosition);
+    harness.binder->setRenderDualDialogues(false);
+    processEvents();
+    QVERIFY(lastRequestStandsInAfter());
+    QCOMPARE(requests.last().first().toInt(), stackedPosition);
+}
+
 void tst_SceneDocumentBinderCursor::savedSelectionFollowsItsParagraphs()
 {
     BinderHarness harness;
@@ -230,30 +284,44 @@ void tst_SceneDocumentBinderCursor::savedStateOfADeletedParagraphRequestsNothing
 
 void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets_data()
 {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("blockText");
     QTest::addColumn<int>("requestedOffset");
 
-    QTest::newRow("empty") << QString() << 0 << "()" << 1;
-    QTest::newRow("without brackets") << "beat" << 2 << "(beat)" << 3;
-    QTest::newRow("already enclosed") << "(beat)" << 2 << "(beat)" << 2;
+    const int dialogue = SceneElement::Dialogue;
+    const int parenthetical = SceneElement::Parenthetical;
+    QTest::newRow("empty") << dialogue << parenthetical << QString() << 0 << "()" << 1;
+    QTest::newRow("without brackets") << dialogue << parenthetical << "beat" << 2 << "(beat)" << 3;
+    QTest::newRow("already enclosed")
+        << dialogue << parenthetical << "(beat)" << 2 << "(beat)" << 2;
+    // An empty parenthetical's brackets go with its type; words keep theirs.
+    QTest::newRow("empty one becomes an action")
+        << parenthetical << int(SceneElement::Action) << "()" << 1 << "" << 0;
+    QTest::newRow("empty one becomes a line") << parenthetical << dialogue << "( )" << 1 << "" << 0;
+    QTest::newRow("one with words becomes a line")
+        << parenthetical << dialogue << "(beat)" << 2 << "(beat)" << 2;
 }
 
 void tst_SceneDocumentBinderCursor::parentheticalGetsItsBrackets()
 {
+    QFETCH(int, from);
+    QFETCH(int, to);
     QFETCH(QString, text);
     QFETCH(int, offset);
     QFETCH(QString, blockText);
     QFETCH(int, requestedOffset);
 
     BinderHarness harness;
-    harness.addParagraphs({ { SceneElement::Character, "ANN" }, { SceneElement::Dialogue, text } });
+    harness.addParagraphs(
+        { { SceneElement::Character, "ANN" }, { SceneElement::Type(from), text } });
     harness.bind();
     harness.binder->setCursorPosition(harness.positionIn(1, offset));
     QSignalSpy requests(harness.binder.get(), &SceneDocumentBinder::requestCursorPosition);
 
-    harness.scene->elementAt(1)->setType(SceneElement::Parenthetical);
+    harness.scene->elementAt(1)->setType(SceneElement::Type(to));
     QTRY_VERIFY_WITH_TIMEOUT(!requests.isEmpty(), 30000);
     QCOMPARE(harness.blockOf(1).text(), blockText);
     QCOMPARE(requests.last().first().toInt(), harness.positionIn(1, requestedOffset));

@@ -577,6 +577,20 @@ void tst_SceneElement::formattedText_data()
                                << "JOHN";
     QTest::newRow("action") << int(SceneElement::Action) << "a door."
                             << "a door.";
+    // A paragraph with nothing in it prints nothing, not the marks of its type.
+    QTest::newRow("empty parenthetical") << int(SceneElement::Parenthetical) << ""
+                                         << "";
+    QTest::newRow("parenthetical of brackets alone") << int(SceneElement::Parenthetical) << "( )"
+                                                     << "";
+    QTest::newRow("empty transition") << int(SceneElement::Transition) << ":"
+                                      << "";
+    QTest::newRow("empty shot") << int(SceneElement::Shot) << ""
+                                << "";
+    QTest::newRow("action of an empty parenthetical's brackets")
+        << int(SceneElement::Action) << "()"
+        << "";
+    QTest::newRow("action in brackets") << int(SceneElement::Action) << "(a beat)"
+                                        << "(a beat)";
 }
 
 void tst_SceneElement::formattedText()

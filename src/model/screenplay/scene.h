@@ -340,6 +340,12 @@ public:
         QString reason;
     };
     DualDialogueToggleResult toggleDualDialogue(SceneElement *element);
+    // Whether the paragraphs can all take type and leave every dual dialogue they belong to
+    // standing, as the scene would keep it: a paragraph at the end of a pair may leave it,
+    // but a cue may not, nor a line whose change would part the two runs or empty one.
+    bool typeChangeKeepsDualDialogues(
+        const QList<SceneElement *> &elements, SceneElement::Type type) const;
+    Q_INVOKABLE bool typeChangeKeepsDualDialogue(SceneElement *element, int type) const;
 
     // QAbstractItemModel
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -478,12 +484,24 @@ private:
     void recheckDualDialoguesNear(int index, const SceneElement *leaving = nullptr);
     // Dissolves every pair whose runs no longer stand as they were made.
     void recheckAllDualDialogues();
+    // Paragraphs taken as being of another type, to ask about a change before it is made.
+    struct TypeOverride
+    {
+        QSet<const SceneElement *> elements;
+        SceneElement::Type type = SceneElement::Action;
+        SceneElement::Type typeOf(const SceneElement *element) const
+        {
+            return elements.contains(element) ? type : element->type();
+        }
+    };
     bool isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement *leaving,
-        const QHash<const SceneElement *, int> *positions = nullptr) const;
+        const QHash<const SceneElement *, int> *positions = nullptr,
+        const TypeOverride *override = nullptr) const;
     // The run that the cue at index starts, leaving skipped; empty when it is
     // no run (Scene::characterDialogueRun). end receives the index after it.
-    QList<SceneElement *> dialogueRunAt(
-        int index, const SceneElement *leaving = nullptr, int *end = nullptr) const;
+    // With override, the paragraphs it names count as of its type.
+    QList<SceneElement *> dialogueRunAt(int index, const SceneElement *leaving = nullptr,
+        int *end = nullptr, const TypeOverride *override = nullptr) const;
     // Takes the pair out of the list and deletes it later, as one recorded
     // step; a pair that broke forgets its cues at once.
     void dissolvePair(SceneDualDialogue *dd, bool broken);

@@ -8,10 +8,14 @@
 
 namespace {
 
+bool isRunPartType(SceneElement::Type type)
+{
+    return type == SceneElement::Dialogue || type == SceneElement::Parenthetical;
+}
+
 bool isRunPart(const SceneElement *element)
 {
-    return element->type() == SceneElement::Dialogue
-        || element->type() == SceneElement::Parenthetical;
+    return isRunPartType(element->type());
 }
 
 // Each paragraph's index in the list, for look-ups in one pass.
@@ -26,19 +30,23 @@ QHash<const SceneElement *, int> paragraphPositions(const QList<SceneElement *> 
 
 } // namespace
 
-QList<SceneElement *> Scene::dialogueRunAt(int index, const SceneElement *leaving, int *end) const
+QList<SceneElement *> Scene::dialogueRunAt(
+    int index, const SceneElement *leaving, int *end, const TypeOverride *override) const
 {
+    const auto typeOf = [override](const SceneElement *element) {
+        return override != nullptr ? override->typeOf(element) : element->type();
+    };
     const int count = int(m_elements.size());
     int i = index + 1;
     QList<SceneElement *> run;
     if (index >= 0 && index < count && m_elements.at(index) != leaving
-        && m_elements.at(index)->type() == SceneElement::Character) {
+        && typeOf(m_elements.at(index)) == SceneElement::Character) {
         run.append(m_elements.at(index));
         for (; i < count; ++i) {
             SceneElement *next = m_elements.at(i);
             if (next == leaving)
                 continue;
-            if (!isRunPart(next))
+            if (!isRunPartType(typeOf(next)))
                 break;
             run.append(next);
         }
@@ -51,8 +59,8 @@ QList<SceneElement *> Scene::dialogueRunAt(int index, const SceneElement *leavin
 
     const bool hasCue = !run.isEmpty() && !run.first()->text().trimmed().isEmpty();
     const bool hasDialogue
-        = hasCue && std::any_of(run.begin() + 1, run.end(), [](const SceneElement *e) {
-              return e->type() == SceneElement::Dialogue && !e->text().trimmed().isEmpty();
+        = hasCue && std::any_of(run.begin() + 1, run.end(), [&typeOf](const SceneElement *e) {
+              return typeOf(e) == SceneElement::Dialogue && !e->text().trimmed().isEmpty();
           });
     return hasDialogue ? run : QList<SceneElement *>();
 }
@@ -154,7 +162,7 @@ void Scene::unindexDualDialogue(SceneDualDialogue *dd)
 }
 
 bool Scene::isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement *leaving,
-    const QHash<const SceneElement *, int> *positions) const
+    const QHash<const SceneElement *, int> *positions, const TypeOverride *override) const
 {
     const SceneElement *left = dd->leftCharacter();
     const SceneElement *right = dd->rightCharacter();
@@ -164,11 +172,11 @@ bool Scene::isDualDialogueIntact(const SceneDualDialogue *dd, const SceneElement
         return positions != nullptr ? positions->value(element, -1) : rowOf(element);
     };
     int end = -1;
-    if (dialogueRunAt(indexOf(left), leaving, &end).isEmpty())
+    if (dialogueRunAt(indexOf(left), leaving, &end, override).isEmpty())
         return false;
     if (end >= m_elements.size() || m_elements.at(end) != right)
         return false;
-    return !dialogueRunAt(end, leaving).isEmpty();
+    return !dialogueRunAt(end, leaving, nullptr, override).isEmpty();
 }
 
 void Scene::recheckDualDialoguesNear(int index, const SceneElement *leaving)
@@ -329,6 +337,37 @@ Scene::DualDialogueToggleResult Scene::toggleDualDialogue(SceneElement *element)
     result.kind = 3;
     result.reason = QStringLiteral("Unable to toggle dual-dialogue here.");
     return result;
+}
+
+bool Scene::typeChangeKeepsDualDialogues(
+    const QList<SceneElement *> &elements, SceneElement::Type type) const
+{
+    if (m_dualDialogues.isEmpty())
+        return true;
+    TypeOverride change;
+    change.type = type;
+    QList<SceneElement *> changing;
+    for (SceneElement *element : elements) {
+        if (element != nullptr && element->scene() == this && element->type() != type
+            && !change.elements.contains(element)) {
+            change.elements.insert(element);
+            changing.append(element);
+        }
+    }
+    for (const SceneDualDialogue *dd : m_dualDialogues) {
+        const bool touched = std::any_of(changing.cbegin(), changing.cend(),
+            [dd](SceneElement *element) { return dd->contains(element); });
+        if (touched && !isDualDialogueIntact(dd, nullptr, nullptr, &change))
+            return false;
+    }
+    return true;
+}
+
+bool Scene::typeChangeKeepsDualDialogue(SceneElement *element, int type) const
+{
+    if (type < SceneElement::Min || type > SceneElement::Max)
+        return false;
+    return typeChangeKeepsDualDialogues({ element }, SceneElement::Type(type));
 }
 
 void Scene::onDualDialogueAboutToDelete(SceneDualDialogue *dd)

@@ -105,8 +105,14 @@ public:
     Q_INVOKABLE QJsonArray find(const QString &text, int flags) const;
 
     // The text as printed: capitals for cues, headings, shots and transitions,
-    // brackets around parentheticals, a colon after shots and transitions.
+    // brackets around parentheticals, a colon after shots and transitions. Empty
+    // for a blank paragraph, which prints nothing.
     QString formattedText() const;
+
+    // Whether the paragraph holds nothing to print: no text but what its type adds (the
+    // brackets of a parenthetical, the colon of a shot or transition), empty brackets and
+    // white space.
+    bool isBlank() const;
 
     // Tidies the text by the conventions of its type; true when it changed.
     bool polishText(Scene *previousScene);

@@ -101,8 +101,35 @@ SceneElement *previousSpeaker(const SceneElement *element, Scene *scene, Scene *
 
 } // namespace
 
+bool SceneElement::isBlank() const
+{
+    QStringView text = QStringView(m_text).trimmed();
+    switch (m_type) {
+    case Parenthetical:
+        if (text.startsWith(u'('))
+            text = text.mid(1);
+        if (text.endsWith(u')'))
+            text.chop(1);
+        break;
+    case Shot:
+    case Transition:
+        if (text.endsWith(u':'))
+            text.chop(1);
+        break;
+    default:
+        break;
+    }
+    // The brackets of an empty parenthetical stay in a paragraph whose type changed later.
+    if (text.size() >= 2 && text.startsWith(u'(') && text.endsWith(u')'))
+        text = text.mid(1, text.size() - 2);
+    return text.trimmed().isEmpty();
+}
+
 QString SceneElement::formattedText() const
 {
+    // An empty parenthetical printed as "()", an empty transition as ":".
+    if (isBlank())
+        return QString();
     switch (m_type) {
     case Character:
     case Heading:

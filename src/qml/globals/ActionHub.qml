@@ -807,7 +807,9 @@ Item {
                 // The heading editor serves the heading entry itself.
                 if (isHeading || !_private.binder)
                     return
-                if (_private.touchesDualDialogue()) {
+                // A paragraph may leave a pair at its end; a change that would break the
+                // pair is refused.
+                if (!_private.binder.canChangeParagraphType(enumValue)) {
                     MessageBox.information("Error", "Cannot change paragraph format within a dual dialogue.")
                     return
                 }
@@ -3077,27 +3079,6 @@ Item {
             const elements = binder.selectedElements
             for (let i = 0; i < elements.length; ++i)
                 elements[i].alignment = alignment
-        }
-
-        // True when the cursor or any selected paragraph lies in a dual dialogue, whose
-        // paragraph types must stay as they are.
-        function touchesDualDialogue(): bool {
-            if (!binder)
-                return false
-            if (binder.currentDualDialogue)
-                return true
-            const scene = binder.scene
-            if (!scene)
-                return false
-            const dualDialogues = scene.dualDialogues
-            const elements = binder.selectedElements
-            for (let i = 0; i < dualDialogues.length; ++i) {
-                for (let j = 0; j < elements.length; ++j) {
-                    if (dualDialogues[i].contains(elements[j]))
-                        return true
-                }
-            }
-            return false
         }
 
         function websitePage(path: string): string {

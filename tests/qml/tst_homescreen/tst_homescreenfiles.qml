@@ -276,8 +276,40 @@ TestCase {
         verify(editor.opened)
     }
 
+    // The window's shortcuts wait under Home, the quit shortcut not: the window is asked to
+    // close, and answers with its save question as for any close.
+    function test_quitShortcutWhileHomeIsOpen() {
+        const window = testCase.Window.window
+        // Shortcuts are the focused window's.
+        window.requestActivate()
+        tryVerify(() => window.active, 30000)
+        launchHomeScreen()
+        let closeRequests = 0
+        const refuse = close => {
+            close.accepted = false
+            closeRequests += 1
+        }
+        window.closing.connect(refuse)
+        // The platform of the tests has no standard quit key: the writer's own is taken.
+        const quit = ActionHub.applicationOptions.find("quitApp")
+        quit.shortcut = "Ctrl+Q"
+        quitSpy.target = quit
+        quitSpy.clear()
+        keySequence("Ctrl+Q")
+        window.closing.disconnect(refuse)
+        quit.shortcut = Qt.binding(() => quit.defaultShortcut)
+        compare(quitSpy.count, 1)
+        compare(closeRequests, 1)
+    }
+
     SystemClipboard {
         id: clipboard
+    }
+
+    SignalSpy {
+        id: quitSpy
+
+        signalName: "triggered"
     }
 
     SignalSpy {

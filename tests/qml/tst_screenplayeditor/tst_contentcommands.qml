@@ -555,11 +555,11 @@ TestCase {
         mouseClick(area, rect.x + 1, rect.y + rect.height / 2, Qt.RightButton)
     }
 
-    // Opens the context menu with a right click at the cursor of the focused text area; the
-    // menu, once it takes choices.
-    function openContextMenu(area) {
+    // Opens the context menu with a right click at position of the focused text area (at its
+    // cursor without one); the menu, once it takes choices.
+    function openContextMenu(area, position) {
         const loader = Find.child(area.parent, "contextMenu")
-        rightClickAt(area, area.cursorPosition)
+        rightClickAt(area, position === undefined ? area.cursorPosition : position)
         tryVerify(() => loader.item && loader.item.opened && loader.item.enabled, 30000)
         return loader.item
     }
@@ -594,8 +594,9 @@ TestCase {
         const formatMenu = menu.formatMenu
         compare(formatMenu.count, 6)
         compare(formatMenu.itemAt(4).text, "Shot\tCtrl+5")
+        // A cue of a pair takes no other type: the pair would break.
         for (let i = 0; i < formatMenu.count; ++i)
-            compare(formatMenu.itemAt(i).enabled, !data.dual)
+            compare(formatMenu.itemAt(i).enabled, !data.dual || i === 1, formatMenu.itemAt(i).text)
         // The snapshot: the paragraph of the moment the menu opened, wherever the cursor goes.
         compare(menu.paragraph, scene.elementAt(paragraph))
         if (!data.dual) {
@@ -614,9 +615,10 @@ TestCase {
         ]
     }
 
-    // "Make Dual Dialogue" pairs the cue that the menu was opened on with the next speaker,
-    // though by the click the menu has taken the focus and the binder its current paragraph;
-    // undo parts them. A refusal is shown as for the shortcut.
+    // "Make Dual Dialogue" pairs the cue that was right-clicked with the next speaker, though
+    // the cursor stood in an action before the click and, by the click on the item, the menu
+    // has taken the focus and the binder its current paragraph; undo parts them. A refusal is
+    // shown as for the shortcut.
     function test_makeDualDialogue(data) {
         Runtime.screenplayEditorSettings.enableSpellCheck = false
         const area = focusAt(0, 0)
@@ -629,10 +631,11 @@ TestCase {
                 paragraph = i
         }
         verify(paragraph >= 0)
-        area.cursorPosition = paragraphStart(area, paragraph)
-        tryCompare(ActionHub.binder, "currentElement", scene.elementAt(paragraph), 30000)
+        compare(scene.elementAt(0).type, SceneElement.Action)
+        tryCompare(ActionHub.binder, "currentElement", scene.elementAt(0), 30000)
         const binder = ActionHub.binder
-        const menu = openContextMenu(area)
+        const menu = openContextMenu(area, paragraphStart(area, paragraph) + 1)
+        compare(menu.paragraph, scene.elementAt(paragraph))
         const item = menuItem(menu, "dualDialogueItem")
         verify(item.text.startsWith("Make Dual Dialogue"))
         testCase.forceActiveFocus()
@@ -650,6 +653,39 @@ TestCase {
             compare(Runtime.dialogs.objectAt(0).message, data.reason)
             compare(scene.dualDialogues.length, count)
         }
+    }
+
+    function test_formatActsOnTheParagraphClicked_data() {
+        return [
+            { tag: "spell check off", spellCheck: false },
+            { tag: "spell check on", spellCheck: true }
+        ]
+    }
+
+    // With the cursor in the scene's first action, Format > Transition chosen from a right click
+    // on a cue changes that cue; the action stays. Undo gives the cue back.
+    function test_formatActsOnTheParagraphClicked(data) {
+        Runtime.screenplayEditorSettings.enableSpellCheck = data.spellCheck
+        const area = focusAt(0, 0)
+        const scene = rowAt(0).scene
+        watchedScene = scene
+        let cue = -1
+        for (let i = 0; i < scene.elementCount && cue < 0; ++i) {
+            if (scene.elementAt(i).type === SceneElement.Character)
+                cue = i
+        }
+        verify(cue > 0)
+        tryCompare(ActionHub.binder, "currentElement", scene.elementAt(0), 30000)
+        const before = paragraphs(scene)
+
+        const menu = openContextMenu(area, paragraphStart(area, cue) + 1)
+        compare(menu.paragraph, scene.elementAt(cue))
+        menu.formatMenu.itemAt(5).clicked()
+        compare(scene.elementAt(cue).type, SceneElement.Transition)
+        compare(scene.elementAt(0).type, SceneElement.Action)
+        UndoHub.undo()
+        tryCompare(testCase, "currentParagraphs", before.join("\n"), 30000, "undone")
+        watchedScene = null
     }
 
     // Writes the first paragraph of a row while its text is not being edited (an editor with

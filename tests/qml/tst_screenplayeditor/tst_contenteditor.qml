@@ -441,6 +441,67 @@ TestCase {
         verify(heading.activeFocus)
     }
 
+    // A scene with a dual dialogue is drawn anew each time the focus comes or goes, with its
+    // paragraphs at other positions: the cursor stays where it was, and the paragraph commands
+    // act where it stands.
+    function test_cursorKeptAcrossFocusBesideADualDialogue() {
+        openScreenplay()
+        const scene = rowAt(0).scene
+        const last = scene.dualDialogues[0].lastElement()
+        const area = focusAt(0, 0)
+        const binder = ActionHub.binder
+        area.cursorPosition = binder.resolvedCursorPosition(last, 3)
+        tryCompare(binder, "currentElement", last, 30000)
+        for (let round = 0; round < 2; ++round) {
+            testCase.forceActiveFocus()
+            tryVerify(() => !area.activeFocus && binder.renderDualDialogues, 30000)
+            area.forceActiveFocus()
+            tryVerify(() => area.activeFocus && !binder.renderDualDialogues, 30000)
+            tryCompare(binder, "currentElement", last, 30000)
+            compare(binder.cursorPosition, area.cursorPosition)
+            compare(binder.relativeCursorPosition(last, area.cursorPosition), 3)
+        }
+    }
+
+    function test_leaveDualDialogueAtItsEnd_data() {
+        return [
+            { tag: "Return", key: Qt.Key_Return, modifiers: Qt.NoModifier },
+            { tag: "Ctrl+1", key: Qt.Key_1, modifiers: Qt.ControlModifier }
+        ]
+    }
+
+    // Return at the end of a pair's last line opens an empty parenthetical inside the pair;
+    // Return again, or the action format, ends the pair with an action line after it, which
+    // takes what is typed next. The pair stands, and no message is in the way.
+    function test_leaveDualDialogueAtItsEnd(data) {
+        openScreenplay()
+        const scene = rowAt(0).scene
+        const pair = scene.dualDialogues[0]
+        const last = pair.lastElement()
+        const area = focusAt(0, 0)
+        const binder = ActionHub.binder
+        area.cursorPosition = binder.resolvedCursorPosition(last, last.text.length)
+        tryCompare(binder, "currentElement", last, 30000)
+        const count = scene.elementCount
+
+        keyClick(Qt.Key_Return)
+        tryCompare(scene, "elementCount", count + 1, 30000)
+        const added = scene.elementAt(scene.indexOfElement(last) + 1)
+        compare(added.type, SceneElement.Parenthetical)
+        verify(pair.contains(added))
+        tryCompare(binder, "currentElement", added, 30000)
+
+        keyClick(data.key, data.modifiers)
+        tryCompare(added, "type", SceneElement.Action, 30000)
+        verify(!pair.contains(added))
+        compare(scene.dualDialogues.length, 1)
+        compare(pair.lastElement(), last)
+        compare(scene.elementCount, count + 1)
+        compare(Runtime.dialogs.objectCount, 0)
+        EditorTest.typeInOneGo(area, ["They drink."])
+        tryCompare(added, "text", "They drink.", 30000)
+    }
+
     // Return inside the brackets a parenthetical closed for the writer ends it whole; the
     // dialogue after it starts empty.
     function test_returnBeforeTheClosingBracket() {

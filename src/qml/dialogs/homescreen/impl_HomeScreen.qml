@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Quelda.App
 
 // The dialog that HomeScreen opens, made from this file on its first launch.
@@ -31,5 +32,18 @@ QelDialog {
         mode: homeContent.dialog ? homeContent.dialog.mode : ""
 
         onCloseRequest: Qt.callLater(() => homeContent.dialog.close()) // qmllint disable
+
+        // The window's shortcuts wait while a modal dialog stands; quitting need not wait
+        // for Home. The save question, when one is due, comes over Home. (Inside the
+        // dialog's content: only its items' shortcuts reach past its modality.)
+        Shortcut {
+            id: quitShortcut
+
+            readonly property Action quit: ActionHub.applicationOptions.find("quitApp") // qmllint disable type
+
+            sequence: quitShortcut.quit ? quitShortcut.quit.shortcut : ""
+            enabled: quitShortcut.quit !== null && quitShortcut.quit.enabled
+            onActivated: quitShortcut.quit.trigger()
+        }
     }
 }

@@ -307,10 +307,12 @@ AbstractScenePartEditor {
         shots: Quelda.document.structure.shots
         bottomMargin: Runtime.sceneEditorFontMetrics.lineSpacing
         // Binding the document puts the binder's cursor at 0: reading textDocument here
-        // writes the editor's value again once the document is bound.
-        cursorPosition: _binder.textDocument && _textArea.activeFocus ? _textArea.cursorPosition : -1
-        selectionStartPosition: _textArea.activeFocus ? _textArea.selectionStart : -1
-        selectionEndPosition: _textArea.activeFocus ? _textArea.selectionEnd : -1
+        // writes the editor's value again once the document is bound. A position of the
+        // document with dual dialogues side by side is no position of the one the focus
+        // brings: the binder has a cursor only once that one stands.
+        cursorPosition: _binder.textDocument && _private.cursorShared ? _textArea.cursorPosition : -1
+        selectionStartPosition: _private.cursorShared ? _textArea.selectionStart : -1
+        selectionEndPosition: _private.cursorShared ? _textArea.selectionEnd : -1
         applyTextFormat: true
         renderDualDialogues: !_textArea.activeFocus
         forceSyncDocument: !_textArea.activeFocus
@@ -594,6 +596,7 @@ AbstractScenePartEditor {
         id: _private
 
         readonly property bool readOnly: root.readOnly
+        readonly property bool cursorShared: _textArea.activeFocus && !_binder.renderDualDialogues
         readonly property SceneElement currentElement: _textArea.activeFocus ? _binder.currentElement : null
         property int numberOfWordsAddedToDict: 0
         property int cursorPositionBeforeAppSwitch: -1
@@ -668,8 +671,15 @@ AbstractScenePartEditor {
         // application's undo stacks instead of the text area's own history.
         function onKeyPressed(event: KeyEvent): void {
             event.accepted = false
-            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+            if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                // On the empty last paragraph of a dual dialogue it ends the pair: the
+                // paragraph becomes an action line after it.
+                if ((event.modifiers & ~Qt.KeypadModifier) === 0 && !_private.readOnly && _binder.leaveDualDialogue()) {
+                    event.accepted = true
+                    return
+                }
                 _private.stepOverClosingBracket(event)
+            }
             const shortcut = Gui.shortcut(event.modifiers + event.key)
             const action = ActionHub.editOptions.findByShortcut(shortcut) as Action
             if (action && action.enabled) {
@@ -762,12 +772,14 @@ AbstractScenePartEditor {
 
         readonly property Item searchBar: Runtime.screenplayEditor ? (Runtime.screenplayEditor as ScreenplayEditor).searchBar : null
 
+        // The menus act on the paragraph under the pointer: without a selection the cursor
+        // goes there first, spell-checked or not.
         function onRightClicked(mouse: MouseEvent): void {
             mouse.accepted = true
             _textArea.persistentSelection = true
-            if (!_textArea.hasSelection && _binder.spellCheckEnabled) {
+            if (!_textArea.hasSelection) {
                 _textArea.cursorPosition = _textArea.positionAt(mouse.x, mouse.y)
-                if (_binder.wordUnderCursorIsMisspelled) {
+                if (_binder.spellCheckEnabled && _binder.wordUnderCursorIsMisspelled) {
                     _spellingMenu.popup()
                     return
                 }

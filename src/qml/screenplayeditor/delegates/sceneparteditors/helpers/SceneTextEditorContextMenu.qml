@@ -185,9 +185,10 @@ MenuLoader {
 
                     focusPolicy: Qt.NoFocus
                     text: _formatItem.modelData.label + "\tCtrl+" + (_formatItem.index + 1)
-                    // A paragraph of a dual dialogue keeps its type: changing it would break
-                    // the pair, which the paragraph-format commands refuse as well.
-                    enabled: _menu.paragraph !== null && !_menu.paragraphInDualDialogue
+                    // Not where the change would break a dual dialogue, which the
+                    // paragraph-format commands refuse as well; the end of a pair may leave it.
+                    enabled: _menu.paragraph !== null && _menu.paragraph.scene !== null
+                             && _menu.paragraph.scene.typeChangeKeepsDualDialogue(_menu.paragraph, _formatItem.modelData.type)
                     onClicked: {
                         _menu.paragraph.type = _formatItem.modelData.type
                         _menu.owner.close()
