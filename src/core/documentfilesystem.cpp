@@ -295,8 +295,6 @@ QString headerToWrite(const SaveRequest &request, QByteArray *bytes)
     return QString();
 }
 
-// Writes the header beside the staged stored files and zips them over the target. Touches no
-// container member, so it can run on a pool thread. Empty text on success, else why it failed.
 // Writes the header file into folder as a file of its own (never through a second name that
 // an earlier save keeps of the previous one). Empty text on success, else why it failed.
 QString writeHeaderFile(const QString &folder, bool enciphered, const QByteArray &bytes)
@@ -865,10 +863,10 @@ void DocumentFileSystem::reset()
 {
     // Copies read the folder; saves have their own stored files.
     m_saveState->copies->waitForAll();
-    resetLocked();
+    resetContent();
 }
 
-void DocumentFileSystem::resetLocked()
+void DocumentFileSystem::resetContent()
 {
     m_header.clear();
     m_counter = QDateTime::currentMSecsSinceEpoch();
@@ -1139,7 +1137,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
     m_saveState->copies->waitForAll();
     if (!fileName.isEmpty())
         m_saveState->saves->waitForTarget(QFileInfo(fileName).absoluteFilePath());
-    resetLocked();
+    resetContent();
     m_errorMessage.clear();
     m_notADocument = false;
     m_highlyPacked = false;
@@ -1171,7 +1169,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
             *format = LegacyFormat;
         QDataStream stream(&file);
         if (!loadLegacyFormat(stream, fileName)) {
-            resetLocked();
+            resetContent();
             return false;
         }
         return true;
@@ -1206,7 +1204,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
             { plainHeaderFileName(), encipheredHeaderFileName(), QLatin1String(BesideListName) },
             &headers, acceptHighlyPacked)) {
-        resetLocked();
+        resetContent();
         if (error.kind == ZipError::HighlyPacked) {
             failLoad(error.message);
             m_highlyPacked = true;

@@ -274,7 +274,7 @@ signals:
 private:
     friend class DocumentFile;
 
-    void resetLocked();
+    void resetContent();
     qint64 nextCounter() { return m_counter++; }
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();
