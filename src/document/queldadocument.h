@@ -19,6 +19,8 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class AbstractExporter;
 class AbstractImporter;
 class AbstractReportGenerator;
@@ -522,6 +524,8 @@ private:
         bool autoSave = false;
         // Saves are numbered in the order asked for.
         quint64 number = 0;
+        // The lock of another file that the document takes when the save succeeds.
+        std::shared_ptr<FileLocker> lock;
     };
     // The report of a save written in the background.
     void onBackgroundSaveFinished(bool success, const QString &target);

@@ -239,17 +239,32 @@ void QueldaDocument::saveAs(const QString &fileName)
         return;
     }
 
+    const QString target = QFileInfo(name).absoluteFilePath();
+    // Another file is locked by a lock of its own, which becomes the document's only once the
+    // save has written it: until then the open file stays locked. A save of that file still
+    // under way holds it already.
+    std::shared_ptr<FileLocker> otherLock;
     if (QFileInfo::exists(name)) {
-        const QString previousLockPath = m_fileLocker->filePath();
-        m_fileLocker->setFilePath(name);
-        if (!m_fileLocker->claimed() && !m_fileLocker->canWrite())
-            m_fileLocker->claim();
-        if (!m_fileLocker->canWrite()) {
-            const QString lockFilePath = m_fileLocker->lockFilePath();
+        FileLocker *lock = m_fileLocker;
+        if (QFileInfo(name).canonicalFilePath() != m_fileLocker->filePath()) {
+            for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
+                if (pending.target == target && pending.lock)
+                    otherLock = pending.lock;
+            }
+            if (!otherLock) {
+                otherLock = std::make_shared<FileLocker>();
+                otherLock->setStrategy(m_fileLocker->strategy());
+                otherLock->setFilePath(name);
+            }
+            lock = otherLock.get();
+        }
+        if (!lock->claimed() && !lock->canWrite())
+            lock->claim();
+        if (!lock->canWrite()) {
+            const QString lockFilePath = lock->lockFilePath();
             // Held means another instance's lock was read; otherwise none could be written.
-            const bool heldElsewhere = m_fileLocker->claimed();
-            const QString lockError = m_fileLocker->lockFileError();
-            m_fileLocker->setFilePath(previousLockPath);
+            const bool heldElsewhere = lock->claimed();
+            const QString lockError = lock->lockFileError();
             const QJsonObject details { { QStringLiteral("revealOnDesktopRequest"),
                 lockFilePath } };
             if (heldElsewhere) {
@@ -301,8 +316,8 @@ void QueldaDocument::saveAs(const QString &fileName)
         && qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
         writeJsonCopy(name, bytes);
 
-    const PendingSave save { QFileInfo(name).absoluteFilePath(), name, documentId, m_changeCount,
-        m_autoSaving, ++m_savesAskedFor };
+    const PendingSave save { target, name, documentId, m_changeCount, m_autoSaving,
+        ++m_savesAskedFor, otherLock };
     // The container reports only the newest save of a file: this one takes the place of any
     // other of the same file.
     const bool wasSaving = isSaving();
@@ -375,6 +390,8 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     }
     if (success) {
         m_newestSaved = save.number;
+        if (save.lock)
+            m_fileLocker->takeLockFrom(*save.lock);
         if (save.documentId != m_documentId) {
             m_documentId = save.documentId;
             emit documentIdChanged();
@@ -396,11 +413,6 @@ void QueldaDocument::concludeSave(const PendingSave &save, bool success, const Q
     m_errorReport->setErrorMessage(save.autoSave
             ? withReason(tr("Auto Save Failed."), QStringLiteral(" "), reason)
             : withReason(documentSaveFailure(save.fileName), QStringLiteral(": "), reason));
-    // A file that stayed as it was is not the document's: its lock goes back to the
-    // document's own file.
-    if (save.fileName != m_fileName
-        && m_fileLocker->filePath() != QFileInfo(m_fileName).canonicalFilePath())
-        m_fileLocker->setFilePath(m_fileName);
     m_lastSaveSucceeded = false;
     if (stale) {
         emit justSaved();

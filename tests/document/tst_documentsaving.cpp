@@ -88,6 +88,8 @@ private slots:
     void failedBackupCopyKeepsTheOldOnesAndWarns();
     void failedSaveSaysWhy_data();
     void failedSaveSaysWhy();
+    void failedSaveAsKeepsTheOpenFileLocked_data();
+    void failedSaveAsKeepsTheOpenFileLocked();
     void folderNamesNeverReplaceAFile();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
@@ -489,6 +491,47 @@ void tst_DocumentSaving::failedSaveSaysWhy()
     doc->saveAs(path);
     QCOMPARE(errorMessage(), QString());
     QCOMPARE(doc->fileName(), path);
+}
+
+// A Save As over another file that fails leaves the document the open file's, and that file
+// locked against other instances, whether it was written at once or in the background.
+void tst_DocumentSaving::failedSaveAsKeepsTheOpenFileLocked_data()
+{
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in the background") << true;
+}
+
+void tst_DocumentSaving::failedSaveAsKeepsTheOpenFileLocked()
+{
+    QFETCH(bool, inBackground);
+    QueldaDocument *doc = document();
+    const QString open = m_dir->filePath(QStringLiteral("open.quelda"));
+    const QString other = m_dir->filePath(QStringLiteral("other.quelda"));
+    doc->saveAs(other);
+    doc->saveAs(open);
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(open).canonicalFilePath());
+    setFirstText(QStringLiteral("Meant for the other file."));
+
+    {
+        // A full disk: nothing more than a few bytes can be written.
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        if (inBackground) {
+            QVERIFY(QMetaObject::invokeMethod(doc, "saveAsInBackground", Q_ARG(QString, other)));
+            QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool(), 30000);
+        } else {
+            doc->saveAs(other);
+        }
+    }
+    QVERIFY2(errorMessage().startsWith(QStringLiteral("Couldn't save document \"%1\"").arg(other)),
+        qPrintable(errorMessage()));
+    QCOMPARE(doc->fileName(), open);
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(open).canonicalFilePath());
+    QVERIFY(doc->fileLocker()->canWrite());
+    QVERIFY(QFileInfo::exists(open + QStringLiteral(".lock")));
+    QVERIFY(!QFileInfo::exists(other + QStringLiteral(".lock")));
+    QVERIFY(doc->isModified());
 }
 
 void tst_DocumentSaving::folderNamesNeverReplaceAFile()
