@@ -188,6 +188,12 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         connect(m_document, &QueldaDocument::justLoaded, this,
             [this] { pauseSaveToVaultTimer(vaultPauseAfterLoad); });
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
+        // A save holds the work only once it is written: the copy due is taken as it starts,
+        // not after the user's pause, so that a crash while it writes costs nothing.
+        connect(m_document, &QueldaDocument::savingChanged, this, [this] {
+            if (m_document && m_document->isSaving() && m_changeCount > 0)
+                saveToVault(DocumentFileSystem::AsyncSave);
+        });
         connect(m_document, &QueldaDocument::documentIdChanged, this,
             &QueldaDocumentVault::updateModel);
         connect(

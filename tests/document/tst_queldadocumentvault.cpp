@@ -17,6 +17,7 @@
 #include <QMetaProperty>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -379,26 +380,47 @@ void tst_QueldaDocumentVault::quitFinishesABackgroundSave()
     QVERIFY(!QFileInfo::exists(copy));
 }
 
-// A save not yet written has not saved the work: the vault goes on copying it.
+// A save not yet written has not saved the work: the copy due is taken as it starts, and the
+// vault goes on copying while it is written.
 void tst_QueldaDocumentVault::copiesGoOnWhileASaveIsWritten()
 {
     startWriting();
     QueldaDocument *doc = document();
     doc->saveAs(m_dir->filePath(QStringLiteral("being saved.quelda")));
     edit(QStringLiteral("Not on disk yet."));
+    const auto *timer
+        = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
+    QVERIFY(timer && timer->isActive());
     const QString copy = vault()->vaultFilePath();
+
+    // The save is held as it begins to write; the copy has a thread of its own.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 2));
+    QSemaphore letGo;
+    DocumentFileSystem::setSaveTaskHook([&letGo] { letGo.tryAcquire(1, 120000); });
+    const auto unhook = qScopeGuard([&letGo, pool, threads] {
+        letGo.release(10);
+        DocumentFileSystem::setSaveTaskHook({});
+        pool->setMaxThreadCount(threads);
+    });
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
-    {
-        BlockedThreadPool pool;
-        doc->saveInBackground();
-        vault()->m_changeCount = 1;
-        vault()->saveToVault();
-        QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
-                    .contains("Not on disk yet."));
-    }
+    doc->saveInBackground();
+    QVERIFY(!timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy) && !vault()->m_copyInFlight, 30000);
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("Not on disk yet."));
+    edit(QStringLiteral("Typed while it is written."));
+    vault()->saveToVault();
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("Typed while it is written."));
+
+    letGo.release(10);
     QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
-    // Written, the file holds it all: the copy is done with.
     QVERIFY(doc->lastSaveSucceeded());
+    // The file lacks the last change: the copy stays until a save holds it all.
+    QVERIFY(QFileInfo::exists(copy));
+    doc->save();
     QVERIFY(!QFileInfo::exists(copy));
 }
 
