@@ -7,7 +7,7 @@ import Quelda.App
 // Settles the open document's unsaved changes before a caller replaces or closes it: saves,
 // asks the user, or finds nothing to do, and then calls the caller back, never when the
 // user cancelled or the save failed. A save still under way counts as done only once
-// written: a caller waits for it, the window showing its progress, and stops when it fails.
+// written: a caller waits for it, the window showing that it saves, and stops when it fails.
 // Each call returns the running task.
 Item {
     id: root
@@ -180,7 +180,7 @@ Item {
         SaveFileDialog { }
     }
 
-    // A save under way ends first, the window showing its progress; its failure stops the
+    // A save under way ends first, the window showing that it saves; its failure stops the
     // caller, otherwise the document is settled as ever (changes made since are asked about).
     Component {
         id: _saveUnderWay
@@ -215,7 +215,7 @@ Item {
             }
 
             Component.onCompleted: {
-                task.waitDialog = WaitDialog.launch("Saving ...", Aggregation.progressReport(Quelda.document))
+                task.waitDialog = WaitDialog.launch("Saving ...")
                 task.resume()
             }
         }
