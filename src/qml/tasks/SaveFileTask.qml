@@ -124,7 +124,7 @@ Item {
         property SaveFileDialog fileDialog: null
 
         function askFileName(): void {
-            // Nobody waits for the file: it is written while the window answers.
+            // Without a caller waiting for the file, it is written while the window answers.
             const dialog = _saveFileDialog.createObject(dialogTask,
                                                         { "inBackground": typeof dialogTask.callback !== "function" })
             dialogTask.fileDialog = dialog
