@@ -25,6 +25,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMetaObject>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -81,12 +82,23 @@ int main(int argc, char **argv)
     const QCommandLineOption callOption(QStringLiteral("call"),
         QStringLiteral("The document's function to call for each save."), QStringLiteral("name"),
         QStringLiteral("save"));
-    parser.addOptions({ scenesOption, attachmentOption, savesOption, callOption });
+    const QCommandLineOption duringOption(QStringLiteral("during"),
+        QStringLiteral("What the writer does 300 ms into each save: none, second-save or "
+                       "attachment."),
+        QStringLiteral("what"), QStringLiteral("none"));
+    parser.addOptions({ scenesOption, attachmentOption, savesOption, callOption, duringOption });
     parser.process(app);
     const int sceneCount = qMax(1, parser.value(scenesOption).toInt());
     const int attachmentMb = qMax(0, parser.value(attachmentOption).toInt());
     const int saves = qMax(1, parser.value(savesOption).toInt());
     const QByteArray call = parser.value(callOption).toLatin1();
+    const QString during = parser.value(duringOption);
+    const bool underNewName = call.startsWith("saveAs");
+    if (during != QLatin1String("none") && during != QLatin1String("second-save")
+        && during != QLatin1String("attachment")) {
+        std::fprintf(stderr, "unknown --during: %s\n", qPrintable(during));
+        return 1;
+    }
 
     QueldaDocument *doc = QueldaDocument::instance();
     doc->setAutoSave(false);
@@ -124,9 +136,32 @@ int main(int argc, char **argv)
     });
     ticks.start(5);
 
+    // The attachments added during saves: 1 MB of random bytes each.
+    QList<QString> extraAttachments;
+    if (during == QLatin1String("attachment")) {
+        QByteArray block(1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < saves; ++i) {
+            QRandomGenerator::global()->fillRange(
+                reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+            const QString path = files.filePath(QStringLiteral("extra %1.pdf").arg(i + 1));
+            QFile extra(path);
+            if (!extra.open(QIODevice::WriteOnly) || extra.write(block) != block.size())
+                return 1;
+            extraAttachments.append(path);
+        }
+    }
+    const auto callSave = [&](int i) {
+        if (!underNewName)
+            return QMetaObject::invokeMethod(doc, call.constData(), Qt::DirectConnection);
+        const QString name = files.filePath(QStringLiteral("Film %1.quelda").arg(i + 2));
+        return QMetaObject::invokeMethod(
+            doc, call.constData(), Qt::DirectConnection, Q_ARG(QString, name));
+    };
+
     SceneElement *paragraph = doc->screenplay()->elementAt(sceneCount / 2)->scene()->elementAt(0);
-    std::printf("%d scenes, attachment %d MB, file %.1f MB, doc->%s()\n", sceneCount,
-        attachmentMb, double(QFileInfo(documentPath).size()) / 1e6, call.constData());
+    std::printf("%d scenes, attachment %d MB, file %.1f MB, doc->%s(), during the save: %s\n",
+        sceneCount, attachmentMb, double(QFileInfo(documentPath).size()) / 1e6, call.constData(),
+        qPrintable(during));
     std::vector<double> stalls;
     std::vector<double> megabytes;
     for (int i = 0; i < saves; ++i) {
@@ -142,14 +177,29 @@ int main(int argc, char **argv)
         sinceTick.start();
         QElapsedTimer clock;
         clock.start();
-        if (!QMetaObject::invokeMethod(doc, call.constData(), Qt::DirectConnection)) {
+        if (!callSave(i)) {
             std::fprintf(stderr, "no such function: %s\n", call.constData());
             return 1;
         }
+        // What the writer does meanwhile; the save asked for last is the one to wait for.
+        QTimer writerActs;
+        writerActs.setSingleShot(true);
+        QObject::connect(&writerActs, &QTimer::timeout, &app, [&, i] {
+            if (during == QLatin1String("second-save")) {
+                paragraph->setText(paragraph->text() + QStringLiteral(" Again."));
+                saved = false;
+                callSave(i);
+            } else if (during == QLatin1String("attachment")) {
+                doc->structure()->attachments()->includeAttachment(extraAttachments.at(i));
+            }
+        });
+        if (during != QLatin1String("none"))
+            writerActs.start(300);
         // Done once the save has reported and nothing more runs on the thread pool.
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (saved && QThreadPool::globalInstance()->activeThreadCount() == 0)
+            if (saved && !writerActs.isActive()
+                && QThreadPool::globalInstance()->activeThreadCount() == 0)
                 loop.quit();
         });
         poll.start(1);

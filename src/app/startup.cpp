@@ -253,6 +253,9 @@ int Startup::run(Application &app)
 int Startup::exec()
 {
     const int result = QCoreApplication::exec();
+    // Saves and copies asked for are written first, those still queued included: dropped,
+    // they would be lost, and whatever waits for them would wait for ever.
+    DocumentFileSystem::finishAllPendingWork();
     // Work still queued on the global pool would run after the application
     // object is gone, where a curve's script engine aborts the program: it is
     // dropped, and what runs already ends while the application still exists.

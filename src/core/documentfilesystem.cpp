@@ -1,6 +1,7 @@
 #include "core/documentfilesystem.h"
 
 #include "core/applicationservices.h"
+#include "core/backgroundjobqueue.h"
 #include "core/simplecrypt.h"
 #include "core/utilsfile.h"
 #include "core/filelocker.h"
@@ -20,7 +21,6 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QMutexLocker>
-#include <QRecursiveMutex>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -48,20 +48,18 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
-// Shared between the container and its save tasks, so that a task never outlives what it
-// locks. The mutex is recursive because auction() receivers may call back into the container.
+// What a container shares with the work it hands to the thread pool, so that the work never
+// outlives what it uses. Saves and copies (saveCopy()) are written each in their own queue:
+// a copy never stands in the way of a save, nor a save of a copy. A save works on stored files
+// of its own (see stageStoredFiles()) and holds nothing that the container's thread waits for.
 struct DocumentSaveState
 {
-    QRecursiveMutex mutex;
-    std::atomic<quint64> generation { 0 };
-    // Copies elsewhere (saveCopy()) count apart: they never stand in the way of a save.
-    std::atomic<quint64> copyGeneration { 0 };
-    // Copies are written one at a time, without the mutex of the saves: a copy that writes a
-    // large stored file for long holds up no save, and no auction on the GUI thread.
-    QMutex copyMutex;
+    std::shared_ptr<BackgroundJobQueue> saves;
+    std::shared_ptr<BackgroundJobQueue> copies;
     // Copies asked for that have not ended: while there are any, the auction deletes nothing
     // from the folder that they read.
     std::atomic<int> copiesInFlight { 0 };
@@ -243,10 +241,24 @@ struct SaveRequest
     QStringList keepInside;
     bool encipherHeader = false;
     quint64 cipherKey = 0;
+    // Where the stored files are: the stored files staged for a save, the working folder for
+    // a copy.
     QString folder;
     QString target;
-    quint64 generation = 0;
 };
+
+// What tests have a save task call as it begins to write (see setSaveTaskHook()).
+struct SaveTaskHook
+{
+    QMutex mutex;
+    std::function<void()> hook;
+};
+
+SaveTaskHook &saveTaskHook()
+{
+    static SaveTaskHook hook;
+    return hook;
+}
 
 SaveRequest requestToWrite(
     const QString &fileName, bool encipherHeader, quint64 cipherKey, const QString &folder)
@@ -283,28 +295,18 @@ QString headerToWrite(const SaveRequest &request, QByteArray *bytes)
     return QString();
 }
 
-// Writes the header into the folder and zips the folder over the target. Touches no container
-// member, so it can run on a pool thread. Empty text on success, else why it failed.
-QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
+// Writes the header file into folder as a file of its own (never through a second name that
+// an earlier save keeps of the previous one). Empty text on success, else why it failed.
+QString writeHeaderFile(const QString &folder, bool enciphered, const QByteArray &bytes)
 {
-    const QMutexLocker locker(&state->mutex);
-
-    // A newer save was asked for after this one: it alone may write the file.
-    if (state->generation.load() != request.generation)
-        return translated("A newer save replaced this one.");
-
-    QByteArray bytes;
-    if (const QString refusal = headerToWrite(request, &bytes); !refusal.isEmpty())
-        return refusal;
-    const QDir folder(request.folder);
-
     const QString headerPath
-        = folder.filePath(request.encipherHeader ? DocumentFileSystem::encipheredHeaderFileName()
-                                                 : DocumentFileSystem::plainHeaderFileName());
-    // A scratch copy that is zipped at once and written again by every save: it needs none of
-    // QSaveFile's flush to disk, which can hold up a save for long on a busy disk.
+        = QDir(folder).filePath(enciphered ? DocumentFileSystem::encipheredHeaderFileName()
+                                           : DocumentFileSystem::plainHeaderFileName());
+    QFile::remove(headerPath);
+    // A scratch file that is zipped at once: it needs none of QSaveFile's flush to disk, which
+    // can hold up a save for long on a busy disk.
     QFile headerFile(headerPath);
-    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+    if (!headerFile.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)
         || !Utils::File::writeWhole(&headerFile, bytes)) {
         qInfo("Could not write %s", qPrintable(headerPath));
         return translated("Could not write the document header into the working folder: %1.")
@@ -312,10 +314,33 @@ QString saveTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
     }
     headerFile.close();
     QFile::setPermissions(headerPath, StoredFilePermissions);
+    return QString();
+}
+
+// Zips the staged stored files over the target, with the enciphered header, which is made
+// here, off the container's thread (a plain one is staged already). Touches no container
+// member, so it can run on a pool thread. Empty text on success, else why it failed.
+QString saveTask(const SaveRequest &request)
+{
+    {
+        SaveTaskHook &hook = saveTaskHook();
+        const QMutexLocker locker(&hook.mutex);
+        if (hook.hook)
+            hook.hook();
+    }
+
+    if (request.encipherHeader) {
+        QByteArray bytes;
+        if (const QString refusal = headerToWrite(request, &bytes); !refusal.isEmpty())
+            return refusal;
+        if (const QString failure = writeHeaderFile(request.folder, true, bytes);
+            !failure.isEmpty())
+            return failure;
+    }
 
     // zipFolder() writes beside the target and replaces it only once the archive is complete.
     ZipError error;
-    if (!zipFolder(QFileInfo(request.target), folder, &error))
+    if (!zipFolder(QFileInfo(request.target), QDir(request.folder), &error))
         return translated("%1 The previous file is unchanged.").arg(error.message);
     return QString();
 }
@@ -332,6 +357,87 @@ void collectStoredFiles(const QDir &folder, const QDir &base, QStringList &files
         else
             files.append(base.relativeFilePath(info.absoluteFilePath()));
     }
+}
+
+// The stored files of a save: every file of the folder but the header, which the save writes
+// afresh.
+QStringList storedFilesToSave(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList files;
+    collectStoredFiles(dir, dir, files);
+    files.removeAll(DocumentFileSystem::plainHeaderFileName());
+    files.removeAll(DocumentFileSystem::encipheredHeaderFileName());
+    files.removeAll(QLatin1String(BesideListName));
+    return files;
+}
+
+// What tells the stored files as they are now from other versions of them: each path with its
+// file's identity (device and inode), size and modification time.
+QByteArray storedFilesFingerprint(const QString &folder, const QStringList &files)
+{
+    QByteArray fingerprint;
+    const QDir dir(folder);
+    for (const QString &path : files) {
+        fingerprint += path.toUtf8() + '\0';
+#ifdef Q_OS_UNIX
+        struct stat info;
+        if (::stat(QFile::encodeName(dir.filePath(path)).constData(), &info) == 0) {
+            fingerprint += QByteArray::number(quint64(info.st_dev)) + ':'
+                + QByteArray::number(quint64(info.st_ino)) + ':'
+                + QByteArray::number(qint64(info.st_size)) + ':'
+                + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
+                + QByteArray::number(qint64(info.st_mtim.tv_nsec));
+        }
+#else
+        const QFileInfo info(dir.filePath(path));
+        fingerprint += QByteArray::number(info.size()) + ':'
+            + QByteArray::number(info.lastModified().toMSecsSinceEpoch());
+#endif
+        fingerprint += '\n';
+    }
+    return fingerprint;
+}
+
+// A second name of source at target, or, where the file system has none, a copy.
+bool linkOrCopy(const QString &source, const QString &target)
+{
+#ifdef Q_OS_UNIX
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+#endif
+    return QFile::copy(source, target);
+}
+
+// The stored files of a save as they are when it is asked for, in a folder of their own beside
+// the working folder: second names of the same files (copies where the file system has none),
+// which no later change of the working folder reaches. A stored file removed or an image
+// written anew there afterwards leaves these as they were, so the save writes the header with
+// the files it names. Null, with *error saying why, when they cannot be kept so.
+std::shared_ptr<QTemporaryDir> stageStoredFiles(
+    const QString &folder, const QStringList &files, QString *error)
+{
+    std::shared_ptr<QTemporaryDir> staged(
+        newWorkingFolder().release(), DocumentWorkingFolderDeleter());
+    if (!staged->isValid()) {
+        *error = translated("No folder could be made in the temporary folder '%1' for the save: "
+                            "%2.")
+                     .arg(nativePath(temporaryFolderPath()), staged->errorString());
+        return nullptr;
+    }
+    const QDir source(folder);
+    const QDir target(staged->path());
+    for (const QString &path : files) {
+        const QString copy = target.filePath(path);
+        if (!QDir().mkpath(QFileInfo(copy).absolutePath())
+            || !linkOrCopy(source.filePath(path), copy)) {
+            *error = translated("'%1' could not be kept for the save in the temporary folder "
+                                "'%2'.")
+                         .arg(path, nativePath(temporaryFolderPath()));
+            return nullptr;
+        }
+    }
+    return staged;
 }
 
 // The name a stored file has beside a copy: its path, size and time, so that a file written
@@ -365,12 +471,14 @@ bool removeLinkAt(const QString &path)
     return !QFileInfo(path).isSymLink() || QFile::remove(path);
 }
 
-// Ends a copy as asked for: the auction may delete files again once none is under way.
+// A copy asked for and not yet ended, counted from construction: the auction may delete files
+// again once none is under way.
 struct CopyInFlight
 {
     explicit CopyInFlight(std::shared_ptr<DocumentSaveState> state)
         : state(std::move(state))
     {
+        ++this->state->copiesInFlight;
     }
     ~CopyInFlight() { --state->copiesInFlight; }
     CopyInFlight(const CopyInFlight &) = delete;
@@ -383,13 +491,8 @@ struct CopyInFlight
 // the previous copy only once complete, and files beside it that it does not list go only
 // after that, so that a copy cut short leaves the previous one whole. Empty text on success,
 // else why it failed.
-QString copyTask(std::shared_ptr<DocumentSaveState> state, SaveRequest request)
+QString copyTask(SaveRequest request)
 {
-    const CopyInFlight inFlight(state);
-    const QMutexLocker locker(&state->copyMutex);
-    if (state->copyGeneration.load() != request.generation)
-        return translated("A newer copy replaced this one.");
-
     request.header = request.makeHeader();
     QByteArray header;
     if (const QString refusal = headerToWrite(request, &header); !refusal.isEmpty())
@@ -712,12 +815,15 @@ DocumentFileSystem::DocumentFileSystem(QObject *parent)
     , m_sharedFolderPath(std::make_shared<DocumentFolderPath>())
     , m_counter(QDateTime::currentMSecsSinceEpoch())
 {
+    m_saveState->saves = BackgroundJobQueue::create(tr("A newer save replaced this one."));
+    m_saveState->copies = BackgroundJobQueue::create(tr("A newer copy replaced this one."));
 }
 
 DocumentFileSystem::~DocumentFileSystem()
 {
-    waitForPendingSaves();
-    const QMutexLocker locker(&m_saveState->mutex);
+    // Saves and copies asked for are written, even those that no thread has taken up.
+    m_saveState->saves->waitForAll();
+    m_saveState->copies->waitForAll();
     const QList<DocumentFile *> files = m_files;
     for (DocumentFile *file : files)
         file->close();
@@ -755,12 +861,12 @@ quint64 DocumentFileSystem::headerCipherKey()
 
 void DocumentFileSystem::reset()
 {
-    waitForPendingSaves();
-    const QMutexLocker locker(&m_saveState->mutex);
-    resetLocked();
+    // Copies read the folder; saves have their own stored files.
+    m_saveState->copies->waitForAll();
+    resetContent();
 }
 
-void DocumentFileSystem::resetLocked()
+void DocumentFileSystem::resetContent()
 {
     m_header.clear();
     m_counter = QDateTime::currentMSecsSinceEpoch();
@@ -777,10 +883,8 @@ void DocumentFileSystem::swapContent(DocumentFileSystem &other)
 {
     if (&other == this)
         return;
-    waitForPendingSaves();
-    other.waitForPendingSaves();
-    const QMutexLocker locker(&m_saveState->mutex);
-    const QMutexLocker otherLocker(&other.m_saveState->mutex);
+    m_saveState->copies->waitForAll();
+    other.m_saveState->copies->waitForAll();
 
     // Open files refer to the folder they were opened in, which changes hands now.
     for (DocumentFileSystem *container : { this, &other }) {
@@ -796,11 +900,37 @@ void DocumentFileSystem::swapContent(DocumentFileSystem &other)
     other.m_sharedFolderPath->setPath(other.existingFolderPath());
 }
 
-void DocumentFileSystem::waitForPendingSaves()
+void DocumentFileSystem::dropPendingSaves(const QString &fileName)
 {
-    for (QFuture<QString> &future : m_pendingSaves)
-        future.waitForFinished();
-    m_pendingSaves.clear();
+    if (fileName.isEmpty())
+        return;
+    const QString target = QFileInfo(fileName).absoluteFilePath();
+    m_saveState->saves->dropWaiting(target);
+    m_reportedSaves.remove(target);
+}
+
+void DocumentFileSystem::finishPendingWork()
+{
+    m_saveState->saves->waitForAll();
+    m_saveState->copies->waitForAll();
+    // The reports are posted to the watchers; they are handed over now, for a caller whose
+    // event loop no longer turns.
+    const auto watchers = findChildren<QFutureWatcherBase *>(
+        QString::fromLatin1(SaveTaskWatcherName), Qt::FindDirectChildrenOnly);
+    for (QFutureWatcherBase *watcher : watchers)
+        QCoreApplication::sendPostedEvents(watcher, QEvent::FutureCallOut);
+}
+
+void DocumentFileSystem::finishAllPendingWork()
+{
+    BackgroundJobQueue::waitForEveryQueue();
+}
+
+void DocumentFileSystem::setSaveTaskHook(const std::function<void()> &hook)
+{
+    SaveTaskHook &taskHook = saveTaskHook();
+    const QMutexLocker locker(&taskHook.mutex);
+    taskHook.hook = hook;
 }
 
 void DocumentFileSystem::setHeader(const QByteArray &header)
@@ -873,8 +1003,6 @@ QString DocumentFileSystem::add(const QString &fileName, const QString &ns)
     const QFileInfo info(fileName);
     if (!info.exists() || !info.isFile())
         return QString();
-
-    const QMutexLocker locker(&m_saveState->mutex);
     return storeCopy(info.absoluteFilePath(), ns);
 }
 
@@ -885,14 +1013,18 @@ QString DocumentFileSystem::duplicate(const QString &path, const QString &ns)
     const QFileInfo info(absolutePath(path));
     if (!info.exists() || !info.isFile())
         return QString();
-
-    const QMutexLocker locker(&m_saveState->mutex);
     return storeCopy(info.absoluteFilePath(), ns);
 }
 
 QString DocumentFileSystem::storeCopy(const QString &sourcePath, const QString &ns)
 {
-    const QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    // Letters and digits only, up to the first other character: a name the folder keeps as
+    // given. A backslash, allowed in file names here, would be read as a separator and the
+    // copy would lie where its name does not lead.
+    QString suffix = QFileInfo(sourcePath).suffix().toLower();
+    const auto kept = std::find_if(
+        suffix.cbegin(), suffix.cend(), [](QChar ch) { return !ch.isLetterOrNumber(); });
+    suffix.truncate(kept - suffix.cbegin());
     const QString name
         = ns + QLatin1Char('/') + QString::number(nextCounter()) + QLatin1Char('.') + suffix;
     const QString target = absolutePath(name, true);
@@ -923,8 +1055,6 @@ QString DocumentFileSystem::addImage(
 {
     if (toRelativePath.isEmpty() || !QDir::isRelativePath(toRelativePath))
         return QString();
-
-    const QMutexLocker locker(&m_saveState->mutex);
 
     const QString target = absolutePath(toRelativePath, true);
     if (target.isEmpty())
@@ -980,7 +1110,6 @@ bool DocumentFileSystem::remove(const QString &path)
     const QString absolute = absolutePath(path);
     if (absolute.isEmpty())
         return false;
-    const QMutexLocker locker(&m_saveState->mutex);
     return QFile::remove(absolute);
 }
 
@@ -1013,9 +1142,11 @@ QJsonObject DocumentFileSystem::headerJson(const QByteArray &header, Format form
 
 bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acceptHighlyPacked)
 {
-    waitForPendingSaves();
-    const QMutexLocker locker(&m_saveState->mutex);
-    resetLocked();
+    // A save of the file that is still under way is what the file will hold.
+    m_saveState->copies->waitForAll();
+    if (!fileName.isEmpty())
+        m_saveState->saves->waitForTarget(QFileInfo(fileName).absoluteFilePath());
+    resetContent();
     m_errorMessage.clear();
     m_notADocument = false;
     m_highlyPacked = false;
@@ -1047,7 +1178,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
             *format = LegacyFormat;
         QDataStream stream(&file);
         if (!loadLegacyFormat(stream, fileName)) {
-            resetLocked();
+            resetContent();
             return false;
         }
         return true;
@@ -1082,7 +1213,7 @@ bool DocumentFileSystem::load(const QString &fileName, Format *format, bool acce
     if (!unzipToFolder(QFileInfo(fileName), *m_folder, &error, &leftOut,
             { plainHeaderFileName(), encipheredHeaderFileName(), QLatin1String(BesideListName) },
             &headers, acceptHighlyPacked)) {
-        resetLocked();
+        resetContent();
         if (error.kind == ZipError::HighlyPacked) {
             failLoad(error.message);
             m_highlyPacked = true;
@@ -1308,7 +1439,6 @@ int DocumentFileSystem::removeAbandonedFolders()
 
 void DocumentFileSystem::runAuction()
 {
-    const QMutexLocker locker(&m_saveState->mutex);
     const QString folderName = folderPath();
     if (folderName.isEmpty())
         return;
@@ -1327,17 +1457,6 @@ void DocumentFileSystem::runAuction()
     }
 }
 
-void DocumentFileSystem::forgetPendingSaveReport()
-{
-    // The superseded task still runs (and gives way to the newer one), but never reports.
-    const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
-    if (auto *previous = findChild<QFutureWatcherBase *>(watcherName, Qt::FindDirectChildrenOnly)) {
-        disconnect(previous, nullptr, this, nullptr);
-        previous->setObjectName(QString());
-        previous->deleteLater();
-    }
-}
-
 bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, SaveMode mode)
 {
     if (fileName.isEmpty()) {
@@ -1348,42 +1467,86 @@ bool DocumentFileSystem::save(const QString &fileName, bool encipherHeader, Save
 
     runAuction();
 
-    SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), folderPath());
+    SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), QString());
     request.header = m_header;
-    request.generation = ++m_saveState->generation;
+    const QString target = request.target;
+    const QString folder = folderPath();
+    QString refusal;
+    QStringList files;
+    QList<QByteArray> fingerprint;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        refusal = translated("The document's working folder is missing.");
+    } else {
+        files = storedFilesToSave(folder);
+        fingerprint = { storedFilesFingerprint(folder, files), request.header,
+            QByteArray::number(int(encipherHeader)) + ':' + QByteArray::number(request.cipherKey) };
+    }
 
-    // A task still waiting for its turn gives way to this save and ends silently: only the
-    // save that writes the file reports.
-    forgetPendingSaveReport();
+    if (mode == AsyncSave) {
+        emit saveStarted();
+        // What a save of this file still under way writes already needs no second write.
+        if (refusal.isEmpty()) {
+            if (std::shared_ptr<BackgroundJob> same
+                = m_saveState->saves->equalJob(target, fingerprint)) {
+                m_reportedSaves.insert(target, same);
+                return true;
+            }
+        }
+    }
 
+    // A plain header is written into the folder, where the next auction offers it like any
+    // stored file; an enciphered one is made on the pool.
+    if (refusal.isEmpty() && !encipherHeader) {
+        request.folder = folder;
+        QByteArray bytes;
+        refusal = headerToWrite(request, &bytes);
+        if (refusal.isEmpty())
+            refusal = writeHeaderFile(folder, false, bytes);
+        files.append(plainHeaderFileName());
+    }
+    std::shared_ptr<QTemporaryDir> staged;
+    if (refusal.isEmpty())
+        staged = stageStoredFiles(folder, files, &refusal);
+    std::function<QString()> work;
+    if (staged) {
+        request.folder = staged->path();
+        work = [staged, request] { return saveTask(request); };
+    } else {
+        // Told as a save's result, in the order of the saves.
+        fingerprint.clear();
+        work = [refusal] { return refusal; };
+    }
+    const auto job = std::make_shared<BackgroundJob>(target, fingerprint, std::move(work));
+    // A save of the file still waiting gives way: only the newest one writes, and reports.
     if (mode != AsyncSave) {
-        m_errorMessage = saveTask(m_saveState, request);
+        m_reportedSaves.remove(target);
+        m_saveState->saves->runNow(job, BackgroundJobQueue::SameTarget);
+        const QFuture<QString> result = job->future();
+        m_errorMessage = result.resultCount() > 0 ? result.result() : refusal;
         if (!m_errorMessage.isEmpty())
             qInfo("%s", qPrintable(m_errorMessage));
         return m_errorMessage.isEmpty();
     }
 
-    emit saveStarted();
-
-    const QString watcherName = QString::fromLatin1(SaveTaskWatcherName);
+    m_saveState->saves->post(job, BackgroundJobQueue::SameTarget);
+    m_reportedSaves.insert(target, job);
     auto *watcher = new QFutureWatcher<QString>(this);
-    watcher->setObjectName(watcherName);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, watcherName] {
-        if (watcher->objectName() != watcherName)
-            return;
-        const QString error = watcher->result();
+    watcher->setObjectName(QString::fromLatin1(SaveTaskWatcherName));
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, job] {
         watcher->deleteLater();
-        m_pendingSaves.removeIf([](const QFuture<QString> &future) { return future.isFinished(); });
-        m_errorMessage = error;
-        if (!error.isEmpty())
-            qInfo("%s", qPrintable(error));
-        emit saveFinished(error.isEmpty());
+        const auto reported = m_reportedSaves.constFind(job->target);
+        if (reported == m_reportedSaves.constEnd() || reported.value() != job)
+            return;
+        m_reportedSaves.erase(reported);
+        const QFuture<QString> result = job->future();
+        m_errorMessage = result.resultCount() > 0
+            ? result.result()
+            : tr("The save of '%1' ended unwritten.").arg(nativePath(job->target));
+        if (!m_errorMessage.isEmpty())
+            qInfo("%s", qPrintable(m_errorMessage));
+        emit saveFinished(m_errorMessage.isEmpty(), job->target);
     });
-
-    const QFuture<QString> future
-        = QtConcurrent::run(QThreadPool::globalInstance(), saveTask, m_saveState, request);
-    m_pendingSaves.append(future);
-    watcher->setFuture(future);
+    watcher->setFuture(job->future());
     return true;
 }
 
@@ -1394,27 +1557,21 @@ QFuture<QString> DocumentFileSystem::saveCopy(const QString &fileName,
     if (fileName.isEmpty())
         return QtFuture::makeReadyFuture(tr("No file name was given for saving."));
 
-    // Unclaimed files only make a copy larger: when a save holds the folder, it runs later.
-    if (m_saveState->mutex.try_lock()) {
-        runAuction();
-        m_saveState->mutex.unlock();
-    }
+    // Unclaimed files only make a copy larger.
+    runAuction();
 
     SaveRequest request = requestToWrite(fileName, encipherHeader, headerCipherKey(), folderPath());
     request.makeHeader = header;
     request.keepInside = keepInside;
-    request.generation = ++m_saveState->copyGeneration;
-    ++m_saveState->copiesInFlight;
-
+    const auto inFlight = std::make_shared<CopyInFlight>(m_saveState);
+    const auto job = std::make_shared<BackgroundJob>(
+        request.target, QList<QByteArray>(), [inFlight, request] { return copyTask(request); });
+    // A copy still waiting gives way to this one, whatever its name.
     if (mode != AsyncSave)
-        return QtFuture::makeReadyFuture(copyTask(m_saveState, request));
-
-    // reset() and the destructor wait for it as for a save.
-    m_pendingSaves.removeIf([](const QFuture<QString> &future) { return future.isFinished(); });
-    const QFuture<QString> future
-        = QtConcurrent::run(QThreadPool::globalInstance(), copyTask, m_saveState, request);
-    m_pendingSaves.append(future);
-    return future;
+        m_saveState->copies->runNow(job, BackgroundJobQueue::AnyTarget);
+    else
+        m_saveState->copies->post(job, BackgroundJobQueue::AnyTarget);
+    return job->future();
 }
 
 QString DocumentFileSystem::besideFolder(const QString &fileName)

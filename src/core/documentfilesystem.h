@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFuture>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QMutex>
@@ -19,6 +20,7 @@ class QDataStream;
 class QImage;
 class QTemporaryDir;
 class DocumentFileSystem;
+struct BackgroundJob;
 struct DocumentSaveState;
 
 // Deletes a container's working folder and takes it off the list of folders that a
@@ -67,13 +69,15 @@ private:
 };
 
 // The container behind a document file. While a document is open its content lives in a
-// private temporary folder, made when first needed: the header (the document's JSON) and stored files (photos,
-// annotation images, attachments) that model objects refer to by paths relative to the folder.
-// Saving zips the folder into the document file; loading unpacks a document file (ZIP form,
-// legacy stream form or binary JSON form) into a fresh folder.
+// private temporary folder, made when first needed: the header (the document's JSON) and stored
+// files (photos, annotation images, attachments) that model objects refer to by paths relative to
+// the folder. Saving zips the folder into the document file; loading unpacks a document file (ZIP
+// form, legacy stream form or binary JSON form) into a fresh folder.
 //
-// Used on the thread that created it; only an asynchronous save task runs on the global
-// thread pool. Every path that comes from a document file is confined to the folder.
+// Used on the thread that created it; saves and copies in the background run on the global
+// thread pool, and nothing the container's thread does waits for them but a synchronous save
+// or copy, a load of the file being saved, and the end of the container. Every path that
+// comes from a document file is confined to the folder.
 class DocumentFileSystem : public QObject
 {
     Q_OBJECT
@@ -86,7 +90,8 @@ public:
     Q_ENUM(SaveMode)
 
     explicit DocumentFileSystem(QObject *parent = nullptr);
-    // Waits for a running save task, so the last save always reaches its file.
+    // Waits for the saves and copies asked for, so the last save always reaches its file; one
+    // that no thread of the pool has taken up is written on this thread.
     ~DocumentFileSystem() override;
 
     // The process-wide marker that begins a legacy stream file. Only the first non-empty
@@ -103,13 +108,13 @@ public:
     static quint64 headerCipherKey();
 
     // Clears the header, renews the name counter, closes open DocumentFiles and deletes the
-    // folder with its content; a fresh one is made when next needed. Waits for a running save
-    // task.
+    // folder with its content; a fresh one is made when next needed. Waits for copies under
+    // way (saves keep the stored files they write).
     void reset();
 
     // Exchanges the header, the folder with its stored files and the name counter with other's,
     // so that a file loaded into a scratch container becomes this one's content in one step.
-    // Waits for both containers' save tasks; open DocumentFiles of both are closed.
+    // Waits for both containers' copies; open DocumentFiles of both are closed.
     void swapContent(DocumentFileSystem &other);
 
     QByteArray header() const { return m_header; }
@@ -168,7 +173,8 @@ public:
     // Removes the stored file at absolutePath(path); false for an empty path or a failure.
     bool remove(const QString &path);
 
-    // Unpacks a document file into a fresh folder and takes its header. format, when given,
+    // Unpacks a document file into a fresh folder and takes its header; a save of that file
+    // still under way is waited for. format, when given,
     // receives the form found. The container is reset whatever happens; on failure
     // errorMessage() says why. A header larger than 64 MB is refused unread, and so is an
     // archive that would unpack to gigabytes or more than the temporary folder's disk holds.
@@ -209,13 +215,31 @@ public:
     static int removeAbandonedFolders();
 
     // Offers every stored file in auction() and deletes those nobody claims, writes the header
-    // (enciphered when encipherHeader is true) and zips the folder into fileName. The old file
-    // is replaced only once the new one is complete; on failure it stays as it was and
-    // errorMessage() says why; so does a header larger than headerSizeLimit(), which would not
-    // load. SyncSave returns the result; AsyncSave returns true at once,
-    // emits saveStarted() and later saveFinished(). A newer save supersedes a pending one: the
-    // superseded task never writes after the newer one and never reports.
+    // (enciphered when encipherHeader is true) and zips the folder into fileName. What is
+    // written is the header and the stored files as they are at the call: changes to the
+    // folder afterwards reach only later saves. The old file is replaced only once the new one
+    // is complete; on failure it stays as it was and errorMessage() says why; so does a header
+    // larger than headerSizeLimit(), which would not load. Saves are written one at a time, in
+    // the order asked for. SyncSave returns the result once written; AsyncSave returns true
+    // at once, emits saveStarted() and later saveFinished(). A newer save of the same file
+    // supersedes one of it not yet reported: one still waiting never writes, and only the
+    // newest reports; a newer one of the same content as the one under way or waiting is not
+    // written again, and that one reports for it. Saves of other files are left alone.
     bool save(const QString &fileName, bool encipherHeader = false, SaveMode mode = SyncSave);
+
+    // Waits for every save and copy asked for (writing on this thread those that no thread of
+    // the pool has taken up) and hands over the reports of saves now, for a caller whose event
+    // loop turns no more.
+    void finishPendingWork();
+    // Saves of fileName still waiting are not written and none of its saves reports: for a
+    // file that is no longer this container's to write. A save under way writes on.
+    void dropPendingSaves(const QString &fileName);
+    // The same, without the reports, for every container of the process: for the end of the
+    // program, before the thread pool's queue is cleared.
+    static void finishAllPendingWork();
+    // For tests: called on the thread of every save as it begins to write (an empty function
+    // removes it).
+    static void setSaveTaskHook(const std::function<void()> &hook);
 
     // Writes a copy of the document kept elsewhere: a document file at fileName with the text
     // that header makes (the document's JSON) in place of the container's own, which stays as it
@@ -229,7 +253,7 @@ public:
     // none up; a newer copy supersedes a copy still waiting, which then gives up without
     // writing. SyncSave writes before returning (after a copy still under way); AsyncSave
     // writes on the global thread pool. The result is empty on success, else why the copy
-    // failed.
+    // failed; the future is finished when the copy has ended.
     QFuture<QString> saveCopy(const QString &fileName, const std::function<QByteArray()> &header,
         bool encipherHeader = false, SaveMode mode = SyncSave,
         const QStringList &keepInside = QStringList());
@@ -246,14 +270,14 @@ signals:
     // that still uses the file increments *claims. Connect directly, on this object's thread.
     void auction(const QString &path, int *claims);
     void saveStarted();
-    void saveFinished(bool success);
+    // The report of a save in the background: fileName is the absolute path written (or not);
+    // errorMessage() says why it failed meanwhile.
+    void saveFinished(bool success, const QString &fileName);
 
 private:
     friend class DocumentFile;
 
-    void resetLocked();
-    void waitForPendingSaves();
-    void forgetPendingSaveReport();
+    void resetContent();
     qint64 nextCounter() { return m_counter++; }
     QString storeCopy(const QString &sourcePath, const QString &ns);
     void runAuction();
@@ -282,6 +306,6 @@ private:
     bool m_highlyPacked = false;
     bool m_takesFilesBeside = false;
     QStringList m_loadWarnings;
-    // Save tasks not yet known to be finished; each gives an empty text on success.
-    QList<QFuture<QString>> m_pendingSaves;
+    // The save whose report stands for each file saved in the background (by absolute path).
+    QHash<QString, std::shared_ptr<BackgroundJob>> m_reportedSaves;
 };

@@ -91,6 +91,7 @@ list(APPEND QUELDA_SOURCES
     core/networkaccessmanager.h core/networkaccessmanager.cpp
     core/zipfunctions.h core/zipfunctions.cpp
     core/partialsavefiles.h core/partialsavefiles.cpp
+    core/backgroundjobqueue.h core/backgroundjobqueue.cpp
     core/documentfilesystem.h core/documentfilesystem.cpp
     core/jsonparts.h core/jsonparts.cpp
     core/heldlock.h core/heldlock.cpp

@@ -140,6 +140,9 @@ QueldaDocument::QueldaDocument(QObject *parent)
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &QueldaDocument::onAboutToQuit);
 
+    connect(&m_container, &DocumentFileSystem::saveFinished, this,
+        &QueldaDocument::onBackgroundSaveFinished);
+
     // The program's own saves are not changes from outside: tracking pauses from aboutToSave()
     // until the write has ended (writeContainer() resumes a synchronous save, saveFinished a
     // background one), however long the write takes.
@@ -210,6 +213,10 @@ void QueldaDocument::reset()
 {
     Utils::MouseCursor::setShape(Qt::WaitCursor);
 
+    // The saves of this project still under way end first, and say how they ended, while the
+    // project they speak of is there.
+    if (isSaving())
+        m_container.finishPendingWork();
     if (m_autoSave && m_modified && !m_fileName.isEmpty())
         save();
 
@@ -288,6 +295,7 @@ void QueldaDocument::reset()
     }
     setSpellCheckIgnoreList(QStringList());
     setFileName(QString());
+    setSaveFailed(false);
     if (!m_userData.isEmpty()) {
         m_userData = QJsonObject();
         emit userDataChanged();
@@ -475,18 +483,10 @@ void QueldaDocument::onAutoSaveTick()
 
 void QueldaDocument::onAboutToQuit()
 {
-    // Saves and backups under way in the background end and report first: the thread pool's
-    // queued work is dropped at the end, and the event loop that would hand over their results
-    // turns no more. A save dropped so would lose what it holds, which no copy in the vault
-    // keeps, since the document counts as saved from the save's start.
-    for (QObject *owner : { static_cast<QObject *>(&m_container), static_cast<QObject *>(this) }) {
-        const auto watchers
-            = owner->findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
-        for (QFutureWatcherBase *watcher : watchers) {
-            watcher->waitForFinished();
-            QCoreApplication::sendPostedEvents(watcher, QEvent::FutureCallOut);
-        }
-    }
+    // Saves and backups under way in the background end and report first: the event loop that
+    // would hand over their results turns no more, and a failure leaves the work unsaved, for
+    // the vault to keep.
+    finishBackgroundWork();
     // An unchanged document is left as it is on disk, and gets no further backup.
     if (m_autoSave && m_modified && !m_fileName.isEmpty())
         save();
@@ -620,6 +620,8 @@ void QueldaDocument::markAsModified()
     // The program's own changes leave the flag as the writer's changes set it.
     if (ProgramChangeScope::isActive())
         candidate = m_modified;
+    else
+        ++m_changeCount;
     if (candidate != m_modified && m_structure && m_screenplay) {
         m_modified = candidate;
         emit modifiedChanged();
@@ -641,6 +643,7 @@ void QueldaDocument::markModifiedNow()
     // that does nothing.
     m_clearModifyTimer.stop();
     ExecLaterTimer::call(documentClearModifiedTimerName, this, [] {});
+    ++m_changeCount;
     if (!m_modified && m_structure && m_screenplay) {
         m_modified = true;
         emit modifiedChanged();

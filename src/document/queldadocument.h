@@ -19,6 +19,8 @@
 #include <QVersionNumber>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 class AbstractExporter;
 class AbstractImporter;
 class AbstractReportGenerator;
@@ -296,13 +298,30 @@ public:
     // to the error report; the file watch never reports these writes.
     Q_INVOKABLE void saveAs(const QString &fileName);
     Q_INVOKABLE void save();
-    // As save(), but the backup of the previous file and the writing of the new one run on the
-    // thread pool while the window goes on answering, as during an auto-save. The document is
-    // no longer modified from the start; edits made meanwhile make it modified again. The
-    // outcome follows with justSaved() (lastSaveSucceeded(), and on failure the error report,
-    // which keeps the usual message, and the modified flag set again; the old file stays as it
+    // As save() and saveAs(), but the backup of the previous file and the writing of the new
+    // one run on the thread pool while the window goes on answering, as during an auto-save.
+    // What is written is the document as it is at the call. A save counts as done only once
+    // its file is written: until it reports, saving is true and the document stays modified;
+    // edits made meanwhile are not in that file and keep it modified afterwards. A save under
+    // another name makes that file the document's only once it is written; saves asked for
+    // meanwhile go to that name. The outcome follows with justSaved() (lastSaveSucceeded(), and
+    // on failure the error report, which keeps the usual message; the old file stays as it
     // was).
     Q_INVOKABLE void saveInBackground();
+    Q_INVOKABLE void saveAsInBackground(const QString &fileName);
+
+    // True from the start of a save in the background until it has reported.
+    Q_PROPERTY(bool saving READ isSaving NOTIFY savingChanged STORED false)
+    bool isSaving() const { return !m_pendingSaves.isEmpty(); }
+    // Whether the document's last save failed (refused by the checks or the lock, or not
+    // written) and none has succeeded since: its work is then in no file of its own. Cleared
+    // when a project is reset or loaded.
+    Q_PROPERTY(bool saveFailed READ hasSaveFailed NOTIFY saveFailedChanged STORED false)
+    bool hasSaveFailed() const { return m_saveFailed; }
+    // Waits for the saves and backups under way (writing on this thread what no thread of the
+    // pool has taken up) and hands over their reports: for the end of the program, when the
+    // event loop no longer turns.
+    void finishBackgroundWork();
 
     // Checks a name to save under (not empty, no characters that file names cannot hold,
     // writable, in a writable folder, the document not locked to another computer); false
@@ -455,6 +474,8 @@ signals:
     void aboutToReset();
     void aboutToSave();
     void justSaved();
+    void savingChanged();
+    void saveFailedChanged();
     void openedAnonymously(const QString &fileName);
     void requiresReload();
 
@@ -493,9 +514,32 @@ private:
     // Hands the header to the container and saves it, keeping the tracker from reporting
     // the program's own write. The container's result (true at once for a background save).
     bool writeContainer(const QString &fileName, bool encipherHeader);
-    // The report of a save written in the background: an auto-save's failure has a message of
-    // its own; a save the user asked for ends as a synchronous one does.
-    void onBackgroundSaveFinished(bool success, bool autoSave, const QString &fileName);
+    // A save asked for and not yet reported: the file it writes (target, its absolute path,
+    // as the container reports it; fileName as the document names it), the document id written
+    // into it, the changes counted when it was asked for, and whether it is an auto-save.
+    struct PendingSave
+    {
+        QString target;
+        QString fileName;
+        QString documentId;
+        quint64 changeCount = 0;
+        bool autoSave = false;
+        // Saves are numbered in the order asked for.
+        quint64 number = 0;
+        // The lock of another file that the document takes when the save succeeds.
+        std::shared_ptr<FileLocker> lock;
+    };
+    // The report of a save written in the background.
+    void onBackgroundSaveFinished(bool success, const QString &target);
+    // The end of a save: the document becomes that file's, and unmodified when the save holds
+    // all there is; a failure is reported and leaves the work modified. An auto-save's
+    // failure has a message of its own.
+    void concludeSave(const PendingSave &save, bool success, const QString &reason);
+    // The file and id of the newest save under another name not yet reported; the
+    // document's own when there is none: what saves asked for now write to.
+    QString savingFileName() const;
+    QString savingDocumentId() const;
+    void setSaveFailed(bool value);
     // save() and saveInBackground(); keepBackup makes the backup of the previous file one that
     // later saves do not replace.
     void saveFile(bool inBackground, bool keepBackup);
@@ -528,6 +572,14 @@ private:
     // Set while saveAs() starts a save that the container writes on the thread pool.
     bool m_savingInBackground = false;
     bool m_lastSaveSucceeded = false;
+    bool m_saveFailed = false;
+    // Changes of the writer's counted so far, so that a save knows whether it holds them all.
+    quint64 m_changeCount = 0;
+    QList<PendingSave> m_pendingSaves;
+    quint64 m_savesAskedFor = 0;
+    // The number of the newest save that succeeded: an older one reported later changes
+    // nothing of the document.
+    quint64 m_newestSaved = 0;
     // The file the user agreed to open although it is highly packed (see acceptHighlyPacked()).
     QString m_highlyPackedAccepted;
     int m_maxBackupCount = 20;
@@ -562,7 +614,6 @@ private:
     bool m_syncingCurrentIndexes = false;
     // Set while the serializer writes a document's values into this object.
     bool m_readingDocument = false;
-    QPointer<QObject> m_backgroundSaveContext;
     ErrorReport *m_errorReport = nullptr;
     ProgressReport *m_progressReport = nullptr;
 

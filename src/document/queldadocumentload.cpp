@@ -326,6 +326,10 @@ bool QueldaDocument::applyDocumentFile(QueldaDocumentFile &file, bool anonymous)
 
 bool QueldaDocument::load(const QString &fileName, bool anonymous)
 {
+    // A file is read as the saves under way leave it; they end before the project is replaced
+    // all the same.
+    if (isSaving())
+        m_container.finishPendingWork();
     // The open file, under whatever spelling, is read as it is once the save that reset()
     // would make has reached it; otherwise the older file would replace the newer project.
     const bool openFile = isOpenFile(fileName);
@@ -422,6 +426,10 @@ bool QueldaDocument::restoreUnsavedWork(const QString &copyPath, const QString &
         return false;
     }
     setFileName(openName);
+    // The copy's work is in no file until the save below has written it: should that fail
+    // (a file or folder that can no longer be written), it stays unsaved work, kept in the
+    // vault and offered again.
+    markModifiedNow();
     // The file as it was goes to its backups, where no later save replaces it. A large file
     // takes long to write: the window answers meanwhile.
     saveFile(true, true);
@@ -459,6 +467,8 @@ bool QueldaDocument::openOrImport(const QString &fileName)
 
 void QueldaDocument::reload()
 {
+    if (isSaving())
+        m_container.finishPendingWork();
     const QString fileName = m_fileName;
     QueldaDocumentFile file;
     if (!readDocumentFile(fileName, file, QStringLiteral("reload")))

@@ -17,10 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QSaveFile>
 #include <QSet>
 #include <QSysInfo>
 #include <QUuid>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -172,22 +176,51 @@ void QueldaDocument::saveInBackground()
     saveFile(true, false);
 }
 
+void QueldaDocument::saveAsInBackground(const QString &fileName)
+{
+    const bool wasInBackground = std::exchange(m_savingInBackground, true);
+    saveAs(fileName);
+    m_savingInBackground = wasInBackground;
+}
+
+QString QueldaDocument::savingFileName() const
+{
+    return m_pendingSaves.isEmpty() ? m_fileName : m_pendingSaves.constLast().fileName;
+}
+
+QString QueldaDocument::savingDocumentId() const
+{
+    return m_pendingSaves.isEmpty() ? m_documentId : m_pendingSaves.constLast().documentId;
+}
+
+void QueldaDocument::setSaveFailed(bool value)
+{
+    if (m_saveFailed == value)
+        return;
+    m_saveFailed = value;
+    emit saveFailedChanged();
+}
+
 void QueldaDocument::saveFile(bool inBackground, bool keepBackup)
 {
     const DocumentSaveWaitCursor waitCursor;
-    if (m_readOnly || !runSaveSanityChecks(m_fileName))
+    if (m_readOnly)
         return;
+    // A save under another name still under way names the file that this save is for.
+    const QString fileName = savingFileName();
+    if (!runSaveSanityChecks(fileName)) {
+        setSaveFailed(true);
+        return;
+    }
     // A copy that cannot be made does not stop the save, but the user learns of it. A save
     // in the background may replace the file before its copy is taken, from a second name of
     // the file as it was; where there are no such names, the copy comes first.
-    const QString fileName = m_fileName;
     bool backupFailed = false;
     if (QFileInfo(fileName).isFile()) {
         const bool backupStarted = inBackground && takeBackupCopyInBackground(fileName, keepBackup);
         backupFailed = !backupStarted && !takeBackupCopy(fileName, keepBackup);
     }
-    const bool wasInBackground = m_savingInBackground;
-    m_savingInBackground = inBackground;
+    const bool wasInBackground = std::exchange(m_savingInBackground, inBackground);
     saveAs(fileName);
     m_savingInBackground = wasInBackground;
     if (backupFailed)
@@ -201,20 +234,37 @@ void QueldaDocument::saveAs(const QString &fileName)
     const QString polished = polishFileName(fileName);
     const QString name = polished.isEmpty() ? polished : Utils::File::sanitiseFileName(polished);
     m_errorReport->clear();
-    if (!runSaveSanityChecks(name))
+    if (!runSaveSanityChecks(name)) {
+        setSaveFailed(true);
         return;
+    }
 
+    const QString target = QFileInfo(name).absoluteFilePath();
+    // Another file is locked by a lock of its own, which becomes the document's only once the
+    // save has written it: until then the open file stays locked. A save of that file still
+    // under way holds it already.
+    std::shared_ptr<FileLocker> otherLock;
     if (QFileInfo::exists(name)) {
-        const QString previousLockPath = m_fileLocker->filePath();
-        m_fileLocker->setFilePath(name);
-        if (!m_fileLocker->claimed() && !m_fileLocker->canWrite())
-            m_fileLocker->claim();
-        if (!m_fileLocker->canWrite()) {
-            const QString lockFilePath = m_fileLocker->lockFilePath();
+        FileLocker *lock = m_fileLocker;
+        if (QFileInfo(name).canonicalFilePath() != m_fileLocker->filePath()) {
+            for (const PendingSave &pending : std::as_const(m_pendingSaves)) {
+                if (pending.target == target && pending.lock)
+                    otherLock = pending.lock;
+            }
+            if (!otherLock) {
+                otherLock = std::make_shared<FileLocker>();
+                otherLock->setStrategy(m_fileLocker->strategy());
+                otherLock->setFilePath(name);
+            }
+            lock = otherLock.get();
+        }
+        if (!lock->claimed() && !lock->canWrite())
+            lock->claim();
+        if (!lock->canWrite()) {
+            const QString lockFilePath = lock->lockFilePath();
             // Held means another instance's lock was read; otherwise none could be written.
-            const bool heldElsewhere = m_fileLocker->claimed();
-            const QString lockError = m_fileLocker->lockFileError();
-            m_fileLocker->setFilePath(previousLockPath);
+            const bool heldElsewhere = lock->claimed();
+            const QString lockError = lock->lockFileError();
             const QJsonObject details { { QStringLiteral("revealOnDesktopRequest"),
                 lockFilePath } };
             if (heldElsewhere) {
@@ -231,6 +281,7 @@ void QueldaDocument::saveAs(const QString &fileName)
                         QStringLiteral(" "), lockError),
                     details);
             }
+            setSaveFailed(true);
             return;
         }
     }
@@ -245,16 +296,18 @@ void QueldaDocument::saveAs(const QString &fileName)
     emit aboutToSave();
 
     // A named document saved under another name becomes a document of its own: the two files
-    // must not share the unsaved-work copies kept for each.
-    const QString previousId = m_documentId;
-    const bool newDocument = !m_fileName.isEmpty()
-        && QFileInfo(m_fileName).absoluteFilePath() != QFileInfo(name).absoluteFilePath()
-        && !isOpenFile(name);
-    if (newDocument)
-        m_documentId = QUuid::createUuid().toString();
+    // must not share the unsaved-work copies kept for each. The name and id are those the
+    // document will have once the saves under way are written.
+    const QString currentName = savingFileName();
+    QString documentId = savingDocumentId();
+    if (!currentName.isEmpty()
+        && QFileInfo(currentName).absoluteFilePath() != QFileInfo(name).absoluteFilePath())
+        documentId = isOpenFile(name) ? m_documentId : QUuid::createUuid().toString();
 
     // Compact: indentation triples the header of a long script, towards what the loader takes.
+    const QString ownId = std::exchange(m_documentId, documentId);
     const QByteArray bytes = QObjectSerializer::toJsonText(this);
+    m_documentId = ownId;
     m_container.setHeader(bytes);
 
     // A document with collaborators is never written in clear, not even on request.
@@ -263,55 +316,26 @@ void QueldaDocument::saveAs(const QString &fileName)
         && qEnvironmentVariable("QUELDA_SAVE_JSON").toUpper() == QStringLiteral("YES"))
         writeJsonCopy(name, bytes);
 
+    const PendingSave save { target, name, documentId, m_changeCount, m_autoSaving,
+        ++m_savesAskedFor, otherLock };
+    // The container reports only the newest save of a file: this one takes the place of any
+    // other of the same file.
+    const bool wasSaving = isSaving();
+    m_pendingSaves.removeIf(
+        [&save](const PendingSave &other) { return other.target == save.target; });
     if (inBackground) {
-        // A newer background save supersedes a pending one, which then never reports.
-        delete m_backgroundSaveContext;
-        auto *context = new QObject(this);
-        m_backgroundSaveContext = context;
-        const bool autoSave = m_autoSaving;
-        connect(&m_container, &DocumentFileSystem::saveFinished, context,
-            [this, context, autoSave, name](bool ok) {
-                context->deleteLater();
-                onBackgroundSaveFinished(ok, autoSave, name);
-            });
-        if (!writeContainer(name, encipherHeader)) {
-            delete context;
-            onBackgroundSaveFinished(false, autoSave, name);
-            return;
-        }
-        if (m_modified) {
-            m_modified = false;
-            emit modifiedChanged();
-        }
+        m_pendingSaves.append(save);
+        if (!wasSaving)
+            emit savingChanged();
+        if (!writeContainer(name, encipherHeader))
+            onBackgroundSaveFinished(false, save.target);
         return;
     }
+    if (wasSaving && !isSaving())
+        emit savingChanged();
 
-    // This save supersedes a background save still waiting for its turn, which never reports.
-    delete m_backgroundSaveContext;
-    if (writeContainer(name, encipherHeader)) {
-        if (newDocument)
-            emit documentIdChanged();
-        if (name != m_fileName)
-            setFileName(name);
-        setCreatedOnThisComputer(true);
-        m_lastSaveSucceeded = true;
-        // Those who hear of the save find the document as saved: after a background save, a
-        // document modified again holds changes that the file lacks.
-        if (m_modified) {
-            m_modified = false;
-            emit modifiedChanged();
-        }
-        emit justSaved();
-        m_progressReport->finish();
-        setReadOnly(false);
-    } else {
-        m_documentId = previousId;
-        m_errorReport->setErrorMessage(withReason(
-            documentSaveFailure(name), QStringLiteral(": "), m_container.errorMessage()));
-        m_lastSaveSucceeded = false;
-        emit justSaved();
-        m_progressReport->finish();
-    }
+    const bool written = writeContainer(name, encipherHeader);
+    concludeSave(save, written, m_container.errorMessage());
     clearBusyMessage();
 }
 
@@ -337,24 +361,83 @@ bool QueldaDocument::writeContainer(const QString &fileName, bool encipherHeader
     return result;
 }
 
-void QueldaDocument::onBackgroundSaveFinished(
-    bool success, bool autoSave, const QString &fileName)
+void QueldaDocument::onBackgroundSaveFinished(bool success, const QString &target)
 {
-    if (!success) {
-        m_errorReport->setErrorMessage(autoSave
-                ? withReason(tr("Auto Save Failed."), QStringLiteral(" "), m_container.errorMessage())
-                : withReason(documentSaveFailure(fileName), QStringLiteral(": "),
-                    m_container.errorMessage()));
-        if (!m_modified) {
-            m_modified = true;
-            emit modifiedChanged();
-        }
-    } else if (!autoSave) {
-        setCreatedOnThisComputer(true);
+    // A save that a synchronous one of the same file replaced has no report of its own.
+    const auto it = std::find_if(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
+        [&target](const PendingSave &save) { return save.target == target; });
+    if (it == m_pendingSaves.cend())
+        return;
+    const PendingSave save = *it;
+    m_pendingSaves.erase(it);
+    concludeSave(save, success, m_container.errorMessage());
+    if (!isSaving())
+        emit savingChanged();
+}
+
+void QueldaDocument::concludeSave(const PendingSave &save, bool success, const QString &reason)
+{
+    // Changes made since the save was asked for are in no file; nor is what a save still to
+    // come holds. A newer save that succeeded already has the last word.
+    const bool newerToCome = std::any_of(m_pendingSaves.cbegin(), m_pendingSaves.cend(),
+        [&save](const PendingSave &other) { return other.number > save.number; });
+    const bool holdsEverything = m_changeCount == save.changeCount && !newerToCome;
+    const bool stale = save.number < m_newestSaved;
+    if (success && stale) {
+        emit justSaved();
+        m_progressReport->finish();
+        return;
     }
-    m_lastSaveSucceeded = success;
+    if (success) {
+        m_newestSaved = save.number;
+        if (save.lock)
+            m_fileLocker->takeLockFrom(*save.lock);
+        if (save.documentId != m_documentId) {
+            m_documentId = save.documentId;
+            emit documentIdChanged();
+        }
+        if (save.fileName != m_fileName)
+            setFileName(save.fileName);
+        setCreatedOnThisComputer(true);
+        m_lastSaveSucceeded = true;
+        setSaveFailed(false);
+        // Those who hear of the save find the document as saved.
+        if (holdsEverything)
+            clearModifiedNow();
+        emit justSaved();
+        m_progressReport->finish();
+        setReadOnly(false);
+        return;
+    }
+
+    m_errorReport->setErrorMessage(save.autoSave
+            ? withReason(tr("Auto Save Failed."), QStringLiteral(" "), reason)
+            : withReason(documentSaveFailure(save.fileName), QStringLiteral(": "), reason));
+    m_lastSaveSucceeded = false;
+    if (stale) {
+        emit justSaved();
+        m_progressReport->finish();
+        return;
+    }
+    setSaveFailed(true);
+    // The work is in no file: it is unsaved work until a save of it succeeds.
+    if (!m_modified && m_structure && m_screenplay && !isEmpty()) {
+        m_modified = true;
+        emit modifiedChanged();
+    }
     emit justSaved();
     m_progressReport->finish();
+}
+
+void QueldaDocument::finishBackgroundWork()
+{
+    m_container.finishPendingWork();
+    // Backups taken in the background (takeBackupCopyInBackground()).
+    const auto watchers = findChildren<QFutureWatcherBase *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QFutureWatcherBase *watcher : watchers) {
+        watcher->waitForFinished();
+        QCoreApplication::sendPostedEvents(watcher, QEvent::FutureCallOut);
+    }
 }
 
 void QueldaDocument::serializeToJson(QJsonObject &json)

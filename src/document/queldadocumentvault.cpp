@@ -188,6 +188,12 @@ QueldaDocumentVault::QueldaDocumentVault(QueldaDocument *document)
         connect(m_document, &QueldaDocument::justLoaded, this,
             [this] { pauseSaveToVaultTimer(vaultPauseAfterLoad); });
         connect(m_document, &QueldaDocument::justSaved, this, &QueldaDocumentVault::onDocumentSaved);
+        // A save holds the work only once it is written: the copy due is taken as it starts,
+        // not after the user's pause, so that a crash while it writes costs nothing.
+        connect(m_document, &QueldaDocument::savingChanged, this, [this] {
+            if (m_document && m_document->isSaving() && m_changeCount > 0)
+                saveToVault(DocumentFileSystem::AsyncSave);
+        });
         connect(m_document, &QueldaDocument::documentIdChanged, this,
             &QueldaDocumentVault::updateModel);
         connect(
@@ -392,6 +398,11 @@ void QueldaDocumentVault::saveToVault(DocumentFileSystem::SaveMode mode)
     }
     m_changeCount = 0;
 
+    // A copy that an earlier run left under this name holds work of its own: it is set aside,
+    // to be recovered, rather than written over.
+    if (isUnsettledCopy(path))
+        forgetUnsettledWork(path, false);
+
     // Recorded before the copy is written: a crash meanwhile leaves a record of the copy as
     // it was, or of none, which the next run drops.
     recordSession();
@@ -461,12 +472,14 @@ void QueldaDocumentVault::finalCopy()
         qApp->removeEventFilter(this);
     // The last chance: whatever the document holds that its file lacks is copied, changes
     // made during a pause after loading included.
-    if (holdsUnsavedWork(m_document))
+    const bool unsaved = holdsUnsavedWork(m_document);
+    if (unsaved)
         m_changeCount = qMax(m_changeCount, 1);
     saveToVault();
     // An end the user chose settled the work (the window asks to save it first); an end the
-    // system asked for leaves it to be offered again.
-    if (!m_endUnattended)
+    // system asked for leaves it to be offered again, and so does an end after a save that
+    // failed: that work is in no file.
+    if (!m_endUnattended && !(unsaved && m_document->hasSaveFailed()))
         clearSession();
     m_document = nullptr;
 }
@@ -485,9 +498,12 @@ void QueldaDocumentVault::onDocumentSaved()
     if (!m_document || !m_document->lastSaveSucceeded() || holdsUnsavedWork(m_document))
         return;
     // The copy under the document's present name, and the one this run wrote under the name
-    // it had before a save under another name.
-    removeCopy(vaultFilePath());
-    removeCopy(m_writtenCopy);
+    // it had before a save under another name; never a copy that an earlier run left to be
+    // offered, which holds work that this save may lack.
+    for (const QString &path : { vaultFilePath(), m_writtenCopy }) {
+        if (!isUnsettledCopy(path))
+            removeCopy(path);
+    }
     // A copy still being written is deleted when it is done.
     if (!m_copyInFlight)
         m_writtenCopy.clear();
@@ -659,6 +675,12 @@ bool QueldaDocumentVault::restoreUnsavedWork(const QString &copyPath)
         m_writtenCopy = copyPath;
     }
     return restored;
+}
+
+bool QueldaDocumentVault::isUnsettledCopy(const QString &path) const
+{
+    return std::any_of(m_unsettledWork.cbegin(), m_unsettledWork.cend(),
+        [&path](const UnsettledWork &work) { return work.copyPath == path; });
 }
 
 void QueldaDocumentVault::keepUnsavedWork(const QString &copyPath)

@@ -140,6 +140,8 @@ private:
     QString sessionFolder() const;
     void collectUnsettledWork();
     void forgetUnsettledWork(const QString &copyPath, bool restored);
+    // Whether path is the copy of work that an earlier run left unsettled.
+    bool isUnsettledCopy(const QString &path) const;
     void updateModelFromFolder();
     void updateModelFromFolderLater();
     void updateModel();

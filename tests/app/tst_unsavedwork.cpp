@@ -75,6 +75,9 @@ private:
     {
         if (m_offered && !QueldaDocumentVault::instance()->unsavedWork().isEmpty())
             return;
+        // A restore writes the work into its file in the background: told once it has ended.
+        if (QueldaDocument::instance()->property("saving").toBool())
+            return;
         m_poll.stop();
         if (qEnvironmentVariable(childVariable) == QLatin1String("type"))
             startTyping();
@@ -109,6 +112,7 @@ private:
         }
         note(QStringLiteral("document ") + document->fileName());
         note(QStringLiteral("text ") + texts.join(QLatin1Char('|')));
+        note(QStringLiteral("title ") + document->documentWindowTitle());
         for (const Notification *notification : document->findChildren<Notification *>()) {
             if (notification->isActive())
                 note(QStringLiteral("notice ") + notification->title());
@@ -145,6 +149,17 @@ const char childWatch[] = R"(
     })
 })()
 )";
+
+// Whether a child run can be given a folder of its own mounted read-only, as a stick that
+// became read-only: a mount namespace of its own, and the right to mount in it.
+bool readOnlyMountsGiven()
+{
+    return QProcess::execute(QStringLiteral("unshare"),
+               { QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                   QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"),
+                   QStringLiteral("mount -t tmpfs none /mnt && mount -o remount,ro /mnt") })
+        == 0;
+}
 
 bool sandboxesGiven()
 {
@@ -217,6 +232,7 @@ private slots:
     void terminationSavesAndUnlocks();
     void liveSandboxedRunKeepsItsFileAndWork();
     void runWhoseLockWasTakenKeepsItsWork();
+    void workThatCannotBeWrittenBackStaysOffered();
 
 private:
     // Starts the program on the file (none when empty); it types text once start-up has ended.
@@ -232,6 +248,8 @@ private:
     // Starts the program on the file, answers the offer of unsaved work, if one comes, with
     // "Yes" and returns what the document then holds.
     ChildRun startAndReport(const QString &fileName);
+    // As startAndReport(), with the folder readOnlyFolder mounted read-only for that run only.
+    ChildRun startAndReportReadOnly(const QString &fileName, const QString &readOnlyFolder);
     QProcessEnvironment childEnvironment(const QString &scenario) const;
     QString vaultFolder() const { return m_home->path() + QStringLiteral("/.quelda/vault"); }
 
@@ -360,10 +378,28 @@ void tst_UnsavedWork::startProgram(QProcess &process, const QString &fileName) c
 
 ChildRun tst_UnsavedWork::startAndReport(const QString &fileName)
 {
+    return startAndReportReadOnly(fileName, QString());
+}
+
+ChildRun tst_UnsavedWork::startAndReportReadOnly(
+    const QString &fileName, const QString &readOnlyFolder)
+{
     QProcess process;
     process.setProcessEnvironment(childEnvironment(QStringLiteral("report")));
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    startProgram(process, fileName);
+    if (readOnlyFolder.isEmpty()) {
+        startProgram(process, fileName);
+    } else {
+        // Bound onto itself read-only in a mount namespace of the run's own, which ends with it.
+        process.start(QStringLiteral("unshare"),
+            { QStringLiteral("--mount"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                QStringLiteral("sh"), QStringLiteral("-c"),
+                QStringLiteral(
+                    "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" \"$1\" "
+                    "&& shift && exec \"$@\""),
+                QStringLiteral("sh"), readOnlyFolder, QCoreApplication::applicationFilePath(),
+                fileName });
+    }
     ChildRun run;
     if (!process.waitForFinished(120000)) {
         process.kill();
@@ -598,6 +634,39 @@ void tst_UnsavedWork::runWhoseLockWasTakenKeepsItsWork()
         qPrintable(next.all()));
     QCOMPARE(next.value(QStringLiteral("document")), QString());
     QVERIFY(!holdsSentence(m_document));
+}
+
+// Restored work that its file, on a stick that became read-only, cannot take stays unsaved
+// work: shown as such, kept in the vault when the run ends, and offered again, until a run
+// writes it into the file.
+void tst_UnsavedWork::workThatCannotBeWrittenBackStaysOffered()
+{
+    if (!readOnlyMountsGiven())
+        QSKIP("This system gives this user no mount namespace to mount in.");
+    const QString stick = m_home->filePath(QStringLiteral("stick"));
+    QVERIFY(QDir().mkpath(stick));
+    m_document = stick + QStringLiteral("/brick and steel.quelda");
+    QVERIFY(QFile::copy(m_fixture, m_document));
+    typeAndKill(m_document, sentence);
+    const QByteArray before = headerOf(m_document);
+
+    const ChildRun readOnly = startAndReportReadOnly(m_document, stick);
+    QVERIFY2(readOnly.lines.contains(QStringLiteral("dialog Restore Unsaved Work")),
+        qPrintable(readOnly.all()));
+    QVERIFY2(readOnly.value(QStringLiteral("text")).contains(QString::fromLatin1(sentence)),
+        qPrintable(readOnly.all()));
+    QCOMPARE(readOnly.value(QStringLiteral("document")), m_document);
+    QVERIFY2(readOnly.value(QStringLiteral("title")).startsWith(QStringLiteral("* ")),
+        qPrintable(readOnly.all()));
+    QCOMPARE(headerOf(m_document), before);
+
+    // Writable again: offered once more, and written into the file at last.
+    const ChildRun next = startAndReport(m_document);
+    QVERIFY2(
+        next.lines.contains(QStringLiteral("dialog Restore Unsaved Work")), qPrintable(next.all()));
+    QVERIFY(holdsSentence(m_document));
+    QVERIFY2(!next.value(QStringLiteral("title")).startsWith(QStringLiteral("* ")),
+        qPrintable(next.all()));
 }
 
 int main(int argc, char **argv)

@@ -4,6 +4,7 @@
 #include "core/simplecrypt.h"
 #include "core/zipfunctions.h"
 #include "documenttesting.h"
+#include "../blockedthreadpool.h"
 
 #include <QBinaryJson>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
@@ -23,6 +25,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -136,8 +139,15 @@ private slots:
     void failedSaveKeepsTheOldFile();
     void asyncSaveReportsOnlyTheNewest();
     void loadWaitsForAsyncSave();
+    void saveWritesTheFolderAsItWasAsked_data();
+    void saveWritesTheFolderAsItWasAsked();
+    void nothingWaitsForASaveUnderWay_data();
+    void nothingWaitsForASaveUnderWay();
+    void savesOfOtherFilesAllReachTheirFiles();
 
     void storedFilesAreNamedByTheCounter();
+    void storedCopyKeepsItsName_data();
+    void storedCopyKeepsItsName();
     void addOfAStoredFileCopiesNothing();
     void storedFilesAreOwnerOnly();
     void absolutePathIsConfined_data();
@@ -1017,6 +1027,149 @@ void tst_DocumentFileSystem::loadWaitsForAsyncSave()
     QCOMPARE(container.header(), header);
 }
 
+// What a save writes is the header and the stored files as they were when it was asked for,
+// whatever happens to the folder while it waits for a thread.
+void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("stored file removed") << "remove";
+    QTest::newRow("image written anew") << "replace";
+}
+
+void tst_DocumentFileSystem::saveWritesTheFolderAsItWasAsked()
+{
+    QFETCH(QString, change);
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("clip.bin")), "clip bytes"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString clip
+        = container.add(work.filePath(QStringLiteral("clip.bin")), QStringLiteral("attachments"));
+    const QString photo = container.addImage(
+        filledImage(40, 30, Qt::red), QStringLiteral("characters/maya.png"), QSize(), true);
+    claimPaths(container, { clip, photo });
+
+    const QString document = work.filePath(QStringLiteral("asked.quelda"));
+    QSignalSpy finished(&container, &DocumentFileSystem::saveFinished);
+    {
+        BlockedThreadPool pool;
+        QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+        container.setHeader("{}");
+        if (change == QStringLiteral("remove"))
+            QVERIFY(container.remove(clip));
+        else
+            QCOMPARE(
+                container.addImage(filledImage(40, 30, Qt::blue), photo, QSize(), true), photo);
+    }
+    QVERIFY(finished.wait(30000));
+    QVERIFY2(finished.constFirst().constFirst().toBool(), qPrintable(container.errorMessage()));
+    QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")), Header);
+    QCOMPARE(archiveEntry(document, clip), QByteArray("clip bytes"));
+    QImage saved;
+    QVERIFY(saved.loadFromData(archiveEntry(document, photo)));
+    QCOMPARE(saved.pixelColor(0, 0), QColor(Qt::red));
+}
+
+// The writer's next steps while a save writes (held here as it begins) return at once; a
+// second save of the same content is not written again.
+void tst_DocumentFileSystem::nothingWaitsForASaveUnderWay_data()
+{
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<int>("writes");
+    QTest::newRow("a save of other content") << "save other" << 2;
+    QTest::newRow("a save of the same content") << "save same" << 1;
+    QTest::newRow("a file added") << "add" << 1;
+    QTest::newRow("an image written") << "image" << 1;
+    QTest::newRow("a stored file removed") << "remove" << 1;
+}
+
+void tst_DocumentFileSystem::nothingWaitsForASaveUnderWay()
+{
+    QFETCH(QString, step);
+    QFETCH(int, writes);
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(QStringLiteral("notes.txt")), "notes"));
+    QVERIFY(writeFile(work.filePath(QStringLiteral("more.txt")), "more"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString notes
+        = container.add(work.filePath(QStringLiteral("notes.txt")), QStringLiteral("attachments"));
+    claimPaths(container, { notes });
+
+    QSemaphore begun;
+    QSemaphore letGo;
+    std::atomic<int> written { 0 };
+    std::atomic<bool> holding { false };
+    DocumentFileSystem::setSaveTaskHook([&] {
+        ++written;
+        holding = true;
+        begun.release();
+        // Bounded only so that a step that does wait for the save ends the test.
+        letGo.tryAcquire(1, 120000);
+        holding = false;
+    });
+    const auto unhook = qScopeGuard([&letGo] {
+        letGo.release(10);
+        DocumentFileSystem::setSaveTaskHook({});
+    });
+
+    const QString document = work.filePath(QStringLiteral("held.quelda"));
+    QSignalSpy finished(&container, &DocumentFileSystem::saveFinished);
+    QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+    QVERIFY(begun.tryAcquire(1, 30000));
+
+    if (step == QStringLiteral("save other")) {
+        container.setHeader("{}");
+        QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+    } else if (step == QStringLiteral("save same")) {
+        QVERIFY(container.save(document, false, DocumentFileSystem::AsyncSave));
+    } else if (step == QStringLiteral("add")) {
+        QVERIFY(
+            !container.add(work.filePath(QStringLiteral("more.txt")), QStringLiteral("attachments"))
+                 .isEmpty());
+    } else if (step == QStringLiteral("image")) {
+        QVERIFY(!container
+                     .addImage(filledImage(8, 8, Qt::red), QStringLiteral("coverPage/photo.jpg"),
+                         QSize(), true)
+                     .isEmpty());
+    } else {
+        QVERIFY(container.remove(notes));
+    }
+    QVERIFY2(holding, "the step waited for the save");
+
+    letGo.release(10);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+    QVERIFY(finished.constFirst().constFirst().toBool());
+    QCOMPARE(finished.constFirst().at(1).toString(), document);
+    QCOMPARE(written.load(), writes);
+    QCOMPARE(archiveEntry(document, QStringLiteral("_header.json")),
+        step == QStringLiteral("save other") ? QByteArray("{}") : Header);
+    QCOMPARE(archiveEntry(document, notes), QByteArray("notes"));
+}
+
+// A save gives way only to a newer save of the same file: saves of other files asked for
+// meanwhile are all written, and each reports.
+void tst_DocumentFileSystem::savesOfOtherFilesAllReachTheirFiles()
+{
+    QTemporaryDir work;
+    const QString first = work.filePath(QStringLiteral("first.quelda"));
+    const QString second = work.filePath(QStringLiteral("second.quelda"));
+    DocumentFileSystem container;
+    QSignalSpy finished(&container, &DocumentFileSystem::saveFinished);
+    {
+        BlockedThreadPool pool;
+        container.setHeader("{\"first\": 1}");
+        QVERIFY(container.save(first, false, DocumentFileSystem::AsyncSave));
+        container.setHeader("{\"second\": 2}");
+        QVERIFY(container.save(second, false, DocumentFileSystem::AsyncSave));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 30000);
+    QCOMPARE(finished.at(0), QVariantList({ true, first }));
+    QCOMPARE(finished.at(1), QVariantList({ true, second }));
+    QCOMPARE(archiveEntry(first, QStringLiteral("_header.json")), QByteArray("{\"first\": 1}"));
+    QCOMPARE(archiveEntry(second, QStringLiteral("_header.json")), QByteArray("{\"second\": 2}"));
+}
+
 void tst_DocumentFileSystem::storedFilesAreNamedByTheCounter()
 {
     QTemporaryDir work;
@@ -1044,6 +1197,41 @@ void tst_DocumentFileSystem::storedFilesAreNamedByTheCounter()
     QCOMPARE(secondMatch.captured(1), QStringLiteral("annotation"));
     QCOMPARE(secondMatch.captured(2).toLongLong(), stamp + 1);
     QCOMPARE(container.read(first), QByteArray("a"));
+}
+
+// A stored copy's name is one the folder keeps as given, so that the copy is found under it
+// and survives the auction of the next save.
+void tst_DocumentFileSystem::storedCopyKeepsItsName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("pattern");
+    QTest::newRow("plain suffix") << "Clip.MP4"
+                                  << "^attachments/\\d+\\.mp4$";
+    QTest::newRow("backslash after the last dot") << "minutes.v1\\draft"
+                                                  << "^attachments/\\d+\\.v1$";
+    QTest::newRow("no suffix") << "minutes"
+                               << "^attachments/\\d+\\.$";
+}
+
+void tst_DocumentFileSystem::storedCopyKeepsItsName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, pattern);
+    QTemporaryDir work;
+    QVERIFY(writeFile(work.filePath(fileName), "minutes of the meeting"));
+    DocumentFileSystem container;
+    container.setHeader(Header);
+    const QString stored = container.add(work.filePath(fileName), QStringLiteral("attachments"));
+    QVERIFY2(QRegularExpression(pattern).match(stored).hasMatch(), qPrintable(stored));
+    QCOMPARE(container.read(stored), QByteArray("minutes of the meeting"));
+    claimPaths(container, { stored });
+
+    const QString document = work.filePath(QStringLiteral("minutes.quelda"));
+    QVERIFY2(container.save(document), qPrintable(container.errorMessage()));
+    QCOMPARE(container.read(stored), QByteArray("minutes of the meeting"));
+    DocumentFileSystem loaded;
+    QVERIFY(loaded.load(document));
+    QCOMPARE(loaded.read(stored), QByteArray("minutes of the meeting"));
 }
 
 void tst_DocumentFileSystem::addOfAStoredFileCopiesNothing()

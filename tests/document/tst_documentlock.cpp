@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../blockedthreadpool.h"
 
 #include "core/filelocker.h"
 #include "core/heldlock.h"
@@ -24,6 +25,7 @@ class tst_DocumentLock : public QObject
 private slots:
     void initTestCase();
     void lockTakenByAnotherRunLeavesTheFileAndKeepsTheWork();
+    void saveWaitingWhenTheLockIsTakenIsNotWritten();
 
 private:
     QTemporaryDir m_dir;
@@ -92,6 +94,41 @@ void tst_DocumentLock::lockTakenByAnotherRunLeavesTheFileAndKeepsTheWork()
               .object();
     QCOMPARE(record.value(QStringLiteral("copy")).toString(), QFileInfo(copy).fileName());
     QCOMPARE(record.value(QStringLiteral("sourceFileName")).toString(), QString());
+}
+
+// A save still waiting for a thread when another run takes the file writes nothing into it,
+// and its report does not give the document its name back.
+void tst_DocumentLock::saveWaitingWhenTheLockIsTakenIsNotWritten()
+{
+    QueldaDocument *doc = document();
+    fillDocument({ QStringLiteral("EXT. PIER - DAWN") });
+    doc->saveAs(m_dir.filePath(QStringLiteral("pier.quelda")));
+    const QString path = doc->fileName();
+    QVERIFY(doc->fileLocker()->canWrite());
+    const QByteArray saved = DocumentTesting::readFile(path);
+    doc->screenplay()->elementAt(0)->scene()->elementAt(0)->setText(
+        QStringLiteral("Gulls wheel over the water."));
+    DocumentTesting::processEvents();
+
+    BlockedThreadPool pool;
+    doc->saveInBackground();
+    QVERIFY(doc->isSaving());
+
+    const QString lockFile = path + QStringLiteral(".lock");
+    const QJsonObject theirs { { "name", "Quelda" }, { "pid", QCoreApplication::applicationPid() },
+        { "host", QSysInfo::machineHostName() }, { "id", "{another-run}" } };
+    HeldLock theirLock;
+    QVERIFY(HeldLock::writeFile(
+        lockFile, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &theirLock));
+    QTRY_VERIFY_WITH_TIMEOUT(doc->fileName().isEmpty(), 30000);
+    QVERIFY(!doc->isSaving());
+
+    pool.release();
+    doc->fileSystem()->finishPendingWork();
+    DocumentTesting::processEvents();
+    QCOMPARE(DocumentTesting::readFile(path), saved);
+    QVERIFY(doc->fileName().isEmpty());
+    QVERIFY(doc->isModified());
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentLock)

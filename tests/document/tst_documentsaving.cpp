@@ -89,6 +89,8 @@ private slots:
     void failedBackupCopyKeepsTheOldOnesAndWarns();
     void failedSaveSaysWhy_data();
     void failedSaveSaysWhy();
+    void failedSaveAsKeepsTheOpenFileLocked_data();
+    void failedSaveAsKeepsTheOpenFileLocked();
     void folderNamesNeverReplaceAFile();
     void readOnlyDocumentIsNotSaved();
     void failedSaveKeepsOldFile();
@@ -98,6 +100,9 @@ private slots:
     void restoredFileAsItWasOutlivesTheRun();
     void saveInBackground_data();
     void saveInBackground();
+    void saveAsWhileASaveWaits_data();
+    void saveAsWhileASaveWaits();
+    void restoredWorkStaysUnsavedUntilWritten();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -494,6 +499,47 @@ void tst_DocumentSaving::failedSaveSaysWhy()
     QCOMPARE(doc->fileName(), path);
 }
 
+// A Save As over another file that fails leaves the document the open file's, and that file
+// locked against other instances, whether it was written at once or in the background.
+void tst_DocumentSaving::failedSaveAsKeepsTheOpenFileLocked_data()
+{
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("at once") << false;
+    QTest::newRow("in the background") << true;
+}
+
+void tst_DocumentSaving::failedSaveAsKeepsTheOpenFileLocked()
+{
+    QFETCH(bool, inBackground);
+    QueldaDocument *doc = document();
+    const QString open = m_dir->filePath(QStringLiteral("open.quelda"));
+    const QString other = m_dir->filePath(QStringLiteral("other.quelda"));
+    doc->saveAs(other);
+    doc->saveAs(open);
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(open).canonicalFilePath());
+    setFirstText(QStringLiteral("Meant for the other file."));
+
+    {
+        // A full disk: nothing more than a few bytes can be written.
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        if (inBackground) {
+            QVERIFY(QMetaObject::invokeMethod(doc, "saveAsInBackground", Q_ARG(QString, other)));
+            QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool(), 30000);
+        } else {
+            doc->saveAs(other);
+        }
+    }
+    QVERIFY2(errorMessage().startsWith(QStringLiteral("Couldn't save document \"%1\"").arg(other)),
+        qPrintable(errorMessage()));
+    QCOMPARE(doc->fileName(), open);
+    QCOMPARE(doc->fileLocker()->filePath(), QFileInfo(open).canonicalFilePath());
+    QVERIFY(doc->fileLocker()->canWrite());
+    QVERIFY(QFileInfo::exists(open + QStringLiteral(".lock")));
+    QVERIFY(!QFileInfo::exists(other + QStringLiteral(".lock")));
+    QVERIFY(doc->isModified());
+}
+
 void tst_DocumentSaving::folderNamesNeverReplaceAFile()
 {
     // The names made from the time are taken for this second and the next few.
@@ -723,13 +769,19 @@ void tst_DocumentSaving::restoredFileAsItWasOutlivesTheRun()
 void tst_DocumentSaving::saveInBackground_data()
 {
     QTest::addColumn<bool>("fails");
-    QTest::newRow("written") << false;
-    QTest::newRow("failing") << true;
+    QTest::addColumn<bool>("typesMeanwhile");
+    QTest::newRow("written") << false << true;
+    QTest::newRow("written, nothing typed meanwhile") << false << false;
+    QTest::newRow("failing") << true << true;
+    QTest::newRow("failing, nothing typed meanwhile") << true << false;
 }
 
+// A save counts as done only once its file is written: until then the document stays
+// modified, its title keeps the "*", and it counts as saving.
 void tst_DocumentSaving::saveInBackground()
 {
     QFETCH(bool, fails);
+    QFETCH(bool, typesMeanwhile);
 
     QueldaDocument *doc = document();
     const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
@@ -757,24 +809,31 @@ void tst_DocumentSaving::saveInBackground()
         QCOMPARE(DocumentTesting::readFile(path), before);
         QVERIFY(backupsIn(folder).isEmpty());
         QVERIFY(doc->busyMessage().isEmpty());
-        QVERIFY(!doc->isModified());
+        QVERIFY(doc->isModified());
+        QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("* Film - ")));
+        QVERIFY(doc->property("saving").toBool());
         // Typing goes on meanwhile; it is not in the file.
-        setFirstText(QStringLiteral("Typed while saving."));
+        if (typesMeanwhile)
+            setFirstText(QStringLiteral("Typed while saving."));
         QVERIFY(doc->isModified());
     }
     QVERIFY(waitForSave(saved));
     QCOMPARE(saved.count(), 1);
-    QVERIFY(doc->isModified());
+    QVERIFY(!doc->property("saving").toBool());
+    QCOMPARE(doc->isModified(), fails || typesMeanwhile);
+    QCOMPARE(doc->documentWindowTitle().startsWith(QStringLiteral("* ")), fails || typesMeanwhile);
 
     const QByteArray header = DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"));
     if (fails) {
         QVERIFY(!doc->lastSaveSucceeded());
+        QVERIFY(doc->property("saveFailed").toBool());
         QVERIFY2(errorMessage().startsWith(
                      QStringLiteral("Couldn't save document \"%1\": ").arg(path)),
             qPrintable(errorMessage()));
         QCOMPARE(DocumentTesting::readFile(path), before);
     } else {
         QVERIFY(doc->lastSaveSucceeded());
+        QVERIFY(!doc->property("saveFailed").toBool());
         QCOMPARE(errorMessage(), QString());
         QVERIFY(header.contains("Saved in the background."));
         QVERIFY(!header.contains("Typed while saving."));
@@ -783,6 +842,86 @@ void tst_DocumentSaving::saveInBackground()
     const QStringList backups = backupsIn(folder);
     QCOMPARE(backups.size(), 1);
     QCOMPARE(DocumentTesting::readFile(folder + QLatin1Char('/') + backups.constFirst()), before);
+}
+
+// A Save As while a save of the open file waits for a thread: each file gets what was saved
+// into it. The window's Save As writes in the background too, and the document takes the new
+// name once it is written.
+void tst_DocumentSaving::saveAsWhileASaveWaits_data()
+{
+    QTest::addColumn<bool>("inBackground");
+    QTest::newRow("Save As at once") << false;
+    QTest::newRow("Save As in the background") << true;
+}
+
+void tst_DocumentSaving::saveAsWhileASaveWaits()
+{
+    QFETCH(bool, inBackground);
+    QueldaDocument *doc = document();
+    const QString first = m_dir->filePath(QStringLiteral("First.quelda"));
+    const QString second = m_dir->filePath(QStringLiteral("Second.quelda"));
+    doc->saveAs(first);
+    setFirstText(QStringLiteral("For the first file."));
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    {
+        BlockedThreadPool pool;
+        doc->saveInBackground();
+        setFirstText(QStringLiteral("For the second file."));
+        if (inBackground) {
+            QVERIFY(QMetaObject::invokeMethod(doc, "saveAsInBackground", Q_ARG(QString, second)));
+            QVERIFY(!QFileInfo::exists(second));
+            QCOMPARE(doc->fileName(), first);
+            QVERIFY(doc->isModified());
+        } else {
+            doc->saveAs(second);
+        }
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool() && saved.count() >= 2, 30000);
+    QCOMPARE(errorMessage(), QString());
+    QVERIFY(DocumentTesting::archiveEntry(first, QStringLiteral("_header.json"))
+                .contains("For the first file."));
+    QVERIFY(DocumentTesting::archiveEntry(second, QStringLiteral("_header.json"))
+                .contains("For the second file."));
+    QCOMPARE(doc->fileName(), second);
+    QVERIFY(!doc->isModified());
+}
+
+// Restored work whose save fails is still the user's unsaved work: modified, with its "*".
+void tst_DocumentSaving::restoredWorkStaysUnsavedUntilWritten()
+{
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("Film.quelda"));
+    const QString copy = m_dir->filePath(QStringLiteral("copy.quelda"));
+    setFirstText(QStringLiteral("Restored work."));
+    doc->saveAs(copy);
+    setFirstText(QStringLiteral("As it was."));
+    doc->saveAs(path);
+    const QByteArray before = DocumentTesting::readFile(path);
+    doc->reset();
+    QVERIFY(doc->open(path));
+
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    {
+        BlockedThreadPool pool;
+        QVERIFY2(doc->restoreUnsavedWork(copy, path), qPrintable(errorMessage()));
+        // The disk fills up before the save gets its turn.
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        pool.release();
+        QTRY_VERIFY_WITH_TIMEOUT(!doc->property("saving").toBool(), 30000);
+        QThreadPool::globalInstance()->waitForDone();
+    }
+    processEvents();
+    QVERIFY(!doc->lastSaveSucceeded());
+    QCOMPARE(DocumentTesting::readFile(path), before);
+    QCOMPARE(doc->fileName(), path);
+    QVERIFY(doc->isModified());
+    QVERIFY(doc->documentWindowTitle().startsWith(QStringLiteral("* Film - ")));
+    QVERIFY(doc->screenplay()->elementAt(0)->scene()->elementAt(0)->text().contains(
+        QStringLiteral("Restored work.")));
+    DocumentTesting::waitForModifiedClearing();
+    QVERIFY(doc->isModified());
 }
 
 QTEST_GUILESS_MAIN(tst_DocumentSaving)

@@ -707,10 +707,11 @@ void tst_QueldaDocument::autoSaveTickSavesInTheBackground()
     doc->setAutoSave(true);
     tickAutoSave();
 
-    // Cleared at once; the file is written on the thread pool meanwhile, unwatched.
-    QVERIFY(!doc->isModified());
+    // Modified until the file, written on the thread pool meanwhile, unwatched, is there.
+    QVERIFY(doc->isModified());
     QVERIFY(doc->fileModificationTracker()->isPaused());
     QVERIFY(saved.wait(30000));
+    QVERIFY(!doc->isModified());
     QVERIFY(!doc->fileModificationTracker()->isPaused());
     QVERIFY(QFileInfo(path).lastModified() >= before);
     QTest::qWait(1200);
@@ -822,7 +823,7 @@ void tst_QueldaDocument::failedAutoSaveMarksModifiedAgain()
     tickAutoSave();
     doc->setAutoSave(false);
 
-    QVERIFY(!doc->isModified());
+    QVERIFY(doc->isModified());
     QVERIFY(saved.wait(30000));
     QVERIFY(doc->isModified());
     QVERIFY(doc->errorReport()->errorMessage().startsWith(QStringLiteral("Auto Save Failed. ")));
@@ -847,7 +848,7 @@ void tst_QueldaDocument::userSaveSupersedesWaitingAutoSave()
     doc->setAutoSave(true);
     tickAutoSave();
     doc->setAutoSave(false);
-    QVERIFY(!doc->isModified());
+    QVERIFY(doc->isModified());
 
     // The user saves meanwhile; the waiting task then gives way without a word.
     typeIntoFirstScene(QStringLiteral("Written by the user."));

@@ -1,5 +1,6 @@
 #include "documentfiletesting.h"
 #include "../blockedthreadpool.h"
+#include "../interchange/filesizelimit.h"
 
 #include "core/errorreport.h"
 #include "core/filelocker.h"
@@ -16,6 +17,7 @@
 #include <QMetaProperty>
 #include <QRandomGenerator>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -48,6 +50,10 @@ private slots:
     void copySurvivesFailedSaveOnly();
     void copyKeepsWhatTheFileLacks();
     void quitFinishesABackgroundSave();
+    void copiesGoOnWhileASaveIsWritten();
+    void endAfterAFailedSaveLeavesTheWorkOffered_data();
+    void endAfterAFailedSaveLeavesTheWorkOffered();
+    void earlierRunsWorkOutlivesSavesAndCopies();
     void unsettledWorkIsOffered_data();
     void unsettledWorkIsOffered();
     void answerSettlesTheOffer_data();
@@ -334,7 +340,7 @@ void tst_QueldaDocumentVault::copyKeepsWhatTheFileLacks()
     {
         BlockedThreadPool pool;
         doc->onAutoSaveTick();
-        QVERIFY(!doc->isModified());
+        QVERIFY(doc->isModified());
         edit(QStringLiteral("Typed while it was written."));
         QVERIFY(doc->isModified());
     }
@@ -364,7 +370,7 @@ void tst_QueldaDocumentVault::quitFinishesABackgroundSave()
     QSignalSpy saved(doc, &QueldaDocument::justSaved);
     BlockedThreadPool pool;
     doc->saveInBackground();
-    QVERIFY(!doc->isModified());
+    QVERIFY(doc->isModified());
     QCOMPARE(saved.count(), 0);
     doc->onAboutToQuit();
     QCOMPARE(saved.count(), 1);
@@ -372,6 +378,136 @@ void tst_QueldaDocumentVault::quitFinishesABackgroundSave()
     QVERIFY(DocumentTesting::archiveEntry(path, QStringLiteral("_header.json"))
                 .contains("Saved as the program ends."));
     QVERIFY(!QFileInfo::exists(copy));
+}
+
+// A save not yet written has not saved the work: the copy due is taken as it starts, and the
+// vault goes on copying while it is written.
+void tst_QueldaDocumentVault::copiesGoOnWhileASaveIsWritten()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    doc->saveAs(m_dir->filePath(QStringLiteral("being saved.quelda")));
+    edit(QStringLiteral("Not on disk yet."));
+    const auto *timer
+        = vault()->findChild<QTimer *>(QStringLiteral("QueldaDocumentVault::saveTimer"));
+    QVERIFY(timer && timer->isActive());
+    const QString copy = vault()->vaultFilePath();
+
+    // The save is held as it begins to write; the copy has a thread of its own.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(std::max(threads, 2));
+    QSemaphore letGo;
+    DocumentFileSystem::setSaveTaskHook([&letGo] { letGo.tryAcquire(1, 120000); });
+    const auto unhook = qScopeGuard([&letGo, pool, threads] {
+        letGo.release(10);
+        DocumentFileSystem::setSaveTaskHook({});
+        pool->setMaxThreadCount(threads);
+    });
+    QSignalSpy saved(doc, &QueldaDocument::justSaved);
+    doc->saveInBackground();
+    QVERIFY(!timer->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy) && !vault()->m_copyInFlight, 30000);
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("Not on disk yet."));
+    edit(QStringLiteral("Typed while it is written."));
+    vault()->saveToVault();
+    QVERIFY(DocumentTesting::archiveEntry(copy, QStringLiteral("_header.json"))
+                .contains("Typed while it is written."));
+
+    letGo.release(10);
+    QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 1, 30000);
+    QVERIFY(doc->lastSaveSucceeded());
+    // The file lacks the last change: the copy stays until a save holds it all.
+    QVERIFY(QFileInfo::exists(copy));
+    doc->save();
+    QVERIFY(!QFileInfo::exists(copy));
+}
+
+// The end of a run after the last save failed leaves the work to be offered at the next start;
+// an end after a save that succeeded (the user declining to save the changes since) does not.
+void tst_QueldaDocumentVault::endAfterAFailedSaveLeavesTheWorkOffered_data()
+{
+    QTest::addColumn<bool>("lastSaveFails");
+    QTest::newRow("last save failed") << true;
+    QTest::newRow("last save written") << false;
+}
+
+void tst_QueldaDocumentVault::endAfterAFailedSaveLeavesTheWorkOffered()
+{
+    QFETCH(bool, lastSaveFails);
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("ended.quelda"));
+    doc->saveAs(path);
+    edit(QStringLiteral("Written before the end."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault();
+    if (lastSaveFails) {
+        const FileSizeLimit limit(16);
+        QVERIFY(limit.isActive());
+        doc->save();
+    } else {
+        doc->save();
+        edit(QStringLiteral("Changed since, not to be kept."));
+    }
+    QCOMPARE(doc->lastSaveSucceeded(), !lastSaveFails);
+    QVERIFY(doc->isModified());
+
+    // The end, as the window's close leads to it; then the run is gone, and its lock with it.
+    const auto revive = qScopeGuard([doc] {
+        vault()->m_document = doc;
+        qApp->installEventFilter(vault());
+    });
+    vault()->finalCopy();
+    vault()->m_sessionLock.release();
+
+    vault()->m_unsettledWork.clear();
+    vault()->m_document = doc;
+    vault()->collectUnsettledWork();
+    const QString offered = vault()->unsavedWork().value(QStringLiteral("filePath")).toString();
+    QCOMPARE(offered.isEmpty(), !lastSaveFails);
+    if (lastSaveFails) {
+        QVERIFY(DocumentTesting::archiveEntry(offered, QStringLiteral("_header.json"))
+                    .contains("Written before the end."));
+    }
+}
+
+// A copy that an earlier run left to be offered holds work that no file has: neither a save
+// of the file nor a copy of this run's takes its place.
+void tst_QueldaDocumentVault::earlierRunsWorkOutlivesSavesAndCopies()
+{
+    startWriting();
+    QueldaDocument *doc = document();
+    const QString path = m_dir->filePath(QStringLiteral("earlier.quelda"));
+    doc->saveAs(path);
+    const QJsonObject record { { "host", QSysInfo::machineHostName() },
+        { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
+        { "pid", DocumentTesting::endedProcessId() } };
+    const QString copy = leaveUnsettledWork(QStringLiteral("Left by an earlier run."), record);
+    doc->reset();
+    QVERIFY(doc->open(path));
+    vault()->collectUnsettledWork();
+    QCOMPARE(vault()->m_unsettledWork.size(), 1);
+
+    const auto keptSomewhere = [] {
+        const QStringList files = vaultFiles();
+        return std::any_of(files.cbegin(), files.cend(), [](const QString &name) {
+            return DocumentTesting::archiveEntry(
+                QDir(vault()->folder()).filePath(name), QStringLiteral("_header.json"))
+                .contains("Left by an earlier run.");
+        });
+    };
+    edit(QStringLiteral("Typed in this run."));
+    doc->save();
+    QVERIFY(doc->lastSaveSucceeded());
+    QVERIFY(QFileInfo::exists(copy));
+    edit(QStringLiteral("Typed on, and copied."));
+    vault()->m_changeCount = 1;
+    vault()->saveToVault();
+    QVERIFY(DocumentTesting::archiveEntry(vault()->vaultFilePath(), QStringLiteral("_header.json"))
+                .contains("Typed on, and copied."));
+    QVERIFY(keptSomewhere());
 }
 
 void tst_QueldaDocumentVault::unsettledWorkIsOffered_data()

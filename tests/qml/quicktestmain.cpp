@@ -2,6 +2,7 @@
 #include "testwindowtheme.h"
 #include "textcontrast.h"
 #include "textoverlap.h"
+#include "../blockedthreadpool.h"
 
 #include "app/application.h"
 #include "core/currentuser.h"
@@ -161,6 +162,27 @@ QString QuickTestSupport::fileDigest(const QString &path) const
 QStringList QuickTestSupport::filesIn(const QString &folder) const
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+bool QuickTestSupport::makeFolder(const QString &folder) const
+{
+    return QDir().mkpath(folder);
+}
+
+bool QuickTestSupport::removeFolder(const QString &folder) const
+{
+    return QDir(folder).removeRecursively();
+}
+
+void QuickTestSupport::holdThreadPool()
+{
+    if (!m_heldPool)
+        m_heldPool = std::make_shared<BlockedThreadPool>();
+}
+
+void QuickTestSupport::releaseThreadPool()
+{
+    m_heldPool.reset();
 }
 
 bool QuickTestSupport::waitForFrame(QQuickItem *item, int timeout)

@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <memory>
+
+class BlockedThreadPool;
 class QQmlEngine;
 class QQuickItem;
 
@@ -53,6 +56,13 @@ public:
     Q_INVOKABLE QString fileDigest(const QString &path) const;
     // The names of the files in folder, sorted; empty when there is no such folder.
     Q_INVOKABLE QStringList filesIn(const QString &folder) const;
+    // Makes a folder (with its parents), or removes one with its content.
+    Q_INVOKABLE bool makeFolder(const QString &folder) const;
+    Q_INVOKABLE bool removeFolder(const QString &folder) const;
+    // Keeps every thread of the global thread pool busy until releaseThreadPool(), so that
+    // work handed to it waits there.
+    Q_INVOKABLE void holdThreadPool();
+    Q_INVOKABLE void releaseThreadPool();
     // Asks item's window for a frame and waits until it is drawn; false when none comes within
     // timeout. A window with nothing to change draws no frame of its own, so waiting for one
     // without asking takes the whole timeout.
@@ -65,6 +75,9 @@ public:
     // The shown texts under root drawn over one another or cut short, also where one of
     // fixedViews hides them; see TextOverlap::faults().
     Q_INVOKABLE QVariantList overlapFaults(QQuickItem *root, const QVariantList &fixedViews) const;
+
+private:
+    std::shared_ptr<BlockedThreadPool> m_heldPool;
 };
 
 // Takes the addresses that would open in the desktop's applications, for every test file.

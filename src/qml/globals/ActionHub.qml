@@ -217,7 +217,8 @@ Item {
             enabled: (Quelda.document.modified || Quelda.document.fileName === "") && !Quelda.document.readOnly
 
             onTriggered: {
-                if (Quelda.document.fileName === "")
+                // A document being saved under a name for the first time has that name already.
+                if (Quelda.document.fileName === "" && !Quelda.document.saving)
                     SaveFileTask.saveAs()
                 else
                     SaveFileTask.saveSilently()

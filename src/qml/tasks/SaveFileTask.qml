@@ -6,7 +6,9 @@ import Quelda.App
 
 // Settles the open document's unsaved changes before a caller replaces or closes it: saves,
 // asks the user, or finds nothing to do, and then calls the caller back, never when the
-// user cancelled or the save failed. Each call returns the running task.
+// user cancelled or the save failed. A save still under way counts as done only once
+// written: a caller waits for it, the window showing that it saves, and stops when it fails.
+// Each call returns the running task.
 Item {
     id: root
 
@@ -39,12 +41,18 @@ Item {
 
     function _launch(silent: bool, callback: var): var {
         const document = Quelda.document
+        const goesOn = typeof callback === "function"
         let kind = _documentSavedButHasChanges
-        if (document.empty || !document.modified || document.readOnly)
+        if (document.saving && goesOn)
+            kind = _saveUnderWay
+        else if (document.saving && silent && !document.readOnly)
+            kind = _queuedSave
+        else if (document.empty || !document.modified || document.readOnly)
             kind = _documentIsEmptyOrHasNoChanges
         else if (document.fileName === "")
             kind = _documentNotEvenSavedOnce
-        else if (document.autoSave)
+        else if (document.autoSave && !document.saveFailed)
+            // After a failed save the user decides: saving again may fail as well.
             kind = _autoSaveIsEnabled
         return kind.createObject(root, { "silent": silent, "callback": callback })
     }
@@ -52,11 +60,13 @@ Item {
     parent: Quelda.window ? Quelda.window.contentItem : null
     visible: false
 
-    // Asks for a file name; finished(success) tells whether the document was saved there.
+    // Asks for a file name; finished(success) tells whether the document was saved there
+    // (or, inBackground, is being saved there while the window answers).
     component SaveFileDialog: QelFileDialog {
         id: dialog
 
         property bool concluded: false
+        property bool inBackground: false
 
         signal finished(bool success)
 
@@ -71,7 +81,10 @@ Item {
                 dialog.conclude(false)
                 return
             }
-            Quelda.document.saveAs(path)
+            if (dialog.inBackground)
+                Quelda.document.saveAsInBackground(path)
+            else
+                Quelda.document.saveAs(path)
             Runtime.workspaceSettings.lastOpenFolderUrl = dialog.currentFolder
             dialog.conclude(true)
             Runtime.showHelpTip("syncFiles")
@@ -111,7 +124,9 @@ Item {
         property SaveFileDialog fileDialog: null
 
         function askFileName(): void {
-            const dialog = _saveFileDialog.createObject(dialogTask)
+            // Without a caller waiting for the file, it is written while the window answers.
+            const dialog = _saveFileDialog.createObject(dialogTask,
+                                                        { "inBackground": typeof dialogTask.callback !== "function" })
             dialogTask.fileDialog = dialog
             dialog.finished.connect(success => {
                 dialogTask.fileDialog = null
@@ -163,6 +178,61 @@ Item {
         id: _saveFileDialog
 
         SaveFileDialog { }
+    }
+
+    // A save under way ends first, the window showing that it saves; its failure stops the
+    // caller, otherwise the document is settled as ever (changes made since are asked about).
+    Component {
+        id: _saveUnderWay
+
+        AbstractSaveFileTask {
+            id: task
+
+            property var waitDialog: null
+
+            function resume(): void {
+                if (task.finished || Quelda.document.saving)
+                    return
+                if (task.waitDialog)
+                    task.waitDialog.close()
+                task.waitDialog = null
+                if (Quelda.document.saveFailed) {
+                    task.finish(false)
+                    return
+                }
+                const callback = task.callback
+                task.callback = undefined
+                task.finish(true)
+                root._launch(task.silent, callback)
+            }
+
+            Connections {
+                target: Quelda.document
+
+                function onSavingChanged(): void {
+                    task.resume()
+                }
+            }
+
+            Component.onCompleted: {
+                task.waitDialog = WaitDialog.launch("Saving ...")
+                task.resume()
+            }
+        }
+    }
+
+    // Another save asked for during one under way follows it.
+    Component {
+        id: _queuedSave
+
+        AbstractSaveFileTask {
+            id: task
+
+            Component.onCompleted: {
+                Quelda.document.saveInBackground()
+                task.finish(true)
+            }
+        }
     }
 
     Component {

@@ -54,6 +54,8 @@ TestCase {
     }
 
     function cleanup() {
+        TestSupport.releaseThreadPool()
+        tryCompare(Quelda.document, "saving", false, 30000)
         Runtime.closeAllDialogs()
         Quelda.document.autoSave = false
     }
@@ -210,6 +212,50 @@ TestCase {
         verify(Aggregation.errorReport(Quelda.document).hasError)
         verify(Quelda.document.modified)
         compare(Quelda.document.fileName, "")
+    }
+
+    function test_waitsForASaveUnderWay_data() {
+        return [
+            { tag: "written", fails: false, calls: 1 },
+            { tag: "failing", fails: true, calls: 0 }
+        ]
+    }
+
+    // Open, New and Quit right after Ctrl+S: the save under way is waited for, the window
+    // showing that it saves, and when it fails they stop and the work stays unsaved.
+    function test_waitsForASaveUnderWay(data) {
+        const folder = testCase.folder + "/waiting"
+        verify(TestSupport.makeFolder(folder))
+        documentWithChanges("waiting/waited.quelda")
+        TestSupport.holdThreadPool()
+        Quelda.document.saveInBackground()
+        verify(Quelda.document.saving)
+        verify(Quelda.document.modified)
+        if (data.fails)
+            verify(TestSupport.removeFolder(folder))
+        const task = SaveFileTask.save(testCase.callback)
+        compare(testCase.calls, 0)
+        verify(task.waitDialog, "the window shows the save")
+        TestSupport.releaseThreadPool()
+        tryCompare(Quelda.document, "saving", false, 30000)
+        compare(testCase.calls, data.calls)
+        compare(Aggregation.errorReport(Quelda.document).hasError, data.fails)
+        compare(Quelda.document.modified, data.fails)
+    }
+
+    // Save As from the menu writes while the window answers; the name is the document's once
+    // the file is written.
+    function test_saveAsWritesInTheBackground() {
+        documentWithChanges("")
+        TestSupport.holdThreadPool()
+        const task = SaveFileTask.saveAs()
+        task.fileDialog.acceptFile(testCase.folder + "/named-later.quelda")
+        verify(Quelda.document.saving)
+        compare(Quelda.document.fileName, "")
+        verify(Quelda.document.modified)
+        TestSupport.releaseThreadPool()
+        tryCompare(Quelda.document, "fileName", testCase.folder + "/named-later.quelda", 30000)
+        tryCompare(Quelda.document, "modified", false, 30000)
     }
 
     function test_saveAsRefusedWhenLocked() {
