@@ -483,7 +483,8 @@ void tst_QueldaDocumentVault::earlierRunsWorkOutlivesSavesAndCopies()
     doc->saveAs(path);
     const QJsonObject record { { "host", QSysInfo::machineHostName() },
         { "boot", QString::fromLatin1(QSysInfo::bootUniqueId()) },
-        { "pid", DocumentTesting::endedProcessId() } };
+        { "pid", DocumentTesting::endedProcessId() },
+        { "pidNamespace", FileLocker::pidNamespace() } };
     const QString copy = leaveUnsettledWork(QStringLiteral("Left by an earlier run."), record);
     doc->reset();
     QVERIFY(doc->open(path));
