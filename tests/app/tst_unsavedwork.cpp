@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/startup.h"
 #include "programchild.h"
+#include "../anotherrunlock.h"
 #include "core/heldlock.h"
 #include "core/notification.h"
 #include "document/queldadocument.h"
@@ -607,11 +608,9 @@ void tst_UnsavedWork::runWhoseLockWasTakenKeepsItsWork()
 
     // Its lock file was deleted or replaced, and another run holds the file now.
     const QString lock = m_document + QStringLiteral(".lock");
-    const QJsonObject theirs { { "name", "Quelda" }, { "pid", QCoreApplication::applicationPid() },
-        { "host", QSysInfo::machineHostName() }, { "id", "{another-run}" } };
     HeldLock theirLock;
-    QVERIFY(HeldLock::writeFile(
-        lock, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &theirLock));
+    const QJsonObject theirs = takeLockAsAnotherRun(lock, &theirLock);
+    QVERIFY(!theirs.isEmpty());
 
     // The first goes on with its work as a document never saved, copied as one, and never
     // into the file.

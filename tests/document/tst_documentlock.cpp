@@ -1,4 +1,5 @@
 #include "documentfiletesting.h"
+#include "../anotherrunlock.h"
 #include "../blockedthreadpool.h"
 
 #include "core/filelocker.h"
@@ -60,11 +61,9 @@ void tst_DocumentLock::lockTakenByAnotherRunLeavesTheFileAndKeepsTheWork()
 
     // The lock file was deleted or replaced, and another run holds the file now.
     const QString lockFile = path + QStringLiteral(".lock");
-    const QJsonObject theirs { { "name", "Quelda" }, { "pid", QCoreApplication::applicationPid() },
-        { "host", QSysInfo::machineHostName() }, { "id", "{another-run}" } };
     HeldLock theirLock;
-    QVERIFY(HeldLock::writeFile(
-        lockFile, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &theirLock));
+    const QJsonObject theirs = takeLockAsAnotherRun(lockFile, &theirLock);
+    QVERIFY(!theirs.isEmpty());
 
     // The writer is told; the file is the other run's, and the work an unsaved document's.
     QTRY_VERIFY_WITH_TIMEOUT(doc->fileName().isEmpty(), 30000);
@@ -115,11 +114,9 @@ void tst_DocumentLock::saveWaitingWhenTheLockIsTakenIsNotWritten()
     QVERIFY(doc->isSaving());
 
     const QString lockFile = path + QStringLiteral(".lock");
-    const QJsonObject theirs { { "name", "Quelda" }, { "pid", QCoreApplication::applicationPid() },
-        { "host", QSysInfo::machineHostName() }, { "id", "{another-run}" } };
     HeldLock theirLock;
-    QVERIFY(HeldLock::writeFile(
-        lockFile, [&theirs](bool) { return QJsonDocument(theirs).toJson(); }, &theirLock));
+    const QJsonObject theirs = takeLockAsAnotherRun(lockFile, &theirLock);
+    QVERIFY(!theirs.isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(doc->fileName().isEmpty(), 30000);
     QVERIFY(!doc->isSaving());
 
