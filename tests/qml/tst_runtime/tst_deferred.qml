@@ -59,13 +59,13 @@ TestCase {
         const item = delegates.itemAt(0)
         verify(item)
         let calls = 0
+        let laterCalls = 0
         Runtime.execLater(item, 0, () => calls++)
         delegates.model = 0
-        wait(50)
+        // A call asked for after it, of an owner that stands, runs after it would have.
+        Runtime.execLater(testCase, 0, () => laterCalls++)
+        tryVerify(() => laterCalls === 1, 30000)
         compare(calls, 0)
-        // While the owner stands the call runs.
-        Runtime.execLater(testCase, 0, () => calls++)
-        tryVerify(() => calls === 1, 30000)
     }
 
     function test_shoutoutTiming_data() {
