@@ -68,15 +68,21 @@ QByteArray partialBytesAt(int fd, qint64 offset, qint64 length)
     return bytes;
 }
 
-// Whether nobody holds a lock on the open file. Where the file system has no such locks, none
-// can be seen: the age alone decides then.
-bool partialIsUnheld(int fd)
+// Takes an exclusive lock on the open file without waiting; errno says why when it cannot.
+bool partialLock(int fd)
 {
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    return result == 0 || errno != EWOULDBLOCK;
+    return result == 0;
+}
+
+// Whether nobody holds a lock on the open file. Where the file system has no such locks, none
+// can be seen: the age alone decides then.
+bool partialIsUnheld(int fd)
+{
+    return partialLock(fd) || errno != EWOULDBLOCK;
 }
 
 // Whether the open file is a write of ours that ended (see the class comment). Its lock, when
@@ -128,13 +134,7 @@ bool PartialSaveFiles::hold(QFileDevice &file)
 {
 #ifdef Q_OS_UNIX
     const int fd = file.handle();
-    if (fd < 0)
-        return false;
-    int result = 0;
-    do {
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (result != 0 && errno == EINTR);
-    return result == 0;
+    return fd >= 0 && partialLock(fd);
 #else
     Q_UNUSED(file)
     return false;
